@@ -1,0 +1,12 @@
+#pragma once
+
+class QApplication;
+
+// The screens are Chinese: name the Simplified Chinese face explicitly, otherwise the
+// fallback picks the Japanese one and some characters take Japanese shapes.
+class AppFonts final {
+public:
+    static void install(QApplication& app);
+    // True when a Simplified Chinese font is installed (without one, text shows as boxes).
+    [[nodiscard]] static bool hasChineseFont();
+};

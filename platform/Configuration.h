@@ -1,0 +1,65 @@
+#pragma once
+
+#include <mutex>
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+// The app's configuration: the server's address and every built-in credential or key, read
+// from one JSON file whose values override the built-in defaults. Values are never logged;
+// problems with the file are reported by key, never with the value.
+class Configuration final {
+public:
+    // Keys of the built-in values.
+    static constexpr auto kServerBaseUrl = "serverBaseUrl";         // content and code library server
+    static constexpr auto kWebSiteBaseUrl = "webSiteBaseUrl";       // the maker's web pages (help, mall)
+    static constexpr auto kHttpUser = "httpUser";                   // credential for authentication challenges
+    static constexpr auto kHttpPassword = "httpPassword";
+    static constexpr auto kCheckValueConstant = "checkValueConstant"; // two letters shared with the server
+    static constexpr auto kResponseKey = "responseKey";             // AES-128 key of enciphered answers
+    static constexpr auto kResponseIv = "responseIv";               // AES-128 initialisation vector
+    static constexpr auto kCodeAlphabet = "codeAlphabet";           // alphabet of scrambled stored codes
+    static constexpr auto kMaxSignalSeconds = "maxSignalSeconds";   // longest IR image the encoders make
+    static constexpr auto kWebClientHeader = "webClientHeader";     // value of the "client" header of web loads
+    static constexpr auto kAnalyticsAppKey = "analyticsAppKey";
+    static constexpr auto kShareAppKey = "shareAppKey";
+    static constexpr auto kWeiboAppKey = "weiboAppKey";
+    static constexpr auto kWeiboAppSecret = "weiboAppSecret";
+    static constexpr auto kQQAppId = "qqAppId";
+    static constexpr auto kWeChatAppId = "wechatAppId";
+    static constexpr auto kWeChatAppSecret = "wechatAppSecret";
+    static constexpr auto kPushAppKey = "pushAppKey";
+    static constexpr auto kEngineAppKey = "engineAppKey";
+    static constexpr auto kEngineAppSecret = "engineAppSecret";
+    static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
+
+    [[nodiscard]] static Configuration& instance();
+
+    // Reads a JSON object from the file. On any problem the defaults stay for what could not
+    // be read, and a user-readable message is returned in *error (values are never quoted).
+    bool load(const QString& path, QString* error = nullptr);
+    // Same, from the text of a JSON object.
+    bool loadFromJson(const QByteArray& json, QString* error = nullptr);
+
+    [[nodiscard]] QVariant value(const QString& key) const;
+    [[nodiscard]] QString string(const QString& key) const;
+    [[nodiscard]] double number(const QString& key) const;
+    [[nodiscard]] QUrl serverBaseUrl() const;
+    [[nodiscard]] QUrl webSiteBaseUrl() const;
+
+    // Overrides one value (tests, the run script).
+    void set(const QString& key, const QVariant& value);
+    // Back to the built-in defaults.
+    void reset();
+
+    [[nodiscard]] static QVariantMap defaults();
+
+private:
+    Configuration();
+
+    mutable std::mutex m_mutex;
+    QVariantMap m_values;
+};

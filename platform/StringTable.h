@@ -1,0 +1,28 @@
+#pragma once
+
+#include <mutex>
+
+#include <QHash>
+#include <QString>
+
+// The app's fixed texts, looked up with the Chinese text itself as key. Without a translation
+// the key shows, so the Chinese text appears wherever nothing else was given.
+class StringTable final {
+public:
+    [[nodiscard]] static StringTable& instance();
+
+    [[nodiscard]] QString text(const QString& key) const;
+    void insert(const QString& key, const QString& translation);
+    // A JSON object of key -> translation; false when the file cannot be read.
+    bool load(const QString& path);
+    void clear();
+
+private:
+    StringTable() = default;
+
+    mutable std::mutex m_mutex;
+    QHash<QString, QString> m_texts;
+};
+
+// The fixed text for key in the current string table.
+[[nodiscard]] QString localizedString(const QString& key);

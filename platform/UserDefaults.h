@@ -1,0 +1,59 @@
+#pragma once
+
+#include <mutex>
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The user defaults: typed values under string keys, kept in one file of the app's data folder.
+// A missing bool reads false and a missing number 0. The file is readable by its owner only
+// (it holds login tokens), and is written whole to a temporary file and then renamed, so a
+// crash never leaves half a file. Every change is written at once.
+class UserDefaults final {
+public:
+    // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults".
+    [[nodiscard]] static UserDefaults& standardUserDefaults();
+    // Forgets the shared instance, so the next call reads the file again (tests, data root changes).
+    static void resetStandardUserDefaults();
+
+    explicit UserDefaults(QString filePath);
+
+    [[nodiscard]] QVariant objectForKey(const QString& key) const;
+    [[nodiscard]] bool boolForKey(const QString& key) const;
+    [[nodiscard]] qint64 integerForKey(const QString& key) const;
+    [[nodiscard]] float floatForKey(const QString& key) const;
+    [[nodiscard]] double doubleForKey(const QString& key) const;
+    // Null when absent or not text.
+    [[nodiscard]] QString stringForKey(const QString& key) const;
+    [[nodiscard]] QByteArray dataForKey(const QString& key) const;
+    [[nodiscard]] QVariantList arrayForKey(const QString& key) const;
+    [[nodiscard]] QVariantMap dictionaryForKey(const QString& key) const;
+    [[nodiscard]] bool contains(const QString& key) const;
+    [[nodiscard]] QStringList allKeys() const;
+
+    // An invalid (null) value removes the key.
+    void setObject(const QVariant& value, const QString& key);
+    void setBool(bool value, const QString& key);
+    void setInteger(qint64 value, const QString& key);
+    void setFloat(float value, const QString& key);
+    void setDouble(double value, const QString& key);
+    void setString(const QString& value, const QString& key);
+    void setData(const QByteArray& value, const QString& key);
+    void removeObjectForKey(const QString& key);
+
+    // Writes pending changes to the file; true when the file holds them.
+    bool synchronize();
+
+    [[nodiscard]] QString filePath() const { return m_path; }
+
+private:
+    void load();
+
+    QString m_path;
+    mutable std::recursive_mutex m_mutex;
+    QVariantMap m_values;
+    bool m_dirty = false;
+};

@@ -1,0 +1,304 @@
+#include "server/StandInServer.h"
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <chrono>
+
+#include "platform/Configuration.h"
+#include "server/StandInCipher.h"
+
+namespace {
+
+constexpr auto kHoldLimit = std::chrono::seconds(120);
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QList<QPair<QString, QString>> decodeQuery(const QByteArray& raw)
+{
+    QList<QPair<QString, QString>> items;
+    if (raw.isEmpty())
+        return items;
+    for (const QByteArray& pair : raw.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const auto eq = pair.indexOf('=');
+        QByteArray key = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        // A form body writes blanks as "+"; a query from our clients never has a raw "+".
+        key.replace('+', ' ');
+        value.replace('+', ' ');
+        items.append({QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return items;
+}
+
+StandInRequest recordOf(const httplib::Request& req)
+{
+    StandInRequest r;
+    r.method = fromStd(req.method);
+    r.path = fromStd(req.path);
+    const auto q = req.target.find('?');
+    if (q != std::string::npos)
+        r.rawQuery = QByteArray::fromStdString(req.target.substr(q + 1));
+    r.query = decodeQuery(r.rawQuery);
+    for (const auto& [name, value] : req.headers)
+        r.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+    r.body = QByteArray::fromStdString(req.body);
+    const QByteArray contentType = r.header("content-type");
+    if (contentType.startsWith("application/x-www-form-urlencoded")) {
+        for (const auto& [k, v] : decodeQuery(r.body))
+            r.fields.insert(k, v);
+    }
+    for (const auto& [name, part] : req.files) {
+        if (part.filename.empty()) {
+            r.fields.insert(fromStd(name), fromStd(part.content));
+        } else {
+            r.files.append(StandInFilePart{fromStd(name), fromStd(part.filename), fromStd(part.content_type),
+                                           QByteArray::fromStdString(part.content)});
+        }
+    }
+    r.m = r.queryValue(QStringLiteral("m"));
+    if (r.m.isEmpty())
+        r.m = r.fields.value(QStringLiteral("m"));
+    r.c = r.queryValue(QStringLiteral("c"));
+    if (r.c.isEmpty())
+        r.c = r.fields.value(QStringLiteral("c"));
+    return r;
+}
+
+bool credentialMatches(const QByteArray& authorization)
+{
+    if (!authorization.startsWith("Basic "))
+        return false;
+    const auto& config = Configuration::instance();
+    const QString expected = config.string(QString::fromLatin1(Configuration::kHttpUser)) + QLatin1Char(':')
+        + config.string(QString::fromLatin1(Configuration::kHttpPassword));
+    return QByteArray::fromBase64(authorization.mid(6).trimmed()) == expected.toUtf8();
+}
+
+void write(httplib::Response& res, const StandInResponse& answer)
+{
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+}
+
+} // namespace
+
+StandInServer::StandInServer(QString dataDir)
+    : m_dataDir(std::move(dataDir))
+{
+}
+
+StandInServer::~StandInServer()
+{
+    stop();
+}
+
+QString StandInServer::defaultDataDir()
+{
+    const QByteArray env = qgetenv("CORVEX_SERVER_DATA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+#ifdef CORVEX_SERVER_DATA_DIR
+    return QStringLiteral(CORVEX_SERVER_DATA_DIR);
+#else
+    return QStringLiteral("server/data");
+#endif
+}
+
+bool StandInServer::start(quint16 port, const QString& host)
+{
+    if (m_server)
+        return true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    m_server = std::make_unique<httplib::Server>();
+    // One request per connection: an idle keep-alive connection would delay stop() by seconds.
+    m_server->set_keep_alive_max_count(1);
+    m_server->set_read_timeout(5, 0);
+    const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+        const StandInRequest request = recordOf(req);
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.append(request);
+        }
+        m_changed.notify_all();
+        write(res, dispatch(request));
+    };
+    m_server->Get(kEndpointPath, handle);
+    m_server->Post(kEndpointPath, handle);
+    const std::string hostName = host.toStdString();
+    int bound = -1;
+    if (port == 0)
+        bound = m_server->bind_to_any_port(hostName);
+    else
+        bound = m_server->bind_to_port(hostName, port) ? port : -1;
+    if (bound <= 0) {
+        m_server.reset();
+        return false;
+    }
+    m_port = quint16(bound);
+    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
+    return true;
+}
+
+void StandInServer::stop()
+{
+    if (!m_server)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_server.reset();
+    m_port = 0;
+}
+
+QString StandInServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void StandInServer::setOperation(const QString& c, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handlers.insert(c, std::move(handler));
+}
+
+void StandInServer::addCheck(Check check)
+{
+    std::lock_guard lock(m_mutex);
+    m_checks.append(std::move(check));
+}
+
+void StandInServer::setSwitches(const QString& c, const StandInSwitches& switches)
+{
+    std::lock_guard lock(m_mutex);
+    m_switches.insert(c, switches);
+}
+
+void StandInServer::clearSwitches()
+{
+    std::lock_guard lock(m_mutex);
+    m_switches.clear();
+}
+
+QList<StandInRequest> StandInServer::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+QList<StandInRequest> StandInServer::requestsFor(const QString& c) const
+{
+    QList<StandInRequest> matching;
+    for (const auto& r : requests()) {
+        if (r.c == c)
+            matching.append(r);
+    }
+    return matching;
+}
+
+void StandInServer::clearRequests()
+{
+    std::lock_guard lock(m_mutex);
+    m_requests.clear();
+}
+
+bool StandInServer::waitForRequests(int count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requests.size() >= count; });
+}
+
+std::optional<StandInResponse> StandInServer::sampleAnswer(const QString& c) const
+{
+    // Operation names are letters, digits and "_" only, so a name can never reach outside the folder.
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!safeName.match(c).hasMatch())
+        return std::nullopt;
+    QFile file(m_dataDir + QLatin1Char('/') + c + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return StandInResponse::json(file.readAll());
+}
+
+StandInSwitches StandInServer::switchesFor(const QString& c) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_switches.contains(c))
+        return m_switches.value(c);
+    return m_switches.value(QString());
+}
+
+void StandInServer::holdUntilStopped()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, kHoldLimit, [this] { return m_stopping; });
+}
+
+StandInResponse StandInServer::dispatch(const StandInRequest& request)
+{
+    const StandInSwitches switches = switchesFor(request.c);
+    if (switches.neverAnswer) {
+        holdUntilStopped();
+        return StandInResponse::json(QByteArray(), 503);
+    }
+    if (switches.requireBasicAuth && !credentialMatches(request.header("authorization"))) {
+        StandInResponse challenge;
+        challenge.status = 401;
+        challenge.contentType = "text/plain; charset=utf-8";
+        challenge.body = "authentication required";
+        challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"corvex\"")));
+        return challenge;
+    }
+
+    QList<Check> checks;
+    Handler handler;
+    {
+        std::lock_guard lock(m_mutex);
+        checks = m_checks;
+        handler = m_handlers.value(request.c);
+    }
+    for (const auto& check : checks) {
+        if (auto refusal = check(request))
+            return *refusal;
+    }
+
+    StandInResponse answer;
+    if (handler) {
+        answer = handler(request);
+    } else if (auto sample = sampleAnswer(request.c)) {
+        answer = *sample;
+    } else {
+        answer = StandInResponse::json(R"({"code":404,"msg":"unknown operation"})", 404);
+    }
+
+    if (switches.blankBody) {
+        answer.status = 200;
+        answer.body.clear();
+    }
+    if (switches.status != 0)
+        answer.status = switches.status;
+    if (switches.encipher && !answer.body.isEmpty()) {
+        answer.body = StandInCipher::encipher(answer.body);
+        answer.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
+    }
+    return answer;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "server/StandInRequest.h"
+#include "server/StandInResponse.h"
+#include "server/StandInSwitches.h"
+
+namespace httplib {
+class Server;
+}
+
+// A stand-in for the maker's server: answers GET and POST on "/dov2012/l4.php", dispatching on
+// the operation name `c`, from handlers registered in code or from the sample file
+// "<data dir>/<c>.json". Tests run it in-process on a free port of 127.0.0.1; the
+// corvex-server executable runs it on a fixed port for the app.
+class StandInServer final {
+public:
+    using Handler = std::function<StandInResponse(const StandInRequest&)>;
+    // Returns an answer to refuse the request with, or nothing to let it through.
+    using Check = std::function<std::optional<StandInResponse>(const StandInRequest&)>;
+
+    static constexpr auto kEndpointPath = "/dov2012/l4.php";
+
+    explicit StandInServer(QString dataDir = defaultDataDir());
+    ~StandInServer();
+
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    [[nodiscard]] static QString defaultDataDir();
+
+    // Port 0 takes a free one. True when listening.
+    bool start(quint16 port = 0, const QString& host = QStringLiteral("127.0.0.1"));
+    void stop();
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString baseUrl() const;
+    [[nodiscard]] QString dataDir() const { return m_dataDir; }
+
+    // The answer of operation c (for m "live" and "vod" alike).
+    void setOperation(const QString& c, Handler handler);
+    // Checks run on every request before its operation, in the order added.
+    void addCheck(Check check);
+    // Switches for operation c; an empty c applies to every operation without its own.
+    void setSwitches(const QString& c, const StandInSwitches& switches);
+    void clearSwitches();
+
+    [[nodiscard]] QList<StandInRequest> requests() const;
+    [[nodiscard]] QList<StandInRequest> requestsFor(const QString& c) const;
+    void clearRequests();
+    // Blocks until count requests arrived or the time (ms) ran out; true when they did.
+    bool waitForRequests(int count, int timeoutMs) const;
+
+    // The sample file of operation c as an answer, or nothing when there is none.
+    [[nodiscard]] std::optional<StandInResponse> sampleAnswer(const QString& c) const;
+
+private:
+    StandInResponse dispatch(const StandInRequest& request);
+    StandInSwitches switchesFor(const QString& c) const;
+    void holdUntilStopped();
+
+    QString m_dataDir;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    quint16 m_port = 0;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    QHash<QString, Handler> m_handlers;
+    QList<Check> m_checks;
+    QHash<QString, StandInSwitches> m_switches;
+    QList<StandInRequest> m_requests;
+    bool m_stopping = false;
+};

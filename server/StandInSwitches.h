@@ -1,0 +1,10 @@
+#pragma once
+
+// What a test can make the stand-in server do for one operation.
+struct StandInSwitches {
+    int status = 0;                // answer with this status instead of the handler's (0: keep)
+    bool requireBasicAuth = false; // challenge until the configured credential comes
+    bool encipher = false;         // AES-128-CBC with the configured key and vector, then gzip
+    bool blankBody = false;        // an empty body with status 200
+    bool neverAnswer = false;      // hold the request until the server stops
+};

@@ -1,0 +1,51 @@
+// The stand-in server as its own program, for running the app against it.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+#include "platform/Configuration.h"
+#include "server/StandInServer.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in of the content and IR code library server"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"),
+                                        QStringLiteral("8787"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of sample answers."), QStringLiteral("dir"),
+                                        StandInServer::defaultDataDir());
+    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file (keys, credential)."),
+                                          QStringLiteral("file"));
+    parser.addOptions({portOption, dataOption, configOption});
+    parser.process(app);
+
+    if (parser.isSet(configOption)) {
+        QString error;
+        if (!Configuration::instance().load(parser.value(configOption), &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        std::fprintf(stderr, "The port must be a number from 1 to 65535.\n");
+        return 2;
+    }
+    StandInServer server(parser.value(dataOption));
+    if (!server.start(quint16(port))) {
+        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u (is it already in use?).\n", port);
+        return 1;
+    }
+    std::printf("Stand-in server listening on %s\n", qPrintable(server.baseUrl()));
+    std::fflush(stdout);
+
+    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    const int rc = app.exec();
+    server.stop();
+    return rc;
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "platform/Configuration.h"
+#include "server/StandInCipher.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Reply {
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray body;
+    QByteArray contentEncoding;
+    bool finished = false;
+};
+
+} // namespace
+
+class StandInServerTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(server.start());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        AppTest::TearDown();
+    }
+
+    Reply get(const QString& query, int transferTimeoutMs = 5000, bool withCredential = false)
+    {
+        QNetworkRequest request(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
+        request.setTransferTimeout(transferTimeoutMs);
+        // Ask for gzip ourselves, so the "Content-Encoding" header stays visible.
+        request.setRawHeader("Accept-Encoding", "gzip");
+        int challenges = 0;
+        QObject::connect(&nam, &QNetworkAccessManager::authenticationRequired, [&](QNetworkReply*, QAuthenticator* auth) {
+            ++challenges;
+            if (withCredential && challenges == 1) {
+                auth->setUser(Configuration::instance().string(Configuration::kHttpUser));
+                auth->setPassword(Configuration::instance().string(Configuration::kHttpPassword));
+            }
+        });
+        QNetworkReply* reply = nam.get(request);
+        Reply result;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            result.finished = true;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.error = reply->error();
+            result.body = reply->readAll();
+            result.contentEncoding = reply->rawHeader("Content-Encoding");
+        });
+        corvex::test::waitUntil([&] { return result.finished; }, transferTimeoutMs + 5000);
+        QObject::disconnect(&nam, &QNetworkAccessManager::authenticationRequired, nullptr, nullptr);
+        reply->deleteLater();
+        return result;
+    }
+
+    StandInServer server;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(StandInServerTest, AnswersASampleOperationAndRecordsTheRequest)
+{
+    const Reply r = get("m=live&c=init&appid=5&c_v=remote");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.contains("\"code\""));
+    const auto requests = server.requestsFor("init");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].method, QString("GET"));
+    EXPECT_EQ(requests[0].rawQuery, QByteArray("m=live&c=init&appid=5&c_v=remote"));
+    EXPECT_EQ(requests[0].queryValue("appid"), QString("5"));
+    EXPECT_EQ(requests[0].m, QString("live"));
+}
+
+TEST_F(StandInServerTest, UnknownOperationIsA404)
+{
+    EXPECT_EQ(get("m=live&c=no_such_op").status, 404);
+    EXPECT_EQ(get("m=live&c=..%2Fsecret").status, 404);
+}
+
+struct StatusCase {
+    const char* name;
+    int status;
+};
+
+class StandInStatusTest : public StandInServerTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StandInStatusTest, StatusSwitchChangesTheAnswer)
+{
+    server.setSwitches("init", StandInSwitches{GetParam().status});
+    const Reply r = get("m=live&c=init");
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_TRUE(r.body.contains("\"code\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, StandInStatusTest, ::testing::Values(StatusCase{"BadRequest", 400}, StatusCase{"ServerError", 500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandInServerTest, AuthenticationSwitchChallengesUntilTheCredentialComes)
+{
+    StandInSwitches auth;
+    auth.requireBasicAuth = true;
+    server.setSwitches("init", auth);
+    EXPECT_EQ(get("m=live&c=init").status, 401);
+    const Reply ok = get("m=live&c=init", 5000, true);
+    EXPECT_EQ(ok.status, 200);
+    const auto requests = server.requestsFor("init");
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_TRUE(requests.last().header("authorization").startsWith("Basic "));
+}
+
+TEST_F(StandInServerTest, EncipherSwitchSendsAesThenGzipMarkedAsGzip)
+{
+    StandInSwitches enc;
+    enc.encipher = true;
+    server.setSwitches("init", enc);
+    const Reply r = get("m=live&c=init");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.contentEncoding, QByteArray("gzip"));
+    const QByteArray cipher = StandInCipher::gunzip(r.body);
+    ASSERT_FALSE(cipher.isEmpty());
+    EXPECT_EQ(cipher.size() % 16, 0);
+    EXPECT_FALSE(cipher.contains("\"code\""));
+}
+
+TEST_F(StandInServerTest, BlankBodySwitch)
+{
+    StandInSwitches blank;
+    blank.blankBody = true;
+    server.setSwitches(QString(), blank);
+    const Reply r = get("m=live&c=init");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.isEmpty());
+}
+
+TEST_F(StandInServerTest, NeverAnswerMakesTheClientTimeOut)
+{
+    StandInSwitches hold;
+    hold.neverAnswer = true;
+    server.setSwitches("init", hold);
+    const Reply r = get("m=live&c=init", 300);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.error, QNetworkReply::OperationCanceledError);
+}
+
+TEST_F(StandInServerTest, RegisteredHandlerAndChecksComeFirst)
+{
+    server.setOperation("echo", [](const StandInRequest& req) {
+        return StandInResponse::json(("{\"a\":\"" + req.queryValue("a") + "\"}").toUtf8());
+    });
+    EXPECT_EQ(get("m=vod&c=echo&a=%E4%B8%AD").body, QByteArray("{\"a\":\"中\"}"));
+    server.addCheck([](const StandInRequest& req) -> std::optional<StandInResponse> {
+        if (req.header("user-agent").contains("CX;"))
+            return std::nullopt;
+        return StandInResponse::json(R"({"code":403})", 403);
+    });
+    EXPECT_EQ(get("m=vod&c=echo&a=1").status, 403);
+}

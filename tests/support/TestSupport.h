@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+class QTemporaryDir;
+class QWidget;
+
+namespace corvex::test {
+
+// Hooks a test binary can add to run before the QApplication exists (for example registering
+// a URL scheme of the web engine). Call from a static initialiser.
+void addBeforeApplicationHook(std::function<void()> hook);
+void runBeforeApplication();
+
+// Spins the event loop until pred holds or timeoutMs of real time passed; true when it holds.
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Spins the event loop for a while (real time), running posted work and deferred deletes.
+void processEvents(int ms = 0);
+// Moves the virtual clock forward and lets the event loop deliver what became due.
+void advance(double seconds);
+
+// Writes a PNG of the widget under <build>/test-output/<name>.png and returns its path.
+QString grabPng(QWidget* widget, const QString& name);
+
+// Base fixture: a fresh data root, user defaults, configuration and string table for every
+// test, the virtual clock at 0 s, the default screen and Chinese as the first language.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    ~AppTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    [[nodiscard]] QString dataRoot() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+} // namespace corvex::test
