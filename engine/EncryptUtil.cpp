@@ -1,0 +1,110 @@
+#include "engine/EncryptUtil.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/Configuration.h"
+
+namespace {
+
+constexpr int kAesBlockBytes = 16;
+
+// The key or vector as the cipher sees it: the UTF-8 text cut to 16 bytes, zero-filled.
+std::array<unsigned char, kAesBlockBytes> keyBytes(const QString& text)
+{
+    std::array<unsigned char, kAesBlockBytes> bytes{};
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype i = 0; i < utf8.size() && i < kAesBlockBytes; ++i)
+        bytes[size_t(i)] = static_cast<unsigned char>(utf8[i]);
+    return bytes;
+}
+
+// UTF-8 bytes of the text up to its first zero byte, as the C-string routines read them.
+QByteArray cStringBytes(const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    const qsizetype zero = utf8.indexOf('\0');
+    if (zero >= 0)
+        utf8.truncate(zero);
+    return utf8;
+}
+
+QByteArray aesCbcDecrypt(const QByteArray& data, const std::array<unsigned char, kAesBlockBytes>& key,
+                         const std::array<unsigned char, kAesBlockBytes>& iv)
+{
+    if (data.isEmpty() || data.size() % kAesBlockBytes != 0)
+        return {};
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1)
+        return {};
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    QByteArray out(data.size() + kAesBlockBytes, Qt::Uninitialized);
+    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+    int written = 0;
+    int finalBytes = 0;
+    if (EVP_DecryptUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(data.constData()),
+                          int(data.size()))
+        != 1)
+        return {};
+    if (EVP_DecryptFinal_ex(ctx.get(), outBytes + written, &finalBytes) != 1)
+        return {};
+    out.resize(written + finalBytes);
+    return out;
+}
+
+} // namespace
+
+QByteArray EncryptUtil::decrypt(const QByteArray& data)
+{
+    const auto& config = Configuration::instance();
+    return decrypt(data, config.string(QString::fromLatin1(Configuration::kResponseKey)),
+                   config.string(QString::fromLatin1(Configuration::kResponseIv)));
+}
+
+QByteArray EncryptUtil::decrypt(const QByteArray& data, const QString& key, const std::optional<QString>& iv)
+{
+    return aesCbcDecrypt(data, keyBytes(key), iv ? keyBytes(*iv) : std::array<unsigned char, kAesBlockBytes>{});
+}
+
+QString EncryptUtil::stringDecrypt(const QString& text, const QString& secretKey)
+{
+    const QByteArray bytes = cStringBytes(text);
+    QString plain;
+    plain.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= '0' && byte <= '9') {
+            plain += QLatin1Char(',');
+        } else if (byte == 'Z') {
+            plain += QLatin1Char('-');
+        } else if (byte < 0x80) {
+            const qsizetype position = secretKey.indexOf(QLatin1Char(char(byte)));
+            if (position >= 0) // bytes outside the code's vocabulary carry no meaning
+                plain += QString::number(position - i % 16);
+        }
+    }
+    return plain;
+}
+
+QString EncryptUtil::MD5Encode(const QString& text)
+{
+    const QByteArray bytes = cStringBytes(text);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_md5(), nullptr) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+QString EncryptUtil::encrypt(const QString& text)
+{
+    const QString digest = MD5Encode(text);
+    if (digest.size() < 32)
+        return {};
+    QString picked;
+    for (int position : {1, 3, 7, 15, 31})
+        picked += digest.at(position);
+    return picked;
+}
