@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/Configuration.h"
+#include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 
 int main(int argc, char** argv)
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
     StandInServer server(parser.value(dataOption));
+    ContentOperations::install(server);
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u (is it already in use?).\n", port);
         return 1;

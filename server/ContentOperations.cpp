@@ -1,0 +1,181 @@
+#include "server/ContentOperations.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QUuid>
+
+#include "platform/Configuration.h"
+#include "platform/Scheduler.h"
+
+namespace {
+
+constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr auto kServerTimeZone = "Asia/Shanghai";
+constexpr auto kCheckValueLength = 5;
+constexpr auto kBaseUrlPlaceholder = "${BASE_URL}";
+
+const QHash<QString, ContentOperations::Family>& families()
+{
+    using F = ContentOperations::Family;
+    static const QHash<QString, F> table = {
+        // Start-up, accounts, news and community.
+        {QStringLiteral("init"), F::Live}, {QStringLiteral("count_capa"), F::Live}, {QStringLiteral("auth"), F::Live},
+        {QStringLiteral("home_pic"), F::Live}, {QStringLiteral("login"), F::Live}, {QStringLiteral("register"), F::Live},
+        {QStringLiteral("binding"), F::Live}, {QStringLiteral("user_info"), F::Live},
+        {QStringLiteral("update_userinfo"), F::Live}, {QStringLiteral("reg_agr"), F::Live},
+        {QStringLiteral("news_list"), F::Live}, {QStringLiteral("news_details"), F::Live},
+        {QStringLiteral("news_topics"), F::Live}, {QStringLiteral("pgm_details"), F::Live},
+        {QStringLiteral("pgm_weibo"), F::Live}, {QStringLiteral("send_comment"), F::Live},
+        {QStringLiteral("list_interact"), F::Live}, {QStringLiteral("pgm_info"), F::Live},
+        {QStringLiteral("live_stream"), F::Live}, {QStringLiteral("nav_label"), F::Live},
+        {QStringLiteral("my_ugc"), F::Live}, {QStringLiteral("ugc_lanmu"), F::Live},
+        {QStringLiteral("upload_pgm"), F::Live}, {QStringLiteral("star_anchor"), F::Live},
+        // Guide, channels and operators.
+        {QStringLiteral("channel_info"), F::Live}, {QStringLiteral("default"), F::Live},
+        {QStringLiteral("provider_list"), F::Live}, {QStringLiteral("area_list"), F::Live},
+        {QStringLiteral("epg_list"), F::Live}, {QStringLiteral("category_list"), F::Live},
+        {QStringLiteral("category_type"), F::Live}, {QStringLiteral("search_channel"), F::Live},
+        {QStringLiteral("lanmu_cats"), F::Live}, {QStringLiteral("rec_lanmu"), F::Live},
+        {QStringLiteral("area_control"), F::Live},
+        // Boxes and their videos.
+        {QStringLiteral("tv_app"), F::Vod}, {QStringLiteral("tv"), F::Vod}, {QStringLiteral("vod_cats"), F::Vod},
+        {QStringLiteral("column_type"), F::Vod},
+    };
+    return table;
+}
+
+StandInResponse refusal(int status, int code, const char* message)
+{
+    QJsonObject body{{QStringLiteral("code"), code}, {QStringLiteral("error"), QString::fromUtf8(message)}};
+    return StandInResponse::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+// The "imei" cookie's value, which itself holds ";" between its fields; other cookies of the
+// header are separated from it by "; ".
+QString imeiCookie(const QByteArray& header)
+{
+    const QString text = QString::fromUtf8(header);
+    qsizetype start = -1;
+    if (text.startsWith(QLatin1String("imei=")))
+        start = 0;
+    else if (const auto at = text.indexOf(QLatin1String("; imei=")); at >= 0)
+        start = at + 2;
+    if (start < 0)
+        return {};
+    start += 5;
+    const auto end = text.indexOf(QLatin1String("; "), start);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+struct AppCookie {
+    QString time;
+};
+
+// "<uuid>;model=<model>;time=<stamp>;app=<name>;bapp_id=<app id>;channel=<channel>"
+std::optional<AppCookie> parseAppCookie(const QString& value)
+{
+    static const QRegularExpression shape(QStringLiteral(
+        "^([0-9A-Fa-f-]{36});model=([^;]+);time=([0-9]+);app=([^;]*);bapp_id=([^;]+);channel=(AppStore|Enterprise)$"));
+    const auto match = shape.match(value);
+    if (!match.hasMatch() || QUuid::fromString(match.captured(1)).isNull())
+        return std::nullopt;
+    return AppCookie{match.captured(3)};
+}
+
+QString checkValueFor(const QString& stamp)
+{
+    const QString constant = Configuration::instance().string(QString::fromLatin1(Configuration::kCheckValueConstant));
+    const QByteArray digest = QCryptographicHash::hash((constant + stamp).toUtf8(), QCryptographicHash::Md5).toHex();
+    return QString::fromLatin1(digest.left(kCheckValueLength));
+}
+
+QByteArray readSample(const StandInServer& server, const QString& c)
+{
+    QFile file(server.dataDir() + QLatin1Char('/') + c + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().replace(kBaseUrlPlaceholder, server.baseUrl().toUtf8());
+}
+
+} // namespace
+
+std::optional<ContentOperations::Family> ContentOperations::familyOf(const QString& c)
+{
+    const auto& table = families();
+    const auto it = table.constFind(c);
+    if (it == table.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<StandInResponse> ContentOperations::checkFamily(const StandInRequest& request)
+{
+    const auto family = familyOf(request.c);
+    if (!family)
+        return std::nullopt;
+    const QString expected = *family == Family::Vod ? QStringLiteral("vod") : QStringLiteral("live");
+    if (request.m == expected)
+        return std::nullopt;
+    return refusal(404, 404, "unknown operation");
+}
+
+std::optional<StandInResponse> ContentOperations::checkHead(const StandInRequest& request)
+{
+    if (!familyOf(request.c))
+        return std::nullopt;
+    const auto cookie = parseAppCookie(imeiCookie(request.header("cookie")));
+    if (!cookie)
+        return refusal(403, 403, "missing or malformed imei cookie");
+    // "<model> CX;<language>;<version>;<check value>;"
+    static const QRegularExpression agent(QStringLiteral("^.+ CX;[^;]*;[^;]*;([0-9a-f]{5});$"));
+    const auto match = agent.match(QString::fromUtf8(request.header("user-agent")));
+    if (!match.hasMatch() || match.captured(1) != checkValueFor(cookie->time))
+        return refusal(403, 403, "bad check value");
+    return std::nullopt;
+}
+
+StandInResponse ContentOperations::init(const StandInServer& server, const StandInRequest& request)
+{
+    if (request.queryValue(QStringLiteral("c_v")) != QLatin1String("remote") || request.queryValue(QStringLiteral("appid")).isEmpty())
+        return refusal(400, 400, "appid and c_v=remote are required");
+    QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("init"))).object();
+    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone));
+    answer.insert(QStringLiteral("sys_time"), now.toString(QString::fromLatin1(kServerTimeFormat)));
+    return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+StandInResponse ContentOperations::sendComment(const StandInRequest& request)
+{
+    const QString uid = request.queryValue(QStringLiteral("uid"));
+    if (uid.isEmpty() || uid == QLatin1String("(null)"))
+        return refusal(403, 1, "请先登录");
+    if (request.fields.value(QStringLiteral("content")).trimmed().isEmpty())
+        return refusal(400, 2, "评论内容不能为空");
+    for (const auto& file : request.files) {
+        if (file.contentType != QLatin1String("image/jpeg") || file.content.isEmpty())
+            return refusal(400, 3, "图片格式不正确");
+    }
+    const QJsonObject answer{{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("发表成功")},
+                             {QStringLiteral("pid"), request.fields.value(QStringLiteral("pid"))}};
+    return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+void ContentOperations::install(StandInServer& server)
+{
+    server.addCheck(&ContentOperations::checkFamily);
+    server.addCheck(&ContentOperations::checkHead);
+    server.setOperation(QStringLiteral("init"), [&server](const StandInRequest& request) { return init(server, request); });
+    server.setOperation(QStringLiteral("send_comment"), &ContentOperations::sendComment);
+    server.setOperation(QStringLiteral("provider_list"), [&server](const StandInRequest& request) {
+        // The sample holds the operators of a few cities; any other city has none.
+        const QJsonObject byCity = QJsonDocument::fromJson(readSample(server, QStringLiteral("provider_list"))).object();
+        const QJsonArray operators = byCity.value(request.queryValue(QStringLiteral("area_name"))).toArray();
+        return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
+    });
+}

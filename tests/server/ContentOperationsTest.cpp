@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimeZone>
+#include <QUrl>
+
+#include "platform/Configuration.h"
+#include "platform/Scheduler.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr auto kUuid = "0F6F3C1E-7B2A-4C55-9A8E-3D1B2C4E5F60";
+
+QByteArray checkValue(const QByteArray& stamp)
+{
+    const QByteArray constant = Configuration::instance().string(Configuration::kCheckValueConstant).toUtf8();
+    return QCryptographicHash::hash(constant + stamp, QCryptographicHash::Md5).toHex().left(5);
+}
+
+QByteArray appCookie(const QByteArray& stamp)
+{
+    return "imei=" + QByteArray(kUuid) + ";model=iPhone 6s;time=" + stamp + ";app=遥控精灵;bapp_id=1002;channel=AppStore";
+}
+
+QByteArray userAgent(const QByteArray& stamp)
+{
+    return "iPhone CX;zh-Hans-CN;3.1.0;" + checkValue(stamp) + ";";
+}
+
+StandInRequest request(const QString& m, const QString& c, const QByteArray& cookie, const QByteArray& agent)
+{
+    StandInRequest r;
+    r.m = m;
+    r.c = c;
+    if (!cookie.isEmpty())
+        r.headers.insert("cookie", cookie);
+    if (!agent.isEmpty())
+        r.headers.insert("user-agent", agent);
+    return r;
+}
+
+struct HeadCase {
+    const char* name;
+    QByteArray cookie;
+    QByteArray agent;
+    bool accepted;
+};
+
+class ContentHeadCheckTest : public corvex::test::AppTest, public ::testing::WithParamInterface<HeadCase> {};
+
+} // namespace
+
+TEST_P(ContentHeadCheckTest, AcceptsOnlyTheAppsHead)
+{
+    const HeadCase& row = GetParam();
+    const auto refusal = ContentOperations::checkHead(request("live", "init", row.cookie, row.agent));
+    EXPECT_EQ(!refusal.has_value(), row.accepted);
+    if (refusal) {
+        EXPECT_EQ(refusal->status, 403);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, ContentHeadCheckTest,
+    ::testing::Values(
+        HeadCase{"AppHead", appCookie("1700000000123"), userAgent("1700000000123"), true},
+        HeadCase{"AfterAnotherCookie", "lang=zh; " + appCookie("1700000000123"), userAgent("1700000000123"), true},
+        HeadCase{"NoCookie", {}, userAgent("1700000000123"), false},
+        HeadCase{"NoUserAgent", appCookie("1700000000123"), {}, false},
+        HeadCase{"CheckValueOfAnotherStamp", appCookie("1700000000123"), userAgent("1700000000124"), false},
+        HeadCase{"EnginesCookie",
+                 "imei=" + QByteArray(kUuid) + ";model=iPhone 6s;time=5;app=x;bapp_id=CorvexSDK;city=0;channel=CorvexSDK",
+                 userAgent("5"), false},
+        HeadCase{"NotAUuid", "imei=not-a-uuid-not-a-uuid-not-a-uuid-xxxx;model=iPhone;time=5;app=x;bapp_id=1;channel=AppStore",
+                 userAgent("5"), false},
+        HeadCase{"UnknownChannel",
+                 "imei=" + QByteArray(kUuid) + ";model=iPhone;time=5;app=x;bapp_id=1;channel=Elsewhere", userAgent("5"),
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentOperationsFamilyTest, OperationsAnswerOnlyInTheirFamily)
+{
+    EXPECT_FALSE(ContentOperations::checkFamily(request("live", "init", {}, {})));
+    EXPECT_FALSE(ContentOperations::checkFamily(request("vod", "tv_app", {}, {})));
+    EXPECT_EQ(ContentOperations::checkFamily(request("vod", "init", {}, {}))->status, 404);
+    EXPECT_EQ(ContentOperations::checkFamily(request("live", "tv_app", {}, {}))->status, 404);
+    EXPECT_EQ(ContentOperations::checkFamily(request("", "send_comment", {}, {}))->status, 404);
+    // The code library's operations share the endpoint and are left to their own checks.
+    EXPECT_FALSE(ContentOperations::checkFamily(request("x", "be_rc_type", {}, {})));
+    EXPECT_FALSE(ContentOperations::checkHead(request("live", "be_rc_type", {}, {})));
+}
+
+class ContentOperationsTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ContentOperations::install(server);
+        ASSERT_TRUE(server.start());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        AppTest::TearDown();
+    }
+
+    struct Reply {
+        int status = 0;
+        QJsonDocument json;
+    };
+
+    QNetworkRequest headed(const QString& query, const QByteArray& stamp = "1700000000123")
+    {
+        QNetworkRequest r(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
+        r.setRawHeader("Cookie", appCookie(stamp));
+        r.setRawHeader("User-Agent", userAgent(stamp));
+        r.setTransferTimeout(5000);
+        return r;
+    }
+
+    Reply await(QNetworkReply* reply)
+    {
+        Reply result;
+        bool done = false;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.json = QJsonDocument::fromJson(reply->readAll());
+            done = true;
+        });
+        EXPECT_TRUE(corvex::test::waitUntil([&] { return done; }));
+        reply->deleteLater();
+        return result;
+    }
+
+    Reply sendComment(const QString& query, bool withPicture)
+    {
+        auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        const auto field = [multi](const char* name, const QByteArray& value) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, QString("form-data; name=\"%1\"").arg(name));
+            part.setBody(value);
+            multi->append(part);
+        };
+        field("m", "live");
+        field("c", "send_comment");
+        field("type", "1");
+        field("content", "好看");
+        field("pid", "42");
+        if (withPicture) {
+            QHttpPart picture;
+            picture.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"pic.jpg\"; filename=\"pic.jpg\"");
+            picture.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+            picture.setBody(QByteArray("\xff\xd8\xff\xe0jpeg", 8));
+            multi->append(picture);
+        }
+        QNetworkReply* reply = nam.post(headed(query), multi);
+        multi->setParent(reply);
+        return await(reply);
+    }
+
+    StandInServer server;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(ContentOperationsTest, InitAnswersTheServerTimeAndTheStartUpValues)
+{
+    const Reply r = await(nam.get(headed("m=live&c=init&appid=1002&c_v=remote")));
+    ASSERT_EQ(r.status, 200);
+    const QJsonObject answer = r.json.object();
+    const QString expectedTime = Scheduler::instance()
+                                     .currentDateTime()
+                                     .toTimeZone(QTimeZone("Asia/Shanghai"))
+                                     .toString("yyyy-MM-dd HH:mm:ss");
+    EXPECT_EQ(answer.value("sys_time").toString(), expectedTime);
+    EXPECT_EQ(answer.value("shop").toObject().value("ext_link_url").toString(),
+              server.baseUrl() + "/mobile.php?mod=mall&code=mallindex");
+    EXPECT_FALSE(answer.value("ftp_ugc").toObject().value("ip").toString().isEmpty());
+    EXPECT_FALSE(answer.value("pid").toString().isEmpty());
+}
+
+TEST_F(ContentOperationsTest, InitWithoutTheAppsHeadIsRefused)
+{
+    QNetworkRequest bare(QUrl(server.baseUrl() + "/dov2012/l4.php?m=live&c=init&appid=1002&c_v=remote"));
+    EXPECT_EQ(await(nam.get(bare)).status, 403);
+    EXPECT_EQ(await(nam.get(headed("m=live&c=init&appid=1002"))).status, 400);
+}
+
+TEST_F(ContentOperationsTest, ProviderListAnswersTheOperatorsOfTheCity)
+{
+    const Reply r = await(nam.get(headed("m=live&c=provider_list&area_name=%E6%9D%AD%E5%B7%9E&vtype=1&appid=1002")));
+    ASSERT_EQ(r.status, 200);
+    ASSERT_TRUE(r.json.isArray());
+    ASSERT_EQ(r.json.array().size(), 2);
+    EXPECT_EQ(r.json.array().at(0).toObject().value("provider").toString(), QString("华数电视"));
+    const Reply none = await(nam.get(headed("m=live&c=provider_list&area_name=x&vtype=1&appid=1002")));
+    EXPECT_TRUE(none.json.isArray());
+    EXPECT_TRUE(none.json.array().isEmpty());
+}
+
+TEST_F(ContentOperationsTest, SendCommentTakesMAndCFromTheBody)
+{
+    const Reply r = sendComment("uid=abc123", true);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(r.json.object().value("code").toInt(), 0);
+    const auto recorded = server.requestsFor("send_comment");
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_EQ(recorded[0].m, QString("live"));
+    EXPECT_EQ(recorded[0].fields.value("content"), QString("好看"));
+    ASSERT_EQ(recorded[0].files.size(), 1);
+    EXPECT_EQ(recorded[0].files[0].filename, QString("pic.jpg"));
+
+    EXPECT_EQ(sendComment("uid=(null)", false).status, 403);
+}
