@@ -1,0 +1,142 @@
+#include "data/records/JsonLenient.h"
+
+#include <cmath>
+#include <limits>
+
+namespace JsonLenient {
+namespace {
+
+template <typename Int>
+Int clampDouble(double d)
+{
+    if (std::isnan(d)) {
+        return 0;
+    }
+    if (d >= static_cast<double>(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    if (d <= static_cast<double>(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    return static_cast<Int>(d); // truncates toward zero
+}
+
+// Leading blanks, an optional sign, then as many digits as there are.
+template <typename Int>
+Int parseLeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i).isSpace()) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    // Accumulate as a negative number so the minimum value fits too.
+    constexpr Int kMin = std::numeric_limits<Int>::min();
+    constexpr Int kMax = std::numeric_limits<Int>::max();
+    Int acc = 0;
+    bool overflow = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c < u'0' || c > u'9') {
+            break;
+        }
+        const Int digit = static_cast<Int>(c.unicode() - u'0');
+        if (!overflow) {
+            if (acc < (kMin + digit) / 10) {
+                overflow = true;
+            } else {
+                acc = static_cast<Int>(acc * 10 - digit);
+            }
+        }
+    }
+    if (overflow) {
+        return negative ? kMin : kMax;
+    }
+    if (negative) {
+        return acc;
+    }
+    return acc == kMin ? kMax : static_cast<Int>(-acc);
+}
+
+template <typename Int>
+Int integerValue(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return clampDouble<Int>(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::String:
+        return parseLeadingInteger<Int>(value.toString());
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+qint32 int32Value(const QJsonValue& value)
+{
+    return integerValue<qint32>(value);
+}
+
+qint64 int64Value(const QJsonValue& value)
+{
+    return integerValue<qint64>(value);
+}
+
+bool boolValue(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return value.toBool();
+    case QJsonValue::Double:
+        return value.toDouble() != 0.0;
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        qsizetype i = 0;
+        const qsizetype n = text.size();
+        while (i < n && text.at(i).isSpace()) {
+            ++i;
+        }
+        if (i < n && QStringLiteral("YyTt").contains(text.at(i))) {
+            return true;
+        }
+        if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+            ++i;
+        }
+        while (i < n && text.at(i) == u'0') {
+            ++i;
+        }
+        return i < n && text.at(i) >= u'1' && text.at(i) <= u'9';
+    }
+    default:
+        return false;
+    }
+}
+
+QString textValue(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (std::trunc(d) == d && std::abs(d) < 9.0e15) {
+            return QString::number(static_cast<qint64>(d));
+        }
+        return QString::number(d, 'g', 17);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+} // namespace JsonLenient
