@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 #include "platform/AppFonts.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +14,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Dates are checked in a zone far from the server's (UTC+8), so zone mistakes show. CTest's
+    // discovered tests keep only the first entry of the environment list, so set it here too.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", "America/New_York");
+        tzset();
+    }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // A private runtime folder keeps parallel test processes apart and Qt quiet.
