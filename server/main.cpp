@@ -7,6 +7,7 @@
 
 #include "platform/Configuration.h"
 #include "server/ContentOperations.h"
+#include "server/CodeLibraryOperations.h"
 #include "server/StandInServer.h"
 
 int main(int argc, char** argv)
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     }
     StandInServer server(parser.value(dataOption));
     ContentOperations::install(server);
+    CodeLibraryOperations::install(server);
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u (is it already in use?).\n", port);
         return 1;
