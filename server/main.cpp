@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "platform/Configuration.h"
-#include "server/ContentOperations.h"
 #include "server/CodeLibraryOperations.h"
+#include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 
 int main(int argc, char** argv)
