@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class EntityDescription;
+class ManagedObject;
+
+// A condition on the attributes of one entity. The same condition is checked in SQL against
+// the saved rows and in memory against the context's pending objects, with SQL's rules for nil
+// (a comparison with nil is unknown, and unknown never matches), so both give the same answer.
+// Values are always bound as parameters; only attribute names from the entity reach the SQL.
+//
+//   Predicate::equal("localDevice_id", rid) && Predicate::equal("c_key", key)
+//   Predicate::in("drive", {1, 2})
+class Predicate final {
+public:
+    // Matches every row.
+    Predicate();
+    [[nodiscard]] static Predicate truePredicate() { return {}; }
+
+    // Equal to a nil value means "is nil"; not equal to nil means "is not nil".
+    [[nodiscard]] static Predicate equal(const QString& key, const QVariant& value);
+    [[nodiscard]] static Predicate notEqual(const QString& key, const QVariant& value);
+    [[nodiscard]] static Predicate less(const QString& key, const QVariant& value);
+    [[nodiscard]] static Predicate lessOrEqual(const QString& key, const QVariant& value);
+    [[nodiscard]] static Predicate greater(const QString& key, const QVariant& value);
+    [[nodiscard]] static Predicate greaterOrEqual(const QString& key, const QVariant& value);
+    // Values that cannot be read as the attribute's type match nothing.
+    [[nodiscard]] static Predicate in(const QString& key, const QVariantList& values);
+    // Text attribute holding the text (case-sensitive).
+    [[nodiscard]] static Predicate contains(const QString& key, const QString& text);
+
+    friend Predicate operator&&(const Predicate& a, const Predicate& b);
+    friend Predicate operator||(const Predicate& a, const Predicate& b);
+    friend Predicate operator!(const Predicate& a);
+
+    [[nodiscard]] bool matches(const ManagedObject& object) const;
+    // The WHERE clause for the entity, appending the values to bind in order.
+    [[nodiscard]] QString sql(const EntityDescription& entity, QVariantList& binds) const;
+
+    struct Node;
+
+private:
+    explicit Predicate(std::shared_ptr<const Node> node);
+    std::shared_ptr<const Node> m_node;
+};

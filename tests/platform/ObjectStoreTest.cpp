@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "platform/AppInfo.h"
+#include "platform/ManagedObjectContext.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class Note final : public ManagedObject {
+public:
+    static EntityDescriptionPtr entityDescription() { return v1(); }
+    static EntityDescriptionPtr v1()
+    {
+        static const auto entity = EntityDescription::make<Note>(QStringLiteral("Note"), 1,
+                                                                  {{QStringLiteral("title"), AttributeType::String},
+                                                                   {QStringLiteral("rank"), AttributeType::Integer},
+                                                                   {QStringLiteral("score"), AttributeType::Double},
+                                                                   {QStringLiteral("done"), AttributeType::Bool},
+                                                                   {QStringLiteral("when"), AttributeType::Date}},
+                                                                  {{QStringLiteral("title")}});
+        return entity;
+    }
+    // A later version of the same entity: one more attribute and one more index.
+    static EntityDescriptionPtr v2()
+    {
+        static const auto entity = EntityDescription::make<Note>(QStringLiteral("Note"), 2,
+                                                                  {{QStringLiteral("title"), AttributeType::String},
+                                                                   {QStringLiteral("rank"), AttributeType::Integer},
+                                                                   {QStringLiteral("score"), AttributeType::Double},
+                                                                   {QStringLiteral("done"), AttributeType::Bool},
+                                                                   {QStringLiteral("when"), AttributeType::Date},
+                                                                   {QStringLiteral("order"), AttributeType::Integer}},
+                                                                  {{QStringLiteral("title")}, {QStringLiteral("order")}});
+        return entity;
+    }
+    QString title() const { return stringValue(QStringLiteral("title")); }
+};
+
+struct Stack {
+    std::shared_ptr<PersistentStoreCoordinator> coordinator;
+    std::unique_ptr<ManagedObjectContext> context;
+    bool opened = false;
+};
+
+Stack openStack(const QString& path, EntityDescriptionPtr entity = Note::v1(), int busyMs = 2000)
+{
+    Stack stack;
+    stack.coordinator = std::make_shared<PersistentStoreCoordinator>(std::make_shared<ObjectModel>(QList{entity}));
+    stack.coordinator->setBusyTimeoutMs(busyMs);
+    stack.opened = stack.coordinator->addSQLiteStore(path);
+    stack.context = std::make_unique<ManagedObjectContext>(stack.coordinator);
+    return stack;
+}
+
+std::shared_ptr<Note> addNote(ManagedObjectContext& context, const QString& title, const QVariant& rank = {})
+{
+    auto note = context.insert<Note>();
+    note->setString(QStringLiteral("title"), title);
+    note->setValue(QStringLiteral("rank"), rank);
+    return note;
+}
+
+QStringList titles(ManagedObjectContext& context, const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {})
+{
+    QStringList list;
+    for (const auto& note : context.fetch<Note>(predicate, sort))
+        list << note->title();
+    return list;
+}
+
+// Runs SQL on a connection of its own, as a third party would.
+void rawSql(const QString& path, const QString& sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+} // namespace
+
+class ObjectStoreTest : public corvex::test::AppTest {
+protected:
+    QString path() const { return dataRoot() + QStringLiteral("/Documents/store.sqlite"); }
+};
+
+TEST_F(ObjectStoreTest, ValuesSurviveAReopenWithNilAndEmptyKeptApart)
+{
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
+    {
+        auto stack = openStack(path());
+        ASSERT_TRUE(stack.opened);
+        auto full = addNote(*stack.context, QStringLiteral("全"), 7);
+        full->setValue(QStringLiteral("score"), 2.5);
+        full->setValue(QStringLiteral("done"), true);
+        full->setValue(QStringLiteral("when"), when);
+        addNote(*stack.context, QStringLiteral(""));
+        addNote(*stack.context, QString());
+        ASSERT_TRUE(stack.context->save());
+    }
+    auto stack = openStack(path());
+    const auto notes = stack.context->fetch<Note>();
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(notes[0]->title(), QStringLiteral("全"));
+    EXPECT_EQ(notes[0]->integerValue(QStringLiteral("rank")), 7);
+    EXPECT_DOUBLE_EQ(notes[0]->doubleValue(QStringLiteral("score")), 2.5);
+    EXPECT_TRUE(notes[0]->boolValue(QStringLiteral("done")));
+    EXPECT_EQ(notes[0]->dateValue(QStringLiteral("when")), when);
+    EXPECT_FALSE(notes[1]->isNil(QStringLiteral("title")));
+    EXPECT_TRUE(notes[1]->title().isEmpty());
+    EXPECT_TRUE(notes[2]->isNil(QStringLiteral("title")));
+    EXPECT_TRUE(notes[2]->isNil(QStringLiteral("rank")));
+}
+
+TEST_F(ObjectStoreTest, PendingChangesShowInTheOwnContextAndReachTheOtherStackOnlyOnSave)
+{
+    auto a = openStack(path());
+    auto b = openStack(path());
+    ASSERT_TRUE(a.opened && b.opened);
+    auto kept = addNote(*a.context, QStringLiteral("kept"), 1);
+    auto gone = addNote(*a.context, QStringLiteral("gone"), 2);
+    ASSERT_TRUE(a.context->save());
+
+    addNote(*a.context, QStringLiteral("new"), 3);
+    a.context->deleteObject(gone);
+    kept->setValue(QStringLiteral("rank"), 10);
+
+    EXPECT_EQ(titles(*a.context), (QStringList{"kept", "new"}));
+    EXPECT_EQ(titles(*a.context, Predicate::equal(QStringLiteral("rank"), 10)), QStringList{"kept"});
+    EXPECT_TRUE(titles(*a.context, Predicate::equal(QStringLiteral("rank"), 1)).isEmpty());
+
+    EXPECT_EQ(titles(*b.context), (QStringList{"kept", "gone"}));
+    EXPECT_EQ(titles(*b.context, Predicate::equal(QStringLiteral("rank"), 1)), QStringList{"kept"});
+
+    ASSERT_TRUE(a.context->save());
+    EXPECT_EQ(titles(*b.context), (QStringList{"kept", "new"}));
+    EXPECT_EQ(titles(*b.context, Predicate::equal(QStringLiteral("rank"), 10)), QStringList{"kept"});
+    EXPECT_FALSE(a.context->hasChanges());
+}
+
+TEST_F(ObjectStoreTest, TwoStacksSaveInTurnWithoutWaitingForEachOther)
+{
+    // No busy timeout at all: a write transaction left open by either stack would fail the other.
+    auto a = openStack(path(), Note::v1(), 0);
+    auto b = openStack(path(), Note::v1(), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(titles(*a.context).size(), 2 * i);
+        addNote(*a.context, QStringLiteral("a%1").arg(i));
+        ASSERT_TRUE(a.context->save());
+        EXPECT_EQ(titles(*b.context).size(), 2 * i + 1);
+        addNote(*b.context, QStringLiteral("b%1").arg(i));
+        ASSERT_TRUE(b.context->save());
+    }
+    EXPECT_EQ(titles(*a.context), (QStringList{"a0", "b0", "a1", "b1", "a2", "b2"}));
+}
+
+TEST_F(ObjectStoreTest, AFailedSaveWritesNothingAndRollsTheContextBack)
+{
+    auto stack = openStack(path());
+    auto saved = addNote(*stack.context, QStringLiteral("saved"), 1);
+    ASSERT_TRUE(stack.context->save());
+    rawSql(path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Note WHEN NEW.title = 'boom' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    addNote(*stack.context, QStringLiteral("first half"));
+    auto boom = addNote(*stack.context, QStringLiteral("boom"));
+    saved->setValue(QStringLiteral("rank"), 99);
+    QString error;
+    EXPECT_FALSE(stack.context->save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+
+    EXPECT_FALSE(stack.context->hasChanges());
+    EXPECT_EQ(boom->managedObjectContext(), nullptr);
+    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 1);
+    addNote(*stack.context, QStringLiteral("later"));
+    ASSERT_TRUE(stack.context->save());
+
+    auto other = openStack(path());
+    EXPECT_EQ(titles(*other.context), (QStringList{"saved", "later"}));
+    EXPECT_EQ(other.context->fetch<Note>().first()->integerValue(QStringLiteral("rank")), 1);
+}
+
+TEST_F(ObjectStoreTest, InsertionOrderIsTheDefaultAndBreaksSortTies)
+{
+    auto stack = openStack(path());
+    addNote(*stack.context, QStringLiteral("s1"), 2);
+    addNote(*stack.context, QStringLiteral("s2"));
+    ASSERT_TRUE(stack.context->save());
+    addNote(*stack.context, QStringLiteral("p1"), 1);
+    addNote(*stack.context, QStringLiteral("p2"), 2);
+
+    EXPECT_EQ(titles(*stack.context), (QStringList{"s1", "s2", "p1", "p2"}));
+    EXPECT_EQ(titles(*stack.context, {}, {{QStringLiteral("rank"), true}}), (QStringList{"s2", "p1", "s1", "p2"}));
+    EXPECT_EQ(titles(*stack.context, {}, {{QStringLiteral("rank"), false}}), (QStringList{"s1", "p2", "p1", "s2"}));
+    ASSERT_TRUE(stack.context->save());
+    EXPECT_EQ(titles(*stack.context), (QStringList{"s1", "s2", "p1", "p2"}));
+    EXPECT_EQ(stack.context->fetch<Note>({}, {}, 1).first()->title(), QStringLiteral("s1"));
+}
+
+TEST_F(ObjectStoreTest, OneObjectPerRowAndOtherStacksSavesAreTakenIn)
+{
+    auto a = openStack(path());
+    auto b = openStack(path());
+    auto note = addNote(*a.context, QStringLiteral("x"), 1);
+    ASSERT_TRUE(a.context->save());
+    EXPECT_EQ(a.context->fetch<Note>().first().get(), note.get());
+
+    auto theirs = b.context->fetch<Note>().first();
+    theirs->setValue(QStringLiteral("rank"), 5);
+    theirs->setValue(QStringLiteral("score"), 1.5);
+    ASSERT_TRUE(b.context->save());
+
+    note->setString(QStringLiteral("title"), QStringLiteral("mine"));
+    const auto again = a.context->fetch<Note>().first();
+    EXPECT_EQ(again->integerValue(QStringLiteral("rank")), 5);
+    EXPECT_EQ(again->title(), QStringLiteral("mine"));
+    ASSERT_TRUE(a.context->save());
+
+    const auto seen = openStack(path()).context->fetch<Note>().first();
+    EXPECT_EQ(seen->title(), QStringLiteral("mine"));
+    EXPECT_EQ(seen->integerValue(QStringLiteral("rank")), 5);
+    EXPECT_DOUBLE_EQ(seen->doubleValue(QStringLiteral("score")), 1.5);
+}
+
+TEST_F(ObjectStoreTest, AddedAttributesMigrateAndAnOlderStackStillOpensTheFile)
+{
+    {
+        auto old = openStack(path(), Note::v1());
+        addNote(*old.context, QStringLiteral("before"), 1);
+        ASSERT_TRUE(old.context->save());
+    }
+    {
+        auto newer = openStack(path(), Note::v2());
+        ASSERT_TRUE(newer.opened);
+        const auto notes = newer.context->fetch<Note>();
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes.first()->isNil(QStringLiteral("order")));
+        notes.first()->setValue(QStringLiteral("order"), 4);
+        ASSERT_TRUE(newer.context->save());
+    }
+    auto old = openStack(path(), Note::v1());
+    ASSERT_TRUE(old.opened);
+    EXPECT_EQ(titles(*old.context), QStringList{"before"});
+    auto newer = openStack(path(), Note::v2());
+    EXPECT_EQ(newer.context->fetch<Note>(Predicate::equal(QStringLiteral("order"), 4)).size(), 1);
+}
+
+TEST_F(ObjectStoreTest, ValuesNeverBecomeSql)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE \"Note\"; --");
+    auto stack = openStack(path());
+    addNote(*stack.context, hostile);
+    ASSERT_TRUE(stack.context->save());
+    EXPECT_EQ(titles(*openStack(path()).context, Predicate::equal(QStringLiteral("title"), hostile)), QStringList{hostile});
+    EXPECT_EQ(titles(*stack.context, Predicate::contains(QStringLiteral("title"), QStringLiteral("DROP"))),
+              QStringList{hostile});
+}
+
+TEST_F(ObjectStoreTest, WithoutAStoreFetchesAndSavesFailQuietly)
+{
+    QDir().mkpath(path()); // a folder where the file should be
+    auto stack = openStack(path());
+    EXPECT_FALSE(stack.opened);
+    bool ok = true;
+    EXPECT_TRUE(stack.context->executeFetchRequest({QStringLiteral("Note"), {}, {}, 0, 0}, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    addNote(*stack.context, QStringLiteral("lost"));
+    EXPECT_FALSE(stack.context->save());
+    EXPECT_FALSE(stack.context->hasChanges());
+}
+
+// The same predicate must select the same rows in SQL (saved rows) and in memory (pending ones).
+struct PredicateCase {
+    const char* name;
+    Predicate predicate;
+    QStringList expected;
+};
+
+void PrintTo(const PredicateCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class PredicateTest : public ObjectStoreTest, public ::testing::WithParamInterface<PredicateCase> {};
+
+TEST_P(PredicateTest, SavedAndPendingRowsAgree)
+{
+    const auto fill = [](ManagedObjectContext& context) {
+        addNote(context, QStringLiteral("one"), 1);
+        addNote(context, QStringLiteral("two"), 2);
+        addNote(context, QStringLiteral("three"), 3);
+        addNote(context, QStringLiteral("nil rank"));
+        addNote(context, QString(), 5);
+    };
+    auto saved = openStack(path());
+    fill(*saved.context);
+    ASSERT_TRUE(saved.context->save());
+    auto pending = openStack(dataRoot() + QStringLiteral("/Documents/empty.sqlite"));
+    fill(*pending.context);
+
+    EXPECT_EQ(titles(*saved.context, GetParam().predicate), GetParam().expected) << "saved rows";
+    EXPECT_EQ(titles(*pending.context, GetParam().predicate), GetParam().expected) << "pending rows";
+}
+
+const QString kRank = QStringLiteral("rank");
+const QString kTitle = QStringLiteral("title");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PredicateTest,
+    ::testing::Values(
+        PredicateCase{"All", Predicate(), {"one", "two", "three", "nil rank", ""}},
+        PredicateCase{"EqualNumber", Predicate::equal(kRank, 2), {"two"}},
+        PredicateCase{"EqualNumberGivenAsText", Predicate::equal(kRank, QStringLiteral("3")), {"three"}},
+        PredicateCase{"EqualNil", Predicate::equal(kRank, QVariant()), {"nil rank"}},
+        PredicateCase{"NotEqualSkipsNil", Predicate::notEqual(kRank, 2), {"one", "three", ""}},
+        PredicateCase{"NotEqualNil", Predicate::notEqual(kTitle, QString()), {"one", "two", "three", "nil rank"}},
+        PredicateCase{"Less", Predicate::less(kRank, 3), {"one", "two"}},
+        PredicateCase{"GreaterOrEqual", Predicate::greaterOrEqual(kRank, 3), {"three", ""}},
+        PredicateCase{"In", Predicate::in(kRank, {1, QStringLiteral("3"), QStringLiteral("x")}), {"one", "three"}},
+        PredicateCase{"InNothingReadable", Predicate::in(kRank, {QStringLiteral("x")}), {}},
+        PredicateCase{"UnreadableValueMatchesNothing", Predicate::equal(kRank, QStringLiteral("abc")), {}},
+        PredicateCase{"Contains", Predicate::contains(kTitle, QStringLiteral("o")), {"one", "two"}},
+        PredicateCase{"And", Predicate::greater(kRank, 1) && Predicate::contains(kTitle, QStringLiteral("t")),
+                      {"two", "three"}},
+        PredicateCase{"Or", Predicate::equal(kRank, 1) || Predicate::equal(kTitle, QStringLiteral("nil rank")),
+                      {"one", "nil rank"}},
+        PredicateCase{"NotLeavesUnknownOut", !Predicate::equal(kRank, 1), {"two", "three", ""}}),
+    [](const ::testing::TestParamInfo<PredicateCase>& info) { return std::string(info.param.name); });
