@@ -19,7 +19,6 @@ constexpr auto kDefaultModel = "iPhone";
 constexpr auto kDefaultSystemVersion = "9.3";
 constexpr double kDefaultScreenWidth = 375.0;
 constexpr double kDefaultScreenHeight = 667.0;
-constexpr double kDefaultScreenScale = 2.0;
 
 QString defaultDataRoot()
 {
@@ -87,7 +86,6 @@ void AppInfo::reset()
     m_model = QString::fromLatin1(kDefaultModel);
     m_systemVersion = QString::fromLatin1(kDefaultSystemVersion);
     m_screen = QSizeF(kDefaultScreenWidth, kDefaultScreenHeight);
-    m_screenScale = kDefaultScreenScale;
 }
 
 #define CORVEX_ACCESSORS(Type, getter, setter, member) \
@@ -105,7 +103,6 @@ CORVEX_ACCESSORS(QString, machineIdentifier, setMachineIdentifier, m_machine)
 CORVEX_ACCESSORS(QString, model, setModel, m_model)
 CORVEX_ACCESSORS(QString, systemVersion, setSystemVersion, m_systemVersion)
 CORVEX_ACCESSORS(QSizeF, screenSize, setScreenSize, m_screen)
-CORVEX_ACCESSORS(double, screenScale, setScreenScale, m_screenScale)
 
 #undef CORVEX_ACCESSORS
 

@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 
+#include "data/db/Channel.h"
 #include "data/records/JsonLenient.h"
+#include "platform/DateFormatter.h"
 
 using namespace JsonLenient;
 
@@ -57,5 +59,27 @@ ChannelModel ChannelModel::initWithDictionary(const QJsonObject& item)
         model.display = boolValue(item.value(QLatin1String("display")));
     }
     takeText("dateline", model.deadline);
+    return model;
+}
+
+ChannelModel ChannelModel::initWithChannel(const Channel& channel)
+{
+    ChannelModel model;
+    model.cid = static_cast<quint64>(channel.cid());
+    model.pid = static_cast<quint64>(channel.pid());
+    model.epgId = static_cast<quint64>(channel.epgId());
+    model.controlId = static_cast<quint64>(channel.controlId());
+    model.name = channel.name();
+    model.icon = channel.icon();
+    model.curPGMName = channel.curPGMName();
+    model.tagId = channel.tagId();
+    model.playUrl = channel.playUrl();
+    // Printed in Beijing time, whatever the device's zone.
+    DateFormatter formatter;
+    formatter.setLocale(DateFormatter::chineseLocale());
+    formatter.setTimeZone(DateFormatter::shanghaiTimeZone());
+    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    model.curPGMTime = formatter.stringFromDate(channel.curPGMTime());
+    model.curPGMLength = static_cast<quint64>(channel.curPGMLength());
     return model;
 }
