@@ -19,6 +19,7 @@ constexpr auto kDefaultModel = "iPhone";
 constexpr auto kDefaultSystemVersion = "9.3";
 constexpr double kDefaultScreenWidth = 375.0;
 constexpr double kDefaultScreenHeight = 667.0;
+constexpr double kDefaultScreenScale = 2.0;
 
 QString defaultDataRoot()
 {
@@ -86,6 +87,7 @@ void AppInfo::reset()
     m_model = QString::fromLatin1(kDefaultModel);
     m_systemVersion = QString::fromLatin1(kDefaultSystemVersion);
     m_screen = QSizeF(kDefaultScreenWidth, kDefaultScreenHeight);
+    m_screenScale = kDefaultScreenScale;
 }
 
 #define CORVEX_ACCESSORS(Type, getter, setter, member) \
@@ -103,6 +105,7 @@ CORVEX_ACCESSORS(QString, machineIdentifier, setMachineIdentifier, m_machine)
 CORVEX_ACCESSORS(QString, model, setModel, m_model)
 CORVEX_ACCESSORS(QString, systemVersion, setSystemVersion, m_systemVersion)
 CORVEX_ACCESSORS(QSizeF, screenSize, setScreenSize, m_screen)
+CORVEX_ACCESSORS(double, screenScale, setScreenScale, m_screenScale)
 
 #undef CORVEX_ACCESSORS
 

@@ -52,6 +52,9 @@ public:
     // The screen in points (375 x 667 unless set).
     [[nodiscard]] QSizeF screenSize() const;
     void setScreenSize(const QSizeF& size);
+    // Pixels per point of the main screen (2 unless set).
+    [[nodiscard]] double screenScale() const;
+    void setScreenScale(const double& scale);
 
     // Back to the defaults (tests).
     void reset();
@@ -71,4 +74,5 @@ private:
     QString m_model;
     QString m_systemVersion;
     QSizeF m_screen;
+    double m_screenScale = 2.0;
 };

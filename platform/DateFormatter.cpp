@@ -134,3 +134,12 @@ QTimeZone DateFormatter::deviceTimeZone()
 {
     return QTimeZone::systemTimeZone();
 }
+
+int DateFormatter::compare(const QDateTime& first, const QDateTime& second)
+{
+    if (!first.isValid() || !second.isValid())
+        return first.isValid() ? 1 : (second.isValid() ? -1 : 0);
+    const qint64 a = first.toMSecsSinceEpoch();
+    const qint64 b = second.toMSecsSinceEpoch();
+    return a < b ? -1 : (a > b ? 1 : 0);
+}

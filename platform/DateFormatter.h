@@ -28,6 +28,10 @@ public:
     // The Qt form of a date pattern ("EEE" -> "ddd", "a" -> "AP", "SSS" -> "zzz", "Z" -> "t").
     [[nodiscard]] static QString qtPattern(const QString& pattern);
 
+    // -1, 0 or 1 as first is before, at or after second. A missing (invalid) date orders before
+    // every date; two missing dates are the same.
+    [[nodiscard]] static int compare(const QDateTime& first, const QDateTime& second);
+
     // The content server's zone and the device's.
     [[nodiscard]] static QTimeZone shanghaiTimeZone();
     [[nodiscard]] static QLocale chineseLocale();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The app's pictures by name, from the "images" folder of the resources: "logo" finds
+// logo@2x.png, logo.png, logo.svg or logo.jpg (in that order); "logo.png" finds logo@2x.png or
+// logo.png. The image's device pixel ratio is its scale (2 for @2x files, the screen scale for
+// drawings), so its size in points is size() / devicePixelRatio(). A missing or unreadable
+// picture gives a null image.
+[[nodiscard]] QImage imageNamed(const QString& name);
+
+// The file imageNamed would read, or "" when there is none.
+[[nodiscard]] QString imagePathForName(const QString& name);

@@ -1,0 +1,82 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/AppInfo.h"
+#include "platform/ImageNamed.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ImageNamedTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(m_resources.isValid());
+        QDir(m_resources.path()).mkpath(QStringLiteral("images"));
+        AppInfo::instance().setResourcesPath(m_resources.path());
+    }
+
+    void writePng(const QString& file, int side, QColor colour)
+    {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(m_resources.path() + QStringLiteral("/images/") + file, "PNG"));
+    }
+
+    void writeFile(const QString& file, const QByteArray& bytes)
+    {
+        QFile out(m_resources.path() + QStringLiteral("/images/") + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    QTemporaryDir m_resources;
+};
+
+TEST_F(ImageNamedTest, PrefersTheDoubleScalePicture)
+{
+    writePng(QStringLiteral("logo.png"), 10, Qt::red);
+    writePng(QStringLiteral("logo@2x.png"), 20, Qt::blue);
+    for (const QString& name : {QStringLiteral("logo"), QStringLiteral("logo.png")}) {
+        const QImage image = imageNamed(name);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(20, 20));
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::blue));
+    }
+}
+
+TEST_F(ImageNamedTest, ReadsPlainPicturesAtScaleOne)
+{
+    writePng(QStringLiteral("dot.png"), 4, Qt::green);
+    const QImage image = imageNamed(QStringLiteral("dot"));
+    EXPECT_EQ(image.size(), QSize(4, 4));
+    EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 1.0);
+}
+
+TEST_F(ImageNamedTest, DrawsVectorPicturesAtScreenScale)
+{
+    writeFile(QStringLiteral("star.svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20"><rect width="30" height="20" fill="#ff0000"/></svg>)");
+    AppInfo::instance().setScreenScale(3.0);
+    const QImage image = imageNamed(QStringLiteral("star"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(90, 60));
+    EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 3.0);
+    EXPECT_EQ(image.pixelColor(45, 30), QColor(Qt::red));
+}
+
+TEST_F(ImageNamedTest, MissingBrokenOrOutsidePicturesGiveNullImages)
+{
+    writeFile(QStringLiteral("broken.png"), "not a picture");
+    writePng(QStringLiteral("../outside.png"), 4, Qt::green);
+    EXPECT_TRUE(imageNamed(QStringLiteral("nothing")).isNull());
+    EXPECT_TRUE(imageNamed(QStringLiteral("broken")).isNull());
+    EXPECT_TRUE(imageNamed(QStringLiteral("../outside")).isNull());
+    EXPECT_TRUE(imageNamed(QString()).isNull());
+}
+
+} // namespace
