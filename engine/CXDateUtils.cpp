@@ -112,13 +112,7 @@ QString cx_getWeekDayFromDateString(const QString& text)
 
 int cx_date(const QString& date, const QString& otherDate, const QString& format)
 {
-    const QDateTime first = cx_localDateFromString(date, format);
-    const QDateTime second = cx_localDateFromString(otherDate, format);
-    if (!first.isValid() || !second.isValid())
-        return first.isValid() ? 1 : (second.isValid() ? -1 : 0);
-    const qint64 a = first.toMSecsSinceEpoch();
-    const qint64 b = second.toMSecsSinceEpoch();
-    return a < b ? -1 : (a > b ? 1 : 0);
+    return DateFormatter::compare(cx_localDateFromString(date, format), cx_localDateFromString(otherDate, format));
 }
 
 QString cx_currentDateString()
