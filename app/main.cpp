@@ -14,6 +14,7 @@
 #include "platform/AppFonts.h"
 #include "platform/AppInfo.h"
 #include "platform/Configuration.h"
+#include "platform/WebEngineBackend.h"
 #include "platform/WindowSnapshotter.h"
 
 namespace {
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web pages' in-page command links only reach the app when their scheme is known first.
+    WebEngineBackend::registerAppSchemes();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+class QWidget;
+
+// What started a navigation, in the phone's terms.
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// One navigation the page is about to make. `mainFrame` is false for a frame inside the page and
+// for a link that asks for a new window (`newWindow`, no target frame); the web view never opens
+// windows of its own.
+struct WebNavigationAction {
+    QUrl url;
+    WebNavigationType type = WebNavigationType::Other;
+    bool mainFrame = true;
+    bool newWindow = false;
+};
+
+// A load the app starts itself: the address and the header fields added to that one request.
+struct WebLoadRequest {
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// A failed load with the phone's error codes (the URL-loading domain unless said otherwise).
+struct WebError {
+    static constexpr int kCancelled = -999;
+    static constexpr int kBadURL = -1000;
+    static constexpr int kTimedOut = -1001;
+    static constexpr int kUnsupportedURL = -1002;
+    static constexpr int kCannotFindHost = -1003;
+    static constexpr int kCannotConnectToHost = -1004;
+    static constexpr int kNetworkConnectionLost = -1005;
+    static constexpr int kNotConnectedToInternet = -1009;
+    static constexpr int kBadServerResponse = -1011;
+    static constexpr int kFileDoesNotExist = -1100;
+    static constexpr int kSecureConnectionFailed = -1200;
+    static constexpr int kServerCertificateUntrusted = -1202;
+    static constexpr int kUnknown = -1;
+
+    int code = kUnknown;
+    QString domain = QStringLiteral("NSURLErrorDomain");
+    QString localizedDescription;
+    QUrl failingURL;
+};
+
+// The engine behind a web view: it loads, runs scripts and reports what happens to its client.
+// The real one is QtWebEngine; screen tests plug in WebViewTestBackend.
+class WebViewBackend : public QObject {
+    Q_OBJECT
+
+public:
+    class Client {
+    public:
+        virtual ~Client() = default;
+        // Every navigation, the app's own loads included, is asked for first; false drops it
+        // without any further report.
+        virtual bool backendShouldStartLoad(const WebNavigationAction& action) = 0;
+        virtual void backendDidStartLoad() = 0;
+        virtual void backendDidFinishLoad() = 0;
+        // A load that stopped before finishing; a stop or an interrupted load is kCancelled.
+        virtual void backendDidFailLoad(const WebError& error) = 0;
+        virtual void backendTitleChanged(const QString& title) { Q_UNUSED(title); }
+    };
+
+    using ScriptCallback = std::function<void(const QVariant& result)>;
+
+    explicit WebViewBackend(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
+    ~WebViewBackend() override = default;
+
+    void setClient(Client* client) { m_client = client; }
+    [[nodiscard]] Client* client() const { return m_client; }
+
+    // The widget that shows the page (the web view puts it inside itself).
+    [[nodiscard]] virtual QWidget* widget() = 0;
+
+    virtual void loadRequest(const WebLoadRequest& request) = 0;
+    // An empty baseURL loads the text as "about:blank".
+    virtual void loadHTMLString(const QString& html, const QUrl& baseURL) = 0;
+    // Runs the script in the page; the callback gets its result (invalid when it failed) on the
+    // main thread, later, unless the backend went away first.
+    virtual void evaluateJavaScript(const QString& script, ScriptCallback callback) = 0;
+
+    [[nodiscard]] virtual QString title() const = 0;
+    [[nodiscard]] virtual QUrl url() const = 0;
+    [[nodiscard]] virtual bool isLoading() const = 0;
+    [[nodiscard]] virtual bool canGoBack() const = 0;
+    [[nodiscard]] virtual bool canGoForward() const = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void reload() = 0;
+    // Stops the load under way; it is then reported as failed with kCancelled.
+    virtual void stopLoading() = 0;
+
+private:
+    Client* m_client = nullptr;
+};

@@ -1,0 +1,173 @@
+// A few checks on the real web engine (each first load starts Chromium: seconds, so few tests).
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "platform/WebEngineBackend.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using corvex::test::waitUntil;
+
+const bool kSchemesRegistered = [] {
+    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes(); });
+    return true;
+}();
+
+struct RecordingClient final : WebViewBackend::Client {
+    QList<WebNavigationAction> navigations;
+    QList<WebError> failures;
+    int starts = 0;
+    int finishes = 0;
+    QString refusedScheme;
+
+    bool backendShouldStartLoad(const WebNavigationAction& action) override
+    {
+        navigations.append(action);
+        return refusedScheme.isEmpty() || action.url.scheme() != refusedScheme;
+    }
+    void backendDidStartLoad() override { ++starts; }
+    void backendDidFinishLoad() override { ++finishes; }
+    void backendDidFailLoad(const WebError& error) override { failures.append(error); }
+
+    [[nodiscard]] bool sawScheme(const QString& scheme) const
+    {
+        for (const auto& action : navigations) {
+            if (action.url.scheme() == scheme)
+                return true;
+        }
+        return false;
+    }
+};
+
+class WebEngineBackendTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (!WebEngineBackend::isAvailable())
+            GTEST_SKIP() << "built without QtWebEngine";
+        backend = std::make_unique<WebEngineBackend>();
+        backend->setClient(&client);
+        QWidget* widget = backend->widget();
+        widget->resize(375, 600);
+        widget->show();
+    }
+
+    QVariant evaluate(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        backend->evaluateJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+
+    RecordingClient client;
+    std::unique_ptr<WebEngineBackend> backend;
+};
+
+TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
+{
+    backend->loadHTMLString(QString::fromUtf8("<html><head><title>节目</title></head><body>"
+                                              "<a id='go' href='corvex://share?url=a&title=T'>go</a></body></html>"),
+                            QUrl());
+    ASSERT_TRUE(waitUntil([&] { return client.finishes == 1; }, 30000));
+    ASSERT_FALSE(client.navigations.isEmpty());
+    EXPECT_EQ(client.navigations.first().url, QUrl(QStringLiteral("about:blank")));
+    EXPECT_TRUE(client.navigations.first().mainFrame);
+    EXPECT_EQ(client.starts, 1);
+    EXPECT_EQ(backend->title(), QString::fromUtf8("节目"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString(), QString::fromUtf8("节目"));
+    EXPECT_EQ(evaluate(QStringLiteral("1 + 2")).toInt(), 3);
+
+    // A command link started by a script reaches the decision (the scheme is registered); the
+    // refused navigation reports nothing further.
+    client.refusedScheme = QStringLiteral("corvex");
+    evaluate(QStringLiteral("document.getElementById('go').click(); true"));
+    ASSERT_TRUE(waitUntil([&] { return client.sawScheme(QStringLiteral("corvex")); }, 10000));
+    const auto command = client.navigations.last();
+    EXPECT_EQ(command.url.toString(), QStringLiteral("corvex://share?url=a&title=T"));
+    EXPECT_TRUE(command.mainFrame);
+    EXPECT_EQ(command.type, WebNavigationType::LinkClicked);
+
+    // A frame inside the page is decided too, as not the main frame.
+    const int before = int(client.navigations.size());
+    evaluate(QStringLiteral("var f = document.createElement('iframe'); f.src = 'corvex://frame'; "
+                            "document.body.appendChild(f); true"));
+    ASSERT_TRUE(waitUntil([&] { return client.navigations.size() > before; }, 10000));
+    EXPECT_FALSE(client.navigations.last().mainFrame);
+    corvex::test::processEvents(200);
+    EXPECT_TRUE(client.failures.isEmpty());
+    EXPECT_EQ(client.finishes, 1);
+}
+
+TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErrorCodes)
+{
+    StandInServer server;
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+    StandInSwitches hold;
+    hold.neverAnswer = true;
+    server.setSwitches(QStringLiteral("slow"), hold);
+    ASSERT_TRUE(server.start());
+    const QString endpoint = server.baseUrl() + QLatin1String(StandInServer::kEndpointPath);
+
+    backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=page")), {{"client", "ksdxqeko_8"}}});
+    ASSERT_TRUE(waitUntil([&] { return client.finishes == 1; }, 30000));
+    ASSERT_EQ(server.requestsFor(QStringLiteral("page")).size(), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("page")).first().header("client"), QByteArray("ksdxqeko_8"));
+    EXPECT_EQ(backend->title(), QStringLiteral("P"));
+
+    backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=slow")), {}});
+    ASSERT_TRUE(waitUntil([&] { return backend->isLoading() && !server.requestsFor(QStringLiteral("slow")).isEmpty(); }, 10000));
+    backend->stopLoading();
+    ASSERT_TRUE(waitUntil([&] { return !client.failures.isEmpty(); }, 10000));
+    EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
+    EXPECT_FALSE(backend->isLoading());
+
+    // Nothing listens on port 1 of this machine.
+    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:1/")), {}});
+    ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
+    EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost);
+    backend.reset();
+    server.stop();
+}
+
+struct ErrorCase {
+    const char* name;
+    int chromium;
+    bool certificate;
+    int phone;
+};
+
+class WebEngineErrorCodes : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(WebEngineErrorCodes, MapToThePhoneCodes)
+{
+    EXPECT_EQ(WebEngineBackend::phoneErrorCode(GetParam().chromium, GetParam().certificate), GetParam().phone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebEngineErrorCodes,
+    ::testing::Values(ErrorCase{"aborted", -3, false, WebError::kCancelled},
+                      ErrorCase{"timed_out", -7, false, WebError::kTimedOut},
+                      ErrorCase{"refused", -102, false, WebError::kCannotConnectToHost},
+                      ErrorCase{"no_host", -105, false, WebError::kCannotFindHost},
+                      ErrorCase{"offline", -106, false, WebError::kNotConnectedToInternet},
+                      ErrorCase{"cert_range", -202, false, WebError::kServerCertificateUntrusted},
+                      ErrorCase{"cert_domain", -1, true, WebError::kServerCertificateUntrusted},
+                      ErrorCase{"unknown_scheme", -302, false, WebError::kUnsupportedURL},
+                      ErrorCase{"other", -999999, false, WebError::kUnknown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
