@@ -183,7 +183,7 @@ QWidget* WebEngineBackend::widget()
 
 void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 {
-    widget();
+    static_cast<void>(widget());
     m_htmlPending = false;
     QWebEngineHttpRequest httpRequest(request.url);
     for (const auto& header : request.headers)
@@ -193,7 +193,7 @@ void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 
 void WebEngineBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
 {
-    widget();
+    static_cast<void>(widget());
     m_htmlPending = true;
     m_htmlBaseURL = baseURL;
     m_page->setHtml(html, baseURL);
@@ -201,7 +201,7 @@ void WebEngineBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
 
 void WebEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback callback)
 {
-    widget();
+    static_cast<void>(widget());
     QPointer<WebEngineBackend> guard(this);
     m_page->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant& result) {
         if (guard && callback)
