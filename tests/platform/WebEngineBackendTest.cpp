@@ -1,6 +1,8 @@
 // A few checks on the real web engine (each first load starts Chromium: seconds, so few tests).
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QWidget>
 
 #include "platform/WebEngineBackend.h"
@@ -135,10 +137,16 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
     EXPECT_FALSE(backend->isLoading());
 
-    // Nothing listens on port 1 of this machine.
-    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:1/")), {}});
+    // A port that was free a moment ago: nothing listens there.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
     ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
-    EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost);
+    EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
     backend.reset();
     server.stop();
 }
