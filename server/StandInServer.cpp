@@ -163,6 +163,10 @@ void StandInServer::stop()
         m_stopping = true;
     }
     m_changed.notify_all();
+    // A stop that comes before the listening thread got going would be lost and the join below
+    // would wait forever, so let the thread start listening first.
+    for (int i = 0; i < 400 && !m_server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
