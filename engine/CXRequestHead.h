@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+
+class HTTPSessionManager;
+
+// The "imei" cookie of a request head: name, value, path and domain (empty: none).
+struct CXRequestCookie {
+    QString name;
+    QString value;
+    QString path;
+    QString domain;
+};
+
+// Makes the session manager of every request to the maker's server: a fresh manager per
+// request with the request time-out (15 s unless configured), the HTTP credential offered once
+// per challenge sequence, a User-Agent "<model> CX;<language>;<version>;<check value>;" and the
+// "imei" cookie, both built from one time stamp (now plus the server-time offset, in ms).
+//
+// The content client's head differs only in the cookie's value and domain: it derives from
+// this class and overrides cookieValue() and cookieDomain(). The cookie is attached to the
+// manager's requests directly, with its name and value format unchanged.
+class CXRequestHead {
+public:
+    [[nodiscard]] static CXRequestHead& shareRequestHead();
+
+    CXRequestHead() = default;
+    virtual ~CXRequestHead();
+    CXRequestHead(const CXRequestHead&) = delete;
+    CXRequestHead& operator=(const CXRequestHead&) = delete;
+
+    // A new session manager carrying the head; the caller sets the response serializer and
+    // starts one request with it.
+    [[nodiscard]] std::shared_ptr<HTTPSessionManager> manager() const;
+
+    [[nodiscard]] QString requestUserAgent(const QString& timeStamp) const;
+    [[nodiscard]] CXRequestCookie requestCookie(const QString& timeStamp) const;
+
+    // Milliseconds since 1970 of now plus the "SystemTimeKey" offset (seconds, single
+    // precision), rounded to a whole number.
+    [[nodiscard]] static QString timeStamp();
+    // The first five characters of the MD5 hex digest of the shared constant and the stamp.
+    [[nodiscard]] static QString checkValue(const QString& timeStamp);
+    // The configured request time-out in seconds (15 by default).
+    [[nodiscard]] static double timeoutInterval();
+
+protected:
+    // "<vendor id>;model=<model>;time=<stamp>;app=<display name>;bapp_id=CorvexSDK;city=0;channel=CorvexSDK"
+    [[nodiscard]] virtual QString cookieValue(const QString& timeStamp) const;
+    // The engine's cookie has no domain attribute.
+    [[nodiscard]] virtual QString cookieDomain() const;
+};

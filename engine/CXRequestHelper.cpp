@@ -1,0 +1,97 @@
+#include "engine/CXRequestHelper.h"
+
+#include <QRegularExpression>
+
+#include "engine/CXJSONResponseSerializer.h"
+#include "engine/CXRequestHead.h"
+#include "platform/HTTPSessionManager.h"
+#include "platform/Scheduler.h"
+
+namespace {
+
+constexpr auto kFamily = "live";
+
+} // namespace
+
+CXRequestHelper& CXRequestHelper::requestHelper()
+{
+    static CXRequestHelper helper; // made once, thread-safe
+    return helper;
+}
+
+CXRequestHelper::CXRequestHelper() = default;
+CXRequestHelper::~CXRequestHelper() = default;
+
+void CXRequestHelper::requestDeviceType(Completion complete)
+{
+    send(Method::Get, QStringLiteral("be_rc_type"), {}, std::move(complete));
+}
+
+void CXRequestHelper::requestDeviceTypeWithRcType(int rcType, Completion complete)
+{
+    send(Method::Get, QStringLiteral("fname_list"), {{QStringLiteral("rc_type"), QString::number(rcType)}}, std::move(complete));
+}
+
+void CXRequestHelper::requestDeviceModelWithBrandID(int brandId, int rcType, Completion complete)
+{
+    send(Method::Get, QStringLiteral("area_fname"),
+         {{QStringLiteral("bid"), QString::number(brandId)},
+          {QStringLiteral("rc_type"), QString::number(rcType)},
+          {QStringLiteral("v"), QStringLiteral("1")}},
+         std::move(complete));
+}
+
+void CXRequestHelper::requestDeviceModelWithRemoteID(const QString& remoteId, Completion complete)
+{
+    send(Method::Get, QStringLiteral("remote_details"), {{QStringLiteral("rid"), remoteId}}, std::move(complete));
+}
+
+void CXRequestHelper::requestDeviceModWithAppId(const QString& appId, const QString& enterId, Completion complete)
+{
+    send(Method::Get, QStringLiteral("app_page_mod"), {{QStringLiteral("appid"), appId}, {QStringLiteral("enterid"), enterId}},
+         std::move(complete));
+}
+
+void CXRequestHelper::requestRemoteControlSystemList(const QString& appId, Completion complete)
+{
+    send(Method::Get, QStringLiteral("list_connects"), {{QStringLiteral("appid"), appId}}, std::move(complete));
+}
+
+void CXRequestHelper::requestDeviceWithCodesets(const QString& codesets, Completion complete)
+{
+    static const QRegularExpression idList(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
+    if (!idList.match(codesets).hasMatch()) {
+        Scheduler::instance().runOnMain([complete] {
+            if (complete)
+                complete(QJsonValue(QJsonValue::Undefined),
+                         HTTPError::make(HTTPError::Kind::InvalidRequest, QStringLiteral("遥控器编码格式不正确")));
+        });
+        return;
+    }
+    send(Method::Post, QStringLiteral("code_details"), {{QStringLiteral("cid"), codesets}, {QStringLiteral("zip"), QStringLiteral("0")}},
+         std::move(complete));
+}
+
+void CXRequestHelper::cancelRequest()
+{
+    if (m_task)
+        m_task->cancel();
+}
+
+void CXRequestHelper::send(Method method, const QString& operation, const CXRequestURL::Parameters& parameters, Completion complete)
+{
+    const QString url = CXRequestURL::operationURL(QString::fromLatin1(kFamily), operation, parameters);
+    const auto manager = CXRequestHead::shareRequestHead().manager();
+    manager->setResponseSerializer(CXJSONResponseSerializer::serializer());
+    auto success = [complete](HTTPDataTask&, const QJsonValue& answer) {
+        if (complete)
+            complete(answer, std::nullopt);
+    };
+    auto failure = [complete](HTTPDataTask*, const HTTPError& error) {
+        if (complete)
+            complete(QJsonValue(QJsonValue::Undefined), error);
+    };
+    auto task = method == Method::Get ? manager->GET(url, std::move(success), std::move(failure))
+                                      : manager->POST(url, {}, std::move(success), std::move(failure));
+    m_task = std::move(task);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QJsonValue>
+#include <QString>
+
+#include "engine/CXRequestURL.h"
+#include "platform/HTTPError.h"
+
+class HTTPDataTask;
+
+// The engine's client of the IR code library: one request per question, each on a fresh
+// session manager of CXRequestHead with a new CXJSONResponseSerializer. It parses and stores
+// nothing; the completion receives the serializer's answer and no error, or no answer
+// (undefined) and the error, always on the main thread. A missing completion is never called.
+//
+// The shared client serves the add-remote screens; the QR import makes a client of its own.
+// cancelRequest() reaches only the most recently started request of this client.
+class CXRequestHelper final {
+public:
+    using Completion = std::function<void(const QJsonValue& answer, const std::optional<HTTPError>& error)>;
+
+    [[nodiscard]] static CXRequestHelper& requestHelper();
+
+    CXRequestHelper();
+    ~CXRequestHelper();
+    CXRequestHelper(const CXRequestHelper&) = delete;
+    CXRequestHelper& operator=(const CXRequestHelper&) = delete;
+
+    // "be_rc_type": {"result": [{"tid", "name"}]}.
+    void requestDeviceType(Completion complete);
+    // "fname_list": {"result": [{"bid", "name", "common"}]}.
+    void requestDeviceTypeWithRcType(int rcType, Completion complete);
+    // "area_fname": {"result": [remote records with "rc_command"]}.
+    void requestDeviceModelWithBrandID(int brandId, int rcType, Completion complete);
+    // "remote_details": one remote record.
+    void requestDeviceModelWithRemoteID(const QString& remoteId, Completion complete);
+    // "app_page_mod": {enterId: [module elements]}.
+    void requestDeviceModWithAppId(const QString& appId, const QString& enterId, Completion complete);
+    // "list_connects": {"result", "shop_url", "version"}.
+    void requestRemoteControlSystemList(const QString& appId, Completion complete);
+    // "code_details" (POST with an empty body): an array of remote records, or {"code", "error"}.
+    // The ids must be digits joined by ","; anything else is refused without a request.
+    void requestDeviceWithCodesets(const QString& codesets, Completion complete);
+
+    // Cancels the most recently started request; its completion receives a Cancelled error.
+    void cancelRequest();
+
+    // The most recently started request.
+    [[nodiscard]] std::shared_ptr<HTTPDataTask> task() const { return m_task; }
+
+private:
+    enum class Method { Get, Post };
+    void send(Method method, const QString& operation, const CXRequestURL::Parameters& parameters, Completion complete);
+
+    std::shared_ptr<HTTPDataTask> m_task;
+};
