@@ -201,7 +201,9 @@ void CodeLibraryCatalog::build()
                 QJsonObject commands;
                 const auto store = [&](const QString& name, const QString& label, const QString& plain,
                                        const QString& shortCode, int order) {
-                    const QString src = scrambled ? StandInScrambler::scramble(plain, m_alphabet) : plain;
+                    // With an unusable alphabet configured, the code stays plain rather than empty.
+                    const QString stored = scrambled ? StandInScrambler::scramble(plain, m_alphabet) : QString();
+                    const QString src = stored.isEmpty() ? plain : stored;
                     commands.insert(name, QJsonObject{{QStringLiteral("src"), src},
                                                       {QStringLiteral("kn"), label},
                                                       {QStringLiteral("short"), shortCode},
