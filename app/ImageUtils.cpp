@@ -33,7 +33,7 @@ QImage resizedImage(const QImage& image, const QSizeF& newSize, Qt::Transformati
     return atScaleOne(image.scaled(pixels, Qt::IgnoreAspectRatio, quality));
 }
 
-QImage resizedImageWithContentMode(const QImage& image, ContentMode mode, const QSizeF& bounds,
+QImage resizedImageWithContentMode(const QImage& image, ResizeContentMode mode, const QSizeF& bounds,
                                    Qt::TransformationMode quality)
 {
     if (image.isNull() || image.width() == 0 || image.height() == 0)
@@ -42,10 +42,10 @@ QImage resizedImageWithContentMode(const QImage& image, ContentMode mode, const 
     const double vertical = bounds.height() / image.height();
     double ratio = 0;
     switch (mode) {
-    case ContentMode::ScaleAspectFit:
+    case ResizeContentMode::ScaleAspectFit:
         ratio = std::min(horizontal, vertical);
         break;
-    case ContentMode::ScaleAspectFill:
+    case ResizeContentMode::ScaleAspectFill:
         ratio = std::max(horizontal, vertical);
         break;
     default:
@@ -57,7 +57,7 @@ QImage resizedImageWithContentMode(const QImage& image, ContentMode mode, const 
 
 QImage thumbnailImage(const QImage& image, int side, int borderSize, int cornerRadius, Qt::TransformationMode quality)
 {
-    const QImage filled = resizedImageWithContentMode(image, ContentMode::ScaleAspectFill, QSizeF(side, side), quality);
+    const QImage filled = resizedImageWithContentMode(image, ResizeContentMode::ScaleAspectFill, QSizeF(side, side), quality);
     if (filled.isNull())
         return {};
     const QRect centre(int(std::round((filled.width() - side) / 2.0)), int(std::round((filled.height() - side) / 2.0)),

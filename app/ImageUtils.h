@@ -16,7 +16,7 @@
 }
 
 // How resizedImageWithContentMode fits an image into bounds.
-enum class ContentMode { ScaleToFill = 0, ScaleAspectFit = 1, ScaleAspectFill = 2 };
+enum class ResizeContentMode { ScaleToFill = 0, ScaleAspectFit = 1, ScaleAspectFill = 2 };
 
 // The part of the bitmap inside the rectangle (pixels), at scale 1.
 [[nodiscard]] QImage croppedImage(const QImage& image, const QRect& pixels);
@@ -25,7 +25,7 @@ enum class ContentMode { ScaleToFill = 0, ScaleAspectFit = 1, ScaleAspectFill = 
                                   Qt::TransformationMode quality = Qt::SmoothTransformation);
 // Resized by the smaller (aspect fit) or larger (aspect fill) ratio of bounds to image; any other
 // mode is refused with a null image and the message "Unsupported content mode: <n>".
-[[nodiscard]] QImage resizedImageWithContentMode(const QImage& image, ContentMode mode, const QSizeF& bounds,
+[[nodiscard]] QImage resizedImageWithContentMode(const QImage& image, ResizeContentMode mode, const QSizeF& bounds,
                                                  Qt::TransformationMode quality = Qt::SmoothTransformation);
 // A square thumbnail: filled to the side, centre cut out, a transparent border of borderSize
 // when not 0, corners rounded with cornerRadius.

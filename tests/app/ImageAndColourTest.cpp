@@ -55,9 +55,9 @@ TEST(BitmapOperations, CropAndResize)
     EXPECT_EQ(part.pixelColor(0, 0), QColor(Qt::red));
 
     EXPECT_EQ(resizedImage(image, QSizeF(10.2, 5)).size(), QSize(11, 5));
-    EXPECT_EQ(resizedImageWithContentMode(image, ContentMode::ScaleAspectFit, QSizeF(20, 20)).size(), QSize(20, 10));
-    EXPECT_EQ(resizedImageWithContentMode(image, ContentMode::ScaleAspectFill, QSizeF(20, 20)).size(), QSize(40, 20));
-    EXPECT_TRUE(resizedImageWithContentMode(image, ContentMode::ScaleToFill, QSizeF(20, 20)).isNull());
+    EXPECT_EQ(resizedImageWithContentMode(image, ResizeContentMode::ScaleAspectFit, QSizeF(20, 20)).size(), QSize(20, 10));
+    EXPECT_EQ(resizedImageWithContentMode(image, ResizeContentMode::ScaleAspectFill, QSizeF(20, 20)).size(), QSize(40, 20));
+    EXPECT_TRUE(resizedImageWithContentMode(image, ResizeContentMode::ScaleToFill, QSizeF(20, 20)).isNull());
 }
 
 TEST(BitmapOperations, ThumbnailIsASquareWithTransparentBorderAndCorners)
