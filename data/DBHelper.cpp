@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QtDebug>
 
-#include "platform/DateFormatter.h"
+#include "app/AppConfigure.h"
+#include "app/DateUtils.h"
 #include "data/records/JsonLenient.h"
 #include "platform/AppInfo.h"
 #include "platform/Scheduler.h"
@@ -16,24 +17,9 @@
 namespace {
 
 constexpr auto kServerDateFormat = "yyyy-MM-dd HH:mm:ss";
-constexpr auto kSystemTimeKey = "SystemTimeKey"; // server-time offset in seconds
 constexpr auto kNoNextProgramme = "暂无节目";
 constexpr auto kLocalGroup = "3";
 constexpr int kGroupCount = 5; // group digits "1" to "5"
-
-// A server time text ("yyyy-MM-dd HH:mm:ss" in Beijing time); no date when the text has another
-// length or does not parse.
-QDateTime dateFromString(const QString& text, const QString& format)
-{
-    if (text.isNull() || text.size() != format.size()) {
-        return QDateTime();
-    }
-    DateFormatter formatter;
-    formatter.setLocale(DateFormatter::chineseLocale());
-    formatter.setTimeZone(DateFormatter::shanghaiTimeZone());
-    formatter.setDateFormat(format);
-    return formatter.dateFromString(text);
-}
 
 std::mutex s_instanceMutex;
 std::unique_ptr<DBHelper> s_instance;
@@ -121,7 +107,7 @@ std::shared_ptr<const ObjectModel> DBHelper::managedObjectModel()
 {
     if (!m_model) {
         // The app's entities and the engine's, so the app can count the engine's remotes.
-        m_model = std::make_shared<ObjectModel>(QList<EntityDescriptionPtr>{
+        QList<EntityDescriptionPtr> entities{
             Channel::entityDescription(),
             AreaChannel::entityDescription(),
             ChannelRecent::entityDescription(),
@@ -140,7 +126,8 @@ std::shared_ptr<const ObjectModel> DBHelper::managedObjectModel()
                                                     {QStringLiteral("display"), AttributeType::Bool},
                                                     {QStringLiteral("order"), AttributeType::Integer}},
                                                    {{QStringLiteral("sid")}}),
-        });
+        };
+        m_model = std::make_shared<ObjectModel>(entities);
     }
     return m_model;
 }
@@ -315,6 +302,15 @@ std::optional<QList<ChannelPtr>> DBHelper::localPGMsWithProvider(qint64 provider
     return channelWithIds(toVariantList(ids), providerId);
 }
 
+QList<ChannelPtr> DBHelper::localCooperativePrograms()
+{
+    const QStringList ids = localCooperativeChannelsWithCityId(AppConfigure::areaId().toLongLong());
+    if (ids.isEmpty()) {
+        return {};
+    }
+    return channelWithIds(toVariantList(ids), 0);
+}
+
 QString DBHelper::channelIdsOfTagIds(const QString& tagIds)
 {
     const auto rows = fetch<Channel>(Predicate::contains(QStringLiteral("tagId"), tagIds),
@@ -337,7 +333,7 @@ qint64 DBHelper::localChannelMaxControlId()
 
 QString DBHelper::outdatedChannelsWithProvider(qint64 providerId)
 {
-    const double offset = UserDefaults::standardUserDefaults().doubleForKey(key(kSystemTimeKey));
+    const double offset = UserDefaults::standardUserDefaults().doubleForKey(key(AppConfigure::kSystemTimeKey));
     const QDateTime now = Scheduler::instance().currentDateTime().addMSecs(static_cast<qint64>(offset * 1000.0));
     // Not limited to the operator: an id that several operators list comes once per row.
     const auto rows = fetch<Channel>((Predicate::equal(QStringLiteral("curPGMTime"), QVariant())

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] QList<ChannelPtr> filterPGMWithList(const QList<ChannelPtr>& list);
     // The operator's local (group "3") channels; nothing when that group lists no id.
     [[nodiscard]] std::optional<QList<ChannelPtr>> localPGMsWithProvider(qint64 providerId);
+    // The operator-less channels listed in the local group rows of the current city (the
+    // area of the chosen operator); used when that operator is a cooperating one.
+    [[nodiscard]] QList<ChannelPtr> localCooperativePrograms();
     // Channel ids of every operator whose groups contain the text, by orderId, comma-joined;
     // a null string when none.
     [[nodiscard]] QString channelIdsOfTagIds(const QString& tagIds);

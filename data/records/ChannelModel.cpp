@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 
+#include "app/DateUtils.h"
 #include "data/db/Channel.h"
 #include "data/records/JsonLenient.h"
-#include "platform/DateFormatter.h"
 
 using namespace JsonLenient;
 
@@ -74,12 +74,7 @@ ChannelModel ChannelModel::initWithChannel(const Channel& channel)
     model.curPGMName = channel.curPGMName();
     model.tagId = channel.tagId();
     model.playUrl = channel.playUrl();
-    // Printed in Beijing time, whatever the device's zone.
-    DateFormatter formatter;
-    formatter.setLocale(DateFormatter::chineseLocale());
-    formatter.setTimeZone(DateFormatter::shanghaiTimeZone());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    model.curPGMTime = formatter.stringFromDate(channel.curPGMTime());
+    model.curPGMTime = stringFromDate(channel.curPGMTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss")); // Beijing time
     model.curPGMLength = static_cast<quint64>(channel.curPGMLength());
     return model;
 }

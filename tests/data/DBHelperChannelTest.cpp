@@ -319,3 +319,37 @@ TEST_F(ChannelModelFromRow, CopiesTheRowAndPrintsTheStartInBeijingTime)
 }
 
 } // namespace
+
+namespace {
+
+using CooperatingOperator = DBHelperTest;
+
+TEST_F(CooperatingOperator, LocalChannelsOfTheCurrentCity)
+{
+    // Rows kept by city are made by no operation here; the store may hold them.
+    auto* context = DBHelper::instance().managedObjectContext();
+    auto cityRow = context->insert<AreaChannel>();
+    cityRow->setValue(QStringLiteral("cityId"), 310);
+    cityRow->setString(QStringLiteral("tagIds"), QStringLiteral("3"));
+    cityRow->setChannelIds(QStringLiteral("21,22"));
+    auto otherCity = context->insert<AreaChannel>();
+    otherCity->setValue(QStringLiteral("cityId"), 311);
+    otherCity->setString(QStringLiteral("tagIds"), QStringLiteral("3"));
+    otherCity->setChannelIds(QStringLiteral("23"));
+    for (const qint64 cid : {21, 22, 23}) {
+        auto channel = DBHelper::instance().insertChannel();
+        channel->setCid(cid);
+        channel->setProviderId(0);
+    }
+    DBHelper::instance().saveContext();
+
+    EXPECT_TRUE(DBHelper::instance().localCooperativePrograms().isEmpty()); // no operator chosen
+    UserDefaults::standardUserDefaults().setObject(
+        QVariantMap{{QStringLiteral("area_id"), QStringLiteral("310")}, {QStringLiteral("prov_id"), 5}},
+        QStringLiteral("ProviderInfoKey"));
+    QList<qint64> ids = cids(DBHelper::instance().localCooperativePrograms());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<qint64>{21, 22}));
+}
+
+} // namespace
