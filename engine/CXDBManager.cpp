@@ -1,0 +1,100 @@
+#include "engine/CXDBManager.h"
+
+#include <mutex>
+
+#include <QtDebug>
+
+#include "engine/CXModelConfigModel.h"
+#include "engine/CXRemoteDeviceTypeModel.h"
+#include "engine/ConnectScheme.h"
+#include "engine/RemoteControlData.h"
+#include "engine/RemoteDevice.h"
+#include "platform/AppInfo.h"
+
+namespace {
+
+std::unique_ptr<CXDBManager>& sharedInstance()
+{
+    static std::unique_ptr<CXDBManager> instance;
+    return instance;
+}
+
+std::mutex& sharedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+CXDBManager& CXDBManager::sharedDBManagerWithDBURL(const QUrl& dbURL)
+{
+    std::lock_guard lock(sharedMutex());
+    if (!sharedInstance())
+        sharedInstance() = std::make_unique<CXDBManager>(dbURL);
+    return *sharedInstance();
+}
+
+CXDBManager& CXDBManager::sharedDBManager()
+{
+    return sharedDBManagerWithDBURL(QUrl());
+}
+
+void CXDBManager::resetSharedDBManager()
+{
+    std::lock_guard lock(sharedMutex());
+    sharedInstance().reset();
+}
+
+QList<EntityDescriptionPtr> CXDBManager::engineEntities()
+{
+    return {RemoteDevice::entityDescription(), RemoteControlData::entityDescription(),
+            ConnectScheme::entityDescription(), CXRemoteDeviceTypeModel::entityDescription(),
+            CXModelConfigModel::entityDescription()};
+}
+
+QString CXDBManager::applicationDocumentsDirectory()
+{
+    return AppInfo::instance().documentsPath();
+}
+
+CXDBManager::CXDBManager(QUrl dbURL)
+    : m_dbURL(std::move(dbURL))
+{
+}
+
+CXDBManager::~CXDBManager() = default;
+
+std::shared_ptr<const ObjectModel> CXDBManager::managedObjectModel()
+{
+    if (!m_model)
+        m_model = std::make_shared<ObjectModel>(engineEntities());
+    return m_model;
+}
+
+std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordinator()
+{
+    if (!m_coordinator) {
+        m_coordinator = std::make_shared<PersistentStoreCoordinator>(managedObjectModel());
+        const QString path = applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(kStoreFileName);
+        QString error;
+        if (!m_coordinator->addSQLiteStore(path, &error))
+            qWarning("Unresolved error %s, %s", qPrintable(error), qPrintable(QString(QLatin1String(kStoreFileName))));
+    }
+    return m_coordinator;
+}
+
+ManagedObjectContext& CXDBManager::managedObjectContext()
+{
+    if (!m_context)
+        m_context = std::make_unique<ManagedObjectContext>(persistentStoreCoordinator());
+    return *m_context;
+}
+
+void CXDBManager::saveContext()
+{
+    ManagedObjectContext& context = managedObjectContext();
+    QString error;
+    if (context.hasChanges() && !context.save(&error))
+        qWarning("Unresolved error %s", qPrintable(error));
+}

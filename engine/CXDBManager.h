@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "platform/EntityDescription.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/ObjectModel.h"
+#include "platform/PersistentStoreCoordinator.h"
+
+// The engine's store stack: its model (the engine's entities), its coordinator on
+// "CorVexTV 3.sqlite" in the documents folder, and its single main-thread context. The app's
+// database helper opens the same file through a stack of its own; each commits only its own
+// changes and sees the other's once they are saved.
+//
+// The stack is made on the first use of the context. When the file cannot be opened the stack
+// stays without a store: fetches then give nothing and saves fail, quietly.
+class CXDBManager final {
+public:
+    static constexpr auto kStoreFileName = "CorVexTV 3.sqlite";
+
+    // The one instance; the model URL of whichever of the two runs first is kept.
+    static CXDBManager& sharedDBManagerWithDBURL(const QUrl& dbURL);
+    static CXDBManager& sharedDBManager();
+    // Drops the instance, so the next call opens the store of the current data root (tests).
+    static void resetSharedDBManager();
+
+    // The engine's entities, for any stack that opens the shared file.
+    [[nodiscard]] static QList<EntityDescriptionPtr> engineEntities();
+    [[nodiscard]] static QString applicationDocumentsDirectory();
+
+    explicit CXDBManager(QUrl dbURL);
+    ~CXDBManager();
+
+    CXDBManager(const CXDBManager&) = delete;
+    CXDBManager& operator=(const CXDBManager&) = delete;
+
+    // The URL the app names its object model by. The model itself is defined in code.
+    [[nodiscard]] QUrl dbURL() const { return m_dbURL; }
+    void setDbURL(const QUrl& url) { m_dbURL = url; }
+
+    [[nodiscard]] std::shared_ptr<const ObjectModel> managedObjectModel();
+    [[nodiscard]] std::shared_ptr<PersistentStoreCoordinator> persistentStoreCoordinator();
+    [[nodiscard]] ManagedObjectContext& managedObjectContext();
+    // Saves when there are changes; a failure is logged.
+    void saveContext();
+
+private:
+    QUrl m_dbURL;
+    std::shared_ptr<const ObjectModel> m_model;
+    std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
+    std::unique_ptr<ManagedObjectContext> m_context;
+};

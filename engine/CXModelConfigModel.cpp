@@ -1,0 +1,127 @@
+#include "engine/CXModelConfigModel.h"
+
+#include <cmath>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "engine/CXDBManager.h"
+
+namespace {
+
+ManagedObjectContext& engineContext()
+{
+    return CXDBManager::sharedDBManager().managedObjectContext();
+}
+
+QVariant attributeValue(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
+}
+
+} // namespace
+
+EntityDescriptionPtr CXModelConfigModel::entityDescription()
+{
+    static const auto entity = EntityDescription::make<CXModelConfigModel>(
+        QStringLiteral("CXModelConfigModel"), 1,
+        {
+            {QStringLiteral("appId"), AttributeType::String},
+            {QStringLiteral("enterId"), AttributeType::String},
+            {QStringLiteral("modContent"), AttributeType::String},
+            {QStringLiteral("modId"), AttributeType::Integer},
+            {QStringLiteral("modLink"), AttributeType::String},
+            {QStringLiteral("modName"), AttributeType::String},
+            {QStringLiteral("modOrder"), AttributeType::Integer},
+            {QStringLiteral("modPic"), AttributeType::String},
+            {QStringLiteral("modType"), AttributeType::Integer},
+            {QStringLiteral("deviceLocalId"), AttributeType::String}
+        },
+        {{QStringLiteral("deviceLocalId"), QStringLiteral("modId")}});
+    return entity;
+}
+
+qint64 CXModelConfigModel::lenientInteger(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? static_cast<qint64>(std::trunc(d)) : 0;
+    }
+    if (value.isBool())
+        return value.toBool() ? 1 : 0;
+    if (!value.isString())
+        return 0;
+    const QString text = value.toString().trimmed();
+    int end = 0;
+    if (end < text.size() && (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+')))
+        ++end;
+    while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
+        ++end;
+    bool ok = false;
+    const qint64 number = text.left(end).toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+bool CXModelConfigModel::saveWithArray(const QJsonValue& elements, const QString& localId)
+{
+    const QJsonArray array = elements.toArray();
+    for (const QJsonValue& element : array)
+        modelWithDict(element, localId);
+    return engineContext().save();
+}
+
+std::shared_ptr<CXModelConfigModel> CXModelConfigModel::modelWithDict(const QJsonValue& element, const QString& localId)
+{
+    if (localId.isNull() || !element.isObject())
+        return nullptr;
+    const QJsonObject dict = element.toObject();
+    const qint64 modId = lenientInteger(dict.value(QLatin1String("mod_id")));
+    auto row = modelWithModelId(modId, localId);
+    if (!row) {
+        row = engineContext().insert<CXModelConfigModel>();
+        if (!row)
+            return nullptr;
+        row->setDeviceLocalId(localId);
+        row->setModId(modId);
+    }
+    row->setValue(QStringLiteral("enterId"), attributeValue(dict.value(QLatin1String("enter_id"))));
+    row->setValue(QStringLiteral("modName"), attributeValue(dict.value(QLatin1String("mod_name"))));
+    row->setValue(QStringLiteral("modContent"), attributeValue(dict.value(QLatin1String("mod_content"))));
+    row->setValue(QStringLiteral("modPic"), attributeValue(dict.value(QLatin1String("mod_pic"))));
+    row->setValue(QStringLiteral("modLink"), attributeValue(dict.value(QLatin1String("mod_link"))));
+    row->setModOrder(lenientInteger(dict.value(QLatin1String("mod_order"))));
+    row->setModType(lenientInteger(dict.value(QLatin1String("mod_type"))));
+    row->setValue(QStringLiteral("appId"), attributeValue(dict.value(QLatin1String("app_id"))));
+    return row;
+}
+
+std::shared_ptr<CXModelConfigModel> CXModelConfigModel::modelWithModelId(const QVariant& modId, const QString& localId)
+{
+    if (localId.isNull() || !modId.isValid() || modId.isNull())
+        return nullptr;
+    const auto rows = engineContext().fetch<CXModelConfigModel>(
+        Predicate::equal(QStringLiteral("modId"), modId) && Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 1);
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
+QList<std::shared_ptr<CXModelConfigModel>> CXModelConfigModel::modelsWithDeviceLocalId(const QString& localId)
+{
+    if (localId.isNull())
+        return {};
+    return engineContext().fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId),
+                                                     {{QStringLiteral("modOrder"), true}});
+}
+
+bool CXModelConfigModel::deleteModelsWithDeviceLocalId(const QString& localId)
+{
+    if (localId.isNull())
+        return false;
+    ManagedObjectContext& context = engineContext();
+    bool ok = false;
+    const auto rows = context.fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 0, &ok);
+    if (!ok)
+        return false;
+    for (const auto& row : rows)
+        context.deleteObject(row);
+    return context.save();
+}

@@ -1,0 +1,260 @@
+#include "engine/RemoteDevice.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
+
+#include "engine/CXDBManager.h"
+#include "engine/CXDateUtils.h"
+#include "engine/CXDeviceType.h"
+#include "engine/CXHostSettings.h"
+#include "engine/CXModelConfigModel.h"
+#include "engine/CXRemoteDeviceTypeModel.h"
+#include "engine/RemoteControlData.h"
+#include "platform/AppInfo.h"
+#include "platform/Scheduler.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr auto kLocalIdFormat = "yyyyMMddHHmmss";
+constexpr int kMostLocalIdSteps = 100000;
+
+ManagedObjectContext& engineContext()
+{
+    return CXDBManager::sharedDBManager().managedObjectContext();
+}
+
+// A JSON value as an attribute value: null and missing are nil.
+QVariant attributeValue(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
+}
+
+RemoteDevice::ModuleRequest& moduleRequest()
+{
+    static RemoteDevice::ModuleRequest request;
+    return request;
+}
+
+bool localIdTaken(const QString& localId)
+{
+    ManagedObjectContext& context = engineContext();
+    return !context.fetch<RemoteDevice>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 1).isEmpty()
+        || !context.fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 1).isEmpty()
+        || !context.fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 1).isEmpty();
+}
+
+} // namespace
+
+EntityDescriptionPtr RemoteDevice::entityDescription()
+{
+    static const auto entity = EntityDescription::make<RemoteDevice>(
+        QStringLiteral("RemoteDevice"), 1,
+        {
+            {QStringLiteral("brandName"), AttributeType::String},
+            {QStringLiteral("cn_name"), AttributeType::String},
+            {QStringLiteral("control_model"), AttributeType::String},
+            {QStringLiteral("device_desc"), AttributeType::String},
+            {QStringLiteral("device_id"), AttributeType::String},
+            {QStringLiteral("device_model"), AttributeType::String},
+            {QStringLiteral("device_name"), AttributeType::String},
+            {QStringLiteral("device_type"), AttributeType::String},
+            {QStringLiteral("en_name"), AttributeType::String},
+            {QStringLiteral("localDevice_id"), AttributeType::String},
+            {QStringLiteral("remote_id"), AttributeType::Integer},
+            {QStringLiteral("remoteDeviceType"), AttributeType::Integer},
+            {QStringLiteral("remoteDeviceUUID"), AttributeType::String},
+            {QStringLiteral("server_deviceid"), AttributeType::String},
+            {QStringLiteral("show_name"), AttributeType::String},
+            {QStringLiteral("source"), AttributeType::String},
+            {QStringLiteral("uid"), AttributeType::Integer},
+            {QStringLiteral("update_time"), AttributeType::Date},
+            {QStringLiteral("codeset"), AttributeType::Integer},
+            {QStringLiteral("version"), AttributeType::Integer},
+            {QStringLiteral("sharedLink"), AttributeType::String}
+        },
+        {{QStringLiteral("localDevice_id")}, {QStringLiteral("device_type")}});
+    return entity;
+}
+
+bool RemoteDevice::initialDefaultRemoteDevices()
+{
+    if (!CXHostSettings::isChinese())
+        return false;
+    QFile file(AppInfo::instance().pathForResource(QStringLiteral("default_devices_list"), QStringLiteral("json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray())
+        return false;
+    return saveRemoteDeviceWithArray(document.array());
+}
+
+bool RemoteDevice::save()
+{
+    ManagedObjectContext* context = managedObjectContext();
+    return context && context->save();
+}
+
+QList<std::shared_ptr<RemoteDevice>> RemoteDevice::loadAllTV()
+{
+    return engineContext().fetch<RemoteDevice>(Predicate::equal(QStringLiteral("device_type"), QStringLiteral("2")),
+                                               {{QStringLiteral("update_time"), true}});
+}
+
+bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records)
+{
+    if (!records.isArray())
+        return false;
+    const QJsonArray array = records.toArray();
+    for (const QJsonValue& record : array) {
+        if (!saveRemoteDeviceWithDictionary(record))
+            return false;
+    }
+    return true;
+}
+
+bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names)
+{
+    if (names.isEmpty() || !records.isArray() || records.toArray().size() != names.size())
+        return saveRemoteDeviceWithArray(records);
+    const QJsonArray array = records.toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const auto device = saveRemoteDeviceWithDictionary(array.at(i));
+        if (!device)
+            return false;
+        device->setShow_name(names.at(i));
+        if (!device->save())
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const QJsonValue& record)
+{
+    if (!record.isObject())
+        return nullptr;
+    const QJsonObject dict = record.toObject();
+    ManagedObjectContext& context = engineContext();
+    // Chosen before the insert, so the new row itself does not count as taken.
+    const QString localId = nextLocalDeviceId();
+    auto device = context.insert<RemoteDevice>();
+    if (!device)
+        return nullptr;
+
+    device->setValue(QStringLiteral("device_id"), attributeValue(dict.value(QLatin1String("rid"))));
+    device->setValue(QStringLiteral("device_model"), attributeValue(dict.value(QLatin1String("rmodel"))));
+    device->setValue(QStringLiteral("brandName"), attributeValue(dict.value(QLatin1String("name"))));
+    QStringList nameParts;
+    if (!device->brandName().isEmpty())
+        nameParts << device->brandName();
+    if (!device->device_model().isEmpty())
+        nameParts << device->device_model();
+    if (!nameParts.isEmpty())
+        device->setDevice_name(nameParts.join(QLatin1Char(' ')));
+    device->setValue(QStringLiteral("device_type"), attributeValue(dict.value(QLatin1String("be_rc_type"))));
+    device->setValue(QStringLiteral("control_model"), attributeValue(dict.value(QLatin1String("be_rmodel"))));
+    const QJsonValue description = dict.value(QLatin1String("rdesc"));
+    if (description.isNull())
+        device->setDevice_desc(QString(QLatin1String("")));
+    else
+        device->setValue(QStringLiteral("device_desc"), attributeValue(description));
+    device->setLocalDevice_id(localId);
+    device->setUpdate_time(Scheduler::instance().currentDateTime());
+    device->setVersion(attributeValue(dict.value(QLatin1String("v"))));
+    device->setCodeset(attributeValue(dict.value(QLatin1String("codeset"))));
+    device->setValue(QStringLiteral("sharedLink"), attributeValue(dict.value(QLatin1String("shared_link"))));
+
+    RemoteControlData::saveWithDict(dict.value(QLatin1String("rc_command")), *device);
+
+    // A failed save rolls the context back: neither the remote nor any of its keys stay behind.
+    if (!context.save())
+        return nullptr;
+    requestDevicePannelConfig(device);
+    return device;
+}
+
+void RemoteDevice::setModuleRequest(ModuleRequest request)
+{
+    moduleRequest() = std::move(request);
+}
+
+void RemoteDevice::requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>& device)
+{
+    if (!device)
+        return;
+    const QString enterId = device->enterId();
+    const QString localId = device->localDevice_id();
+    // Without a brand there is no key to ask the server by.
+    if (enterId.isNull() || localId.isEmpty() || !moduleRequest())
+        return;
+    moduleRequest()(CXHostSettings::appid(), enterId, [enterId, localId](const QJsonValue& answer, bool failed) {
+        if (failed || !answer.isObject())
+            return;
+        const QJsonValue modules = answer.toObject().value(enterId);
+        if (modules.isArray())
+            CXModelConfigModel::saveWithArray(modules, localId);
+    });
+}
+
+QString RemoteDevice::deviceTypeNameForType(int type)
+{
+    if (type == static_cast<int>(CXDeviceType::DVD))
+        return QStringLiteral("DVD");
+    static const QHash<int, QString> labels{
+        {1, QStringLiteral("机顶盒")},
+        {2, QStringLiteral("电视机")},
+        {4, QStringLiteral("IPTV机顶盒")},
+        {5, QStringLiteral("投影仪")},
+        {6, QStringLiteral("风扇")},
+        {7, QStringLiteral("空调")},
+        {8, QStringLiteral("智能灯泡")},
+        {10, QStringLiteral("互联网机顶盒")},
+        {11, QStringLiteral("卫星机顶盒")},
+        {12, QStringLiteral("扫地机")},
+        {13, QStringLiteral("音响")},
+        {14, QStringLiteral("照相机")},
+        {15, QStringLiteral("空气净化器")},
+    };
+    return localizedString(labels.value(type, QStringLiteral("自定义类型")));
+}
+
+QString RemoteDevice::deviceTypeName() const
+{
+    return deviceTypeNameForType(device_type().trimmed().toInt());
+}
+
+QImage RemoteDevice::deviceTypeImage() const
+{
+    return CXRemoteDeviceTypeModel::imageWithTid(device_type().trimmed().toInt());
+}
+
+QString RemoteDevice::enterId() const
+{
+    const QString brand = brandName();
+    if (brand.isNull())
+        return {};
+    return QStringLiteral("_rc@%1@%2@%3").arg(device_type(), brand, device_id());
+}
+
+QString RemoteDevice::displayName() const
+{
+    if (!show_name().isEmpty())
+        return show_name();
+    if (!device_name().isEmpty())
+        return device_name();
+    return localizedString(QStringLiteral("未命名"));
+}
+
+QString RemoteDevice::nextLocalDeviceId()
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    QString candidate = cx_currentDateString();
+    for (int step = 1; step <= kMostLocalIdSteps && localIdTaken(candidate); ++step)
+        candidate = cx_stringFromDate(now.addSecs(step), QString::fromLatin1(kLocalIdFormat));
+    return candidate;
+}

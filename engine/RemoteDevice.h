@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QDateTime>
+#include <QImage>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/ManagedObject.h"
+
+// One remote the user has added: made from a remote record of the IR code library (its answers,
+// the default remotes resource, a QR import), always as a new row. Its local id is the key by
+// which its key codes, module pages and panel state refer to it.
+class RemoteDevice final : public ManagedObject {
+public:
+    [[nodiscard]] static EntityDescriptionPtr entityDescription();
+
+    // Attributes, in declaration order.
+    [[nodiscard]] QString brandName() const { return stringValue(QStringLiteral("brandName")); }
+    void setBrandName(const QString& value) { setString(QStringLiteral("brandName"), value); }
+    [[nodiscard]] QString cn_name() const { return stringValue(QStringLiteral("cn_name")); }
+    void setCn_name(const QString& value) { setString(QStringLiteral("cn_name"), value); }
+    [[nodiscard]] QString control_model() const { return stringValue(QStringLiteral("control_model")); }
+    void setControl_model(const QString& value) { setString(QStringLiteral("control_model"), value); }
+    [[nodiscard]] QString device_desc() const { return stringValue(QStringLiteral("device_desc")); }
+    void setDevice_desc(const QString& value) { setString(QStringLiteral("device_desc"), value); }
+    [[nodiscard]] QString device_id() const { return stringValue(QStringLiteral("device_id")); }
+    void setDevice_id(const QString& value) { setString(QStringLiteral("device_id"), value); }
+    [[nodiscard]] QString device_model() const { return stringValue(QStringLiteral("device_model")); }
+    void setDevice_model(const QString& value) { setString(QStringLiteral("device_model"), value); }
+    [[nodiscard]] QString device_name() const { return stringValue(QStringLiteral("device_name")); }
+    void setDevice_name(const QString& value) { setString(QStringLiteral("device_name"), value); }
+    [[nodiscard]] QString device_type() const { return stringValue(QStringLiteral("device_type")); }
+    void setDevice_type(const QString& value) { setString(QStringLiteral("device_type"), value); }
+    [[nodiscard]] QString en_name() const { return stringValue(QStringLiteral("en_name")); }
+    void setEn_name(const QString& value) { setString(QStringLiteral("en_name"), value); }
+    [[nodiscard]] QString localDevice_id() const { return stringValue(QStringLiteral("localDevice_id")); }
+    void setLocalDevice_id(const QString& value) { setString(QStringLiteral("localDevice_id"), value); }
+    [[nodiscard]] qint64 remote_id() const { return integerValue(QStringLiteral("remote_id")); }
+    void setRemote_id(const QVariant& value) { setValue(QStringLiteral("remote_id"), value); }
+    [[nodiscard]] qint64 remoteDeviceType() const { return integerValue(QStringLiteral("remoteDeviceType")); }
+    void setRemoteDeviceType(const QVariant& value) { setValue(QStringLiteral("remoteDeviceType"), value); }
+    [[nodiscard]] QString remoteDeviceUUID() const { return stringValue(QStringLiteral("remoteDeviceUUID")); }
+    void setRemoteDeviceUUID(const QString& value) { setString(QStringLiteral("remoteDeviceUUID"), value); }
+    [[nodiscard]] QString server_deviceid() const { return stringValue(QStringLiteral("server_deviceid")); }
+    void setServer_deviceid(const QString& value) { setString(QStringLiteral("server_deviceid"), value); }
+    [[nodiscard]] QString show_name() const { return stringValue(QStringLiteral("show_name")); }
+    void setShow_name(const QString& value) { setString(QStringLiteral("show_name"), value); }
+    [[nodiscard]] QString source() const { return stringValue(QStringLiteral("source")); }
+    void setSource(const QString& value) { setString(QStringLiteral("source"), value); }
+    [[nodiscard]] qint64 uid() const { return integerValue(QStringLiteral("uid")); }
+    void setUid(const QVariant& value) { setValue(QStringLiteral("uid"), value); }
+    [[nodiscard]] QDateTime update_time() const { return dateValue(QStringLiteral("update_time")); }
+    void setUpdate_time(const QDateTime& value) { setValue(QStringLiteral("update_time"), value); }
+    [[nodiscard]] qint64 codeset() const { return integerValue(QStringLiteral("codeset")); }
+    void setCodeset(const QVariant& value) { setValue(QStringLiteral("codeset"), value); }
+    [[nodiscard]] qint64 version() const { return integerValue(QStringLiteral("version")); }
+    void setVersion(const QVariant& value) { setValue(QStringLiteral("version"), value); }
+    [[nodiscard]] QString sharedLink() const { return stringValue(QStringLiteral("sharedLink")); }
+    void setSharedLink(const QString& value) { setString(QStringLiteral("sharedLink"), value); }
+
+    // Persistence (CXDB). All run on the engine's context, on the main thread.
+
+    // First launch: stores the remotes of the resource "default_devices_list.json" when the
+    // first preferred language is Chinese; false otherwise or when the file is not an array.
+    static bool initialDefaultRemoteDevices();
+    // Saves the engine's context (the error ignored).
+    bool save();
+    // Every TV remote (device type "2"), oldest first.
+    [[nodiscard]] static QList<std::shared_ptr<RemoteDevice>> loadAllTV();
+    // Saves each record in order; false for a non-array or at the first record that fails
+    // (the remotes saved before it stay).
+    static bool saveRemoteDeviceWithArray(const QJsonValue& records);
+    // The same, each remote named by the name at its position; without exactly one name per
+    // record the names are ignored.
+    static bool saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names);
+    // A new remote from one record, with its key codes; its module pages are requested after
+    // the save. Null when the record is not a dictionary or the save failed (then nothing of it
+    // is stored).
+    static std::shared_ptr<RemoteDevice> saveRemoteDeviceWithDictionary(const QJsonValue& record);
+    // Asks the code library for the remote's module pages and stores them when they arrive.
+    static void requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>& device);
+
+    // How the module pages are asked for: (app id, enterId, completion with the answer, or with
+    // failed set). The engine's code library client is wired in by default.
+    using ModuleRequest = std::function<void(const QString& appId, const QString& enterId,
+                                             std::function<void(const QJsonValue& answer, bool failed)> completion)>;
+    static void setModuleRequest(ModuleRequest request);
+
+    // Derived properties (CXProperty).
+
+    // The label of the device type ("自定义类型" for a number outside the table).
+    [[nodiscard]] QString deviceTypeName() const;
+    [[nodiscard]] static QString deviceTypeNameForType(int type);
+    [[nodiscard]] QImage deviceTypeImage() const;
+    // "_rc@<device_type>@<brandName>@<device_id>", the key of the remote's module pages on the
+    // server; null without a brand name.
+    [[nodiscard]] QString enterId() const;
+    // The user's name, else brand and model, else "未命名".
+    [[nodiscard]] QString displayName() const;
+
+    // A 14-digit "yyyyMMddHHmmss" id from now, stepped one second on while another remote (or
+    // rows left by one) already uses it.
+    [[nodiscard]] static QString nextLocalDeviceId();
+};

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/RemoteControlData.h"
+#include "tests/engine/EngineStoreFixture.h"
+
+namespace {
+
+const QString kRemote = QStringLiteral("20260305140709");
+const QString kOther = QStringLiteral("20260305140710");
+
+void storeKey(const QString& localId, const QString& key, const QString& code)
+{
+    RemoteControlData::saveDeviceControlData(
+        {{QStringLiteral("localDevice_id"), localId}, {QStringLiteral("c_key"), key}, {QStringLiteral("c_value"), code}});
+}
+
+} // namespace
+
+struct LookupCase {
+    const char* name;
+    QList<QPair<QString, QString>> rows; // key, code; in the order stored
+    QString key;
+    QList<bool> presses; // the panel's odd-press flag, press by press
+    QStringList expected; // "" for no code
+};
+
+void PrintTo(const LookupCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class KeyLookupTest : public EngineStoreTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(KeyLookupTest, PressesFindTheirCodes)
+{
+    for (const auto& [key, code] : GetParam().rows)
+        storeKey(kRemote, key, code);
+    storeKey(kOther, GetParam().key, QStringLiteral("other remote"));
+    QStringList found;
+    for (bool odd : GetParam().presses) {
+        const QString code = RemoteControlData::cx_remoteValueWithLocalRid(kRemote, GetParam().key, odd);
+        found << (code.isNull() ? QString(QLatin1String("")) : code);
+    }
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyLookupTest,
+    ::testing::Values(
+        LookupCase{"ToggleKeyAlternates", {{"power", "P"}, {"power_r", "R"}}, "power", {false, true, false}, {"P", "R", "P"}},
+        LookupCase{"WithoutAlternateAlwaysTheOneCode", {{"power", "P"}}, "power", {false, true}, {"P", "P"}},
+        LookupCase{"AlternateNameLookedUpUnchanged", {{"power", "P"}, {"power_r", "R"}}, "power_r", {false, true}, {"R", "R"}},
+        LookupCase{"OnlyTheAlternateStored", {{"power_r", "R"}}, "power", {false, true}, {"", "R"}},
+        LookupCase{"TheOneStoredLastWins", {{"power", "A"}, {"power", "B"}}, "power", {false, true}, {"B", "B"}},
+        LookupCase{"NoRowsNoCode", {}, "power", {false, true}, {"", ""}}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+using RemoteControlDataTest = EngineStoreTest;
+
+TEST_F(RemoteControlDataTest, AnUpdateChangesOnlyTheRowStoredLast)
+{
+    storeKey(kRemote, QStringLiteral("power"), QStringLiteral("A"));
+    storeKey(kRemote, QStringLiteral("power"), QStringLiteral("B"));
+    RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("C"));
+    QStringList codes;
+    for (const auto& row : otherStack().context->fetch<RemoteControlData>())
+        codes << row->c_value();
+    EXPECT_EQ(codes, (QStringList{"A", "C"}));
+}
+
+TEST_F(RemoteControlDataTest, AnUpdateOfANewKeyInsertsItOnlyWithACode)
+{
+    RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("avtvpower"), QString());
+    RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("avtvsource"), QStringLiteral(""));
+    EXPECT_TRUE(RemoteControlData::allKeysOfDevice(kRemote).isEmpty());
+
+    RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("avtvpower"), QStringLiteral("1,38000,5,5"));
+    const auto rows = otherStack().context->fetch<RemoteControlData>();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->c_key(), QStringLiteral("avtvpower"));
+    EXPECT_EQ(rows.first()->c_value(), QStringLiteral("1,38000,5,5"));
+    EXPECT_EQ(rows.first()->localDevice_id(), kRemote);
+    EXPECT_TRUE(rows.first()->isNil(QStringLiteral("key_name")));
+}
+
+TEST_F(RemoteControlDataTest, KeyMapEntriesBecomeRowsOfTheRemote)
+{
+    const QJsonObject keys{
+        {QStringLiteral("vol+"), QJsonObject{{QStringLiteral("src"), QStringLiteral("1,38000,9,9")},
+                                             {QStringLiteral("kn"), QStringLiteral("音量+")},
+                                             {QStringLiteral("short"), QStringLiteral("0402")}}},
+        {QStringLiteral("broken"), QStringLiteral("not an entry")}};
+    const auto remote = RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("1"), 2, QStringLiteral("B"), keys));
+    ASSERT_TRUE(remote);
+    const auto rows = RemoteControlData::allKeysOfDevice(remote->localDevice_id());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->c_key(), QStringLiteral("vol+"));
+    EXPECT_EQ(rows.first()->key_name(), QStringLiteral("音量+"));
+    EXPECT_EQ(rows.first()->c_short(), QStringLiteral("0402"));
+    EXPECT_EQ(rows.first()->device_id(), QString(QLatin1String("")));
+    EXPECT_FALSE(rows.first()->isNil(QStringLiteral("device_id")));
+}
+
+TEST_F(RemoteControlDataTest, DeletingARemotesKeysLeavesOtherRemotesAlone)
+{
+    storeKey(kRemote, QStringLiteral("power"), QStringLiteral("P"));
+    storeKey(kRemote, QStringLiteral("mute"), QStringLiteral("M"));
+    storeKey(kOther, QStringLiteral("power"), QStringLiteral("Q"));
+    EXPECT_TRUE(RemoteControlData::deleteRemoteDatasWithLocalRid(kRemote));
+    EXPECT_TRUE(RemoteControlData::allKeysOfDevice(kRemote).isEmpty());
+    EXPECT_EQ(otherStack().context->fetch<RemoteControlData>().size(), 1);
+    EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kOther, QStringLiteral("power")), QStringLiteral("Q"));
+}
