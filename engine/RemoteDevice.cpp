@@ -12,6 +12,7 @@
 #include "engine/CXDeviceType.h"
 #include "engine/CXHostSettings.h"
 #include "engine/CXModelConfigModel.h"
+#include "engine/CXRequestHelper.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/RemoteControlData.h"
 #include "platform/AppInfo.h"
@@ -190,15 +191,22 @@ void RemoteDevice::requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>
     const QString enterId = device->enterId();
     const QString localId = device->localDevice_id();
     // Without a brand there is no key to ask the server by.
-    if (enterId.isNull() || localId.isEmpty() || !moduleRequest())
+    if (enterId.isNull() || localId.isEmpty())
         return;
-    moduleRequest()(CXHostSettings::appid(), enterId, [enterId, localId](const QJsonValue& answer, bool failed) {
+    auto completion = [enterId, localId](const QJsonValue& answer, bool failed) {
         if (failed || !answer.isObject())
             return;
         const QJsonValue modules = answer.toObject().value(enterId);
         if (modules.isArray())
             CXModelConfigModel::saveWithArray(modules, localId);
-    });
+    };
+    if (moduleRequest()) {
+        moduleRequest()(CXHostSettings::appid(), enterId, completion);
+        return;
+    }
+    CXRequestHelper::requestHelper().requestDeviceModWithAppId(
+        CXHostSettings::appid(), enterId,
+        [completion](const QJsonValue& answer, const std::optional<HTTPError>& error) { completion(answer, error.has_value()); });
 }
 
 QString RemoteDevice::deviceTypeNameForType(int type)

@@ -86,8 +86,8 @@ public:
     // Asks the code library for the remote's module pages and stores them when they arrive.
     static void requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>& device);
 
-    // How the module pages are asked for: (app id, enterId, completion with the answer, or with
-    // failed set). The engine's code library client is wired in by default.
+    // Replaces the code library client for the module-page request (tests): (app id, enterId,
+    // completion with the answer, or with failed set). Empty: the shared CXRequestHelper.
     using ModuleRequest = std::function<void(const QString& appId, const QString& enterId,
                                              std::function<void(const QJsonValue& answer, bool failed)> completion)>;
     static void setModuleRequest(ModuleRequest request);

@@ -8,6 +8,9 @@
 #include "engine/CXModelConfigModel.h"
 #include "engine/RemoteControlData.h"
 #include "platform/AppInfo.h"
+#include "platform/Configuration.h"
+#include "server/CodeLibraryOperations.h"
+#include "server/StandInServer.h"
 #include "platform/Scheduler.h"
 #include "tests/engine/EngineStoreFixture.h"
 
@@ -257,18 +260,33 @@ TEST_F(RemoteDeviceTest, SharedManagerKeepsTheFirstModelUrl)
     EXPECT_EQ(first.dbURL(), QUrl(QStringLiteral("file:///a/CorVexTV.momd")));
 }
 
-TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChinese)
+TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChineseAndAsksForTheirPages)
 {
+    StandInServer server;
+    CodeLibraryOperations::install(server);
+    ASSERT_TRUE(server.start());
+    Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
+    RemoteDevice::setModuleRequest({}); // the real code library client
+
     AppInfo::instance().setPreferredLanguages({QStringLiteral("en-US"), QStringLiteral("zh-Hans-CN")});
     EXPECT_FALSE(RemoteDevice::initialDefaultRemoteDevices());
     EXPECT_TRUE(context().fetch<RemoteDevice>().isEmpty());
-    EXPECT_TRUE(moduleRequests.isEmpty());
 
     AppInfo::instance().setPreferredLanguages({QStringLiteral("zh-Hans-CN")});
     EXPECT_TRUE(RemoteDevice::initialDefaultRemoteDevices());
     const auto remotes = context().fetch<RemoteDevice>();
     ASSERT_EQ(remotes.size(), 3);
-    EXPECT_EQ(moduleRequests.size(), 3);
-    for (const auto& remote : remotes)
+    QStringList enterIds;
+    for (const auto& remote : remotes) {
         EXPECT_FALSE(RemoteControlData::allKeysOfDevice(remote->localDevice_id()).isEmpty());
+        enterIds << remote->enterId();
+    }
+    ASSERT_TRUE(server.waitForRequests(3, 5000));
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return server.requestsFor(QStringLiteral("app_page_mod")).size() == 3; }));
+    QStringList asked;
+    for (const auto& request : server.requestsFor(QStringLiteral("app_page_mod")))
+        asked << request.queryValue(QStringLiteral("enterid"));
+    EXPECT_EQ(asked, enterIds);
+    corvex::test::processEvents(50);
+    server.stop();
 }
