@@ -44,6 +44,7 @@ QVariantMap Configuration::defaults()
         {QString::fromLatin1(kEngineAppKey), QStringLiteral("corvex-remote")},
         {QString::fromLatin1(kEngineAppSecret), QStringLiteral("corvex-remote-secret")},
         {QString::fromLatin1(kRequestTimeoutSeconds), 15.0},
+        {QString::fromLatin1(kAudioRouteFallback), QStringLiteral("headphones")},
     };
 }
 

@@ -35,6 +35,7 @@ public:
     static constexpr auto kEngineAppKey = "engineAppKey";
     static constexpr auto kEngineAppSecret = "engineAppSecret";
     static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
+    static constexpr auto kAudioRouteFallback = "audioRouteFallback"; // "headphones" or "speaker" when the sound server cannot tell
 
     [[nodiscard]] static Configuration& instance();
 

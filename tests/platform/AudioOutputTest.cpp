@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QAudioDevice>
+#include <QDir>
+#include <QFile>
+#include <QMediaDevices>
+#include <QtEndian>
+
+#include "platform/AudioPlayer.h"
+#include "platform/AudioRoute.h"
+#include "platform/Configuration.h"
+#include "platform/FileAudioOutput.h"
+#include "platform/PulseAudioRoute.h"
+#include "platform/Scheduler.h"
+#include "platform/SettingAudioRoute.h"
+#include "tests/support/TestSupport.h"
+
+using corvex::test::AppTest;
+using corvex::test::advance;
+
+namespace {
+
+// An 8-bit stereo 44.1 kHz image of the given number of frames.
+QByteArray wavImage(int frames)
+{
+    QByteArray data(frames * 2, char(128));
+    QByteArray image("RIFF");
+    auto put32 = [&image](quint32 v) { char b[4]; qToLittleEndian(v, b); image.append(b, 4); };
+    auto put16 = [&image](quint16 v) { char b[2]; qToLittleEndian(v, b); image.append(b, 2); };
+    put32(quint32(data.size() + 36));
+    image.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(44100);
+    put32(88200);
+    put16(2);
+    put16(8);
+    image.append("data");
+    put32(quint32(data.size()));
+    return image + data;
+}
+
+struct EndRecorder final : AudioPlayerDelegate {
+    int finished = 0;
+    bool lastOk = false;
+    double at = -1;
+    void audioPlayerDidFinishPlaying(AudioPlayer*, bool ok) override
+    {
+        ++finished;
+        lastOk = ok;
+        at = Scheduler::instance().now();
+    }
+    void audioPlayerDecodeErrorDidOccur(AudioPlayer*, const QString&) override { }
+};
+
+class AudioOutputTest : public AppTest {};
+
+} // namespace
+
+TEST_F(AudioOutputTest, WavHeaderGivesFormatAndDuration)
+{
+    WavImageInfo info;
+    ASSERT_TRUE(WavImageInfo::read(wavImage(44100), &info));
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.sampleRate, 44100);
+    EXPECT_EQ(info.bitsPerSample, 8);
+    EXPECT_EQ(info.dataOffset, 44);
+    EXPECT_EQ(info.dataSize, 88200);
+    EXPECT_DOUBLE_EQ(info.durationSeconds(), 1.0);
+}
+
+TEST_F(AudioOutputTest, ForeignDataMakesNoPlayer)
+{
+    QString error;
+    EXPECT_EQ(AudioPlayer::playerWithData(QByteArray("not a sound at all, just text"), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(AudioPlayer::playerWithData(wavImage(10).left(30), &error), nullptr);
+    EXPECT_EQ(AudioPlayer::playerWithData(QByteArray(), &error), nullptr);
+}
+
+TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
+{
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
+    auto output = std::make_shared<FileAudioOutput>(folder);
+    AudioOutput::setCurrent(output);
+    auto recorder = std::make_shared<EndRecorder>();
+
+    const QByteArray first = wavImage(4410); // 0.1 s
+    auto player = AudioPlayer::playerWithData(first);
+    ASSERT_NE(player, nullptr);
+    player->setDelegate(recorder);
+    ASSERT_TRUE(player->prepareToPlay());
+    ASSERT_TRUE(player->play());
+    auto second = AudioPlayer::playerWithData(wavImage(8820));
+    second->setDelegate(recorder);
+    ASSERT_TRUE(second->play());
+
+    ASSERT_EQ(output->writtenFiles().size(), 2);
+    EXPECT_TRUE(output->writtenFiles().at(0).endsWith(QStringLiteral("ir-00001.wav")));
+    EXPECT_TRUE(output->writtenFiles().at(1).endsWith(QStringLiteral("ir-00002.wav")));
+    QFile file(output->writtenFiles().at(0));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first);
+
+    advance(0.099);
+    EXPECT_EQ(recorder->finished, 0);
+    advance(0.001);
+    EXPECT_EQ(recorder->finished, 1);
+    EXPECT_TRUE(recorder->lastOk);
+    advance(0.2);
+    EXPECT_EQ(recorder->finished, 2);
+    AudioOutput::setCurrent(nullptr);
+}
+
+TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothing)
+{
+    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(QDir(dataRoot()).filePath(QStringLiteral("sink"))));
+    auto recorder = std::make_shared<EndRecorder>();
+    auto stopped = AudioPlayer::playerWithData(wavImage(441));
+    stopped->setDelegate(recorder);
+    stopped->play();
+    stopped->stop();
+    auto dropped = AudioPlayer::playerWithData(wavImage(441));
+    dropped->setDelegate(recorder);
+    dropped->play();
+    dropped.reset();
+    advance(1.0);
+    EXPECT_EQ(recorder->finished, 0);
+    AudioOutput::setCurrent(nullptr);
+}
+
+TEST_F(AudioOutputTest, WithoutSoundDeviceTheDefaultOutputWritesFiles)
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "this machine has a sound device";
+    auto output = AudioOutput::makeDefault(dataRoot());
+    EXPECT_NE(dynamic_cast<FileAudioOutput*>(output.get()), nullptr);
+}
+
+struct SinkPortCase {
+    const char* name;
+    const char* port;
+    PulseAudioRoute::Availability availability;
+    int portCount;
+    std::optional<AudioPort::Type> expected;
+};
+
+class SinkPortTest : public ::testing::TestWithParam<SinkPortCase> {};
+
+TEST_P(SinkPortTest, ActivePortGivesTheOutput)
+{
+    const auto& c = GetParam();
+    const auto port = PulseAudioRoute::portFromSink(QString::fromLatin1(c.port), c.availability, c.portCount);
+    ASSERT_EQ(port.has_value(), c.expected.has_value());
+    if (port) {
+        EXPECT_EQ(port->type, *c.expected);
+    }
+}
+
+using A = PulseAudioRoute::Availability;
+using T = AudioPort::Type;
+INSTANTIATE_TEST_SUITE_P(
+    Ports, SinkPortTest,
+    ::testing::Values(SinkPortCase{"HeadphonesPlugged", "analog-output-headphones", A::Yes, 2, T::Headphones},
+                      SinkPortCase{"HeadphonesUnknown", "analog-output-headphones", A::Unknown, 2, T::Headphones},
+                      SinkPortCase{"HeadphonesPulledOut", "analog-output-headphones", A::No, 2, T::BuiltInSpeaker},
+                      SinkPortCase{"Speaker", "analog-output-speaker", A::Unknown, 2, T::BuiltInSpeaker},
+                      SinkPortCase{"LineOut", "analog-output-lineout", A::Yes, 2, T::LineOut},
+                      SinkPortCase{"Hdmi", "hdmi-output-0", A::Yes, 1, T::Other},
+                      SinkPortCase{"NullSinkWithoutPorts", "", A::Unknown, 0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioOutputTest, RouteSettingDecidesWhereTheServerCannotTell)
+{
+    SettingAudioRoute route;
+    EXPECT_TRUE(route.hasHeadphones());
+    Configuration::instance().set(QString::fromLatin1(Configuration::kAudioRouteFallback), QStringLiteral("speaker"));
+    EXPECT_FALSE(route.hasHeadphones());
+    ASSERT_EQ(route.currentOutputs().size(), 1);
+    EXPECT_EQ(route.currentOutputs().first().type, AudioPort::Type::BuiltInSpeaker);
+}
+
+TEST_F(AudioOutputTest, PulseRouteWithoutServerFallsBackToTheSetting)
+{
+    PulseAudioRoute route;
+    advance(0);
+    if (route.serverKnowsRoute())
+        GTEST_SKIP() << "a sound server describes the route here";
+    EXPECT_TRUE(route.hasHeadphones());
+}

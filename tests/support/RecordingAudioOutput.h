@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/AudioOutput.h"
+
+class AudioPlayer;
+
+namespace corvex::test {
+
+// An output that records every image played, with the time and volume it started at, and
+// lets the test end each play: by hand, or by itself after the image's duration.
+class RecordingAudioOutput final : public AudioOutput {
+public:
+    enum class Ending {
+        Manual,        // the test calls finish / failDecode
+        AfterDuration, // ends successfully once the image's duration passed on the scheduler
+    };
+
+    struct Play {
+        QByteArray image;
+        double startedAt = 0.0;
+        float volume = 0.0f;
+        std::weak_ptr<AudioPlayer> player;
+    };
+
+    [[nodiscard]] std::shared_ptr<AudioPlayer> makePlayer(const QByteArray& image,
+                                                          const WavImageInfo& info) override;
+    [[nodiscard]] QString description() const override { return QStringLiteral("test recorder"); }
+
+    void setEnding(Ending ending) { m_ending = ending; }
+    [[nodiscard]] Ending ending() const { return m_ending; }
+    // Players made from now on fail to prepare / to start.
+    void setPrepareFails(bool fails) { m_prepareFails = fails; }
+    void setPlayFails(bool fails) { m_playFails = fails; }
+
+    [[nodiscard]] const std::vector<Play>& plays() const { return m_plays; }
+    [[nodiscard]] int playCount() const { return int(m_plays.size()); }
+
+    // Ends the latest play (a player that was dropped meanwhile is not told).
+    void finish(bool successfully = true);
+    void failDecode(const QString& error);
+
+    // Installs a fresh recorder as the app's output and returns it.
+    static std::shared_ptr<RecordingAudioOutput> install(Ending ending = Ending::AfterDuration);
+
+    // Called by the recorder's players.
+    void recordPlay(const std::shared_ptr<AudioPlayer>& player);
+
+private:
+    std::vector<Play> m_plays;
+    Ending m_ending = Ending::AfterDuration;
+    bool m_prepareFails = false;
+    bool m_playFails = false;
+};
+
+} // namespace corvex::test

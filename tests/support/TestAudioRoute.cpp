@@ -1,0 +1,34 @@
+#include "tests/support/TestAudioRoute.h"
+
+namespace corvex::test {
+
+TestAudioRoute::TestAudioRoute(QObject* parent)
+    : AudioRoute(parent)
+    , m_outputs{AudioPort{AudioPort::Type::BuiltInSpeaker, QStringLiteral("Speaker")}}
+{
+}
+
+void TestAudioRoute::plugHeadphones()
+{
+    setOutputs({AudioPort{AudioPort::Type::Headphones, QStringLiteral("Headphones")}});
+}
+
+void TestAudioRoute::unplug()
+{
+    setOutputs({AudioPort{AudioPort::Type::BuiltInSpeaker, QStringLiteral("Speaker")}});
+}
+
+void TestAudioRoute::setOutputs(const AudioPortList& outputs)
+{
+    m_outputs = outputs;
+    emit routeChanged();
+}
+
+std::shared_ptr<TestAudioRoute> TestAudioRoute::install()
+{
+    auto route = std::make_shared<TestAudioRoute>();
+    AudioRoute::setShared(route);
+    return route;
+}
+
+} // namespace corvex::test

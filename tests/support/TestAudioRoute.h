@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/AudioRoute.h"
+
+namespace corvex::test {
+
+// A route a test plugs and unplugs. Starts with the built-in speaker only.
+class TestAudioRoute final : public AudioRoute {
+    Q_OBJECT
+
+public:
+    explicit TestAudioRoute(QObject* parent = nullptr);
+
+    [[nodiscard]] AudioPortList currentOutputs() const override { return m_outputs; }
+
+    // Each one changes the outputs and emits routeChanged at once.
+    void plugHeadphones();
+    void unplug();
+    void setOutputs(const AudioPortList& outputs);
+
+    // Installs a fresh test route as the shared one and returns it.
+    static std::shared_ptr<TestAudioRoute> install();
+
+private:
+    AudioPortList m_outputs;
+};
+
+} // namespace corvex::test
