@@ -13,6 +13,7 @@
 
 #include "platform/AppFonts.h"
 #include "platform/AppInfo.h"
+#include "platform/AudioOutput.h"
 #include "platform/Configuration.h"
 #include "platform/WebEngineBackend.h"
 #include "platform/WindowSnapshotter.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv)
         if (!Configuration::instance().load(parser.value(configOption), &configProblem))
             std::fprintf(stderr, "%s\n", qPrintable(configProblem));
     }
+
+    // IR sound goes to the sound device; without one, each image is written as a .wav file.
+    AudioOutput::setCurrent(AudioOutput::makeDefault(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))));
+    std::printf("IR audio: %s\n", qPrintable(AudioOutput::current()->description()));
 
     const QSizeF screen = AppInfo::instance().screenSize();
     QWidget window;

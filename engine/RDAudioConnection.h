@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/RDConnection.h"
+
+// The connection to an accessory in the headphone jack. Connected once the user said which
+// kind is plugged in; a connection that is no longer wanted is dropped rather than reset.
+class RDAudioConnection : public RDConnection {
+public:
+    RDAudioConnection() = default;
+
+    [[nodiscard]] bool available() const override { return true; }
+    [[nodiscard]] std::shared_ptr<RDDriverProtocol> driver() override;
+    [[nodiscard]] bool isScanning() const override { return true; }
+    [[nodiscard]] bool isConnected() const override { return m_isConnected; }
+    [[nodiscard]] unsigned remoteType() const override { return m_remoteType; }
+    void setRemoteType(unsigned remoteType) override { m_remoteType = remoteType; }
+
+    void connect(ConnectCompletion completion) override;
+
+private:
+    bool m_isConnected = false;
+    std::shared_ptr<RDDriverProtocol> m_driver;
+    unsigned m_remoteType = 1;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "engine/RDDriverProtocol.h"
+
+class AccessoryChooser;
+class AudioRoute;
+class RDConnection;
+
+// The one place through which the app sends IR codes. It watches the audio route (something in
+// the headphone jack brings up the accessory chooser in pick mode, anything else drops both
+// accessory kinds' connections), keeps one connection per accessory kind and one of them
+// current, and sends through the current connection's driver one send at a time: a command
+// that arrives while another is being sent is dropped without an answer.
+//
+// Main thread only. A send's completion runs on the main thread before the next send is
+// accepted.
+class RDConnectionManager final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr auto kDisconnectNotification = "NotificationConnectDeviceDidDisConnect";
+
+    RDConnectionManager();
+    ~RDConnectionManager() override;
+
+    [[nodiscard]] static RDConnectionManager& sharedManager();
+    // Drops the shared manager; the next sharedManager() makes a new one (tests).
+    static void resetSharedManager();
+
+    // Watches the shared audio route and checks it once now.
+    void setup();
+    void handleRouteChange();
+    // The route check: updates plugIn, the chooser and the connections from the route's outputs.
+    void checkDeviceOutputPort(const AudioRoute& route);
+
+    // Makes the kind's connection current (keeping an existing one, with its driver) and connects it.
+    void addConnectionWithDriver(unsigned remoteType);
+    [[nodiscard]] std::shared_ptr<RDConnection> connectionOfDriver(unsigned remoteType) const;
+    // Drops the kind's connection, ending a send it has under way as failed.
+    void removeConnectionWithType(unsigned remoteType);
+    [[nodiscard]] bool isConnected() const;
+    [[nodiscard]] std::shared_ptr<RDConnection> connection() const { return m_connection; }
+    [[nodiscard]] const std::vector<std::shared_ptr<RDConnection>>& connectionList() const { return m_connectionList; }
+    [[nodiscard]] bool plugIn() const { return m_plugIn; }
+    [[nodiscard]] bool isSending() const { return m_busy.load(); }
+
+    // completion may be empty: a send without accessory then asks for the chooser instead.
+    void sendCMD(const QString& cmd, RDSendCompletion completion = {});
+    void sendMultiCMD(const QStringList& cmds, RDSendCompletion completion = {});
+    void sendMultiCMD(const QStringList& cmds, double specIntervel, RDSendCompletion completion = {});
+
+    // The chooser, made on first use from the registered factory; null without one.
+    [[nodiscard]] AccessoryChooser* soundDevices();
+    // Shows the chooser (pick mode while a headphone output is present, else showType); a
+    // chooser already on screen only changes its mode.
+    void showDeviceSelector(int showType);
+    void removeDeviceSelector();
+
+    // The output volume of the app's sound, 0 to 1.
+    static void writeSystemVolume(float volume);
+
+private:
+    // Admits one send; false (and the command dropped) when the accessory is missing or busy.
+    bool acceptSend(const RDSendCompletion& completion);
+    [[nodiscard]] RDSendCompletion releasingCompletion(RDSendCompletion completion);
+    void release(quint64 token);
+
+    bool m_plugIn = false;
+    std::shared_ptr<RDConnection> m_connection;
+    std::atomic<bool> m_busy{false};
+    std::atomic<quint64> m_sendToken{0};
+    std::vector<std::shared_ptr<RDConnection>> m_connectionList;
+    std::shared_ptr<AudioRoute> m_session;
+    QMetaObject::Connection m_routeWatch;
+    std::unique_ptr<AccessoryChooser> m_soundDevices;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "engine/RDDriverProtocol.h"
+#include "platform/AudioOutput.h"
+#include "platform/OutputVolume.h"
+#include "platform/Scheduler.h"
+#include "platform/Vibration.h"
+#include "tests/support/RecordingAudioOutput.h"
+#include "tests/support/TestSupport.h"
+
+namespace corvex::test {
+
+// A send's answers, with the virtual time each arrived at.
+struct SendAnswers {
+    struct Answer {
+        bool success = false;
+        QString message;
+        double at = 0.0;
+    };
+    std::vector<Answer> list;
+
+    RDSendCompletion completion()
+    {
+        return [this](bool success, const QString& message) {
+            list.push_back({success, message, Scheduler::instance().now()});
+        };
+    }
+};
+
+// The virtual clock with a recording audio output, full volume and no vibrations yet.
+class AudioSendTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        output = RecordingAudioOutput::install(RecordingAudioOutput::Ending::AfterDuration);
+        OutputVolume::instance().setVolume(1.0f);
+        Vibration::instance().resetCount();
+    }
+
+    void TearDown() override
+    {
+        AudioOutput::setCurrent(nullptr);
+        AppTest::TearDown();
+    }
+
+    // Moves the virtual clock to the given time, running everything due on the way.
+    static void runUntil(double time) { advance(std::max(0.0, time - Scheduler::instance().now())); }
+
+    [[nodiscard]] double endOf(int play) const
+    {
+        const auto& p = output->plays().at(size_t(play));
+        return p.startedAt + double(p.image.size() - 44) / 88200.0;
+    }
+
+    std::shared_ptr<RecordingAudioOutput> output;
+    SendAnswers answers;
+};
+
+} // namespace corvex::test
