@@ -10,6 +10,8 @@
 #include "app/AppConfigure.h"
 #include "app/DateUtils.h"
 #include "data/records/JsonLenient.h"
+#include "engine/CXDBManager.h"
+#include "engine/RemoteDevice.h"
 #include "platform/AppInfo.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
@@ -127,6 +129,7 @@ std::shared_ptr<const ObjectModel> DBHelper::managedObjectModel()
                                                     {QStringLiteral("order"), AttributeType::Integer}},
                                                    {{QStringLiteral("sid")}}),
         };
+        entities << CXDBManager::engineEntities();
         m_model = std::make_shared<ObjectModel>(entities);
     }
     return m_model;
@@ -812,3 +815,15 @@ void DBHelper::updateInteractDynamicState(const QString& projId, bool state)
     saveContext();
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Remotes
+
+bool DBHelper::whetherHaveRemoteDevice()
+{
+    ManagedObjectContext* context = managedObjectContext();
+    if (context == nullptr) {
+        return false;
+    }
+    return context->countForFetchRequest({RemoteDevice::entityDescription()->name(), {}, {}, 1, 0}) > 0;
+}

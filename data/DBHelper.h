@@ -160,6 +160,9 @@ public:
     void updateInteract(const QString& projId);
     void updateInteractDynamicState(const QString& projId, bool state);
 
+    // --- Remotes (the engine's rows, read through this stack) ---
+    [[nodiscard]] bool whetherHaveRemoteDevice();
+
 private:
     template <class T>
     QList<std::shared_ptr<T>> fetch(const Predicate& predicate, const QList<SortDescriptor>& sort = {},
