@@ -286,6 +286,9 @@ TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChineseAndAsksForT
     QStringList asked;
     for (const auto& request : server.requestsFor(QStringLiteral("app_page_mod")))
         asked << request.queryValue(QStringLiteral("enterid"));
+    // The three requests run concurrently, so they may reach the server in any order.
+    asked.sort();
+    enterIds.sort();
     EXPECT_EQ(asked, enterIds);
     corvex::test::processEvents(50);
     server.stop();
