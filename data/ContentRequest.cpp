@@ -1,0 +1,111 @@
+#include "data/ContentRequest.h"
+
+namespace {
+
+// Marks that the server reads verbatim in a value and that cannot split a query.
+constexpr auto kKeptMarks = "!*'():@,$;/";
+
+QByteArray encodePairs(const QList<QPair<QString, QString>>& pairs)
+{
+    QByteArray text;
+    for (const auto& [name, value] : pairs) {
+        if (!text.isEmpty())
+            text += '&';
+        text += ContentRequest::escape(name) + '=' + ContentRequest::escape(value);
+    }
+    return text;
+}
+
+} // namespace
+
+ContentRequest::ContentRequest(QString operation, Method method)
+    : m_operation(std::move(operation))
+    , m_method(method)
+{
+}
+
+ContentRequest ContentRequest::live(const QString& operation)
+{
+    ContentRequest request(operation, Method::Get);
+    request.query(QStringLiteral("m"), QStringLiteral("live")).query(QStringLiteral("c"), operation);
+    return request;
+}
+
+ContentRequest ContentRequest::vod(const QString& operation)
+{
+    ContentRequest request(operation, Method::Get);
+    request.query(QStringLiteral("m"), QStringLiteral("vod")).query(QStringLiteral("c"), operation);
+    return request;
+}
+
+ContentRequest ContentRequest::multipart(const QString& family, const QString& operation)
+{
+    ContentRequest request(operation, Method::MultipartPost);
+    request.field(QStringLiteral("m"), family).field(QStringLiteral("c"), operation);
+    return request;
+}
+
+ContentRequest& ContentRequest::query(const QString& name, const QString& value)
+{
+    m_query.append({name, textValue(value)});
+    return *this;
+}
+
+ContentRequest& ContentRequest::query(const QString& name, qint64 value)
+{
+    m_query.append({name, QString::number(value)});
+    return *this;
+}
+
+ContentRequest& ContentRequest::query(const QString& name, quint64 value)
+{
+    m_query.append({name, QString::number(value)});
+    return *this;
+}
+
+ContentRequest& ContentRequest::field(const QString& name, const QString& value)
+{
+    m_fields.append({name, value});
+    if (m_method == Method::Get)
+        m_method = Method::FormPost;
+    return *this;
+}
+
+ContentRequest& ContentRequest::file(FilePart part)
+{
+    m_files.append(std::move(part));
+    m_method = Method::MultipartPost;
+    return *this;
+}
+
+QByteArray ContentRequest::encodedQuery() const
+{
+    return encodePairs(m_query);
+}
+
+QByteArray ContentRequest::encodedForm() const
+{
+    return encodePairs(m_fields);
+}
+
+QUrl ContentRequest::url(const QUrl& baseUrl) const
+{
+    QString base = baseUrl.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QByteArray text = base.toUtf8() + kEndpointPath;
+    if (!m_query.isEmpty())
+        text += '?' + encodedQuery();
+    // Already escaped: keep every escape exactly as written.
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
+QByteArray ContentRequest::escape(const QString& component)
+{
+    return QUrl::toPercentEncoding(component, kKeptMarks);
+}
+
+QString ContentRequest::textValue(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("(null)") : value;
+}

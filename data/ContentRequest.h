@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// One content operation as it goes out on the server's single endpoint: the query items in
+// the order of the operation's table (for most operations "m", "c" and then the parameters),
+// an optional form or multipart body, and the operation's name for the log.
+//
+// Values are written as the server reads them: text unchanged, integers in decimal, an empty
+// text as nothing after "=", a missing (null) text as "(null)". Each name and value is then
+// escaped on its own as a query component, so "&", "=", "?", "#" or "+" inside a value can
+// never add or change a parameter; letters, digits and the marks the server expects verbatim
+// ("-_.!~*'()", ":", "@", ",", "$", ";", "/") stay as they are, everything else becomes
+// "%XX" per UTF-8 byte (a blank "%20", a Chinese character three escapes).
+class ContentRequest final {
+public:
+    enum class Method { Get, FormPost, MultipartPost };
+
+    struct FilePart {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray content;
+    };
+
+    static constexpr auto kEndpointPath = "/dov2012/l4.php";
+
+    // "?m=live&c=<operation>" and "?m=vod&c=<operation>", sent with GET unless changed.
+    [[nodiscard]] static ContentRequest live(const QString& operation);
+    [[nodiscard]] static ContentRequest vod(const QString& operation);
+    // A request whose operation travels in the body ("m" and "c" as fields), for multipart uploads.
+    [[nodiscard]] static ContentRequest multipart(const QString& family, const QString& operation);
+
+    ContentRequest& query(const QString& name, const QString& value);
+    ContentRequest& query(const QString& name, const char* value) { return query(name, QString::fromUtf8(value)); }
+    ContentRequest& query(const QString& name, qint64 value);
+    ContentRequest& query(const QString& name, int value) { return query(name, qint64(value)); }
+    ContentRequest& query(const QString& name, quint64 value);
+    ContentRequest& query(const QString& name, uint value) { return query(name, quint64(value)); }
+    // A body field: form-encoded for a form POST (which the call turns the request into), a
+    // text part for a multipart POST.
+    ContentRequest& field(const QString& name, const QString& value);
+    ContentRequest& file(FilePart part);
+
+    [[nodiscard]] Method method() const { return m_method; }
+    [[nodiscard]] QString operation() const { return m_operation; }
+    [[nodiscard]] const QList<QPair<QString, QString>>& queryItems() const { return m_query; }
+    [[nodiscard]] const QList<QPair<QString, QString>>& fields() const { return m_fields; }
+    [[nodiscard]] const QList<FilePart>& files() const { return m_files; }
+
+    // The escaped query text without "?" ("m=live&c=init&appid=1002&c_v=remote").
+    [[nodiscard]] QByteArray encodedQuery() const;
+    // The form body of a form POST, escaped the same way.
+    [[nodiscard]] QByteArray encodedForm() const;
+    // Base URL + endpoint path + "?" + query.
+    [[nodiscard]] QUrl url(const QUrl& baseUrl) const;
+
+    // One name or value escaped as a query component.
+    [[nodiscard]] static QByteArray escape(const QString& component);
+    // How a text value is written: a null text is "(null)".
+    [[nodiscard]] static QString textValue(const QString& value);
+
+private:
+    ContentRequest(QString operation, Method method);
+
+    QString m_operation;
+    Method m_method;
+    QList<QPair<QString, QString>> m_query;
+    QList<QPair<QString, QString>> m_fields;
+    QList<FilePart> m_files;
+};
