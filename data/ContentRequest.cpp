@@ -1,9 +1,8 @@
 #include "data/ContentRequest.h"
 
-namespace {
+#include "engine/CXRequestURL.h"
 
-// Marks that the server reads verbatim in a value and that cannot split a query.
-constexpr auto kKeptMarks = "!*'():@,$;/";
+namespace {
 
 QByteArray encodePairs(const QList<QPair<QString, QString>>& pairs)
 {
@@ -11,7 +10,7 @@ QByteArray encodePairs(const QList<QPair<QString, QString>>& pairs)
     for (const auto& [name, value] : pairs) {
         if (!text.isEmpty())
             text += '&';
-        text += ContentRequest::escape(name) + '=' + ContentRequest::escape(value);
+        text += (CXRequestURL::escapedQueryValue(name) + QLatin1Char('=') + CXRequestURL::escapedQueryValue(value)).toLatin1();
     }
     return text;
 }
@@ -88,21 +87,12 @@ QByteArray ContentRequest::encodedForm() const
     return encodePairs(m_fields);
 }
 
-QUrl ContentRequest::url(const QUrl& baseUrl) const
+QString ContentRequest::urlString() const
 {
-    QString base = baseUrl.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    QByteArray text = base.toUtf8() + kEndpointPath;
+    QString url = CXRequestURL::endpointURL();
     if (!m_query.isEmpty())
-        text += '?' + encodedQuery();
-    // Already escaped: keep every escape exactly as written.
-    return QUrl::fromEncoded(text, QUrl::StrictMode);
-}
-
-QByteArray ContentRequest::escape(const QString& component)
-{
-    return QUrl::toPercentEncoding(component, kKeptMarks);
+        url += QLatin1Char('?') + QString::fromLatin1(encodedQuery());
+    return url;
 }
 
 QString ContentRequest::textValue(const QString& value)

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QUrl>
 
 // One content operation as it goes out on the server's single endpoint: the query items in
 // the order of the operation's table (for most operations "m", "c" and then the parameters),
@@ -12,10 +11,9 @@
 //
 // Values are written as the server reads them: text unchanged, integers in decimal, an empty
 // text as nothing after "=", a missing (null) text as "(null)". Each name and value is then
-// escaped on its own as a query component, so "&", "=", "?", "#" or "+" inside a value can
-// never add or change a parameter; letters, digits and the marks the server expects verbatim
-// ("-_.!~*'()", ":", "@", ",", "$", ";", "/") stay as they are, everything else becomes
-// "%XX" per UTF-8 byte (a blank "%20", a Chinese character three escapes).
+// escaped on its own as a query component by the rule both server clients share
+// (CXRequestURL), so "&", "=", "?", "#" or "+" inside a value can never add or change a
+// parameter, while a blank becomes "%20" and a Chinese character three escapes.
 class ContentRequest final {
 public:
     enum class Method { Get, FormPost, MultipartPost };
@@ -26,8 +24,6 @@ public:
         QString contentType;
         QByteArray content;
     };
-
-    static constexpr auto kEndpointPath = "/dov2012/l4.php";
 
     // "?m=live&c=<operation>" and "?m=vod&c=<operation>", sent with GET unless changed.
     [[nodiscard]] static ContentRequest live(const QString& operation);
@@ -56,11 +52,9 @@ public:
     [[nodiscard]] QByteArray encodedQuery() const;
     // The form body of a form POST, escaped the same way.
     [[nodiscard]] QByteArray encodedForm() const;
-    // Base URL + endpoint path + "?" + query.
-    [[nodiscard]] QUrl url(const QUrl& baseUrl) const;
+    // The configured endpoint URL + "?" + the query.
+    [[nodiscard]] QString urlString() const;
 
-    // One name or value escaped as a query component.
-    [[nodiscard]] static QByteArray escape(const QString& component);
     // How a text value is written: a null text is "(null)".
     [[nodiscard]] static QString textValue(const QString& value);
 

@@ -33,12 +33,10 @@ RequestAnswer RequestAnswer::text(const QString& text)
     return a;
 }
 
-RequestAnswer RequestAnswer::failure(const QString& description, int errorCode, int httpStatus)
+RequestAnswer RequestAnswer::failure(const HTTPError& error)
 {
     RequestAnswer a;
     a.m_kind = Kind::Failure;
-    a.m_description = description;
-    a.m_errorCode = errorCode;
-    a.m_httpStatus = httpStatus;
+    a.m_error = error;
     return a;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
+#include "platform/HTTPError.h"
 
 // What a content request's completion receives, in the one-object style its callers test by
 // kind: data (a dictionary or an array), a text to show, the failure of the request, or
@@ -17,9 +21,8 @@ public:
     // The parsed answer as the serializer gave it (undefined or null: nothing).
     [[nodiscard]] static RequestAnswer answer(const QJsonValue& value);
     [[nodiscard]] static RequestAnswer text(const QString& text);
-    // The failed request: its readable description, the network or parse error code and the
-    // HTTP status (0 when no answer came).
-    [[nodiscard]] static RequestAnswer failure(const QString& description, int errorCode, int httpStatus);
+    // The failed request, with the client's error.
+    [[nodiscard]] static RequestAnswer failure(const HTTPError& error);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] bool isNothing() const { return m_kind == Kind::Nothing; }
@@ -31,17 +34,13 @@ public:
     [[nodiscard]] QJsonObject dictionary() const { return m_value.toObject(); }
     [[nodiscard]] QJsonArray array() const { return m_value.toArray(); }
     // The text of a text answer, or the description of a failure.
-    [[nodiscard]] QString text() const { return m_kind == Kind::Failure ? m_description : m_value.toString(); }
+    [[nodiscard]] QString text() const { return m_error ? m_error->localizedDescription : m_value.toString(); }
     [[nodiscard]] QJsonValue value() const { return m_value; }
-
-    [[nodiscard]] QString errorDescription() const { return m_description; }
-    [[nodiscard]] int errorCode() const { return m_errorCode; }
-    [[nodiscard]] int httpStatus() const { return m_httpStatus; }
+    // The error of a failure.
+    [[nodiscard]] const std::optional<HTTPError>& error() const { return m_error; }
 
 private:
     Kind m_kind = Kind::Nothing;
     QJsonValue m_value;
-    QString m_description;
-    int m_errorCode = 0;
-    int m_httpStatus = 0;
+    std::optional<HTTPError> m_error;
 };

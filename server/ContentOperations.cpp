@@ -10,14 +10,13 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include "platform/Configuration.h"
 #include "platform/Scheduler.h"
+#include "server/ClientChecks.h"
 
 namespace {
 
 constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
-constexpr auto kCheckValueLength = 5;
 constexpr auto kBaseUrlPlaceholder = "${BASE_URL}";
 
 const QHash<QString, ContentOperations::Family>& families()
@@ -73,26 +72,13 @@ QString imeiCookie(const QByteArray& header)
     return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-struct AppCookie {
-    QString time;
-};
-
 // "<uuid>;model=<model>;time=<stamp>;app=<name>;bapp_id=<app id>;channel=<channel>"
-std::optional<AppCookie> parseAppCookie(const QString& value)
+bool isAppCookie(const QString& value)
 {
     static const QRegularExpression shape(QStringLiteral(
         "^([0-9A-Fa-f-]{36});model=([^;]+);time=([0-9]+);app=([^;]*);bapp_id=([^;]+);channel=(AppStore|Enterprise)$"));
     const auto match = shape.match(value);
-    if (!match.hasMatch() || QUuid::fromString(match.captured(1)).isNull())
-        return std::nullopt;
-    return AppCookie{match.captured(3)};
-}
-
-QString checkValueFor(const QString& stamp)
-{
-    const QString constant = Configuration::instance().string(QString::fromLatin1(Configuration::kCheckValueConstant));
-    const QByteArray digest = QCryptographicHash::hash((constant + stamp).toUtf8(), QCryptographicHash::Md5).toHex();
-    return QString::fromLatin1(digest.left(kCheckValueLength));
+    return match.hasMatch() && !QUuid::fromString(match.captured(1)).isNull();
 }
 
 QByteArray readSample(const StandInServer& server, const QString& c)
@@ -129,15 +115,10 @@ std::optional<StandInResponse> ContentOperations::checkHead(const StandInRequest
 {
     if (!familyOf(request.c))
         return std::nullopt;
-    const auto cookie = parseAppCookie(imeiCookie(request.header("cookie")));
-    if (!cookie)
+    // The same User-Agent and check value as the engine's head; only the cookie differs.
+    if (!isAppCookie(imeiCookie(request.header("cookie"))))
         return refusal(403, 403, "missing or malformed imei cookie");
-    // "<model> CX;<language>;<version>;<check value>;"
-    static const QRegularExpression agent(QStringLiteral("^.+ CX;[^;]*;[^;]*;([0-9a-f]{5});$"));
-    const auto match = agent.match(QString::fromUtf8(request.header("user-agent")));
-    if (!match.hasMatch() || match.captured(1) != checkValueFor(cookie->time))
-        return refusal(403, 403, "bad check value");
-    return std::nullopt;
+    return ClientChecks::checkUserAgent(request);
 }
 
 StandInResponse ContentOperations::init(const StandInServer& server, const StandInRequest& request)
@@ -169,7 +150,13 @@ StandInResponse ContentOperations::sendComment(const StandInRequest& request)
 void ContentOperations::install(StandInServer& server)
 {
     server.addCheck(&ContentOperations::checkFamily);
-    server.addCheck(&ContentOperations::checkHead);
+    server.addCheck([](const StandInRequest& request) -> std::optional<StandInResponse> {
+        if (!familyOf(request.c))
+            return std::nullopt;
+        if (auto challenge = ClientChecks::checkCredential(request))
+            return challenge;
+        return checkHead(request);
+    });
     server.setOperation(QStringLiteral("init"), [&server](const StandInRequest& request) { return init(server, request); });
     server.setOperation(QStringLiteral("send_comment"), &ContentOperations::sendComment);
     server.setOperation(QStringLiteral("provider_list"), [&server](const StandInRequest& request) {

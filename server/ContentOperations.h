@@ -20,7 +20,8 @@ public:
     // The family of a content operation, or nothing when c is not one.
     [[nodiscard]] static std::optional<Family> familyOf(const QString& c);
 
-    // Refuses a content request whose cookie or User-Agent is not the app's head.
+    // Refuses a content request whose cookie or User-Agent is not the app's head (the
+    // credential is checked before, as for the code library).
     [[nodiscard]] static std::optional<StandInResponse> checkHead(const StandInRequest& request);
     // Refuses a content request asked for in the wrong family ("m").
     [[nodiscard]] static std::optional<StandInResponse> checkFamily(const StandInRequest& request);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -32,6 +34,12 @@ QByteArray appCookie(const QByteArray& stamp)
     return "imei=" + QByteArray(kUuid) + ";model=iPhone 6s;time=" + stamp + ";app=遥控精灵;bapp_id=1002;channel=AppStore";
 }
 
+QByteArray basicAuthorization()
+{
+    const auto& config = Configuration::instance();
+    return "Basic " + (config.string(Configuration::kHttpUser) + ":" + config.string(Configuration::kHttpPassword)).toUtf8().toBase64();
+}
+
 QByteArray userAgent(const QByteArray& stamp)
 {
     return "iPhone CX;zh-Hans-CN;3.1.0;" + checkValue(stamp) + ";";
@@ -54,6 +62,8 @@ struct HeadCase {
     QByteArray cookie;
     QByteArray agent;
     bool accepted;
+    // Rows show by name in test listings.
+    friend void PrintTo(const HeadCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class ContentHeadCheckTest : public corvex::test::AppTest, public ::testing::WithParamInterface<HeadCase> {};
@@ -124,6 +134,7 @@ protected:
         QNetworkRequest r(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
         r.setRawHeader("Cookie", appCookie(stamp));
         r.setRawHeader("User-Agent", userAgent(stamp));
+        r.setRawHeader("Authorization", basicAuthorization());
         r.setTransferTimeout(5000);
         return r;
     }
@@ -191,6 +202,8 @@ TEST_F(ContentOperationsTest, InitAnswersTheServerTimeAndTheStartUpValues)
 TEST_F(ContentOperationsTest, InitWithoutTheAppsHeadIsRefused)
 {
     QNetworkRequest bare(QUrl(server.baseUrl() + "/dov2012/l4.php?m=live&c=init&appid=1002&c_v=remote"));
+    EXPECT_EQ(await(nam.get(bare)).status, 401);
+    bare.setRawHeader("Authorization", basicAuthorization());
     EXPECT_EQ(await(nam.get(bare)).status, 403);
     EXPECT_EQ(await(nam.get(headed("m=live&c=init&appid=1002"))).status, 400);
 }

@@ -1,0 +1,166 @@
+#include "data/RequestHelper.h"
+
+#include <QBuffer>
+#include <QLoggingCategory>
+
+#include "app/AppConfigure.h"
+#include "data/RequestHead.h"
+#include "engine/CXJSONResponseSerializer.h"
+#include "platform/HTTPSessionManager.h"
+#include "platform/Scheduler.h"
+#include "platform/StringTable.h"
+
+Q_LOGGING_CATEGORY(lcContent, "corvex.content")
+
+namespace {
+
+constexpr int kReviewJpegQuality = 50;
+constexpr auto kReviewPictureName = "pic.jpg";
+
+} // namespace
+
+RequestHelper& RequestHelper::shareRequestHelper()
+{
+    static RequestHelper helper;
+    return helper;
+}
+
+void RequestHelper::setSessionIdSource(SessionIdSource source)
+{
+    m_sessionIdSource = std::move(source);
+}
+
+QString RequestHelper::sessionId() const
+{
+    return m_sessionIdSource ? m_sessionIdSource() : QString();
+}
+
+// --- Operations ---------------------------------------------------------------------------
+
+void RequestHelper::requestSystemInit(FlagCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("init"))
+             .query(QStringLiteral("appid"), AppConfigure::appid())
+             .query(QStringLiteral("c_v"), QStringLiteral("remote")),
+         flag(std::move(complete)));
+}
+
+void RequestHelper::requestProviderList(const QString& cityName, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("provider_list"))
+             .query(QStringLiteral("area_name"), cityName)
+             .query(QStringLiteral("vtype"), AppConfigure::vtype())
+             .query(QStringLiteral("appid"), AppConfigure::appid()),
+         std::move(complete));
+}
+
+void RequestHelper::requestSendReviewToServerWithImage(const QImage& image, const QString& contents, quint64 pid,
+                                                      AnswerOrErrorCompletion complete)
+{
+    ContentRequest request = ContentRequest::multipart(QStringLiteral("live"), QStringLiteral("send_comment"));
+    const QString uid = sessionId();
+    if (uid.isEmpty()) {
+        failWithoutSending(request, HTTPError::make(HTTPError::Kind::InvalidRequest, localizedString(QStringLiteral("请先登录"))),
+                           std::move(complete));
+        return;
+    }
+    request.query(QStringLiteral("uid"), uid)
+        .field(QStringLiteral("type"), QStringLiteral("1"))
+        .field(QStringLiteral("content"), contents)
+        .field(QStringLiteral("pid"), QString::number(pid));
+    if (!image.isNull()) {
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "JPG", kReviewJpegQuality)) {
+            // Sending the review without the picture the user chose would lose it quietly.
+            failWithoutSending(request, HTTPError::make(HTTPError::Kind::InvalidRequest, localizedString(QStringLiteral("图片处理失败"))),
+                               std::move(complete));
+            return;
+        }
+        request.file({QString::fromLatin1(kReviewPictureName), QString::fromLatin1(kReviewPictureName),
+                      QStringLiteral("image/jpeg"), jpeg});
+    }
+    send(request, std::move(complete));
+}
+
+// --- Completion kinds ---------------------------------------------------------------------
+
+RequestHelper::AnswerOrErrorCompletion RequestHelper::flag(FlagCompletion complete)
+{
+    if (!complete)
+        return {};
+    return [complete = std::move(complete)](const RequestAnswer& outcome) { complete(!outcome.isFailure(), outcome); };
+}
+
+RequestHelper::AnswerOrErrorCompletion RequestHelper::flagAndText(FlagAndTextCompletion complete)
+{
+    if (!complete)
+        return {};
+    return [complete = std::move(complete)](const RequestAnswer& outcome) {
+        if (outcome.isFailure())
+            complete(false, RequestAnswer::text(outcome.text()));
+        else
+            complete(true, outcome);
+    };
+}
+
+RequestHelper::AnswerOrErrorCompletion RequestHelper::answerOrText(AnswerOrTextCompletion complete)
+{
+    if (!complete)
+        return {};
+    return [complete = std::move(complete)](const RequestAnswer& outcome) {
+        complete(outcome.isFailure() ? RequestAnswer::text(outcome.text()) : outcome);
+    };
+}
+
+// --- The road -----------------------------------------------------------------------------
+
+void RequestHelper::send(const ContentRequest& request, AnswerOrErrorCompletion done)
+{
+    if (Scheduler::isMainThread()) {
+        start(request, std::move(done));
+        return;
+    }
+    Scheduler::instance().runOnMain([this, request, done = std::move(done)]() mutable { start(request, std::move(done)); });
+}
+
+void RequestHelper::failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done)
+{
+    qCInfo(lcContent) << "content request" << request.operation() << "not sent:" << error.localizedDescription;
+    if (!done)
+        return;
+    Scheduler::instance().runOnMain([error, done = std::move(done)] { done(RequestAnswer::failure(error)); });
+}
+
+void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion done)
+{
+    const auto manager = RequestHead::shareRequestHead().manager();
+    manager->setResponseSerializer(CXJSONResponseSerializer::serializer());
+    const QString operation = request.operation();
+    auto success = [done](HTTPDataTask&, const QJsonValue& answer) {
+        if (done)
+            done(RequestAnswer::answer(answer));
+    };
+    // Only the operation's name goes to the log: the URL carries digests, tokens and the session id.
+    auto failure = [operation, done](HTTPDataTask*, const HTTPError& error) {
+        qCInfo(lcContent) << "content request" << operation << "failed:" << error.localizedDescription;
+        if (done)
+            done(RequestAnswer::failure(error));
+    };
+    switch (request.method()) {
+    case ContentRequest::Method::Get:
+        manager->GET(request.urlString(), std::move(success), std::move(failure));
+        break;
+    case ContentRequest::Method::FormPost:
+        manager->POST(request.urlString(), request.fields(), std::move(success), std::move(failure));
+        break;
+    case ContentRequest::Method::MultipartPost: {
+        QList<HTTPFilePart> files;
+        for (const auto& file : request.files())
+            files.append(HTTPFilePart{file.name, file.fileName, file.contentType, file.content});
+        manager->POST(request.urlString(), request.fields(), files, std::move(success), std::move(failure));
+        break;
+    }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+
+#include <QImage>
+#include <QString>
+
+#include "data/ContentRequest.h"
+#include "data/RequestAnswer.h"
+#include "platform/HTTPError.h"
+
+// The app's one client for the content server. Every request operation sends exactly one
+// request on the server's endpoint with a fresh request head (RequestHead) and hands the
+// outcome to its completion on the main thread; nothing is cached, queued, retried or
+// cancellable. Operations of the screens are a few lines each: build a ContentRequest with the
+// operation's parameters in the order of its table and hand it to send() with the completion
+// in the operation's kind.
+class RequestHelper final {
+public:
+    // The four completion kinds.
+    // Answer or error: the parsed answer (a dictionary, an array, a text or nothing) or the failure.
+    using AnswerOrErrorCompletion = std::function<void(const RequestAnswer& answerOrError)>;
+    // Flag: true with the answer, false with the failure.
+    using FlagCompletion = std::function<void(bool ok, const RequestAnswer& answerOrError)>;
+    // Flag and text: true with the answer, false with a text answer holding the failure's description.
+    using FlagAndTextCompletion = std::function<void(bool ok, const RequestAnswer& answerOrText)>;
+    // Answer or text: the answer, or a text answer holding the failure's description.
+    using AnswerOrTextCompletion = std::function<void(const RequestAnswer& answerOrText)>;
+
+    // Tells the road the session id of the logged-in user ("" when nobody is logged in).
+    using SessionIdSource = std::function<QString()>;
+
+    [[nodiscard]] static RequestHelper& shareRequestHelper();
+
+    // "init": the start-up values of the server (time, shop link, upload account, feedback id).
+    void requestSystemInit(FlagCompletion complete);
+    // "provider_list": the TV operators of a city, by its name.
+    void requestProviderList(const QString& cityName, AnswerOrErrorCompletion complete);
+    // "send_comment": a programme review with an optional picture (sent as JPEG), as the
+    // logged-in user. Without a session nothing is sent and the completion gets a failure.
+    void requestSendReviewToServerWithImage(const QImage& image, const QString& contents, quint64 pid,
+                                            AnswerOrErrorCompletion complete);
+
+    void setSessionIdSource(SessionIdSource source);
+    [[nodiscard]] QString sessionId() const;
+
+    // The road: sends one content request; done runs once, on the main thread, never inside
+    // this call. A missing completion is allowed (the request is still sent).
+    void send(const ContentRequest& request, AnswerOrErrorCompletion done);
+
+    // Adapters from the road's outcome to the other completion kinds.
+    [[nodiscard]] static AnswerOrErrorCompletion flag(FlagCompletion complete);
+    [[nodiscard]] static AnswerOrErrorCompletion flagAndText(FlagAndTextCompletion complete);
+    [[nodiscard]] static AnswerOrErrorCompletion answerOrText(AnswerOrTextCompletion complete);
+
+    RequestHelper(const RequestHelper&) = delete;
+    RequestHelper& operator=(const RequestHelper&) = delete;
+
+private:
+    RequestHelper() = default;
+
+    void start(const ContentRequest& request, AnswerOrErrorCompletion done);
+    static void failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done);
+
+    SessionIdSource m_sessionIdSource;
+};
