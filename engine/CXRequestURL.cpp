@@ -22,6 +22,10 @@ bool staysAsItIs(unsigned char byte)
 QString CXRequestURL::endpointURL()
 {
     QString base = Configuration::instance().serverBaseUrl().toString(QUrl::StripTrailingSlash);
+    // A base URL written with a final "/" keeps it (the root path is not stripped): drop it, or
+    // the endpoint would start with "//".
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
     return base + QLatin1String(kEndpointPath);
 }
 
