@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QString>
+
+class View;
+class ViewController;
+
+// Screens and views built in code under the names their layout files would have: a screen
+// "made from the nib X" or "the scene Y of the storyboard Z" is one call here. Each subsystem
+// registers its own makers at start-up; an unknown name gives null.
+class SceneRegistry final {
+public:
+    using ControllerMaker = std::function<ViewController*()>;
+    using ViewMaker = std::function<View*()>;
+
+    [[nodiscard]] static SceneRegistry& instance();
+
+    void registerScene(const QString& storyboard, const QString& identifier, ControllerMaker maker);
+    void registerNib(const QString& nibName, ControllerMaker maker);
+    void registerViewNib(const QString& nibName, ViewMaker maker);
+
+    [[nodiscard]] ViewController* instantiateScene(const QString& storyboard, const QString& identifier) const;
+    [[nodiscard]] ViewController* controllerFromNib(const QString& nibName) const;
+    // The first top-level view of a view nib (cells, title views).
+    [[nodiscard]] View* viewFromNib(const QString& nibName) const;
+    [[nodiscard]] bool hasScene(const QString& storyboard, const QString& identifier) const;
+    [[nodiscard]] bool hasNib(const QString& nibName) const;
+    [[nodiscard]] bool hasViewNib(const QString& nibName) const;
+
+    template <class T>
+    [[nodiscard]] T* scene(const QString& storyboard, const QString& identifier) const
+    {
+        return qobject_cast<T*>(instantiateScene(storyboard, identifier));
+    }
+    template <class T>
+    [[nodiscard]] T* nib(const QString& nibName) const
+    {
+        return qobject_cast<T*>(controllerFromNib(nibName));
+    }
+
+    void clear();
+
+private:
+    SceneRegistry() = default;
+
+    QHash<QString, ControllerMaker> m_scenes;
+    QHash<QString, ControllerMaker> m_nibs;
+    QHash<QString, ViewMaker> m_viewNibs;
+};

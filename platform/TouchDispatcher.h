@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class GestureRecognizer;
+class QWidget;
+class View;
+
+// Feeds the touches that reach a window to the gesture recognisers of the touched view and its
+// superviews, and settles which of them wins. One touch at a time (a mouse or one finger).
+class TouchDispatcher final : public QObject {
+    Q_OBJECT
+
+public:
+    [[nodiscard]] static TouchDispatcher& instance();
+
+    // Watches the window's events; called when a window is shown.
+    void watch(QWidget* topLevel);
+    // Settles pending wishes to begin; recognisers call it when their state may have changed.
+    void resolve();
+    // The view under the finger of the current touch, or null.
+    [[nodiscard]] View* touchedView() const;
+    [[nodiscard]] bool isTracking(const GestureRecognizer* recognizer) const;
+    void forget(GestureRecognizer* recognizer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TouchDispatcher() = default;
+    void finish();
+    void cancelTouchedView();
+
+    QList<QPointer<GestureRecognizer>> m_active;
+    QPointer<QWidget> m_target;
+    QPointer<QWidget> m_topLevel;
+    bool m_down = false;
+};

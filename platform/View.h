@@ -1,0 +1,158 @@
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QWidget>
+
+class GestureRecognizer;
+class Window;
+
+// The base of every on-screen element: a rectangle in points inside its superview, with a
+// background, corners, a border, an opacity and subviews. Geometry is the model value: an
+// animation moves what is drawn towards it over time, while frame() already answers the end
+// value. One point is one pixel of the phone-sized window.
+class View : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit View(const QRectF& frame = QRectF());
+    ~View() override;
+
+    // Geometry, in the superview's coordinates.
+    [[nodiscard]] QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF& frame);
+    [[nodiscard]] QRectF bounds() const { return QRectF(QPointF(0, 0), m_frame.size()); }
+    [[nodiscard]] QPointF center() const { return m_frame.center(); }
+    void setCenter(const QPointF& center);
+    void setSize(const QSizeF& size);
+    void setOrigin(const QPointF& origin);
+
+    // Hierarchy. A view has at most one superview; adding it elsewhere moves it.
+    void addSubview(View* view);
+    void insertSubview(View* view, int index);
+    void insertSubviewBelow(View* view, View* sibling);
+    void insertSubviewAbove(View* view, View* sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(View* view);
+    void sendSubviewToBack(View* view);
+    [[nodiscard]] View* superview() const;
+    [[nodiscard]] QList<View*> subviews() const;
+    [[nodiscard]] View* viewWithTag(int tag);
+    [[nodiscard]] bool isDescendantOfView(const View* view) const;
+    // The window the view is in, or null.
+    [[nodiscard]] Window* hostWindow() const;
+    [[nodiscard]] QPointF convertPointToView(const QPointF& point, const View* view) const;
+    [[nodiscard]] QRectF convertRectToView(const QRectF& rect, const View* view) const;
+
+    // Look.
+    [[nodiscard]] QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    [[nodiscard]] qreal alpha() const { return m_alpha; }
+    void setAlpha(qreal alpha);
+    void setHidden(bool hidden);
+    [[nodiscard]] bool isHidden() const { return QWidget::isHidden(); }
+    [[nodiscard]] int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    [[nodiscard]] qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    [[nodiscard]] qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    [[nodiscard]] QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor& color);
+    [[nodiscard]] bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    // A name for tests and diagnostics (the widget's object name).
+    void setName(const QString& name) { setObjectName(name); }
+    [[nodiscard]] QString name() const { return objectName(); }
+
+    // Touches: a view that takes no touches lets them through to what lies behind it.
+    [[nodiscard]] bool isUserInteractionEnabled() const { return m_userInteraction; }
+    void setUserInteractionEnabled(bool enabled);
+    [[nodiscard]] bool isMultipleTouchEnabled() const { return m_multipleTouch; }
+    void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
+
+    // Layout: layoutSubviews runs when the size changes and after setNeedsLayout.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    void layoutIfNeeded();
+    void setNeedsDisplay() { update(); }
+    [[nodiscard]] virtual QSizeF sizeThatFits(const QSizeF& size) const;
+    void sizeToFit();
+
+    // Gesture recognisers see the touches of this view and of its subviews.
+    void addGestureRecognizer(GestureRecognizer* recognizer);
+    void removeGestureRecognizer(GestureRecognizer* recognizer);
+    [[nodiscard]] QList<GestureRecognizer*> gestureRecognizers() const;
+
+    // Animations: changes of frame and alpha made inside `animations` are drawn over
+    // `duration` seconds on the scheduler's clock; completion gets true when they ran to the end.
+    static void animate(double duration, const std::function<void()>& animations,
+                        std::function<void(bool)> completion = {});
+    static void animate(double duration, double delay, const std::function<void()>& animations,
+                        std::function<void(bool)> completion = {});
+    // A change of look (for example a button's state) shown as a cross-fade of the view.
+    static void transition(View* view, double duration, const std::function<void()>& changes,
+                           std::function<void(bool)> completion = {});
+    static void setAnimationsEnabled(bool enabled);
+    [[nodiscard]] static bool areAnimationsEnabled();
+    // True while an animation or a transition of this view is running.
+    [[nodiscard]] bool isAnimating() const;
+
+protected:
+    // The view that receives subviews (a scroll view puts them into its moving content).
+    [[nodiscard]] virtual View* subviewHost() { return this; }
+    virtual void didMoveToSuperview() {}
+    virtual void didMoveToWindow() {}
+    virtual void willMoveToSuperview(View* newSuperview) { Q_UNUSED(newSuperview); }
+
+    // Touches in the view's coordinates. The base passes them on to the superview.
+    virtual void touchesBegan(const QPointF& point);
+    virtual void touchesMoved(const QPointF& point);
+    virtual void touchesEnded(const QPointF& point);
+
+    // A gesture took over the touch this view was following.
+    virtual void touchesCancelled();
+
+public:
+    // Ends the touch this view follows as cancelled (a gesture recogniser took it over).
+    void cancelTouches();
+    [[nodiscard]] bool isTrackingTouch() const { return m_touchTaken && !m_touchCancelled; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Paints the background, corners and border; subclasses paint their content after it.
+    void paintBackground(QPainter& painter);
+    [[nodiscard]] QRectF presentedFrame() const { return m_presented; }
+
+private:
+    friend class ViewAnimator;
+    void applyGeometry(const QRectF& frame);
+    void applyOpacity(qreal alpha);
+    void attach(View* view, int index);
+
+    QRectF m_frame;
+    QRectF m_presented;
+    QColor m_backgroundColor = Qt::transparent;
+    QColor m_borderColor = Qt::black;
+    qreal m_alpha = 1.0;
+    qreal m_cornerRadius = 0;
+    qreal m_borderWidth = 0;
+    int m_tag = 0;
+    bool m_clipsToBounds = false;
+    bool m_userInteraction = true;
+    bool m_multipleTouch = false;
+    bool m_layoutPosted = false;
+    bool m_touchTaken = false;
+    bool m_touchCancelled = false;
+    QList<GestureRecognizer*> m_recognizers;
+};

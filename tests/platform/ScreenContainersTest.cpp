@@ -1,0 +1,245 @@
+// View controller life cycle in the containers, presenting, the back swipe and the drawer.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/SceneRegistry.h"
+#include "platform/ScreenEdgePanGestureRecognizer.h"
+#include "platform/SideDrawerController.h"
+#include "platform/TabBar.h"
+#include "platform/TabBarController.h"
+#include "platform/View.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "tests/support/ScreenTest.h"
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+
+namespace {
+
+// A screen that writes its appearance callbacks into a shared log.
+class LoggingScreen : public ViewController {
+public:
+    LoggingScreen(QString name, QStringList* log)
+        : m_name(std::move(name))
+        , m_log(log)
+    {
+        setTitle(m_name);
+    }
+    void viewDidLoad() override { m_log->append(m_name + QStringLiteral(" loaded")); }
+    void viewWillAppear(bool) override { m_log->append(m_name + QStringLiteral(" will-appear")); }
+    void viewDidAppear(bool) override { m_log->append(m_name + QStringLiteral(" did-appear")); }
+    void viewWillDisappear(bool) override { m_log->append(m_name + QStringLiteral(" will-disappear")); }
+    void viewDidDisappear(bool) override { m_log->append(m_name + QStringLiteral(" did-disappear")); }
+
+private:
+    QString m_name;
+    QStringList* m_log;
+};
+
+class ScreenContainersTest : public corvex::test::ScreenTest {
+protected:
+    QStringList log;
+};
+
+TEST_F(ScreenContainersTest, PushCallsTheFourCallbacksInThePlatformOrderAndPopReversesThem)
+{
+    auto* a = new LoggingScreen(QStringLiteral("A"), &log);
+    auto* nav = new NavigationController(a);
+    window()->setRootViewController(nav);
+    EXPECT_EQ(log, QStringList({"A loaded", "A will-appear", "A did-appear"}));
+    log.clear();
+
+    auto* b = new LoggingScreen(QStringLiteral("B"), &log);
+    nav->pushViewController(b, true);
+    EXPECT_EQ(log, QStringList({"B loaded", "A will-disappear", "B will-appear"})) << "nothing did-* before the slide ends";
+    advance(NavigationController::kTransitionDuration + 0.1);
+    EXPECT_EQ(log, QStringList({"B loaded", "A will-disappear", "B will-appear", "A did-disappear", "B did-appear"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_TRUE(b->view()->isVisible());
+    EXPECT_FALSE(a->view()->isVisible());
+
+    log.clear();
+    QPointer<ViewController> popped = nav->popViewController(true);
+    advance(NavigationController::kTransitionDuration + 0.1);
+    EXPECT_EQ(log, QStringList({"B will-disappear", "A will-appear", "B did-disappear", "A did-appear"}));
+    processEvents();
+    EXPECT_TRUE(popped.isNull()) << "a popped screen nobody kept is released";
+}
+
+TEST_F(ScreenContainersTest, PopOnTheRootLeavesTheStackAlone)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    EXPECT_EQ(nav->popViewController(true), nullptr);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ScreenContainersTest, PresentShowsOverTheStackAndDismissReturns)
+{
+    auto* a = new LoggingScreen(QStringLiteral("A"), &log);
+    auto* nav = new NavigationController(a);
+    window()->setRootViewController(nav);
+    log.clear();
+    auto* c = new LoggingScreen(QStringLiteral("C"), &log);
+    bool presented = false;
+    a->presentViewController(c, true, [&] { presented = true; });
+    advance(Window::kPresentDuration + 0.1);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(window()->topViewController(), c);
+    EXPECT_EQ(c->presentingViewController(), nav);
+    EXPECT_EQ(nav->presentedViewController(), c);
+    EXPECT_EQ(c->view()->frame(), window()->bounds());
+    EXPECT_EQ(log, QStringList({"C loaded", "A will-disappear", "C will-appear", "A did-disappear", "C did-appear"}));
+
+    log.clear();
+    QPointer<ViewController> weak(c);
+    c->dismissViewController(true);
+    advance(Window::kPresentDuration + 0.1);
+    EXPECT_EQ(log, QStringList({"A will-appear", "C will-disappear", "C did-disappear", "A did-appear"}));
+    EXPECT_EQ(window()->topViewController(), nav);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    processEvents();
+    EXPECT_TRUE(weak.isNull());
+}
+
+TEST_F(ScreenContainersTest, BackSwipeFromTheLeftEdgeGoesBackOnlyWithTwoScreens)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    const qreal y = window()->bounds().height() / 2;
+    driver().drag(QPointF(4, y), QPointF(260, y));
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(nav->topViewController()->view()->frame().x(), 0);
+
+    nav->pushViewController(new LoggingScreen(QStringLiteral("B"), &log), false);
+    driver().drag(QPointF(4, y), QPointF(260, y));
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+}
+
+TEST_F(ScreenContainersTest, SwipeStartingAwayFromTheEdgeDoesNotGoBack)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    nav->pushViewController(new LoggingScreen(QStringLiteral("B"), &log), false);
+    const qreal y = window()->bounds().height() / 2;
+    driver().drag(QPointF(80, y), QPointF(300, y));
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+}
+
+TEST_F(ScreenContainersTest, BarShowsTitleBackButtonAndItemsAndTheBackButtonPops)
+{
+    auto* a = new LoggingScreen(QStringLiteral("首页"), &log);
+    auto* nav = new NavigationController(a);
+    window()->setRootViewController(nav);
+    auto* b = new LoggingScreen(QStringLiteral("设置"), &log);
+    nav->pushViewController(b, false);
+    EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "设置");
+    ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+    EXPECT_EQ(nav->navigationBar()->backButton()->currentTitle(), "首页");
+    EXPECT_EQ(b->view()->frame().top(), 64) << "a screen starts below the bar and the status bar";
+    driver().tap(nav->navigationBar()->backButton());
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(ScreenContainersTest, HiddenStatusBarShortensTheBar)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(nav->navigationBar()->frame().height(), 44);
+    EXPECT_EQ(nav->topViewController()->view()->frame().top(), 44);
+    Application::shared().setStatusBarHidden(false);
+    EXPECT_EQ(nav->navigationBar()->frame().height(), 64);
+}
+
+TEST_F(ScreenContainersTest, TabsShowOnePageAtATimeAndMoveAppearance)
+{
+    auto* one = new LoggingScreen(QStringLiteral("one"), &log);
+    auto* two = new LoggingScreen(QStringLiteral("two"), &log);
+    auto* tabs = new TabBarController();
+    tabs->setViewControllers({one, two});
+    window()->setRootViewController(tabs);
+    EXPECT_EQ(tabs->selectedViewController(), one);
+    EXPECT_EQ(one->view()->frame().height(), window()->bounds().height() - TabBar::kHeight);
+    log.clear();
+    driver().tapText(QStringLiteral("two"));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(log, QStringList({"one will-disappear", "two loaded", "two will-appear", "one did-disappear", "two did-appear"}));
+    tabs->setTabBarHidden(true);
+    EXPECT_EQ(two->view()->frame().height(), window()->bounds().height());
+}
+
+TEST_F(ScreenContainersTest, DrawerOpensLeavingTheStripAndATapOnTheStripCloses)
+{
+    auto* center = new LoggingScreen(QStringLiteral("centre"), &log);
+    auto* left = new LoggingScreen(QStringLiteral("left"), &log);
+    auto* drawer = new SideDrawerController(center, left);
+    drawer->setLeftSize(100);
+    window()->setRootViewController(drawer);
+    log.clear();
+    drawer->openLeft(true);
+    advance(SideDrawerController::kSlideDuration + 0.1);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    EXPECT_EQ(center->view()->frame().x(), window()->bounds().width() - 100);
+    EXPECT_EQ(log, QStringList({"left will-appear", "left did-appear"}));
+    // The strip takes a tap, which closes the drawer; the centre's own views do not get it.
+    driver().tapAt(window(), QPointF(window()->bounds().width() - 50, 300));
+    advance(SideDrawerController::kSlideDuration + 0.1);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    EXPECT_EQ(center->view()->frame().x(), 0);
+}
+
+TEST_F(ScreenContainersTest, DrawerPansOpenOnlyWhenPanningIsOn)
+{
+    auto* drawer = new SideDrawerController(new LoggingScreen(QStringLiteral("c"), &log),
+                                            new LoggingScreen(QStringLiteral("l"), &log));
+    window()->setRootViewController(drawer);
+    drawer->setPanMode(SideDrawerController::PanMode::None);
+    driver().drag(QPointF(60, 300), QPointF(300, 300));
+    advance(1);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    drawer->setPanMode(SideDrawerController::PanMode::FullView);
+    driver().drag(QPointF(60, 300), QPointF(300, 300));
+    advance(1);
+    EXPECT_TRUE(drawer->isLeftOpen());
+}
+
+TEST_F(ScreenContainersTest, RootReplacedWithCrossFadeKeepsASnapshotUntilTheFadeEnds)
+{
+    window()->setRootViewController(new LoggingScreen(QStringLiteral("old"), &log));
+    auto* next = new LoggingScreen(QStringLiteral("new"), &log);
+    window()->setRootViewController(next, true);
+    EXPECT_EQ(window()->rootViewController(), next);
+    const int viewsDuringFade = int(window()->subviews().size());
+    advance(Window::kCrossFadeDuration + 0.1);
+    processEvents();
+    EXPECT_EQ(int(window()->subviews().size()), viewsDuringFade - 1);
+}
+
+TEST_F(ScreenContainersTest, SceneRegistryMakesScenesAndNibsByName)
+{
+    auto& registry = SceneRegistry::instance();
+    registry.registerScene(QStringLiteral("WIFIStoryboard"), QStringLiteral("RCHomeNavigation"),
+                           [] { return new NavigationController(new ViewController()); });
+    registry.registerNib(QStringLiteral("SettingViewController"), [] { return new ViewController(); });
+    std::unique_ptr<NavigationController> nav(
+        registry.scene<NavigationController>(QStringLiteral("WIFIStoryboard"), QStringLiteral("RCHomeNavigation")));
+    EXPECT_NE(nav, nullptr);
+    std::unique_ptr<ViewController> settings(registry.controllerFromNib(QStringLiteral("SettingViewController")));
+    EXPECT_NE(settings, nullptr);
+    EXPECT_EQ(registry.controllerFromNib(QStringLiteral("Missing")), nullptr);
+    registry.clear();
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+// Touches, gestures, overlays, alerts, tables and collections of the screen platform.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/AlertView.h"
+#include "platform/Button.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewCell.h"
+#include "platform/Label.h"
+#include "platform/LongPressGestureRecognizer.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/ScrollView.h"
+#include "platform/TableView.h"
+#include "platform/TableViewCell.h"
+#include "platform/TapGestureRecognizer.h"
+#include "platform/TextField.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "tests/support/ScreenTest.h"
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+
+namespace {
+
+class ScreenViewsTest : public corvex::test::ScreenTest {
+protected:
+    // A full-window view to put things on.
+    View* canvas()
+    {
+        if (!m_canvas) {
+            m_canvas = new View(window()->bounds());
+            m_canvas->setBackgroundColor(Qt::white);
+            window()->insertSubview(m_canvas, 0);
+        }
+        return m_canvas;
+    }
+
+private:
+    View* m_canvas = nullptr;
+};
+
+TEST_F(ScreenViewsTest, ButtonTapSendsTouchUpInsideAndAParentTapRecognizerLeavesItAlone)
+{
+    auto* button = new Button(QRectF(20, 100, 120, 44));
+    button->setTitle(QStringLiteral("确定"));
+    canvas()->addSubview(button);
+    int taps = 0;
+    int recognised = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    canvas()->addGestureRecognizer(new TapGestureRecognizer([&](GestureRecognizer*) { ++recognised; }));
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(recognised, 0);
+    driver().tapAt(canvas(), QPointF(300, 400));
+    EXPECT_EQ(recognised, 1);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScreenViewsTest, DisabledButtonDoesNothingAndShowsItsDisabledTitle)
+{
+    auto* button = new Button(QRectF(20, 100, 120, 44));
+    button->setTitle(QStringLiteral("开"));
+    button->setTitle(QStringLiteral("不可用"), ControlState::Disabled);
+    canvas()->addSubview(button);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    button->setEnabled(false);
+    EXPECT_EQ(button->currentTitle(), "不可用");
+    driver().tap(button);
+    EXPECT_EQ(taps, 0);
+}
+
+TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
+{
+    auto* target = new View(QRectF(0, 100, 200, 200));
+    canvas()->addSubview(target);
+    QList<GestureRecognizer::State> states;
+    target->addGestureRecognizer(new LongPressGestureRecognizer([&](GestureRecognizer* g) { states.append(g->state()); }));
+    driver().longPress(target, 0.3);
+    EXPECT_TRUE(states.isEmpty());
+    driver().longPress(target, 0.6);
+    EXPECT_EQ(states, QList<GestureRecognizer::State>({GestureRecognizer::State::Began, GestureRecognizer::State::Ended}));
+}
+
+TEST_F(ScreenViewsTest, TextFieldTakesTypedText)
+{
+    auto* field = new TextField(QRectF(10, 100, 200, 40));
+    field->setPlaceholder(QStringLiteral("请输入"));
+    canvas()->addSubview(field);
+    int changes = 0;
+    field->addTarget(ControlEvent::EditingChanged, [&](Control*) { ++changes; });
+    corvex::test::ScreenDriver::type(field, QStringLiteral("频道42"));
+    EXPECT_EQ(field->text(), "频道42");
+    EXPECT_EQ(changes, 1);
+}
+
+struct DisplayCase {
+    const char* name;
+    int characters;
+    double minimum;
+    double expected;
+};
+
+class OverlayDisplayTime : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(OverlayDisplayTime, IsTheLongerOfTheMinimumAndTheTextRule)
+{
+    const DisplayCase& c = GetParam();
+    EXPECT_NEAR(ProgressOverlay::displayDuration(QString(c.characters, QChar(0x5b57)), c.minimum), c.expected, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OverlayDisplayTime,
+                         ::testing::Values(DisplayCase{"Sixty", 60, 3.0, 4.1}, DisplayCase{"Ten", 10, 3.0, 3.0},
+                                           DisplayCase{"Empty", 0, 3.0, 3.0},
+                                           DisplayCase{"OverlayDefault", 10, ProgressOverlay::kDefaultMinimumDisplayTime, 5.0},
+                                           DisplayCase{"LongBeatsDefault", 100, 5.0, 6.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenViewsTest, MessageHidesByItselfAtItsDisplayTime)
+{
+    auto& overlay = ProgressOverlay::shared();
+    overlay.setMinimumDismissTimeInterval(3.0);
+    overlay.showError(QString(60, QChar(0x9519)));
+    EXPECT_EQ(overlay.kind(), ProgressOverlay::Kind::Error);
+    advance(4.0);
+    EXPECT_TRUE(overlay.isVisible());
+    advance(0.15);
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST_F(ScreenViewsTest, ClearMaskBlocksTouchesAndNoMaskLetsThemThrough)
+{
+    auto* button = new Button(QRectF(100, 300, 175, 60));
+    button->setTitle(QStringLiteral("下面"));
+    canvas()->addSubview(button);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    auto& overlay = ProgressOverlay::shared();
+    overlay.setDefaultMaskType(ProgressOverlay::MaskType::Clear);
+    overlay.show(QStringLiteral("加载中"));
+    driver().tapAt(button, QPointF(5, 5));
+    EXPECT_EQ(taps, 0);
+    overlay.setDefaultMaskType(ProgressOverlay::MaskType::None);
+    overlay.showInfo(QStringLiteral("好"));
+    driver().tapAt(button, QPointF(5, 5));
+    EXPECT_EQ(taps, 1);
+}
+
+// Records the buttons an alert reports.
+struct AlertLog : AlertViewDelegate {
+    QList<int> clicked;
+    void alertViewClickedButtonAtIndex(AlertView*, int index) override { clicked.append(index); }
+};
+
+TEST_F(ScreenViewsTest, AlertNumbersCancelZeroAndEachAlertReportsToItsOwnDelegate)
+{
+    AlertLog first;
+    AlertLog second;
+    auto* older = new AlertView(QStringLiteral("删除确认"), QStringLiteral("确认要删除此遥控器吗"), &first,
+                                QStringLiteral("取消"), {QStringLiteral("确认")});
+    older->show();
+    auto* newer = new AlertView(QStringLiteral("提示"), QStringLiteral("第二个"), &second, QStringLiteral("好的"));
+    newer->show();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 2);
+    driver().tapText(QStringLiteral("好的"));
+    EXPECT_EQ(second.clicked, QList<int>({0}));
+    driver().tapText(QStringLiteral("确认"));
+    EXPECT_EQ(first.clicked, QList<int>({1}));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+TEST_F(ScreenViewsTest, AlertWithoutCancelNumbersItsFirstButtonZero)
+{
+    AlertLog log;
+    auto* alert = new AlertView(QString(), QStringLiteral("无标题"), &log, QString(), {QStringLiteral("知道了")});
+    alert->show();
+    EXPECT_EQ(alert->cancelButtonIndex(), -1);
+    driver().tapText(QStringLiteral("知道了"));
+    EXPECT_EQ(log.clicked, QList<int>({0}));
+}
+
+// A collection over a list of strings that a test can shorten behind its back.
+class Words : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    QStringList words;
+    std::optional<QSizeF> size;
+    std::optional<EdgeInsets> inset;
+    QList<IndexPath> selected;
+
+    int numberOfItems(CollectionView*, int) override { return int(words.size()); }
+    CollectionViewCell* cellForItem(CollectionView* view, const IndexPath& path) override
+    {
+        auto* cell = view->dequeueReusableCell(QStringLiteral("word"), path);
+        auto* label = cell->contentView()->findChild<Label*>();
+        if (!label) {
+            label = new Label();
+            cell->contentView()->addSubview(label);
+        }
+        label->setFrame(cell->bounds());
+        label->setText(words.at(path.row));
+        return cell;
+    }
+    std::optional<QSizeF> sizeForItem(CollectionView*, const IndexPath&) override { return size; }
+    std::optional<EdgeInsets> insetForSection(CollectionView*, int) override { return inset; }
+    void didSelectItem(CollectionView*, const IndexPath& path) override { selected.append(path); }
+};
+
+TEST_F(ScreenViewsTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
+{
+    Words words;
+    words.words = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    words.size = QSizeF(160, 109);
+    words.inset = EdgeInsets{18, 18, 18, 18};
+    auto* collection = new CollectionView(window()->bounds());
+    collection->registerCell(QStringLiteral("word"), [] { return new CollectionViewCell(); });
+    collection->setDataSource(&words);
+    collection->setDelegate(&words);
+    canvas()->addSubview(collection);
+    collection->reloadData();
+    EXPECT_EQ(collection->frameForItem({0, 0}), QRectF(18, 18, 160, 109));
+    EXPECT_EQ(collection->frameForItem({0, 1}), QRectF(375 - 18 - 160, 18, 160, 109));
+    // The last line keeps the gap of the full line above it.
+    EXPECT_EQ(collection->frameForItem({0, 2}), QRectF(18, 18 + 109 + 10, 160, 109));
+    driver().tapText(QStringLiteral("二"));
+    EXPECT_EQ(words.selected, QList<IndexPath>({IndexPath{0, 1}}));
+}
+
+TEST_F(ScreenViewsTest, BatchDeleteChecksTheItemCount)
+{
+    Words words;
+    words.words = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    auto* collection = new CollectionView(window()->bounds());
+    collection->registerCell(QStringLiteral("word"), [] { return new CollectionViewCell(); });
+    collection->setDataSource(&words);
+    canvas()->addSubview(collection);
+    collection->reloadData();
+    words.words.removeAt(1);
+    EXPECT_TRUE(collection->performBatchUpdates([&] { collection->deleteItems({IndexPath{0, 1}}); }));
+    EXPECT_EQ(collection->numberOfItems(0), 2);
+    // The data source did not drop the item: the collection reloads instead of going wrong.
+    EXPECT_FALSE(collection->performBatchUpdates([&] { collection->deleteItems({IndexPath{0, 0}}); }));
+    EXPECT_EQ(collection->numberOfItems(0), 2);
+    EXPECT_EQ(collection->visibleCells().size(), 2);
+}
+
+// A table of numbered rows that allows deleting.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    QStringList rows;
+    bool editable = true;
+    QList<IndexPath> deleted;
+    int made = 0;
+
+    int numberOfRows(TableView*, int) override { return int(rows.size()); }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+            ++made;
+        }
+        cell->textLabel()->setText(rows.at(path.row));
+        return cell;
+    }
+    bool canEditRow(TableView*, const IndexPath&) override { return editable; }
+    void commitEditingStyle(TableView* table, TableViewCellEditingStyle, const IndexPath& path) override
+    {
+        deleted.append(path);
+        rows.removeAt(path.row);
+        table->deleteRows({path}, TableViewRowAnimation::Fade);
+    }
+};
+
+TEST_F(ScreenViewsTest, TableMakesCellsOnlyForRowsInViewAndReusesThem)
+{
+    Rows rows;
+    for (int i = 0; i < 100; ++i)
+        rows.rows << QStringLiteral("行%1").arg(i);
+    auto* table = new TableView(window()->bounds());
+    table->setDataSource(&rows);
+    canvas()->addSubview(table);
+    table->reloadData();
+    EXPECT_LT(rows.made, 20);
+    const int made = rows.made;
+    table->setContentOffset(QPointF(0, 44 * 50));
+    // The rows now in view reuse the cells of the rows that left; a few more fit at this offset.
+    EXPECT_LE(rows.made, made + 3);
+    EXPECT_NE(driver().findByText(QStringLiteral("行55")), nullptr);
+}
+
+TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
+{
+    Rows rows;
+    rows.rows = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+    auto* table = new TableView(window()->bounds());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    canvas()->addSubview(table);
+    table->reloadData();
+    const QRectF row = table->rectForRow({0, 1});
+    driver().drag(QPointF(300, row.center().y()), QPointF(150, row.center().y()));
+    ASSERT_TRUE(table->rowShowingDelete().has_value());
+    driver().tapText(QStringLiteral("删除"));
+    EXPECT_EQ(rows.deleted, QList<IndexPath>({IndexPath{0, 1}}));
+    EXPECT_EQ(table->numberOfRows(0), 2);
+    rows.editable = false;
+    EXPECT_FALSE(table->showDeleteConfirmation({0, 0}));
+}
+
+TEST_F(ScreenViewsTest, PagingScrollViewSettlesOnWholePages)
+{
+    auto* scroll = new ScrollView(QRectF(0, 100, 375, 200));
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize(QSizeF(375 * 3, 200));
+    canvas()->addSubview(scroll);
+    driver().drag(QPointF(300, 200), QPointF(100, 200), 20);
+    advance(1);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(375, 0));
+}
+
+} // namespace

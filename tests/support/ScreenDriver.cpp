@@ -1,0 +1,136 @@
+#include "tests/support/ScreenDriver.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/Button.h"
+#include "platform/Label.h"
+#include "platform/Scheduler.h"
+#include "platform/TextField.h"
+#include "platform/TextView.h"
+#include "platform/View.h"
+#include "tests/support/TestSupport.h"
+
+namespace corvex::test {
+
+namespace {
+
+bool shown(const QWidget* widget, const QWidget* root)
+{
+    return widget->isVisibleTo(root) || widget == root;
+}
+
+} // namespace
+
+ScreenDriver::ScreenDriver(QWidget* root)
+    : m_root(root)
+{
+}
+
+QString ScreenDriver::textOf(const QWidget* view)
+{
+    if (auto* label = qobject_cast<const Label*>(view))
+        return label->text();
+    if (auto* button = qobject_cast<const Button*>(view))
+        return button->currentTitle();
+    if (auto* field = qobject_cast<const TextField*>(view))
+        return field->text();
+    if (auto* textView = qobject_cast<const TextView*>(view))
+        return textView->text();
+    return {};
+}
+
+QList<View*> ScreenDriver::findAllByText(const QString& text) const
+{
+    QList<View*> found;
+    const auto views = m_root->findChildren<View*>();
+    for (View* view : views) {
+        if (!shown(view, m_root))
+            continue;
+        // A button's own title label counts as the button.
+        if (qobject_cast<Label*>(view) && qobject_cast<Button*>(view->parentWidget()))
+            continue;
+        if (textOf(view) == text)
+            found.append(view);
+    }
+    return found;
+}
+
+View* ScreenDriver::findByText(const QString& text) const
+{
+    const auto all = findAllByText(text);
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+View* ScreenDriver::findByName(const QString& name) const
+{
+    const auto views = m_root->findChildren<View*>(name);
+    for (View* view : views) {
+        if (shown(view, m_root))
+            return view;
+    }
+    return nullptr;
+}
+
+QPointF ScreenDriver::toWindow(QWidget* view, const QPointF& point) const
+{
+    return view->window()->mapFromGlobal(view->mapToGlobal(point));
+}
+
+bool ScreenDriver::tapAt(QWidget* view, const QPointF& point) const
+{
+    if (!view)
+        return false;
+    QWindow* handle = view->window()->windowHandle();
+    if (!handle)
+        return false;
+    const QPoint at = toWindow(view, point).toPoint();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    processEvents();
+    return true;
+}
+
+bool ScreenDriver::tap(QWidget* view) const
+{
+    return view && tapAt(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+}
+
+bool ScreenDriver::tapText(const QString& text) const
+{
+    return tap(findByText(text));
+}
+
+void ScreenDriver::longPress(QWidget* view, double seconds) const
+{
+    QWindow* handle = view->window()->windowHandle();
+    const QPoint at = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0)).toPoint();
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    advance(seconds);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    processEvents();
+}
+
+void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) const
+{
+    QWindow* handle = m_root->window()->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF p = from + (to - from) * (double(i) / steps);
+        QTest::mouseMove(handle, p.toPoint(), 16);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), 16);
+    processEvents();
+}
+
+void ScreenDriver::type(QWidget* field, const QString& text)
+{
+    if (auto* textField = qobject_cast<TextField*>(field))
+        textField->insertText(text);
+    else if (auto* textView = qobject_cast<TextView*>(field))
+        textView->insertText(text);
+}
+
+} // namespace corvex::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+class QWidget;
+class View;
+class Window;
+
+namespace corvex::test {
+
+// Finds views of a shown window and touches them the way a user would (real mouse events
+// through the window, so overlays, hidden views and gestures all play their part).
+class ScreenDriver final {
+public:
+    explicit ScreenDriver(QWidget* root);
+
+    // The first visible view showing `text` (label, button title, text field), or null.
+    [[nodiscard]] View* findByText(const QString& text) const;
+    [[nodiscard]] QList<View*> findAllByText(const QString& text) const;
+    // The first visible view with this name (object name), or null.
+    [[nodiscard]] View* findByName(const QString& name) const;
+    // What a view shows: a label's text, a button's title, a field's text.
+    [[nodiscard]] static QString textOf(const QWidget* view);
+
+    // A tap in the middle of the view (or at a point in its coordinates).
+    bool tap(QWidget* view) const;
+    bool tapAt(QWidget* view, const QPointF& point) const;
+    bool tapText(const QString& text) const;
+    // A press held for `seconds` of the virtual clock, then released.
+    void longPress(QWidget* view, double seconds = 0.6) const;
+    // A drag in window coordinates in small steps.
+    void drag(const QPointF& from, const QPointF& to, int steps = 10) const;
+    // Types into a text field or text view.
+    static void type(QWidget* field, const QString& text);
+
+    [[nodiscard]] QWidget* root() const { return m_root; }
+
+private:
+    [[nodiscard]] QPointF toWindow(QWidget* view, const QPointF& point) const;
+    QWidget* m_root;
+};
+
+} // namespace corvex::test

@@ -1,0 +1,36 @@
+#include "tests/support/ScreenTest.h"
+
+#include <QTest>
+
+#include "platform/AlertView.h"
+#include "platform/Application.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+
+namespace corvex::test {
+
+void ScreenTest::SetUp()
+{
+    AppTest::SetUp();
+    Application::shared().reset();
+    ProgressOverlay::shared().reset();
+    View::setAnimationsEnabled(true);
+    m_window = std::make_unique<Window>();
+    m_window->makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    m_driver = std::make_unique<ScreenDriver>(m_window.get());
+}
+
+void ScreenTest::TearDown()
+{
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->deleteLater();
+    ProgressOverlay::shared().reset();
+    m_driver.reset();
+    m_window.reset();
+    processEvents();
+    AppTest::TearDown();
+}
+
+} // namespace corvex::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/TestSupport.h"
+
+class Window;
+
+namespace corvex::test {
+
+// A fixture with a shown phone window (the screen size of the test) and a driver on it.
+class ScreenTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    [[nodiscard]] Window* window() const { return m_window.get(); }
+    [[nodiscard]] ScreenDriver& driver() { return *m_driver; }
+
+private:
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<ScreenDriver> m_driver;
+};
+
+} // namespace corvex::test
