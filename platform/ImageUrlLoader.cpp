@@ -1,6 +1,24 @@
 #include "platform/ImageUrlLoader.h"
 
+#include <QPointer>
+
+#include "platform/ImageCache.h"
+
 namespace {
+
+// Without a loader of its own the app fetches through the shared image cache.
+class CacheLoader final : public ImageUrlLoader {
+public:
+    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    {
+        QPointer<QObject> guard(context);
+        ImageCache::sharedImageCache().loadImage(url, ImageCache::Priority::Normal,
+                                                 [guard, done](const QImage& image, const QString&) {
+                                                     if (guard && done)
+                                                         done(image);
+                                                 });
+    }
+};
 
 ImageUrlLoader* g_loader = nullptr;
 
@@ -8,7 +26,8 @@ ImageUrlLoader* g_loader = nullptr;
 
 ImageUrlLoader* ImageUrlLoader::shared()
 {
-    return g_loader;
+    static CacheLoader cacheLoader;
+    return g_loader ? g_loader : &cacheLoader;
 }
 
 void ImageUrlLoader::setShared(ImageUrlLoader* loader)

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QUrl>
 
-// Fetches pictures by address for image views and buttons. The image cache installs itself
-// here; without one, views keep their placeholder.
+// Fetches pictures by address for image views and buttons: the shared image cache unless a
+// test or the app installs another loader.
 class ImageUrlLoader {
 public:
     using Completion = std::function<void(const QImage& image)>;
@@ -18,6 +18,6 @@ public:
     virtual void loadImage(const QUrl& url, QObject* context, Completion done) = 0;
 
     [[nodiscard]] static ImageUrlLoader* shared();
-    // Not owned; null removes it.
+    // Not owned; null goes back to the image cache.
     static void setShared(ImageUrlLoader* loader);
 };

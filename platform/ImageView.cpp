@@ -1,47 +1,10 @@
 #include "platform/ImageView.h"
 
-#include <QFileInfo>
-#include <QHash>
 #include <QPainter>
 #include <QPointer>
-#include <QSvgRenderer>
 
-#include "platform/AppInfo.h"
+#include "platform/ImageNamed.h"
 #include "platform/ImageUrlLoader.h"
-
-namespace {
-
-QPixmap loadFile(const QString& path, qreal scale)
-{
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid())
-            return {};
-        const QSize size = renderer.defaultSize();
-        QPixmap pixmap(size * 2);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        pixmap.setDevicePixelRatio(2);
-        return pixmap;
-    }
-    QPixmap pixmap(path);
-    if (!pixmap.isNull())
-        pixmap.setDevicePixelRatio(scale);
-    return pixmap;
-}
-
-qreal scaleOfName(const QString& base)
-{
-    if (base.endsWith(QLatin1String("@3x")))
-        return 3;
-    if (base.endsWith(QLatin1String("@2x")))
-        return 2;
-    return 1;
-}
-
-} // namespace
 
 ImageView::ImageView(const QRectF& frame)
     : View(frame)
@@ -56,27 +19,8 @@ ImageView::ImageView(const QPixmap& image)
 
 QPixmap ImageView::imageNamed(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1String("..")))
-        return {};
-    const AppInfo& info = AppInfo::instance();
-    const QFileInfo file(name);
-    const QString suffix = file.suffix().toLower();
-    const bool hasType = suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("svg")
-                         || suffix == QLatin1String("jpeg");
-    if (hasType) {
-        const QString path = info.pathForResource(QStringLiteral("images/") + name);
-        return path.isEmpty() ? QPixmap() : loadFile(path, scaleOfName(file.completeBaseName()));
-    }
-    static const struct {
-        const char* suffix;
-        qreal scale;
-    } kTries[] = {{".png", 1}, {"@2x.png", 2}, {"@3x.png", 3}, {".svg", 1}, {".jpg", 1}};
-    for (const auto& tryIt : kTries) {
-        const QString path = info.pathForResource(QStringLiteral("images/") + name + QLatin1String(tryIt.suffix));
-        if (!path.isEmpty())
-            return loadFile(path, tryIt.scale);
-    }
-    return {};
+    const QImage image = ::imageNamed(name);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
 QSizeF ImageView::pointSize(const QPixmap& image)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPixmap>
+
+#include "platform/NavigationBar.h"
+
+// A navigation bar that draws only its background picture, stretched over the whole bar, and
+// nothing at all without one.
+class CustomNavigationBar : public NavigationBar {
+    Q_OBJECT
+
+public:
+    explicit CustomNavigationBar(const QRectF& frame = QRectF());
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

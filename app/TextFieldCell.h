@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/TableViewCell.h"
+
+class Label;
+class TextField;
+
+// A form row: a title on the left and a text field filling the rest.
+class TextFieldCell : public TableViewCell {
+    Q_OBJECT
+
+public:
+    explicit TextFieldCell(Style style = Style::Default, const QString& reuseIdentifier = QString());
+
+    [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
+    [[nodiscard]] TextField* inputField() const { return m_inputField; }
+
+    void layoutSubviews() override;
+
+private:
+    Label* m_titleLabel = nullptr;
+    TextField* m_inputField = nullptr;
+};

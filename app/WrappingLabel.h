@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Label.h"
+
+// A multi-line label that always wraps at its own width: when its width changes, its preferred
+// maximum layout width follows and it asks for a layout update.
+class WrappingLabel : public Label {
+    Q_OBJECT
+
+public:
+    explicit WrappingLabel(const QRectF& frame = QRectF());
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

@@ -1,0 +1,265 @@
+// Base screens, the swipe-back stack and the navigation bar extensions.
+#include <gtest/gtest.h>
+
+#include "app/BaseViewController.h"
+#include "app/CustomNavigationBar.h"
+#include "app/NavigationBarFixedHeight.h"
+#include "app/PanNavigationController.h"
+#include "engine/CXBaseViewController.h"
+#include "platform/AppInfo.h"
+#include "platform/Application.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "platform/Label.h"
+#include "platform/NavigationBar.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ScreenEdgePanGestureRecognizer.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "tests/support/ScreenTest.h"
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+
+namespace {
+
+class BaseScreensTest : public corvex::test::ScreenTest {};
+
+// A page that prefers a hidden, light status bar.
+class QuietPage : public BaseViewController {
+public:
+    [[nodiscard]] bool prefersStatusBarHidden() const override { return true; }
+    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+
+struct OrientationCase {
+    const char* name;
+    bool upsideDownSwitch;
+    bool remoteScreen;
+    unsigned mask;
+    bool autorotates;
+};
+
+class Orientation : public corvex::test::AppTest, public ::testing::WithParamInterface<OrientationCase> {};
+
+TEST_P(Orientation, FollowsTheSwitchOnlyForTheAppPages)
+{
+    const OrientationCase& c = GetParam();
+    UserDefaults::standardUserDefaults().setBool(c.upsideDownSwitch, QStringLiteral("ForceScreenUpsideDownKey"));
+    std::unique_ptr<ViewController> page;
+    if (c.remoteScreen)
+        page = std::make_unique<CXBaseViewController>();
+    else
+        page = std::make_unique<BaseViewController>();
+    EXPECT_EQ(page->supportedInterfaceOrientations(), c.mask);
+    EXPECT_EQ(page->shouldAutorotate(), c.autorotates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, Orientation,
+                         ::testing::Values(OrientationCase{"AppPageSwitchOn", true, false, 4, true},
+                                           OrientationCase{"AppPageSwitchOff", false, false, 6, false},
+                                           OrientationCase{"RemoteScreenSwitchOn", true, true, 6, true},
+                                           OrientationCase{"RemoteScreenSwitchOff", false, true, 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BaseScreensTest, AppearingAppliesThePagesStatusBarAnswers)
+{
+    auto* page = new QuietPage();
+    window()->setRootViewController(page);
+    EXPECT_TRUE(Application::shared().isStatusBarHidden());
+    EXPECT_EQ(Application::shared().statusBarStyle(), StatusBarStyle::LightContent);
+}
+
+TEST_F(BaseScreensTest, TopViewBuildsTheWhiteBarTitleAndBackButtonThatGoesBack)
+{
+    auto* root = new BaseViewController();
+    auto* page = new BaseViewController();
+    page->setTitle(QStringLiteral("关于"));
+    auto* nav = new NavigationController(root);
+    nav->setNavigationBarHidden(true);
+    window()->setRootViewController(nav);
+    nav->pushViewController(page, false);
+    page->needTopView();
+    page->needLineView();
+    ASSERT_NE(page->baseTopView(), nullptr);
+    EXPECT_EQ(page->baseTopView()->frame(), QRectF(0, 0, 375, 65));
+    EXPECT_EQ(page->baseTopView()->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(page->baseTitleLabel()->frame(), QRectF(0, 20, 375, 44));
+    EXPECT_EQ(page->baseTitleLabel()->text(), "关于");
+    EXPECT_EQ(page->baseBackButton()->frame().x(), 8);
+    EXPECT_EQ(page->baseBackButton()->frame().center().y(), page->baseTitleLabel()->frame().center().y());
+    page->setTitle(QStringLiteral("新标题"));
+    EXPECT_EQ(page->baseTitleLabel()->text(), "关于") << "a later title does not reach the label";
+    driver().tap(page->baseBackButton());
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(BaseScreensTest, LinesSitUnderTheBarAndAtTheTop)
+{
+    auto* page = new BaseViewController();
+    window()->setRootViewController(page);
+    page->needLineView();
+    page->needNavigationBarBottomLineView();
+    QList<QRectF> lines;
+    for (View* view : page->view()->subviews()) {
+        if (view->name() == QLatin1String("lineView")) {
+            lines.append(view->frame());
+            EXPECT_EQ(view->backgroundColor(), QColor(141, 177, 219));
+        }
+    }
+    EXPECT_EQ(lines, QList<QRectF>({QRectF(0, 64, 375, 1), QRectF(0, 0, 375, 1)}));
+}
+
+TEST_F(BaseScreensTest, TopViewOnAnUntitledPageShowsAnEmptyTitle)
+{
+    auto* page = new BaseViewController();
+    window()->setRootViewController(page);
+    page->needTopView();
+    EXPECT_TRUE(page->baseTitleLabel()->text().isEmpty());
+}
+
+TEST_F(BaseScreensTest, BaseBackOutsideAStackAndOnTheRootChangesNothing)
+{
+    auto* alone = new BaseViewController();
+    window()->setRootViewController(alone);
+    alone->baseBack();
+    EXPECT_EQ(window()->rootViewController(), alone);
+    auto* root = new BaseViewController();
+    auto* nav = new NavigationController(root);
+    window()->setRootViewController(nav);
+    root->baseBack();
+    advance(1);
+    EXPECT_EQ(nav->viewControllers(), QList<ViewController*>({root}));
+}
+
+TEST_F(BaseScreensTest, ObserversOfAGonePageAreRemoved)
+{
+    int heard = 0;
+    {
+        BaseViewController page;
+        NotificationCenter::defaultCenter().addObserver(&page, QStringLiteral("Ping"), [&](const auto&) { ++heard; });
+        NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping"));
+    }
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping"));
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(BaseScreensTest, RemoteScreenAlertReportsItsButtonsToTheScreen)
+{
+    struct Panel : CXBaseViewController {
+        QList<int> tapped;
+        void alertViewClickedButtonAtIndex(AlertView*, int index) override { tapped.append(index); }
+    };
+    auto* panel = new Panel();
+    window()->setRootViewController(panel);
+    AlertView* alert = panel->showAlertViewWithTitle(QStringLiteral("提示"), QStringLiteral("是否学习"),
+                                                     QStringLiteral("取消"), QStringLiteral("学习"));
+    EXPECT_EQ(alert->numberOfButtons(), 2);
+    driver().tapText(QStringLiteral("学习"));
+    EXPECT_EQ(panel->tapped, QList<int>({1}));
+}
+
+TEST_F(BaseScreensTest, PanStackStartsNoBackSwipeOnItsRoot)
+{
+    auto* nav = new PanNavigationController(new BaseViewController());
+    window()->setRootViewController(nav);
+    ScreenEdgePanGestureRecognizer* swipe = nav->screenEdgePanGestureRecognizer();
+    ASSERT_NE(swipe, nullptr);
+    EXPECT_EQ(swipe, nav->interactivePopGestureRecognizer());
+    EXPECT_EQ(swipe->delegate(), static_cast<GestureRecognizerDelegate*>(nav));
+    EXPECT_FALSE(nav->gestureRecognizerShouldBegin(swipe));
+    const qreal y = 400;
+    driver().drag(QPointF(3, y), QPointF(300, y));
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+
+    nav->pushViewController(new BaseViewController(), false);
+    EXPECT_TRUE(nav->gestureRecognizerShouldBegin(swipe));
+    driver().drag(QPointF(3, y), QPointF(300, y));
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1) << "the back swipe went back";
+}
+
+TEST_F(BaseScreensTest, PanStackWithoutAnEdgeRecognizerHasNone)
+{
+    auto* nav = new PanNavigationController(new BaseViewController());
+    window()->setRootViewController(nav);
+    nav->view()->removeGestureRecognizer(nav->interactivePopGestureRecognizer());
+    EXPECT_EQ(nav->screenEdgePanGestureRecognizer(), nullptr);
+}
+
+TEST_F(BaseScreensTest, PanStackFromASceneHidesBackTitlesAndLaysItsPictureBehind)
+{
+    auto* nav = PanNavigationController::fromScene(new BaseViewController());
+    window()->setRootViewController(nav);
+    EXPECT_EQ(BarButtonItem::appearanceBackButtonTitleOffset(), QPointF(0, -60));
+    ASSERT_NE(nav->backgroundView(), nullptr);
+    EXPECT_EQ(nav->view()->subviews().first(), nav->backgroundView());
+    EXPECT_EQ(nav->backgroundView()->frame(), nav->view()->bounds());
+    EXPECT_EQ(nav->backgroundView()->imageName(), "rDBg@3x.png");
+    EXPECT_FALSE(nav->backgroundView()->image().isNull());
+    BarButtonItem::setAppearanceBackButtonTitleOffset({});
+}
+
+struct BarSizeCase {
+    const char* name;
+    bool flag;
+    bool statusHidden;
+    const char* system;
+    qreal height;
+};
+
+class FixedBarHeight : public corvex::test::AppTest, public ::testing::WithParamInterface<BarSizeCase> {};
+
+TEST_P(FixedBarHeight, KeepsSixtyFourOnlyForAFlaggedBarWithTheStatusBarHidden)
+{
+    const BarSizeCase& c = GetParam();
+    installFixedHeightWhenStatusBarHidden();
+    AppInfo::instance().setSystemVersion(QString::fromLatin1(c.system));
+    Application::shared().setStatusBarHidden(c.statusHidden);
+    NavigationBar bar(QRectF(0, 0, 320, 44));
+    setFixedHeightWhenStatusBarHidden(&bar, c.flag);
+    EXPECT_EQ(bar.sizeThatFits(QSizeF(320, 30)), QSizeF(320, c.height));
+    Application::shared().setStatusBarHidden(false);
+    NavigationBar::setSizeRule({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, FixedBarHeight,
+                         ::testing::Values(BarSizeCase{"FlaggedHidden", true, true, "9.3", 64},
+                                           BarSizeCase{"FlaggedShown", true, false, "9.3", 44},
+                                           BarSizeCase{"UnflaggedHidden", false, true, "9.3", 44},
+                                           BarSizeCase{"OldSystem", true, true, "6.1", 44},
+                                           BarSizeCase{"TenComparesAsNumber", true, true, "10.0", 64}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FixedBarFlag, ReadsFalseUntilSet)
+{
+    NavigationBar bar;
+    EXPECT_FALSE(fixedHeightWhenStatusBarHidden(&bar));
+    setFixedHeightWhenStatusBarHidden(&bar, true);
+    EXPECT_TRUE(fixedHeightWhenStatusBarHidden(&bar));
+    EXPECT_TRUE(bar.property("FixedNavigationBarSize").toBool());
+}
+
+TEST_F(BaseScreensTest, CustomBarWithoutPictureDrawsNothing)
+{
+    auto* bar = new CustomNavigationBar(QRectF(0, 0, 375, 64));
+    auto* under = new View(window()->bounds());
+    under->setBackgroundColor(QColor(200, 30, 30));
+    window()->insertSubview(under, 0);
+    under->addSubview(bar);
+    processEvents();
+    // The status bar is drawn over the top; look below it.
+    const QImage bare = window()->grab().toImage();
+    EXPECT_EQ(bare.pixelColor(100, 40), QColor(200, 30, 30));
+    QPixmap blue(4, 4);
+    blue.fill(QColor(0, 0, 255));
+    bar->setBackgroundImage(blue);
+    const QImage painted = window()->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(100, 40), QColor(0, 0, 255));
+    EXPECT_EQ(painted.pixelColor(370, 62), QColor(0, 0, 255));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The HUD helpers and the alert helper over the one progress overlay.
+#include <gtest/gtest.h>
+
+#include "app/AlertViewCompatibility.h"
+#include "app/HudView.h"
+#include "engine/CXHudView.h"
+#include "platform/AlertView.h"
+#include "platform/Button.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "tests/support/ScreenTest.h"
+
+using corvex::test::advance;
+
+namespace {
+
+class HudAndAlertTest : public corvex::test::ScreenTest {
+protected:
+    ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
+};
+
+struct StayCase {
+    const char* name;
+    int characters;
+    double stays;
+};
+
+class MessageStay : public HudAndAlertTest, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(MessageStay, StaysTheLongerOfThreeSecondsAndTheTextRule)
+{
+    const StayCase& c = GetParam();
+    HudView::showErrorMessage(QString(c.characters, QChar(0x9519)));
+    advance(c.stays - 0.05);
+    EXPECT_TRUE(overlay().isVisible());
+    advance(0.1);
+    EXPECT_FALSE(overlay().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MessageStay,
+                         ::testing::Values(StayCase{"SixtyCharacters", 60, 4.1}, StayCase{"TenCharacters", 10, 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUntilItHides)
+{
+    auto* page = new View(window()->bounds());
+    auto* button = new Button(QRectF(50, 400, 275, 60));
+    button->setTitle(QStringLiteral("遥控"));
+    page->addSubview(button);
+    window()->insertSubview(page, 0);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
+    EXPECT_TRUE(overlay().blocksTouches());
+    HudView::sharedHud().hideLoadingViewInView(page);
+    HudView::showErrorMessage(QStringLiteral("加载失败，请重试"));
+    EXPECT_TRUE(overlay().blocksTouches());
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 0);
+    advance(3.1);
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterShowsLetTouchesPass)
+{
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), window());
+    HudView::showMessage(QStringLiteral("暂无数据"));
+    EXPECT_TRUE(overlay().blocksTouches()) << "the message itself shows with the mask it found";
+    HudView::sharedHud().showLoadingView(QStringLiteral("正在加载"), nullptr);
+    EXPECT_FALSE(overlay().blocksTouches());
+}
+
+TEST_F(HudAndAlertTest, LoadingStyleFollowsTheHelpers)
+{
+    HudView::sharedHud(); // its creation chose the dark style
+    overlay().setDefaultStyle(ProgressOverlay::Style::Dark);
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
+    HudView::showSuccessMessage(QStringLiteral("更新完成"));
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light) << "a light message leaves the style light";
+    CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("请稍候"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
+    CXHudView::sharedHud().showLoadingView(QStringLiteral("请稍候"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light);
+    HudView::showErrorDarkMessage(QStringLiteral("更新失败"));
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
+    EXPECT_EQ(overlay().kind(), ProgressOverlay::Kind::Error);
+}
+
+TEST_F(HudAndAlertTest, RemoteMessagesKeepTheLastMinimumDisplayTime)
+{
+    overlay().setMinimumDismissTimeInterval(7.0);
+    CXHudView::showErrorMessage(QStringLiteral("遥控失败"));
+    EXPECT_NEAR(overlay().hideTime(), 7.0, 1e-9);
+    HudView::showErrorMessage(QStringLiteral("遥控失败"));
+    EXPECT_NEAR(overlay().hideTime(), 3.0, 1e-9);
+}
+
+TEST_F(HudAndAlertTest, WarningsAreAlertsTheAppOnesTitled)
+{
+    HudView::showWaring(QStringLiteral("分享失败！"));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView* app = AlertView::visibleAlerts().first();
+    EXPECT_EQ(app->title(), "提示");
+    EXPECT_EQ(app->message(), "分享失败！");
+    EXPECT_EQ(app->numberOfButtons(), 1);
+    EXPECT_EQ(app->buttonTitleAtIndex(0), "好的");
+    driver().tapText(QStringLiteral("好的"));
+
+    CXHudView::showWaring(QStringLiteral("请选择遥控器"));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView* remote = AlertView::visibleAlerts().first();
+    EXPECT_TRUE(remote->title().isEmpty());
+    EXPECT_EQ(remote->buttonTitleAtIndex(0), "好的");
+}
+
+TEST_F(HudAndAlertTest, TwoButtonAlertGivesCancelZeroAndTheOtherOne)
+{
+    QList<int> taps;
+    auto& alerts = AlertViewCompatibility::instance();
+    auto block = [&](AlertView*, QObject* action, int index) {
+        EXPECT_EQ(action, nullptr);
+        taps.append(index);
+    };
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("更新频道表"), QStringLiteral("下载后会替换"),
+                                           QStringLiteral("取消"), QStringLiteral("更新"), block);
+    driver().tapText(QStringLiteral("取消"));
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("更新频道表"), QStringLiteral("下载后会替换"),
+                                           QStringLiteral("取消"), QStringLiteral("更新"), block);
+    driver().tapText(QStringLiteral("更新"));
+    EXPECT_EQ(taps, QList<int>({0, 1}));
+}
+
+TEST_F(HudAndAlertTest, WithTwoAlertsUpEachTapReachesItsOwnBlock)
+{
+    QStringList heard;
+    auto& alerts = AlertViewCompatibility::instance();
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("旧"), QString(), QStringLiteral("旧的按钮"), QString(),
+                                           [&](AlertView*, QObject*, int i) { heard << QStringLiteral("old %1").arg(i); });
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("新"), QString(), QStringLiteral("新的按钮"), QString(),
+                                           [&](AlertView*, QObject*, int i) { heard << QStringLiteral("new %1").arg(i); });
+    // The older alert lies under the newer one; its button is tapped through its own alert.
+    AlertView* older = AlertView::visibleAlerts().first();
+    older->dismissWithClickedButtonIndex(0);
+    driver().tapText(QStringLiteral("新的按钮"));
+    EXPECT_EQ(heard, QStringList({"old 0", "new 0"}));
+}
+
+TEST_F(HudAndAlertTest, BlockThatShowsANewAlertRunsToItsEnd)
+{
+    auto& alerts = AlertViewCompatibility::instance();
+    bool finished = false;
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("一"), QString(), QStringLiteral("下一步"), QString(),
+                                           [&](AlertView*, QObject*, int) {
+                                               alerts.showSimpleAlertInViewController(
+                                                   nullptr, QStringLiteral("二"), QString(), QStringLiteral("好"), QString(),
+                                                   [](AlertView*, QObject*, int) {});
+                                               finished = true;
+                                           });
+    driver().tapText(QStringLiteral("下一步"));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+}
+
+} // namespace
