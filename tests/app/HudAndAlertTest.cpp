@@ -75,7 +75,7 @@ TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterShowsLetTouchesPass)
 
 TEST_F(HudAndAlertTest, LoadingStyleFollowsTheHelpers)
 {
-    HudView::sharedHud(); // its creation chose the dark style
+    (void)HudView::sharedHud(); // its creation chose the dark style
     overlay().setDefaultStyle(ProgressOverlay::Style::Dark);
     HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
     EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);

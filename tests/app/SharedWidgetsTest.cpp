@@ -14,6 +14,7 @@
 #include "app/TextViewCell.h"
 #include "app/WrappingLabel.h"
 #include "platform/AppInfo.h"
+#include "platform/ImageView.h"
 #include "platform/Label.h"
 #include "platform/PanGestureRecognizer.h"
 #include "platform/ScreenEdgePanGestureRecognizer.h"
