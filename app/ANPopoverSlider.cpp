@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/ANPopoverView.h"
 
 namespace {
 
@@ -15,6 +14,12 @@ ANPopoverSlider::ANPopoverSlider(const QRectF& frame)
     : Slider(frame)
 {
     constructSlider();
+}
+
+ANPopoverSlider::~ANPopoverSlider()
+{
+    if (m_popupView && m_popupView->parentWidget() != this)
+        delete m_popupView.data();
 }
 
 void ANPopoverSlider::constructSlider()
@@ -36,7 +41,11 @@ void ANPopoverSlider::positionAndUpdatePopupView()
     QRectF rect = thumbRect();
     rect.translate(0, -std::floor(rect.height()));
     rect.adjust(-kPopupSideGrowth, -kPopupVerticalGrowth, kPopupSideGrowth, kPopupVerticalGrowth);
-    m_popupView->setFrame(rect);
+    m_popupFrame = rect;
+    if (View* host = m_popupView->superview(); host && host != this)
+        m_popupView->setFrame(rect.translated(frame().topLeft()));
+    else
+        m_popupView->setFrame(rect);
     m_popupView->setValue(value());
 }
 
@@ -52,6 +61,40 @@ void ANPopoverSlider::setPopoverVisible(bool visible)
     m_visible = visible;
     m_popupView->setAlpha(visible ? 1.0 : 0.0);
     positionAndUpdatePopupView();
+}
+
+void ANPopoverSlider::didMoveToSuperview()
+{
+    if (!m_popupView)
+        return;
+    if (View* host = superview()) {
+        host->addSubview(m_popupView);
+        m_popupView->raise();
+    } else {
+        addSubview(m_popupView);
+    }
+    positionAndUpdatePopupView();
+}
+
+void ANPopoverSlider::moveEvent(QMoveEvent* event)
+{
+    Slider::moveEvent(event);
+    if (m_popupView)
+        positionAndUpdatePopupView();
+}
+
+void ANPopoverSlider::showEvent(QShowEvent* event)
+{
+    Slider::showEvent(event);
+    if (m_popupView)
+        m_popupView->setHidden(false);
+}
+
+void ANPopoverSlider::hideEvent(QHideEvent* event)
+{
+    Slider::hideEvent(event);
+    if (m_popupView && m_popupView->parentWidget() != this)
+        m_popupView->setHidden(true);
 }
 
 void ANPopoverSlider::layoutSubviews()

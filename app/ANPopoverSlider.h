@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/Slider.h"
+#include <QPointer>
 
-class ANPopoverView;
+#include "app/ANPopoverView.h"
+#include "platform/Slider.h"
 
 // A slider that shows its value in a bubble above the thumb while the thumb is dragged, or all
 // the time when `visible` is set.
@@ -14,6 +15,7 @@ public:
     static constexpr double kFadeDuration = 0.5;
 
     explicit ANPopoverSlider(const QRectF& frame = QRectF());
+    ~ANPopoverSlider() override;
 
     [[nodiscard]] ANPopoverView* popupView() const { return m_popupView; }
     // `visible`: the bubble shows all the time (named apart from the widget's own visibility).
@@ -23,12 +25,19 @@ public:
     [[nodiscard]] QRectF thumbRect() const;
     // Puts the bubble over the thumb and shows the current value.
     void positionAndUpdatePopupView();
+    // The bubble's frame in the slider's coordinates. The bubble lies above the slider, outside
+    // its bounds, so it is drawn by the slider's superview, moved along with the slider.
+    [[nodiscard]] QRectF popupFrame() const { return m_popupFrame; }
     // Fades the bubble in or out over 0.5 s; nothing while `visible` is set.
     void fadePopupViewInAndOut(bool fadeIn);
 
     void layoutSubviews() override;
 
 protected:
+    void didMoveToSuperview() override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool beginTracking(const QPointF& point) override;
     bool continueTracking(const QPointF& point) override;
     void endTracking(const QPointF& point) override;
@@ -36,6 +45,7 @@ protected:
 private:
     void constructSlider();
 
-    ANPopoverView* m_popupView = nullptr;
+    QPointer<ANPopoverView> m_popupView;
+    QRectF m_popupFrame;
     bool m_visible = false;
 };

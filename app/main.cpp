@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "app/NavigationBarFixedHeight.h"
+#include "app/ScrollViewPanGestureEvent.h"
 #include "platform/AppFonts.h"
 #include "platform/AppInfo.h"
 #include "platform/AudioOutput.h"
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
     AppFonts::install(app);
+    // Rules every navigation bar and scroll view of the app follows.
+    installFixedHeightWhenStatusBarHidden();
+    installScrollViewPanGestureEvent();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));

@@ -6,6 +6,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/ScreenEdgePanGestureRecognizer.h"
 #include "platform/StringTable.h"
+#include "platform/TabBarController.h"
 #include "platform/View.h"
 
 namespace {
@@ -276,6 +277,9 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
             done();
         if (self->m_delegate && toWeak)
             self->m_delegate->didShowViewController(self, toWeak, animated);
+        // A screen that hides the tabs while it is on top changes the tab container's layout.
+        if (TabBarController* tabs = self->tabBarController())
+            tabs->layoutPages();
         self->layoutContent();
     };
     if (!animated || !from || !from->isViewLoaded() || !to) {

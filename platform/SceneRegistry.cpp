@@ -1,5 +1,6 @@
 #include "platform/SceneRegistry.h"
 
+#include "platform/NibRegistry.h"
 #include "platform/View.h"
 #include "platform/ViewController.h"
 
@@ -25,12 +26,20 @@ void SceneRegistry::registerScene(const QString& storyboard, const QString& iden
 
 void SceneRegistry::registerNib(const QString& nibName, ControllerMaker maker)
 {
-    m_nibs.insert(nibName, std::move(maker));
+    m_nibNames.append(nibName);
+    NibRegistry::instance().registerNib(nibName, [maker] {
+        QObject* made = maker ? maker() : nullptr;
+        return made ? QList<QObject*>{made} : QList<QObject*>{};
+    });
 }
 
 void SceneRegistry::registerViewNib(const QString& nibName, ViewMaker maker)
 {
-    m_viewNibs.insert(nibName, std::move(maker));
+    m_nibNames.append(nibName);
+    NibRegistry::instance().registerNib(nibName, [maker] {
+        QObject* made = maker ? maker() : nullptr;
+        return made ? QList<QObject*>{made} : QList<QObject*>{};
+    });
 }
 
 ViewController* SceneRegistry::instantiateScene(const QString& storyboard, const QString& identifier) const
@@ -41,14 +50,12 @@ ViewController* SceneRegistry::instantiateScene(const QString& storyboard, const
 
 ViewController* SceneRegistry::controllerFromNib(const QString& nibName) const
 {
-    const auto it = m_nibs.constFind(nibName);
-    return it == m_nibs.cend() ? nullptr : (*it)();
+    return NibRegistry::instance().loadFirst<ViewController>(nibName);
 }
 
 View* SceneRegistry::viewFromNib(const QString& nibName) const
 {
-    const auto it = m_viewNibs.constFind(nibName);
-    return it == m_viewNibs.cend() ? nullptr : (*it)();
+    return NibRegistry::instance().loadFirst<View>(nibName);
 }
 
 bool SceneRegistry::hasScene(const QString& storyboard, const QString& identifier) const
@@ -58,17 +65,18 @@ bool SceneRegistry::hasScene(const QString& storyboard, const QString& identifie
 
 bool SceneRegistry::hasNib(const QString& nibName) const
 {
-    return m_nibs.contains(nibName);
+    return NibRegistry::instance().contains(nibName);
 }
 
 bool SceneRegistry::hasViewNib(const QString& nibName) const
 {
-    return m_viewNibs.contains(nibName);
+    return NibRegistry::instance().contains(nibName);
 }
 
 void SceneRegistry::clear()
 {
     m_scenes.clear();
-    m_nibs.clear();
-    m_viewNibs.clear();
+    for (const QString& name : std::as_const(m_nibNames))
+        NibRegistry::instance().unregisterNib(name);
+    m_nibNames.clear();
 }

@@ -4,12 +4,14 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class View;
 class ViewController;
 
 // Screens and views built in code under the names their layout files would have: a screen
-// "made from the nib X" or "the scene Y of the storyboard Z" is one call here. Each subsystem
+// "made from the nib X" or "the scene Y of the storyboard Z" is one call here. Nibs live in the
+// layout registry (NibRegistry), so a nib registered there is found here too. Each subsystem
 // registers its own makers at start-up; an unknown name gives null.
 class SceneRegistry final {
 public:
@@ -47,6 +49,5 @@ private:
     SceneRegistry() = default;
 
     QHash<QString, ControllerMaker> m_scenes;
-    QHash<QString, ControllerMaker> m_nibs;
-    QHash<QString, ViewMaker> m_viewNibs;
+    QStringList m_nibNames;
 };

@@ -106,7 +106,11 @@ TEST_F(SharedWidgetsTest, SliderShowsItsValueOverTheThumbWhileDraggedAndFadesAft
     // The popover's frame: the thumb moved up by its height, grown 20 sideways and 6 up and down.
     slider->positionAndUpdatePopupView();
     const QRectF thumb = slider->thumbRect();
-    EXPECT_EQ(slider->popupView()->frame(), thumb.translated(0, -thumb.height()).adjusted(-20, -6, 20, 6));
+    const QRectF expected = thumb.translated(0, -thumb.height()).adjusted(-20, -6, 20, 6);
+    EXPECT_EQ(slider->popupFrame(), expected);
+    // Drawn by the page, right above the thumb.
+    EXPECT_EQ(slider->popupView()->superview(), page());
+    EXPECT_EQ(slider->popupView()->frame(), expected.translated(slider->frame().topLeft()));
 
     const QPointF onThumb = thumb.center();
     QWindow* handle = window()->windowHandle();

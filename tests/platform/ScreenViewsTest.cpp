@@ -3,7 +3,10 @@
 
 #include <QStringList>
 
+#include "platform/ActionSheet.h"
 #include "platform/AlertView.h"
+#include "platform/PickerSheet.h"
+#include "platform/SegmentedControl.h"
 #include "platform/Button.h"
 #include "platform/CollectionView.h"
 #include "platform/CollectionViewCell.h"
@@ -318,6 +321,55 @@ TEST_F(ScreenViewsTest, PagingScrollViewSettlesOnWholePages)
     driver().drag(QPointF(300, 200), QPointF(100, 200), 20);
     advance(1);
     EXPECT_EQ(scroll->contentOffset(), QPointF(375, 0));
+}
+
+// Records the buttons a sheet reports.
+struct SheetLog : ActionSheetDelegate {
+    QList<int> clicked;
+    void actionSheetClickedButtonAtIndex(ActionSheet*, int index) override { clicked.append(index); }
+};
+
+TEST_F(ScreenViewsTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
+{
+    SheetLog log;
+    auto* sheet = new ActionSheet(QStringLiteral("联系客服"), &log, QStringLiteral("取消"), QStringLiteral("删除"),
+                                  {QStringLiteral("发邮件"), QStringLiteral("复制邮箱")});
+    sheet->showInView();
+    advance(ActionSheet::kSlideDuration + 0.05);
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    driver().tapText(QStringLiteral("复制邮箱"));
+    EXPECT_EQ(log.clicked, QList<int>({2}));
+
+    auto* again = new ActionSheet(QString(), &log, QStringLiteral("取消"), QString(), {QStringLiteral("发邮件")});
+    again->showInView();
+    advance(ActionSheet::kSlideDuration + 0.05);
+    driver().tapAt(window(), QPointF(180, 100));
+    EXPECT_EQ(log.clicked, QList<int>({2, 1})) << "a tap on the dimmed screen cancels";
+}
+
+TEST_F(ScreenViewsTest, PickerSheetReportsTheChosenRowOfEachColumn)
+{
+    auto* picker = new PickerSheet({{QStringLiteral("浙江"), QStringLiteral("江苏")},
+                                    {QStringLiteral("杭州"), QStringLiteral("宁波"), QStringLiteral("温州")}});
+    QList<int> chosen;
+    picker->setOnDone([&](const QList<int>& rows) { chosen = rows; });
+    picker->show();
+    driver().tapText(QStringLiteral("宁波"));
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(chosen, QList<int>({0, 1}));
+}
+
+TEST_F(ScreenViewsTest, SegmentedControlSelectsTheTouchedSegment)
+{
+    auto* segments = new SegmentedControl({QStringLiteral("直播"), QStringLiteral("节目单")}, QRectF(50, 100, 200, 30));
+    segments->setSelectedSegmentIndex(0);
+    canvas()->addSubview(segments);
+    int changes = 0;
+    segments->addTarget(ControlEvent::ValueChanged, [&](Control*) { ++changes; });
+    driver().tapAt(segments, QPointF(150, 15));
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace
