@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "platform/Configuration.h"
+#include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
 
 namespace {
@@ -72,16 +73,6 @@ StandInRequest recordOf(const httplib::Request& req)
     if (r.c.isEmpty())
         r.c = r.fields.value(QStringLiteral("c"));
     return r;
-}
-
-bool credentialMatches(const QByteArray& authorization)
-{
-    if (!authorization.startsWith("Basic "))
-        return false;
-    const auto& config = Configuration::instance();
-    const QString expected = config.string(QString::fromLatin1(Configuration::kHttpUser)) + QLatin1Char(':')
-        + config.string(QString::fromLatin1(Configuration::kHttpPassword));
-    return QByteArray::fromBase64(authorization.mid(6).trimmed()) == expected.toUtf8();
 }
 
 void write(httplib::Response& res, const StandInResponse& answer)
@@ -264,13 +255,9 @@ StandInResponse StandInServer::dispatch(const StandInRequest& request)
         holdUntilStopped();
         return StandInResponse::json(QByteArray(), 503);
     }
-    if (switches.requireBasicAuth && !credentialMatches(request.header("authorization"))) {
-        StandInResponse challenge;
-        challenge.status = 401;
-        challenge.contentType = "text/plain; charset=utf-8";
-        challenge.body = "authentication required";
-        challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"corvex\"")));
-        return challenge;
+    if (switches.requireBasicAuth) {
+        if (auto challenge = ClientChecks::checkCredential(request))
+            return *challenge;
     }
 
     QList<Check> checks;
