@@ -60,8 +60,7 @@ QVariantList toVariantList(const QStringList& texts)
 // The value of one JSON key for an attribute: absent and null both give nil.
 QVariant jsonAttribute(const QJsonObject& item, const char* name)
 {
-    const QJsonValue value = item.value(QLatin1String(name));
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
+    return ManagedObject::attributeValue(item.value(QLatin1String(name)));
 }
 
 QDateTime serverDate(const QJsonValue& value)

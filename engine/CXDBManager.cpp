@@ -98,3 +98,8 @@ void CXDBManager::saveContext()
     if (context.hasChanges() && !context.save(&error))
         qWarning("Unresolved error %s", qPrintable(error));
 }
+
+ManagedObjectContext& CXDBManager::context()
+{
+    return sharedDBManager().managedObjectContext();
+}

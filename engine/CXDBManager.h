@@ -25,6 +25,8 @@ public:
     // The one instance; the model URL of whichever of the two runs first is kept.
     static CXDBManager& sharedDBManagerWithDBURL(const QUrl& dbURL);
     static CXDBManager& sharedDBManager();
+    // The shared manager's context, where the engine's records are read and written.
+    [[nodiscard]] static ManagedObjectContext& context();
     // Drops the instance, so the next call opens the store of the current data root (tests).
     static void resetSharedDBManager();
 

@@ -7,20 +7,6 @@
 
 #include "engine/CXDBManager.h"
 
-namespace {
-
-ManagedObjectContext& engineContext()
-{
-    return CXDBManager::sharedDBManager().managedObjectContext();
-}
-
-QVariant attributeValue(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
-}
-
-} // namespace
-
 EntityDescriptionPtr CXModelConfigModel::entityDescription()
 {
     static const auto entity = EntityDescription::make<CXModelConfigModel>(
@@ -67,7 +53,7 @@ bool CXModelConfigModel::saveWithArray(const QJsonValue& elements, const QString
     const QJsonArray array = elements.toArray();
     for (const QJsonValue& element : array)
         modelWithDict(element, localId);
-    return engineContext().save();
+    return CXDBManager::context().save();
 }
 
 std::shared_ptr<CXModelConfigModel> CXModelConfigModel::modelWithDict(const QJsonValue& element, const QString& localId)
@@ -78,20 +64,20 @@ std::shared_ptr<CXModelConfigModel> CXModelConfigModel::modelWithDict(const QJso
     const qint64 modId = lenientInteger(dict.value(QLatin1String("mod_id")));
     auto row = modelWithModelId(modId, localId);
     if (!row) {
-        row = engineContext().insert<CXModelConfigModel>();
+        row = CXDBManager::context().insert<CXModelConfigModel>();
         if (!row)
             return nullptr;
         row->setDeviceLocalId(localId);
         row->setModId(modId);
     }
-    row->setValue(QStringLiteral("enterId"), attributeValue(dict.value(QLatin1String("enter_id"))));
-    row->setValue(QStringLiteral("modName"), attributeValue(dict.value(QLatin1String("mod_name"))));
-    row->setValue(QStringLiteral("modContent"), attributeValue(dict.value(QLatin1String("mod_content"))));
-    row->setValue(QStringLiteral("modPic"), attributeValue(dict.value(QLatin1String("mod_pic"))));
-    row->setValue(QStringLiteral("modLink"), attributeValue(dict.value(QLatin1String("mod_link"))));
+    row->setValue(QStringLiteral("enterId"), ManagedObject::attributeValue(dict.value(QLatin1String("enter_id"))));
+    row->setValue(QStringLiteral("modName"), ManagedObject::attributeValue(dict.value(QLatin1String("mod_name"))));
+    row->setValue(QStringLiteral("modContent"), ManagedObject::attributeValue(dict.value(QLatin1String("mod_content"))));
+    row->setValue(QStringLiteral("modPic"), ManagedObject::attributeValue(dict.value(QLatin1String("mod_pic"))));
+    row->setValue(QStringLiteral("modLink"), ManagedObject::attributeValue(dict.value(QLatin1String("mod_link"))));
     row->setModOrder(lenientInteger(dict.value(QLatin1String("mod_order"))));
     row->setModType(lenientInteger(dict.value(QLatin1String("mod_type"))));
-    row->setValue(QStringLiteral("appId"), attributeValue(dict.value(QLatin1String("app_id"))));
+    row->setValue(QStringLiteral("appId"), ManagedObject::attributeValue(dict.value(QLatin1String("app_id"))));
     return row;
 }
 
@@ -99,7 +85,7 @@ std::shared_ptr<CXModelConfigModel> CXModelConfigModel::modelWithModelId(const Q
 {
     if (localId.isNull() || !modId.isValid() || modId.isNull())
         return nullptr;
-    const auto rows = engineContext().fetch<CXModelConfigModel>(
+    const auto rows = CXDBManager::context().fetch<CXModelConfigModel>(
         Predicate::equal(QStringLiteral("modId"), modId) && Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 1);
     return rows.isEmpty() ? nullptr : rows.first();
 }
@@ -108,7 +94,7 @@ QList<std::shared_ptr<CXModelConfigModel>> CXModelConfigModel::modelsWithDeviceL
 {
     if (localId.isNull())
         return {};
-    return engineContext().fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId),
+    return CXDBManager::context().fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId),
                                                      {{QStringLiteral("modOrder"), true}});
 }
 
@@ -116,7 +102,7 @@ bool CXModelConfigModel::deleteModelsWithDeviceLocalId(const QString& localId)
 {
     if (localId.isNull())
         return false;
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     bool ok = false;
     const auto rows = context.fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 0, &ok);
     if (!ok)

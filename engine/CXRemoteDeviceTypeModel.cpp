@@ -6,20 +6,6 @@
 #include "engine/CXDBManager.h"
 #include "platform/ImageNamed.h"
 
-namespace {
-
-ManagedObjectContext& engineContext()
-{
-    return CXDBManager::sharedDBManager().managedObjectContext();
-}
-
-QVariant attributeValue(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
-}
-
-} // namespace
-
 EntityDescriptionPtr CXRemoteDeviceTypeModel::entityDescription()
 {
     static const auto entity = EntityDescription::make<CXRemoteDeviceTypeModel>(
@@ -35,20 +21,20 @@ EntityDescriptionPtr CXRemoteDeviceTypeModel::entityDescription()
 
 QList<std::shared_ptr<CXRemoteDeviceTypeModel>> CXRemoteDeviceTypeModel::fetchRemoteDeviceType()
 {
-    return engineContext().fetch<CXRemoteDeviceTypeModel>();
+    return CXDBManager::context().fetch<CXRemoteDeviceTypeModel>();
 }
 
 bool CXRemoteDeviceTypeModel::saveWithDictionary(const QJsonValue& element)
 {
     modelWithDict(element);
-    return engineContext().save();
+    return CXDBManager::context().save();
 }
 
 std::shared_ptr<CXRemoteDeviceTypeModel> CXRemoteDeviceTypeModel::modelWithTid(const QVariant& tid)
 {
     if (!tid.isValid() || tid.isNull())
         return nullptr;
-    const auto rows = engineContext().fetch<CXRemoteDeviceTypeModel>(Predicate::equal(QStringLiteral("tid"), tid), {}, 1);
+    const auto rows = CXDBManager::context().fetch<CXRemoteDeviceTypeModel>(Predicate::equal(QStringLiteral("tid"), tid), {}, 1);
     return rows.isEmpty() ? nullptr : rows.first();
 }
 
@@ -57,23 +43,23 @@ std::shared_ptr<CXRemoteDeviceTypeModel> CXRemoteDeviceTypeModel::modelWithDict(
     if (!element.isObject())
         return nullptr;
     const QJsonObject dict = element.toObject();
-    const QVariant tid = EntityDescription::coerce(AttributeType::Integer, attributeValue(dict.value(QLatin1String("tid"))));
+    const QVariant tid = EntityDescription::coerce(AttributeType::Integer, ManagedObject::attributeValue(dict.value(QLatin1String("tid"))));
     if (!tid.isValid())
         return nullptr;
     auto row = modelWithTid(tid);
     if (!row) {
-        row = engineContext().insert<CXRemoteDeviceTypeModel>();
+        row = CXDBManager::context().insert<CXRemoteDeviceTypeModel>();
         if (!row)
             return nullptr;
         row->setTid(tid);
     }
-    row->setValue(QStringLiteral("name"), attributeValue(dict.value(QLatin1String("name"))));
+    row->setValue(QStringLiteral("name"), ManagedObject::attributeValue(dict.value(QLatin1String("name"))));
     return row;
 }
 
 void CXRemoteDeviceTypeModel::cleanRemoteDeviceType()
 {
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     for (const auto& row : context.fetch<CXRemoteDeviceTypeModel>())
         context.deleteObject(row);
 }

@@ -12,15 +12,7 @@
 
 namespace {
 
-ManagedObjectContext& engineContext()
-{
-    return CXDBManager::sharedDBManager().managedObjectContext();
-}
 
-QVariant attributeValue(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
-}
 
 QString defaultListPath()
 {
@@ -68,7 +60,7 @@ bool ConnectScheme::loadDefaultSchemes()
 
 QList<std::shared_ptr<ConnectScheme>> ConnectScheme::fetchSchemeList()
 {
-    return engineContext().fetch<ConnectScheme>(Predicate::in(QStringLiteral("drive"), {1, 2}),
+    return CXDBManager::context().fetch<ConnectScheme>(Predicate::in(QStringLiteral("drive"), {1, 2}),
                                                 {{QStringLiteral("order"), true}});
 }
 
@@ -82,17 +74,17 @@ bool ConnectScheme::saveWithBigDictionary(const QJsonValue& list)
         const auto row = modelWithDict(elements.at(i), i);
         if (!row)
             continue;
-        row->setValue(QStringLiteral("shopURL"), attributeValue(top.value(QLatin1String("shop_url"))));
-        row->setValue(QStringLiteral("version"), attributeValue(top.value(QLatin1String("version"))));
+        row->setValue(QStringLiteral("shopURL"), ManagedObject::attributeValue(top.value(QLatin1String("shop_url"))));
+        row->setValue(QStringLiteral("version"), ManagedObject::attributeValue(top.value(QLatin1String("version"))));
     }
-    return engineContext().save();
+    return CXDBManager::context().save();
 }
 
 std::shared_ptr<ConnectScheme> ConnectScheme::modelWithSchemeID(const QVariant& schemeId)
 {
     if (!schemeId.isValid() || schemeId.isNull())
         return nullptr;
-    const auto rows = engineContext().fetch<ConnectScheme>(Predicate::equal(QStringLiteral("schemeID"), schemeId), {}, 1);
+    const auto rows = CXDBManager::context().fetch<ConnectScheme>(Predicate::equal(QStringLiteral("schemeID"), schemeId), {}, 1);
     return rows.isEmpty() ? nullptr : rows.first();
 }
 
@@ -102,26 +94,26 @@ std::shared_ptr<ConnectScheme> ConnectScheme::modelWithDict(const QJsonValue& el
         return nullptr;
     const QJsonObject dict = element.toObject();
     // Rows are merged by id: one without an id would come back as a new row on every refresh.
-    const QVariant id = EntityDescription::coerce(AttributeType::Integer, attributeValue(dict.value(QLatin1String("id"))));
+    const QVariant id = EntityDescription::coerce(AttributeType::Integer, ManagedObject::attributeValue(dict.value(QLatin1String("id"))));
     if (!id.isValid())
         return nullptr;
     auto row = modelWithSchemeID(id);
     if (!row) {
-        row = engineContext().insert<ConnectScheme>();
+        row = CXDBManager::context().insert<ConnectScheme>();
         if (!row)
             return nullptr;
         row->setSchemeID(id);
     }
     const QJsonObject help = dict.value(QLatin1String("help")).toObject();
     row->setOrder(order);
-    row->setValue(QStringLiteral("name"), attributeValue(dict.value(QLatin1String("name"))));
-    row->setValue(QStringLiteral("picURL"), attributeValue(dict.value(QLatin1String("pic_url"))));
-    row->setValue(QStringLiteral("drive"), attributeValue(dict.value(QLatin1String("drive"))));
-    row->setValue(QStringLiteral("study"), attributeValue(dict.value(QLatin1String("study"))));
-    row->setValue(QStringLiteral("itemURL"), attributeValue(dict.value(QLatin1String("shop_url"))));
-    row->setValue(QStringLiteral("desc"), attributeValue(dict.value(QLatin1String("desc"))));
-    row->setValue(QStringLiteral("helpDesc"), attributeValue(help.value(QLatin1String("desc"))));
-    row->setValue(QStringLiteral("helpDescImg"), attributeValue(help.value(QLatin1String("desc_img"))));
+    row->setValue(QStringLiteral("name"), ManagedObject::attributeValue(dict.value(QLatin1String("name"))));
+    row->setValue(QStringLiteral("picURL"), ManagedObject::attributeValue(dict.value(QLatin1String("pic_url"))));
+    row->setValue(QStringLiteral("drive"), ManagedObject::attributeValue(dict.value(QLatin1String("drive"))));
+    row->setValue(QStringLiteral("study"), ManagedObject::attributeValue(dict.value(QLatin1String("study"))));
+    row->setValue(QStringLiteral("itemURL"), ManagedObject::attributeValue(dict.value(QLatin1String("shop_url"))));
+    row->setValue(QStringLiteral("desc"), ManagedObject::attributeValue(dict.value(QLatin1String("desc"))));
+    row->setValue(QStringLiteral("helpDesc"), ManagedObject::attributeValue(help.value(QLatin1String("desc"))));
+    row->setValue(QStringLiteral("helpDescImg"), ManagedObject::attributeValue(help.value(QLatin1String("desc_img"))));
     return row;
 }
 

@@ -7,21 +7,13 @@ namespace {
 
 constexpr auto kAlternateSuffix = "_r";
 
-ManagedObjectContext& engineContext()
-{
-    return CXDBManager::sharedDBManager().managedObjectContext();
-}
 
-QVariant attributeValue(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
-}
 
 QList<std::shared_ptr<RemoteControlData>> rowsOfKey(const QString& localId, const QString& key)
 {
     if (localId.isNull() || key.isNull())
         return {};
-    return engineContext().fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId)
+    return CXDBManager::context().fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId)
                                                     && Predicate::equal(QStringLiteral("c_key"), key));
 }
 
@@ -50,7 +42,7 @@ void RemoteControlData::saveWithDict(const QJsonValue& keyMap, const RemoteDevic
 {
     if (!keyMap.isObject())
         return;
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     const QJsonObject map = keyMap.toObject();
     // The remote's server id is never set, so the rows' one stays empty.
     const QString serverId = device.isNil(QStringLiteral("remote_id")) ? QString(QLatin1String(""))
@@ -63,9 +55,9 @@ void RemoteControlData::saveWithDict(const QJsonValue& keyMap, const RemoteDevic
         if (!row)
             return;
         row->setC_key(it.key());
-        row->setValue(QStringLiteral("key_name"), attributeValue(entry.value(QLatin1String("kn"))));
-        row->setValue(QStringLiteral("c_value"), attributeValue(entry.value(QLatin1String("src"))));
-        row->setValue(QStringLiteral("c_short"), attributeValue(entry.value(QLatin1String("short"))));
+        row->setValue(QStringLiteral("key_name"), ManagedObject::attributeValue(entry.value(QLatin1String("kn"))));
+        row->setValue(QStringLiteral("c_value"), ManagedObject::attributeValue(entry.value(QLatin1String("src"))));
+        row->setValue(QStringLiteral("c_short"), ManagedObject::attributeValue(entry.value(QLatin1String("short"))));
         row->setDevice_id(serverId);
         row->setLocalDevice_id(device.localDevice_id());
     }
@@ -75,7 +67,7 @@ QList<std::shared_ptr<RemoteControlData>> RemoteControlData::fetchRemoteDatasWit
 {
     if (localId.isNull())
         return {};
-    return engineContext().fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId));
+    return CXDBManager::context().fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId));
 }
 
 QString RemoteControlData::remoteValueWithLocalRid(const QString& localId, const QString& key)
@@ -106,7 +98,7 @@ void RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, co
     const auto rows = rowsOfKey(localId, key);
     if (!rows.isEmpty()) {
         rows.last()->setC_value(value);
-        engineContext().save();
+        CXDBManager::context().save();
         return;
     }
     if (value.isEmpty() || localId.isNull() || key.isNull())
@@ -118,12 +110,12 @@ void RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, co
 
 void RemoteControlData::saveDeviceControlData(const QJsonObject& values)
 {
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     auto row = context.insert<RemoteControlData>();
     if (!row)
         return;
     for (const auto* key : {"device_id", "localDevice_id", "c_key", "c_value", "key_name"})
-        row->setValue(QString::fromLatin1(key), attributeValue(values.value(QLatin1String(key))));
+        row->setValue(QString::fromLatin1(key), ManagedObject::attributeValue(values.value(QLatin1String(key))));
     context.save();
 }
 
@@ -131,7 +123,7 @@ bool RemoteControlData::deleteRemoteDatasWithLocalRid(const QString& localId)
 {
     if (localId.isNull())
         return false;
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     bool ok = false;
     const auto rows = context.fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 0, &ok);
     if (!ok)

@@ -24,16 +24,7 @@ namespace {
 constexpr auto kLocalIdFormat = "yyyyMMddHHmmss";
 constexpr int kMostLocalIdSteps = 100000;
 
-ManagedObjectContext& engineContext()
-{
-    return CXDBManager::sharedDBManager().managedObjectContext();
-}
 
-// A JSON value as an attribute value: null and missing are nil.
-QVariant attributeValue(const QJsonValue& value)
-{
-    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
-}
 
 RemoteDevice::ModuleRequest& moduleRequest()
 {
@@ -43,7 +34,7 @@ RemoteDevice::ModuleRequest& moduleRequest()
 
 bool localIdTaken(const QString& localId)
 {
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     return !context.fetch<RemoteDevice>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 1).isEmpty()
         || !context.fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 1).isEmpty()
         || !context.fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 1).isEmpty();
@@ -103,7 +94,7 @@ bool RemoteDevice::save()
 
 QList<std::shared_ptr<RemoteDevice>> RemoteDevice::loadAllTV()
 {
-    return engineContext().fetch<RemoteDevice>(Predicate::equal(QStringLiteral("device_type"), QStringLiteral("2")),
+    return CXDBManager::context().fetch<RemoteDevice>(Predicate::equal(QStringLiteral("device_type"), QStringLiteral("2")),
                                                {{QStringLiteral("update_time"), true}});
 }
 
@@ -140,16 +131,16 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
     if (!record.isObject())
         return nullptr;
     const QJsonObject dict = record.toObject();
-    ManagedObjectContext& context = engineContext();
+    ManagedObjectContext& context = CXDBManager::context();
     // Chosen before the insert, so the new row itself does not count as taken.
     const QString localId = nextLocalDeviceId();
     auto device = context.insert<RemoteDevice>();
     if (!device)
         return nullptr;
 
-    device->setValue(QStringLiteral("device_id"), attributeValue(dict.value(QLatin1String("rid"))));
-    device->setValue(QStringLiteral("device_model"), attributeValue(dict.value(QLatin1String("rmodel"))));
-    device->setValue(QStringLiteral("brandName"), attributeValue(dict.value(QLatin1String("name"))));
+    device->setValue(QStringLiteral("device_id"), ManagedObject::attributeValue(dict.value(QLatin1String("rid"))));
+    device->setValue(QStringLiteral("device_model"), ManagedObject::attributeValue(dict.value(QLatin1String("rmodel"))));
+    device->setValue(QStringLiteral("brandName"), ManagedObject::attributeValue(dict.value(QLatin1String("name"))));
     QStringList nameParts;
     if (!device->brandName().isEmpty())
         nameParts << device->brandName();
@@ -157,18 +148,18 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
         nameParts << device->device_model();
     if (!nameParts.isEmpty())
         device->setDevice_name(nameParts.join(QLatin1Char(' ')));
-    device->setValue(QStringLiteral("device_type"), attributeValue(dict.value(QLatin1String("be_rc_type"))));
-    device->setValue(QStringLiteral("control_model"), attributeValue(dict.value(QLatin1String("be_rmodel"))));
+    device->setValue(QStringLiteral("device_type"), ManagedObject::attributeValue(dict.value(QLatin1String("be_rc_type"))));
+    device->setValue(QStringLiteral("control_model"), ManagedObject::attributeValue(dict.value(QLatin1String("be_rmodel"))));
     const QJsonValue description = dict.value(QLatin1String("rdesc"));
     if (description.isNull())
         device->setDevice_desc(QString(QLatin1String("")));
     else
-        device->setValue(QStringLiteral("device_desc"), attributeValue(description));
+        device->setValue(QStringLiteral("device_desc"), ManagedObject::attributeValue(description));
     device->setLocalDevice_id(localId);
     device->setUpdate_time(Scheduler::instance().currentDateTime());
-    device->setVersion(attributeValue(dict.value(QLatin1String("v"))));
-    device->setCodeset(attributeValue(dict.value(QLatin1String("codeset"))));
-    device->setValue(QStringLiteral("sharedLink"), attributeValue(dict.value(QLatin1String("shared_link"))));
+    device->setVersion(ManagedObject::attributeValue(dict.value(QLatin1String("v"))));
+    device->setCodeset(ManagedObject::attributeValue(dict.value(QLatin1String("codeset"))));
+    device->setValue(QStringLiteral("sharedLink"), ManagedObject::attributeValue(dict.value(QLatin1String("shared_link"))));
 
     RemoteControlData::saveWithDict(dict.value(QLatin1String("rc_command")), *device);
 

@@ -78,3 +78,8 @@ bool ManagedObject::isUpdated() const
     }
     return false;
 }
+
+QVariant ManagedObject::attributeValue(const QJsonValue& value)
+{
+    return value.isNull() || value.isUndefined() ? QVariant() : value.toVariant();
+}

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QJsonValue>
 #include <QVariant>
 
 #include "platform/EntityDescription.h"
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] QVariant value(const QString& key) const;
     // Sets the attribute; the value is converted to the attribute's type (nil when it cannot be).
     void setValue(const QString& key, const QVariant& value);
+    // A JSON value as an attribute value: null and missing are nil.
+    [[nodiscard]] static QVariant attributeValue(const QJsonValue& value);
     [[nodiscard]] bool isNil(const QString& key) const { return !value(key).isValid(); }
 
     // Typed reads: nil reads as a null string, 0, 0.0, false or an invalid date.
