@@ -11,8 +11,10 @@
 
 #include <unistd.h>
 
+#include "app/AppConfigure.h"
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
+#include "engine/CXHostSettings.h"
 #include "platform/AppFonts.h"
 #include "platform/AppInfo.h"
 #include "platform/AudioOutput.h"
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
         if (!Configuration::instance().load(parser.value(configOption), &configProblem))
             std::fprintf(stderr, "%s\n", qPrintable(configProblem));
     }
+
+    // The engine cannot see the edition configuration; it asks through these.
+    CXHostSettings::setAppIdProvider([] { return AppConfigure::appid(); });
+    CXHostSettings::setIsChineseProvider([] { return AppConfigure::isChinese(); });
 
     // IR sound goes to the sound device; without one, each image is written as a .wav file.
     AudioOutput::setCurrent(AudioOutput::makeDefault(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))));
