@@ -61,29 +61,22 @@ void AudioPlayer::armReport()
 
 void AudioPlayer::reportFinished(bool successfully)
 {
-    auto self = shared_from_this();
-    auto deliver = [self, successfully] {
-        std::shared_ptr<AudioPlayerDelegate> delegate;
-        {
-            std::lock_guard lock(self->m_mutex);
-            if (!self->m_reportArmed)
-                return;
-            self->m_reportArmed = false;
-            delegate = self->m_delegate.lock();
-        }
-        if (delegate)
-            delegate->audioPlayerDidFinishPlaying(self.get(), successfully);
-    };
-    if (Scheduler::isMainThread())
-        deliver();
-    else
-        Scheduler::instance().runOnMain(std::move(deliver));
+    deliverReport([successfully](AudioPlayerDelegate& delegate, AudioPlayer* player) {
+        delegate.audioPlayerDidFinishPlaying(player, successfully);
+    });
 }
 
 void AudioPlayer::reportDecodeError(const QString& error)
 {
+    deliverReport([error](AudioPlayerDelegate& delegate, AudioPlayer* player) {
+        delegate.audioPlayerDecodeErrorDidOccur(player, error);
+    });
+}
+
+void AudioPlayer::deliverReport(std::function<void(AudioPlayerDelegate&, AudioPlayer*)> report)
+{
     auto self = shared_from_this();
-    auto deliver = [self, error] {
+    auto deliver = [self, report = std::move(report)] {
         std::shared_ptr<AudioPlayerDelegate> delegate;
         {
             std::lock_guard lock(self->m_mutex);
@@ -93,7 +86,7 @@ void AudioPlayer::reportDecodeError(const QString& error)
             delegate = self->m_delegate.lock();
         }
         if (delegate)
-            delegate->audioPlayerDecodeErrorDidOccur(self.get(), error);
+            report(*delegate, self.get());
     };
     if (Scheduler::isMainThread())
         deliver();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -60,6 +61,9 @@ protected:
     void armReport();
 
 private:
+    // Hands one report to the delegate on the main thread, if this play has not reported yet.
+    void deliverReport(std::function<void(AudioPlayerDelegate&, AudioPlayer*)> report);
+
     QByteArray m_image;
     WavImageInfo m_info;
     mutable std::mutex m_mutex;
