@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "app/ANPopoverView.h"
-#include "platform/Slider.h"
+#include "platform/ui/Slider.h"
 
 // A slider that shows its value in a bubble above the thumb while the thumb is dragged, or all
 // the time when `visible` is set.

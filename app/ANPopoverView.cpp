@@ -1,7 +1,7 @@
 #include "app/ANPopoverView.h"
 
-#include "platform/Font.h"
-#include "platform/Label.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

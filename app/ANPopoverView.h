@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-#include "platform/View.h"
+#include "platform/ui/View.h"
 
 class Label;
 

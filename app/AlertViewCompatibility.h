@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/AlertView.h"
+#include "platform/ui/AlertView.h"
 
 class ViewController;
 

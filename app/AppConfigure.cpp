@@ -8,10 +8,10 @@
 
 #include "app/DateUtils.h"
 #include "app/Utils.h"
-#include "platform/AppInfo.h"
-#include "platform/PropertyList.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

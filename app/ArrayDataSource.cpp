@@ -1,6 +1,6 @@
 #include "app/ArrayDataSource.h"
 
-#include "platform/TableViewCell.h"
+#include "platform/ui/TableViewCell.h"
 
 ArrayDataSource::ArrayDataSource(const QVariantList& items, const QString& cellIdentifier, unsigned numOfPerRow,
                                  ConfigureCellBlock configureCellBlock)

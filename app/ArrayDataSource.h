@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "platform/TableView.h"
+#include "platform/ui/TableView.h"
 
 class TableViewCell;
 

@@ -1,14 +1,14 @@
 #include "app/BaseViewController.h"
 
 #include "app/AppConfigure.h"
-#include "engine/CXBaseViewController.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/View.h"
+#include "app/CXBaseViewController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/View.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/GestureRecognizer.h"
-#include "platform/ViewController.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 
 class Button;
 class Label;

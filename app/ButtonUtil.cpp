@@ -1,9 +1,9 @@
 #include "app/ButtonUtil.h"
 
-#include "platform/AppInfo.h"
-#include "platform/Button.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 namespace {
 

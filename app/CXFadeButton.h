@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 // A button whose pressed and normal looks cross-fade (the key buttons of the remote panels).
 // Disabled, its title is white at 30 % opacity.

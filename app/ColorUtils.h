@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "engine/CXViewUtils.h"
+#include "app/CXViewUtils.h"
 
 // "#rrggbb"-style text: the first character is skipped whatever it is, the hex digits after it
 // are read as one number (0 when there are none; a larger number than 32 bits saturates), and

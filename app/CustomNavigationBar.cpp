@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/ImageView.h"
+#include "platform/ui/ImageView.h"
 
 CustomNavigationBar::CustomNavigationBar(const QRectF& frame)
     : NavigationBar(frame)

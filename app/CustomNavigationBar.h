@@ -2,7 +2,7 @@
 
 #include <QPixmap>
 
-#include "platform/NavigationBar.h"
+#include "platform/ui/NavigationBar.h"
 
 // A navigation bar that draws only its background picture, stretched over the whole bar, and
 // nothing at all without one.

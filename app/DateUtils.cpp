@@ -1,7 +1,7 @@
 #include "app/DateUtils.h"
 
 #include "engine/CXDateUtils.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 #include "app/WeekDay.h"
-#include "platform/DateFormatter.h"
+#include "platform/core/DateFormatter.h"
 
 // The application's date helpers. Dates of the content server (programme times, the guide's
 // days, the server-corrected time) are read and printed in its zone: "Asia/Shanghai", locale

@@ -1,10 +1,10 @@
 #include "app/HudView.h"
 
 #include "app/AlertViewCompatibility.h"
-#include "platform/Application.h"
-#include "platform/ProgressOverlay.h"
-#include "platform/StringTable.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "engine/CXImageUtils.h"
+#include "engine/screens/CXImageUtils.h"
 
 // The application's picture helpers. An image's devicePixelRatio is its scale.
 

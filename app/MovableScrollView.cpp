@@ -1,6 +1,6 @@
 #include "app/MovableScrollView.h"
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 MovableScrollView::MovableScrollView(const QRectF& frame)
     : ScrollView(frame)

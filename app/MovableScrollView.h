@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScrollView.h"
+#include "platform/ui/ScrollView.h"
 
 // A scroll view in which a drag that starts on a button (or on an inner scroll view tagged 1)
 // scrolls instead of pressing it.

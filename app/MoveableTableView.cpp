@@ -1,6 +1,6 @@
 #include "app/MoveableTableView.h"
 
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableView.h"
+#include "platform/ui/TableView.h"
 
 // A table whose buttons in cells react at once (no delay of content touches) and in which a
 // drag that starts on a button scrolls the table.

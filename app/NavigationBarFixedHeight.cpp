@@ -3,9 +3,9 @@
 #include <QVariant>
 #include <QVersionNumber>
 
-#include "platform/AppInfo.h"
-#include "platform/Application.h"
-#include "platform/NavigationBar.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "engine/CXNullReplacement.h"
+#include "app/CXNullReplacement.h"
 
 // Copies with every JSON null turned into "", through nested objects and arrays.
 [[nodiscard]] inline QJsonObject dictionaryByReplacingNullsWithBlanks(const QJsonObject& dictionary)

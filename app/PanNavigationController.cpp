@@ -1,9 +1,9 @@
 #include "app/PanNavigationController.h"
 
-#include "platform/BarButtonItem.h"
-#include "platform/ImageView.h"
-#include "platform/ScreenEdgePanGestureRecognizer.h"
-#include "platform/View.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/View.h"
 
 namespace {
 

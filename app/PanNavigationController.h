@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NavigationController.h"
+#include "platform/ui/NavigationController.h"
 
 class ImageView;
 class ScreenEdgePanGestureRecognizer;

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "app/AppConfigure.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

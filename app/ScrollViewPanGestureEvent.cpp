@@ -1,7 +1,7 @@
 #include "app/ScrollViewPanGestureEvent.h"
 
-#include "platform/ScreenEdgePanGestureRecognizer.h"
-#include "platform/ScrollView.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 
 bool gestureRecognizerShouldRecognizeSimultaneously(ScrollView*, GestureRecognizer* other)
 {

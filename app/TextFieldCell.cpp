@@ -1,8 +1,8 @@
 #include "app/TextFieldCell.h"
 
-#include "platform/Font.h"
-#include "platform/Label.h"
-#include "platform/TextField.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 

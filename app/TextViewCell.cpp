@@ -1,8 +1,8 @@
 #include "app/TextViewCell.h"
 
-#include "platform/Font.h"
-#include "platform/Label.h"
-#include "platform/TextView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableViewCell.h"
+#include "platform/ui/TableViewCell.h"
 
 class Label;
 class TextView;

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 
 #include "engine/CorvexUtils.h"
-#include "platform/AppInfo.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CXViewUtils.h"
+#include "app/CXViewUtils.h"
 
 // The first top-level object of the layout registered under T's class name that is a T;
 // nullptr when there is none (a view decoded without subviews replaces itself with it).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Label.h"
+#include "platform/ui/Label.h"
 
 // A multi-line label that always wraps at its own width: when its width changes, its preferred
 // maximum layout width follows and it asks for a layout update.

@@ -15,12 +15,12 @@
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
 #include "engine/CXHostSettings.h"
-#include "platform/AppFonts.h"
-#include "platform/AppInfo.h"
-#include "platform/AudioOutput.h"
-#include "platform/Configuration.h"
-#include "platform/WebEngineBackend.h"
-#include "platform/WindowSnapshotter.h"
+#include "platform/ui/AppFonts.h"
+#include "platform/core/AppInfo.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/core/Configuration.h"
+#include "platform/web/WebEngineBackend.h"
+#include "platform/ui/WindowSnapshotter.h"
 
 namespace {
 

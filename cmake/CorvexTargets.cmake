@@ -1,13 +1,35 @@
-# corvex_folder_library(<folder> DEPENDS <libs...> [LIBS <extra link libs...>])
-# Every .cpp under the folder (but an entry point main.cpp) belongs to the folder's library,
-# so adding a class never means editing a list.
-function(corvex_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+# Targets of the project's folders, and the check that keeps their includes to the allowed arrows.
+#
+# corvex_library(<target> DIR <folder> [EXCLUDE <subfolders...>] [DEPENDS <corvex targets...>]
+#                [LIBS <other libraries...>] [PCH core|widgets])
+# Every .cpp and .h under the folder (but an entry point main.cpp and the excluded subfolders,
+# which are libraries of their own) belongs to the target, so adding a class never means editing
+# a list. A source may include headers of its own folders and of the folders its DEPENDS may
+# include, nothing else of the project: any other include fails the build.
+set(CORVEX_PROJECT_FOLDERS platform engine app data panels setup guide news server tests)
+
+function(corvex_library target)
+  cmake_parse_arguments(ARG "" "DIR;PCH" "EXCLUDE;DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/${folder}/*.h")
-  list(FILTER sources EXCLUDE REGEX "/${folder}/main\\.cpp$")
-  set(target corvex_${folder})
-  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$")
+       "${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp" "${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/main\\.cpp$")
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/${sub}/")
+  endforeach()
+
+  set(dirs "${ARG_DIR}")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${source}")
+    get_filename_component(dir "${rel}" DIRECTORY)
+    list(APPEND dirs "${dir}")
+  endforeach()
+  set(allowed ${dirs})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    get_target_property(dep_allowed ${dep} CORVEX_ALLOWED_DIRS)
+    list(APPEND allowed ${dep_allowed})
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+
   set(cpp_sources ${sources})
   list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
   if(NOT cpp_sources)
@@ -15,30 +37,63 @@ function(corvex_folder_library folder)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS} ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
     return()
   endif()
+
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
-  if(NOT folder STREQUAL "platform")
-    target_precompile_headers(${target} REUSE_FROM corvex_platform)
+  set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
+  corvex_use_pch(${target} ${ARG_PCH})
+
+  # The include check runs before the target's sources are compiled, and again when one changes.
+  set(rules "${CMAKE_BINARY_DIR}/include-rules/${target}.cmake")
+  file(WRITE "${rules}" "set(CHECK_TARGET \"${target}\")\nset(CHECK_SOURCES \"${sources}\")\n"
+                        "set(CHECK_ALLOWED \"${allowed}\")\nset(CHECK_FOLDERS \"${CORVEX_PROJECT_FOLDERS}\")\n")
+  set(stamp "${CMAKE_BINARY_DIR}/include-rules/${target}.checked")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${sources} "${rules}" "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    COMMENT "Checking the includes of ${target}" VERBATIM)
+  add_custom_target(${target}_includes DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# The widget-free libraries share the core header; everything with screens the widget one.
+# The two libraries that own a header pass "none" and build it themselves.
+function(corvex_use_pch target kind)
+  if(kind STREQUAL "core")
+    target_precompile_headers(${target} REUSE_FROM corvex_platform_core)
+  elseif(kind STREQUAL "widgets")
+    target_precompile_headers(${target} REUSE_FROM corvex_platform_ui)
   endif()
 endfunction()
 
-# corvex_folder_tests(<folder> DEPENDS <libs...>)
-# One test binary per folder, made of every .cpp in tests/<folder>/.
-function(corvex_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
-       "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+# corvex_tests(<target> DIR <tests subfolder> [RECURSE] [SUPPORT core|widgets] DEPENDS <libs...>)
+# One test binary made of every .cpp in the folder; CTest runs each test suite of it as one
+# process, so the suite's time is the tests' own work, not process start-up.
+function(corvex_tests target)
+  cmake_parse_arguments(ARG "" "DIR;SUPPORT" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "_bench\\.cpp$")
   if(NOT sources)
     return()
   endif()
-  set(target test_${folder})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE corvex_testsupport ${ARG_DEPENDS})
-  target_precompile_headers(${target} REUSE_FROM corvex_platform)
+  if(ARG_SUPPORT STREQUAL "core")
+    target_link_libraries(${target} PRIVATE corvex_testsupport_core corvex_testmain_core ${ARG_DEPENDS})
+    target_precompile_headers(${target} REUSE_FROM corvex_platform_core)
+  else()
+    target_link_libraries(${target} PRIVATE corvex_testsupport corvex_testmain_widgets ${ARG_DEPENDS})
+    target_precompile_headers(${target} REUSE_FROM corvex_platform_ui)
+  endif()
+  corvex_add_suites(${target})
+endfunction()
+
+function(corvex_add_suites target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1"

@@ -12,9 +12,9 @@
 #include "data/records/JsonLenient.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
-#include "platform/AppInfo.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "data/db/Section.h"
 #include "data/records/ChannelModel.h"
 #include "data/records/LiveProgram.h"
-#include "platform/ManagedObjectContext.h"
-#include "platform/ObjectModel.h"
-#include "platform/PersistentStoreCoordinator.h"
-#include "platform/Predicate.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/Predicate.h"
 
 // The app's own stack on the object database "CorVexTV 3.sqlite", the file the remote engine
 // opens through a stack of its own. Each stack commits its own changes and never sees the

@@ -7,7 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "platform/HTTPError.h"
+#include "platform/net/HTTPError.h"
 
 // What a content request's completion receives, in the one-object style its callers test by
 // kind: data (a dictionary or an array), a text to show, the failure of the request, or

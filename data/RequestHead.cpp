@@ -3,7 +3,7 @@
 #include "app/AppConfigure.h"
 #include "engine/CXRequestURL.h"
 #include "app/Utils.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 
 namespace {
 

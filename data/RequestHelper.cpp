@@ -6,9 +6,9 @@
 #include "app/AppConfigure.h"
 #include "data/RequestHead.h"
 #include "engine/CXJSONResponseSerializer.h"
-#include "platform/HTTPSessionManager.h"
-#include "platform/Scheduler.h"
-#include "platform/StringTable.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
 
 Q_LOGGING_CATEGORY(lcContent, "corvex.content")
 

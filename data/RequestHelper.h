@@ -7,7 +7,7 @@
 
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
-#include "platform/HTTPError.h"
+#include "platform/net/HTTPError.h"
 
 // The app's one client for the content server. Every request operation sends exactly one
 // request on the server's endpoint with a fresh request head (RequestHead) and hands the

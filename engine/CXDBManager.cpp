@@ -9,7 +9,7 @@
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 
 namespace {
 

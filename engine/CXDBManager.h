@@ -6,10 +6,10 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/EntityDescription.h"
-#include "platform/ManagedObjectContext.h"
-#include "platform/ObjectModel.h"
-#include "platform/PersistentStoreCoordinator.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 
 // The engine's store stack: its model (the engine's entities), its coordinator on
 // "CorVexTV 3.sqlite" in the documents folder, and its single main-thread context. The app's

@@ -5,7 +5,7 @@
 #include <QTimeZone>
 
 #include "engine/CXStringUtils.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "platform/DateFormatter.h"
+#include "platform/core/DateFormatter.h"
 
 // The engine's date helpers: every one of them works in the device's locale and time zone.
 // "Now" is the scheduler's clock. An invalid QDateTime stands for "no date".

@@ -1,6 +1,6 @@
 #include "engine/CXHostSettings.h"
 
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/HTTPResponseSerializer.h"
+#include "platform/net/HTTPResponseSerializer.h"
 
 // Reads the JSON answers of the maker's server for both server clients. An answer marked
 // "Content-Encoding: gzip" is deciphered first (the transport has already undone the gzip

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // One module page of one remote's tab container (type 1 built-in module by name, 2 web link,
 // 3 HTML text), merged by module id and the remote's local id.

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 
 #include "engine/CXDBManager.h"
-#include "platform/ImageNamed.h"
+#include "platform/image/ImageNamed.h"
 
 EntityDescriptionPtr CXRemoteDeviceTypeModel::entityDescription()
 {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // One device type offered by the code library when a remote is added, merged by its number.
 class CXRemoteDeviceTypeModel final : public ManagedObject {

@@ -2,11 +2,11 @@
 
 #include "engine/CXStringUtils.h"
 #include "engine/CorvexUtils.h"
-#include "platform/AppInfo.h"
-#include "platform/Configuration.h"
-#include "platform/HTTPSessionManager.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

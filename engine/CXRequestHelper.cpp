@@ -4,8 +4,8 @@
 
 #include "engine/CXJSONResponseSerializer.h"
 #include "engine/CXRequestHead.h"
-#include "platform/HTTPSessionManager.h"
-#include "platform/Scheduler.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/core/Scheduler.h"
 
 namespace {
 

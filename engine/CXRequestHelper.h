@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "engine/CXRequestURL.h"
-#include "platform/HTTPError.h"
+#include "platform/net/HTTPError.h"
 
 class HTTPDataTask;
 

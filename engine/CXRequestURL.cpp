@@ -1,6 +1,6 @@
 #include "engine/CXRequestURL.h"
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 
 #include "engine/CXDBManager.h"
-#include "platform/AppInfo.h"
-#include "platform/ImageCache.h"
+#include "platform/core/AppInfo.h"
+#include "platform/image/ImageCache.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "platform/AppInfo.h"
-#include "platform/StringTable.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/StringTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 namespace {
 

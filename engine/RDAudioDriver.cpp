@@ -4,10 +4,10 @@
 
 #include "engine/DataConvert.h"
 #include "engine/EncryptUtil.h"
-#include "platform/Configuration.h"
-#include "platform/SerialQueue.h"
-#include "platform/UserDefaults.h"
-#include "platform/Vibration.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/SerialQueue.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/audio/Vibration.h"
 
 namespace {
 

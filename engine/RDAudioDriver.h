@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "engine/RDDriverProtocol.h"
-#include "platform/AudioPlayer.h"
-#include "platform/Scheduler.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Scheduler.h"
 
 class SerialQueue;
 

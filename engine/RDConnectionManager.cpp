@@ -6,11 +6,11 @@
 #include "engine/AccessoryChooser.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDFSKAudioConnection.h"
-#include "platform/AudioRoute.h"
-#include "platform/NotificationCenter.h"
-#include "platform/OutputVolume.h"
-#include "platform/Scheduler.h"
-#include "platform/StringTable.h"
+#include "platform/audio/AudioRoute.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
 
 namespace {
 

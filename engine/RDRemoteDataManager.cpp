@@ -1,7 +1,7 @@
 #include "engine/RDRemoteDataManager.h"
 
-#include "platform/AppInfo.h"
-#include "platform/PropertyList.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/PropertyList.h"
 
 RDRemoteDataManager& RDRemoteDataManager::sharedInstance()
 {

@@ -3,7 +3,7 @@
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 
 namespace {
 

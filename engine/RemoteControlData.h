@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 class RemoteDevice;
 

@@ -15,9 +15,9 @@
 #include "engine/CXRequestHelper.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/RemoteControlData.h"
-#include "platform/AppInfo.h"
-#include "platform/Scheduler.h"
-#include "platform/StringTable.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
 
 namespace {
 

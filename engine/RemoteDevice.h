@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // One remote the user has added: made from a remote record of the IR code library (its answers,
 // the default remotes resource, a QR import), always as a new row. Its local id is the key by

@@ -2,8 +2,8 @@
 
 #include <QDebug>
 
-#include "platform/AppInfo.h"
-#include "platform/AudioPlayer.h"
+#include "platform/core/AppInfo.h"
+#include "platform/audio/AudioPlayer.h"
 
 SoundRemotePlayer& SoundRemotePlayer::sharedInstance()
 {

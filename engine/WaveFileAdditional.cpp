@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 namespace {
 

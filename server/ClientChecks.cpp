@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/StandInRequest.h"
 #include "server/StandInServer.h"
 

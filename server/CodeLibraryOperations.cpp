@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/ClientChecks.h"
 #include "server/StandInServer.h"

@@ -10,7 +10,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "server/ClientChecks.h"
 
 namespace {

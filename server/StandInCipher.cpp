@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 QByteArray StandInCipher::encipher(const QByteArray& plain)
 {

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 namespace {
 

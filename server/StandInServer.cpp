@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
 

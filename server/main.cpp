@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // The channel ids of one operator's channel group ("1" 央视, "2" 卫视, "3" 本地, "4" 其他,
 // "5" 高清): decimal ids joined by ",", in no meaningful order. cityId marks rows kept by city

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // One TV channel as one operator's channel list holds it: its current and next programme from
 // the content server and the user's marks. controlId, orderId and status are set when the row

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // A channel the user recently opened (schedule or details) under one operator; one row per
 // channel and operator, its timestamp moved on each opening.

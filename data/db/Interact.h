@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // An interaction (a web page) the shake screen can open. isDynamic marks the ones in the
 // server's current list; clickCount counts how often it was shown (unset reads 0).

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // A reserved programme; the guide schedules its reminder. Times and lengths are kept as the
 // programme record gave them.

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/ManagedObject.h"
+#include "platform/store/ManagedObject.h"
 
 // Whether one hot section of one hot category is shown. display follows the server only when
 // the server's deadline for the section changes; otherwise it keeps the user's choice.

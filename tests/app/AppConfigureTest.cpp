@@ -5,9 +5,9 @@
 
 #include "app/AppConfigure.h"
 #include "app/ProviderHelper.h"
-#include "platform/AppInfo.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

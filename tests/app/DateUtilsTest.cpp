@@ -1,7 +1,7 @@
 #include <QTimeZone>
 
 #include "app/DateUtils.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "app/AlertViewCompatibility.h"
 #include "app/HudView.h"
-#include "engine/CXHudView.h"
-#include "platform/AlertView.h"
-#include "platform/Button.h"
-#include "platform/ProgressOverlay.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "engine/screens/CXHudView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
 using corvex::test::advance;

@@ -13,19 +13,19 @@
 #include "app/TextFieldCell.h"
 #include "app/TextViewCell.h"
 #include "app/WrappingLabel.h"
-#include "platform/AppInfo.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/PanGestureRecognizer.h"
-#include "platform/ScreenEdgePanGestureRecognizer.h"
-#include "platform/TableViewCell.h"
-#include "platform/TapGestureRecognizer.h"
-#include "platform/TextField.h"
-#include "platform/TextView.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <QTest>
 #include <QWindow>
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
 using corvex::test::advance;

@@ -3,8 +3,8 @@
 #include "app/NullReplacement.h"
 #include "app/StringUtils.h"
 #include "app/Utils.h"
-#include "platform/AppInfo.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "data/ContentRequest.h"
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QTimeZone>
 
 #include "data/DBHelper.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/data/DBHelperTestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "data/DBHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "tests/data/DBHelperTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "data/DBHelper.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "tests/data/DBHelperTestSupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/CXModelConfigModel.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/ConnectScheme.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "server/StandInServer.h"
 #include "tests/engine/EngineStoreFixture.h"
 

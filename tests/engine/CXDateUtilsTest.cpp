@@ -1,7 +1,7 @@
 #include <QTimeZone>
 
 #include "engine/CXDateUtils.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

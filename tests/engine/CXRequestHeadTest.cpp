@@ -9,9 +9,9 @@
 #include "engine/CXJSONResponseSerializer.h"
 #include "engine/CXRequestHead.h"
 #include "engine/CorvexUtils.h"
-#include "platform/AppInfo.h"
-#include "platform/HTTPSessionManager.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/core/UserDefaults.h"
 #include "server/StandInCipher.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
 

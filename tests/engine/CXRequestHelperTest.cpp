@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "engine/EncryptUtil.h"
-#include "platform/HTTPSessionManager.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
 
 namespace {

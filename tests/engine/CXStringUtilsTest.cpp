@@ -3,11 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "engine/CXNullReplacement.h"
 #include "engine/CXStringUtils.h"
 #include "engine/CorvexUtils.h"
-#include "platform/AppInfo.h"
-#include "platform/StringTable.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/StringTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -76,17 +75,6 @@ TEST(CXStringUtils, WritesCompactJson)
     const QJsonObject object{{QStringLiteral("a"), 1}, {QStringLiteral("名"), QStringLiteral("值")}};
     EXPECT_EQ(cx_jsonStringWithDictionary(object), QString::fromUtf8(R"({"a":1,"名":"值"})"));
     EXPECT_EQ(cx_jsonStringWithDictionary(QJsonObject()), QStringLiteral("{}"));
-}
-
-TEST(CXNullReplacement, TurnsNullsIntoBlanksThroughNestedContainers)
-{
-    const auto source = QJsonDocument::fromJson(
-        R"({"a":null,"b":[1,null,{"c":null}],"d":{"e":null,"f":"x"},"g":0})").object();
-    const QJsonObject cleaned = cx_dictionaryByReplacingNullsWithBlanks(source);
-    const auto expected = QJsonDocument::fromJson(
-        R"({"a":"","b":[1,"",{"c":""}],"d":{"e":"","f":"x"},"g":0})").object();
-    EXPECT_EQ(cleaned, expected);
-    EXPECT_EQ(cx_arrayByReplacingNullsWithBlanks(QJsonArray{QJsonValue::Null, 2}), (QJsonArray{QStringLiteral(""), 2}));
 }
 
 struct ModelCase {

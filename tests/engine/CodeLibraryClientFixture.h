@@ -6,9 +6,9 @@
 #include <QJsonValue>
 
 #include "engine/CXRequestHelper.h"
-#include "platform/Configuration.h"
-#include "platform/HTTPError.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Configuration.h"
+#include "platform/net/HTTPError.h"
+#include "platform/core/Scheduler.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/CodeLibraryOperations.h"
 #include "server/StandInServer.h"

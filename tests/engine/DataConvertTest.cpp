@@ -5,7 +5,7 @@
 
 #include "engine/DataConvert.h"
 #include "engine/WaveFileAdditional.h"
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "tests/engine/EncoderTestHelpers.h"
 #include "tests/support/TestSupport.h"
 

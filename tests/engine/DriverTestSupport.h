@@ -6,10 +6,10 @@
 #include <QString>
 
 #include "engine/RDDriverProtocol.h"
-#include "platform/AudioOutput.h"
-#include "platform/OutputVolume.h"
-#include "platform/Scheduler.h"
-#include "platform/Vibration.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Scheduler.h"
+#include "platform/audio/Vibration.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "engine/EncryptUtil.h"
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/StandInCipher.h"
 #include "server/StandInScrambler.h"
 #include "tests/support/TestSupport.h"

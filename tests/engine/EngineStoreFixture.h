@@ -7,7 +7,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/CXHostSettings.h"
 #include "engine/RemoteDevice.h"
-#include "platform/ImageCache.h"
+#include "platform/image/ImageCache.h"
 #include "tests/support/TestSupport.h"
 
 // A fresh engine store in the test's own documents folder, with the module-page request

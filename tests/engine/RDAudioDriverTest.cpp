@@ -17,8 +17,8 @@
 #include "engine/RDFSKAudioDriver.h"
 #include "engine/WaveFileAdditional.h"
 #include "engine/Zappomaticus.h"
-#include "platform/FileAudioOutput.h"
-#include "platform/UserDefaults.h"
+#include "platform/audio/FileAudioOutput.h"
+#include "platform/core/UserDefaults.h"
 #include "server/StandInScrambler.h"
 #include "tests/engine/DriverTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <QFile>
 
 #include "engine/RDRemoteDataManager.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

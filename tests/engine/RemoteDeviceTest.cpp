@@ -7,11 +7,11 @@
 
 #include "engine/CXModelConfigModel.h"
 #include "engine/RemoteControlData.h"
-#include "platform/AppInfo.h"
-#include "platform/Configuration.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
 #include "server/CodeLibraryOperations.h"
 #include "server/StandInServer.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "tests/engine/EngineStoreFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/DataConvert.h"
 #include "engine/SoundRemotePlayer.h"
-#include "platform/AppInfo.h"
+#include "platform/core/AppInfo.h"
 #include "tests/engine/DriverTestSupport.h"
 
 using namespace corvex::test;

@@ -7,7 +7,7 @@
 #include "engine/FSKConfig.h"
 #include "engine/WaveFileAdditional.h"
 #include "engine/Zappomaticus.h"
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "tests/engine/EncoderTestHelpers.h"
 #include "tests/support/TestSupport.h"
 

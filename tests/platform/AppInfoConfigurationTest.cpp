@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QUuid>
 
-#include "platform/AppFonts.h"
-#include "platform/AppInfo.h"
-#include "platform/Configuration.h"
-#include "platform/StringTable.h"
+#include "platform/ui/AppFonts.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/StringTable.h"
 #include "tests/support/TestSupport.h"
 
 class PlatformInfoTest : public corvex::test::AppTest {};

@@ -6,13 +6,13 @@
 #include <QMediaDevices>
 #include <QtEndian>
 
-#include "platform/AudioPlayer.h"
-#include "platform/AudioRoute.h"
-#include "platform/Configuration.h"
-#include "platform/FileAudioOutput.h"
-#include "platform/PulseAudioRoute.h"
-#include "platform/Scheduler.h"
-#include "platform/SettingAudioRoute.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioRoute.h"
+#include "platform/core/Configuration.h"
+#include "platform/audio/FileAudioOutput.h"
+#include "platform/audio/PulseAudioRoute.h"
+#include "platform/core/Scheduler.h"
+#include "platform/audio/SettingAudioRoute.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::AppTest;

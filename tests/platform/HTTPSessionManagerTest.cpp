@@ -2,7 +2,7 @@
 
 #include <QTcpServer>
 
-#include "platform/HTTPSessionManager.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

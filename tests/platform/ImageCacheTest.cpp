@@ -6,7 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "platform/ImageCache.h"
+#include "platform/image/ImageCache.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

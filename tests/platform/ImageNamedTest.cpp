@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/AppInfo.h"
-#include "platform/ImageNamed.h"
+#include "platform/core/AppInfo.h"
+#include "platform/image/ImageNamed.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

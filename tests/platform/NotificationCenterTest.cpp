@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "tests/support/TestSupport.h"
 
 class NotificationCenterTest : public corvex::test::AppTest {};

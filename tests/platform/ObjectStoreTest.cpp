@@ -4,8 +4,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "platform/AppInfo.h"
-#include "platform/ManagedObjectContext.h"
+#include "platform/core/AppInfo.h"
+#include "platform/store/ManagedObjectContext.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "platform/AppInfo.h"
-#include "platform/PropertyList.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/PropertyList.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "platform/Scheduler.h"
-#include "platform/SerialQueue.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SerialQueue.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::AppTest;

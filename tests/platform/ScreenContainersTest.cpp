@@ -3,19 +3,19 @@
 
 #include <QStringList>
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/NavigationBar.h"
-#include "platform/NavigationController.h"
-#include "platform/SceneRegistry.h"
-#include "platform/ScreenEdgePanGestureRecognizer.h"
-#include "platform/SideDrawerController.h"
-#include "platform/TabBar.h"
-#include "platform/TabBarController.h"
-#include "platform/View.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
 using corvex::test::advance;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 class UserDefaultsTest : public corvex::test::AppTest {

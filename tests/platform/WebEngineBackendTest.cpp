@@ -5,7 +5,7 @@
 #include <QTcpServer>
 #include <QWidget>
 
-#include "platform/WebEngineBackend.h"
+#include "platform/web/WebEngineBackend.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/ClientChecks.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/IrCodeGenerator.h"

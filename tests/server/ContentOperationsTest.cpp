@@ -13,8 +13,8 @@
 #include <QTimeZone>
 #include <QUrl>
 
-#include "platform/Configuration.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"

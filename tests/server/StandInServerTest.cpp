@@ -6,7 +6,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "platform/Configuration.h"
+#include "platform/core/Configuration.h"
 #include "server/StandInCipher.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"

@@ -1,8 +1,8 @@
 #include "tests/support/RecordingAudioOutput.h"
 
-#include "platform/AudioPlayer.h"
-#include "platform/OutputVolume.h"
-#include "platform/Scheduler.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Scheduler.h"
 
 namespace corvex::test {
 

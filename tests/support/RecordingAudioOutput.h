@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 class AudioPlayer;
 

@@ -5,12 +5,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Button.h"
-#include "platform/Label.h"
-#include "platform/Scheduler.h"
-#include "platform/TextField.h"
-#include "platform/TextView.h"
-#include "platform/View.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
 #include "tests/support/TestSupport.h"
 
 namespace corvex::test {

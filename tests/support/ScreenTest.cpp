@@ -2,11 +2,11 @@
 
 #include <QTest>
 
-#include "platform/AlertView.h"
-#include "platform/Application.h"
-#include "platform/ProgressOverlay.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace corvex::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioRoute.h"
+#include "platform/audio/AudioRoute.h"
 
 namespace corvex::test {
 

@@ -5,18 +5,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QPixmap>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QWidget>
 
+#include <ctime>
 #include <vector>
 
-#include "platform/AppInfo.h"
-#include "platform/Configuration.h"
-#include "platform/Scheduler.h"
-#include "platform/StringTable.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/UserDefaults.h"
 
 namespace corvex::test {
 
@@ -33,6 +33,28 @@ std::vector<std::function<void()>>& hooks()
 void addBeforeApplicationHook(std::function<void()> hook)
 {
     hooks().push_back(std::move(hook));
+}
+
+void prepareTestProcess()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Dates are checked in a zone far from the server's (UTC+8), so zone mistakes show. CTest's
+    // discovered tests keep only the first entry of the environment list, so set it here too.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", "America/New_York");
+        tzset();
+    }
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A private runtime folder keeps parallel test processes apart and Qt quiet; it lives as
+    // long as the process.
+    static QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
+    runBeforeApplication();
 }
 
 void runBeforeApplication()
@@ -76,18 +98,6 @@ void advance(double seconds)
     Scheduler::instance().runDueTasks();
 }
 
-QString grabPng(QWidget* widget, const QString& name)
-{
-#ifdef CORVEX_TEST_OUTPUT_DIR
-    const QString dir = QStringLiteral(CORVEX_TEST_OUTPUT_DIR);
-#else
-    const QString dir = QDir::tempPath();
-#endif
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path, "PNG");
-    return path;
-}
 
 AppTest::AppTest() = default;
 AppTest::~AppTest() = default;

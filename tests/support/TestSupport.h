@@ -16,6 +16,9 @@ namespace corvex::test {
 // a URL scheme of the web engine). Call from a static initialiser.
 void addBeforeApplicationHook(std::function<void()> hook);
 void runBeforeApplication();
+// Sets the process up before the application object exists: offscreen platform, the test time
+// zone, a private runtime folder, then the hooks above.
+void prepareTestProcess();
 
 // Spins the event loop until pred holds or timeoutMs of real time passed; true when it holds.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);

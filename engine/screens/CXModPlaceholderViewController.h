@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/screens/CXModViewController.h"
+
+// A module page not available in this build: a short message, and still a module page for
+// the tab container.
+class CXModPlaceholderViewController : public CXModViewController {
+    Q_OBJECT
+
+public:
+    explicit CXModPlaceholderViewController(QString message, QObject* parent = nullptr);
+    [[nodiscard]] QString message() const { return m_message; }
+    void viewDidLoad() override;
+
+private:
+    QString m_message;
+};

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "engine/AccessoryChooser.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+
+class ConnectScheme;
+
+// The overlay on which the user says which IR accessory is in the headphone jack. In pick mode
+// (something is plugged in) a tap on a kind connects it; in help mode (a key was sent without
+// an accessory) a tap shows how to plug that kind in, with a link to buy it and a button that
+// closes the overlay. The kinds are the stored accessory kinds, refreshed from the code library
+// each time the overlay appears. It lies over the root screen, under screens presented later.
+class SoundOutputDevices final : public ViewController,
+                                 public AccessoryChooser,
+                                 public CollectionViewDataSource,
+                                 public CollectionViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr auto kDidConnectNotification = "NotificationDeviceDidConnect";
+    static constexpr int kCellCount = 6;
+    static constexpr int kColumns = 3;
+    static constexpr float kFskVolume = 0.875f;
+    static constexpr float kDirectVolume = 1.0f;
+
+    // Makes the in-app browser for a link with a handler that leaves it; the app registers its
+    // browser at start-up (a plain web page stands in until then).
+    using BrowserMaker = std::function<ViewController*(const QString& url, std::function<void()> backHandler)>;
+
+    SoundOutputDevices();
+    ~SoundOutputDevices() override;
+
+    // Registers this screen as the connection manager's accessory chooser.
+    static void install();
+    static void setBrowserMaker(BrowserMaker maker);
+
+    // AccessoryChooser.
+    void setShowType(int showType) override;
+    [[nodiscard]] int showType() const override { return m_showType; }
+    [[nodiscard]] bool isShown() const override;
+    void present() override;
+    void removeView() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+
+    void reset();
+    void updateConnectSchemeList();
+    void buyButtonAction();
+    void showWebviewWithURLString(const QString& urlString);
+
+    // Grid.
+    int numberOfItems(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+    std::optional<QSizeF> sizeForItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+    bool shouldSelectItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+    void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+
+    // What tests and the run script read.
+    [[nodiscard]] const QList<std::shared_ptr<ConnectScheme>>& rcSystemList() const { return m_rcSystemList; }
+    [[nodiscard]] QString shopURL() const { return m_shopURL; }
+    [[nodiscard]] CollectionView* collectionView() const { return m_collectionView; }
+    [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
+    [[nodiscard]] Label* helpLabel() const { return m_helpLabel; }
+    [[nodiscard]] ImageView* helpImage() const { return m_helpImage; }
+    [[nodiscard]] ScrollView* movableView() const { return m_movableView; }
+    [[nodiscard]] Button* buyButton() const { return m_buyButton; }
+    [[nodiscard]] Button* closeButton() const { return m_closeButton; }
+    [[nodiscard]] View* smallView() const { return m_smallView; }
+
+private:
+    void pick(const ConnectScheme& scheme);
+    void showHelp(const ConnectScheme& scheme);
+    void detach();
+
+    QList<std::shared_ptr<ConnectScheme>> m_rcSystemList;
+    QList<int> m_supportedDrivers;
+    QString m_shopURL;
+    int m_showType = AccessoryChooser::kShowTypeHelp;
+    bool m_shown = false;
+
+    QPointer<View> m_smallView;
+    QPointer<CollectionView> m_collectionView;
+    QPointer<Label> m_titleLabel;
+    QPointer<ImageView> m_helpImage;
+    QPointer<Label> m_helpLabel;
+    QPointer<ScrollView> m_movableView;
+    QPointer<Button> m_buyButton;
+    QPointer<Button> m_closeButton;
+};

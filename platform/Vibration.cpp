@@ -1,7 +1,0 @@
-#include "platform/Vibration.h"
-
-Vibration& Vibration::instance()
-{
-    static Vibration vibration;
-    return vibration;
-}

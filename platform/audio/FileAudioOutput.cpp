@@ -1,0 +1,118 @@
+#include "platform/audio/FileAudioOutput.h"
+
+#include <mutex>
+
+#include <QDir>
+#include <QSaveFile>
+
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Scheduler.h"
+
+struct FileAudioOutput::Folder {
+    QString path;
+    std::mutex mutex;
+    QStringList written;
+    int next = 1;
+
+    // Writes one image under the next number; the path, or empty when it cannot be written.
+    QString write(const QByteArray& image)
+    {
+        std::lock_guard lock(mutex);
+        if (!QDir().mkpath(path))
+            return {};
+        const QString file = QDir(path).filePath(QStringLiteral("ir-%1.wav").arg(next, 5, 10, QLatin1Char('0')));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
+            return {};
+        ++next;
+        written.append(file);
+        return file;
+    }
+};
+
+namespace {
+
+class FilePlayer final : public AudioPlayer {
+public:
+    FilePlayer(std::shared_ptr<FileAudioOutput::Folder> folder, QByteArray image, WavImageInfo info)
+        : AudioPlayer(std::move(image), info)
+        , m_folder(std::move(folder))
+    {
+    }
+
+    ~FilePlayer() override { stop(); }
+
+    bool prepareToPlay() override { return QDir().mkpath(m_folder->path); }
+
+    bool play() override
+    {
+        stop();
+        if (m_folder->write(data()).isEmpty())
+            return false;
+        armReport();
+        std::weak_ptr<AudioPlayer> weak = weak_from_this();
+        const auto task = Scheduler::instance().after(duration(), [weak] {
+            if (auto self = weak.lock())
+                static_cast<FilePlayer*>(self.get())->ended();
+        });
+        std::lock_guard lock(m_mutex);
+        m_task = task;
+        return true;
+    }
+
+    void stop() override
+    {
+        Scheduler::TaskId task = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            std::swap(task, m_task);
+        }
+        if (task)
+            Scheduler::instance().cancel(task);
+    }
+
+private:
+    void ended()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_task = 0;
+        }
+        reportFinished(true);
+    }
+
+    std::shared_ptr<FileAudioOutput::Folder> m_folder;
+    std::mutex m_mutex;
+    Scheduler::TaskId m_task = 0;
+};
+
+} // namespace
+
+FileAudioOutput::FileAudioOutput(QString folder)
+    : m_folder(std::make_shared<Folder>())
+{
+    m_folder->path = std::move(folder);
+}
+
+FileAudioOutput::~FileAudioOutput() = default;
+
+std::shared_ptr<AudioPlayer> FileAudioOutput::makePlayer(const QByteArray& image, const WavImageInfo& info)
+{
+    return std::make_shared<FilePlayer>(m_folder, image, info);
+}
+
+QString FileAudioOutput::description() const
+{
+    return QStringLiteral("WAV files in %1").arg(m_folder->path);
+}
+
+QString FileAudioOutput::folder() const
+{
+    return m_folder->path;
+}
+
+QStringList FileAudioOutput::writtenFiles() const
+{
+    std::lock_guard lock(m_folder->mutex);
+    return m_folder->written;
+}

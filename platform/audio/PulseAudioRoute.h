@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/audio/AudioRoute.h"
+
+// The route as the PulseAudio server (or PipeWire's stand-in for it) sees it: the active port
+// of the default sink, followed through the server's change events. Where the server cannot
+// tell (no server, a sink without ports) the "audioRouteFallback" setting decides.
+class PulseAudioRoute final : public AudioRoute {
+    Q_OBJECT
+
+public:
+    // How the server reports whether a port has something plugged in.
+    enum class Availability { Unknown, No, Yes };
+
+    explicit PulseAudioRoute(QObject* parent = nullptr);
+    ~PulseAudioRoute() override;
+
+    [[nodiscard]] AudioPortList currentOutputs() const override;
+    // True once the server has described the route.
+    [[nodiscard]] bool serverKnowsRoute() const;
+
+    // The output a sink's active port stands for; nothing when the sink has no ports to tell by.
+    [[nodiscard]] static std::optional<AudioPort> portFromSink(const QString& activePortName,
+                                                               Availability availability, int portCount);
+
+    // Sound server thread: the route it reports now (nothing: it cannot tell).
+    void serverReported(std::optional<AudioPort> port);
+
+private:
+    struct Connection;
+
+    void update(std::optional<AudioPort> port);
+
+    std::unique_ptr<Connection> m_connection;
+    mutable std::mutex m_mutex;
+    std::optional<AudioPort> m_known;
+};

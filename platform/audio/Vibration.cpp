@@ -1,0 +1,7 @@
+#include "platform/audio/Vibration.h"
+
+Vibration& Vibration::instance()
+{
+    static Vibration vibration;
+    return vibration;
+}

@@ -1,0 +1,246 @@
+#include "platform/core/UserDefaults.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/core/AppInfo.h"
+
+namespace {
+
+constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
+constexpr quint32 kFileVersion = 1;
+
+std::unique_ptr<UserDefaults>& sharedSlot()
+{
+    static std::unique_ptr<UserDefaults> shared;
+    return shared;
+}
+
+std::mutex& sharedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    std::lock_guard lock(sharedMutex());
+    auto& slot = sharedSlot();
+    if (!slot) {
+        const auto& info = AppInfo::instance();
+        slot = std::make_unique<UserDefaults>(info.preferencesPath() + QStringLiteral("/")
+                                              + info.bundleIdentifier() + QStringLiteral(".defaults"));
+    }
+    return *slot;
+}
+
+void UserDefaults::resetStandardUserDefaults()
+{
+    std::lock_guard lock(sharedMutex());
+    sharedSlot().reset();
+}
+
+UserDefaults::UserDefaults(QString filePath)
+    : m_path(std::move(filePath))
+{
+    load();
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint32 version = 0;
+    in >> magic >> version;
+    if (magic != kFileMagic || version != kFileVersion)
+        return;
+    QVariantMap values;
+    in >> values;
+    if (in.status() == QDataStream::Ok)
+        m_values = values;
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.value(key);
+}
+
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("yes") || s == QLatin1String("true") || s.toLongLong() != 0;
+    }
+    return v.toBool();
+}
+
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = v.toDouble(&ok);
+    return ok ? qint64(d) : 0;
+}
+
+float UserDefaults::floatForKey(const QString& key) const
+{
+    return float(doubleForKey(key));
+}
+
+double UserDefaults::doubleForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1.0 : 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QString UserDefaults::stringForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+QByteArray UserDefaults::dataForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QVariantList UserDefaults::arrayForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QVariantList)
+        return v.toList();
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toList();
+    return {};
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
+{
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
+}
+
+QStringList UserDefaults::allKeys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.keys();
+}
+
+void UserDefaults::setObject(const QVariant& value, const QString& key)
+{
+    std::lock_guard lock(m_mutex);
+    if (!value.isValid() || value.isNull())
+        m_values.remove(key);
+    else
+        m_values.insert(key, value);
+    m_dirty = true;
+    // Written at once: a phone app may be killed at any moment, and nothing the user set
+    // should be lost for want of an explicit synchronize.
+    synchronize();
+}
+
+void UserDefaults::setBool(bool value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setInteger(qint64 value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setFloat(float value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setDouble(double value, const QString& key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setString(const QString& value, const QString& key)
+{
+    setObject(value.isNull() ? QVariant() : QVariant(value), key);
+}
+
+void UserDefaults::setData(const QByteArray& value, const QString& key)
+{
+    setObject(value.isNull() ? QVariant() : QVariant(value), key);
+}
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    setObject(QVariant(), key);
+}
+
+bool UserDefaults::synchronize()
+{
+    std::lock_guard lock(m_mutex);
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
+    // readable file, not even for a moment.
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return false;
+    {
+        QDataStream out(&temp);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << kFileMagic << kFileVersion << m_values;
+        if (out.status() != QDataStream::Ok)
+            return false;
+    }
+    if (!temp.flush())
+        return false;
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    m_dirty = false;
+    return true;
+}

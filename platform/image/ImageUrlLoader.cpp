@@ -1,0 +1,36 @@
+#include "platform/image/ImageUrlLoader.h"
+
+#include <QPointer>
+
+#include "platform/image/ImageCache.h"
+
+namespace {
+
+// Without a loader of its own the app fetches through the shared image cache.
+class CacheLoader final : public ImageUrlLoader {
+public:
+    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    {
+        QPointer<QObject> guard(context);
+        ImageCache::sharedImageCache().loadImage(url, ImageCache::Priority::Normal,
+                                                 [guard, done](const QImage& image, const QString&) {
+                                                     if (guard && done)
+                                                         done(image);
+                                                 });
+    }
+};
+
+ImageUrlLoader* g_loader = nullptr;
+
+} // namespace
+
+ImageUrlLoader* ImageUrlLoader::shared()
+{
+    static CacheLoader cacheLoader;
+    return g_loader ? g_loader : &cacheLoader;
+}
+
+void ImageUrlLoader::setShared(ImageUrlLoader* loader)
+{
+    g_loader = loader;
+}

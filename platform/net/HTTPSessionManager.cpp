@@ -1,0 +1,279 @@
+#include "platform/net/HTTPSessionManager.h"
+
+#include <zlib.h>
+
+#include <QAuthenticator>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "platform/net/HTTPResponseSerializer.h"
+
+namespace {
+
+constexpr int kHttpUnauthorized = 401;
+
+// The body of an answer coded with gzip (or zlib); nothing when it is not valid.
+std::optional<QByteArray> inflateBody(const QByteArray& coded)
+{
+    if (coded.isEmpty())
+        return QByteArray();
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 32) /* gzip or zlib header */ != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(coded.constData()));
+    stream.avail_in = uInt(coded.size());
+    QByteArray out;
+    char buffer[16384];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        rc = inflate(&stream, Z_NO_FLUSH);
+        if (rc == Z_OK || rc == Z_STREAM_END)
+            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            rc = Z_DATA_ERROR; // the stream ended before its end mark
+    }
+    inflateEnd(&stream);
+    if (rc != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+QByteArray formBody(const HTTPSessionManager::Parameters& fields)
+{
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+bool isSendable(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+} // namespace
+
+void HTTPDataTask::cancel()
+{
+    if (m_state != State::Running)
+        return;
+    m_state = State::Canceling;
+    m_abort = Abort::Cancelled;
+    // Aborting emits the reply's end at once; let the caller finish what it is doing first.
+    if (m_reply)
+        QMetaObject::invokeMethod(m_reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+std::shared_ptr<HTTPSessionManager> HTTPSessionManager::create()
+{
+    return std::shared_ptr<HTTPSessionManager>(new HTTPSessionManager());
+}
+
+HTTPSessionManager::HTTPSessionManager()
+    : m_network(new QNetworkAccessManager())
+    , m_serializer(std::make_shared<HTTPResponseSerializer>())
+{
+}
+
+HTTPSessionManager::~HTTPSessionManager()
+{
+    m_network->disconnect();
+    m_network->deleteLater();
+}
+
+void HTTPSessionManager::setHTTPHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : m_headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    m_headers.append({name, value});
+}
+
+QByteArray HTTPSessionManager::httpHeader(const QByteArray& name) const
+{
+    for (const auto& [key, value] : m_headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+void HTTPSessionManager::addCookie(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& cookie : m_cookies) {
+        if (cookie.first == name) {
+            cookie.second = value;
+            return;
+        }
+    }
+    m_cookies.append({name, value});
+}
+
+void HTTPSessionManager::setResponseSerializer(std::shared_ptr<const HTTPResponseSerializer> serializer)
+{
+    m_serializer = serializer ? std::move(serializer) : std::make_shared<HTTPResponseSerializer>();
+}
+
+std::shared_ptr<HTTPDataTask> HTTPSessionManager::GET(const QString& urlString, Success success, Failure failure)
+{
+    return start(Method::Get, urlString, {}, {}, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<HTTPDataTask> HTTPSessionManager::POST(const QString& urlString, const Parameters& fields, Success success,
+                                                       Failure failure)
+{
+    return start(Method::FormPost, urlString, fields, {}, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<HTTPDataTask> HTTPSessionManager::POST(const QString& urlString, const Parameters& fields,
+                                                       const QList<HTTPFilePart>& files, Success success, Failure failure)
+{
+    return start(Method::MultipartPost, urlString, fields, files, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QString& urlString, const Parameters& fields,
+                                                        const QList<HTTPFilePart>& files, Success success, Failure failure)
+{
+    const QUrl url(urlString, QUrl::StrictMode);
+    if (!isSendable(url)) {
+        Scheduler::instance().runOnMain([failure] {
+            if (failure)
+                failure(nullptr, HTTPError::make(HTTPError::Kind::InvalidRequest, QStringLiteral("请求地址无效")));
+        });
+        return nullptr;
+    }
+
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : m_headers)
+        request.setRawHeader(name, value);
+    // Asked for explicitly, the gzip coding is left to us, so the header stays visible.
+    request.setRawHeader("Accept-Encoding", "gzip");
+    if (!m_cookies.isEmpty()) {
+        QByteArrayList pairs;
+        for (const auto& [name, value] : m_cookies)
+            pairs << name + '=' + value;
+        request.setRawHeader("Cookie", pairs.join("; "));
+    }
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    QNetworkReply* reply = nullptr;
+    switch (method) {
+    case Method::Get:
+        reply = m_network->get(request);
+        break;
+    case Method::FormPost:
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        reply = m_network->post(request, formBody(fields));
+        break;
+    case Method::MultipartPost: {
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [name, value] : fields) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+            part.setBody(value.toUtf8());
+            multipart->append(part);
+        }
+        for (const auto& file : files) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.name, file.fileName));
+            part.setHeader(QNetworkRequest::ContentTypeHeader, file.mimeType);
+            part.setBody(file.data);
+            multipart->append(part);
+        }
+        reply = m_network->post(request, multipart);
+        multipart->setParent(reply);
+        break;
+    }
+    }
+
+    auto task = std::make_shared<HTTPDataTask>();
+    task->m_url = url;
+    task->m_reply = reply;
+
+    // A challenge is answered through the handler, counting the challenges of this request.
+    QObject::connect(m_network, &QNetworkAccessManager::authenticationRequired, reply,
+                     [this, task, reply](QNetworkReply* challenged, QAuthenticator* authenticator) {
+                         if (challenged != reply)
+                             return;
+                         const int previous = task->m_challenges++;
+                         if (!m_challengeHandler)
+                             return;
+                         QString user;
+                         QString password;
+                         if (m_challengeHandler(previous, &user, &password) == ChallengeDisposition::UseCredential) {
+                             authenticator->setUser(user);
+                             authenticator->setPassword(password);
+                         }
+                     });
+    QObject::connect(reply, &QNetworkReply::finished, m_network,
+                     [self = shared_from_this(), task, reply, success, failure] { self->finish(task, reply, success, failure); });
+    task->m_timeout = Scheduler::instance().after(m_timeout, [weak = std::weak_ptr<HTTPDataTask>(task)] {
+        const auto t = weak.lock();
+        if (!t || t->m_state == HTTPDataTask::State::Completed || !t->m_reply)
+            return;
+        if (t->m_abort == HTTPDataTask::Abort::None)
+            t->m_abort = HTTPDataTask::Abort::TimedOut;
+        t->m_reply->abort();
+    });
+    return task;
+}
+
+void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetworkReply* reply, const Success& success,
+                                const Failure& failure)
+{
+    if (task->m_state == HTTPDataTask::State::Completed)
+        return;
+    Scheduler::instance().cancel(task->m_timeout);
+    task->m_state = HTTPDataTask::State::Completed;
+    reply->deleteLater();
+
+    const auto fail = [&](const HTTPError& error) {
+        if (failure)
+            failure(task.get(), error);
+    };
+    if (task->m_abort == HTTPDataTask::Abort::Cancelled)
+        return fail(HTTPError::make(HTTPError::Kind::Cancelled, QStringLiteral("已取消")));
+    if (task->m_abort == HTTPDataTask::Abort::TimedOut)
+        return fail(HTTPError::make(HTTPError::Kind::TimedOut, QStringLiteral("请求超时")));
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法连接到服务器")));
+
+    HTTPURLResponse response;
+    response.url = reply->url();
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    task->m_response = response;
+
+    QByteArray body = reply->readAll();
+    if (response.header("Content-Encoding").toLower().contains("gzip")) {
+        const auto inflated = inflateBody(body);
+        if (!inflated)
+            return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法读取服务器的回答"), response.statusCode));
+        body = *inflated;
+    }
+
+    std::optional<HTTPError> error;
+    const QJsonValue answer = m_serializer->responseObject(response, body, &error);
+    if (error) {
+        if (error->kind == HTTPError::Kind::BadStatus && response.statusCode == kHttpUnauthorized)
+            error = HTTPError::make(HTTPError::Kind::Authentication, QStringLiteral("身份验证失败"), response.statusCode);
+        return fail(*error);
+    }
+    if (success)
+        success(*task, answer);
+}

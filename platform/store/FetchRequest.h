@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "platform/store/Predicate.h"
+
+struct SortDescriptor {
+    QString key;
+    bool ascending = true;
+};
+
+// What to fetch: the rows of one entity that match the predicate, sorted by the descriptors
+// (nil first when ascending) and, where they tie or none is given, in insertion order.
+struct FetchRequest {
+    QString entityName;
+    Predicate predicate;
+    QList<SortDescriptor> sortDescriptors;
+    int fetchLimit = 0; // 0: no limit
+    int fetchOffset = 0;
+};

@@ -1,0 +1,274 @@
+#include "platform/store/ManagedObjectContext.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QSet>
+#include <QtDebug>
+
+namespace {
+
+// Saved rows come in key order, pending inserts after them in the order they were made.
+bool insertionOrderLess(const ManagedObject* a, const ManagedObject* b, quint64 seqA, quint64 seqB)
+{
+    const bool savedA = a->objectId() > 0;
+    const bool savedB = b->objectId() > 0;
+    if (savedA != savedB)
+        return savedA;
+    if (savedA)
+        return a->objectId() < b->objectId();
+    return seqA < seqB;
+}
+
+} // namespace
+
+ManagedObjectContext::ManagedObjectContext(std::shared_ptr<PersistentStoreCoordinator> coordinator)
+    : m_coordinator(std::move(coordinator))
+{
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    for (const auto& object : std::as_const(m_inserted))
+        detach(*object);
+    for (auto byKey = m_registered.cbegin(); byKey != m_registered.cend(); ++byKey) {
+        for (const auto& weak : byKey.value()) {
+            if (auto object = weak.lock())
+                detach(*object);
+        }
+    }
+}
+
+void ManagedObjectContext::detach(ManagedObject& object)
+{
+    object.m_state = ManagedObject::State::Detached;
+    object.m_context = nullptr;
+}
+
+ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName)
+{
+    const auto entity = m_coordinator->managedObjectModel().entity(entityName);
+    if (!entity) {
+        qCritical("The object model has no entity %s", qPrintable(entityName));
+        return nullptr;
+    }
+    ManagedObjectPtr object = entity->create();
+    object->m_entity = entity;
+    object->m_context = this;
+    object->m_state = ManagedObject::State::Inserted;
+    object->m_insertSequence = m_nextInsertSequence++;
+    object->m_committed = QList<QVariant>(entity->attributes().size());
+    object->m_current = object->m_committed;
+    m_inserted << object;
+    return object;
+}
+
+void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object)
+{
+    if (!object || object->m_context != this)
+        return;
+    switch (object->m_state) {
+    case ManagedObject::State::Inserted:
+        m_inserted.removeOne(object);
+        detach(*object);
+        break;
+    case ManagedObject::State::Committed:
+        object->m_state = ManagedObject::State::Deleted;
+        m_updated.remove(object.get());
+        m_deleted.insert(object.get(), object);
+        break;
+    default:
+        break;
+    }
+}
+
+void ManagedObjectContext::objectDidChange(ManagedObject* object)
+{
+    m_updated.insert(object, object->shared_from_this());
+}
+
+ManagedObjectPtr ManagedObjectContext::registeredObject(const EntityDescriptionPtr& entity,
+                                                        const PersistentStoreCoordinator::Row& row)
+{
+    auto& byKey = m_registered[entity->name()];
+    if (auto object = byKey.value(row.pk).lock()) {
+        // Take in what another stack saved, except where this context has its own change.
+        for (int i = 0; i < row.values.size(); ++i) {
+            const bool changedHere = object->m_current.at(i) != object->m_committed.at(i)
+                || object->m_current.at(i).isValid() != object->m_committed.at(i).isValid();
+            if (!changedHere)
+                object->m_current[i] = row.values.at(i);
+            object->m_committed[i] = row.values.at(i);
+        }
+        return object;
+    }
+    if (byKey.size() >= 256 && byKey.size() % 256 == 0) {
+        for (auto it = byKey.begin(); it != byKey.end();)
+            it = it.value().expired() ? byKey.erase(it) : std::next(it);
+    }
+    ManagedObjectPtr object = entity->create();
+    object->m_entity = entity;
+    object->m_context = this;
+    object->m_state = ManagedObject::State::Committed;
+    object->m_pk = row.pk;
+    object->m_committed = row.values;
+    object->m_current = row.values;
+    byKey.insert(row.pk, object);
+    return object;
+}
+
+QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchRequest& request, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    const auto entity = m_coordinator->managedObjectModel().entity(request.entityName);
+    if (!entity) {
+        qCritical("The object model has no entity %s", qPrintable(request.entityName));
+        return {};
+    }
+    QString error;
+    const auto rows = m_coordinator->fetchRows(*entity, request.predicate, &error);
+    if (!rows)
+        return {};
+
+    QList<ManagedObjectPtr> result;
+    QSet<const ManagedObject*> seen;
+    for (const auto& row : *rows) {
+        ManagedObjectPtr object = registeredObject(entity, row);
+        seen.insert(object.get());
+        if (object->m_state == ManagedObject::State::Deleted)
+            continue;
+        // The saved row matched; a pending change here decides for itself.
+        if (object->isUpdated() && !request.predicate.matches(*object))
+            continue;
+        result << object;
+    }
+    for (const auto& object : std::as_const(m_updated)) {
+        if (&object->entity() != entity.get() || seen.contains(object.get()))
+            continue;
+        if (object->m_state == ManagedObject::State::Committed && request.predicate.matches(*object))
+            result << object;
+    }
+    for (const auto& object : std::as_const(m_inserted)) {
+        if (&object->entity() == entity.get() && request.predicate.matches(*object))
+            result << object;
+    }
+
+    std::stable_sort(result.begin(), result.end(), [](const ManagedObjectPtr& a, const ManagedObjectPtr& b) {
+        return insertionOrderLess(a.get(), b.get(), a->m_insertSequence, b->m_insertSequence);
+    });
+    if (!request.sortDescriptors.isEmpty()) {
+        QList<QPair<int, AttributeType>> keys;
+        for (const SortDescriptor& sort : request.sortDescriptors) {
+            const int index = entity->indexOf(sort.key);
+            if (index < 0) {
+                qCritical("Sort by the unknown attribute %s of %s", qPrintable(sort.key), qPrintable(entity->name()));
+                return {};
+            }
+            keys << qMakePair(index, entity->attributes().at(index).type);
+        }
+        std::stable_sort(result.begin(), result.end(), [&](const ManagedObjectPtr& a, const ManagedObjectPtr& b) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const QVariant& x = a->m_current.at(keys.at(k).first);
+                const QVariant& y = b->m_current.at(keys.at(k).first);
+                int order = 0;
+                if (!x.isValid() || !y.isValid())
+                    order = int(x.isValid()) - int(y.isValid()); // nil first
+                else
+                    order = EntityDescription::compare(keys.at(k).second, x, y);
+                if (order != 0)
+                    return request.sortDescriptors.at(k).ascending ? order < 0 : order > 0;
+            }
+            return false;
+        });
+    }
+    if (request.fetchOffset > 0)
+        result = result.mid(request.fetchOffset);
+    if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+        result = result.first(request.fetchLimit);
+    if (ok)
+        *ok = true;
+    return result;
+}
+
+int ManagedObjectContext::countForFetchRequest(const FetchRequest& request, bool* ok)
+{
+    return static_cast<int>(executeFetchRequest(request, ok).size());
+}
+
+bool ManagedObjectContext::hasChanges() const
+{
+    if (!m_inserted.isEmpty() || !m_deleted.isEmpty())
+        return true;
+    return std::any_of(m_updated.cbegin(), m_updated.cend(), [](const ManagedObjectPtr& o) { return o->isUpdated(); });
+}
+
+bool ManagedObjectContext::save(QString* error)
+{
+    if (!hasChanges()) {
+        m_updated.clear();
+        return true;
+    }
+    PersistentStoreCoordinator::Changes changes;
+    for (const auto& object : std::as_const(m_deleted))
+        changes.deletes << PersistentStoreCoordinator::Delete{object->m_entity, object->m_pk};
+    for (const auto& object : std::as_const(m_updated)) {
+        if (!object->isUpdated())
+            continue;
+        PersistentStoreCoordinator::Update update{object->m_entity, object->m_pk, {}, {}};
+        for (int i = 0; i < object->m_current.size(); ++i) {
+            const QVariant& now = object->m_current.at(i);
+            const QVariant& before = object->m_committed.at(i);
+            if (now != before || now.isValid() != before.isValid()) {
+                update.attributes << i;
+                update.values << now;
+            }
+        }
+        changes.updates << update;
+    }
+    for (const auto& object : std::as_const(m_inserted))
+        changes.inserts << PersistentStoreCoordinator::Insert{object->m_entity, object->m_current};
+
+    QList<qint64> keys;
+    QString reason;
+    if (!m_coordinator->commit(changes, &keys, &reason)) {
+        qWarning("The store could not save: %s", qPrintable(reason));
+        if (error)
+            *error = reason;
+        rollback();
+        return false;
+    }
+
+    for (int i = 0; i < m_inserted.size(); ++i) {
+        const auto& object = m_inserted.at(i);
+        object->m_pk = keys.value(i);
+        object->m_state = ManagedObject::State::Committed;
+        object->m_committed = object->m_current;
+        m_registered[object->m_entity->name()].insert(object->m_pk, object);
+    }
+    for (const auto& object : std::as_const(m_updated))
+        object->m_committed = object->m_current;
+    for (const auto& object : std::as_const(m_deleted)) {
+        m_registered[object->m_entity->name()].remove(object->m_pk);
+        detach(*object);
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    return true;
+}
+
+void ManagedObjectContext::rollback()
+{
+    for (const auto& object : std::as_const(m_inserted))
+        detach(*object);
+    for (const auto& object : std::as_const(m_updated))
+        object->m_current = object->m_committed;
+    for (const auto& object : std::as_const(m_deleted)) {
+        object->m_state = ManagedObject::State::Committed;
+        object->m_current = object->m_committed;
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+
+// The one context of a store stack: it hands out objects, holds their inserts, updates and
+// deletes until save(), and answers fetches with the saved rows overlaid by its own pending
+// changes (a pending delete hides a row, a pending insert shows one). Another stack on the same
+// file sees the changes only once they are saved.
+//
+// save() writes the whole change in one transaction. When that fails, nothing is written and
+// the context rolls back, so a half-made change never reaches a later save. One object stands
+// for one row: fetching a row twice gives the same object. Main thread only.
+//
+// Entity classes give their description through a static entityDescription(), which lets the
+// typed helpers work:
+//
+//   auto remote = context.insert<RemoteDevice>();
+//   auto keys = context.fetch<RemoteControlData>(Predicate::equal("localDevice_id", rid));
+class ManagedObjectContext final {
+public:
+    explicit ManagedObjectContext(std::shared_ptr<PersistentStoreCoordinator> coordinator);
+    ~ManagedObjectContext();
+
+    ManagedObjectContext(const ManagedObjectContext&) = delete;
+    ManagedObjectContext& operator=(const ManagedObjectContext&) = delete;
+
+    [[nodiscard]] PersistentStoreCoordinator& persistentStoreCoordinator() const { return *m_coordinator; }
+
+    // A new object of the entity, pending until saved; null for an entity the model lacks.
+    ManagedObjectPtr insertNewObject(const QString& entityName);
+    template <class T>
+    std::shared_ptr<T> insert()
+    {
+        return std::static_pointer_cast<T>(insertNewObject(T::entityDescription()->name()));
+    }
+    // Marks the object for deletion (an unsaved insert is simply dropped).
+    void deleteObject(const ManagedObjectPtr& object);
+
+    // The matching objects; on failure an empty list and *ok false.
+    QList<ManagedObjectPtr> executeFetchRequest(const FetchRequest& request, bool* ok = nullptr);
+    template <class T>
+    QList<std::shared_ptr<T>> fetch(const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {},
+                                    int limit = 0, bool* ok = nullptr)
+    {
+        const auto objects = executeFetchRequest({T::entityDescription()->name(), predicate, sort, limit, 0}, ok);
+        QList<std::shared_ptr<T>> typed;
+        typed.reserve(objects.size());
+        for (const auto& object : objects)
+            typed << std::static_pointer_cast<T>(object);
+        return typed;
+    }
+    int countForFetchRequest(const FetchRequest& request, bool* ok = nullptr);
+
+    [[nodiscard]] bool hasChanges() const;
+    // Writes every pending change; true also when there was nothing to write. On failure the
+    // context rolls back and the reason is in *error.
+    bool save(QString* error = nullptr);
+    // Drops every pending change: inserts are detached, updates and deletes undone.
+    void rollback();
+
+private:
+    friend class ManagedObject;
+    void objectDidChange(ManagedObject* object);
+
+    ManagedObjectPtr registeredObject(const EntityDescriptionPtr& entity, const PersistentStoreCoordinator::Row& row);
+    void detach(ManagedObject& object);
+
+    std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
+    quint64 m_nextInsertSequence = 1;
+    QList<ManagedObjectPtr> m_inserted;                  // in insertion order
+    QHash<ManagedObject*, ManagedObjectPtr> m_updated;   // committed objects with changes
+    QHash<ManagedObject*, ManagedObjectPtr> m_deleted;
+    // One object per saved row: entity name -> row key -> object.
+    QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/store/ObjectModel.h"
+#include "platform/store/Predicate.h"
+
+// The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
+// stack's own connection, creates and extends the model's tables when the store is added, reads
+// rows and writes a context's changes in one transaction.
+//
+// Several coordinators may open the same file, each with its own connection: the file is in
+// WAL mode with a busy timeout, and a write transaction is only ever open inside commit(), so
+// two stacks on one thread never wait for each other. Used on the thread that made it.
+class PersistentStoreCoordinator final {
+public:
+    struct Row {
+        qint64 pk = 0;
+        QList<QVariant> values; // by attribute position, coerced
+    };
+    struct Insert {
+        EntityDescriptionPtr entity;
+        QList<QVariant> values;
+    };
+    struct Update {
+        EntityDescriptionPtr entity;
+        qint64 pk = 0;
+        QList<int> attributes; // positions of the changed attributes
+        QList<QVariant> values;
+    };
+    struct Delete {
+        EntityDescriptionPtr entity;
+        qint64 pk = 0;
+    };
+    struct Changes {
+        QList<Delete> deletes;
+        QList<Update> updates;
+        QList<Insert> inserts; // in insertion order
+    };
+
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+
+    explicit PersistentStoreCoordinator(std::shared_ptr<const ObjectModel> model);
+    ~PersistentStoreCoordinator();
+
+    PersistentStoreCoordinator(const PersistentStoreCoordinator&) = delete;
+    PersistentStoreCoordinator& operator=(const PersistentStoreCoordinator&) = delete;
+
+    [[nodiscard]] const ObjectModel& managedObjectModel() const { return *m_model; }
+
+    // How long a statement waits for another connection's write lock; set before adding the store.
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+    // Opens (creating when missing) the SQLite file and brings the model's tables up to date.
+    // False with a reason in *error when the file cannot be opened or migrated; the coordinator
+    // then stays without a store.
+    bool addSQLiteStore(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool hasStore() const { return m_connected; }
+    [[nodiscard]] QString storePath() const { return m_path; }
+
+    // The saved rows of the entity that match, in insertion order; nothing on failure.
+    [[nodiscard]] std::optional<QList<Row>> fetchRows(const EntityDescription& entity, const Predicate& predicate,
+                                                      QString* error = nullptr);
+    // Writes every change in one transaction; all or nothing. On success *insertedKeys holds
+    // the new rows' keys in the order of changes.inserts.
+    bool commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error = nullptr);
+
+private:
+    bool migrate(QString* error);
+    void closeConnection();
+
+    std::shared_ptr<const ObjectModel> m_model;
+    QString m_connectionName;
+    QString m_path;
+    int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
+    bool m_connected = false;
+};

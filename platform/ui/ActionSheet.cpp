@@ -1,0 +1,127 @@
+#include "platform/ui/ActionSheet.h"
+
+#include <QPointer>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr qreal kRowHeight = 57;
+constexpr qreal kTitleHeight = 44;
+constexpr qreal kGap = 8;
+constexpr qreal kSide = 8;
+
+} // namespace
+
+ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
+                         const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
+    : m_title(title)
+    , m_delegate(delegate)
+{
+    setName(QStringLiteral("actionSheet"));
+    setBackgroundColor(QColor(0, 0, 0, 102));
+    if (!destructiveButtonTitle.isNull()) {
+        m_destructiveIndex = int(m_titles.size());
+        m_titles << destructiveButtonTitle;
+    }
+    m_titles << otherButtonTitles;
+    if (!cancelButtonTitle.isNull()) {
+        m_cancelIndex = int(m_titles.size());
+        m_titles << cancelButtonTitle;
+    }
+    m_panel = new View();
+    addSubview(m_panel);
+    if (!title.isEmpty()) {
+        auto* label = new Label();
+        label->setText(title);
+        label->setFont(systemFont(13));
+        label->setTextColor(QColor(143, 143, 143));
+        label->setTextAlignment(Qt::AlignHCenter);
+        label->setBackgroundColor(QColor(248, 248, 248));
+        label->setName(QStringLiteral("actionSheetTitle"));
+        m_panel->addSubview(label);
+    }
+    for (int i = 0; i < m_titles.size(); ++i) {
+        auto* button = new Button();
+        button->setTitle(m_titles.at(i));
+        button->setTitleColor(i == m_destructiveIndex ? QColor(255, 59, 48) : QColor(0, 122, 255));
+        button->titleLabel()->setFont(i == m_cancelIndex ? boldSystemFont(20) : systemFont(20));
+        button->setBackgroundColor(QColor(248, 248, 248));
+        QPointer<ActionSheet> self(this);
+        button->addTarget(ControlEvent::TouchUpInside, [self, i](Control*) {
+            if (self)
+                self->dismissWithClickedButtonIndex(i);
+        });
+        m_panel->addSubview(button);
+        m_buttons.append(button);
+    }
+}
+
+void ActionSheet::showInView(View*)
+{
+    Window* window = Application::shared().keyWindow();
+    if (!window || m_showing)
+        return;
+    m_showing = true;
+    setFrame(window->bounds());
+    window->addOverlay(this);
+    layoutSubviews();
+    const QRectF target = m_panel->frame();
+    m_panel->setFrame(target.translated(0, target.height() + kGap));
+    View::animate(kSlideDuration, [this, target] { m_panel->setFrame(target); });
+}
+
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool)
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    QPointer<ActionSheet> self(this);
+    if (m_delegate)
+        m_delegate->actionSheetClickedButtonAtIndex(this, index);
+    if (self && m_onClick)
+        m_onClick(this, index);
+    if (!self)
+        return;
+    if (Window* window = hostWindow())
+        window->removeOverlay(this);
+    deleteLater();
+}
+
+void ActionSheet::touchesEnded(const QPointF& point)
+{
+    // A tap outside the panel cancels (or does nothing without a cancel button).
+    if (!m_panel->frame().contains(point) && m_cancelIndex >= 0)
+        dismissWithClickedButtonIndex(m_cancelIndex);
+}
+
+void ActionSheet::layoutSubviews()
+{
+    const QRectF all = bounds();
+    const qreal width = all.width() - 2 * kSide;
+    qreal y = 0;
+    const QList<View*> parts = m_panel->subviews();
+    for (View* part : parts) {
+        if (part->name() == QLatin1String("actionSheetTitle")) {
+            part->setFrame(QRectF(0, y, width, kTitleHeight));
+            y += kTitleHeight + 0.5;
+        }
+    }
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (i == m_cancelIndex)
+            continue;
+        m_buttons[i]->setFrame(QRectF(0, y, width, kRowHeight));
+        y += kRowHeight + 0.5;
+    }
+    if (m_cancelIndex >= 0) {
+        y += kGap;
+        m_buttons[m_cancelIndex]->setFrame(QRectF(0, y, width, kRowHeight));
+        m_buttons[m_cancelIndex]->setCornerRadius(13);
+        y += kRowHeight;
+    }
+    m_panel->setFrame(QRectF(kSide, all.height() - y - kGap, width, y));
+}

@@ -1,0 +1,186 @@
+#include "platform/ui/AlertView.h"
+
+#include <QPainter>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr qreal kBoxWidth = 270;
+constexpr qreal kButtonHeight = 44;
+constexpr qreal kMargin = 16;
+
+QList<QPointer<AlertView>>& shownAlerts()
+{
+    static QList<QPointer<AlertView>> list;
+    return list;
+}
+
+} // namespace
+
+AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+    : m_title(title)
+    , m_message(message)
+{
+    setDelegate(delegate);
+    setName(QStringLiteral("alert"));
+    setBackgroundColor(QColor(0, 0, 0, 102));
+    m_box = new View();
+    m_box->setBackgroundColor(QColor(248, 248, 248));
+    m_box->setCornerRadius(13);
+    addSubview(m_box);
+    m_titleLabel = new Label();
+    m_titleLabel->setFont(boldSystemFont(17));
+    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+    m_titleLabel->setNumberOfLines(0);
+    m_titleLabel->setText(title);
+    m_box->addSubview(m_titleLabel);
+    m_messageLabel = new Label();
+    m_messageLabel->setFont(systemFont(13));
+    m_messageLabel->setTextAlignment(Qt::AlignHCenter);
+    m_messageLabel->setNumberOfLines(0);
+    m_messageLabel->setText(message);
+    m_box->addSubview(m_messageLabel);
+    m_hasCancel = !cancelButtonTitle.isNull();
+    if (m_hasCancel)
+        m_buttonTitles << cancelButtonTitle;
+    m_buttonTitles << otherButtonTitles;
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        auto* button = new Button();
+        button->setTitle(m_buttonTitles.at(i));
+        button->setTitleColor(QColor(0, 122, 255));
+        button->titleLabel()->setFont(i == 0 && m_hasCancel && m_buttonTitles.size() > 1 ? systemFont(17)
+                                                                                         : boldSystemFont(17));
+        button->setBackgroundColor(Qt::transparent);
+        QPointer<AlertView> self(this);
+        button->addTarget(ControlEvent::TouchUpInside, [self, i](Control*) {
+            if (self)
+                self->dismissWithClickedButtonIndex(i, true);
+        });
+        m_box->addSubview(button);
+        m_buttons.append(button);
+    }
+}
+
+AlertViewDelegate* AlertView::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void AlertView::setDelegate(AlertViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject*>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+QList<AlertView*> AlertView::visibleAlerts()
+{
+    QList<AlertView*> list;
+    for (const auto& alert : shownAlerts()) {
+        if (alert && alert->m_showing)
+            list.append(alert);
+    }
+    return list;
+}
+
+void AlertView::show()
+{
+    Window* window = Application::shared().keyWindow();
+    if (!window || m_showing)
+        return;
+    m_showing = true;
+    shownAlerts().removeAll(nullptr);
+    shownAlerts().append(this);
+    setFrame(window->bounds());
+    window->addOverlay(this);
+    layoutSubviews();
+}
+
+void AlertView::dismissWithClickedButtonIndex(int index, bool)
+{
+    if (!m_showing)
+        return;
+    QPointer<AlertView> self(this);
+    if (AlertViewDelegate* d = delegate())
+        d->alertViewClickedButtonAtIndex(this, index);
+    if (!self)
+        return;
+    if (m_onClick)
+        m_onClick(this, index);
+    if (!self)
+        return;
+    if (AlertViewDelegate* d = delegate())
+        d->alertViewWillDismiss(this, index);
+    m_showing = false;
+    shownAlerts().removeAll(this);
+    if (Window* window = hostWindow())
+        window->removeOverlay(this);
+    if (AlertViewDelegate* d = delegate())
+        d->alertViewDidDismiss(this, index);
+    deleteLater();
+}
+
+void AlertView::layoutSubviews()
+{
+    const QRectF all = bounds();
+    const qreal inner = kBoxWidth - 2 * kMargin;
+    qreal y = 20;
+    const QSizeF titleSize = m_title.isEmpty() ? QSizeF() : m_titleLabel->textSize(inner);
+    m_titleLabel->setFrame(QRectF(kMargin, y, inner, titleSize.height()));
+    m_titleLabel->setHidden(m_title.isEmpty());
+    if (!m_title.isEmpty())
+        y += titleSize.height() + 4;
+    const QSizeF messageSize = m_message.isEmpty() ? QSizeF() : m_messageLabel->textSize(inner);
+    m_messageLabel->setFrame(QRectF(kMargin, y, inner, messageSize.height()));
+    m_messageLabel->setHidden(m_message.isEmpty());
+    y += messageSize.height() + 20;
+    const int count = int(m_buttons.size());
+    if (count == 2) {
+        m_buttons[0]->setFrame(QRectF(0, y, kBoxWidth / 2, kButtonHeight));
+        m_buttons[1]->setFrame(QRectF(kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight));
+        y += kButtonHeight;
+    } else {
+        // Stacked, the cancel button last as the platform shows it.
+        for (int i = m_hasCancel ? 1 : 0; i < count; ++i) {
+            m_buttons[i]->setFrame(QRectF(0, y, kBoxWidth, kButtonHeight));
+            y += kButtonHeight;
+        }
+        if (m_hasCancel && count > 0) {
+            m_buttons[0]->setFrame(QRectF(0, y, kBoxWidth, kButtonHeight));
+            y += kButtonHeight;
+        }
+    }
+    m_box->setFrame(QRectF(all.center().x() - kBoxWidth / 2, all.center().y() - y / 2, kBoxWidth, y));
+    // Hairlines above each button, and between two buttons side by side.
+    qDeleteAll(m_lines);
+    m_lines.clear();
+    for (int i = 0; i < count; ++i) {
+        const QRectF r = m_buttons[i]->frame();
+        auto* line = new View(QRectF(r.left(), r.top(), r.width(), 0.5));
+        if (count == 2 && i == 1)
+            line->setFrame(QRectF(r.left(), r.top(), 0.5, r.height()));
+        line->setBackgroundColor(QColor(0, 0, 0, 50));
+        line->setUserInteractionEnabled(false);
+        m_box->addSubview(line);
+        m_lines.append(line);
+    }
+    if (count == 2) {
+        auto* line = new View(QRectF(0, m_buttons[0]->frame().top(), kBoxWidth, 0.5));
+        line->setBackgroundColor(QColor(0, 0, 0, 50));
+        m_box->addSubview(line);
+        m_lines.append(line);
+    }
+}
+
+void AlertView::paintEvent(QPaintEvent* event)
+{
+    View::paintEvent(event);
+}

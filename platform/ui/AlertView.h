@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui/View.h"
+
+class AlertView;
+class Button;
+class Label;
+
+// Hears which button of an alert was tapped (0 the cancel button when there is one).
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(AlertView* alert, int index) = 0;
+    virtual void alertViewWillDismiss(AlertView* alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
+    virtual void alertViewDidDismiss(AlertView* alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
+};
+
+// An alert over the whole window: a title, a message and buttons. It does not block the event
+// loop: it shows, and a tap on a button tells the delegate and the alert's own handler, then
+// the alert goes. Buttons are numbered from the cancel button (0) on.
+class AlertView : public View {
+    Q_OBJECT
+
+public:
+    AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+              const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
+
+    [[nodiscard]] QString title() const { return m_title; }
+    [[nodiscard]] QString message() const { return m_message; }
+    [[nodiscard]] int numberOfButtons() const { return int(m_buttonTitles.size()); }
+    [[nodiscard]] QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
+    [[nodiscard]] int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
+    [[nodiscard]] AlertViewDelegate* delegate() const;
+    void setDelegate(AlertViewDelegate* delegate);
+    // Runs after the delegate with the tapped index.
+    void setOnClick(std::function<void(AlertView*, int)> onClick) { m_onClick = std::move(onClick); }
+
+    // Shows the alert in the key window, above everything shown before.
+    void show();
+    [[nodiscard]] bool isShowing() const { return m_showing; }
+    // What a tap on button `index` does.
+    void dismissWithClickedButtonIndex(int index, bool animated = true);
+    [[nodiscard]] Button* buttonAtIndex(int index) const { return m_buttons.value(index); }
+
+    // The alerts on screen, oldest first.
+    [[nodiscard]] static QList<AlertView*> visibleAlerts();
+
+    void layoutSubviews() override;
+
+protected:
+    void touchesBegan(const QPointF&) override {}
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    QString m_message;
+    QStringList m_buttonTitles;
+    AlertViewDelegate* m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+    std::function<void(AlertView*, int)> m_onClick;
+    View* m_box = nullptr;
+    Label* m_titleLabel = nullptr;
+    Label* m_messageLabel = nullptr;
+    QList<Button*> m_buttons;
+    QList<View*> m_lines;
+    bool m_hasCancel = false;
+    bool m_showing = false;
+};

@@ -1,0 +1,304 @@
+#include "platform/ui/Button.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include "platform/ui/Font.h"
+#include "platform/image/ImageUrlLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr qreal kButtonFontSize = 15;
+
+unsigned bits(ControlState state)
+{
+    return unsigned(state);
+}
+
+} // namespace
+
+Button::Button(const QRectF& frame, Type type)
+    : Control(frame)
+    , m_type(type)
+    , m_titleLabel(new Label())
+    , m_imageView(new ImageView())
+{
+    m_titleLabel->setFont(systemFont(kButtonFontSize));
+    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+    m_titleLabel->setUserInteractionEnabled(false);
+    m_imageView->setUserInteractionEnabled(false);
+    m_imageView->setContentMode(ContentMode::ScaleToFill);
+    addSubview(m_imageView);
+    addSubview(m_titleLabel);
+    if (type == Type::Custom)
+        m_titleColors[0] = Qt::white;
+    refresh();
+}
+
+template <class T>
+T Button::lookup(const std::map<unsigned, T>& values, unsigned state) const
+{
+    auto it = values.find(state);
+    if (it != values.end())
+        return it->second;
+    if (state & bits(ControlState::Highlighted)) {
+        it = values.find(state & ~bits(ControlState::Highlighted));
+        if (it != values.end() && state != bits(ControlState::Highlighted))
+            return it->second;
+    }
+    it = values.find(0);
+    return it != values.end() ? it->second : T();
+}
+
+void Button::setTitle(const QString& title, ControlState state)
+{
+    setTitle(title, bits(state));
+}
+
+void Button::setTitle(const QString& title, unsigned state)
+{
+    m_titles[state] = title;
+    refresh();
+}
+
+QString Button::titleForState(unsigned state) const
+{
+    return lookup(m_titles, state);
+}
+
+void Button::setTitleColor(const QColor& color, ControlState state)
+{
+    setTitleColor(color, bits(state));
+}
+
+void Button::setTitleColor(const QColor& color, unsigned state)
+{
+    m_titleColors[state] = color;
+    refresh();
+}
+
+QColor Button::titleColorForState(unsigned state) const
+{
+    const QColor color = lookup(m_titleColors, state);
+    if (color.isValid())
+        return color;
+    return m_type == Type::System ? m_tint : QColor(Qt::white);
+}
+
+void Button::setImage(const QPixmap& image, ControlState state)
+{
+    setImage(image, bits(state));
+}
+
+void Button::setImage(const QPixmap& image, unsigned state)
+{
+    m_images[state] = image;
+    refresh();
+}
+
+QPixmap Button::imageForState(unsigned state) const
+{
+    return lookup(m_images, state);
+}
+
+void Button::setBackgroundImage(const QPixmap& image, ControlState state)
+{
+    setBackgroundImage(image, bits(state));
+}
+
+void Button::setBackgroundImage(const QPixmap& image, unsigned state)
+{
+    m_backgrounds[state] = image;
+    update();
+}
+
+QPixmap Button::backgroundImageForState(unsigned state) const
+{
+    return lookup(m_backgrounds, state);
+}
+
+void Button::setBackgroundImageWithUrl(const QUrl& url, ControlState state)
+{
+    const unsigned s = bits(state);
+    m_backgroundUrls[s] = url;
+    ImageUrlLoader* loader = ImageUrlLoader::shared();
+    if (!loader || !url.isValid())
+        return;
+    QPointer<Button> self(this);
+    loader->loadImage(url, this, [self, url, s](const QImage& image) {
+        if (self && self->m_backgroundUrls[s] == url && !image.isNull())
+            self->setBackgroundImage(QPixmap::fromImage(image), s);
+    });
+}
+
+void Button::setImageWithUrl(const QUrl& url, ControlState state)
+{
+    const unsigned s = bits(state);
+    ImageUrlLoader* loader = ImageUrlLoader::shared();
+    if (!loader || !url.isValid())
+        return;
+    QPointer<Button> self(this);
+    loader->loadImage(url, this, [self, s](const QImage& image) {
+        if (self && !image.isNull())
+            self->setImage(QPixmap::fromImage(image), s);
+    });
+}
+
+QString Button::currentTitle() const
+{
+    return titleForState(state());
+}
+
+QColor Button::currentTitleColor() const
+{
+    return titleColorForState(state());
+}
+
+QPixmap Button::currentImage() const
+{
+    return imageForState(state());
+}
+
+QPixmap Button::currentBackgroundImage() const
+{
+    return backgroundImageForState(state());
+}
+
+void Button::setContentEdgeInsets(const EdgeInsets& insets)
+{
+    m_contentInsets = insets;
+    layoutSubviews();
+}
+
+void Button::setTitleEdgeInsets(const EdgeInsets& insets)
+{
+    m_titleInsets = insets;
+    layoutSubviews();
+}
+
+void Button::setImageEdgeInsets(const EdgeInsets& insets)
+{
+    m_imageInsets = insets;
+    layoutSubviews();
+}
+
+void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
+{
+    m_horizontal = alignment & Qt::AlignHorizontal_Mask;
+    layoutSubviews();
+}
+
+void Button::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    refresh();
+}
+
+QSizeF Button::titleSize() const
+{
+    if (m_titleLabel->text().isEmpty())
+        return {};
+    return m_titleLabel->textSize(1e6);
+}
+
+QRectF Button::contentRectForBounds(const QRectF& bounds) const
+{
+    return insetRect(bounds, m_contentInsets);
+}
+
+namespace {
+
+struct Placement {
+    QRectF image;
+    QRectF title;
+};
+
+Placement place(const QRectF& content, QSizeF imageSize, QSizeF titleSize, Qt::Alignment horizontal,
+                const EdgeInsets& imageInsets, const EdgeInsets& titleInsets)
+{
+    titleSize.setWidth(std::max(0.0, std::min(titleSize.width(), content.width() - imageSize.width())));
+    const qreal group = imageSize.width() + titleSize.width();
+    qreal x = content.center().x() - group / 2;
+    if (horizontal & Qt::AlignLeft)
+        x = content.left();
+    else if (horizontal & Qt::AlignRight)
+        x = content.right() - group;
+    const qreal cy = content.center().y();
+    Placement p;
+    p.image = QRectF(x, cy - imageSize.height() / 2, imageSize.width(), imageSize.height());
+    p.title = QRectF(x + imageSize.width(), cy - titleSize.height() / 2, titleSize.width(), titleSize.height());
+    // Insets move each element by half their difference, as the platform does for centred content.
+    p.image.translate((imageInsets.left - imageInsets.right) / 2, (imageInsets.top - imageInsets.bottom) / 2);
+    p.title.translate((titleInsets.left - titleInsets.right) / 2, (titleInsets.top - titleInsets.bottom) / 2);
+    return p;
+}
+
+} // namespace
+
+QRectF Button::titleRectForContentRect(const QRectF& content) const
+{
+    return place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets, m_titleInsets)
+        .title;
+}
+
+QRectF Button::imageRectForContentRect(const QRectF& content) const
+{
+    return place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets, m_titleInsets)
+        .image;
+}
+
+QSizeF Button::sizeThatFits(const QSizeF&) const
+{
+    const QSizeF image = ImageView::pointSize(currentImage());
+    const QSizeF title = titleSize();
+    QSizeF size(image.width() + title.width() + m_contentInsets.left + m_contentInsets.right,
+                std::max(image.height(), title.height()) + m_contentInsets.top + m_contentInsets.bottom);
+    const QSizeF background = ImageView::pointSize(currentBackgroundImage());
+    return size.expandedTo(background);
+}
+
+void Button::layoutSubviews()
+{
+    const QRectF content = contentRectForBounds(bounds());
+    const Placement p = place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets,
+                              m_titleInsets);
+    m_imageView->setFrame(p.image);
+    m_titleLabel->setFrame(p.title);
+}
+
+void Button::refresh()
+{
+    const unsigned s = state();
+    m_titleLabel->setText(titleForState(s));
+    QColor color = titleColorForState(s);
+    if (m_type == Type::System && isHighlighted())
+        color.setAlphaF(color.alphaF() * 0.2);
+    m_titleLabel->setTextColor(color);
+    m_imageView->setImage(imageForState(s));
+    m_imageView->setHidden(m_imageView->image().isNull());
+    m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
+    layoutSubviews();
+    update();
+}
+
+void Button::stateDidChange()
+{
+    refresh();
+}
+
+void Button::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    const QPixmap background = currentBackgroundImage();
+    if (!background.isNull())
+        ImageView::drawImage(painter, QRectF(QPointF(0, 0), frame().size()), background, ContentMode::ScaleToFill);
+    const bool ownHighlight = m_images.count(state()) || m_backgrounds.count(state());
+    if (isHighlighted() && m_adjustsWhenHighlighted && !ownHighlight && m_type == Type::Custom
+        && (!background.isNull() || !currentImage().isNull())) {
+        // Without a picture of its own, a pressed button darkens.
+        painter.fillRect(QRectF(QPointF(0, 0), frame().size()), QColor(0, 0, 0, 70));
+    }
+}

@@ -1,0 +1,330 @@
+#include "platform/ui/CollectionView.h"
+
+#include <QDebug>
+
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+
+constexpr qreal kPrefetch = 50;
+
+} // namespace
+
+CollectionView::CollectionView(const QRectF& frame)
+    : ScrollView(frame)
+{
+    m_tap = new TapGestureRecognizer([this](GestureRecognizer* g) {
+        if (auto path = indexPathForItemAtPoint(g->locationInView(contentView())))
+            tapItem(*path);
+    });
+    m_tap->setCancelsTouchesInView(false);
+    addGestureRecognizer(m_tap);
+}
+
+void CollectionView::setDelegate(CollectionViewDelegate* delegate)
+{
+    m_collectionDelegate = delegate;
+    ScrollView::setDelegate(delegate);
+}
+
+void CollectionView::registerCell(const QString& identifier, CellMaker maker)
+{
+    m_makers.insert(identifier, std::move(maker));
+}
+
+CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath&)
+{
+    auto& pool = m_pool[identifier];
+    if (!pool.isEmpty()) {
+        CollectionViewCell* cell = pool.takeLast();
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto maker = m_makers.constFind(identifier);
+    Q_ASSERT_X(maker != m_makers.cend(), "CollectionView", "no cell registered for the identifier");
+    if (maker == m_makers.cend())
+        return nullptr;
+    CollectionViewCell* cell = (*maker)();
+    if (cell)
+        cell->setReuseIdentifier(identifier);
+    return cell;
+}
+
+void CollectionView::enqueue(CollectionViewCell* cell)
+{
+    cell->setHidden(true);
+    cell->setSelected(false);
+    cell->setHighlighted(false);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_pool[cell->reuseIdentifier()].append(cell);
+}
+
+void CollectionView::computeLayout()
+{
+    m_counts.clear();
+    m_frames.clear();
+    m_headerFrames.clear();
+    const bool vertical = m_direction == ScrollDirection::Vertical;
+    const qreal extent = vertical ? bounds().width() : bounds().height();
+    qreal cursor = 0; // along the scroll direction
+    const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
+    for (int s = 0; s < sections; ++s) {
+        const int count = std::max(0, m_dataSource->numberOfItems(this, s));
+        m_counts.append(count);
+        EdgeInsets inset = m_sectionInset;
+        qreal lineSpacing = m_lineSpacing;
+        qreal itemSpacing = m_itemSpacing;
+        QSizeF headerSize;
+        if (m_collectionDelegate) {
+            if (auto v = m_collectionDelegate->insetForSection(this, s))
+                inset = *v;
+            if (auto v = m_collectionDelegate->minimumLineSpacing(this, s))
+                lineSpacing = *v;
+            if (auto v = m_collectionDelegate->minimumInteritemSpacing(this, s))
+                itemSpacing = *v;
+            if (auto v = m_collectionDelegate->referenceSizeForHeader(this, s))
+                headerSize = *v;
+        }
+        if (!headerSize.isEmpty()) {
+            m_headerFrames.insert(s, vertical ? QRectF(0, cursor, bounds().width(), headerSize.height())
+                                              : QRectF(cursor, 0, headerSize.width(), bounds().height()));
+            cursor += vertical ? headerSize.height() : headerSize.width();
+        }
+        cursor += vertical ? inset.top : inset.left;
+        const qreal lineStart = vertical ? inset.left : inset.top;
+        const qreal lineEnd = extent - (vertical ? inset.right : inset.bottom);
+        // Break the items into lines, then spread each full line's spare room between its items.
+        QList<QList<QPair<int, QSizeF>>> lines;
+        QList<QPair<int, QSizeF>> line;
+        qreal used = 0;
+        for (int i = 0; i < count; ++i) {
+            QSizeF size = m_itemSize;
+            if (m_collectionDelegate) {
+                if (auto v = m_collectionDelegate->sizeForItem(this, IndexPath{s, i}))
+                    size = *v;
+            }
+            const qreal across = vertical ? size.width() : size.height();
+            if (!line.isEmpty() && used + itemSpacing + across > lineEnd - lineStart + 0.001) {
+                lines.append(line);
+                line.clear();
+                used = 0;
+            }
+            used += (line.isEmpty() ? 0 : itemSpacing) + across;
+            line.append({i, size});
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        qreal lastGap = itemSpacing;
+        for (int l = 0; l < lines.size(); ++l) {
+            const auto& items = lines.at(l);
+            qreal total = 0;
+            qreal depth = 0;
+            for (const auto& item : items) {
+                total += vertical ? item.second.width() : item.second.height();
+                depth = std::max(depth, vertical ? item.second.height() : item.second.width());
+            }
+            qreal gap = itemSpacing;
+            const bool last = l == lines.size() - 1;
+            if (items.size() > 1 && !last)
+                gap = (lineEnd - lineStart - total) / (items.size() - 1);
+            else if (items.size() > 1 && last)
+                gap = std::max(itemSpacing, lines.size() > 1 ? lastGap : itemSpacing);
+            lastGap = gap;
+            qreal along = lineStart;
+            for (const auto& item : items) {
+                const QSizeF size = item.second;
+                const qreal offsetInLine = ((vertical ? size.height() : size.width()) - depth) / 2;
+                const QRectF frame = vertical
+                                         ? QRectF(along, cursor - offsetInLine + (depth - size.height()) / 2 + offsetInLine,
+                                                  size.width(), size.height())
+                                         : QRectF(cursor + (depth - size.width()) / 2, along, size.width(), size.height());
+                m_frames.insert(IndexPath{s, item.first}, frame);
+                along += (vertical ? size.width() : size.height()) + gap;
+            }
+            cursor += depth + (last ? 0 : lineSpacing);
+        }
+        cursor += vertical ? inset.bottom : inset.right;
+    }
+    setContentSize(vertical ? QSizeF(bounds().width(), cursor) : QSizeF(cursor, bounds().height()));
+}
+
+void CollectionView::reloadData()
+{
+    m_laidOut = true;
+    for (CollectionViewCell* cell : std::as_const(m_visible))
+        enqueue(cell);
+    m_visible.clear();
+    qDeleteAll(m_headers);
+    m_headers.clear();
+    m_selected.clear();
+    computeLayout();
+    layoutVisible();
+}
+
+bool CollectionView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion)
+{
+    const QList<int> before = m_counts;
+    m_inBatch = true;
+    m_pendingDeletes.clear();
+    if (updates)
+        updates();
+    m_inBatch = false;
+    QHash<int, int> removed;
+    for (const IndexPath& path : std::as_const(m_pendingDeletes))
+        removed[path.section] += 1;
+    bool consistent = m_dataSource && m_dataSource->numberOfSections(this) == before.size();
+    for (int s = 0; consistent && s < before.size(); ++s) {
+        if (m_dataSource->numberOfItems(this, s) != before.at(s) - removed.value(s))
+            consistent = false;
+    }
+    if (!consistent)
+        qWarning() << "CollectionView: the item count after a batch update does not match; reloading instead";
+    m_lastConsistent = consistent;
+    m_pendingDeletes.clear();
+    reloadData();
+    if (completion)
+        completion(true);
+    return consistent;
+}
+
+void CollectionView::deleteItems(const QList<IndexPath>& indexPaths)
+{
+    if (m_inBatch) {
+        m_pendingDeletes.append(indexPaths);
+        return;
+    }
+    performBatchUpdates([&] { deleteItems(indexPaths); });
+}
+
+CollectionViewCell* CollectionView::cellForItem(const IndexPath& path) const
+{
+    return m_visible.value(path, nullptr);
+}
+
+QList<CollectionViewCell*> CollectionView::visibleCells() const
+{
+    return m_visible.values();
+}
+
+std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& point) const
+{
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
+        if (it.value().contains(point))
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+QRectF CollectionView::frameForItem(const IndexPath& path) const
+{
+    return m_frames.value(path);
+}
+
+void CollectionView::scrollToItem(const IndexPath& path, bool animated)
+{
+    const QRectF frame = frameForItem(path);
+    if (!frame.isNull())
+        scrollRectToVisible(frame, animated);
+}
+
+void CollectionView::selectItem(const IndexPath& path)
+{
+    if (!m_selected.contains(path))
+        m_selected.append(path);
+    if (CollectionViewCell* cell = cellForItem(path))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItem(const IndexPath& path)
+{
+    m_selected.removeAll(path);
+    if (CollectionViewCell* cell = cellForItem(path))
+        cell->setSelected(false);
+}
+
+void CollectionView::tapItem(const IndexPath& path)
+{
+    if (m_collectionDelegate && !m_collectionDelegate->shouldSelectItem(this, path))
+        return;
+    for (const IndexPath& other : QList<IndexPath>(m_selected))
+        deselectItem(other);
+    selectItem(path);
+    if (m_collectionDelegate)
+        m_collectionDelegate->didSelectItem(this, path);
+}
+
+void CollectionView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (m_laidOut && !m_inLayout) {
+        m_inLayout = true;
+        computeLayout();
+        layoutVisible();
+        m_inLayout = false;
+    }
+}
+
+void CollectionView::contentOffsetDidChange()
+{
+    if (m_laidOut && !m_inLayout)
+        layoutVisible();
+}
+
+void CollectionView::layoutVisible()
+{
+    if (!m_dataSource)
+        return;
+    const QRectF shown = QRectF(contentOffset(), bounds().size()).adjusted(-kPrefetch, -kPrefetch, kPrefetch, kPrefetch);
+    for (auto it = m_headerFrames.cbegin(); it != m_headerFrames.cend(); ++it) {
+        View* header = m_headers.value(it.key(), nullptr);
+        if (!header) {
+            header = m_dataSource->viewForHeader(this, it.key());
+            if (!header)
+                continue;
+            m_headers.insert(it.key(), header);
+            addSubview(header);
+        }
+        header->setFrame(it.value());
+    }
+    // Items that left the view give their cells back before new items ask for cells.
+    QMap<IndexPath, CollectionViewCell*> keep;
+    QList<IndexPath> wanted;
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
+        if (!it.value().intersects(shown))
+            continue;
+        wanted.append(it.key());
+        if (CollectionViewCell* cell = m_visible.take(it.key()))
+            keep.insert(it.key(), cell);
+    }
+    for (CollectionViewCell* cell : std::as_const(m_visible))
+        enqueue(cell);
+    m_visible.clear();
+    for (const IndexPath& path : std::as_const(wanted)) {
+        CollectionViewCell* cell = keep.value(path, nullptr);
+        if (!cell) {
+            cell = m_dataSource->cellForItem(this, path);
+            if (!cell)
+                continue;
+            if (cell->superview() != contentView())
+                addSubview(cell);
+            cell->setHidden(false);
+            cell->setSelected(m_selected.contains(path));
+            keep.insert(path, cell);
+        }
+        cell->setFrame(m_frames.value(path));
+    }
+    m_visible = keep;
+}

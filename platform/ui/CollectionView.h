@@ -1,0 +1,160 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+class CollectionView;
+class CollectionViewCell;
+class TapGestureRecognizer;
+
+// What a collection shows: sections of items and their cells.
+class CollectionViewDataSource {
+public:
+    virtual ~CollectionViewDataSource() = default;
+    virtual int numberOfSections(CollectionView* collectionView) { Q_UNUSED(collectionView); return 1; }
+    virtual int numberOfItems(CollectionView* collectionView, int section) = 0;
+    virtual CollectionViewCell* cellForItem(CollectionView* collectionView, const IndexPath& indexPath) = 0;
+    // A header view for the section (the collection takes it over), or null.
+    virtual View* viewForHeader(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return nullptr;
+    }
+};
+
+// The flow layout's questions and the selection. Unanswered ones use the collection's own values.
+class CollectionViewDelegate : public ScrollViewDelegate {
+public:
+    virtual std::optional<QSizeF> sizeForItem(CollectionView* collectionView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+        return std::nullopt;
+    }
+    virtual std::optional<EdgeInsets> insetForSection(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    virtual std::optional<qreal> minimumLineSpacing(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    virtual std::optional<qreal> minimumInteritemSpacing(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    virtual std::optional<QSizeF> referenceSizeForHeader(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    virtual bool shouldSelectItem(CollectionView* collectionView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+        return true;
+    }
+    virtual void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// A grid of items laid out in lines (a flow layout): each item's size, the section insets and
+// the spacings are asked of the delegate. Cells are reused by identifier. A batch delete checks
+// that the data source lost exactly the deleted items.
+class CollectionView : public ScrollView {
+    Q_OBJECT
+
+public:
+    enum class ScrollDirection { Vertical, Horizontal };
+    using CellMaker = std::function<CollectionViewCell*()>;
+
+    explicit CollectionView(const QRectF& frame = QRectF());
+
+    void setDataSource(CollectionViewDataSource* dataSource) { m_dataSource = dataSource; }
+    [[nodiscard]] CollectionViewDataSource* dataSource() const { return m_dataSource; }
+    void setDelegate(CollectionViewDelegate* delegate);
+    [[nodiscard]] CollectionViewDelegate* collectionDelegate() const { return m_collectionDelegate; }
+
+    // The layout's own values, used when the delegate does not answer.
+    void setItemSize(const QSizeF& size) { m_itemSize = size; }
+    [[nodiscard]] QSizeF itemSize() const { return m_itemSize; }
+    void setSectionInset(const EdgeInsets& inset) { m_sectionInset = inset; }
+    void setMinimumLineSpacing(qreal spacing) { m_lineSpacing = spacing; }
+    void setMinimumInteritemSpacing(qreal spacing) { m_itemSpacing = spacing; }
+    void setScrollDirection(ScrollDirection direction) { m_direction = direction; }
+
+    void registerCell(const QString& identifier, CellMaker maker);
+    [[nodiscard]] CollectionViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
+
+    void reloadData();
+    // Runs `updates` (deletions inside it) as one batch; false when the counts did not agree
+    // and the collection reloaded everything instead.
+    bool performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion = {});
+    void deleteItems(const QList<IndexPath>& indexPaths);
+    [[nodiscard]] bool lastUpdateWasConsistent() const { return m_lastConsistent; }
+
+    [[nodiscard]] int numberOfSections() const { return int(m_counts.size()); }
+    [[nodiscard]] int numberOfItems(int section) const { return m_counts.value(section); }
+    [[nodiscard]] CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
+    [[nodiscard]] QList<CollectionViewCell*> visibleCells() const;
+    [[nodiscard]] std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const;
+    [[nodiscard]] std::optional<IndexPath> indexPathForItemAtPoint(const QPointF& contentPoint) const;
+    [[nodiscard]] QRectF frameForItem(const IndexPath& indexPath) const;
+    void scrollToItem(const IndexPath& indexPath, bool animated);
+    [[nodiscard]] QList<IndexPath> indexPathsForSelectedItems() const { return m_selected; }
+    void selectItem(const IndexPath& indexPath);
+    void deselectItem(const IndexPath& indexPath);
+    // What a tap on an item does.
+    void tapItem(const IndexPath& indexPath);
+
+    void layoutSubviews() override;
+
+protected:
+    void contentOffsetDidChange() override;
+
+private:
+    void computeLayout();
+    void layoutVisible();
+    void enqueue(CollectionViewCell* cell);
+
+    CollectionViewDataSource* m_dataSource = nullptr;
+    CollectionViewDelegate* m_collectionDelegate = nullptr;
+    QHash<QString, CellMaker> m_makers;
+    QHash<QString, QList<CollectionViewCell*>> m_pool;
+    QMap<IndexPath, CollectionViewCell*> m_visible;
+    QMap<int, View*> m_headers;
+    QList<int> m_counts;
+    QMap<IndexPath, QRectF> m_frames;
+    QMap<int, QRectF> m_headerFrames;
+    QList<IndexPath> m_selected;
+    QList<IndexPath> m_pendingDeletes;
+    TapGestureRecognizer* m_tap = nullptr;
+    QSizeF m_itemSize = QSizeF(50, 50);
+    EdgeInsets m_sectionInset;
+    qreal m_lineSpacing = 10;
+    qreal m_itemSpacing = 10;
+    ScrollDirection m_direction = ScrollDirection::Vertical;
+    bool m_laidOut = false;
+    bool m_inLayout = false;
+    bool m_inBatch = false;
+    bool m_lastConsistent = true;
+};

@@ -1,0 +1,123 @@
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include "platform/image/ImageNamed.h"
+#include "platform/image/ImageUrlLoader.h"
+
+ImageView::ImageView(const QRectF& frame)
+    : View(frame)
+{
+}
+
+ImageView::ImageView(const QPixmap& image)
+    : View(QRectF(QPointF(0, 0), pointSize(image)))
+    , m_image(image)
+{
+}
+
+QPixmap ImageView::imageNamed(const QString& name)
+{
+    const QImage image = ::imageNamed(name);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QSizeF ImageView::pointSize(const QPixmap& image)
+{
+    if (image.isNull())
+        return {};
+    return image.deviceIndependentSize();
+}
+
+void ImageView::setImage(const QPixmap& image)
+{
+    m_image = image;
+    m_name.clear();
+    update();
+}
+
+void ImageView::setHighlightedImage(const QPixmap& image)
+{
+    m_highlightedImage = image;
+    update();
+}
+
+void ImageView::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_mode = mode;
+    update();
+}
+
+void ImageView::setImageNamed(const QString& name)
+{
+    m_image = imageNamed(name);
+    m_name = name;
+    update();
+}
+
+void ImageView::setImageWithUrl(const QUrl& url, const QPixmap& placeholder, std::function<void(const QPixmap&)> completion)
+{
+    m_url = url;
+    setImage(placeholder);
+    ImageUrlLoader* loader = ImageUrlLoader::shared();
+    if (!loader || !url.isValid() || url.isEmpty())
+        return;
+    QPointer<ImageView> self(this);
+    loader->loadImage(url, this, [self, url, completion](const QImage& image) {
+        if (!self || self->m_url != url)
+            return;
+        if (!image.isNull())
+            self->setImage(QPixmap::fromImage(image));
+        if (completion)
+            completion(self->m_image);
+    });
+}
+
+QSizeF ImageView::sizeThatFits(const QSizeF&) const
+{
+    return pointSize(m_image);
+}
+
+void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& image, ContentMode mode)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    const QSizeF size = pointSize(image);
+    QRectF target = rect;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+        break;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        const QSizeF scaled = size.scaled(rect.size(), mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
+                                                                                          : Qt::KeepAspectRatioByExpanding);
+        target = QRectF(QPointF(0, 0), scaled);
+        target.moveCenter(rect.center());
+        break;
+    }
+    case ContentMode::Center:
+        target = QRectF(QPointF(0, 0), size);
+        target.moveCenter(rect.center());
+        break;
+    }
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.restore();
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    const QPixmap& shown = (m_highlighted && !m_highlightedImage.isNull()) ? m_highlightedImage : m_image;
+    drawImage(painter, QRectF(QPointF(0, 0), frame().size()), shown, m_mode);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include <QPixmap>
+#include <QUrl>
+
+#include "platform/ui/View.h"
+
+// How a picture fills its view.
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+
+// Shows a picture: by name from the app's resources, from an address through the image
+// loader, or set directly. A missing picture shows nothing.
+class ImageView : public View {
+    Q_OBJECT
+
+public:
+    explicit ImageView(const QRectF& frame = QRectF());
+    explicit ImageView(const QPixmap& image);
+
+    [[nodiscard]] QPixmap image() const { return m_image; }
+    void setImage(const QPixmap& image);
+    [[nodiscard]] QPixmap highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(const QPixmap& image);
+    [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    [[nodiscard]] ContentMode contentMode() const { return m_mode; }
+    void setContentMode(ContentMode mode);
+    // The picture's name in resources (kept for tests and diagnostics).
+    [[nodiscard]] QString imageName() const { return m_name; }
+    void setImageNamed(const QString& name);
+    // Shows `placeholder` at once, then the downloaded picture when it arrives.
+    void setImageWithUrl(const QUrl& url, const QPixmap& placeholder = QPixmap(),
+                         std::function<void(const QPixmap&)> completion = {});
+    [[nodiscard]] QUrl imageUrl() const { return m_url; }
+
+    [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
+
+    // The picture of a resource name ("icon_back", "rDBg@3x.png"); null when there is none.
+    [[nodiscard]] static QPixmap imageNamed(const QString& name);
+    // A picture's size in points (a picture marked @2x or @3x is that many times smaller).
+    [[nodiscard]] static QSizeF pointSize(const QPixmap& image);
+    // Draws `image` into `rect` the way `mode` says.
+    static void drawImage(QPainter& painter, const QRectF& rect, const QPixmap& image, ContentMode mode);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_image;
+    QPixmap m_highlightedImage;
+    QString m_name;
+    QUrl m_url;
+    ContentMode m_mode = ContentMode::ScaleToFill;
+    bool m_highlighted = false;
+};

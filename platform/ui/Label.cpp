@@ -1,0 +1,158 @@
+#include "platform/ui/Label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+#include "platform/ui/Font.h"
+
+namespace {
+
+constexpr qreal kDefaultFontSize = 17;
+
+struct Laid {
+    QStringList lines;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+// Breaks text into at most maxLines lines (0: no limit) no wider than width; the last line
+// that does not fit is cut with an ellipsis.
+Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLines)
+{
+    Laid laid;
+    const QFontMetricsF metrics(font);
+    const qreal lineHeight = metrics.lineSpacing();
+    if (text.isEmpty())
+        return laid;
+    if (maxLines == 1) {
+        const qreal natural = metrics.horizontalAdvance(text.split(QLatin1Char('\n')).first());
+        QString line = text.split(QLatin1Char('\n')).first();
+        if (natural > width)
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+        laid.lines << line;
+        laid.width = std::min(natural, width);
+        laid.height = lineHeight;
+        return laid;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QPair<int, int>> ranges;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        ranges.append({line.textStart(), line.textLength()});
+        laid.width = std::max(laid.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    for (int i = 0; i < ranges.size(); ++i) {
+        if (maxLines > 0 && i == maxLines - 1 && ranges.size() > maxLines) {
+            const QString rest = text.mid(ranges[i].first).simplified();
+            laid.lines << metrics.elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        QString line = text.mid(ranges[i].first, ranges[i].second);
+        while (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
+        laid.lines << line;
+    }
+    laid.height = lineHeight * laid.lines.size();
+    return laid;
+}
+
+} // namespace
+
+Label::Label(const QRectF& frame)
+    : View(frame)
+    , m_font(systemFont(kDefaultFontSize))
+{
+}
+
+void Label::setText(const QString& text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    update();
+}
+
+void Label::setFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void Label::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+void Label::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_lines = std::max(0, lines);
+    update();
+}
+
+QSizeF Label::textSize(qreal width) const
+{
+    const Laid laid = layoutText(m_text, m_font, width, m_lines);
+    return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
+}
+
+QSizeF Label::sizeThatFits(const QSizeF& size) const
+{
+    qreal width = size.width() > 0 ? size.width() : 1e6;
+    if (m_lines != 1 && m_preferredMaxWidth > 0)
+        width = std::min(width, m_preferredMaxWidth);
+    return textSize(width);
+}
+
+void Label::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    if (m_text.isEmpty())
+        return;
+    const QRectF area(QPointF(0, 0), frame().size());
+    QFont font = m_font;
+    if (m_adjusts && m_lines == 1) {
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
+        if (natural > area.width() && natural > 0) {
+            qreal scale = area.width() / natural;
+            if (m_minimumScale > 0)
+                scale = std::max(scale, m_minimumScale);
+            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+        }
+    }
+    const Laid laid = layoutText(m_text, font, area.width(), m_lines);
+    const QFontMetricsF metrics(font);
+    const qreal lineHeight = metrics.lineSpacing();
+    qreal y = area.top() + (area.height() - laid.height) / 2;
+    painter.setFont(font);
+    painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const QString& line : laid.lines) {
+        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), int(m_alignment | Qt::AlignVCenter), line);
+        y += lineHeight;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "platform/ui/View.h"
+
+// Read-only text: one line cut with "…" by default, or wrapped over several lines.
+class Label : public View {
+    Q_OBJECT
+
+public:
+    explicit Label(const QRectF& frame = QRectF());
+
+    [[nodiscard]] QString text() const { return m_text; }
+    void setText(const QString& text);
+    [[nodiscard]] QFont font() const { return m_font; }
+    void setFont(const QFont& font);
+    [[nodiscard]] QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor& color);
+    [[nodiscard]] QColor highlightedTextColor() const { return m_highlightedColor; }
+    void setHighlightedTextColor(const QColor& color) { m_highlightedColor = color; update(); }
+    [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // Horizontal alignment: Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight.
+    [[nodiscard]] Qt::Alignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(Qt::Alignment alignment);
+    // 0: as many lines as the text needs.
+    [[nodiscard]] int numberOfLines() const { return m_lines; }
+    void setNumberOfLines(int lines);
+    [[nodiscard]] qreal preferredMaxLayoutWidth() const { return m_preferredMaxWidth; }
+    void setPreferredMaxLayoutWidth(qreal width) { m_preferredMaxWidth = width; }
+    [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjusts = adjusts; update(); }
+    [[nodiscard]] qreal minimumScaleFactor() const { return m_minimumScale; }
+    void setMinimumScaleFactor(qreal scale) { m_minimumScale = scale; }
+
+    [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
+    // The text's size laid out within `width` (no limit on lines when numberOfLines is 0).
+    [[nodiscard]] QSizeF textSize(qreal width) const;
+
+    // Layout requests of the auto-layout world; a label records them so a test can see them.
+    void setNeedsUpdateConstraints() { ++m_constraintUpdates; }
+    [[nodiscard]] int constraintUpdateCount() const { return m_constraintUpdates; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+    QColor m_highlightedColor;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    int m_lines = 1;
+    qreal m_preferredMaxWidth = 0;
+    qreal m_minimumScale = 0;
+    int m_constraintUpdates = 0;
+    bool m_adjusts = false;
+    bool m_highlighted = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/core/Scheduler.h"
+
+// A touch held still for a while (0.5 s by default); then it reports moves until released.
+class LongPressGestureRecognizer : public GestureRecognizer {
+    Q_OBJECT
+
+public:
+    explicit LongPressGestureRecognizer(Action action = {});
+    ~LongPressGestureRecognizer() override;
+
+    [[nodiscard]] double minimumPressDuration() const { return m_duration; }
+    void setMinimumPressDuration(double seconds) { m_duration = seconds; }
+    [[nodiscard]] qreal allowableMovement() const { return m_allowable; }
+    void setAllowableMovement(qreal points) { m_allowable = points; }
+
+protected:
+    void began(const QPointF& point, qint64 timeMs) override;
+    void moved(const QPointF& point, qint64 timeMs) override;
+    void ended(const QPointF& point, qint64 timeMs) override;
+    void reset() override;
+
+private:
+    double m_duration = 0.5;
+    qreal m_allowable = 10;
+    Scheduler::TaskId m_timer = 0;
+};

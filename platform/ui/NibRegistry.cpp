@@ -1,0 +1,35 @@
+#include "platform/ui/NibRegistry.h"
+
+NibRegistry& NibRegistry::instance()
+{
+    static NibRegistry registry;
+    return registry;
+}
+
+void NibRegistry::registerNib(const QString& name, Builder builder)
+{
+    std::lock_guard lock(m_mutex);
+    m_builders.insert(name, std::move(builder));
+}
+
+void NibRegistry::unregisterNib(const QString& name)
+{
+    std::lock_guard lock(m_mutex);
+    m_builders.remove(name);
+}
+
+bool NibRegistry::contains(const QString& name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_builders.contains(name);
+}
+
+QList<QObject*> NibRegistry::instantiate(const QString& name) const
+{
+    Builder builder;
+    {
+        std::lock_guard lock(m_mutex);
+        builder = m_builders.value(name);
+    }
+    return builder ? builder() : QList<QObject*>();
+}

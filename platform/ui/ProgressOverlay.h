@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "platform/core/Scheduler.h"
+
+class View;
+
+// The one progress and status overlay of the app: a spinner with a status text until
+// dismissed, or an info, success or error icon with a text that hides by itself. Style, mask
+// and minimum display time are settings that apply to every later show until changed. A new
+// show replaces what shows; there is never more than one overlay.
+class ProgressOverlay final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Style { Light = 0, Dark = 1 };
+    // None: touches pass to the screen below; Clear: an invisible mask takes every touch.
+    enum class MaskType { None = 1, Clear = 2 };
+    enum class Kind { Nothing, Spinner, Info, Success, Error };
+
+    static constexpr double kDefaultMinimumDisplayTime = 5.0;
+
+    [[nodiscard]] static ProgressOverlay& shared();
+
+    void setDefaultStyle(Style style) { m_style = style; }
+    [[nodiscard]] Style defaultStyle() const { return m_style; }
+    void setDefaultMaskType(MaskType mask) { m_mask = mask; }
+    [[nodiscard]] MaskType defaultMaskType() const { return m_mask; }
+    void setMinimumDismissTimeInterval(double seconds) { m_minimum = seconds; }
+    [[nodiscard]] double minimumDismissTimeInterval() const { return m_minimum; }
+    // The overlay shows over the app's own windows (there is no extension host here).
+    void clearExtensionView() { ++m_extensionClears; }
+    [[nodiscard]] int extensionViewClears() const { return m_extensionClears; }
+
+    void show(const QString& status);
+    void showInfo(const QString& status);
+    void showSuccess(const QString& status);
+    void showError(const QString& status);
+    void dismiss();
+
+    // How long a message stays: the longer of the minimum and 0.5 s plus 0.06 s per character.
+    [[nodiscard]] static double displayDuration(const QString& text, double minimum);
+
+    [[nodiscard]] bool isVisible() const { return m_kind != Kind::Nothing; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] QString status() const { return m_status; }
+    // The style and mask of what shows now.
+    [[nodiscard]] Style shownStyle() const { return m_shownStyle; }
+    [[nodiscard]] MaskType shownMaskType() const { return m_shownMask; }
+    [[nodiscard]] bool blocksTouches() const { return isVisible() && m_shownMask == MaskType::Clear; }
+    // When the current message hides by itself (scheduler time), or -1.
+    [[nodiscard]] double hideTime() const { return m_hideAt; }
+    [[nodiscard]] View* overlayView() const;
+
+    // Back to the overlay's own defaults, nothing shown (tests).
+    void reset();
+
+private:
+    ProgressOverlay() = default;
+    void present(Kind kind, const QString& status);
+
+    QPointer<View> m_view;
+    QString m_status;
+    Kind m_kind = Kind::Nothing;
+    Style m_style = Style::Light;
+    MaskType m_mask = MaskType::None;
+    Style m_shownStyle = Style::Light;
+    MaskType m_shownMask = MaskType::None;
+    double m_minimum = kDefaultMinimumDisplayTime;
+    double m_hideAt = -1;
+    Scheduler::TaskId m_hideTask = 0;
+    int m_extensionClears = 0;
+};

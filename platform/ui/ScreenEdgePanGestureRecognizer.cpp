@@ -1,0 +1,19 @@
+#include "platform/ui/ScreenEdgePanGestureRecognizer.h"
+
+#include <QWidget>
+
+#include "platform/ui/View.h"
+
+ScreenEdgePanGestureRecognizer::ScreenEdgePanGestureRecognizer(Action action)
+    : PanGestureRecognizer(std::move(action))
+{
+}
+
+bool ScreenEdgePanGestureRecognizer::canBeginWithMovement(const QPointF& delta) const
+{
+    const View* own = view();
+    if (!own)
+        return false;
+    const QPointF start = own->mapFromGlobal(own->window()->mapToGlobal(startPoint()));
+    return start.x() <= kEdgeWidth && delta.x() > 0 && std::abs(delta.x()) > std::abs(delta.y());
+}

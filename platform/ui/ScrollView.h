@@ -1,0 +1,118 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointF>
+#include <QSizeF>
+
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
+
+class PanGestureRecognizer;
+class ScrollView;
+
+// Hears a scroll view move.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+    {
+        Q_UNUSED(scrollView);
+        Q_UNUSED(decelerate);
+    }
+    virtual void scrollViewDidEndDecelerating(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+};
+
+// A view larger inside than outside: subviews live in content coordinates, and the content
+// offset says which part shows. Dragging (mouse or finger) and the wheel scroll it; with
+// paging it settles on whole pages of its own size.
+class ScrollView : public View, public GestureRecognizerDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr double kSettleDuration = 0.3;
+    // Whether this scroll view's pan may run together with another recogniser; the app may
+    // install a rule for every scroll view.
+    using SimultaneousRule = std::function<bool(ScrollView* scrollView, GestureRecognizer* other)>;
+
+    explicit ScrollView(const QRectF& frame = QRectF());
+
+    [[nodiscard]] QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF& size);
+    [[nodiscard]] QPointF contentOffset() const { return m_offset; }
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    [[nodiscard]] EdgeInsets contentInset() const { return m_inset; }
+    void setContentInset(const EdgeInsets& inset);
+    void scrollRectToVisible(const QRectF& rect, bool animated);
+    // The offsets the content may settle at.
+    [[nodiscard]] QPointF minimumOffset() const;
+    [[nodiscard]] QPointF maximumOffset() const;
+
+    [[nodiscard]] bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool paging) { m_paging = paging; }
+    [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    [[nodiscard]] bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    void setAlwaysBounceVertical(bool bounce) { m_bounceVertical = bounce; }
+    void setAlwaysBounceHorizontal(bool bounce) { m_bounceHorizontal = bounce; }
+    void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
+    void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
+    [[nodiscard]] bool delaysContentTouches() const { return m_delaysTouches; }
+    void setDelaysContentTouches(bool delays) { m_delaysTouches = delays; }
+    [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
+    void setCanCancelContentTouches(bool can) { m_canCancel = can; }
+    [[nodiscard]] bool isDragging() const { return m_dragging; }
+
+    [[nodiscard]] PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+    [[nodiscard]] ScrollViewDelegate* delegate() const { return m_delegate; }
+    // The view that moves with the offset (holds the subviews).
+    [[nodiscard]] View* contentView() const { return m_content; }
+
+    // Whether a touch on a content view is delivered to it at all.
+    [[nodiscard]] virtual bool touchesShouldBegin(View* contentView) const;
+    // Whether a drag that started on a content view may take the touch from it and scroll.
+    [[nodiscard]] virtual bool touchesShouldCancelInContentView(View* view) const;
+
+    static void setSimultaneousRule(SimultaneousRule rule);
+
+    void layoutSubviews() override;
+    bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other) override;
+
+protected:
+    [[nodiscard]] View* subviewHost() override { return m_content; }
+    // The offset changed (subclasses lay out the rows or items now in view).
+    virtual void contentOffsetDidChange() {}
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    friend class ScrollPanGestureRecognizer;
+    void applyOffset(bool animated);
+    void handlePan(GestureRecognizer* recognizer);
+    [[nodiscard]] QPointF clamped(const QPointF& offset) const;
+    [[nodiscard]] bool canScrollHorizontally() const;
+    [[nodiscard]] bool canScrollVertically() const;
+
+    View* m_content = nullptr;
+    PanGestureRecognizer* m_pan = nullptr;
+    ScrollViewDelegate* m_delegate = nullptr;
+    QSizeF m_contentSize;
+    QPointF m_offset;
+    QPointF m_dragStart;
+    EdgeInsets m_inset;
+    bool m_paging = false;
+    bool m_scrollEnabled = true;
+    bool m_bounces = true;
+    bool m_bounceVertical = false;
+    bool m_bounceHorizontal = false;
+    bool m_showsVertical = true;
+    bool m_showsHorizontal = true;
+    bool m_delaysTouches = true;
+    bool m_canCancel = true;
+    bool m_dragging = false;
+};

@@ -1,0 +1,84 @@
+#include "platform/ui/SegmentedControl.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/ui/Font.h"
+
+SegmentedControl::SegmentedControl(const QStringList& items, const QRectF& frame)
+    : Control(frame)
+    , m_items(items)
+{
+}
+
+void SegmentedControl::setTitle(const QString& title, int index)
+{
+    if (index >= 0 && index < m_items.size())
+        m_items[index] = title;
+    update();
+}
+
+void SegmentedControl::insertSegment(const QString& title, int index)
+{
+    m_items.insert(std::clamp(index, 0, int(m_items.size())), title);
+    update();
+}
+
+void SegmentedControl::removeAllSegments()
+{
+    m_items.clear();
+    m_selected = -1;
+    update();
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int index)
+{
+    m_selected = (index >= 0 && index < m_items.size()) ? index : -1;
+    update();
+}
+
+QRectF SegmentedControl::segmentRect(int index) const
+{
+    if (m_items.isEmpty())
+        return {};
+    const qreal width = bounds().width() / m_items.size();
+    return QRectF(width * index, 0, width, bounds().height());
+}
+
+void SegmentedControl::endTracking(const QPointF& point)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (segmentRect(i).contains(point)) {
+            if (i != m_selected) {
+                m_selected = i;
+                update();
+                sendActionsForControlEvents(ControlEvent::ValueChanged);
+            }
+            return;
+        }
+    }
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF all = QRectF(QPointF(0, 0), frame().size()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(all, 4, 4);
+    painter.setClipPath(outline);
+    painter.setFont(systemFont(13));
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRectF r = segmentRect(i);
+        if (i == m_selected)
+            painter.fillRect(r, m_tint);
+        painter.setPen(i == m_selected ? QColor(Qt::white) : m_tint);
+        painter.drawText(r, Qt::AlignCenter, m_items.at(i));
+        if (i > 0)
+            painter.fillRect(QRectF(r.left(), 0, 1, r.height()), m_tint);
+    }
+    painter.setClipping(false);
+    painter.setPen(QPen(m_tint, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+#include "platform/ui/Control.h"
+
+// A row of joined segments of which one is selected; a touch selects a segment and sends
+// ValueChanged.
+class SegmentedControl : public Control {
+    Q_OBJECT
+
+public:
+    explicit SegmentedControl(const QStringList& items = {}, const QRectF& frame = QRectF());
+
+    [[nodiscard]] int numberOfSegments() const { return int(m_items.size()); }
+    [[nodiscard]] QString titleForSegmentAtIndex(int index) const { return m_items.value(index); }
+    void setTitle(const QString& title, int index);
+    void insertSegment(const QString& title, int index);
+    void removeAllSegments();
+    // -1 when none is selected.
+    [[nodiscard]] int selectedSegmentIndex() const { return m_selected; }
+    void setSelectedSegmentIndex(int index);
+    void setTintColor(const QColor& color) { m_tint = color; update(); }
+    [[nodiscard]] QRectF segmentRect(int index) const;
+
+protected:
+    void endTracking(const QPointF& point) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStringList m_items;
+    QColor m_tint = QColor(0, 122, 255);
+    int m_selected = -1;
+};

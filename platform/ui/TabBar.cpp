@@ -1,0 +1,113 @@
+#include "platform/ui/TabBar.h"
+
+#include <QPainter>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr qreal kIconSize = 28;
+constexpr qreal kTitleHeight = 12;
+
+} // namespace
+
+TabBar::TabBar(const QRectF& frame)
+    : View(frame)
+{
+}
+
+void TabBar::setItems(const QList<TabBarItem>& items)
+{
+    qDeleteAll(m_icons);
+    qDeleteAll(m_titles);
+    m_icons.clear();
+    m_titles.clear();
+    m_items = items;
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto* icon = new ImageView();
+        icon->setContentMode(ContentMode::ScaleAspectFit);
+        icon->setUserInteractionEnabled(false);
+        auto* title = new Label();
+        title->setFont(systemFont(10));
+        title->setTextAlignment(Qt::AlignHCenter);
+        title->setUserInteractionEnabled(false);
+        addSubview(icon);
+        addSubview(title);
+        m_icons.append(icon);
+        m_titles.append(title);
+    }
+    if (m_selected >= m_items.size())
+        m_selected = m_items.isEmpty() ? -1 : 0;
+    refresh();
+    layoutSubviews();
+}
+
+void TabBar::setSelectedIndex(int index)
+{
+    m_selected = index;
+    refresh();
+}
+
+void TabBar::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    refresh();
+}
+
+void TabBar::setBarTintColor(const QColor& color)
+{
+    m_barTint = color;
+    update();
+}
+
+QRectF TabBar::itemRect(int index) const
+{
+    if (m_items.isEmpty())
+        return {};
+    const qreal width = bounds().width() / m_items.size();
+    return QRectF(width * index, 0, width, bounds().height());
+}
+
+void TabBar::refresh()
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        const TabBarItem& item = m_items.at(i);
+        const bool selected = i == m_selected;
+        m_icons[i]->setImage(selected && !item.selectedImage.isNull() ? item.selectedImage : item.image);
+        m_titles[i]->setText(item.title);
+        m_titles[i]->setTextColor(selected ? m_tint : QColor(146, 146, 146));
+    }
+    update();
+}
+
+void TabBar::layoutSubviews()
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRectF r = itemRect(i);
+        m_icons[i]->setFrame(QRectF(r.center().x() - kIconSize / 2, 4, kIconSize, kIconSize));
+        m_titles[i]->setFrame(QRectF(r.left(), r.bottom() - kTitleHeight - 4, r.width(), kTitleHeight));
+    }
+}
+
+void TabBar::touchesBegan(const QPointF&) {}
+
+void TabBar::touchesEnded(const QPointF& point)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (itemRect(i).contains(point)) {
+            if (m_onSelect)
+                m_onSelect(i);
+            return;
+        }
+    }
+}
+
+void TabBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF all(QPointF(0, 0), frame().size());
+    painter.fillRect(all, m_barTint);
+    painter.fillRect(QRectF(0, 0, all.width(), 0.5), QColor(0, 0, 0, 77));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QColor>
+#include <QList>
+
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+class ImageView;
+class Label;
+
+// The row of tabs at the bottom of a tab container: a picture and a title per tab; a touch on
+// a tab selects it.
+class TabBar : public View {
+    Q_OBJECT
+
+public:
+    static constexpr qreal kHeight = 49;
+
+    explicit TabBar(const QRectF& frame = QRectF());
+
+    void setItems(const QList<TabBarItem>& items);
+    [[nodiscard]] int itemCount() const { return int(m_items.size()); }
+    [[nodiscard]] int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int index);
+    [[nodiscard]] QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor& color);
+    [[nodiscard]] QColor barTintColor() const { return m_barTint; }
+    void setBarTintColor(const QColor& color);
+    // Called when the user touches a tab.
+    void setOnSelect(std::function<void(int)> onSelect) { m_onSelect = std::move(onSelect); }
+    [[nodiscard]] QRectF itemRect(int index) const;
+
+    void layoutSubviews() override;
+
+protected:
+    void touchesBegan(const QPointF& point) override;
+    void touchesEnded(const QPointF& point) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QList<TabBarItem> m_items;
+    QList<ImageView*> m_icons;
+    QList<Label*> m_titles;
+    std::function<void(int)> m_onSelect;
+    QColor m_tint = QColor(0, 122, 255);
+    QColor m_barTint = QColor(247, 247, 247);
+    int m_selected = -1;
+};

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+class Button;
+class TableView;
+class TableViewCell;
+class TapGestureRecognizer;
+class SwipeGestureRecognizer;
+
+enum class TableViewCellEditingStyle { None, Delete, Insert };
+enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
+
+// What a table shows: sections, rows and their cells, and the editing it allows.
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView* tableView) { Q_UNUSED(tableView); return 1; }
+    virtual int numberOfRows(TableView* tableView, int section) = 0;
+    virtual TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) = 0;
+    virtual QString titleForHeader(TableView* tableView, int section) { Q_UNUSED(tableView); Q_UNUSED(section); return {}; }
+    // Swipe to delete is offered only for rows that answer true.
+    virtual bool canEditRow(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return false;
+    }
+    virtual void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(style);
+        Q_UNUSED(indexPath);
+    }
+    // The letters of the index strip on the right, if any.
+    virtual QStringList sectionIndexTitles(TableView* tableView) { Q_UNUSED(tableView); return {}; }
+    virtual int sectionForSectionIndexTitle(TableView* tableView, const QString& title, int index)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(title);
+        return index;
+    }
+};
+
+// How a table lays out and what it does on selection. Unanswered sizes use the table's own.
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    virtual std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return std::nullopt;
+    }
+    virtual std::optional<qreal> heightForHeader(TableView* tableView, int section)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    // A header view the table takes over, or null for the plain title header.
+    virtual View* viewForHeader(TableView* tableView, int section) { Q_UNUSED(tableView); Q_UNUSED(section); return nullptr; }
+    virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) { Q_UNUSED(tableView); Q_UNUSED(indexPath); }
+    virtual TableViewCellEditingStyle editingStyleForRow(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return TableViewCellEditingStyle::Delete;
+    }
+    virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return {};
+    }
+};
+
+// A vertical list of sections of rows. Only rows in view have cells; cells leaving the view
+// wait under their reuse identifier to be handed out again. A swipe to the left on an editable
+// row shows its delete button; an index strip on the right jumps to sections.
+class TableView : public ScrollView {
+    Q_OBJECT
+
+public:
+    enum class Style { Plain, Grouped };
+    using CellMaker = std::function<TableViewCell*()>;
+
+    explicit TableView(const QRectF& frame = QRectF(), Style style = Style::Plain);
+    ~TableView() override;
+
+    [[nodiscard]] Style style() const { return m_style; }
+    void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    [[nodiscard]] TableViewDataSource* dataSource() const { return m_dataSource; }
+    void setDelegate(TableViewDelegate* delegate);
+    [[nodiscard]] TableViewDelegate* tableDelegate() const { return m_tableDelegate; }
+
+    [[nodiscard]] qreal rowHeight() const { return m_rowHeight; }
+    void setRowHeight(qreal height) { m_rowHeight = height; }
+    [[nodiscard]] qreal sectionHeaderHeight() const { return m_headerHeight; }
+    void setSectionHeaderHeight(qreal height) { m_headerHeight = height; }
+    void setSeparatorColor(const QColor& color) { m_separatorColor = color; update(); }
+    void setSeparatorHidden(bool hidden) { m_separatorHidden = hidden; }
+    void setTableHeaderView(View* view);
+    [[nodiscard]] View* tableHeaderView() const { return m_tableHeader; }
+    void setTableFooterView(View* view);
+    [[nodiscard]] View* tableFooterView() const { return m_tableFooter; }
+
+    void registerCell(const QString& identifier, CellMaker maker);
+    // A waiting cell of that identifier, or a new one from its maker, or null.
+    [[nodiscard]] TableViewCell* dequeueReusableCell(const QString& identifier);
+    [[nodiscard]] TableViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
+
+    void reloadData();
+    // Removes rows whose items the data source already dropped. When the counts do not agree,
+    // the table logs it and reloads everything instead (false).
+    bool deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
+    bool insertRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
+
+    [[nodiscard]] int numberOfSections() const { return int(m_rowCounts.size()); }
+    [[nodiscard]] int numberOfRows(int section) const { return m_rowCounts.value(section); }
+    [[nodiscard]] TableViewCell* cellForRow(const IndexPath& indexPath) const;
+    [[nodiscard]] QList<TableViewCell*> visibleCells() const;
+    [[nodiscard]] std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    [[nodiscard]] std::optional<IndexPath> indexPathForRowAtPoint(const QPointF& contentPoint) const;
+    [[nodiscard]] QRectF rectForRow(const IndexPath& indexPath) const;
+    [[nodiscard]] QRectF rectForHeader(int section) const;
+    void scrollToRow(const IndexPath& indexPath, bool animated);
+
+    [[nodiscard]] std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRow(const IndexPath& indexPath, bool animated);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+    // What a tap on a row does: select it and tell the delegate.
+    void tapRow(const IndexPath& indexPath);
+
+    // Swipe to delete: shows the delete button of a row (what a left swipe on it does).
+    bool showDeleteConfirmation(const IndexPath& indexPath);
+    void hideDeleteConfirmation();
+    [[nodiscard]] std::optional<IndexPath> rowShowingDelete() const { return m_swiped; }
+    [[nodiscard]] Button* deleteConfirmationButton() const { return m_deleteButton; }
+    [[nodiscard]] View* sectionIndexView() const { return m_indexView; }
+    // What a touch on the index strip's title does.
+    void jumpToSectionIndex(int index);
+
+    void layoutSubviews() override;
+
+protected:
+    void contentOffsetDidChange() override;
+
+private:
+    struct Section {
+        qreal headerTop = 0;
+        qreal headerHeight = 0;
+        QList<qreal> rowTops;
+        QList<qreal> rowHeights;
+    };
+    void computeLayout();
+    void layoutVisible();
+    void enqueue(TableViewCell* cell);
+    void refreshIndex();
+    qreal headerHeightFor(int section);
+
+    Style m_style;
+    TableViewDataSource* m_dataSource = nullptr;
+    TableViewDelegate* m_tableDelegate = nullptr;
+    QHash<QString, CellMaker> m_makers;
+    QHash<QString, QList<TableViewCell*>> m_pool;
+    QMap<IndexPath, TableViewCell*> m_visible;
+    QMap<int, View*> m_headers;
+    QList<int> m_rowCounts;
+    QList<Section> m_sections;
+    QPointer<View> m_tableHeader;
+    QPointer<View> m_tableFooter;
+    View* m_indexView = nullptr;
+    Button* m_deleteButton = nullptr;
+    TapGestureRecognizer* m_tap = nullptr;
+    SwipeGestureRecognizer* m_swipe = nullptr;
+    std::optional<IndexPath> m_selected;
+    std::optional<IndexPath> m_swiped;
+    QColor m_separatorColor = QColor(200, 199, 204);
+    qreal m_rowHeight = 44;
+    qreal m_headerHeight = -1;
+    bool m_separatorHidden = false;
+    bool m_laidOut = false;
+    bool m_inLayout = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/ui/View.h"
+
+class ImageView;
+class Label;
+
+// One row of a table: a content view with an optional picture, a text and a detail text, an
+// accessory on the right, and a selected look.
+class TableViewCell : public View {
+    Q_OBJECT
+
+public:
+    enum class Style { Default, Value1, Value2, Subtitle };
+    enum class Accessory { None, DisclosureIndicator, Checkmark };
+    enum class SelectionStyle { None, Default };
+
+    explicit TableViewCell(Style style = Style::Default, const QString& reuseIdentifier = QString());
+
+    [[nodiscard]] QString reuseIdentifier() const { return m_reuseIdentifier; }
+    void setReuseIdentifier(const QString& identifier) { m_reuseIdentifier = identifier; }
+    [[nodiscard]] View* contentView() const { return m_contentView; }
+    [[nodiscard]] Label* textLabel();
+    [[nodiscard]] Label* detailTextLabel();
+    [[nodiscard]] ImageView* imageView();
+    [[nodiscard]] Accessory accessoryType() const { return m_accessory; }
+    void setAccessoryType(Accessory accessory);
+    [[nodiscard]] View* accessoryView() const { return m_accessoryView; }
+    void setAccessoryView(View* view);
+    [[nodiscard]] SelectionStyle selectionStyle() const { return m_selectionStyle; }
+    void setSelectionStyle(SelectionStyle style) { m_selectionStyle = style; }
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool animated = false);
+    [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
+    virtual void setHighlighted(bool highlighted, bool animated = false);
+    // Called before a cell is handed out again.
+    virtual void prepareForReuse() {}
+
+    void layoutSubviews() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Style m_style;
+    QString m_reuseIdentifier;
+    View* m_contentView = nullptr;
+    Label* m_textLabel = nullptr;
+    Label* m_detailLabel = nullptr;
+    ImageView* m_imageView = nullptr;
+    View* m_accessoryView = nullptr;
+    Accessory m_accessory = Accessory::None;
+    SelectionStyle m_selectionStyle = SelectionStyle::Default;
+    bool m_selected = false;
+    bool m_highlighted = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include "platform/ui/View.h"
+
+class QPlainTextEdit;
+class TextView;
+
+// Hears a text view change.
+class TextViewDelegate {
+public:
+    virtual ~TextViewDelegate() = default;
+    virtual void textViewDidChange(TextView* textView) { Q_UNUSED(textView); }
+    virtual void textViewDidBeginEditing(TextView* textView) { Q_UNUSED(textView); }
+    virtual void textViewDidEndEditing(TextView* textView) { Q_UNUSED(textView); }
+};
+
+// Several lines of text, editable or not, scrolling by itself.
+class TextView : public View {
+    Q_OBJECT
+
+public:
+    explicit TextView(const QRectF& frame = QRectF());
+
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    void setFont(const QFont& font);
+    void setTextColor(const QColor& color);
+    [[nodiscard]] bool isEditable() const;
+    void setEditable(bool editable);
+    void setDelegate(TextViewDelegate* delegate) { m_delegate = delegate; }
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    // Types text at the cursor as the keyboard would.
+    void insertText(const QString& text);
+    [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+
+    void layoutSubviews() override;
+
+private:
+    QPlainTextEdit* m_editor = nullptr;
+    TextViewDelegate* m_delegate = nullptr;
+};

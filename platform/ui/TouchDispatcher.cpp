@@ -1,0 +1,221 @@
+#include "platform/ui/TouchDispatcher.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/View.h"
+
+namespace {
+
+View* nearestView(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+bool simultaneous(GestureRecognizer* a, GestureRecognizer* b)
+{
+    if (a->delegate() && a->delegate()->gestureRecognizerShouldRecognizeSimultaneously(a, b))
+        return true;
+    return b->delegate() && b->delegate()->gestureRecognizerShouldRecognizeSimultaneously(b, a);
+}
+
+} // namespace
+
+TouchDispatcher& TouchDispatcher::instance()
+{
+    static TouchDispatcher* dispatcher = new TouchDispatcher();
+    return *dispatcher;
+}
+
+void TouchDispatcher::watch(QWidget* topLevel)
+{
+    if (!topLevel)
+        return;
+    if (QWindow* handle = topLevel->windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
+}
+
+View* TouchDispatcher::touchedView() const
+{
+    return nearestView(m_target);
+}
+
+bool TouchDispatcher::isTracking(const GestureRecognizer* recognizer) const
+{
+    for (const auto& r : m_active) {
+        if (r == recognizer)
+            return true;
+    }
+    return false;
+}
+
+void TouchDispatcher::forget(GestureRecognizer* recognizer)
+{
+    m_active.removeAll(recognizer);
+}
+
+bool TouchDispatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* handle = qobject_cast<QWindow*>(watched);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!handle)
+        return false;
+    QWidget* topLevel = QWidget::find(handle->winId());
+    if (!topLevel)
+        return false;
+    const QPointF point = mouse->position();
+    const qint64 time = qint64(mouse->timestamp());
+
+    if (type == QEvent::MouseButtonPress) {
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        finish();
+        m_down = true;
+        m_topLevel = topLevel;
+        QWidget* target = topLevel->childAt(point.toPoint());
+        m_target = target ? target : topLevel;
+        View* touched = nearestView(m_target);
+        m_active.clear();
+        for (QWidget* w = m_target; w; w = w->parentWidget()) {
+            auto* view = qobject_cast<View*>(w);
+            if (!view || !view->isUserInteractionEnabled())
+                continue;
+            for (GestureRecognizer* r : view->gestureRecognizers()) {
+                if (!r->isEnabled())
+                    continue;
+                if (r->delegate() && !r->delegate()->gestureRecognizerShouldReceiveTouch(r, touched))
+                    continue;
+                m_active.append(r);
+            }
+        }
+        const auto active = m_active;
+        for (const auto& r : active) {
+            if (r)
+                r->touchBegan(point, time);
+        }
+        resolve();
+        return false;
+    }
+    if (!m_down || topLevel != m_topLevel)
+        return false;
+    if (type == QEvent::MouseMove) {
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const auto active = m_active;
+        for (const auto& r : active) {
+            if (r)
+                r->touchMoved(point, time);
+        }
+        resolve();
+        return false;
+    }
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const auto active = m_active;
+    for (const auto& r : active) {
+        if (r)
+            r->touchEnded(point, time);
+    }
+    resolve();
+    m_down = false;
+    // Recognisers settle after the touched view saw the release.
+    QPointer<TouchDispatcher> self(this);
+    QMetaObject::invokeMethod(this, [this] { if (!m_down) finish(); }, Qt::QueuedConnection);
+    return false;
+}
+
+void TouchDispatcher::resolve()
+{
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        const auto active = m_active;
+        for (const auto& rp : active) {
+            GestureRecognizer* r = rp;
+            if (!r || !r->wantsToBegin())
+                continue;
+            bool waiting = false;
+            bool refused = false;
+            for (const auto& op : active) {
+                GestureRecognizer* o = op;
+                if (!o || o == r)
+                    continue;
+                if (r->requiresFailureOf(o)) {
+                    if (o->hasRecognized())
+                        refused = true;
+                    else if (o->state() == GestureRecognizer::State::Possible)
+                        waiting = true;
+                    continue;
+                }
+                if (o->hasRecognized() && o->state() != GestureRecognizer::State::Failed && !simultaneous(r, o))
+                    refused = true;
+            }
+            if (refused) {
+                r->fail();
+                changed = true;
+                continue;
+            }
+            if (waiting)
+                continue;
+            // A tap on a control belongs to the control, not to a recogniser of a superview.
+            if (r->isTap()) {
+                auto* control = qobject_cast<Control*>(touchedView());
+                if (control && control != r->view() && control->isEnabled()) {
+                    r->fail();
+                    changed = true;
+                    continue;
+                }
+            }
+            if (r->delegate() && !r->delegate()->gestureRecognizerShouldBegin(r)) {
+                r->fail();
+                changed = true;
+                continue;
+            }
+            for (const auto& op : active) {
+                GestureRecognizer* o = op;
+                if (o && o != r && o->state() == GestureRecognizer::State::Possible && !o->requiresFailureOf(r)
+                    && !simultaneous(r, o))
+                    o->fail();
+            }
+            if (r->cancelsTouchesInView())
+                cancelTouchedView();
+            r->grant();
+            changed = true;
+        }
+    }
+}
+
+void TouchDispatcher::cancelTouchedView()
+{
+    for (QWidget* w = m_target; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(w)) {
+            if (view->isTrackingTouch()) {
+                view->cancelTouches();
+                return;
+            }
+        }
+    }
+}
+
+void TouchDispatcher::finish()
+{
+    const auto active = m_active;
+    m_active.clear();
+    for (const auto& r : active) {
+        if (r)
+            r->finishSequence();
+    }
+    m_target = nullptr;
+}

@@ -1,0 +1,646 @@
+#include "platform/ui/View.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+QRect toPixels(const QRectF& frame)
+{
+    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
+                 int(std::lround(frame.height())));
+}
+
+QRectF mix(const QRectF& a, const QRectF& b, double t)
+{
+    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
+                  a.height() + (b.height() - a.height()) * t);
+}
+
+// Ease in and out, like the platform's default curve.
+double ease(double t)
+{
+    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+}
+
+bool g_animationsEnabled = true;
+
+} // namespace
+
+// Draws recorded frame and alpha changes over time on the scheduler's clock.
+class ViewAnimator final {
+public:
+    static ViewAnimator& instance()
+    {
+        static ViewAnimator animator;
+        return animator;
+    }
+
+    struct Track {
+        QPointer<View> view;
+        bool isFrame = true;
+        QRectF fromFrame, toFrame;
+        qreal fromAlpha = 1, toAlpha = 1;
+    };
+    struct Animation {
+        double start = 0;
+        double duration = 0;
+        std::vector<Track> tracks;
+        std::function<void(bool)> completion;
+        QPointer<View> transitionView;
+    };
+
+    bool recording() const { return m_recording != nullptr; }
+
+    void recordFrame(View* view, const QRectF& from, const QRectF& to)
+    {
+        dropTracks(view, true);
+        m_recording->tracks.push_back(Track{view, true, from, to, 1, 1});
+    }
+    void recordAlpha(View* view, qreal from, qreal to)
+    {
+        dropTracks(view, false);
+        m_recording->tracks.push_back(Track{view, false, {}, {}, from, to});
+    }
+
+    void run(double duration, double delay, const std::function<void()>& changes, std::function<void(bool)> completion,
+             View* transitionView = nullptr)
+    {
+        auto animation = std::make_shared<Animation>();
+        animation->start = Scheduler::instance().now() + delay;
+        animation->duration = duration;
+        animation->completion = std::move(completion);
+        animation->transitionView = transitionView;
+        Animation* outer = m_recording;
+        m_recording = animation.get();
+        if (changes)
+            changes();
+        m_recording = outer;
+        // Start from the old look: the model already holds the new values.
+        for (auto& track : animation->tracks) {
+            if (!track.view)
+                continue;
+            if (track.isFrame)
+                track.view->applyGeometry(track.fromFrame);
+            else
+                track.view->applyOpacity(track.fromAlpha);
+        }
+        m_animations.push_back(animation);
+        ensureTicking();
+    }
+
+    bool isAnimating(const View* view) const
+    {
+        for (const auto& animation : m_animations) {
+            if (animation->transitionView == view)
+                return true;
+            for (const auto& track : animation->tracks) {
+                if (track.view == view)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void dropTracks(View* view, bool frame)
+    {
+        for (auto& animation : m_animations) {
+            auto& tracks = animation->tracks;
+            std::erase_if(tracks, [&](const Track& t) { return t.view == view && t.isFrame == frame; });
+        }
+        if (m_recording) {
+            std::erase_if(m_recording->tracks, [&](const Track& t) { return t.view == view && t.isFrame == frame; });
+        }
+    }
+
+    void ensureTicking()
+    {
+        if (m_tick)
+            return;
+        m_tick = Scheduler::instance().every(kFrameInterval, [this] { step(); });
+        // The first frame at once, so a zero-length wait shows the start.
+        step();
+    }
+
+    void step()
+    {
+        const double now = Scheduler::instance().now();
+        std::vector<std::shared_ptr<Animation>> finished;
+        for (auto& animation : m_animations) {
+            const double elapsed = now - animation->start;
+            const double t = animation->duration <= 0 ? 1.0 : std::clamp(elapsed / animation->duration, 0.0, 1.0);
+            if (elapsed < 0)
+                continue;
+            const double k = ease(t);
+            for (auto& track : animation->tracks) {
+                if (!track.view)
+                    continue;
+                if (track.isFrame)
+                    track.view->applyGeometry(mix(track.fromFrame, track.toFrame, k));
+                else
+                    track.view->applyOpacity(track.fromAlpha + (track.toAlpha - track.fromAlpha) * k);
+            }
+            if (t >= 1.0)
+                finished.push_back(animation);
+        }
+        for (const auto& done : finished) {
+            std::erase(m_animations, done);
+            for (auto& track : done->tracks) {
+                if (!track.view)
+                    continue;
+                if (track.isFrame)
+                    track.view->applyGeometry(track.toFrame);
+                else
+                    track.view->applyOpacity(track.toAlpha);
+            }
+        }
+        if (m_animations.empty() && m_tick) {
+            Scheduler::instance().cancel(m_tick);
+            m_tick = 0;
+        }
+        for (const auto& done : finished) {
+            if (done->completion)
+                done->completion(true);
+        }
+    }
+
+    Animation* m_recording = nullptr;
+    std::vector<std::shared_ptr<Animation>> m_animations;
+    Scheduler::TaskId m_tick = 0;
+};
+
+View::View(const QRectF& frame)
+    : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFrame(frame);
+}
+
+View::~View()
+{
+    for (auto* recognizer : std::as_const(m_recognizers))
+        recognizer->detachFromView();
+}
+
+void View::setFrame(const QRectF& frame)
+{
+    const QRectF old = m_frame;
+    m_frame = frame;
+    if (ViewAnimator::instance().recording() && old != frame) {
+        ViewAnimator::instance().recordFrame(this, m_presented, frame);
+        return;
+    }
+    applyGeometry(frame);
+}
+
+void View::applyGeometry(const QRectF& frame)
+{
+    const bool resized = frame.size() != m_presented.size();
+    m_presented = frame;
+    setGeometry(toPixels(frame));
+    if (resized)
+        layoutSubviews();
+}
+
+void View::setCenter(const QPointF& center)
+{
+    QRectF f = m_frame;
+    f.moveCenter(center);
+    setFrame(f);
+}
+
+void View::setSize(const QSizeF& size)
+{
+    setFrame(QRectF(m_frame.topLeft(), size));
+}
+
+void View::setOrigin(const QPointF& origin)
+{
+    setFrame(QRectF(origin, m_frame.size()));
+}
+
+void View::attach(View* view, int index)
+{
+    if (!view || view == this)
+        return;
+    View* host = subviewHost();
+    if (host != this) {
+        host->attach(view, index);
+        return;
+    }
+    const bool moved = view->superview() != this;
+    Window* oldWindow = view->hostWindow();
+    if (moved)
+        view->willMoveToSuperview(this);
+    const bool hidden = view->QWidget::isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    view->setParent(this);
+    view->setGeometry(toPixels(view->m_presented));
+    if (!hidden)
+        view->show();
+    const QList<View*> siblings = subviews();
+    if (index >= 0 && index < siblings.size() - 1) {
+        View* above = siblings.at(index);
+        if (above != view)
+            view->stackUnder(above);
+    } else {
+        view->raise();
+    }
+    if (moved)
+        view->didMoveToSuperview();
+    if (oldWindow != view->hostWindow()) {
+        view->didMoveToWindow();
+        for (QWidget* child : view->findChildren<QWidget*>()) {
+            if (auto* v = qobject_cast<View*>(child))
+                v->didMoveToWindow();
+        }
+    }
+}
+
+void View::addSubview(View* view)
+{
+    attach(view, -1);
+}
+
+void View::insertSubview(View* view, int index)
+{
+    attach(view, std::max(0, index));
+}
+
+void View::insertSubviewBelow(View* view, View* sibling)
+{
+    const int index = subviewHost()->subviews().indexOf(sibling);
+    attach(view, index < 0 ? -1 : index);
+}
+
+void View::insertSubviewAbove(View* view, View* sibling)
+{
+    addSubview(view);
+    if (sibling && sibling->superview() == view->superview())
+        view->stackUnder(sibling), sibling->stackUnder(view);
+}
+
+void View::removeFromSuperview()
+{
+    if (!parentWidget())
+        return;
+    Window* oldWindow = hostWindow();
+    willMoveToSuperview(nullptr);
+    hide();
+    setParent(nullptr);
+    // A removed view keeps its own shown/hidden state for when it is added again.
+    setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    setAttribute(Qt::WA_WState_Hidden, false);
+    didMoveToSuperview();
+    if (oldWindow) {
+        didMoveToWindow();
+        for (QWidget* child : findChildren<QWidget*>()) {
+            if (auto* v = qobject_cast<View*>(child))
+                v->didMoveToWindow();
+        }
+    }
+}
+
+void View::bringSubviewToFront(View* view)
+{
+    if (view && view->parentWidget() == subviewHost())
+        view->raise();
+}
+
+void View::sendSubviewToBack(View* view)
+{
+    if (view && view->parentWidget() == subviewHost())
+        view->lower();
+}
+
+View* View::superview() const
+{
+    return qobject_cast<View*>(parentWidget());
+}
+
+QList<View*> View::subviews() const
+{
+    const View* host = const_cast<View*>(this)->subviewHost();
+    QList<View*> list;
+    for (QObject* child : host->children()) {
+        if (auto* view = qobject_cast<View*>(child))
+            list.append(view);
+    }
+    return list;
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (View* view : subviews()) {
+        if (View* found = view->viewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+bool View::isDescendantOfView(const View* view) const
+{
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        if (w == view)
+            return true;
+    }
+    return false;
+}
+
+Window* View::hostWindow() const
+{
+    for (QWidget* w = const_cast<View*>(this); w; w = w->parentWidget()) {
+        if (auto* window = qobject_cast<Window*>(w))
+            return window;
+    }
+    return nullptr;
+}
+
+QPointF View::convertPointToView(const QPointF& point, const View* view) const
+{
+    const QPointF global = mapToGlobal(point);
+    return view ? view->mapFromGlobal(global) : global;
+}
+
+QRectF View::convertRectToView(const QRectF& rect, const View* view) const
+{
+    return QRectF(convertPointToView(rect.topLeft(), view), rect.size());
+}
+
+void View::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void View::setAlpha(qreal alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    const qreal old = m_alpha;
+    m_alpha = alpha;
+    if (ViewAnimator::instance().recording() && old != alpha) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        ViewAnimator::instance().recordAlpha(this, effect ? effect->opacity() : old, alpha);
+        return;
+    }
+    applyOpacity(alpha);
+}
+
+void View::applyOpacity(qreal alpha)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (alpha >= 1.0) {
+        if (effect)
+            setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+void View::setHidden(bool hidden)
+{
+    QWidget::setVisible(!hidden);
+}
+
+void View::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void View::setBorderWidth(qreal width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void View::setBorderColor(const QColor& color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_userInteraction = enabled;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void View::setNeedsLayout()
+{
+    if (m_layoutPosted)
+        return;
+    m_layoutPosted = true;
+    QPointer<View> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_layoutPosted) {
+                self->m_layoutPosted = false;
+                self->layoutSubviews();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void View::layoutIfNeeded()
+{
+    if (!m_layoutPosted)
+        return;
+    m_layoutPosted = false;
+    layoutSubviews();
+}
+
+QSizeF View::sizeThatFits(const QSizeF& size) const
+{
+    Q_UNUSED(size);
+    return m_frame.size();
+}
+
+void View::sizeToFit()
+{
+    setSize(sizeThatFits(QSizeF(m_frame.width() > 0 ? m_frame.width() : 1e6, 1e6)));
+}
+
+void View::addGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer || m_recognizers.contains(recognizer))
+        return;
+    if (View* old = recognizer->view())
+        old->removeGestureRecognizer(recognizer);
+    m_recognizers.append(recognizer);
+    recognizer->attachToView(this);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (m_recognizers.removeOne(recognizer))
+        recognizer->detachFromView();
+}
+
+QList<GestureRecognizer*> View::gestureRecognizers() const
+{
+    return m_recognizers;
+}
+
+void View::animate(double duration, const std::function<void()>& animations, std::function<void(bool)> completion)
+{
+    animate(duration, 0.0, animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, const std::function<void()>& animations,
+                   std::function<void(bool)> completion)
+{
+    if (!g_animationsEnabled || (duration <= 0 && delay <= 0)) {
+        if (animations)
+            animations();
+        if (completion)
+            Scheduler::instance().runOnMain([completion] { completion(true); });
+        return;
+    }
+    ViewAnimator::instance().run(duration, delay, animations, std::move(completion));
+}
+
+void View::transition(View* view, double duration, const std::function<void()>& changes,
+                      std::function<void(bool)> completion)
+{
+    if (!g_animationsEnabled || duration <= 0) {
+        if (changes)
+            changes();
+        if (completion)
+            Scheduler::instance().runOnMain([completion] { completion(true); });
+        return;
+    }
+    // The new look shows at once; the transition only keeps the view marked as animating.
+    ViewAnimator::instance().run(duration, 0.0, changes, std::move(completion), view);
+}
+
+void View::setAnimationsEnabled(bool enabled)
+{
+    g_animationsEnabled = enabled;
+}
+
+bool View::areAnimationsEnabled()
+{
+    return g_animationsEnabled;
+}
+
+bool View::isAnimating() const
+{
+    return ViewAnimator::instance().isAnimating(this);
+}
+
+void View::touchesBegan(const QPointF&)
+{
+    m_touchTaken = false;
+}
+
+void View::touchesMoved(const QPointF&) {}
+
+void View::touchesEnded(const QPointF&) {}
+
+void View::touchesCancelled() {}
+
+void View::cancelTouches()
+{
+    if (!m_touchTaken || m_touchCancelled)
+        return;
+    m_touchCancelled = true;
+    touchesCancelled();
+}
+
+void View::paintBackground(QPainter& painter)
+{
+    const QRectF rect = QRectF(QWidget::rect());
+    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
+    QPainterPath path;
+    if (m_cornerRadius > 0)
+        path.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
+    else
+        path.addRect(rect);
+    if (m_backgroundColor.alpha() > 0)
+        painter.fillPath(path, m_backgroundColor);
+    if (m_borderWidth > 0) {
+        QPen pen(m_borderColor, m_borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = m_borderWidth / 2;
+        const QRectF inner = rect.adjusted(half, half, -half, -half);
+        if (m_cornerRadius > 0)
+            painter.drawRoundedRect(inner, m_cornerRadius, m_cornerRadius);
+        else
+            painter.drawRect(inner);
+    }
+}
+
+void View::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void View::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+}
+
+void View::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_touchTaken = true;
+    m_touchCancelled = false;
+    touchesBegan(event->position());
+    if (!m_touchTaken)
+        event->ignore();
+}
+
+void View::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_touchTaken || m_touchCancelled) {
+        event->ignore();
+        return;
+    }
+    touchesMoved(event->position());
+}
+
+void View::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_touchTaken || m_touchCancelled) {
+        m_touchTaken = false;
+        event->ignore();
+        return;
+    }
+    m_touchTaken = false;
+    touchesEnded(event->position());
+}

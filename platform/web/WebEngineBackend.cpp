@@ -1,0 +1,365 @@
+#include "platform/web/WebEngineBackend.h"
+
+#include <QWidget>
+
+#ifdef CORVEX_HAS_WEBENGINE
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#endif
+
+namespace {
+
+// Chromium's network error numbers (net/base/net_error_list.h) that the phone names differently.
+constexpr int kErrAborted = -3;
+constexpr int kErrFileNotFound = -6;
+constexpr int kErrTimedOut = -7;
+constexpr int kErrConnectionClosed = -100;
+constexpr int kErrConnectionReset = -101;
+constexpr int kErrConnectionRefused = -102;
+constexpr int kErrConnectionAborted = -103;
+constexpr int kErrConnectionFailed = -104;
+constexpr int kErrNameNotResolved = -105;
+constexpr int kErrInternetDisconnected = -106;
+constexpr int kErrSslProtocolError = -107;
+constexpr int kErrAddressUnreachable = -109;
+constexpr int kErrConnectionTimedOut = -118;
+constexpr int kErrNameResolutionFailed = -137;
+constexpr int kErrInvalidUrl = -300;
+constexpr int kErrDisallowedUrlScheme = -301;
+constexpr int kErrUnknownUrlScheme = -302;
+constexpr int kErrEmptyResponse = -324;
+constexpr int kErrInvalidResponse = -320;
+constexpr int kFirstCertificateError = -200;
+constexpr int kLastCertificateError = -299;
+
+} // namespace
+
+int WebEngineBackend::phoneErrorCode(int chromiumCode, bool certificateError)
+{
+    if (certificateError || (chromiumCode <= kFirstCertificateError && chromiumCode >= kLastCertificateError))
+        return WebError::kServerCertificateUntrusted;
+    switch (chromiumCode) {
+    case kErrAborted:
+        return WebError::kCancelled;
+    case kErrFileNotFound:
+        return WebError::kFileDoesNotExist;
+    case kErrTimedOut:
+    case kErrConnectionTimedOut:
+        return WebError::kTimedOut;
+    case kErrConnectionClosed:
+    case kErrConnectionReset:
+    case kErrConnectionAborted:
+    case kErrEmptyResponse:
+        return WebError::kNetworkConnectionLost;
+    case kErrConnectionRefused:
+    case kErrConnectionFailed:
+    case kErrAddressUnreachable:
+        return WebError::kCannotConnectToHost;
+    case kErrNameNotResolved:
+    case kErrNameResolutionFailed:
+        return WebError::kCannotFindHost;
+    case kErrInternetDisconnected:
+        return WebError::kNotConnectedToInternet;
+    case kErrSslProtocolError:
+        return WebError::kSecureConnectionFailed;
+    case kErrInvalidUrl:
+        return WebError::kBadURL;
+    case kErrDisallowedUrlScheme:
+    case kErrUnknownUrlScheme:
+        return WebError::kUnsupportedURL;
+    case kErrInvalidResponse:
+        return WebError::kBadServerResponse;
+    default:
+        return WebError::kUnknown;
+    }
+}
+
+#ifdef CORVEX_HAS_WEBENGINE
+
+namespace {
+
+// Links of the app's scheme are commands for the screen that shows the page; a screen that lets
+// one through gets a refused load rather than a hang.
+class AppSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+WebNavigationType navigationType(QWebEnginePage::NavigationType type)
+{
+    switch (type) {
+    case QWebEnginePage::NavigationTypeLinkClicked:
+        return WebNavigationType::LinkClicked;
+    case QWebEnginePage::NavigationTypeFormSubmitted:
+        return WebNavigationType::FormSubmitted;
+    case QWebEnginePage::NavigationTypeBackForward:
+        return WebNavigationType::BackForward;
+    case QWebEnginePage::NavigationTypeReload:
+        return WebNavigationType::Reload;
+    default:
+        return WebNavigationType::Other;
+    }
+}
+
+QWebEngineProfile* sharedProfile()
+{
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    const QByteArray scheme(WebEngineBackend::kAppScheme);
+    if (QWebEngineUrlScheme::schemeByName(scheme).name() == scheme && !profile->urlSchemeHandler(scheme))
+        profile->installUrlSchemeHandler(scheme, new AppSchemeHandler(profile));
+    return profile;
+}
+
+} // namespace
+
+class WebEnginePage final : public QWebEnginePage {
+public:
+    WebEnginePage(WebEngineBackend* backend, QObject* parent)
+        : QWebEnginePage(sharedProfile(), parent)
+        , m_backend(backend)
+    {
+        connect(this, &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) { m_backend->decideNewWindow(request.requestedUrl()); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        return m_backend->decideNavigation(url, navigationType(type), isMainFrame);
+    }
+
+private:
+    WebEngineBackend* m_backend;
+};
+
+WebEngineBackend::WebEngineBackend(QObject* parent)
+    : WebViewBackend(parent)
+{
+}
+
+// The page refers back to this backend, so it goes with it.
+WebEngineBackend::~WebEngineBackend()
+{
+    delete m_view;
+}
+
+bool WebEngineBackend::isAvailable()
+{
+    return true;
+}
+
+void WebEngineBackend::registerAppSchemes()
+{
+    QWebEngineUrlScheme scheme(kAppScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QWidget* WebEngineBackend::widget()
+{
+    if (!m_view) {
+        auto* view = new QWebEngineView();
+        m_page = new WebEnginePage(this, view);
+        view->setPage(m_page);
+        m_view = view;
+        connect(m_page, &QWebEnginePage::loadingChanged, this,
+                [this](const QWebEngineLoadingInfo& info) { handleLoading(info); });
+        connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+            if (client())
+                client()->backendTitleChanged(title);
+        });
+    }
+    return m_view;
+}
+
+void WebEngineBackend::loadRequest(const WebLoadRequest& request)
+{
+    static_cast<void>(widget());
+    m_htmlPending = false;
+    QWebEngineHttpRequest httpRequest(request.url);
+    for (const auto& header : request.headers)
+        httpRequest.setHeader(header.first, header.second);
+    m_page->load(httpRequest);
+}
+
+void WebEngineBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
+{
+    static_cast<void>(widget());
+    m_htmlPending = true;
+    m_htmlBaseURL = baseURL;
+    m_page->setHtml(html, baseURL);
+}
+
+void WebEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback callback)
+{
+    static_cast<void>(widget());
+    QPointer<WebEngineBackend> guard(this);
+    m_page->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant& result) {
+        if (guard && callback)
+            callback(result);
+    });
+}
+
+QString WebEngineBackend::title() const
+{
+    return m_page ? m_page->title() : QString();
+}
+
+QUrl WebEngineBackend::url() const
+{
+    return m_page ? m_page->url() : QUrl();
+}
+
+bool WebEngineBackend::canGoBack() const
+{
+    return m_page && m_page->history()->canGoBack();
+}
+
+bool WebEngineBackend::canGoForward() const
+{
+    return m_page && m_page->history()->canGoForward();
+}
+
+void WebEngineBackend::goBack()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebEngineBackend::goForward()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebEngineBackend::reload()
+{
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineBackend::stopLoading()
+{
+    if (m_page && m_loading)
+        m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame)
+{
+    WebNavigationAction action;
+    action.url = url;
+    action.type = type;
+    action.mainFrame = isMainFrame;
+    // The page made from an HTML text shows as its base address, as on the phone.
+    if (isMainFrame && m_htmlPending && url.scheme() == QLatin1String("data")) {
+        action.url = m_htmlBaseURL.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_htmlBaseURL;
+        m_htmlPending = false;
+    }
+    const bool allowed = !client() || client()->backendShouldStartLoad(action);
+    if (!allowed && isMainFrame)
+        m_refusedURL = url;
+    return allowed;
+}
+
+void WebEngineBackend::decideNewWindow(const QUrl& url)
+{
+    WebNavigationAction action;
+    action.url = url;
+    action.type = WebNavigationType::LinkClicked;
+    action.mainFrame = false;
+    action.newWindow = true;
+    // A page that asks for a new window gets the address in this one, when the client allows it.
+    if (client() && client()->backendShouldStartLoad(action))
+        loadRequest(WebLoadRequest{url, {}});
+}
+
+void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
+{
+    const bool refused = !m_refusedURL.isEmpty() && info.url() == m_refusedURL;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (refused)
+            return;
+        m_loading = true;
+        if (client())
+            client()->backendDidStartLoad();
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_refusedURL.clear();
+        m_loading = false;
+        if (client())
+            client()->backendDidFinishLoad();
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
+        if (refused) {
+            m_refusedURL.clear();
+            return;
+        }
+        m_loading = false;
+        // A server's error page is a page: the phone shows it as a finished load.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+            && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            if (client())
+                client()->backendDidFinishLoad();
+            return;
+        }
+        WebError error;
+        error.failingURL = info.url();
+        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+            error.code = WebError::kCancelled;
+        } else {
+            error.code = phoneErrorCode(info.errorCode(),
+                                        info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
+        }
+        error.localizedDescription = error.code == WebError::kCancelled ? QStringLiteral("cancelled") : info.errorString();
+        if (client())
+            client()->backendDidFailLoad(error);
+        return;
+    }
+    }
+}
+
+#else // no QtWebEngine in this build: the page says so instead of showing web content
+
+class WebEnginePage {};
+
+WebEngineBackend::WebEngineBackend(QObject* parent)
+    : WebViewBackend(parent)
+{
+}
+
+WebEngineBackend::~WebEngineBackend() = default;
+
+bool WebEngineBackend::isAvailable() { return false; }
+void WebEngineBackend::registerAppSchemes() {}
+QWidget* WebEngineBackend::widget() { return nullptr; }
+void WebEngineBackend::loadRequest(const WebLoadRequest& request)
+{
+    if (client())
+        client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
+                                              QStringLiteral("web pages are not available in this build"), request.url});
+}
+void WebEngineBackend::loadHTMLString(const QString&, const QUrl& baseURL) { loadRequest(WebLoadRequest{baseURL, {}}); }
+void WebEngineBackend::evaluateJavaScript(const QString&, ScriptCallback) {}
+QString WebEngineBackend::title() const { return {}; }
+QUrl WebEngineBackend::url() const { return {}; }
+bool WebEngineBackend::canGoBack() const { return false; }
+bool WebEngineBackend::canGoForward() const { return false; }
+void WebEngineBackend::goBack() {}
+void WebEngineBackend::goForward() {}
+void WebEngineBackend::reload() {}
+void WebEngineBackend::stopLoading() {}
+bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool) { return false; }
+void WebEngineBackend::decideNewWindow(const QUrl&) {}
+
+#endif

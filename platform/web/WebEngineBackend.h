@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/web/WebViewBackend.h"
+
+class QWebEngineLoadingInfo;
+class WebEnginePage;
+
+// The web view's engine on QtWebEngine (Chromium). The app's own URL scheme ("corvex") must be
+// registered with registerAppSchemes() before the application object exists, or links of that
+// scheme started by a script never reach the navigation decision.
+class WebEngineBackend final : public WebViewBackend {
+    Q_OBJECT
+
+public:
+    static constexpr auto kAppScheme = "corvex";
+
+    explicit WebEngineBackend(QObject* parent = nullptr);
+    ~WebEngineBackend() override;
+
+    // True when this build has QtWebEngine.
+    [[nodiscard]] static bool isAvailable();
+    // Call once before QApplication is made.
+    static void registerAppSchemes();
+
+    [[nodiscard]] QWidget* widget() override;
+    void loadRequest(const WebLoadRequest& request) override;
+    void loadHTMLString(const QString& html, const QUrl& baseURL) override;
+    void evaluateJavaScript(const QString& script, ScriptCallback callback) override;
+    [[nodiscard]] QString title() const override;
+    [[nodiscard]] QUrl url() const override;
+    [[nodiscard]] bool isLoading() const override { return m_loading; }
+    [[nodiscard]] bool canGoBack() const override;
+    [[nodiscard]] bool canGoForward() const override;
+    void goBack() override;
+    void goForward() override;
+    void reload() override;
+    void stopLoading() override;
+
+    // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
+    [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);
+
+private:
+    friend class WebEnginePage;
+    bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame);
+    void decideNewWindow(const QUrl& url);
+#ifdef CORVEX_HAS_WEBENGINE
+    void handleLoading(const QWebEngineLoadingInfo& info);
+#endif
+
+    QPointer<QWidget> m_view;
+    WebEnginePage* m_page = nullptr;
+    bool m_loading = false;
+    // A loadHTMLString whose navigation is still to come: it is reported as the base address.
+    bool m_htmlPending = false;
+    QUrl m_htmlBaseURL;
+    // The last navigation the client refused: its aborted load is not reported.
+    QUrl m_refusedURL;
+};

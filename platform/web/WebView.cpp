@@ -1,0 +1,141 @@
+#include "platform/web/WebView.h"
+
+#include <QWidget>
+
+#include "platform/web/WebEngineBackend.h"
+
+namespace {
+
+WebView::BackendFactory& factory()
+{
+    static WebView::BackendFactory maker;
+    return maker;
+}
+
+} // namespace
+
+WebView::WebView(const QRectF& frame)
+    : View(frame)
+{
+    m_backend = factory() ? factory()() : new WebEngineBackend();
+    m_backend->setParent(this);
+    m_backend->setClient(this);
+    if (QWidget* page = m_backend->widget()) {
+        page->setParent(this);
+        page->setGeometry(rect());
+        page->show();
+    }
+}
+
+WebView::~WebView()
+{
+    if (m_backend) {
+        m_backend->setClient(nullptr);
+        delete m_backend;
+    }
+}
+
+void WebView::setBackendFactory(BackendFactory maker)
+{
+    factory() = std::move(maker);
+}
+
+void WebView::resetBackendFactory()
+{
+    factory() = {};
+}
+
+void WebView::loadRequest(const WebLoadRequest& request)
+{
+    m_backend->loadRequest(request);
+}
+
+void WebView::loadHTMLString(const QString& html, const QUrl& baseURL)
+{
+    m_backend->loadHTMLString(html, baseURL);
+}
+
+void WebView::evaluateJavaScript(const QString& script, WebViewBackend::ScriptCallback callback)
+{
+    m_backend->evaluateJavaScript(script, std::move(callback));
+}
+
+QString WebView::title() const
+{
+    return m_backend->title();
+}
+
+QUrl WebView::url() const
+{
+    return m_backend->url();
+}
+
+bool WebView::isLoading() const
+{
+    return m_backend->isLoading();
+}
+
+bool WebView::canGoBack() const
+{
+    return m_backend->canGoBack();
+}
+
+bool WebView::canGoForward() const
+{
+    return m_backend->canGoForward();
+}
+
+void WebView::goBack()
+{
+    m_backend->goBack();
+}
+
+void WebView::goForward()
+{
+    m_backend->goForward();
+}
+
+void WebView::reload()
+{
+    m_backend->reload();
+}
+
+void WebView::stopLoading()
+{
+    m_backend->stopLoading();
+}
+
+void WebView::layoutSubviews()
+{
+    if (QWidget* page = m_backend->widget())
+        page->setGeometry(rect());
+}
+
+bool WebView::backendShouldStartLoad(const WebNavigationAction& action)
+{
+    return !m_delegate || m_delegate->webViewShouldStartLoad(this, action);
+}
+
+void WebView::backendDidStartLoad()
+{
+    if (m_delegate)
+        m_delegate->webViewDidStartLoad(this);
+}
+
+void WebView::backendDidFinishLoad()
+{
+    if (m_delegate)
+        m_delegate->webViewDidFinishLoad(this);
+}
+
+void WebView::backendDidFailLoad(const WebError& error)
+{
+    if (m_delegate)
+        m_delegate->webViewDidFailLoad(this, error);
+}
+
+void WebView::backendTitleChanged(const QString& title)
+{
+    if (m_delegate)
+        m_delegate->webViewTitleChanged(this, title);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+
+#include "platform/ui/View.h"
+#include "platform/web/WebViewBackend.h"
+
+class WebView;
+
+// Hears what a web view's page does. Every navigation, the app's own loads included, is asked
+// for first.
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+    {
+        Q_UNUSED(webView);
+        Q_UNUSED(action);
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView* webView) { Q_UNUSED(webView); }
+    virtual void webViewDidFinishLoad(WebView* webView) { Q_UNUSED(webView); }
+    // Also for a stopped or interrupted load (WebError::kCancelled).
+    virtual void webViewDidFailLoad(WebView* webView, const WebError& error)
+    {
+        Q_UNUSED(webView);
+        Q_UNUSED(error);
+    }
+    virtual void webViewTitleChanged(WebView* webView, const QString& title)
+    {
+        Q_UNUSED(webView);
+        Q_UNUSED(title);
+    }
+};
+
+// Shows a web page: loads an address (with header fields of the app's choice) or an HTML text,
+// runs scripts in it, goes back, reloads and stops. The engine behind it comes from a factory:
+// QtWebEngine by default; screen tests install WebViewTestBackend.
+class WebView : public View, private WebViewBackend::Client {
+    Q_OBJECT
+
+public:
+    using BackendFactory = std::function<WebViewBackend*()>;
+
+    explicit WebView(const QRectF& frame = QRectF());
+    ~WebView() override;
+
+    static void setBackendFactory(BackendFactory factory);
+    // Back to the real engine.
+    static void resetBackendFactory();
+
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+    [[nodiscard]] WebViewDelegate* delegate() const { return m_delegate; }
+
+    void loadRequest(const WebLoadRequest& request);
+    void loadRequest(const QUrl& url) { loadRequest(WebLoadRequest{url, {}}); }
+    // An empty base address shows the text as "about:blank".
+    void loadHTMLString(const QString& html, const QUrl& baseURL = QUrl());
+    void evaluateJavaScript(const QString& script, WebViewBackend::ScriptCallback callback);
+
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QUrl url() const;
+    [[nodiscard]] bool isLoading() const;
+    [[nodiscard]] bool canGoBack() const;
+    [[nodiscard]] bool canGoForward() const;
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+
+    [[nodiscard]] WebViewBackend* backend() const { return m_backend; }
+    void layoutSubviews() override;
+
+private:
+    bool backendShouldStartLoad(const WebNavigationAction& action) override;
+    void backendDidStartLoad() override;
+    void backendDidFinishLoad() override;
+    void backendDidFailLoad(const WebError& error) override;
+    void backendTitleChanged(const QString& title) override;
+
+    QPointer<WebViewBackend> m_backend;
+    WebViewDelegate* m_delegate = nullptr;
+};

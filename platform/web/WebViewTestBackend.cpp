@@ -1,0 +1,171 @@
+#include "platform/web/WebViewTestBackend.h"
+
+#include <QWidget>
+
+#include "platform/core/Scheduler.h"
+
+namespace {
+
+QList<QPointer<WebViewTestBackend>>& registry()
+{
+    static QList<QPointer<WebViewTestBackend>> list;
+    return list;
+}
+
+} // namespace
+
+WebViewTestBackend::WebViewTestBackend(QObject* parent)
+    : WebViewBackend(parent)
+{
+    registry().append(this);
+}
+
+WebViewTestBackend::~WebViewTestBackend()
+{
+    delete m_widget;
+}
+
+QList<WebViewTestBackend*> WebViewTestBackend::instances()
+{
+    QList<WebViewTestBackend*> alive;
+    for (const auto& backend : registry()) {
+        if (backend)
+            alive.append(backend.data());
+    }
+    return alive;
+}
+
+WebViewTestBackend* WebViewTestBackend::last()
+{
+    const auto alive = instances();
+    return alive.isEmpty() ? nullptr : alive.last();
+}
+
+void WebViewTestBackend::resetInstances()
+{
+    registry().clear();
+}
+
+QWidget* WebViewTestBackend::widget()
+{
+    if (!m_widget) {
+        m_widget = new QWidget();
+        m_widget->setObjectName(QStringLiteral("WebViewTestBackend"));
+    }
+    return m_widget;
+}
+
+void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
+{
+    m_loads.append(Load{Load::Kind::Request, request.url, request.headers, QString()});
+    WebNavigationAction action;
+    action.url = request.url;
+    if (client() && !client()->backendShouldStartLoad(action))
+        return;
+    startLoad(request.url);
+}
+
+void WebViewTestBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
+{
+    const QUrl shown = baseURL.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseURL;
+    m_loads.append(Load{Load::Kind::HTML, baseURL, {}, html});
+    WebNavigationAction action;
+    action.url = shown;
+    if (client() && !client()->backendShouldStartLoad(action))
+        return;
+    startLoad(shown);
+}
+
+void WebViewTestBackend::evaluateJavaScript(const QString& script, ScriptCallback callback)
+{
+    m_scripts.append(script);
+    QVariant result;
+    if (m_scriptResults.contains(script))
+        result = m_scriptResults.value(script);
+    else if (script.trimmed() == QLatin1String("document.title"))
+        result = m_title;
+    QPointer<WebViewTestBackend> guard(this);
+    Scheduler::instance().runOnMain([guard, callback = std::move(callback), result] {
+        if (guard && callback)
+            callback(result);
+    });
+}
+
+void WebViewTestBackend::goBack()
+{
+    if (m_history.size() < 2)
+        return;
+    m_history.removeLast();
+    const QUrl previous = m_history.takeLast();
+    WebNavigationAction action;
+    action.url = previous;
+    action.type = WebNavigationType::BackForward;
+    if (client() && !client()->backendShouldStartLoad(action)) {
+        m_history.append(previous);
+        return;
+    }
+    startLoad(previous);
+}
+
+void WebViewTestBackend::reload()
+{
+    m_loads.append(Load{Load::Kind::Reload, m_url, {}, QString()});
+    WebNavigationAction action;
+    action.url = m_url;
+    action.type = WebNavigationType::Reload;
+    if (client() && !client()->backendShouldStartLoad(action))
+        return;
+    m_loading = true;
+    if (client())
+        client()->backendDidStartLoad();
+}
+
+void WebViewTestBackend::stopLoading()
+{
+    ++m_stops;
+    if (m_loading)
+        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
+}
+
+bool WebViewTestBackend::simulateNavigation(const WebNavigationAction& action)
+{
+    const bool allowed = !client() || client()->backendShouldStartLoad(action);
+    if (allowed && action.mainFrame && !action.newWindow)
+        startLoad(action.url);
+    return allowed;
+}
+
+void WebViewTestBackend::finishLoad(const QString& title)
+{
+    m_loading = false;
+    m_title = title;
+    if (client()) {
+        client()->backendTitleChanged(title);
+        client()->backendDidFinishLoad();
+    }
+}
+
+void WebViewTestBackend::failLoad(int code, const QString& description)
+{
+    m_loading = false;
+    if (client())
+        client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"), description, m_url});
+}
+
+void WebViewTestBackend::setScriptResult(const QString& script, const QVariant& result)
+{
+    m_scriptResults.insert(script, result);
+}
+
+void WebViewTestBackend::startLoad(const QUrl& url)
+{
+    // A new load interrupts the one under way, as on the phone.
+    if (m_loading)
+        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
+    m_url = url;
+    if (m_history.isEmpty() || m_history.last() != url)
+        m_history.append(url);
+    m_loading = true;
+    if (client())
+        client()->backendDidStartLoad();
+}

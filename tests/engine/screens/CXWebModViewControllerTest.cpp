@@ -1,0 +1,180 @@
+#include <QPointer>
+
+#include "engine/screens/CXWebModViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/web/WebView.h"
+#include "platform/web/WebViewTestBackend.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::advance;
+
+// A remote's tab container with the web module page on the first tab and another page beside it.
+class WebModPageTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        WebViewTestBackend::resetInstances();
+        WebView::setBackendFactory([] { return new WebViewTestBackend(); });
+    }
+    void TearDown() override
+    {
+        WebView::resetBackendFactory();
+        ProgressOverlay::shared().reset();
+        ScreenTest::TearDown();
+    }
+
+    void show(CXWebModViewController* page, const QString& moduleName = QStringLiteral("天气"))
+    {
+        page->setTitle(moduleName);
+        tabs = new TabBarController();
+        other = new ViewController();
+        other->setTitle(QStringLiteral("遥控器"));
+        tabs->setViewControllers({new NavigationController(page), other});
+        window()->setRootViewController(new NavigationController(tabs));
+        advance(0);
+        backend = WebViewTestBackend::last();
+        ASSERT_NE(backend, nullptr);
+    }
+
+    QPointer<TabBarController> tabs;
+    QPointer<ViewController> other;
+    WebViewTestBackend* backend = nullptr;
+};
+
+TEST_F(WebModPageTest, LinkWithoutSchemeLoadsOverHttpAndKeepsTheCompletedAddress)
+{
+    auto* page = CXWebModViewController::initWithUrlString(QStringLiteral("m.example.com/weather?id=3"));
+    show(page);
+    ASSERT_EQ(backend->loads().size(), 1);
+    EXPECT_EQ(backend->loads().first().url, QUrl(QStringLiteral("http://m.example.com/weather?id=3")));
+    EXPECT_EQ(page->urlString(), QStringLiteral("http://m.example.com/weather?id=3"));
+
+    page->reloadRequest();
+    EXPECT_EQ(backend->loads().last().url, QUrl(QStringLiteral("http://m.example.com/weather?id=3")));
+
+    auto* secure = CXWebModViewController::initWithUrlString(QStringLiteral("https://m.example.com/a"));
+    secure->view();
+    EXPECT_EQ(WebViewTestBackend::last()->loads().first().url, QUrl(QStringLiteral("https://m.example.com/a")));
+    delete secure;
+}
+
+TEST_F(WebModPageTest, HtmlTextWinsOverTheLink)
+{
+    auto* page = CXWebModViewController::initWithUrlString(QStringLiteral("http://m.example.com/"));
+    page->setHtmlString(QStringLiteral("<p>节目</p>"));
+    show(page);
+    ASSERT_EQ(backend->loads().size(), 1);
+    EXPECT_EQ(backend->loads().first().kind, WebViewTestBackend::Load::Kind::HTML);
+    EXPECT_EQ(backend->loads().first().html, QStringLiteral("<p>节目</p>"));
+    EXPECT_TRUE(backend->loads().first().url.isEmpty());
+}
+
+struct TitleCase {
+    const char* name;
+    const char* pageTitle;
+    const char* shown;
+};
+
+class WebModPageTitle : public WebModPageTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(WebModPageTitle, PageTitleReplacesTheModuleNameUnlessEmpty)
+{
+    auto* page = CXWebModViewController::initWithHTMLString(QStringLiteral("<p>x</p>"));
+    show(page, QStringLiteral("天气"));
+    backend->finishLoad(QString::fromUtf8(GetParam().pageTitle));
+    advance(0);
+    EXPECT_EQ(page->navigationItem()->title(), QString::fromUtf8(GetParam().shown));
+    EXPECT_TRUE(backend->scripts().contains(QStringLiteral("document.title")));
+    EXPECT_FALSE(page->isUnfinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebModPageTitle,
+                         ::testing::Values(TitleCase{"page_title", "今日天气", "今日天气"},
+                                           TitleCase{"empty_title_keeps_module_name", "", "天气"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebModPageTest, LoadCancelledByLeavingTheTabReloadsOnceOnReturn)
+{
+    auto* page = CXWebModViewController::initWithHTMLString(QStringLiteral("<p>节目</p>"));
+    show(page);
+    ASSERT_TRUE(backend->isLoading());
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner);
+
+    tabs->setSelectedIndex(1); // leaving stops the load: a cancelled load
+    advance(0);
+    EXPECT_GE(backend->stopCount(), 1);
+    EXPECT_TRUE(page->isUnfinished());
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+
+    tabs->setSelectedIndex(0);
+    advance(0);
+    ASSERT_EQ(backend->loads().size(), 2);
+    EXPECT_EQ(backend->loads().last().html, QStringLiteral("<p>节目</p>"));
+    backend->finishLoad(QStringLiteral("T"));
+    EXPECT_FALSE(page->isUnfinished());
+
+    // A load that finished is not repeated.
+    tabs->setSelectedIndex(1);
+    advance(0);
+    tabs->setSelectedIndex(0);
+    advance(0);
+    EXPECT_EQ(backend->loads().size(), 2);
+}
+
+struct FailureCase {
+    const char* name;
+    int code;
+    bool message;
+};
+
+class WebModPageFailure : public WebModPageTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WebModPageFailure, ShowsTheErrorExceptForCancelAndCode101)
+{
+    auto* page = CXWebModViewController::initWithUrlString(QStringLiteral("http://m.example.com/"));
+    show(page);
+    backend->failLoad(GetParam().code, QStringLiteral("无法连接服务器"));
+    advance(0);
+    if (GetParam().message) {
+        EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Info);
+        EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("无法连接服务器"));
+    } else {
+        EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    }
+    EXPECT_EQ(page->isUnfinished(), GetParam().code == WebError::kCancelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebModPageFailure,
+                         ::testing::Values(FailureCase{"cannot_connect", WebError::kCannotConnectToHost, true},
+                                           FailureCase{"cancelled", WebError::kCancelled, false},
+                                           FailureCase{"cannot_show_url", 101, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebModPageTest, HomeLeavesTheWholeRemoteAndShowsTheBarBelow)
+{
+    auto* below = new ViewController();
+    auto* outer = new NavigationController(below);
+    window()->setRootViewController(outer);
+    auto* page = CXWebModViewController::initWithUrlString(QStringLiteral("m.example.com"));
+    page->setTitle(QStringLiteral("天气"));
+    tabs = new TabBarController();
+    tabs->setViewControllers({new NavigationController(page)});
+    outer->setNavigationBarHidden(true);
+    outer->pushViewController(tabs, false);
+    advance(1);
+    ASSERT_EQ(outer->topViewController(), tabs.data());
+
+    page->home();
+    advance(1);
+    EXPECT_EQ(outer->topViewController(), below);
+    EXPECT_FALSE(outer->isNavigationBarHidden());
+}
+
+} // namespace

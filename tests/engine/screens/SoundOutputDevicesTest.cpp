@@ -1,0 +1,207 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "engine/ConnectScheme.h"
+#include "engine/RDConnection.h"
+#include "engine/screens/RDRemoteTypeCell.h"
+#include "engine/screens/SoundOutputDevices.h"
+#include "platform/ui/Button.h"
+#include "platform/core/Configuration.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "server/StandInServer.h"
+#include "tests/engine/screens/FacadeFixture.h"
+
+namespace {
+
+using corvex::test::advance;
+using corvex::test::waitUntil;
+
+QJsonObject kind(int id, const QString& name, int drive, const QString& shop)
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("drive"), drive},
+                       {QStringLiteral("pic_url"), QString()},
+                       {QStringLiteral("shop_url"), shop},
+                       {QStringLiteral("help"), QJsonObject{{QStringLiteral("desc"), QStringLiteral("插入耳机孔后，将手机音量调到最大。")},
+                                                            {QStringLiteral("desc_img"), QString()}}}};
+}
+
+QJsonObject kindList(int version, const QJsonArray& kinds)
+{
+    return QJsonObject{{QStringLiteral("result"), kinds},
+                       {QStringLiteral("shop_url"), QStringLiteral("http://shop.example/all")},
+                       {QStringLiteral("version"), version}};
+}
+
+// The chooser over a root screen, two stored kinds (version 3) and the stand-in code library
+// answering with whatever list the test sets.
+class ChooserTest : public FacadeTest {
+protected:
+    void SetUp() override
+    {
+        FacadeTest::SetUp();
+        ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(kindList(
+            3, {kind(11, QStringLiteral("直驱控键"), 1, QStringLiteral("http://shop.example/11")),
+                kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12"))})));
+        answer = kindList(3, {});
+        server.setOperation(QStringLiteral("list_connects"), [this](const StandInRequest&) {
+            return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        });
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
+        window()->setRootViewController(new ViewController());
+        SoundOutputDevices::setBrowserMaker([this](const QString& url, std::function<void()> back) {
+            openedLinks << url;
+            backHandler = std::move(back);
+            return new ViewController();
+        });
+        chooser = std::make_unique<SoundOutputDevices>();
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, QString::fromLatin1(SoundOutputDevices::kDidConnectNotification),
+            [this](const Notification& note) { connected << note.object.toInt(); });
+    }
+    void TearDown() override
+    {
+        chooser.reset();
+        SoundOutputDevices::setBrowserMaker({});
+        server.stop();
+        FacadeTest::TearDown();
+    }
+
+    void present(int showType)
+    {
+        chooser->setShowType(showType);
+        chooser->present();
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("list_connects")).isEmpty(); }));
+        corvex::test::processEvents(50);
+    }
+
+    StandInServer server;
+    QJsonObject answer;
+    std::unique_ptr<SoundOutputDevices> chooser;
+    QStringList openedLinks;
+    std::function<void()> backHandler;
+    QList<int> connected;
+    QObject observer;
+};
+
+TEST_F(ChooserTest, SixCellsOfWhichOnlyTheStoredKindsCanBeChosen)
+{
+    present(AccessoryChooser::kShowTypePick);
+    ASSERT_TRUE(chooser->isShown());
+    CollectionView* grid = chooser->collectionView();
+    EXPECT_EQ(grid->numberOfItems(0), 6);
+    EXPECT_EQ(chooser->titleLabel()->text(), QStringLiteral("请选择遥控配件"));
+    QStringList names;
+    for (int row = 0; row < 6; ++row) {
+        auto* cell = qobject_cast<RDRemoteTypeCell*>(grid->cellForItem(IndexPath::forItem(row, 0)));
+        ASSERT_NE(cell, nullptr) << row;
+        names << cell->titleLabel()->text();
+        EXPECT_EQ(chooser->shouldSelectItem(grid, IndexPath::forItem(row, 0)), row < 2) << row;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("直驱控键"), QStringLiteral("FSK控键"), QString(), QString(), QString(), QString()}));
+    // Three square columns across the panel.
+    EXPECT_DOUBLE_EQ(grid->frameForItem(IndexPath::forItem(0, 0)).width(), chooser->smallView()->frame().width() / 3);
+    corvex::test::grabPng(window(), QStringLiteral("accessory_chooser_pick"));
+}
+
+struct PickCase {
+    const char* name;
+    int row;
+    int drive;
+    float volume;
+};
+
+class ChooserPick : public ChooserTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(ChooserPick, ConnectsTheKindSetsItsVolumeAndGoesAway)
+{
+    RDConnectionManager::sharedManager().setup();
+    route->plugHeadphones();
+    advance(0);
+    OutputVolume::instance().setVolume(0.3f);
+    present(AccessoryChooser::kShowTypePick);
+    chooser->collectionView()->tapItem(IndexPath::forItem(GetParam().row, 0));
+    advance(0);
+    EXPECT_EQ(connected, QList<int>{GetParam().drive});
+    EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), GetParam().volume);
+    ASSERT_NE(RDConnectionManager::sharedManager().connection(), nullptr);
+    EXPECT_EQ(RDConnectionManager::sharedManager().connection()->remoteType(), unsigned(GetParam().drive));
+    EXPECT_FALSE(chooser->isShown());
+    EXPECT_EQ(chooser->view()->superview(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChooserPick,
+                         ::testing::Values(PickCase{"fsk", 1, 2, 0.875f}, PickCase{"direct", 0, 1, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
+{
+    present(AccessoryChooser::kShowTypeHelp);
+    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    advance(0);
+    EXPECT_TRUE(connected.isEmpty());
+    EXPECT_EQ(chooser->titleLabel()->text(), QStringLiteral("请插入“FSK控键”"));
+    EXPECT_FALSE(chooser->movableView()->isHidden());
+    EXPECT_TRUE(chooser->collectionView()->isHidden());
+    EXPECT_EQ(chooser->helpLabel()->text(), QStringLiteral("插入耳机孔后，将手机音量调到最大。"));
+    corvex::test::grabPng(window(), QStringLiteral("accessory_chooser_help"));
+
+    chooser->buyButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1);
+    EXPECT_EQ(openedLinks, QStringList{QStringLiteral("http://shop.example/12")});
+    ASSERT_NE(chooser->presentedViewController(), nullptr);
+    backHandler();
+    advance(1);
+    EXPECT_EQ(chooser->presentedViewController(), nullptr);
+    EXPECT_TRUE(chooser->isShown()); // the buy page leaves the help in place
+
+    ASSERT_FALSE(chooser->closeButton()->isHidden());
+    chooser->closeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(0);
+    EXPECT_FALSE(chooser->isShown());
+}
+
+TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
+{
+    ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
+        kindList(3, {kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("file:///etc/passwd"))})));
+    present(AccessoryChooser::kShowTypeHelp);
+    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    chooser->buyButtonAction();
+    advance(1);
+    EXPECT_TRUE(openedLinks.isEmpty());
+    EXPECT_EQ(chooser->presentedViewController(), nullptr);
+}
+
+TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
+{
+    answer = kindList(3, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
+    present(AccessoryChooser::kShowTypePick);
+    EXPECT_EQ(chooser->rcSystemList().size(), 2);
+    EXPECT_EQ(ConnectScheme::fetchSchemeList().size(), 2);
+
+    chooser->removeView();
+    answer = kindList(4, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
+    server.clearRequests();
+    present(AccessoryChooser::kShowTypePick);
+    ASSERT_TRUE(waitUntil([&] { return chooser->rcSystemList().size() == 3; }));
+    QStringList names;
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<RDRemoteTypeCell*>(chooser->collectionView()->cellForItem(IndexPath::forItem(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        names << cell->titleLabel()->text();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("新控键")));
+    EXPECT_EQ(chooser->shopURL(), QStringLiteral("http://shop.example/all"));
+}
+
+} // namespace

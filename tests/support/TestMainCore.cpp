@@ -1,0 +1,15 @@
+// One QGuiApplication for the whole test binary of a widget-free library (pictures and fonts
+// still work, no widget can be made).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "tests/support/TestSupport.h"
+
+int main(int argc, char** argv)
+{
+    corvex::test::prepareTestProcess();
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
