@@ -96,9 +96,18 @@ function(corvex_tests target)
   corvex_add_suites(${target})
 endfunction()
 
+# Registers one CTest test per test suite of the binary (run as one process with a filter),
+# found by listing the binary after each build.
 function(corvex_add_suites target)
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1"
-               TIMEOUT 120)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+            ${CMAKE_COMMAND} -DTEST_TARGET=${target} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -DOUTPUT=${list_file} -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"
+    BYPRODUCTS "${list_file}" VERBATIM)
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${list_file}\")\n  include(\"${list_file}\")\nelse()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
