@@ -325,6 +325,14 @@ ViewController* CorvexSDK::controllerWithModName(const QString& modName, qint64 
     return nullptr;
 }
 
+QStringList CorvexSDK::builtInModuleNames()
+{
+    QStringList names;
+    for (const ModuleEntry& entry : kModules)
+        names << QString::fromLatin1(entry.name);
+    return names;
+}
+
 ViewController* CorvexSDK::settingControllerWithDevice(const DevicePtr& device)
 {
     const QString title = localizedString(QString::fromUtf8(kSettingsTabTitle));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/ui/NavigationController.h"
 
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] static ViewController* controllerWithModConfig(const CXModelConfigModel& model, const DevicePtr& device);
     // A built-in module page in its container; null for a name outside the module table.
     [[nodiscard]] static ViewController* controllerWithModName(const QString& modName, qint64 modId, const DevicePtr& device);
+    // The names of the built-in module pages, in table order.
+    [[nodiscard]] static QStringList builtInModuleNames();
     [[nodiscard]] static ViewController* settingControllerWithDevice(const DevicePtr& device);
     static void pushRCDeviceSelectViewIn(NavigationController* navigation);
     void openTipsViewIn(NavigationController* navigation);

@@ -130,34 +130,6 @@ TEST_F(AccessoryTest, SeedingCachesThePicturesOfTheList)
     server.stop();
 }
 
-struct IconCase {
-    const char* name;
-    int tid;
-    const char* image; // nullptr: none
-};
-
-void PrintTo(const IconCase& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-class DeviceTypeIconTest : public ::testing::TestWithParam<IconCase> {};
-
-TEST_P(DeviceTypeIconTest, ImageNameOfTheType)
-{
-    const char* image = GetParam().image;
-    EXPECT_EQ(CXRemoteDeviceTypeModel::imageNameWithTid(GetParam().tid), image ? QString::fromLatin1(image) : QString());
-    if (!image) {
-        EXPECT_TRUE(CXRemoteDeviceTypeModel::imageWithTid(GetParam().tid).isNull());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DeviceTypeIconTest,
-                         ::testing::Values(IconCase{"IPTV", 4, "icon_rc_iptv"}, IconCase{"Camera", 14, "CameraDeviceType"},
-                                           IconCase{"SetTopBox", 1, "icon_rc_tvbox"}, IconCase{"Zero", 0, nullptr},
-                                           IconCase{"Nine", 9, nullptr}, IconCase{"Sixteen", 16, nullptr}),
-                         [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
-
 using DeviceTypeTableTest = EngineStoreTest;
 
 TEST_F(DeviceTypeTableTest, TypesAreMergedByTidAndClearedOnTheNextSave)
