@@ -1,46 +1,17 @@
 #include "platform/net/HTTPSessionManager.h"
 
-#include <zlib.h>
-
 #include <QAuthenticator>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "platform/net/Gzip.h"
 #include "platform/net/HTTPResponseSerializer.h"
 
 namespace {
 
 constexpr int kHttpUnauthorized = 401;
-
-// The body of an answer coded with gzip (or zlib); nothing when it is not valid.
-std::optional<QByteArray> inflateBody(const QByteArray& coded)
-{
-    if (coded.isEmpty())
-        return QByteArray();
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) /* gzip or zlib header */ != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(coded.constData()));
-    stream.avail_in = uInt(coded.size());
-    QByteArray out;
-    char buffer[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        if (rc == Z_OK || rc == Z_STREAM_END)
-            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
-            rc = Z_DATA_ERROR; // the stream ended before its end mark
-    }
-    inflateEnd(&stream);
-    if (rc != Z_STREAM_END)
-        return std::nullopt;
-    return out;
-}
 
 QByteArray formBody(const HTTPSessionManager::Parameters& fields)
 {
@@ -261,7 +232,7 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
 
     QByteArray body = reply->readAll();
     if (response.header("Content-Encoding").toLower().contains("gzip")) {
-        const auto inflated = inflateBody(body);
+        const auto inflated = Gzip::inflate(body);
         if (!inflated)
             return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法读取服务器的回答"), response.statusCode));
         body = *inflated;

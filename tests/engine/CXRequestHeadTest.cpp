@@ -12,7 +12,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/UserDefaults.h"
-#include "server/StandInCipher.h"
+#include "platform/net/Gzip.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
 
 namespace {
@@ -176,7 +176,7 @@ TEST_P(SerializerAnswerTest, ReadsTheAnswerAsTheServersClientsExpect)
         StandInResponse response;
         response.status = row.status;
         response.contentType = row.contentType;
-        response.body = row.gzipMarked ? StandInCipher::gzip(row.body) : row.body;
+        response.body = row.gzipMarked ? Gzip::compress(row.body) : row.body;
         if (row.gzipMarked)
             response.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
         return response;
