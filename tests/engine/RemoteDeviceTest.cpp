@@ -281,7 +281,8 @@ TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChineseAndAsksForT
         EXPECT_FALSE(RemoteControlData::allKeysOfDevice(remote->localDevice_id()).isEmpty());
         enterIds << remote->enterId();
     }
-    ASSERT_TRUE(server.waitForRequests(3, 5000));
+    // The event loop keeps running while waiting: the challenges of the three requests are
+    // answered on the main thread.
     EXPECT_TRUE(corvex::test::waitUntil([&] { return server.requestsFor(QStringLiteral("app_page_mod")).size() == 3; }));
     QStringList asked;
     for (const auto& request : server.requestsFor(QStringLiteral("app_page_mod")))
