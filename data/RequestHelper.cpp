@@ -134,23 +134,11 @@ void RequestHelper::failWithoutSending(const ContentRequest& request, const HTTP
 
 void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion done)
 {
-    HTTPSessionManager::Method method = HTTPSessionManager::Method::Get;
-    switch (request.method()) {
-    case ContentRequest::Method::Get:
-        method = HTTPSessionManager::Method::Get;
-        break;
-    case ContentRequest::Method::FormPost:
-        method = HTTPSessionManager::Method::FormPost;
-        break;
-    case ContentRequest::Method::MultipartPost:
-        method = HTTPSessionManager::Method::MultipartPost;
-        break;
-    }
     QList<HTTPFilePart> files;
     for (const auto& file : request.files())
         files.append(HTTPFilePart{file.name, file.fileName, file.contentType, file.content});
     // Only the operation's name goes to the log: the URL carries digests, tokens and the session id.
-    RequestHead::shareRequestHead().send(method, request.urlString(), request.fields(), files,
+    RequestHead::shareRequestHead().send(request.method(), request.urlString(), request.fields(), files,
                                          [operation = request.operation(), done](const QJsonValue& answer,
                                                                                  const std::optional<HTTPError>& error) {
                                              if (error)
