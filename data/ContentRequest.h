@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include "platform/net/HTTPSessionManager.h"
+
 // One content operation as it goes out on the server's single endpoint: the query items in
 // the order of the operation's table (for most operations "m", "c" and then the parameters),
 // an optional form or multipart body, and the operation's name for the log.
@@ -16,7 +18,8 @@
 // parameter, while a blank becomes "%20" and a Chinese character three escapes.
 class ContentRequest final {
 public:
-    enum class Method { Get, FormPost, MultipartPost };
+    // The network layer's methods: GET, form POST, multipart POST.
+    using Method = HTTPSessionManager::Method;
 
     struct FilePart {
         QString name;

@@ -5,7 +5,6 @@
 
 #include "app/AppConfigure.h"
 #include "data/RequestHead.h"
-#include "engine/CXJSONResponseSerializer.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -135,32 +134,18 @@ void RequestHelper::failWithoutSending(const ContentRequest& request, const HTTP
 
 void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion done)
 {
-    const auto manager = RequestHead::shareRequestHead().manager();
-    manager->setResponseSerializer(CXJSONResponseSerializer::serializer());
-    const QString operation = request.operation();
-    auto success = [done](HTTPDataTask&, const QJsonValue& answer) {
-        if (done)
-            done(RequestAnswer::answer(answer));
-    };
+    QList<HTTPFilePart> files;
+    for (const auto& file : request.files())
+        files.append(HTTPFilePart{file.name, file.fileName, file.contentType, file.content});
     // Only the operation's name goes to the log: the URL carries digests, tokens and the session id.
-    auto failure = [operation, done](HTTPDataTask*, const HTTPError& error) {
-        qCInfo(lcContent) << "content request" << operation << "failed:" << error.localizedDescription;
-        if (done)
-            done(RequestAnswer::failure(error));
-    };
-    switch (request.method()) {
-    case ContentRequest::Method::Get:
-        manager->GET(request.urlString(), std::move(success), std::move(failure));
-        break;
-    case ContentRequest::Method::FormPost:
-        manager->POST(request.urlString(), request.fields(), std::move(success), std::move(failure));
-        break;
-    case ContentRequest::Method::MultipartPost: {
-        QList<HTTPFilePart> files;
-        for (const auto& file : request.files())
-            files.append(HTTPFilePart{file.name, file.fileName, file.contentType, file.content});
-        manager->POST(request.urlString(), request.fields(), files, std::move(success), std::move(failure));
-        break;
-    }
-    }
+    RequestHead::shareRequestHead().send(request.method(), request.urlString(), request.fields(), files,
+                                         [operation = request.operation(), done](const QJsonValue& answer,
+                                                                                 const std::optional<HTTPError>& error) {
+                                             if (error)
+                                                 qCInfo(lcContent) << "content request" << operation
+                                                                   << "failed:" << error->localizedDescription;
+                                             if (!done)
+                                                 return;
+                                             done(error ? RequestAnswer::failure(*error) : RequestAnswer::answer(answer));
+                                         });
 }

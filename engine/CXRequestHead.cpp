@@ -1,5 +1,6 @@
 #include "engine/CXRequestHead.h"
 
+#include "engine/CXJSONResponseSerializer.h"
 #include "engine/CXStringUtils.h"
 #include "engine/CorvexUtils.h"
 #include "platform/core/AppInfo.h"
@@ -50,6 +51,23 @@ std::shared_ptr<HTTPSessionManager> CXRequestHead::manager() const
     const CXRequestCookie cookie = requestCookie(stamp);
     manager->addCookie(cookie.name.toUtf8(), cookie.value.toUtf8());
     return manager;
+}
+
+std::shared_ptr<HTTPDataTask> CXRequestHead::send(HTTPSessionManager::Method method, const QString& urlString,
+                                                 const HTTPSessionManager::Parameters& fields, const QList<HTTPFilePart>& files,
+                                                 Completion complete) const
+{
+    const auto session = manager();
+    session->setResponseSerializer(CXJSONResponseSerializer::serializer());
+    auto success = [complete](HTTPDataTask&, const QJsonValue& answer) {
+        if (complete)
+            complete(answer, std::nullopt);
+    };
+    auto failure = [complete](HTTPDataTask*, const HTTPError& error) {
+        if (complete)
+            complete(QJsonValue(QJsonValue::Undefined), error);
+    };
+    return session->send(method, urlString, fields, files, std::move(success), std::move(failure));
 }
 
 QString CXRequestHead::requestUserAgent(const QString& timeStamp) const

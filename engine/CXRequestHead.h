@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 
-class HTTPSessionManager;
+#include "platform/net/HTTPError.h"
+#include "platform/net/HTTPSessionManager.h"
 
 // The "imei" cookie of a request head: name, value, path and domain (empty: none).
 struct CXRequestCookie {
@@ -25,6 +30,10 @@ struct CXRequestCookie {
 // manager's requests directly, with its name and value format unchanged.
 class CXRequestHead {
 public:
+    // The answer read by the engine's JSON serializer and no error, or no answer (undefined)
+    // and the error.
+    using Completion = std::function<void(const QJsonValue& answer, const std::optional<HTTPError>& error)>;
+
     [[nodiscard]] static CXRequestHead& shareRequestHead();
 
     CXRequestHead() = default;
@@ -35,6 +44,14 @@ public:
     // A new session manager carrying the head; the caller sets the response serializer and
     // starts one request with it.
     [[nodiscard]] std::shared_ptr<HTTPSessionManager> manager() const;
+
+    // The send step of both clients of the maker's servers: one request on a fresh manager of
+    // this head, read with the engine's JSON serializer. The completion runs once, on the main
+    // thread, never inside this call; a missing one is never called. The files go only with a
+    // multipart POST. Null when the URL cannot be sent (the completion still hears of it).
+    std::shared_ptr<HTTPDataTask> send(HTTPSessionManager::Method method, const QString& urlString,
+                                       const HTTPSessionManager::Parameters& fields, const QList<HTTPFilePart>& files,
+                                       Completion complete) const;
 
     [[nodiscard]] QString requestUserAgent(const QString& timeStamp) const;
     [[nodiscard]] CXRequestCookie requestCookie(const QString& timeStamp) const;

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "engine/CXJSONResponseSerializer.h"
 #include "engine/CXRequestHead.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
@@ -81,17 +80,8 @@ void CXRequestHelper::cancelRequest()
 void CXRequestHelper::send(Method method, const QString& operation, const CXRequestURL::Parameters& parameters, Completion complete)
 {
     const QString url = CXRequestURL::operationURL(QString::fromLatin1(kFamily), operation, parameters);
-    const auto manager = CXRequestHead::shareRequestHead().manager();
-    manager->setResponseSerializer(CXJSONResponseSerializer::serializer());
-    auto success = [complete](HTTPDataTask&, const QJsonValue& answer) {
-        if (complete)
-            complete(answer, std::nullopt);
-    };
-    auto failure = [complete](HTTPDataTask*, const HTTPError& error) {
-        if (complete)
-            complete(QJsonValue(QJsonValue::Undefined), error);
-    };
-    auto task = method == Method::Get ? manager->GET(url, std::move(success), std::move(failure))
-                                      : manager->POST(url, {}, std::move(success), std::move(failure));
-    m_task = std::move(task);
+    // A POST of the code library carries its values in the query and an empty form body.
+    m_task = CXRequestHead::shareRequestHead().send(
+        method == Method::Get ? HTTPSessionManager::Method::Get : HTTPSessionManager::Method::FormPost, url, {}, {},
+        std::move(complete));
 }

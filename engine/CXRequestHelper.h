@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "engine/CXRequestHead.h"
 #include "engine/CXRequestURL.h"
 #include "platform/net/HTTPError.h"
 
@@ -21,7 +22,7 @@ class HTTPDataTask;
 // cancelRequest() reaches only the most recently started request of this client.
 class CXRequestHelper final {
 public:
-    using Completion = std::function<void(const QJsonValue& answer, const std::optional<HTTPError>& error)>;
+    using Completion = CXRequestHead::Completion;
 
     [[nodiscard]] static CXRequestHelper& requestHelper();
 

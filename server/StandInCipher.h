@@ -8,6 +8,4 @@ class StandInCipher final {
 public:
     [[nodiscard]] static QByteArray encipher(const QByteArray& plain);
     [[nodiscard]] static QByteArray aesEncrypt(const QByteArray& plain, const QByteArray& key, const QByteArray& iv);
-    [[nodiscard]] static QByteArray gzip(const QByteArray& data);
-    [[nodiscard]] static QByteArray gunzip(const QByteArray& data);
 };

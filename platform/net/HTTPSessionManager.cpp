@@ -1,45 +1,24 @@
 #include "platform/net/HTTPSessionManager.h"
 
-#include <zlib.h>
-
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "platform/net/Gzip.h"
 #include "platform/net/HTTPResponseSerializer.h"
 
 namespace {
 
 constexpr int kHttpUnauthorized = 401;
 
-// The body of an answer coded with gzip (or zlib); nothing when it is not valid.
-std::optional<QByteArray> inflateBody(const QByteArray& coded)
+// The access manager every session manager sends through; made on first use.
+QPointer<QNetworkAccessManager>& sharedNetworkSlot()
 {
-    if (coded.isEmpty())
-        return QByteArray();
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) /* gzip or zlib header */ != Z_OK)
-        return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(coded.constData()));
-    stream.avail_in = uInt(coded.size());
-    QByteArray out;
-    char buffer[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        if (rc == Z_OK || rc == Z_STREAM_END)
-            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-        if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
-            rc = Z_DATA_ERROR; // the stream ended before its end mark
-    }
-    inflateEnd(&stream);
-    if (rc != Z_STREAM_END)
-        return std::nullopt;
-    return out;
+    static QPointer<QNetworkAccessManager> network;
+    return network;
 }
 
 QByteArray formBody(const HTTPSessionManager::Parameters& fields)
@@ -78,15 +57,34 @@ std::shared_ptr<HTTPSessionManager> HTTPSessionManager::create()
 }
 
 HTTPSessionManager::HTTPSessionManager()
-    : m_network(new QNetworkAccessManager())
-    , m_serializer(std::make_shared<HTTPResponseSerializer>())
+    : m_serializer(std::make_shared<HTTPResponseSerializer>())
 {
 }
 
-HTTPSessionManager::~HTTPSessionManager()
+HTTPSessionManager::~HTTPSessionManager() = default;
+
+QNetworkAccessManager* HTTPSessionManager::sharedNetwork()
 {
-    m_network->disconnect();
-    m_network->deleteLater();
+    auto& network = sharedNetworkSlot();
+    if (!network)
+        network = new QNetworkAccessManager(QCoreApplication::instance()); // lives as long as the application
+    return network;
+}
+
+void HTTPSessionManager::resetSharedNetwork()
+{
+    auto& slot = sharedNetworkSlot();
+    QNetworkAccessManager* network = slot;
+    if (!network)
+        return;
+    slot.clear();
+    network->disconnect();
+    // A running request's blocks would reach whoever started it, long after a reset.
+    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>())
+        reply->disconnect();
+    network->clearAccessCache(); // closes the idle connections now, not when the manager goes
+    // Deleted later, as one of its replies may still be on the stack.
+    network->deleteLater();
 }
 
 void HTTPSessionManager::setHTTPHeader(const QByteArray& name, const QByteArray& value)
@@ -127,23 +125,23 @@ void HTTPSessionManager::setResponseSerializer(std::shared_ptr<const HTTPRespons
 
 std::shared_ptr<HTTPDataTask> HTTPSessionManager::GET(const QString& urlString, Success success, Failure failure)
 {
-    return start(Method::Get, urlString, {}, {}, std::move(success), std::move(failure));
+    return send(Method::Get, urlString, {}, {}, std::move(success), std::move(failure));
 }
 
 std::shared_ptr<HTTPDataTask> HTTPSessionManager::POST(const QString& urlString, const Parameters& fields, Success success,
                                                        Failure failure)
 {
-    return start(Method::FormPost, urlString, fields, {}, std::move(success), std::move(failure));
+    return send(Method::FormPost, urlString, fields, {}, std::move(success), std::move(failure));
 }
 
 std::shared_ptr<HTTPDataTask> HTTPSessionManager::POST(const QString& urlString, const Parameters& fields,
                                                        const QList<HTTPFilePart>& files, Success success, Failure failure)
 {
-    return start(Method::MultipartPost, urlString, fields, files, std::move(success), std::move(failure));
+    return send(Method::MultipartPost, urlString, fields, files, std::move(success), std::move(failure));
 }
 
-std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QString& urlString, const Parameters& fields,
-                                                        const QList<HTTPFilePart>& files, Success success, Failure failure)
+std::shared_ptr<HTTPDataTask> HTTPSessionManager::send(Method method, const QString& urlString, const Parameters& fields,
+                                                       const QList<HTTPFilePart>& files, Success success, Failure failure)
 {
     const QUrl url(urlString, QUrl::StrictMode);
     if (!isSendable(url)) {
@@ -153,7 +151,31 @@ std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QSt
         });
         return nullptr;
     }
+    auto task = std::make_shared<HTTPDataTask>();
+    task->m_url = url;
+    if (Scheduler::isMainThread()) {
+        start(task, method, fields, files, success, failure);
+    } else {
+        // The shared access manager belongs to the main thread.
+        Scheduler::instance().runOnMain([self = shared_from_this(), task, method, fields, files, success, failure] {
+            self->start(task, method, fields, files, success, failure);
+        });
+    }
+    return task;
+}
 
+void HTTPSessionManager::start(const std::shared_ptr<HTTPDataTask>& task, Method method, const Parameters& fields,
+                               const QList<HTTPFilePart>& files, const Success& success, const Failure& failure)
+{
+    if (task->m_abort == HTTPDataTask::Abort::Cancelled) {
+        // Cancelled before it reached the main thread: nothing was sent.
+        task->m_state = HTTPDataTask::State::Completed;
+        if (failure)
+            failure(task.get(), HTTPError::make(HTTPError::Kind::Cancelled, QStringLiteral("已取消")));
+        return;
+    }
+    QNetworkAccessManager* network = sharedNetwork();
+    const QUrl url = task->m_url;
     QNetworkRequest request(url);
     for (const auto& [name, value] : m_headers)
         request.setRawHeader(name, value);
@@ -171,11 +193,11 @@ std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QSt
     QNetworkReply* reply = nullptr;
     switch (method) {
     case Method::Get:
-        reply = m_network->get(request);
+        reply = network->get(request);
         break;
     case Method::FormPost:
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-        reply = m_network->post(request, formBody(fields));
+        reply = network->post(request, formBody(fields));
         break;
     case Method::MultipartPost: {
         auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -193,32 +215,32 @@ std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QSt
             part.setBody(file.data);
             multipart->append(part);
         }
-        reply = m_network->post(request, multipart);
+        reply = network->post(request, multipart);
         multipart->setParent(reply);
         break;
     }
     }
 
-    auto task = std::make_shared<HTTPDataTask>();
-    task->m_url = url;
     task->m_reply = reply;
 
-    // A challenge is answered through the handler, counting the challenges of this request.
-    QObject::connect(m_network, &QNetworkAccessManager::authenticationRequired, reply,
-                     [this, task, reply](QNetworkReply* challenged, QAuthenticator* authenticator) {
+    // A challenge is answered through the handler, counting the challenges of this request. The
+    // access manager answers a challenge itself once with a credential it holds for the server;
+    // the handler hears only of challenges that remain.
+    QObject::connect(network, &QNetworkAccessManager::authenticationRequired, reply,
+                     [self = shared_from_this(), task, reply](QNetworkReply* challenged, QAuthenticator* authenticator) {
                          if (challenged != reply)
                              return;
                          const int previous = task->m_challenges++;
-                         if (!m_challengeHandler)
+                         if (!self->m_challengeHandler)
                              return;
                          QString user;
                          QString password;
-                         if (m_challengeHandler(previous, &user, &password) == ChallengeDisposition::UseCredential) {
+                         if (self->m_challengeHandler(previous, &user, &password) == ChallengeDisposition::UseCredential) {
                              authenticator->setUser(user);
                              authenticator->setPassword(password);
                          }
                      });
-    QObject::connect(reply, &QNetworkReply::finished, m_network,
+    QObject::connect(reply, &QNetworkReply::finished, reply,
                      [self = shared_from_this(), task, reply, success, failure] { self->finish(task, reply, success, failure); });
     task->m_timeout = Scheduler::instance().after(m_timeout, [weak = std::weak_ptr<HTTPDataTask>(task)] {
         const auto t = weak.lock();
@@ -228,7 +250,6 @@ std::shared_ptr<HTTPDataTask> HTTPSessionManager::start(Method method, const QSt
             t->m_abort = HTTPDataTask::Abort::TimedOut;
         t->m_reply->abort();
     });
-    return task;
 }
 
 void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetworkReply* reply, const Success& success,
@@ -261,7 +282,7 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
 
     QByteArray body = reply->readAll();
     if (response.header("Content-Encoding").toLower().contains("gzip")) {
-        const auto inflated = inflateBody(body);
+        const auto inflated = Gzip::inflate(body);
         if (!inflated)
             return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法读取服务器的回答"), response.statusCode));
         body = *inflated;

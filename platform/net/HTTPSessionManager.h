@@ -63,6 +63,13 @@ struct HTTPFilePart {
 // The time-out counts from the start of the request on the Scheduler's clock, so tests can
 // move past it on the virtual clock. Answers coded with gzip are inflated here, and the
 // "Content-Encoding" header stays visible to the serializer.
+//
+// Every manager sends through one shared access manager that lives on the main thread, so
+// open connections and a credential the server accepted serve the next request too, while the
+// headers, cookies, time-out and challenge handler stay the manager's own. A credential is
+// first sent in answer to a challenge; once the server accepted it, later requests to the same
+// server carry it from the start. A request started on another thread is handed to the main
+// thread first.
 class HTTPSessionManager final : public std::enable_shared_from_this<HTTPSessionManager> {
 public:
     using Parameters = QList<QPair<QString, QString>>;
@@ -70,12 +77,23 @@ public:
     using Failure = std::function<void(HTTPDataTask* task, const HTTPError& error)>;
 
     enum class ChallengeDisposition { UseCredential, PerformDefaultHandling };
-    // Called for every authentication challenge of a request: how many challenges of the same
-    // request came before, and where to put the credential when the answer is UseCredential.
+    // Called for an authentication challenge of a request: how many challenges of the same
+    // request reached the handler before, and where to put the credential when the answer is
+    // UseCredential. A credential the server accepted before is tried first, without the handler;
+    // the handler is asked only when that one is refused, and offering the refused credential
+    // again ends the request (401).
     using ChallengeHandler =
         std::function<ChallengeDisposition(int previousFailureCount, QString* user, QString* password)>;
 
+    // How a request carries its fields: none in a GET, url-encoded in a form POST, as text parts
+    // before the files in a multipart POST.
+    enum class Method { Get, FormPost, MultipartPost };
+
     [[nodiscard]] static std::shared_ptr<HTTPSessionManager> create();
+    // Test seam: forgets the shared access manager with its open connections and accepted
+    // credentials; the next request makes a new one. Requests still running on the old one end
+    // without calling their blocks. Main thread only.
+    static void resetSharedNetwork();
     ~HTTPSessionManager();
 
     HTTPSessionManager(const HTTPSessionManager&) = delete;
@@ -98,16 +116,19 @@ public:
     // A multipart POST: the fields as text parts, then the files.
     std::shared_ptr<HTTPDataTask> POST(const QString& urlString, const Parameters& fields, const QList<HTTPFilePart>& files,
                                        Success success, Failure failure);
+    // One request of any method (GET and POST above are its short forms); the files go only
+    // with a multipart POST.
+    std::shared_ptr<HTTPDataTask> send(Method method, const QString& urlString, const Parameters& fields,
+                                       const QList<HTTPFilePart>& files, Success success, Failure failure);
 
 private:
     HTTPSessionManager();
-    enum class Method { Get, FormPost, MultipartPost };
-    std::shared_ptr<HTTPDataTask> start(Method method, const QString& urlString, const Parameters& fields,
-                                        const QList<HTTPFilePart>& files, Success success, Failure failure);
+    [[nodiscard]] static QNetworkAccessManager* sharedNetwork();
+    void start(const std::shared_ptr<HTTPDataTask>& task, Method method, const Parameters& fields,
+               const QList<HTTPFilePart>& files, const Success& success, const Failure& failure);
     void finish(const std::shared_ptr<HTTPDataTask>& task, QNetworkReply* reply, const Success& success,
                 const Failure& failure);
 
-    QNetworkAccessManager* m_network = nullptr; // deleted later, as its replies may still be on the stack
     double m_timeout = 60.0;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QList<QPair<QByteArray, QByteArray>> m_cookies;

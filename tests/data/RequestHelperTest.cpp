@@ -13,6 +13,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
@@ -130,6 +131,58 @@ TEST_F(RequestHelperTest, EveryRequestHasItsOwnStampWithTheServerOffset)
     EXPECT_EQ(second, Scheduler::instance().currentMSecsSinceEpoch() + 1500);
     // The server accepted both heads: the check value belongs to each request's own stamp.
     EXPECT_NE(requests[0].header("user-agent"), requests[1].header("user-agent"));
+}
+
+TEST_F(RequestHelperTest, ASecondRequestIsNotChallengedAgain)
+{
+    StandInSwitches authentication;
+    authentication.requireBasicAuth = true;
+    server.setSwitches("provider_list", authentication);
+    EXPECT_TRUE(providers(QString::fromUtf8("杭州")).isArray());
+    EXPECT_TRUE(providers(QString::fromUtf8("杭州")).isArray());
+
+    const auto requests = server.requestsFor("provider_list");
+    int challenged = 0;
+    for (const auto& r : requests)
+        challenged += r.header("authorization").isEmpty() ? 1 : 0;
+    EXPECT_EQ(challenged, 1);
+    EXPECT_EQ(received("provider_list").size(), 2);
+    EXPECT_EQ(requests.size(), 3);
+}
+
+TEST_F(RequestHelperTest, AResetNetworkLayerIsChallengedAgain)
+{
+    // The seam the base fixture uses, so that no test inherits an accepted credential.
+    providers("a");
+    HTTPSessionManager::resetSharedNetwork();
+    providers("b");
+    const auto requests = server.requestsFor("provider_list");
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_TRUE(requests[2].header("authorization").isEmpty());
+    EXPECT_EQ(requests[2].queryValue("area_name"), QString("b"));
+}
+
+TEST_F(RequestHelperTest, ARequestTimesOutAfterTheConfiguredTimeOnTheClock)
+{
+    Configuration::instance().set(Configuration::kRequestTimeoutSeconds, 4.0);
+    StandInSwitches hold;
+    hold.neverAnswer = true;
+    server.setSwitches("provider_list", hold);
+    RequestAnswer answer;
+    bool called = false;
+    helper.requestProviderList("x", [&](const RequestAnswer& a) {
+        answer = a;
+        called = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().isEmpty(); }));
+    corvex::test::advance(3.9);
+    corvex::test::processEvents(20);
+    EXPECT_FALSE(called);
+    corvex::test::advance(0.2);
+    ASSERT_TRUE(waitUntil([&] { return called; }));
+    ASSERT_TRUE(answer.isFailure());
+    ASSERT_TRUE(answer.error().has_value());
+    EXPECT_EQ(answer.error()->kind, HTTPError::Kind::TimedOut);
 }
 
 TEST_F(RequestHelperTest, ValuesArriveAsOneEscapedValueEach)

@@ -12,7 +12,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/UserDefaults.h"
-#include "server/StandInCipher.h"
+#include "platform/net/Gzip.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
 
 namespace {
@@ -101,11 +101,15 @@ TEST_F(RequestHeadTest, TwoSessionsOneAfterTheOtherCarryTheirOwnStamps)
     EXPECT_FALSE(first.error.has_value());
     EXPECT_FALSE(second.error.has_value()); // each check value matched its own cookie
 
+    // Only the first is challenged: the second comes with the credential the server accepted.
     const auto requests = server.requestsFor(QStringLiteral("be_rc_type"));
-    ASSERT_EQ(requests.size(), 4); // each challenged once
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_TRUE(requests[0].header("authorization").isEmpty());
+    EXPECT_FALSE(requests[1].header("authorization").isEmpty());
+    EXPECT_FALSE(requests[2].header("authorization").isEmpty());
     EXPECT_EQ(cookieTime(requests[1]), QString::number(kWallStart));
-    EXPECT_EQ(cookieTime(requests[3]), QString::number(kWallStart + 1250));
-    EXPECT_EQ(agentCheck(requests[3]), md5Prefix(QStringLiteral("rq") + QString::number(kWallStart + 1250)));
+    EXPECT_EQ(cookieTime(requests[2]), QString::number(kWallStart + 1250));
+    EXPECT_EQ(agentCheck(requests[2]), md5Prefix(QStringLiteral("rq") + QString::number(kWallStart + 1250)));
 }
 
 TEST_F(RequestHeadTest, CredentialIsOfferedOncePerChallengeSequence)
@@ -132,6 +136,55 @@ TEST_F(RequestHeadTest, CredentialIsOfferedOncePerChallengeSequence)
         withCredential += request.header("authorization").isEmpty() ? 0 : 1;
     EXPECT_EQ(server.requests().size(), 2);
     EXPECT_EQ(withCredential, 1);
+}
+
+TEST_F(RequestHeadTest, ACredentialRefusedAfterItWasAcceptedEndsTheRequest)
+{
+    Outcome accepted;
+    CXRequestHelper client;
+    client.requestDeviceType(recorder(accepted));
+    ASSERT_TRUE(finished(accepted));
+    ASSERT_FALSE(accepted.error.has_value());
+
+    // The server changes its credential: the one the client holds is refused from now on.
+    server.addCheck([](const StandInRequest&) -> std::optional<StandInResponse> {
+        StandInResponse challenge;
+        challenge.status = 401;
+        challenge.contentType = "text/plain; charset=utf-8";
+        challenge.body = "changed";
+        challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"corvex\"")));
+        return challenge;
+    });
+    server.clearRequests();
+    Outcome refused;
+    client.requestDeviceType(recorder(refused));
+    ASSERT_TRUE(finished(refused));
+    ASSERT_TRUE(refused.error.has_value());
+    EXPECT_EQ(refused.error->kind, HTTPError::Kind::Authentication);
+    corvex::test::processEvents(50);
+    EXPECT_EQ(refused.calls, 1);
+    // The held credential is refused and the configured one is that same credential: it is not sent again.
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST_F(RequestHeadTest, AChangedCredentialReplacesTheOneTheServerAcceptedBefore)
+{
+    Outcome accepted;
+    CXRequestHelper client;
+    client.requestDeviceType(recorder(accepted));
+    ASSERT_TRUE(finished(accepted));
+    ASSERT_FALSE(accepted.error.has_value());
+
+    // Server and app move to a new password together.
+    Configuration::instance().set(QString::fromLatin1(Configuration::kHttpPassword), QStringLiteral("renewed"));
+    server.clearRequests();
+    Outcome renewed;
+    client.requestDeviceType(recorder(renewed));
+    ASSERT_TRUE(finished(renewed));
+    EXPECT_FALSE(renewed.error.has_value());
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(QByteArray::fromBase64(requests[1].header("authorization").mid(6)).split(':').value(1), QByteArray("renewed"));
 }
 
 TEST_F(RequestHeadTest, ARequestWithoutTheHeadIsRefusedByTheLibrary)
@@ -176,7 +229,7 @@ TEST_P(SerializerAnswerTest, ReadsTheAnswerAsTheServersClientsExpect)
         StandInResponse response;
         response.status = row.status;
         response.contentType = row.contentType;
-        response.body = row.gzipMarked ? StandInCipher::gzip(row.body) : row.body;
+        response.body = row.gzipMarked ? Gzip::compress(row.body) : row.body;
         if (row.gzipMarked)
             response.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("gzip")));
         return response;

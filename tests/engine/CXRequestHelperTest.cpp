@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <thread>
+
 #include "engine/EncryptUtil.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
@@ -246,6 +248,24 @@ TEST_F(CodeLibraryClientTest, CancelReachesOnlyTheLaterRequestAndTheEarlierTimes
     EXPECT_EQ(first.error->kind, HTTPError::Kind::TimedOut);
     EXPECT_EQ(first.calls, 1);
     EXPECT_EQ(second.calls, 1);
+}
+
+TEST_F(CodeLibraryClientTest, CompletionRunsOnTheMainThreadWhenStartedElsewhere)
+{
+    CXRequestHelper client;
+    Outcome outcome;
+    bool onMain = false;
+    std::thread caller([&] {
+        client.requestDeviceType([&](const QJsonValue& answer, const std::optional<HTTPError>& error) {
+            onMain = Scheduler::isMainThread();
+            recorder(outcome)(answer, error);
+        });
+    });
+    caller.join();
+    ASSERT_TRUE(finished(outcome));
+    EXPECT_TRUE(onMain);
+    EXPECT_FALSE(outcome.error.has_value());
+    EXPECT_EQ(outcome.calls, 1);
 }
 
 TEST_F(CodeLibraryClientTest, SharedClientIsOneObject)

@@ -281,10 +281,19 @@ TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChineseAndAsksForT
         EXPECT_FALSE(RemoteControlData::allKeysOfDevice(remote->localDevice_id()).isEmpty());
         enterIds << remote->enterId();
     }
-    ASSERT_TRUE(server.waitForRequests(3, 5000));
-    EXPECT_TRUE(corvex::test::waitUntil([&] { return server.requestsFor(QStringLiteral("app_page_mod")).size() == 3; }));
+    // The requests the server answered: those that came with the credential (the challenges
+    // are answered on the main thread, so the event loop keeps running while waiting).
+    const auto answered = [&server] {
+        QList<StandInRequest> withCredential;
+        for (const auto& request : server.requestsFor(QStringLiteral("app_page_mod"))) {
+            if (!request.header("authorization").isEmpty())
+                withCredential.append(request);
+        }
+        return withCredential;
+    };
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return answered().size() == 3; }));
     QStringList asked;
-    for (const auto& request : server.requestsFor(QStringLiteral("app_page_mod")))
+    for (const auto& request : answered())
         asked << request.queryValue(QStringLiteral("enterid"));
     // The three requests run concurrently, so they may reach the server in any order.
     asked.sort();

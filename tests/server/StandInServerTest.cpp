@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "platform/core/Configuration.h"
-#include "server/StandInCipher.h"
+#include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -127,7 +127,7 @@ TEST_F(StandInServerTest, EncipherSwitchSendsAesThenGzipMarkedAsGzip)
     const Reply r = get("m=live&c=init");
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.contentEncoding, QByteArray("gzip"));
-    const QByteArray cipher = StandInCipher::gunzip(r.body);
+    const QByteArray cipher = Gzip::inflate(r.body).value_or(QByteArray());
     ASSERT_FALSE(cipher.isEmpty());
     EXPECT_EQ(cipher.size() % 16, 0);
     EXPECT_FALSE(cipher.contains("\"code\""));

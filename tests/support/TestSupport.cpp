@@ -17,6 +17,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HTTPSessionManager.h"
 
 namespace corvex::test {
 
@@ -114,6 +115,8 @@ void AppTest::SetUp()
     Configuration::instance().reset();
     StringTable::instance().clear();
     Scheduler::instance().useVirtualClock();
+    // No connection or accepted credential of an earlier test serves this one.
+    HTTPSessionManager::resetSharedNetwork();
 }
 
 void AppTest::TearDown()

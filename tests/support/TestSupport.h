@@ -31,7 +31,8 @@ void advance(double seconds);
 QString grabPng(QWidget* widget, const QString& name);
 
 // Base fixture: a fresh data root, user defaults, configuration and string table for every
-// test, the virtual clock at 0 s, the default screen and Chinese as the first language.
+// test, the virtual clock at 0 s, the default screen and Chinese as the first language, and a
+// network layer without the connections and credentials of earlier tests.
 class AppTest : public ::testing::Test {
 protected:
     AppTest();
