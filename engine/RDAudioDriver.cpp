@@ -87,9 +87,8 @@ void RDAudioDriver::startSend(const QStringList& cmds, RDSendCompletion completi
         m_send = ++m_lastSend;
         m_block = std::move(completion);
     }
-    auto& defaults = UserDefaults::standardUserDefaults();
-    defaults.setBool(false, key(kOnlyOneVibrateKey));
-    defaults.synchronize();
+    // Saved by the defaults' own coalesced write: a press never waits for the disk.
+    UserDefaults::standardUserDefaults().setBool(false, key(kOnlyOneVibrateKey));
     sendCMDWithInterval(0.0);
 }
 
@@ -177,7 +176,6 @@ void RDAudioDriver::sendStep(quint64 send)
     if (defaults.boolForKey(key(kVibrateKey)) && !defaults.boolForKey(key(kOnlyOneVibrateKey))) {
         Vibration::instance().vibrate();
         defaults.setBool(true, key(kOnlyOneVibrateKey));
-        defaults.synchronize();
     }
 
     if (!prepared)

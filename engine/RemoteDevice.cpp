@@ -141,13 +141,14 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
     device->setValue(QStringLiteral("device_id"), ManagedObject::attributeValue(dict.value(QLatin1String("rid"))));
     device->setValue(QStringLiteral("device_model"), ManagedObject::attributeValue(dict.value(QLatin1String("rmodel"))));
     device->setValue(QStringLiteral("brandName"), ManagedObject::attributeValue(dict.value(QLatin1String("name"))));
-    QStringList nameParts;
-    if (!device->brandName().isEmpty())
-        nameParts << device->brandName();
-    if (!device->device_model().isEmpty())
-        nameParts << device->device_model();
-    if (!nameParts.isEmpty())
-        device->setDevice_name(nameParts.join(QLatin1Char(' ')));
+    // Brand, one blank, model; an empty model still leaves the blank ("B "). A record that lacks
+    // one of the two keys names the remote by the part it has, and one lacking both has no name.
+    const bool hasBrand = device->value(QStringLiteral("brandName")).isValid();
+    const bool hasModel = device->value(QStringLiteral("device_model")).isValid();
+    if (hasBrand && hasModel)
+        device->setDevice_name(device->brandName() + QLatin1Char(' ') + device->device_model());
+    else if (hasBrand || hasModel)
+        device->setDevice_name(hasBrand ? device->brandName() : device->device_model());
     device->setValue(QStringLiteral("device_type"), ManagedObject::attributeValue(dict.value(QLatin1String("be_rc_type"))));
     device->setValue(QStringLiteral("control_model"), ManagedObject::attributeValue(dict.value(QLatin1String("be_rmodel"))));
     const QJsonValue description = dict.value(QLatin1String("rdesc"));

@@ -24,20 +24,27 @@ constexpr auto kNoSidewaysScrollScript =
 
 } // namespace
 
-CXWebModViewController::CXWebModViewController(QString urlString, QString htmlString)
+CXWebModViewController::CXWebModViewController(Content content, QString urlString, QString htmlString)
     : m_urlString(std::move(urlString))
     , m_htmlString(std::move(htmlString))
+    , m_content(content)
 {
 }
 
 CXWebModViewController* CXWebModViewController::initWithUrlString(const QString& urlString)
 {
-    return new CXWebModViewController(urlString, QString());
+    return new CXWebModViewController(Content::Link, urlString, QString());
 }
 
 CXWebModViewController* CXWebModViewController::initWithHTMLString(const QString& htmlString)
 {
-    return new CXWebModViewController(QString(), htmlString);
+    return new CXWebModViewController(Content::Html, QString(), htmlString);
+}
+
+void CXWebModViewController::setHtmlString(const QString& htmlString)
+{
+    m_htmlString = htmlString;
+    m_content = Content::Html;
 }
 
 void CXWebModViewController::loadView()
@@ -64,7 +71,7 @@ void CXWebModViewController::reloadRequest()
 
 void CXWebModViewController::loadContent()
 {
-    if (!m_htmlString.isEmpty())
+    if (m_content == Content::Html)
         m_webView->loadHTMLString(m_htmlString, QUrl());
     else
         reloadRequest();

@@ -21,9 +21,11 @@ public:
 
     [[nodiscard]] QString urlString() const { return m_urlString; }
     void setUrlString(const QString& urlString) { m_urlString = urlString; }
-    // When set, the HTML text shows instead of the address.
+    // Once set (even to an empty text), the HTML text shows instead of the address: a page
+    // made for an HTML text never falls back to loading its empty address.
     [[nodiscard]] QString htmlString() const { return m_htmlString; }
-    void setHtmlString(const QString& htmlString) { m_htmlString = htmlString; }
+    [[nodiscard]] bool showsHtml() const { return m_content == Content::Html; }
+    void setHtmlString(const QString& htmlString);
     [[nodiscard]] WebView* webView() const { return m_webView; }
     [[nodiscard]] bool isUnfinished() const { return m_unfinished; }
 
@@ -48,11 +50,14 @@ public:
     void webViewDidFailLoad(WebView* webView, const WebError& error) override;
 
 private:
-    CXWebModViewController(QString urlString, QString htmlString);
+    enum class Content { Link, Html };
+
+    CXWebModViewController(Content content, QString urlString, QString htmlString);
     void loadContent();
 
     QString m_urlString;
     QString m_htmlString;
+    Content m_content = Content::Link;
     QPointer<WebView> m_webView;
     bool m_statusBarHidden = false;
     bool m_navigationBarHidden = false;

@@ -40,12 +40,17 @@ constexpr qreal kHelpLabelHeight = 50;
 constexpr qreal kBuyButtonHeight = 36;
 constexpr qreal kCloseButtonSize = 44;
 constexpr qreal kFallbackBarHeight = 64;
+constexpr qreal kRetryButtonWidth = 120;
+constexpr int kNoticeFontSize = 15;
 
 constexpr auto kTitle = "请选择遥控配件";
 constexpr auto kPluginTitleFormat = "请插入“%@”";
 constexpr auto kBuyTitle = "购买";
 constexpr auto kCloseTitle = "✕";
 constexpr auto kBackTitle = "返回";
+constexpr auto kRequestFailedText = "配件列表获取失败，请检查网络后重试";
+constexpr auto kNoKindsText = "暂时没有可选的遥控配件";
+constexpr auto kRetryTitle = "重试";
 
 SoundOutputDevices::BrowserMaker& browserMaker()
 {
@@ -154,6 +159,39 @@ void SoundOutputDevices::loadView()
     });
     help->addSubview(buy);
     m_buyButton = buy;
+
+    buildNotice(panel);
+}
+
+void SoundOutputDevices::buildNotice(View* panel)
+{
+    auto* notice = new Label();
+    notice->setName(QStringLiteral("noticeLabel"));
+    notice->setTextColor(Qt::white);
+    notice->setTextAlignment(Qt::AlignCenter);
+    notice->setNumberOfLines(0);
+    QFont font = notice->font();
+    font.setPointSizeF(kNoticeFontSize);
+    notice->setFont(font);
+    notice->setHidden(true);
+    panel->addSubview(notice);
+    m_noticeLabel = notice;
+
+    auto* retry = new Button();
+    retry->setName(QStringLiteral("retryButton"));
+    retry->setTitle(localizedString(QString::fromUtf8(kRetryTitle)));
+    retry->setTitleColor(Qt::white);
+    retry->setBorderColor(Qt::white);
+    retry->setBorderWidth(1);
+    retry->setCornerRadius(kCornerRadius);
+    retry->setHidden(true);
+    QPointer<SoundOutputDevices> self(this);
+    retry->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
+        if (self)
+            self->retryButtonAction();
+    });
+    panel->addSubview(retry);
+    m_retryButton = retry;
 }
 
 void SoundOutputDevices::viewDidLoad()
@@ -200,6 +238,9 @@ void SoundOutputDevices::viewDidLayoutSubviews()
     const qreal buyTop = labelTop + kHelpLabelHeight + kHelpMargin;
     m_buyButton->setFrame(QRectF(kHelpMargin, buyTop, inner, kBuyButtonHeight));
     m_movableView->setContentSize(QSizeF(width, buyTop + kBuyButtonHeight + kHelpMargin));
+    const qreal retryTop = kTitleHeight + gridHeight - kHelpMargin * 2 - kBuyButtonHeight;
+    m_noticeLabel->setFrame(QRectF(kHelpMargin, kTitleHeight + kHelpMargin, inner, retryTop - kTitleHeight - kHelpMargin * 2));
+    m_retryButton->setFrame(QRectF((width - kRetryButtonWidth) / 2, retryTop, kRetryButtonWidth, kBuyButtonHeight));
 }
 
 void SoundOutputDevices::viewWillAppear(bool animated)
@@ -221,7 +262,7 @@ void SoundOutputDevices::setShowType(int showType)
         m_showType = showType;
     }
     if (isViewLoaded())
-        m_closeButton->setHidden(m_showType == kShowTypePick);
+        applyListNotice();
 }
 
 void SoundOutputDevices::reset()
@@ -231,8 +272,27 @@ void SoundOutputDevices::reset()
     m_helpImage->setHidden(true);
     m_helpLabel->setHidden(true);
     m_movableView->setHidden(true);
-    m_collectionView->setHidden(false);
-    m_closeButton->setHidden(m_showType == kShowTypePick);
+    applyListNotice();
+}
+
+bool SoundOutputDevices::showsNotice() const
+{
+    return m_listProblem != ListProblem::None && m_rcSystemList.isEmpty();
+}
+
+void SoundOutputDevices::applyListNotice()
+{
+    if (!isViewLoaded())
+        return;
+    const bool notice = showsNotice();
+    // The help of a kind stays in front; it only exists when there are kinds.
+    const bool help = !m_movableView->isHidden();
+    m_noticeLabel->setText(localizedString(
+        QString::fromUtf8(m_listProblem == ListProblem::RequestFailed ? kRequestFailedText : kNoKindsText)));
+    m_noticeLabel->setHidden(!notice);
+    m_retryButton->setHidden(!notice);
+    m_collectionView->setHidden(notice || help);
+    m_closeButton->setHidden(m_showType == kShowTypePick && !notice);
 }
 
 bool SoundOutputDevices::isShown() const
@@ -289,18 +349,25 @@ void SoundOutputDevices::updateConnectSchemeList()
     const bool hadKinds = !m_rcSystemList.isEmpty();
     QPointer<SoundOutputDevices> self(this);
     CXRequestHelper::requestHelper().requestRemoteControlSystemList(
-        CXHostSettings::appid(), [self, localVersion, hadKinds](const QJsonValue& answer, const std::optional<HTTPError>&) {
+        CXHostSettings::appid(), [self, localVersion, hadKinds](const QJsonValue& answer, const std::optional<HTTPError>& error) {
             if (!self)
                 return;
             const qint64 version = answer.isObject() ? answer.toObject().value(QStringLiteral("version")).toVariant().toLongLong() : 0;
-            if (version <= localVersion)
-                return;
-            ConnectScheme::saveWithBigDictionary(answer);
-            self->m_rcSystemList = ConnectScheme::fetchSchemeList();
-            if (hadKinds && !self->m_rcSystemList.isEmpty())
-                self->m_shopURL = self->m_rcSystemList.first()->shopURL();
-            if (self->m_collectionView)
-                self->m_collectionView->reloadData();
+            if (version > localVersion) {
+                ConnectScheme::saveWithBigDictionary(answer);
+                self->m_rcSystemList = ConnectScheme::fetchSchemeList();
+                if (hadKinds && !self->m_rcSystemList.isEmpty())
+                    self->m_shopURL = self->m_rcSystemList.first()->shopURL();
+                if (self->m_collectionView)
+                    self->m_collectionView->reloadData();
+            }
+            if (self->m_rcSystemList.isEmpty()) {
+                self->m_listProblem = error ? ListProblem::RequestFailed : ListProblem::NoKinds;
+                qInfo() << "The accessory chooser has no kind to show:" << (error ? "the list request failed." : "the list is empty.");
+            } else {
+                self->m_listProblem = ListProblem::None;
+            }
+            self->applyListNotice();
         });
     if (!m_rcSystemList.isEmpty())
         m_shopURL = m_rcSystemList.first()->shopURL();
@@ -406,6 +473,11 @@ void SoundOutputDevices::buyButtonAction()
         return;
     }
     showWebviewWithURLString(m_shopURL);
+}
+
+void SoundOutputDevices::retryButtonAction()
+{
+    updateConnectSchemeList();
 }
 
 void SoundOutputDevices::showWebviewWithURLString(const QString& urlString)

@@ -22,6 +22,9 @@ class ConnectScheme;
 // an accessory) a tap shows how to plug that kind in, with a link to buy it and a button that
 // closes the overlay. The kinds are the stored accessory kinds, refreshed from the code library
 // each time the overlay appears. It lies over the root screen, under screens presented later.
+// When no kind is known after a refresh (nothing stored and the request failed, or an empty
+// list), it says so instead of six empty cells and offers a way to close and to retry, so the
+// user is never held by an overlay with nothing to tap.
 class SoundOutputDevices final : public ViewController,
                                  public AccessoryChooser,
                                  public CollectionViewDataSource,
@@ -62,6 +65,8 @@ public:
     void reset();
     void updateConnectSchemeList();
     void buyButtonAction();
+    // Asks for the list again after a refresh left no kind to choose.
+    void retryButtonAction();
     void showWebviewWithURLString(const QString& urlString);
 
     // Grid.
@@ -82,17 +87,27 @@ public:
     [[nodiscard]] Button* buyButton() const { return m_buyButton; }
     [[nodiscard]] Button* closeButton() const { return m_closeButton; }
     [[nodiscard]] View* smallView() const { return m_smallView; }
+    [[nodiscard]] Label* noticeLabel() const { return m_noticeLabel; }
+    [[nodiscard]] Button* retryButton() const { return m_retryButton; }
 
 private:
+    // Why the last refresh left no kind to choose.
+    enum class ListProblem { None, RequestFailed, NoKinds };
+
     void pick(const ConnectScheme& scheme);
     void showHelp(const ConnectScheme& scheme);
     void detach();
+    void buildNotice(View* panel);
+    // Shows the notice (with the close button) while a refresh left no kind; else the grid.
+    void applyListNotice();
+    [[nodiscard]] bool showsNotice() const;
 
     QList<std::shared_ptr<ConnectScheme>> m_rcSystemList;
     QList<int> m_supportedDrivers;
     QString m_shopURL;
     int m_showType = AccessoryChooser::kShowTypeHelp;
     bool m_shown = false;
+    ListProblem m_listProblem = ListProblem::None;
 
     QPointer<View> m_smallView;
     QPointer<CollectionView> m_collectionView;
@@ -102,4 +117,6 @@ private:
     QPointer<ScrollView> m_movableView;
     QPointer<Button> m_buyButton;
     QPointer<Button> m_closeButton;
+    QPointer<Label> m_noticeLabel;
+    QPointer<Button> m_retryButton;
 };

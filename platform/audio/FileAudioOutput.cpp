@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "platform/audio/AudioPlayer.h"
@@ -10,8 +13,8 @@
 
 struct FileAudioOutput::Folder {
     QString path;
-    std::mutex mutex;
-    QStringList written;
+    mutable std::mutex mutex;
+    QStringList playing;
     int next = 1;
 
     // Writes one image under the next number; the path, or empty when it cannot be written.
@@ -25,8 +28,17 @@ struct FileAudioOutput::Folder {
         if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
             return {};
         ++next;
-        written.append(file);
+        playing.append(file);
         return file;
+    }
+
+    // Removes the file of a play that is over.
+    void remove(const QString& file)
+    {
+        std::lock_guard lock(mutex);
+        if (!QFile::remove(file) && QFile::exists(file))
+            qWarning() << "A played IR sound file could not be removed:" << QFileInfo(file).fileName();
+        playing.removeOne(file);
     }
 };
 
@@ -47,7 +59,8 @@ public:
     bool play() override
     {
         stop();
-        if (m_folder->write(data()).isEmpty())
+        const QString file = m_folder->write(data());
+        if (file.isEmpty())
             return false;
         armReport();
         std::weak_ptr<AudioPlayer> weak = weak_from_this();
@@ -57,33 +70,43 @@ public:
         });
         std::lock_guard lock(m_mutex);
         m_task = task;
+        m_file = file;
         return true;
     }
 
     void stop() override
     {
         Scheduler::TaskId task = 0;
+        QString file;
         {
             std::lock_guard lock(m_mutex);
             std::swap(task, m_task);
+            std::swap(file, m_file);
         }
         if (task)
             Scheduler::instance().cancel(task);
+        if (!file.isEmpty())
+            m_folder->remove(file);
     }
 
 private:
     void ended()
     {
+        QString file;
         {
             std::lock_guard lock(m_mutex);
             m_task = 0;
+            std::swap(file, m_file);
         }
+        if (!file.isEmpty())
+            m_folder->remove(file);
         reportFinished(true);
     }
 
     std::shared_ptr<FileAudioOutput::Folder> m_folder;
     std::mutex m_mutex;
     Scheduler::TaskId m_task = 0;
+    QString m_file; // the file of the play under way
 };
 
 } // namespace
@@ -111,8 +134,14 @@ QString FileAudioOutput::folder() const
     return m_folder->path;
 }
 
-QStringList FileAudioOutput::writtenFiles() const
+QStringList FileAudioOutput::playingFiles() const
 {
     std::lock_guard lock(m_folder->mutex);
-    return m_folder->written;
+    return m_folder->playing;
+}
+
+int FileAudioOutput::writtenCount() const
+{
+    std::lock_guard lock(m_folder->mutex);
+    return m_folder->next - 1;
 }

@@ -1,6 +1,8 @@
 #include "platform/core/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,49 @@ std::mutex& sharedMutex()
     return mutex;
 }
 
+// Whole file to a temporary file, then renamed over the old one.
+bool writeFile(const QString& path, const QVariantMap& values)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
+    // readable file, not even for a moment.
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return false;
+    {
+        QDataStream out(&temp);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << kFileMagic << kFileVersion << values;
+        if (out.status() != QDataStream::Ok)
+            return false;
+    }
+    if (!temp.flush())
+        return false;
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+// Quitting writes what is pending in the shared instance. Called with the shared lock held.
+void hookQuit()
+{
+    static bool hooked = false;
+    auto* app = QCoreApplication::instance();
+    if (hooked || !app)
+        return;
+    hooked = true;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+        std::lock_guard lock(sharedMutex());
+        if (auto& shared = sharedSlot())
+            shared->synchronize();
+    });
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standardUserDefaults()
@@ -39,6 +84,7 @@ UserDefaults& UserDefaults::standardUserDefaults()
         slot = std::make_unique<UserDefaults>(info.preferencesPath() + QStringLiteral("/")
                                               + info.bundleIdentifier() + QStringLiteral(".defaults"));
     }
+    hookQuit();
     return *slot;
 }
 
@@ -52,6 +98,11 @@ UserDefaults::UserDefaults(QString filePath)
     : m_path(std::move(filePath))
 {
     load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    synchronize();
 }
 
 void UserDefaults::load()
@@ -171,14 +222,25 @@ QStringList UserDefaults::allKeys() const
 void UserDefaults::setObject(const QVariant& value, const QString& key)
 {
     std::lock_guard lock(m_mutex);
-    if (!value.isValid() || value.isNull())
+    const auto it = m_values.constFind(key);
+    if (!value.isValid() || value.isNull()) {
+        if (it == m_values.cend())
+            return;
         m_values.remove(key);
-    else
+    } else {
+        // The same value again (each key press writes a flag) is no change to write.
+        if (it != m_values.cend() && it->typeId() == value.typeId() && *it == value)
+            return;
         m_values.insert(key, value);
+    }
     m_dirty = true;
-    // Written at once: a phone app may be killed at any moment, and nothing the user set
-    // should be lost for want of an explicit synchronize.
-    synchronize();
+    // A phone app may be killed at any moment: the change is written soon without anyone
+    // asking, together with whatever else changes until then. A switch to a fresh scheduler
+    // drops pending tasks, so a task id alone does not prove a write is coming.
+    Scheduler& scheduler = Scheduler::instance();
+    if (m_writeTask && scheduler.isScheduled(m_writeTask))
+        return;
+    m_writeTask = scheduler.after(kWriteDelay, [this] { writeDue(); });
 }
 
 void UserDefaults::setBool(bool value, const QString& key)
@@ -218,29 +280,49 @@ void UserDefaults::removeObjectForKey(const QString& key)
 
 bool UserDefaults::synchronize()
 {
-    std::lock_guard lock(m_mutex);
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
-    // readable file, not even for a moment.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        return false;
+    Scheduler::TaskId task = 0;
     {
-        QDataStream out(&temp);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << kFileMagic << kFileVersion << m_values;
-        if (out.status() != QDataStream::Ok)
-            return false;
+        std::lock_guard lock(m_mutex);
+        std::swap(task, m_writeTask);
     }
-    if (!temp.flush())
-        return false;
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    m_dirty = false;
-    return true;
+    if (task)
+        Scheduler::instance().cancel(task);
+    return writePending();
+}
+
+bool UserDefaults::hasPendingChanges() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dirty;
+}
+
+void UserDefaults::writeDue()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_writeTask = 0;
+    }
+    writePending();
+}
+
+bool UserDefaults::writePending()
+{
+    // Writers take their copy in turn, so a later write never carries older values.
+    std::lock_guard fileLock(m_fileMutex);
+    QVariantMap values;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_dirty)
+            return true;
+        values = m_values;
+        m_dirty = false;
+    }
+    if (writeFile(m_path, values))
+        return true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_dirty = true; // tried again with the next change, synchronize or quit
+    }
+    qWarning() << "The user defaults could not be written.";
+    return false;
 }

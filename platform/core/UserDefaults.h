@@ -8,18 +8,32 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "platform/core/Scheduler.h"
+
 // The user defaults: typed values under string keys, kept in one file of the app's data folder.
 // A missing bool reads false and a missing number 0. The file is readable by its owner only
 // (it holds login tokens), and is written whole to a temporary file and then renamed, so a
-// crash never leaves half a file. Every change is written at once.
+// crash never leaves half a file.
+//
+// A change is seen by every reader at once and reaches the file shortly after: one write on the
+// main thread's scheduler, kWriteDelay seconds after the first unwritten change, carries every
+// change made until then, so a key press (which writes a flag each time) never waits for the
+// disk. synchronize() writes at once, and so do quitting the application and destroying the
+// instance. Once a write is due and has run, the value survives the process being killed.
 class UserDefaults final {
 public:
+    static constexpr double kWriteDelay = 0.5;
+
     // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults".
     [[nodiscard]] static UserDefaults& standardUserDefaults();
     // Forgets the shared instance, so the next call reads the file again (tests, data root changes).
     static void resetStandardUserDefaults();
 
     explicit UserDefaults(QString filePath);
+    ~UserDefaults();
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     [[nodiscard]] QVariant objectForKey(const QString& key) const;
     [[nodiscard]] bool boolForKey(const QString& key) const;
@@ -44,16 +58,24 @@ public:
     void setData(const QByteArray& value, const QString& key);
     void removeObjectForKey(const QString& key);
 
-    // Writes pending changes to the file; true when the file holds them.
+    // Writes pending changes to the file now; true when the file holds them.
     bool synchronize();
+    // True while a change has not reached the file yet.
+    [[nodiscard]] bool hasPendingChanges() const;
 
     [[nodiscard]] QString filePath() const { return m_path; }
 
 private:
     void load();
+    // Runs on the scheduler when the coalesced write is due.
+    void writeDue();
+    // Writes a copy of the values when something is pending; true when the file holds them.
+    bool writePending();
 
     QString m_path;
-    mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_mutex; // the values and the pending state
+    std::mutex m_fileMutex;     // one write at a time, each with the newest values
     QVariantMap m_values;
     bool m_dirty = false;
+    Scheduler::TaskId m_writeTask = 0;
 };

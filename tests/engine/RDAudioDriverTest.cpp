@@ -326,25 +326,54 @@ TEST_F(DriverTest, FileOutputWritesTheFskImageAsAWavFileSoxReads)
     driver->sendCMD(kCode, answers.completion());
     advance(0.05);
     EXPECT_TRUE(answers.list.empty()); // the image lasts 53 ms
-    advance(0.01);
-    ASSERT_EQ(answers.list.size(), 1u);
-    EXPECT_TRUE(answers.list[0].success);
-    ASSERT_EQ(files->writtenFiles().size(), 1);
-    const QString file = files->writtenFiles().first();
+    // The file exists while it plays.
+    ASSERT_EQ(files->playingFiles().size(), 1);
+    const QString file = files->playingFiles().first();
     EXPECT_EQ(QFileInfo(file).size(), 4756);
 
     const QString soxi = QStandardPaths::findExecutable(QStringLiteral("soxi"));
-    if (soxi.isEmpty())
-        GTEST_SKIP() << "soxi is not installed";
     auto ask = [&](const char* option) {
         QProcess process;
         process.start(soxi, {QString::fromLatin1(option), file});
         process.waitForFinished(5000);
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     };
-    EXPECT_EQ(ask("-r"), QStringLiteral("44100"));
-    EXPECT_EQ(ask("-c"), QStringLiteral("2"));
-    EXPECT_EQ(ask("-b"), QStringLiteral("8"));
+    if (!soxi.isEmpty()) {
+        EXPECT_EQ(ask("-r"), QStringLiteral("44100"));
+        EXPECT_EQ(ask("-c"), QStringLiteral("2"));
+        EXPECT_EQ(ask("-b"), QStringLiteral("8"));
+    }
+
+    advance(0.01);
+    ASSERT_EQ(answers.list.size(), 1u);
+    EXPECT_TRUE(answers.list[0].success);
+    EXPECT_FALSE(QFile::exists(file));
+    if (soxi.isEmpty())
+        GTEST_SKIP() << "soxi is not installed";
+}
+
+// A long session on a machine without a sound device: presses one after the other, some
+// cutting the one before short. The folder holds only what is playing.
+TEST_F(DriverTest, FiveHundredPressesWithoutSoundDeviceLeaveAtMostAFewFiles)
+{
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("ir-out"));
+    auto files = std::make_shared<FileAudioOutput>(folder);
+    AudioOutput::setCurrent(files);
+    auto driver = RDFSKAudioDriver::create();
+    constexpr int kPresses = 500;
+    constexpr int kAtMost = 2; // the wake-up code and the key of one press
+    int mostSeen = 0;
+    for (int press = 0; press < kPresses; ++press) {
+        driver->sendCMD(press % 2 ? kCode : kOther, answers.completion());
+        // Every fifth press comes before the one before it ended.
+        advance(press % 5 == 4 ? 0.02 : 0.3);
+        mostSeen = std::max<int>(mostSeen, int(QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files).size()));
+    }
+    advance(1.0);
+    EXPECT_GE(files->writtenCount(), kPresses);
+    EXPECT_LE(mostSeen, kAtMost);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(answers.list.size(), size_t(kPresses));
 }
 
 TEST(DriverRealClockTest, CompletionArrivesOnTheMainThreadAfterWorkOnTheQueue)

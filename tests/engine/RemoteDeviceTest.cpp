@@ -182,12 +182,29 @@ TEST_F(RemoteDeviceTest, ModulePagesAreAskedForByEnterIdAndStoredUnderTheLocalId
     EXPECT_EQ(pages.first()->modName(), QStringLiteral("pg_ctrl"));
 }
 
+// A value of the saved record: absent, or a JSON value.
+struct Field {
+    bool present = false;
+    QJsonValue value;
+};
+
+Field absent()
+{
+    return {};
+}
+
+Field given(const QJsonValue& value)
+{
+    return {true, value};
+}
+
 struct NameCase {
     const char* name;
-    const char* showName; // nullptr: nil
-    const char* brand;
-    const char* model;
+    const char* showName; // nullptr: saved without a name of the user's
+    Field brand;
+    Field model;
     const char* type;
+    const char* expectedDeviceName;
     const char* expectedDisplayName;
     const char* expectedEnterId; // nullptr: none
 };
@@ -199,27 +216,41 @@ void PrintTo(const NameCase& row, std::ostream* os)
 
 class RemoteNamesTest : public EngineStoreTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(RemoteNamesTest, DisplayNameAndEnterId)
+// Saved the way a remote from the code library is saved, then read back from the file.
+TEST_P(RemoteNamesTest, SavedRemoteNamesItselfByBrandBlankModel)
 {
     const NameCase& row = GetParam();
-    auto remote = context().insert<RemoteDevice>();
-    auto text = [](const char* value) { return value ? QString::fromUtf8(value) : QString(); };
-    remote->setShow_name(text(row.showName));
-    remote->setBrandName(text(row.brand));
-    remote->setDevice_type(text(row.type));
-    remote->setDevice_id(QStringLiteral("1234"));
-    if (row.brand || row.model)
-        remote->setDevice_name(QStringList{text(row.brand), text(row.model)}.join(QLatin1Char(' ')).trimmed());
+    QJsonObject dict = record(QStringLiteral("1234"), QString::fromUtf8(row.type), QString());
+    dict.remove(QStringLiteral("rmodel"));
+    if (row.brand.present)
+        dict.insert(QStringLiteral("name"), row.brand.value);
+    if (row.model.present)
+        dict.insert(QStringLiteral("rmodel"), row.model.value);
+    if (row.showName)
+        ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithArray(QJsonArray{dict}, {QString::fromUtf8(row.showName)}));
+    else
+        ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithDictionary(dict));
+
+    CXDBManager::resetSharedDBManager();
+    const auto remotes = context().fetch<RemoteDevice>();
+    ASSERT_EQ(remotes.size(), 1);
+    const auto& remote = remotes.first();
+    EXPECT_EQ(remote->device_name(), QString::fromUtf8(row.expectedDeviceName));
     EXPECT_EQ(remote->displayName(), QString::fromUtf8(row.expectedDisplayName));
-    EXPECT_EQ(remote->enterId(), text(row.expectedEnterId));
+    EXPECT_EQ(remote->enterId(), row.expectedEnterId ? QString::fromUtf8(row.expectedEnterId) : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteNamesTest,
-    ::testing::Values(NameCase{"ShowNameFirst", "客厅", "B", "M1", "1", "客厅", "_rc@1@B@1234"},
-                      NameCase{"EmptyShowNameFallsToDeviceName", "", "B", "M1", "2", "B M1", "_rc@2@B@1234"},
-                      NameCase{"NothingGivesUnnamed", nullptr, nullptr, nullptr, "2", "未命名", nullptr},
-                      NameCase{"ChineseBrand", nullptr, "华视", nullptr, "2", "华视", "_rc@2@华视@1234"}),
+    ::testing::Values(
+        NameCase{"BrandAndModel", nullptr, given(QStringLiteral("B")), given(QStringLiteral("M1")), "2", "B M1", "B M1", "_rc@2@B@1234"},
+        NameCase{"EmptyModelKeepsTheBlank", nullptr, given(QStringLiteral("B")), given(QString()), "1", "B ", "B ", "_rc@1@B@1234"},
+        NameCase{"NumericModel", nullptr, given(QStringLiteral("B")), given(42), "2", "B 42", "B 42", "_rc@2@B@1234"},
+        NameCase{"ShowNameFirst", "客厅", given(QStringLiteral("B")), given(QStringLiteral("M1")), "1", "B M1", "客厅", "_rc@1@B@1234"},
+        NameCase{"ChineseBrandWithoutModel", nullptr, given(QStringLiteral("华视")), absent(), "2", "华视", "华视", "_rc@2@华视@1234"},
+        NameCase{"ModelWithoutBrand", nullptr, absent(), given(QStringLiteral("M1")), "2", "M1", "M1", nullptr},
+        NameCase{"NullBrandCountsAsMissing", nullptr, given(QJsonValue::Null), given(QStringLiteral("M1")), "2", "M1", "M1", nullptr},
+        NameCase{"NeitherGivesUnnamed", nullptr, absent(), absent(), "2", "", "未命名", nullptr}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 struct TypeCase {

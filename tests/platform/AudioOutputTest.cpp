@@ -96,26 +96,36 @@ TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
     second->setDelegate(recorder);
     ASSERT_TRUE(second->play());
 
-    ASSERT_EQ(output->writtenFiles().size(), 2);
-    EXPECT_TRUE(output->writtenFiles().at(0).endsWith(QStringLiteral("ir-00001.wav")));
-    EXPECT_TRUE(output->writtenFiles().at(1).endsWith(QStringLiteral("ir-00002.wav")));
-    QFile file(output->writtenFiles().at(0));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), first);
+    const QStringList files = output->playingFiles();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files.at(0).endsWith(QStringLiteral("ir-00001.wav")));
+    EXPECT_TRUE(files.at(1).endsWith(QStringLiteral("ir-00002.wav")));
+    {
+        QFile file(files.at(0));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), first);
+    }
 
     advance(0.099);
     EXPECT_EQ(recorder->finished, 0);
     advance(0.001);
     EXPECT_EQ(recorder->finished, 1);
     EXPECT_TRUE(recorder->lastOk);
+    // A file lasts as long as its play.
+    EXPECT_FALSE(QFile::exists(files.at(0)));
+    EXPECT_TRUE(QFile::exists(files.at(1)));
     advance(0.2);
     EXPECT_EQ(recorder->finished, 2);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(output->playingFiles().isEmpty());
+    EXPECT_EQ(output->writtenCount(), 2);
     AudioOutput::setCurrent(nullptr);
 }
 
-TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothing)
+TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothingAndLeavesNoFile)
 {
-    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(QDir(dataRoot()).filePath(QStringLiteral("sink"))));
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
+    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(folder));
     auto recorder = std::make_shared<EndRecorder>();
     auto stopped = AudioPlayer::playerWithData(wavImage(441));
     stopped->setDelegate(recorder);
@@ -124,9 +134,17 @@ TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothing)
     auto dropped = AudioPlayer::playerWithData(wavImage(441));
     dropped->setDelegate(recorder);
     dropped->play();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // the stopped one is gone at once
     dropped.reset();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     advance(1.0);
     EXPECT_EQ(recorder->finished, 0);
+
+    // Playing the same player again replaces its file.
+    auto again = AudioPlayer::playerWithData(wavImage(441));
+    again->play();
+    again->play();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
     AudioOutput::setCurrent(nullptr);
 }
 

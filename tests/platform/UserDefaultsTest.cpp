@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
+
+using corvex::test::advance;
 
 class UserDefaultsTest : public corvex::test::AppTest {
 protected:
@@ -91,4 +99,93 @@ TEST_F(UserDefaultsTest, StandardDefaultsLiveInTheDataRoot)
 {
     auto& d = UserDefaults::standardUserDefaults();
     EXPECT_TRUE(d.filePath().startsWith(dataRoot()));
+}
+
+TEST_F(UserDefaultsTest, AChangeIsReadAtOnceAndReachesTheFileWhenItsWriteIsDue)
+{
+    UserDefaults d(path());
+    d.setBool(true, "IsVibrateEnbable");
+    EXPECT_TRUE(d.boolForKey("IsVibrateEnbable"));
+    EXPECT_TRUE(d.hasPendingChanges());
+    EXPECT_FALSE(QFileInfo::exists(path())); // the change itself did not wait for the disk
+
+    advance(UserDefaults::kWriteDelay);
+    EXPECT_FALSE(d.hasPendingChanges());
+    // Read by a fresh instance while the first one lives on: no quit, no synchronize.
+    EXPECT_TRUE(UserDefaults(path()).boolForKey("IsVibrateEnbable"));
+}
+
+TEST_F(UserDefaultsTest, ChangesMadeBeforeTheWriteShareIt)
+{
+    UserDefaults d(path());
+    for (int press = 0; press < 50; ++press) {
+        d.setBool(press % 2 == 0, "IsOnlyOneVibrate");
+        d.setInteger(press, "Presses");
+        advance(UserDefaults::kWriteDelay / 100);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    advance(UserDefaults::kWriteDelay);
+    UserDefaults again(path());
+    EXPECT_EQ(again.integerForKey("Presses"), 49);
+    EXPECT_FALSE(again.boolForKey("IsOnlyOneVibrate"));
+
+    // Setting what is already there is no change.
+    d.setInteger(49, "Presses");
+    d.setBool(false, "IsOnlyOneVibrate");
+    d.removeObjectForKey("NeverSet");
+    EXPECT_FALSE(d.hasPendingChanges());
+    // The same number in another type is a change.
+    d.setDouble(49.0, "Presses");
+    EXPECT_TRUE(d.hasPendingChanges());
+}
+
+TEST_F(UserDefaultsTest, ChangesFromAnotherThreadAreWrittenOnTheScheduler)
+{
+    UserDefaults d(path());
+    std::thread worker([&d] { d.setString("from the queue", "Worker"); });
+    worker.join();
+    advance(UserDefaults::kWriteDelay);
+    EXPECT_EQ(UserDefaults(path()).stringForKey("Worker"), QString("from the queue"));
+}
+
+TEST_F(UserDefaultsTest, SynchronizeWritesAtOnceAndThePendingWriteIsDropped)
+{
+    UserDefaults d(path());
+    const int tasksBefore = Scheduler::instance().pendingCount();
+    d.setString("a", "k");
+    EXPECT_EQ(Scheduler::instance().pendingCount(), tasksBefore + 1);
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_FALSE(d.hasPendingChanges());
+    EXPECT_EQ(UserDefaults(path()).stringForKey("k"), QString("a"));
+    EXPECT_EQ(Scheduler::instance().pendingCount(), tasksBefore);
+}
+
+// The process is killed (no quit, no destructor) right after the write fell due.
+TEST_F(UserDefaultsTest, AValueSurvivesAKillOnceItsWriteIsDue)
+{
+    const QByteArray file = QFile::encodeName(path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* d = new UserDefaults(QFile::decodeName(file));
+        d->setBool(true, "IsOnlyOneVibrate");
+        Scheduler::instance().advance(UserDefaults::kWriteDelay);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int wait = 0; wait < 1000 && done == 0; ++wait) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            usleep(10000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child did not finish";
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_TRUE(UserDefaults(path()).boolForKey("IsOnlyOneVibrate"));
 }

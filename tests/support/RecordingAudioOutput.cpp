@@ -72,6 +72,7 @@ void RecordingAudioOutput::recordPlay(const std::shared_ptr<AudioPlayer>& player
 {
     m_plays.push_back(Play{player->data(), Scheduler::instance().now(),
                            player->volume() * OutputVolume::instance().volume(), player});
+    m_playCount.store(int(m_plays.size()));
 }
 
 void RecordingAudioOutput::finish(bool successfully)

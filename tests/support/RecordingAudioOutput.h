@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     void setPlayFails(bool fails) { m_playFails = fails; }
 
     [[nodiscard]] const std::vector<Play>& plays() const { return m_plays; }
-    [[nodiscard]] int playCount() const { return int(m_plays.size()); }
+    // Safe to read from any thread: a play recorded on a worker is counted once it is in plays().
+    [[nodiscard]] int playCount() const { return m_playCount.load(); }
 
     // Ends the latest play (a player that was dropped meanwhile is not told).
     void finish(bool successfully = true);
@@ -53,6 +55,7 @@ public:
 
 private:
     std::vector<Play> m_plays;
+    std::atomic<int> m_playCount{0};
     Ending m_ending = Ending::AfterDuration;
     bool m_prepareFails = false;
     bool m_playFails = false;

@@ -76,6 +76,29 @@ TEST_F(WebModPageTest, HtmlTextWinsOverTheLink)
     EXPECT_TRUE(backend->loads().first().url.isEmpty());
 }
 
+TEST_F(WebModPageTest, AnEmptyHtmlTextShowsAnEmptyPageWithoutError)
+{
+    auto* page = CXWebModViewController::initWithHTMLString(QString());
+    show(page);
+    ASSERT_EQ(backend->loads().size(), 1);
+    EXPECT_EQ(backend->loads().first().kind, WebViewTestBackend::Load::Kind::HTML);
+    EXPECT_TRUE(backend->loads().first().html.isEmpty());
+    EXPECT_TRUE(backend->loads().first().url.isEmpty());
+    EXPECT_TRUE(page->urlString().isEmpty()); // never completed to "http://"
+    backend->finishLoad();
+    advance(0);
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    EXPECT_FALSE(page->isUnfinished());
+
+    // Coming back after a cancelled load shows the empty text again, not an address.
+    tabs->setSelectedIndex(1);
+    advance(0);
+    tabs->setSelectedIndex(0);
+    advance(0);
+    for (const auto& load : backend->loads())
+        EXPECT_EQ(load.kind, WebViewTestBackend::Load::Kind::HTML);
+}
+
 struct TitleCase {
     const char* name;
     const char* pageTitle;

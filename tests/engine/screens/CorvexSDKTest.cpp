@@ -147,6 +147,22 @@ TEST_F(FacadeTabsTest, AirConditionerWithOneWebModuleHasTwoMovableTabs)
     EXPECT_EQ(web->urlString(), QStringLiteral("m.example.com/w"));
 }
 
+TEST_F(FacadeTabsTest, HtmlModuleWithEmptyTextIsAnHtmlPageNotAnAddress)
+{
+    const auto ac = saveRemote(7, {});
+    CXModelConfigModel::saveWithArray(QJsonArray{module(202, QStringLiteral("公告"), 3, 1, QStringLiteral("m.example.com/n"))},
+                                      ac->localDevice_id());
+    TabBarController* tabs = open(ac);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->viewControllers().size(), 2);
+    auto* web = qobject_cast<CXWebModViewController*>(
+        qobject_cast<NavigationController*>(tabs->viewControllers().at(1))->viewControllers().first());
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->showsHtml());
+    EXPECT_TRUE(web->htmlString().isEmpty());
+    EXPECT_TRUE(web->urlString().isEmpty());
+}
+
 TEST_F(FacadeTabsTest, UnknownTypesAndModulesNeverCrash)
 {
     const auto odd = saveRemote(42, {});

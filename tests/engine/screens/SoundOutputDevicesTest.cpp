@@ -49,9 +49,8 @@ protected:
     void SetUp() override
     {
         FacadeTest::SetUp();
-        ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(kindList(
-            3, {kind(11, QStringLiteral("直驱控键"), 1, QStringLiteral("http://shop.example/11")),
-                kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12"))})));
+        if (storesKinds)
+            ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(twoKinds()));
         answer = kindList(3, {});
         server.setOperation(QStringLiteral("list_connects"), [this](const StandInRequest&) {
             return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
@@ -77,6 +76,12 @@ protected:
         FacadeTest::TearDown();
     }
 
+    static QJsonObject twoKinds()
+    {
+        return kindList(3, {kind(11, QStringLiteral("直驱控键"), 1, QStringLiteral("http://shop.example/11")),
+                            kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12"))});
+    }
+
     void present(int showType)
     {
         chooser->setShowType(showType);
@@ -85,6 +90,7 @@ protected:
         corvex::test::processEvents(50);
     }
 
+    bool storesKinds = true;
     StandInServer server;
     QJsonObject answer;
     std::unique_ptr<SoundOutputDevices> chooser;
@@ -203,6 +209,74 @@ TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
     }
     EXPECT_TRUE(names.contains(QStringLiteral("新控键")));
     EXPECT_EQ(chooser->shopURL(), QStringLiteral("http://shop.example/all"));
+}
+
+// A first start: no kind stored yet, so everything hangs on the list request.
+class FirstStartChooserTest : public ChooserTest {
+protected:
+    FirstStartChooserTest() { storesKinds = false; }
+};
+
+TEST_F(FirstStartChooserTest, AFailedListInPickModeSaysSoCanBeClosedAndRetried)
+{
+    server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
+    present(AccessoryChooser::kShowTypePick);
+    ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
+    EXPECT_EQ(driver().findByText(QStringLiteral("配件列表获取失败，请检查网络后重试")), chooser->noticeLabel());
+    EXPECT_TRUE(chooser->collectionView()->isHidden());
+    EXPECT_EQ(driver().findByName(QStringLiteral("retryButton")), chooser->retryButton());
+    corvex::test::grabPng(window(), QStringLiteral("accessory_chooser_list_failed"));
+
+    // Retry while the server is back: the kinds fill the grid, and pick mode is itself again.
+    server.clearSwitches();
+    server.clearRequests();
+    answer = twoKinds();
+    ASSERT_TRUE(driver().tap(chooser->retryButton()));
+    ASSERT_TRUE(waitUntil([&] { return chooser->rcSystemList().size() == 2; }));
+    advance(0);
+    EXPECT_TRUE(chooser->noticeLabel()->isHidden());
+    EXPECT_TRUE(chooser->retryButton()->isHidden());
+    EXPECT_FALSE(chooser->collectionView()->isHidden());
+    EXPECT_TRUE(chooser->closeButton()->isHidden());
+    auto* cell = qobject_cast<RDRemoteTypeCell*>(chooser->collectionView()->cellForItem(IndexPath::forItem(1, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("FSK控键"));
+    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    advance(0);
+    EXPECT_EQ(connected, QList<int>{2});
+    EXPECT_FALSE(chooser->isShown());
+}
+
+TEST_F(FirstStartChooserTest, AFailedListInPickModeIsLeftByATapOnClose)
+{
+    server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
+    present(AccessoryChooser::kShowTypePick);
+    ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
+    ASSERT_TRUE(driver().tap(chooser->closeButton()));
+    advance(0);
+    EXPECT_FALSE(chooser->isShown());
+    EXPECT_EQ(chooser->view()->superview(), nullptr);
+    EXPECT_TRUE(connected.isEmpty());
+}
+
+TEST_F(FirstStartChooserTest, AnEmptyListInPickModeCanAlsoBeClosed)
+{
+    present(AccessoryChooser::kShowTypePick);
+    ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
+    EXPECT_EQ(chooser->noticeLabel()->text(), QStringLiteral("暂时没有可选的遥控配件"));
+    EXPECT_FALSE(chooser->closeButton()->isHidden());
+}
+
+TEST_F(ChooserTest, AFailedRefreshWithStoredKindsKeepsTheGridWithoutCloseButton)
+{
+    server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
+    present(AccessoryChooser::kShowTypePick);
+    advance(1);
+    EXPECT_EQ(chooser->rcSystemList().size(), 2);
+    EXPECT_TRUE(chooser->noticeLabel()->isHidden());
+    EXPECT_TRUE(chooser->retryButton()->isHidden());
+    EXPECT_FALSE(chooser->collectionView()->isHidden());
+    EXPECT_TRUE(chooser->closeButton()->isHidden());
 }
 
 } // namespace
