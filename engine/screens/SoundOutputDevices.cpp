@@ -1,13 +1,16 @@
 #include "engine/screens/SoundOutputDevices.h"
 
 #include <QFont>
+#include <QJsonObject>
 #include <QUrl>
 
 #include "engine/CXHostSettings.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnectionManager.h"
+#include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/RDRemoteTypeCell.h"
+#include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -46,12 +49,6 @@ constexpr auto kBuyTitle = "购买";
 constexpr auto kCloseTitle = "✕";
 constexpr auto kBackTitle = "返回";
 
-SoundOutputDevices::BrowserMaker& browserMaker()
-{
-    static SoundOutputDevices::BrowserMaker maker;
-    return maker;
-}
-
 bool isWebAddress(const QString& text)
 {
     const QUrl url(text);
@@ -79,14 +76,14 @@ SoundOutputDevices::SoundOutputDevices() = default;
 
 SoundOutputDevices::~SoundOutputDevices() = default;
 
-void SoundOutputDevices::install()
+std::shared_ptr<AccessoryChooserFactory> SoundOutputDevices::factory()
 {
-    AccessoryChooser::setFactory([] { return std::make_unique<SoundOutputDevices>(); });
+    return std::make_shared<AccessoryChooserFactory>([] { return std::make_unique<SoundOutputDevices>(); });
 }
 
 void SoundOutputDevices::setBrowserMaker(BrowserMaker maker)
 {
-    browserMaker() = std::move(maker);
+    CorvexSDKRegistry::current().browser = std::move(maker);
 }
 
 void SoundOutputDevices::loadView()
@@ -212,15 +209,15 @@ void SoundOutputDevices::viewWillAppear(bool animated)
     updateConnectSchemeList();
 }
 
-void SoundOutputDevices::setShowType(int showType)
+void SoundOutputDevices::setMode(ChooserMode mode)
 {
-    if (showType != m_showType) {
+    if (mode != m_mode) {
         if (isViewLoaded())
             reset();
-        m_showType = showType;
+        m_mode = mode;
     }
     if (isViewLoaded())
-        m_closeButton->setHidden(m_showType == kShowTypePick);
+        m_closeButton->setHidden(m_mode == ChooserMode::Pick);
 }
 
 void SoundOutputDevices::reset()
@@ -231,7 +228,7 @@ void SoundOutputDevices::reset()
     m_helpLabel->setHidden(true);
     m_movableView->setHidden(true);
     m_collectionView->setHidden(false);
-    m_closeButton->setHidden(m_showType == kShowTypePick);
+    m_closeButton->setHidden(m_mode == ChooserMode::Pick);
 }
 
 bool SoundOutputDevices::isShown() const
@@ -358,7 +355,7 @@ void SoundOutputDevices::didSelectItem(CollectionView*, const IndexPath& indexPa
     if (indexPath.row < 0 || indexPath.row >= m_rcSystemList.size())
         return;
     const std::shared_ptr<ConnectScheme> scheme = m_rcSystemList.at(indexPath.row);
-    if (m_showType == kShowTypePick)
+    if (m_mode == ChooserMode::Pick)
         pick(*scheme);
     else
         showHelp(*scheme);
@@ -368,11 +365,13 @@ void SoundOutputDevices::pick(const ConnectScheme& scheme)
 {
     const int drive = int(scheme.drive());
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDidConnectNotification), drive);
-    if (drive == 2)
-        RDConnectionManager::writeSystemVolume(kFskVolume);
-    else if (drive == 1)
-        RDConnectionManager::writeSystemVolume(kDirectVolume);
-    RDConnectionManager::sharedManager().addConnectionWithDriver(unsigned(drive));
+    const std::optional<AccessoryKind> kind = accessoryKindFromDrive(drive);
+    if (kind == AccessoryKind::Fsk)
+        OutputVolume::instance().setVolume(kFskVolume);
+    else if (kind == AccessoryKind::DirectDrive)
+        OutputVolume::instance().setVolume(kDirectVolume);
+    if (kind)
+        RDConnectionManager::sharedManager().addConnectionWithDriver(*kind);
     removeView();
 }
 
@@ -414,7 +413,8 @@ void SoundOutputDevices::showWebviewWithURLString(const QString& urlString)
         if (self)
             self->dismissViewController(true);
     };
-    ViewController* browser = browserMaker() ? browserMaker()(urlString, back) : plainWebPage(urlString, back);
+    const BrowserMaker& maker = CorvexSDKRegistry::current().browser;
+    ViewController* browser = maker ? maker(urlString, back) : plainWebPage(urlString, back);
     if (!browser)
         return;
     presentViewController(new NavigationController(browser), true);

@@ -16,36 +16,21 @@ namespace {
 constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
 constexpr quint32 kFileVersion = 1;
 
-std::unique_ptr<UserDefaults>& sharedSlot()
-{
-    static std::unique_ptr<UserDefaults> shared;
-    return shared;
-}
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
 } // namespace
+
+corvex::Seam<UserDefaults>& UserDefaults::seam()
+{
+    static corvex::Seam<UserDefaults> seam([] {
+        const auto& info = AppInfo::instance();
+        return std::make_shared<UserDefaults>(info.preferencesPath() + QStringLiteral("/") + info.bundleIdentifier()
+                                              + QStringLiteral(".defaults"));
+    });
+    return seam;
+}
 
 UserDefaults& UserDefaults::standardUserDefaults()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& slot = sharedSlot();
-    if (!slot) {
-        const auto& info = AppInfo::instance();
-        slot = std::make_unique<UserDefaults>(info.preferencesPath() + QStringLiteral("/")
-                                              + info.bundleIdentifier() + QStringLiteral(".defaults"));
-    }
-    return *slot;
-}
-
-void UserDefaults::resetStandardUserDefaults()
-{
-    std::lock_guard lock(sharedMutex());
-    sharedSlot().reset();
+    return *seam().get();
 }
 
 UserDefaults::UserDefaults(QString filePath)

@@ -8,6 +8,8 @@
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioRoute.h"
+#include "platform/audio/DefaultAudio.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/Configuration.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/PulseAudioRoute.h"
@@ -82,8 +84,7 @@ TEST_F(AudioOutputTest, ForeignDataMakesNoPlayer)
 TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
 {
     const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
-    auto output = std::make_shared<FileAudioOutput>(folder);
-    AudioOutput::setCurrent(output);
+    corvex::Scoped<FileAudioOutput> output(std::make_shared<FileAudioOutput>(folder));
     auto recorder = std::make_shared<EndRecorder>();
 
     const QByteArray first = wavImage(4410); // 0.1 s
@@ -110,12 +111,11 @@ TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
     EXPECT_TRUE(recorder->lastOk);
     advance(0.2);
     EXPECT_EQ(recorder->finished, 2);
-    AudioOutput::setCurrent(nullptr);
 }
 
 TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothing)
 {
-    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(QDir(dataRoot()).filePath(QStringLiteral("sink"))));
+    corvex::Scoped<FileAudioOutput> output(std::make_shared<FileAudioOutput>(QDir(dataRoot()).filePath(QStringLiteral("sink"))));
     auto recorder = std::make_shared<EndRecorder>();
     auto stopped = AudioPlayer::playerWithData(wavImage(441));
     stopped->setDelegate(recorder);
@@ -127,14 +127,13 @@ TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothing)
     dropped.reset();
     advance(1.0);
     EXPECT_EQ(recorder->finished, 0);
-    AudioOutput::setCurrent(nullptr);
 }
 
 TEST_F(AudioOutputTest, WithoutSoundDeviceTheDefaultOutputWritesFiles)
 {
     if (!QMediaDevices::defaultAudioOutput().isNull())
         GTEST_SKIP() << "this machine has a sound device";
-    auto output = AudioOutput::makeDefault(dataRoot());
+    auto output = DefaultAudio::makeOutput(dataRoot());
     EXPECT_NE(dynamic_cast<FileAudioOutput*>(output.get()), nullptr);
 }
 

@@ -13,7 +13,8 @@ class AudioPlayer;
 namespace corvex::test {
 
 // An output that records every image played, with the time and volume it started at, and
-// lets the test end each play: by hand, or by itself after the image's duration.
+// lets the test end each play: by hand, or by itself after the image's duration. Installed with
+// corvex::Scoped<RecordingAudioOutput>.
 class RecordingAudioOutput final : public AudioOutput {
 public:
     enum class Ending {
@@ -27,6 +28,11 @@ public:
         float volume = 0.0f;
         std::weak_ptr<AudioPlayer> player;
     };
+
+    explicit RecordingAudioOutput(Ending ending = Ending::AfterDuration)
+        : m_ending(ending)
+    {
+    }
 
     [[nodiscard]] std::shared_ptr<AudioPlayer> makePlayer(const QByteArray& image,
                                                           const WavImageInfo& info) override;
@@ -45,15 +51,12 @@ public:
     void finish(bool successfully = true);
     void failDecode(const QString& error);
 
-    // Installs a fresh recorder as the app's output and returns it.
-    static std::shared_ptr<RecordingAudioOutput> install(Ending ending = Ending::AfterDuration);
-
     // Called by the recorder's players.
     void recordPlay(const std::shared_ptr<AudioPlayer>& player);
 
 private:
     std::vector<Play> m_plays;
-    Ending m_ending = Ending::AfterDuration;
+    Ending m_ending;
     bool m_prepareFails = false;
     bool m_playFails = false;
 };

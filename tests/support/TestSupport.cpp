@@ -12,11 +12,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/core/AppInfo.h"
-#include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
-#include "platform/core/StringTable.h"
-#include "platform/core/UserDefaults.h"
 
 namespace corvex::test {
 
@@ -106,21 +102,14 @@ void AppTest::SetUp()
 {
     m_root = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_root->isValid());
-    auto& info = AppInfo::instance();
-    info.reset();
-    info.setDataRoot(m_root->path());
-    info.setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
-    UserDefaults::resetStandardUserDefaults();
-    Configuration::instance().reset();
-    StringTable::instance().clear();
-    Scheduler::instance().useVirtualClock();
+    m_appInfo->setDataRoot(m_root->path());
+    m_appInfo->setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
 }
 
 void AppTest::TearDown()
 {
+    // Deferred deletes and posted work of the test run while its instances are still in place.
     processEvents();
-    Scheduler::instance().useVirtualClock();
-    UserDefaults::resetStandardUserDefaults();
 }
 
 QString AppTest::dataRoot() const

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -71,14 +72,13 @@ protected:
     void TearDown() override
     {
         chooser.reset();
-        SoundOutputDevices::setBrowserMaker({});
         server.stop();
         FacadeTest::TearDown();
     }
 
-    void present(int showType)
+    void present(ChooserMode mode)
     {
-        chooser->setShowType(showType);
+        chooser->setMode(mode);
         chooser->present();
         ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("list_connects")).isEmpty(); }));
         corvex::test::processEvents(50);
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(ChooserTest, SixCellsOfWhichOnlyTheStoredKindsCanBeChosen)
 {
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(chooser->isShown());
     CollectionView* grid = chooser->collectionView();
     EXPECT_EQ(grid->numberOfItems(0), 6);
@@ -128,13 +128,13 @@ TEST_P(ChooserPick, ConnectsTheKindSetsItsVolumeAndGoesAway)
     route->plugHeadphones();
     advance(0);
     OutputVolume::instance().setVolume(0.3f);
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     chooser->collectionView()->tapItem(IndexPath::forItem(GetParam().row, 0));
     advance(0);
     EXPECT_EQ(connected, QList<int>{GetParam().drive});
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), GetParam().volume);
     ASSERT_NE(RDConnectionManager::sharedManager().connection(), nullptr);
-    EXPECT_EQ(RDConnectionManager::sharedManager().connection()->remoteType(), unsigned(GetParam().drive));
+    EXPECT_EQ(driveOf(RDConnectionManager::sharedManager().connection()->accessoryKind()), unsigned(GetParam().drive));
     EXPECT_FALSE(chooser->isShown());
     EXPECT_EQ(chooser->view()->superview(), nullptr);
 }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChooserPick,
 
 TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
 {
-    present(AccessoryChooser::kShowTypeHelp);
+    present(ChooserMode::Help);
     chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
     advance(0);
     EXPECT_TRUE(connected.isEmpty());
@@ -174,7 +174,7 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
 {
     ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
         kindList(3, {kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("file:///etc/passwd"))})));
-    present(AccessoryChooser::kShowTypeHelp);
+    present(ChooserMode::Help);
     chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
     chooser->buyButtonAction();
     advance(1);
@@ -185,14 +185,14 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
 TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
 {
     answer = kindList(3, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     EXPECT_EQ(chooser->rcSystemList().size(), 2);
     EXPECT_EQ(ConnectScheme::fetchSchemeList().size(), 2);
 
     chooser->removeView();
     answer = kindList(4, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
     server.clearRequests();
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(waitUntil([&] { return chooser->rcSystemList().size() == 3; }));
     QStringList names;
     for (int row = 0; row < 3; ++row) {
