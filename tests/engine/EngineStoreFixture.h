@@ -16,12 +16,6 @@
 // recorded instead of sent unless a test wires it.
 class EngineStoreTest : public corvex::test::AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ImageCache::sharedImageCache().clearMemory();
-    }
-
     static ManagedObjectContext& context() { return CXDBManager::sharedDBManager().managedObjectContext(); }
     QString storePath() const { return dataRoot() + QStringLiteral("/Documents/CorVexTV 3.sqlite"); }
 
@@ -64,6 +58,7 @@ protected:
 
     QStringList moduleRequests;
     QList<ModulePageRequest::Completion> moduleCompletions;
+    corvex::Scoped<ImageCache> imageCache;
     corvex::Scoped<CXDBManager> dbManager{nullptr}; // opened in this test's data root on first use
     corvex::Scoped<CXHostSettings> hostSettings;
     corvex::Scoped<ModulePageRequest> moduleRequest{std::make_shared<ModulePageRequest>(
