@@ -23,12 +23,6 @@ protected:
         ScreenTest::SetUp();
         WebViewTestBackend::resetInstances();
     }
-    void TearDown() override
-    {
-        ProgressOverlay::shared().reset();
-        ScreenTest::TearDown();
-    }
-
     void show(CXWebModViewController* page, const QString& moduleName = QStringLiteral("天气"))
     {
         page->setTitle(moduleName);

@@ -226,7 +226,7 @@ TEST_F(FacadeChannelTest, WithoutCurrentRemoteNothingIsSentAndTheUserIsTold)
     advance(5);
     EXPECT_EQ(output->playCount(), 0);
 
-    ProgressOverlay::shared().reset();
+    ProgressOverlay::shared().dismiss();
     CorvexSDK::sendSinleRemoteCMD(QStringLiteral("ok"));
     advance(0);
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));

@@ -28,17 +28,6 @@
 // ending in a recorder with headphones plugged in but no accessory kind chosen.
 class FacadeTest : public corvex::test::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ProgressOverlay::shared().reset();
-    }
-    void TearDown() override
-    {
-        ProgressOverlay::shared().reset();
-        ScreenTest::TearDown();
-    }
-
     // Plugs the accessory in and chooses its kind.
     void connectAccessory(AccessoryKind kind = AccessoryKind::Fsk)
     {
