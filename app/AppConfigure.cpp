@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include "app/DateUtils.h"
+#include "app/LaunchState.h"
 #include "app/Utils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/PropertyList.h"
@@ -19,8 +20,6 @@ constexpr auto kEditionTable = "rudad";
 constexpr auto kEnterpriseMark = ".ent";
 constexpr auto kServerFormat = "yyyy-MM-dd HH:mm:ss";
 
-std::mutex firstLaunchMutex;
-std::optional<bool> firstLaunchAnswer;
 
 UserDefaults& defaults()
 {
@@ -90,16 +89,7 @@ bool AppConfigure::isChinese()
 
 bool AppConfigure::firstLaunch()
 {
-    std::lock_guard lock(firstLaunchMutex);
-    if (!firstLaunchAnswer)
-        firstLaunchAnswer = !defaults().boolForKey(key(kHasLaunchedOnceKey));
-    return *firstLaunchAnswer;
-}
-
-void AppConfigure::resetFirstLaunchCache()
-{
-    std::lock_guard lock(firstLaunchMutex);
-    firstLaunchAnswer.reset();
+    return LaunchState::current().firstLaunch([] { return !defaults().boolForKey(key(kHasLaunchedOnceKey)); });
 }
 
 QString AppConfigure::distChannel()

@@ -60,7 +60,4 @@ public:
 
     [[nodiscard]] static bool screenPortraitUpsideDown();
     static void setScreenPortraitUpsideDown(bool upsideDown);
-
-    // Forgets the first-launch answer (tests; a new process starts without it).
-    static void resetFirstLaunchCache();
 };

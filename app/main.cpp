@@ -12,15 +12,21 @@
 #include <unistd.h>
 
 #include "app/AppConfigure.h"
-#include "app/NavigationBarFixedHeight.h"
-#include "app/ScrollViewPanGestureEvent.h"
+#include "app/AppInstall.h"
+#include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
-#include "platform/ui/AppFonts.h"
+#include "engine/screens/EngineScreensInstall.h"
+#include "guide/GuideInstall.h"
+#include "news/NewsInstall.h"
+#include "panels/PanelsInstall.h"
+#include "platform/audio/DefaultAudio.h"
 #include "platform/core/AppInfo.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/core/Configuration.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/AppFonts.h"
 #include "platform/ui/WindowSnapshotter.h"
+#include "platform/web/WebEngineBackend.h"
+#include "setup/SetupInstall.h"
 
 namespace {
 
@@ -44,9 +50,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
     AppFonts::install(app);
-    // Rules every navigation bar and scroll view of the app follows.
-    installFixedHeightWhenStatusBarHidden();
-    installScrollViewPanGestureEvent();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));
@@ -70,12 +73,21 @@ int main(int argc, char** argv)
     }
 
     // The engine cannot see the edition configuration; it asks through these.
-    CXHostSettings::setAppIdProvider([] { return AppConfigure::appid(); });
-    CXHostSettings::setIsChineseProvider([] { return AppConfigure::isChinese(); });
+    const corvex::Scoped<CXHostSettings> hostSettings(std::make_shared<CXHostSettings>(
+        [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); }));
 
     // IR sound goes to the sound device; without one, each image is written as a .wav file.
-    AudioOutput::setCurrent(AudioOutput::makeDefault(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))));
-    std::printf("IR audio: %s\n", qPrintable(AudioOutput::current()->description()));
+    const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
+    std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
+
+    // Each folder registers its screens, in building order.
+    installEngineScreens();
+    installApp();
+    installData();
+    installPanels();
+    installSetup();
+    installGuide();
+    installNews();
 
     const QSizeF screen = AppInfo::instance().screenSize();
     QWidget window;

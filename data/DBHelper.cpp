@@ -23,9 +23,6 @@ constexpr auto kNoNextProgramme = "暂无节目";
 constexpr auto kLocalGroup = "3";
 constexpr int kGroupCount = 5; // group digits "1" to "5"
 
-std::mutex s_instanceMutex;
-std::unique_ptr<DBHelper> s_instance;
-
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
@@ -83,19 +80,15 @@ std::optional<qint64> idValue(const QVariant& id)
 
 } // namespace
 
-DBHelper& DBHelper::instance()
+corvex::Seam<DBHelper>& DBHelper::seam()
 {
-    const std::lock_guard lock(s_instanceMutex);
-    if (!s_instance) {
-        s_instance = std::make_unique<DBHelper>();
-    }
-    return *s_instance;
+    static corvex::Seam<DBHelper> seam([] { return std::make_shared<DBHelper>(); });
+    return seam;
 }
 
-void DBHelper::resetInstance()
+DBHelper& DBHelper::instance()
 {
-    const std::lock_guard lock(s_instanceMutex);
-    s_instance.reset();
+    return *seam().get();
 }
 
 DBHelper::DBHelper() = default;

@@ -23,6 +23,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/ObjectModel.h"
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/core/Seam.h"
 #include "platform/store/Predicate.h"
 
 // The app's own stack on the object database "CorVexTV 3.sqlite", the file the remote engine
@@ -44,10 +45,9 @@ public:
     // Read from the user defaults by the HD pairing filter.
     static constexpr auto kOnlyHDKey = "OnlyHDKey";
 
+    // The installed helper; made on first use, on the store of that moment's documents folder.
     [[nodiscard]] static DBHelper& instance();
-    // Forgets the shared instance and closes its stack, so the next instance() opens the store
-    // in the current documents folder (tests, data root changes).
-    static void resetInstance();
+    [[nodiscard]] static corvex::Seam<DBHelper>& seam();
 
     DBHelper();
     ~DBHelper();

@@ -1,7 +1,5 @@
 #include "engine/CXDBManager.h"
 
-#include <mutex>
-
 #include <QtDebug>
 
 #include "engine/CXModelConfigModel.h"
@@ -11,39 +9,23 @@
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 
-namespace {
-
-std::unique_ptr<CXDBManager>& sharedInstance()
+corvex::Seam<CXDBManager>& CXDBManager::seam()
 {
-    static std::unique_ptr<CXDBManager> instance;
-    return instance;
+    static corvex::Seam<CXDBManager> seam([] { return std::make_shared<CXDBManager>(QUrl()); });
+    return seam;
 }
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-} // namespace
 
 CXDBManager& CXDBManager::sharedDBManagerWithDBURL(const QUrl& dbURL)
 {
-    std::lock_guard lock(sharedMutex());
-    if (!sharedInstance())
-        sharedInstance() = std::make_unique<CXDBManager>(dbURL);
-    return *sharedInstance();
+    CXDBManager& manager = *seam().get();
+    if (manager.dbURL().isEmpty() && !dbURL.isEmpty())
+        manager.setDbURL(dbURL);
+    return manager;
 }
 
 CXDBManager& CXDBManager::sharedDBManager()
 {
-    return sharedDBManagerWithDBURL(QUrl());
-}
-
-void CXDBManager::resetSharedDBManager()
-{
-    std::lock_guard lock(sharedMutex());
-    sharedInstance().reset();
+    return *seam().get();
 }
 
 QList<EntityDescriptionPtr> CXDBManager::engineEntities()

@@ -10,6 +10,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/ObjectModel.h"
 #include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/core/Seam.h"
 
 // The engine's store stack: its model (the engine's entities), its coordinator on
 // "CorVexTV 3.sqlite" in the documents folder, and its single main-thread context. The app's
@@ -22,13 +23,13 @@ class CXDBManager final {
 public:
     static constexpr auto kStoreFileName = "CorVexTV 3.sqlite";
 
-    // The one instance; the model URL of whichever of the two runs first is kept.
+    // The installed instance, made on first use (in the data root of that moment); the first
+    // model URL given is kept.
     static CXDBManager& sharedDBManagerWithDBURL(const QUrl& dbURL);
     static CXDBManager& sharedDBManager();
     // The shared manager's context, where the engine's records are read and written.
     [[nodiscard]] static ManagedObjectContext& context();
-    // Drops the instance, so the next call opens the store of the current data root (tests).
-    static void resetSharedDBManager();
+    [[nodiscard]] static corvex::Seam<CXDBManager>& seam();
 
     // The engine's entities, for any stack that opens the shared file.
     [[nodiscard]] static QList<EntityDescriptionPtr> engineEntities();

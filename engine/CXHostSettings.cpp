@@ -2,47 +2,29 @@
 
 #include "platform/core/AppInfo.h"
 
-namespace {
-
-std::function<QString()>& appIdProvider()
+CXHostSettings::CXHostSettings(AppIdProvider appId, IsChineseProvider isChinese)
+    : m_appId(std::move(appId))
+    , m_isChinese(std::move(isChinese))
 {
-    static std::function<QString()> provider;
-    return provider;
 }
 
-std::function<bool()>& isChineseProvider()
+corvex::Seam<CXHostSettings>& CXHostSettings::seam()
 {
-    static std::function<bool()> provider;
-    return provider;
+    static corvex::Seam<CXHostSettings> seam([] { return std::make_shared<CXHostSettings>(); });
+    return seam;
 }
-
-} // namespace
 
 QString CXHostSettings::appid()
 {
-    return appIdProvider() ? appIdProvider()() : QString();
-}
-
-void CXHostSettings::setAppIdProvider(std::function<QString()> provider)
-{
-    appIdProvider() = std::move(provider);
+    const auto settings = seam().get();
+    return settings->m_appId ? settings->m_appId() : QString();
 }
 
 bool CXHostSettings::isChinese()
 {
-    if (isChineseProvider())
-        return isChineseProvider()();
+    const auto settings = seam().get();
+    if (settings->m_isChinese)
+        return settings->m_isChinese();
     const QStringList languages = AppInfo::instance().preferredLanguages();
     return !languages.isEmpty() && languages.first().contains(QLatin1String("zh"));
-}
-
-void CXHostSettings::setIsChineseProvider(std::function<bool()> provider)
-{
-    isChineseProvider() = std::move(provider);
-}
-
-void CXHostSettings::reset()
-{
-    appIdProvider() = {};
-    isChineseProvider() = {};
 }

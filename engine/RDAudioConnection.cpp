@@ -5,7 +5,7 @@
 std::shared_ptr<RDDriverProtocol> RDAudioConnection::driver()
 {
     if (!m_driver)
-        m_driver = RDDriverFactory::createDriver(*this);
+        m_driver = RDDriverFactory::createDriver(m_kind);
     return m_driver;
 }
 

@@ -12,13 +12,13 @@ public:
     [[nodiscard]] std::shared_ptr<RDDriverProtocol> driver() override;
     [[nodiscard]] bool isScanning() const override { return true; }
     [[nodiscard]] bool isConnected() const override { return m_isConnected; }
-    [[nodiscard]] unsigned remoteType() const override { return m_remoteType; }
-    void setRemoteType(unsigned remoteType) override { m_remoteType = remoteType; }
+    [[nodiscard]] AccessoryKind accessoryKind() const override { return m_kind; }
+    void setAccessoryKind(AccessoryKind kind) override { m_kind = kind; }
 
     void connect(ConnectCompletion completion) override;
 
 private:
     bool m_isConnected = false;
     std::shared_ptr<RDDriverProtocol> m_driver;
-    unsigned m_remoteType = 1;
+    AccessoryKind m_kind = AccessoryKind::DirectDrive;
 };

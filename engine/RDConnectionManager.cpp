@@ -8,22 +8,8 @@
 #include "engine/RDFSKAudioConnection.h"
 #include "platform/audio/AudioRoute.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/audio/OutputVolume.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
-
-namespace {
-
-constexpr unsigned kDirectDrive = 1;
-constexpr unsigned kFsk = 2;
-
-std::unique_ptr<RDConnectionManager>& sharedInstance()
-{
-    static std::unique_ptr<RDConnectionManager> manager;
-    return manager;
-}
-
-} // namespace
 
 RDConnectionManager::RDConnectionManager() = default;
 
@@ -36,17 +22,15 @@ RDConnectionManager::~RDConnectionManager()
     }
 }
 
-RDConnectionManager& RDConnectionManager::sharedManager()
+corvex::Seam<RDConnectionManager>& RDConnectionManager::seam()
 {
-    auto& manager = sharedInstance();
-    if (!manager)
-        manager = std::make_unique<RDConnectionManager>();
-    return *manager;
+    static corvex::Seam<RDConnectionManager> seam([] { return std::make_shared<RDConnectionManager>(); });
+    return seam;
 }
 
-void RDConnectionManager::resetSharedManager()
+RDConnectionManager& RDConnectionManager::sharedManager()
 {
-    sharedInstance().reset();
+    return *seam().get();
 }
 
 void RDConnectionManager::setup()
@@ -54,6 +38,10 @@ void RDConnectionManager::setup()
     if (m_routeWatch)
         disconnect(m_routeWatch);
     m_session = AudioRoute::shared();
+    if (!m_session) {
+        qInfo() << "No audio route is installed; the headphone jack is not watched.";
+        return;
+    }
     m_routeWatch = QObject::connect(m_session.get(), &AudioRoute::routeChanged, this,
                                     &RDConnectionManager::handleRouteChange);
     checkDeviceOutputPort(*m_session);
@@ -70,12 +58,12 @@ void RDConnectionManager::checkDeviceOutputPort(const AudioRoute& route)
     for (const AudioPort& port : route.currentOutputs()) {
         if (port.type == AudioPort::Type::Headphones) {
             m_plugIn = true;
-            showDeviceSelector(AccessoryChooser::kShowTypePick);
+            showDeviceSelector(ChooserMode::Pick);
         } else {
             m_plugIn = false;
             removeDeviceSelector();
-            removeConnectionWithType(kDirectDrive);
-            removeConnectionWithType(kFsk);
+            removeConnectionWithType(AccessoryKind::DirectDrive);
+            removeConnectionWithType(AccessoryKind::Fsk);
             Scheduler::instance().runOnMain([] {
                 NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDisconnectNotification));
             });
@@ -83,18 +71,18 @@ void RDConnectionManager::checkDeviceOutputPort(const AudioRoute& route)
     }
 }
 
-void RDConnectionManager::addConnectionWithDriver(unsigned remoteType)
+void RDConnectionManager::addConnectionWithDriver(AccessoryKind kind)
 {
     std::shared_ptr<RDConnection> made;
-    if (remoteType == kDirectDrive)
+    if (kind == AccessoryKind::DirectDrive)
         made = std::make_shared<RDAudioConnection>();
-    else if (remoteType == kFsk)
+    else if (kind == AccessoryKind::Fsk)
         made = std::make_shared<RDFSKAudioConnection>();
     if (made) {
-        made->setRemoteType(remoteType);
+        made->setAccessoryKind(kind);
         std::shared_ptr<RDConnection> found;
         for (const auto& connection : m_connectionList) {
-            if (connection->remoteType() == remoteType)
+            if (connection->accessoryKind() == kind)
                 found = connection; // the last one of the kind
         }
         if (found) {
@@ -108,19 +96,19 @@ void RDConnectionManager::addConnectionWithDriver(unsigned remoteType)
         m_connection->connect([](bool, const QVariant&) { });
 }
 
-std::shared_ptr<RDConnection> RDConnectionManager::connectionOfDriver(unsigned remoteType) const
+std::shared_ptr<RDConnection> RDConnectionManager::connectionOfDriver(AccessoryKind kind) const
 {
     for (const auto& connection : m_connectionList) {
-        if (connection->remoteType() == remoteType)
+        if (connection->accessoryKind() == kind)
             return connection;
     }
     return nullptr;
 }
 
-void RDConnectionManager::removeConnectionWithType(unsigned remoteType)
+void RDConnectionManager::removeConnectionWithType(AccessoryKind kind)
 {
     const auto it = std::find_if(m_connectionList.begin(), m_connectionList.end(),
-                                 [remoteType](const auto& connection) { return connection->remoteType() == remoteType; });
+                                 [kind](const auto& connection) { return connection->accessoryKind() == kind; });
     if (it == m_connectionList.end())
         return;
     const std::shared_ptr<RDConnection> removed = *it;
@@ -142,7 +130,7 @@ bool RDConnectionManager::acceptSend(const RDSendCompletion& completion)
         if (completion)
             completion(false, localizedString(QStringLiteral("请插入岚拓控键")));
         else
-            showDeviceSelector(AccessoryChooser::kShowTypeHelp);
+            showDeviceSelector(ChooserMode::Help);
         return false;
     }
     bool idle = false;
@@ -218,10 +206,10 @@ AccessoryChooser* RDConnectionManager::soundDevices()
     return m_soundDevices.get();
 }
 
-void RDConnectionManager::showDeviceSelector(int showType)
+void RDConnectionManager::showDeviceSelector(ChooserMode mode)
 {
     QPointer<RDConnectionManager> self(this);
-    Scheduler::instance().runOnMain([self, showType] {
+    Scheduler::instance().runOnMain([self, mode] {
         if (!self)
             return;
         AccessoryChooser* chooser = self->soundDevices();
@@ -229,7 +217,7 @@ void RDConnectionManager::showDeviceSelector(int showType)
             qInfo() << "No accessory chooser is registered; the request to show it is ignored.";
             return;
         }
-        chooser->setShowType(self->m_plugIn ? AccessoryChooser::kShowTypePick : showType);
+        chooser->setMode(self->m_plugIn ? ChooserMode::Pick : mode);
         if (!chooser->isShown())
             chooser->present();
     });
@@ -244,12 +232,4 @@ void RDConnectionManager::removeDeviceSelector()
         if (self->m_soundDevices->isShown())
             self->m_soundDevices->removeView();
     });
-}
-
-void RDConnectionManager::writeSystemVolume(float volume)
-{
-    if (Scheduler::isMainThread())
-        OutputVolume::instance().setVolume(volume);
-    else
-        Scheduler::instance().runOnMain([volume] { OutputVolume::instance().setVolume(volume); });
 }

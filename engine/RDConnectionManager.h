@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/AccessoryKind.h"
+#include "engine/ChooserMode.h"
 #include "engine/RDDriverProtocol.h"
+#include "platform/core/Seam.h"
 
 class AccessoryChooser;
 class AudioRoute;
@@ -32,9 +35,9 @@ public:
     RDConnectionManager();
     ~RDConnectionManager() override;
 
+    // The installed manager; one is made on first use when none is installed.
     [[nodiscard]] static RDConnectionManager& sharedManager();
-    // Drops the shared manager; the next sharedManager() makes a new one (tests).
-    static void resetSharedManager();
+    [[nodiscard]] static corvex::Seam<RDConnectionManager>& seam();
 
     // Watches the shared audio route and checks it once now.
     void setup();
@@ -43,10 +46,10 @@ public:
     void checkDeviceOutputPort(const AudioRoute& route);
 
     // Makes the kind's connection current (keeping an existing one, with its driver) and connects it.
-    void addConnectionWithDriver(unsigned remoteType);
-    [[nodiscard]] std::shared_ptr<RDConnection> connectionOfDriver(unsigned remoteType) const;
+    void addConnectionWithDriver(AccessoryKind kind);
+    [[nodiscard]] std::shared_ptr<RDConnection> connectionOfDriver(AccessoryKind kind) const;
     // Drops the kind's connection, ending a send it has under way as failed.
-    void removeConnectionWithType(unsigned remoteType);
+    void removeConnectionWithType(AccessoryKind kind);
     [[nodiscard]] bool isConnected() const;
     [[nodiscard]] std::shared_ptr<RDConnection> connection() const { return m_connection; }
     [[nodiscard]] const std::vector<std::shared_ptr<RDConnection>>& connectionList() const { return m_connectionList; }
@@ -60,13 +63,10 @@ public:
 
     // The chooser, made on first use from the registered factory; null without one.
     [[nodiscard]] AccessoryChooser* soundDevices();
-    // Shows the chooser (pick mode while a headphone output is present, else showType); a
-    // chooser already on screen only changes its mode.
-    void showDeviceSelector(int showType);
+    // Shows the chooser (pick mode while a headphone output is present, else mode); a chooser
+    // already on screen only changes its mode.
+    void showDeviceSelector(ChooserMode mode);
     void removeDeviceSelector();
-
-    // The output volume of the app's sound, 0 to 1.
-    static void writeSystemVolume(float volume);
 
 private:
     // Admits one send; false (and the command dropped) when the accessory is missing or busy.

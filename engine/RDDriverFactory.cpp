@@ -1,17 +1,15 @@
 #include "engine/RDDriverFactory.h"
 
 #include "engine/RDAudioDriver.h"
-#include "engine/RDConnection.h"
 #include "engine/RDFSKAudioDriver.h"
 
-std::shared_ptr<RDDriverProtocol> RDDriverFactory::createDriver(const RDConnection& connection)
+std::shared_ptr<RDDriverProtocol> RDDriverFactory::createDriver(AccessoryKind kind)
 {
-    switch (connection.remoteType()) {
-    case 1:
+    switch (kind) {
+    case AccessoryKind::DirectDrive:
         return RDAudioDriver::create();
-    case 2:
+    case AccessoryKind::Fsk:
         return RDFSKAudioDriver::create();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }

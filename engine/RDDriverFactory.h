@@ -2,14 +2,15 @@
 
 #include <memory>
 
-class RDConnection;
+#include "engine/AccessoryKind.h"
+
 class RDDriverProtocol;
 
-// Picks the driver class for a connection's accessory kind.
+// Picks the driver class for an accessory kind.
 class RDDriverFactory final {
 public:
     RDDriverFactory() = delete;
 
-    // A new driver for the connection's remote type: 1 direct-drive, 2 FSK; null otherwise.
-    [[nodiscard]] static std::shared_ptr<RDDriverProtocol> createDriver(const RDConnection& connection);
+    // A new driver for the kind; null for a value outside the enumeration.
+    [[nodiscard]] static std::shared_ptr<RDDriverProtocol> createDriver(AccessoryKind kind);
 };

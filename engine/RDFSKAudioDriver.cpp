@@ -1,8 +1,8 @@
 #include "engine/RDFSKAudioDriver.h"
 
-#include "engine/RDConnectionManager.h"
 #include "engine/WaveFileAdditional.h"
 #include "engine/Zappomaticus.h"
+#include "platform/audio/OutputVolume.h"
 
 std::shared_ptr<RDFSKAudioDriver> RDFSKAudioDriver::create()
 {
@@ -19,6 +19,6 @@ QByteArray RDFSKAudioDriver::imageForCode(const QString& cmd) const
 
 void RDFSKAudioDriver::sendCMDWithInterval(double delay)
 {
-    RDConnectionManager::writeSystemVolume(kOutputVolume);
+    OutputVolume::instance().setVolume(kOutputVolume);
     RDAudioDriver::sendCMDWithInterval(delay);
 }

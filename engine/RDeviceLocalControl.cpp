@@ -16,10 +16,15 @@ RDeviceLocalControl::RDeviceLocalControl(std::shared_ptr<RemoteDevice> device)
 {
 }
 
+corvex::Seam<RDeviceLocalControl>& RDeviceLocalControl::seam()
+{
+    static corvex::Seam<RDeviceLocalControl> seam([] { return std::make_shared<RDeviceLocalControl>(); });
+    return seam;
+}
+
 RDeviceLocalControl& RDeviceLocalControl::sharedManager()
 {
-    static RDeviceLocalControl control;
-    return control;
+    return *seam().get();
 }
 
 QString RDeviceLocalControl::localRDeviceId() const

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/Seam.h"
+
 class RemoteDevice;
 
 // Sends keys of one remote by key name: it finds the key's IR code among the remote's stored
@@ -21,7 +23,9 @@ public:
     RDeviceLocalControl() = default;
     explicit RDeviceLocalControl(std::shared_ptr<RemoteDevice> device);
 
+    // The installed control of the remote on screen; one without remote until installed.
     [[nodiscard]] static RDeviceLocalControl& sharedManager();
+    [[nodiscard]] static corvex::Seam<RDeviceLocalControl>& seam();
 
     [[nodiscard]] std::shared_ptr<RemoteDevice> device() const { return m_device; }
     void setDevice(std::shared_ptr<RemoteDevice> device) { m_device = std::move(device); }

@@ -11,6 +11,7 @@
 #include "engine/CXDateUtils.h"
 #include "engine/CXDeviceType.h"
 #include "engine/CXHostSettings.h"
+#include "engine/ModulePageRequest.h"
 #include "engine/CXModelConfigModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
@@ -23,14 +24,6 @@ namespace {
 
 constexpr auto kLocalIdFormat = "yyyyMMddHHmmss";
 constexpr int kMostLocalIdSteps = 100000;
-
-
-
-RemoteDevice::ModuleRequest& moduleRequest()
-{
-    static RemoteDevice::ModuleRequest request;
-    return request;
-}
 
 bool localIdTaken(const QString& localId)
 {
@@ -171,11 +164,6 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
     return device;
 }
 
-void RemoteDevice::setModuleRequest(ModuleRequest request)
-{
-    moduleRequest() = std::move(request);
-}
-
 void RemoteDevice::requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>& device)
 {
     if (!device)
@@ -192,8 +180,8 @@ void RemoteDevice::requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>
         if (modules.isArray())
             CXModelConfigModel::saveWithArray(modules, localId);
     };
-    if (moduleRequest()) {
-        moduleRequest()(CXHostSettings::appid(), enterId, completion);
+    if (const auto request = ModulePageRequest::seam().get()) {
+        request->send(CXHostSettings::appid(), enterId, completion);
         return;
     }
     CXRequestHelper::requestHelper().requestDeviceModWithAppId(

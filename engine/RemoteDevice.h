@@ -85,12 +85,7 @@ public:
     static std::shared_ptr<RemoteDevice> saveRemoteDeviceWithDictionary(const QJsonValue& record);
     // Asks the code library for the remote's module pages and stores them when they arrive.
     static void requestDevicePannelConfig(const std::shared_ptr<RemoteDevice>& device);
-
-    // Replaces the code library client for the module-page request (tests): (app id, enterId,
-    // completion with the answer, or with failed set). Empty: the shared CXRequestHelper.
-    using ModuleRequest = std::function<void(const QString& appId, const QString& enterId,
-                                             std::function<void(const QJsonValue& answer, bool failed)> completion)>;
-    static void setModuleRequest(ModuleRequest request);
+    // (By the installed ModulePageRequest when there is one.)
 
     // Derived properties (CXProperty).
 

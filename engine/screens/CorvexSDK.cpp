@@ -13,6 +13,7 @@
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CXWebModViewController.h"
+#include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/RDConnection.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDeviceLocalControl.h"
@@ -47,21 +48,9 @@ constexpr ModuleEntry kModules[] = {
     {"interact", "互动竞猜", "icon_interactive", false},
 };
 
-struct Registry {
-    std::unique_ptr<CorvexSDK> shared;
-    QHash<QString, CorvexSDK::PageMaker> panels;
-    QHash<QString, CorvexSDK::PageMaker> modules;
-    CorvexSDK::PageMaker settings;
-    CorvexSDK::StackMaker panStack;
-    CorvexSDK::TabContainerMaker tabContainer;
-    CorvexSDK::CreateCompletionSink createSink;
-    CorvexSDK::CreateCompletion pendingCreate;
-};
-
-Registry& registry()
+CorvexSDKRegistry& registry()
 {
-    static Registry r;
-    return r;
+    return CorvexSDKRegistry::current();
 }
 
 int deviceTypeOf(const CorvexSDK::DevicePtr& device)
@@ -121,9 +110,11 @@ CorvexSDK::CorvexSDK(const QString& appKey, const QString& appSecret)
     setupAudioConnection();
 }
 
+CorvexSDK::~CorvexSDK() = default;
+
 void CorvexSDK::setupAudioConnection()
 {
-    SoundOutputDevices::install();
+    m_chooser = std::make_unique<corvex::Scoped<AccessoryChooserFactory>>(SoundOutputDevices::factory());
     RDConnectionManager::sharedManager().setup();
 }
 
@@ -138,12 +129,6 @@ CorvexSDK* CorvexSDK::shareCorvexSDK()
     return registry().shared.get();
 }
 
-void CorvexSDK::reset()
-{
-    registry() = Registry();
-    RDeviceLocalControl::sharedManager().setDevice(nullptr);
-}
-
 bool CorvexSDK::isConnected()
 {
     return RDConnectionManager::sharedManager().isConnected();
@@ -152,7 +137,7 @@ bool CorvexSDK::isConnected()
 unsigned CorvexSDK::currentRemoteType()
 {
     const auto connection = RDConnectionManager::sharedManager().connection();
-    return connection ? connection->remoteType() : 0;
+    return connection ? driveOf(connection->accessoryKind()) : 0;
 }
 
 void CorvexSDK::startCreateDeviceIn(ViewController* controller, CreateCompletion completion)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/AccessoryChooserFactory.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/NavigationController.h"
 
 class CXModelConfigModel;
@@ -48,16 +50,16 @@ public:
     static constexpr auto kDeviceSelectNib = "RCDeviceSelectViewController";
     static constexpr auto kRemoteTypesNib = "RDRemoteTypesController";
 
-    // Registration: the first call makes the shared instance and sets up the audio connection
-    // (and the accessory chooser); later calls do nothing. Key and secret are not kept.
+    // Registration: the first call makes the shared instance (kept in the installed
+    // CorvexSDKRegistry) and sets up the audio connection, with the accessory chooser installed
+    // for the instance's life; later calls do nothing. Key and secret are not kept.
     static void registerApp(const QString& appKey, const QString& appSecret);
     // The shared instance; null before registration.
     [[nodiscard]] static CorvexSDK* shareCorvexSDK();
-    // Drops the instance and every registration (tests).
-    static void reset();
 
     [[nodiscard]] static bool isConnected();
-    // 1 direct-drive accessory, 2 FSK accessory, 0 without a connection.
+    // The drive number of the connected accessory kind (1 direct-drive, 2 FSK), 0 without a
+    // connection.
     [[nodiscard]] static unsigned currentRemoteType();
 
     // Remotes and pages.
@@ -103,7 +105,11 @@ public:
     // NavigationControllerDelegate: the add-remote flow is back on its first page.
     void willShowViewController(NavigationController* nav, ViewController* controller, bool animated) override;
 
+    ~CorvexSDK() override;
+
 private:
     CorvexSDK(const QString& appKey, const QString& appSecret);
     void setupAudioConnection();
+
+    std::unique_ptr<corvex::Scoped<AccessoryChooserFactory>> m_chooser;
 };

@@ -8,7 +8,9 @@
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnectionManager.h"
+#include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/RDRemoteTypeCell.h"
+#include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -52,12 +54,6 @@ constexpr auto kRequestFailedText = "配件列表获取失败，请检查网络�
 constexpr auto kNoKindsText = "暂时没有可选的遥控配件";
 constexpr auto kRetryTitle = "重试";
 
-SoundOutputDevices::BrowserMaker& browserMaker()
-{
-    static SoundOutputDevices::BrowserMaker maker;
-    return maker;
-}
-
 bool isWebAddress(const QString& text)
 {
     const QUrl url(text);
@@ -85,14 +81,14 @@ SoundOutputDevices::SoundOutputDevices() = default;
 
 SoundOutputDevices::~SoundOutputDevices() = default;
 
-void SoundOutputDevices::install()
+std::shared_ptr<AccessoryChooserFactory> SoundOutputDevices::factory()
 {
-    AccessoryChooser::setFactory([] { return std::make_unique<SoundOutputDevices>(); });
+    return std::make_shared<AccessoryChooserFactory>([] { return std::make_unique<SoundOutputDevices>(); });
 }
 
 void SoundOutputDevices::setBrowserMaker(BrowserMaker maker)
 {
-    browserMaker() = std::move(maker);
+    CorvexSDKRegistry::current().browser = std::move(maker);
 }
 
 void SoundOutputDevices::loadView()
@@ -254,12 +250,12 @@ void SoundOutputDevices::viewWillAppear(bool animated)
     updateConnectSchemeList();
 }
 
-void SoundOutputDevices::setShowType(int showType)
+void SoundOutputDevices::setMode(ChooserMode mode)
 {
-    if (showType != m_showType) {
+    if (mode != m_mode) {
         if (isViewLoaded())
             reset();
-        m_showType = showType;
+        m_mode = mode;
     }
     if (isViewLoaded())
         applyListNotice();
@@ -292,7 +288,7 @@ void SoundOutputDevices::applyListNotice()
     m_noticeLabel->setHidden(!notice);
     m_retryButton->setHidden(!notice);
     m_collectionView->setHidden(notice || help);
-    m_closeButton->setHidden(m_showType == kShowTypePick && !notice);
+    m_closeButton->setHidden(m_mode == ChooserMode::Pick && !notice);
 }
 
 bool SoundOutputDevices::isShown() const
@@ -426,7 +422,7 @@ void SoundOutputDevices::didSelectItem(CollectionView*, const IndexPath& indexPa
     if (indexPath.row < 0 || indexPath.row >= m_rcSystemList.size())
         return;
     const std::shared_ptr<ConnectScheme> scheme = m_rcSystemList.at(indexPath.row);
-    if (m_showType == kShowTypePick)
+    if (m_mode == ChooserMode::Pick)
         pick(*scheme);
     else
         showHelp(*scheme);
@@ -436,11 +432,13 @@ void SoundOutputDevices::pick(const ConnectScheme& scheme)
 {
     const int drive = int(scheme.drive());
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDidConnectNotification), drive);
-    if (drive == 2)
-        RDConnectionManager::writeSystemVolume(kFskVolume);
-    else if (drive == 1)
-        RDConnectionManager::writeSystemVolume(kDirectVolume);
-    RDConnectionManager::sharedManager().addConnectionWithDriver(unsigned(drive));
+    const std::optional<AccessoryKind> kind = accessoryKindFromDrive(drive);
+    if (kind == AccessoryKind::Fsk)
+        OutputVolume::instance().setVolume(kFskVolume);
+    else if (kind == AccessoryKind::DirectDrive)
+        OutputVolume::instance().setVolume(kDirectVolume);
+    if (kind)
+        RDConnectionManager::sharedManager().addConnectionWithDriver(*kind);
     removeView();
 }
 
@@ -487,7 +485,8 @@ void SoundOutputDevices::showWebviewWithURLString(const QString& urlString)
         if (self)
             self->dismissViewController(true);
     };
-    ViewController* browser = browserMaker() ? browserMaker()(urlString, back) : plainWebPage(urlString, back);
+    const BrowserMaker& maker = CorvexSDKRegistry::current().browser;
+    ViewController* browser = maker ? maker(urlString, back) : plainWebPage(urlString, back);
     if (!browser)
         return;
     presentViewController(new NavigationController(browser), true);

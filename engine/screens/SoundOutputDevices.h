@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "engine/AccessoryChooser.h"
+#include "engine/AccessoryChooserFactory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -39,19 +40,19 @@ public:
     static constexpr float kDirectVolume = 1.0f;
 
     // Makes the in-app browser for a link with a handler that leaves it; the app registers its
-    // browser at start-up (a plain web page stands in until then).
+    // browser at start-up, in the facade's registry (a plain web page stands in until then).
     using BrowserMaker = std::function<ViewController*(const QString& url, std::function<void()> backHandler)>;
 
     SoundOutputDevices();
     ~SoundOutputDevices() override;
 
-    // Registers this screen as the connection manager's accessory chooser.
-    static void install();
+    // A factory of this screen, for the connection manager's accessory chooser.
+    [[nodiscard]] static std::shared_ptr<AccessoryChooserFactory> factory();
     static void setBrowserMaker(BrowserMaker maker);
 
     // AccessoryChooser.
-    void setShowType(int showType) override;
-    [[nodiscard]] int showType() const override { return m_showType; }
+    void setMode(ChooserMode mode) override;
+    [[nodiscard]] ChooserMode mode() const override { return m_mode; }
     [[nodiscard]] bool isShown() const override;
     void present() override;
     void removeView() override;
@@ -105,7 +106,7 @@ private:
     QList<std::shared_ptr<ConnectScheme>> m_rcSystemList;
     QList<int> m_supportedDrivers;
     QString m_shopURL;
-    int m_showType = AccessoryChooser::kShowTypeHelp;
+    ChooserMode m_mode = ChooserMode::Help;
     bool m_shown = false;
     ListProblem m_listProblem = ListProblem::None;
 

@@ -6,11 +6,13 @@
 #include <QString>
 
 #include "platform/audio/WavImageInfo.h"
+#include "platform/core/Seam.h"
 
 class AudioPlayer;
 
 // Where the app's sound goes: the sound device, a folder of WAV files on a machine without
-// one, or a test's recorder. One output is current for the whole app.
+// one, or a test's recorder. One output is current for the whole app; the entry point
+// installs it (see DefaultAudio), tests install their own.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
@@ -20,10 +22,7 @@ public:
     // A short name for logs ("sound device", "files in /tmp/x").
     [[nodiscard]] virtual QString description() const = 0;
 
-    // The current output. When none was installed, a file output into the app's temporary folder.
+    // The installed output; null when none is (nothing can be played then).
     [[nodiscard]] static std::shared_ptr<AudioOutput> current();
-    static void setCurrent(std::shared_ptr<AudioOutput> output);
-    // The sound device when one exists, else WAV files in fallbackFolder. Main thread only
-    // (it asks the sound server for its devices).
-    [[nodiscard]] static std::shared_ptr<AudioOutput> makeDefault(const QString& fallbackFolder);
+    [[nodiscard]] static corvex::Seam<AudioOutput>& seam();
 };

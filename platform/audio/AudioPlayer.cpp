@@ -18,7 +18,8 @@ std::shared_ptr<AudioPlayer> AudioPlayer::playerWithData(const QByteArray& image
     WavImageInfo info;
     if (!WavImageInfo::read(image, &info, error))
         return nullptr;
-    auto player = AudioOutput::current()->makePlayer(image, info);
+    const auto output = AudioOutput::current();
+    auto player = output ? output->makePlayer(image, info) : nullptr;
     if (!player && error)
         *error = QStringLiteral("no audio output");
     return player;

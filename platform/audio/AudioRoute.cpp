@@ -1,26 +1,8 @@
 #include "platform/audio/AudioRoute.h"
 
-#include <mutex>
+#include <algorithm>
 
 #include "platform/core/Configuration.h"
-#include "platform/audio/PulseAudioRoute.h"
-#include "platform/audio/SettingAudioRoute.h"
-
-namespace {
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<AudioRoute>& sharedRoute()
-{
-    static std::shared_ptr<AudioRoute> route;
-    return route;
-}
-
-} // namespace
 
 AudioRoute::AudioRoute(QObject* parent)
     : QObject(parent)
@@ -29,24 +11,15 @@ AudioRoute::AudioRoute(QObject* parent)
 
 AudioRoute::~AudioRoute() = default;
 
-std::shared_ptr<AudioRoute> AudioRoute::shared()
+corvex::Seam<AudioRoute>& AudioRoute::seam()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& route = sharedRoute();
-    if (!route) {
-#ifdef CORVEX_HAS_PULSE
-        route = std::make_shared<PulseAudioRoute>();
-#else
-        route = std::make_shared<SettingAudioRoute>();
-#endif
-    }
-    return route;
+    static corvex::Seam<AudioRoute> seam;
+    return seam;
 }
 
-void AudioRoute::setShared(std::shared_ptr<AudioRoute> route)
+std::shared_ptr<AudioRoute> AudioRoute::shared()
 {
-    std::lock_guard lock(sharedMutex());
-    sharedRoute() = std::move(route);
+    return seam().get();
 }
 
 bool AudioRoute::hasHeadphones() const

@@ -5,20 +5,21 @@
 #include <QObject>
 
 #include "platform/audio/AudioPort.h"
+#include "platform/core/Seam.h"
 
 // The audio route: which outputs the app's sound goes to now, and a signal when that changes
 // (something was plugged into or pulled out of the headphone jack). One route is shared by the
-// app; tests install their own to plug and unplug.
+// app; the entry point installs it (see DefaultAudio), tests install their own to plug and
+// unplug.
 class AudioRoute : public QObject {
     Q_OBJECT
 
 public:
     ~AudioRoute() override;
 
-    // The shared route; made on first use (the sound server's view where it can tell, else the
-    // "audioRouteFallback" setting). Main thread for the first call.
+    // The installed route; null when none is (no output is known then).
     [[nodiscard]] static std::shared_ptr<AudioRoute> shared();
-    static void setShared(std::shared_ptr<AudioRoute> route);
+    [[nodiscard]] static corvex::Seam<AudioRoute>& seam();
 
     // The outputs in use now, in the platform's order.
     [[nodiscard]] virtual AudioPortList currentOutputs() const = 0;

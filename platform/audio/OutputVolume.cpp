@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+corvex::Seam<OutputVolume>& OutputVolume::seam()
+{
+    static corvex::Seam<OutputVolume> seam([] { return std::make_shared<OutputVolume>(); });
+    return seam;
+}
+
 OutputVolume& OutputVolume::instance()
 {
-    static OutputVolume volume;
-    return volume;
+    return *seam().get();
 }
 
 void OutputVolume::setVolume(float volume)

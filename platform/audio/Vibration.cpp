@@ -1,7 +1,12 @@
 #include "platform/audio/Vibration.h"
 
+corvex::Seam<Vibration>& Vibration::seam()
+{
+    static corvex::Seam<Vibration> seam([] { return std::make_shared<Vibration>(); });
+    return seam;
+}
+
 Vibration& Vibration::instance()
 {
-    static Vibration vibration;
-    return vibration;
+    return *seam().get();
 }

@@ -2,17 +2,20 @@
 
 #include <atomic>
 
+#include "platform/core/Seam.h"
+
 // The phone's short vibration. A desktop has nothing to shake, so it only counts, which lets
 // tests see how often the app asked for it.
 class Vibration final {
 public:
     [[nodiscard]] static Vibration& instance();
+    [[nodiscard]] static corvex::Seam<Vibration>& seam();
+
+    Vibration() = default;
 
     void vibrate() { ++m_count; }
     [[nodiscard]] int count() const { return m_count.load(); }
-    void resetCount() { m_count = 0; }
 
 private:
-    Vibration() = default;
     std::atomic<int> m_count{0};
 };

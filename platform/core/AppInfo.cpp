@@ -62,10 +62,15 @@ QString ensured(const QString& path)
 
 } // namespace
 
+corvex::Seam<AppInfo>& AppInfo::seam()
+{
+    static corvex::Seam<AppInfo> seam([] { return std::make_shared<AppInfo>(); });
+    return seam;
+}
+
 AppInfo& AppInfo::instance()
 {
-    static AppInfo info;
-    return info;
+    return *seam().get();
 }
 
 AppInfo::AppInfo()

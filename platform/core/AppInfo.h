@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/core/Seam.h"
+
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,11 @@
 // Every value can be set, so tests and the run script describe the phone they want.
 class AppInfo final {
 public:
+    // The installed instance (the defaults until something is set).
     [[nodiscard]] static AppInfo& instance();
+    [[nodiscard]] static corvex::Seam<AppInfo>& seam();
+
+    AppInfo();
 
     [[nodiscard]] QString bundleIdentifier() const;
     void setBundleIdentifier(const QString& value);
@@ -56,11 +62,9 @@ public:
     [[nodiscard]] double screenScale() const;
     void setScreenScale(const double& scale);
 
-    // Back to the defaults (tests).
+private:
     void reset();
 
-private:
-    AppInfo();
 
     mutable std::recursive_mutex m_mutex;
     QString m_bundleIdentifier;

@@ -3,11 +3,16 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+#include "platform/core/Seam.h"
+
 // The time source every timing rule of the app reads. The app runs on a real clock;
 // tests install a virtual one so that delays are exact and nothing sleeps.
 class Clock {
 public:
     virtual ~Clock() = default;
+
+    // The clock the scheduler reads: the real one unless another is installed.
+    [[nodiscard]] static corvex::Seam<Clock>& seam();
 
     // Seconds on a monotonic scale; only differences are meaningful.
     [[nodiscard]] virtual double now() const = 0;

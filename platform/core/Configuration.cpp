@@ -48,10 +48,15 @@ QVariantMap Configuration::defaults()
     };
 }
 
+corvex::Seam<Configuration>& Configuration::seam()
+{
+    static corvex::Seam<Configuration> seam([] { return std::make_shared<Configuration>(); });
+    return seam;
+}
+
 Configuration& Configuration::instance()
 {
-    static Configuration configuration;
-    return configuration;
+    return *seam().get();
 }
 
 Configuration::Configuration()

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/core/Seam.h"
+
 // The app's configuration: the server's address and every built-in credential or key, read
 // from one JSON file whose values override the built-in defaults. Values are never logged;
 // problems with the file are reported by key, never with the value.
@@ -37,7 +39,11 @@ public:
     static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
     static constexpr auto kAudioRouteFallback = "audioRouteFallback"; // "headphones" or "speaker" when the sound server cannot tell
 
+    // The installed configuration (the built-in defaults until something is loaded or set).
     [[nodiscard]] static Configuration& instance();
+    [[nodiscard]] static corvex::Seam<Configuration>& seam();
+
+    Configuration();
 
     // Reads a JSON object from the file. On any problem the defaults stay for what could not
     // be read, and a user-readable message is returned in *error (values are never quoted).
@@ -59,7 +65,6 @@ public:
     [[nodiscard]] static QVariantMap defaults();
 
 private:
-    Configuration();
 
     mutable std::mutex m_mutex;
     QVariantMap m_values;

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 
+corvex::Seam<NotificationCenter>& NotificationCenter::seam()
+{
+    static corvex::Seam<NotificationCenter> seam([] { return std::make_shared<NotificationCenter>(); });
+    return seam;
+}
+
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    return *seam().get();
 }
 
 NotificationCenter::ObserverId NotificationCenter::addObserver(const QObject* owner, const QString& name, Block block)

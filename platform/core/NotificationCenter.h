@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "platform/core/Seam.h"
+
 class QObject;
 
 // A named notification with an optional object and user info.
@@ -27,6 +29,7 @@ public:
     using Block = std::function<void(const Notification&)>;
 
     [[nodiscard]] static NotificationCenter& defaultCenter();
+    [[nodiscard]] static corvex::Seam<NotificationCenter>& seam();
 
     // owner may be null: the observer then lasts until removed.
     ObserverId addObserver(const QObject* owner, const QString& name, Block block);

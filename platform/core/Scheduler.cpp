@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
-#include "platform/core/RealClock.h"
 #include "platform/core/VirtualClock.h"
 
 namespace {
@@ -22,53 +22,48 @@ Scheduler& Scheduler::instance()
     return *scheduler;
 }
 
-Scheduler::Scheduler()
-    : m_clock(std::make_unique<RealClock>())
-{
-}
+Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() = default;
 
-void Scheduler::useVirtualClock()
+void Scheduler::followClock() const
 {
-    std::lock_guard lock(m_mutex);
-    auto clock = std::make_unique<VirtualClock>();
-    m_virtual = clock.get();
+    auto clock = Clock::seam().get();
+    if (clock == m_clock)
+        return;
     m_clock = std::move(clock);
-    m_queue.clear();
-    m_index.clear();
-}
-
-void Scheduler::useRealClock()
-{
-    std::lock_guard lock(m_mutex);
-    m_clock = std::make_unique<RealClock>();
-    m_virtual = nullptr;
-    m_queue.clear();
-    m_index.clear();
+    m_virtual = dynamic_cast<VirtualClock*>(m_clock.get());
+    // Due times on another clock mean nothing on this one. The old tasks die after the swap, so
+    // one whose captures cancel or schedule on destruction finds a consistent queue.
+    auto oldQueue = std::exchange(m_queue, {});
+    auto oldIndex = std::exchange(m_index, {});
 }
 
 bool Scheduler::isVirtual() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     return m_virtual != nullptr;
 }
 
 const Clock& Scheduler::clock() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     return *m_clock;
 }
 
 double Scheduler::now() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     return m_clock->now();
 }
 
 qint64 Scheduler::currentMSecsSinceEpoch() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     return m_clock->currentMSecsSinceEpoch();
 }
 
@@ -80,6 +75,7 @@ QDateTime Scheduler::currentDateTime() const
 void Scheduler::setVirtualWallStart(qint64 msecsSinceEpoch)
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     Q_ASSERT(m_virtual);
     if (m_virtual)
         m_virtual->setStartMSecsSinceEpoch(msecsSinceEpoch);
@@ -106,6 +102,7 @@ Scheduler::TaskId Scheduler::schedule(double due, double interval, Task task)
     TaskId id = 0;
     {
         std::lock_guard lock(m_mutex);
+        followClock();
         id = m_nextId++;
         const Key key{due, m_nextSeq++};
         m_queue.emplace(key, Entry{id, std::move(task), interval});
@@ -118,6 +115,7 @@ Scheduler::TaskId Scheduler::schedule(double due, double interval, Task task)
 bool Scheduler::cancel(TaskId id)
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     const auto it = m_index.find(id);
     if (it == m_index.end())
         return false;
@@ -131,6 +129,7 @@ bool Scheduler::cancel(TaskId id)
 bool Scheduler::isScheduled(TaskId id) const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     const auto it = m_index.find(id);
     return it != m_index.end() && it->second.has_value();
 }
@@ -147,6 +146,7 @@ bool Scheduler::runOne(double limit, bool moveClock)
     double due = 0.0;
     {
         std::lock_guard lock(m_mutex);
+        followClock();
         if (m_queue.empty())
             return false;
         auto first = m_queue.begin();
@@ -203,6 +203,7 @@ void Scheduler::advanceTo(double time)
     while (runOne(time, true)) {
     }
     std::lock_guard lock(m_mutex);
+    followClock();
     if (m_virtual && time > m_virtual->now())
         m_virtual->setNow(time);
 }
@@ -210,12 +211,14 @@ void Scheduler::advanceTo(double time)
 int Scheduler::pendingCount() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     return int(m_queue.size());
 }
 
 std::optional<double> Scheduler::nextDueTime() const
 {
     std::lock_guard lock(m_mutex);
+    followClock();
     if (m_queue.empty())
         return std::nullopt;
     return m_queue.begin()->first.first;

@@ -15,8 +15,10 @@ class QTimer;
 class VirtualClock;
 
 // Runs work on the main thread: as soon as possible, after a delay, or repeatedly, and lets it
-// be cancelled. Every delay of the app goes through here, so a test that switches to the
-// virtual clock can move time exactly (advance) instead of sleeping.
+// be cancelled. Every delay of the app goes through here, on the clock installed in Clock's
+// seam, so a test that installs a virtual clock can move time exactly (advance) instead of
+// sleeping. When the installed clock changes, the tasks pending on the earlier one are dropped,
+// so a test starts clean and leaves nothing behind.
 //
 // Tasks run on the main thread, in order of due time, then in order of scheduling. Scheduling
 // and cancelling are safe from any thread.
@@ -27,10 +29,6 @@ public:
 
     [[nodiscard]] static Scheduler& instance();
 
-    // Switches to a fresh virtual clock at 0 s (tests) or back to the real clock. Pending tasks
-    // are dropped, so a test starts clean.
-    void useVirtualClock();
-    void useRealClock();
     [[nodiscard]] bool isVirtual() const;
 
     [[nodiscard]] const Clock& clock() const;
@@ -71,16 +69,18 @@ private:
     };
     using Key = std::pair<double, quint64>;
 
+    // With m_mutex held: takes up the installed clock, dropping the tasks of an earlier one.
+    void followClock() const;
     TaskId schedule(double due, double interval, Task task);
     bool runOne(double limit, bool moveClock);
     void wakeMain();
     void rearmTimer();
 
     mutable std::recursive_mutex m_mutex;
-    std::unique_ptr<Clock> m_clock;
-    VirtualClock* m_virtual = nullptr;
-    std::map<Key, Entry> m_queue;
-    std::unordered_map<TaskId, std::optional<Key>> m_index; // nullopt: running now
+    mutable std::shared_ptr<Clock> m_clock;
+    mutable VirtualClock* m_virtual = nullptr;
+    mutable std::map<Key, Entry> m_queue;
+    mutable std::unordered_map<TaskId, std::optional<Key>> m_index; // nullopt: running now
     TaskId m_nextId = 1;
     quint64 m_nextSeq = 1;
     bool m_wakePosted = false;

@@ -4,10 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+corvex::Seam<StringTable>& StringTable::seam()
+{
+    static corvex::Seam<StringTable> seam([] { return std::make_shared<StringTable>(); });
+    return seam;
+}
+
 StringTable& StringTable::instance()
 {
-    static StringTable table;
-    return table;
+    return *seam().get();
 }
 
 QString StringTable::text(const QString& key) const

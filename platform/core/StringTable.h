@@ -5,11 +5,17 @@
 #include <QHash>
 #include <QString>
 
+#include "platform/core/Seam.h"
+
 // The app's fixed texts, looked up with the Chinese text itself as key. Without a translation
 // the key shows, so the Chinese text appears wherever nothing else was given.
 class StringTable final {
 public:
+    // The installed table (empty until loaded).
     [[nodiscard]] static StringTable& instance();
+    [[nodiscard]] static corvex::Seam<StringTable>& seam();
+
+    StringTable() = default;
 
     [[nodiscard]] QString text(const QString& key) const;
     void insert(const QString& key, const QString& translation);
@@ -18,7 +24,6 @@ public:
     void clear();
 
 private:
-    StringTable() = default;
 
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_texts;

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "platform/core/AppInfo.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
 constexpr quint32 kFileVersion = 1;
-
-std::unique_ptr<UserDefaults>& sharedSlot()
-{
-    static std::unique_ptr<UserDefaults> shared;
-    return shared;
-}
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 // Whole file to a temporary file, then renamed over the old one.
 bool writeFile(const QString& path, const QVariantMap& values)
@@ -58,40 +47,37 @@ bool writeFile(const QString& path, const QVariantMap& values)
     return true;
 }
 
-// Quitting writes what is pending in the shared instance. Called with the shared lock held.
+// Quitting writes what is pending in the shared instance in use.
 void hookQuit()
 {
-    static bool hooked = false;
+    static std::once_flag hooked;
     auto* app = QCoreApplication::instance();
-    if (hooked || !app)
+    if (!app)
         return;
-    hooked = true;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
-        std::lock_guard lock(sharedMutex());
-        if (auto& shared = sharedSlot())
-            shared->synchronize();
+    std::call_once(hooked, [app] {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+            if (const auto shared = UserDefaults::seam().get())
+                shared->synchronize();
+        });
     });
 }
 
 } // namespace
 
-UserDefaults& UserDefaults::standardUserDefaults()
+corvex::Seam<UserDefaults>& UserDefaults::seam()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& slot = sharedSlot();
-    if (!slot) {
+    static corvex::Seam<UserDefaults> seam([] {
         const auto& info = AppInfo::instance();
-        slot = std::make_unique<UserDefaults>(info.preferencesPath() + QStringLiteral("/")
-                                              + info.bundleIdentifier() + QStringLiteral(".defaults"));
-    }
-    hookQuit();
-    return *slot;
+        return std::make_shared<UserDefaults>(info.preferencesPath() + QStringLiteral("/") + info.bundleIdentifier()
+                                              + QStringLiteral(".defaults"));
+    });
+    return seam;
 }
 
-void UserDefaults::resetStandardUserDefaults()
+UserDefaults& UserDefaults::standardUserDefaults()
 {
-    std::lock_guard lock(sharedMutex());
-    sharedSlot().reset();
+    hookQuit();
+    return *seam().get();
 }
 
 UserDefaults::UserDefaults(QString filePath)

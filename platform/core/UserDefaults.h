@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
 
 // The user defaults: typed values under string keys, kept in one file of the app's data folder.
 // A missing bool reads false and a missing number 0. The file is readable by its owner only
@@ -24,10 +25,10 @@ class UserDefaults final {
 public:
     static constexpr double kWriteDelay = 0.5;
 
-    // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults".
+    // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults",
+    // read from the file on first use.
     [[nodiscard]] static UserDefaults& standardUserDefaults();
-    // Forgets the shared instance, so the next call reads the file again (tests, data root changes).
-    static void resetStandardUserDefaults();
+    [[nodiscard]] static corvex::Seam<UserDefaults>& seam();
 
     explicit UserDefaults(QString filePath);
     ~UserDefaults();

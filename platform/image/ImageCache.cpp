@@ -45,10 +45,15 @@ ImageCache::ImageCache()
 
 ImageCache::~ImageCache() = default;
 
+corvex::Seam<ImageCache>& ImageCache::seam()
+{
+    static corvex::Seam<ImageCache> seam([] { return std::make_shared<ImageCache>(); });
+    return seam;
+}
+
 ImageCache& ImageCache::sharedImageCache()
 {
-    static ImageCache cache;
-    return cache;
+    return *seam().get();
 }
 
 bool ImageCache::isFetchable(const QUrl& url)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/core/Seam.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -32,6 +34,7 @@ public:
     ImageCache& operator=(const ImageCache&) = delete;
 
     [[nodiscard]] static ImageCache& sharedImageCache();
+    [[nodiscard]] static corvex::Seam<ImageCache>& seam();
 
     // From memory or disk at once; a null image when neither holds it.
     [[nodiscard]] QImage imageFromCache(const QUrl& url);

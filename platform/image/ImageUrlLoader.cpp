@@ -20,17 +20,15 @@ public:
     }
 };
 
-ImageUrlLoader* g_loader = nullptr;
-
 } // namespace
+
+corvex::Seam<ImageUrlLoader>& ImageUrlLoader::seam()
+{
+    static corvex::Seam<ImageUrlLoader> seam([] { return std::make_shared<CacheLoader>(); });
+    return seam;
+}
 
 ImageUrlLoader* ImageUrlLoader::shared()
 {
-    static CacheLoader cacheLoader;
-    return g_loader ? g_loader : &cacheLoader;
-}
-
-void ImageUrlLoader::setShared(ImageUrlLoader* loader)
-{
-    g_loader = loader;
+    return seam().get().get();
 }

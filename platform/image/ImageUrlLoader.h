@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include "platform/core/Seam.h"
+
 // Fetches pictures by address for image views and buttons: the shared image cache unless a
 // test or the app installs another loader.
 class ImageUrlLoader {
@@ -17,7 +19,7 @@ public:
     // `context` was destroyed meanwhile.
     virtual void loadImage(const QUrl& url, QObject* context, Completion done) = 0;
 
+    // The installed loader; one fetching through the shared image cache until another is.
     [[nodiscard]] static ImageUrlLoader* shared();
-    // Not owned; null goes back to the image cache.
-    static void setShared(ImageUrlLoader* loader);
+    [[nodiscard]] static corvex::Seam<ImageUrlLoader>& seam();
 };

@@ -1,9 +1,14 @@
 #include "platform/ui/NibRegistry.h"
 
+corvex::Seam<NibRegistry>& NibRegistry::seam()
+{
+    static corvex::Seam<NibRegistry> seam([] { return std::make_shared<NibRegistry>(); });
+    return seam;
+}
+
 NibRegistry& NibRegistry::instance()
 {
-    static NibRegistry registry;
-    return registry;
+    return *seam().get();
 }
 
 void NibRegistry::registerNib(const QString& name, Builder builder)

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/core/Seam.h"
+
 // Stand-in for the phone's interface files: a layout is a function, registered under a name,
 // that builds its top-level objects. Views that the phone would load from a file named after
 // their class register a builder under their class name.
@@ -15,7 +17,11 @@ class NibRegistry final {
 public:
     using Builder = std::function<QList<QObject*>()>;
 
+    NibRegistry() = default;
+
+    // The installed registry (empty until something registers).
     [[nodiscard]] static NibRegistry& instance();
+    [[nodiscard]] static corvex::Seam<NibRegistry>& seam();
 
     void registerNib(const QString& name, Builder builder);
     void unregisterNib(const QString& name);
@@ -42,7 +48,6 @@ public:
     }
 
 private:
-    NibRegistry() = default;
 
     mutable std::mutex m_mutex;
     QHash<QString, Builder> m_builders;

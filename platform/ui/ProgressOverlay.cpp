@@ -120,10 +120,21 @@ private:
 
 } // namespace
 
+corvex::Seam<ProgressOverlay>& ProgressOverlay::seam()
+{
+    static corvex::Seam<ProgressOverlay> seam([] { return std::make_shared<ProgressOverlay>(); });
+    return seam;
+}
+
 ProgressOverlay& ProgressOverlay::shared()
 {
-    static ProgressOverlay* overlay = new ProgressOverlay();
-    return *overlay;
+    return *seam().get();
+}
+
+ProgressOverlay::~ProgressOverlay()
+{
+    dismiss();
+    delete m_view.data();
 }
 
 double ProgressOverlay::displayDuration(const QString& text, double minimum)
@@ -202,14 +213,4 @@ void ProgressOverlay::dismiss()
             window->removeOverlay(m_view);
         m_view->setHidden(true);
     }
-}
-
-void ProgressOverlay::reset()
-{
-    dismiss();
-    delete m_view.data();
-    m_style = Style::Light;
-    m_mask = MaskType::None;
-    m_minimum = kDefaultMinimumDisplayTime;
-    m_extensionClears = 0;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
 
 class View;
 
@@ -23,7 +24,13 @@ public:
 
     static constexpr double kDefaultMinimumDisplayTime = 5.0;
 
+    // The installed overlay; made on first use.
     [[nodiscard]] static ProgressOverlay& shared();
+    [[nodiscard]] static corvex::Seam<ProgressOverlay>& seam();
+
+    ProgressOverlay() = default;
+    // Takes its view away with it.
+    ~ProgressOverlay() override;
 
     void setDefaultStyle(Style style) { m_style = style; }
     [[nodiscard]] Style defaultStyle() const { return m_style; }
@@ -55,11 +62,7 @@ public:
     [[nodiscard]] double hideTime() const { return m_hideAt; }
     [[nodiscard]] View* overlayView() const;
 
-    // Back to the overlay's own defaults, nothing shown (tests).
-    void reset();
-
 private:
-    ProgressOverlay() = default;
     void present(Kind kind, const QString& status);
 
     QPointer<View> m_view;

@@ -13,10 +13,15 @@ QString sceneKey(const QString& storyboard, const QString& identifier)
 
 } // namespace
 
+corvex::Seam<SceneRegistry>& SceneRegistry::seam()
+{
+    static corvex::Seam<SceneRegistry> seam([] { return std::make_shared<SceneRegistry>(); });
+    return seam;
+}
+
 SceneRegistry& SceneRegistry::instance()
 {
-    static SceneRegistry registry;
-    return registry;
+    return *seam().get();
 }
 
 void SceneRegistry::registerScene(const QString& storyboard, const QString& identifier, ControllerMaker maker)

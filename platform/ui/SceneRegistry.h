@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/Seam.h"
+
 class View;
 class ViewController;
 
@@ -18,7 +20,11 @@ public:
     using ControllerMaker = std::function<ViewController*()>;
     using ViewMaker = std::function<View*()>;
 
+    SceneRegistry() = default;
+
+    // The installed registry (empty until something registers).
     [[nodiscard]] static SceneRegistry& instance();
+    [[nodiscard]] static corvex::Seam<SceneRegistry>& seam();
 
     void registerScene(const QString& storyboard, const QString& identifier, ControllerMaker maker);
     void registerNib(const QString& nibName, ControllerMaker maker);
@@ -46,7 +52,6 @@ public:
     void clear();
 
 private:
-    SceneRegistry() = default;
 
     QHash<QString, ControllerMaker> m_scenes;
     QStringList m_nibNames;

@@ -3,21 +3,15 @@
 #include <QWidget>
 
 #include "platform/web/WebEngineBackend.h"
-
-namespace {
-
-WebView::BackendFactory& factory()
-{
-    static WebView::BackendFactory maker;
-    return maker;
-}
-
-} // namespace
+#include "platform/web/WebViewBackendFactory.h"
 
 WebView::WebView(const QRectF& frame)
     : View(frame)
 {
-    m_backend = factory() ? factory()() : new WebEngineBackend();
+    const auto factory = WebViewBackendFactory::seam().get();
+    m_backend = factory ? factory->make() : nullptr;
+    if (!m_backend)
+        m_backend = new WebEngineBackend();
     m_backend->setParent(this);
     m_backend->setClient(this);
     if (QWidget* page = m_backend->widget()) {
@@ -33,16 +27,6 @@ WebView::~WebView()
         m_backend->setClient(nullptr);
         delete m_backend;
     }
-}
-
-void WebView::setBackendFactory(BackendFactory maker)
-{
-    factory() = std::move(maker);
-}
-
-void WebView::resetBackendFactory()
-{
-    factory() = {};
 }
 
 void WebView::loadRequest(const WebLoadRequest& request)

@@ -36,20 +36,15 @@ public:
 };
 
 // Shows a web page: loads an address (with header fields of the app's choice) or an HTML text,
-// runs scripts in it, goes back, reloads and stops. The engine behind it comes from a factory:
-// QtWebEngine by default; screen tests install WebViewTestBackend.
+// runs scripts in it, goes back, reloads and stops. The engine behind it comes from the
+// installed WebViewBackendFactory: QtWebEngine without one; screen tests install one making
+// WebViewTestBackend.
 class WebView : public View, private WebViewBackend::Client {
     Q_OBJECT
 
 public:
-    using BackendFactory = std::function<WebViewBackend*()>;
-
     explicit WebView(const QRectF& frame = QRectF());
     ~WebView() override;
-
-    static void setBackendFactory(BackendFactory factory);
-    // Back to the real engine.
-    static void resetBackendFactory();
 
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
     [[nodiscard]] WebViewDelegate* delegate() const { return m_delegate; }

@@ -46,6 +46,11 @@ void WebViewTestBackend::resetInstances()
     registry().clear();
 }
 
+std::shared_ptr<WebViewBackendFactory> WebViewTestBackend::factory()
+{
+    return std::make_shared<WebViewBackendFactory>([] { return new WebViewTestBackend(); });
+}
+
 QWidget* WebViewTestBackend::widget()
 {
     if (!m_widget) {

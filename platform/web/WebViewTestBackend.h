@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
 #include "platform/web/WebViewBackend.h"
+#include "platform/web/WebViewBackendFactory.h"
 
 class QWidget;
 
@@ -31,6 +34,8 @@ public:
     [[nodiscard]] static QList<WebViewTestBackend*> instances();
     [[nodiscard]] static WebViewTestBackend* last();
     static void resetInstances();
+    // A factory of test backends, to install with corvex::Scoped.
+    [[nodiscard]] static std::shared_ptr<WebViewBackendFactory> factory();
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;

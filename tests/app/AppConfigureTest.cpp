@@ -4,6 +4,8 @@
 #include <QTimeZone>
 
 #include "app/AppConfigure.h"
+#include "app/LaunchState.h"
+#include "platform/core/Scoped.h"
 #include "app/ProviderHelper.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
@@ -14,17 +16,9 @@ namespace {
 
 class AppConfigureTest : public corvex::test::AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        AppConfigure::resetFirstLaunchCache();
-    }
-    void TearDown() override
-    {
-        AppConfigure::resetFirstLaunchCache();
-        AppTest::TearDown();
-    }
     static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+
+    corvex::Scoped<LaunchState> launch;
 };
 
 struct EditionCase {
@@ -130,7 +124,7 @@ TEST_F(AppConfigureTest, FirstLaunchIsDecidedOncePerProcess)
     EXPECT_TRUE(AppConfigure::firstLaunch());
     defaults().setBool(true, QStringLiteral("HasLaunchedOnce"));
     EXPECT_TRUE(AppConfigure::firstLaunch());
-    AppConfigure::resetFirstLaunchCache(); // the next launch
+    const corvex::Scoped<LaunchState> nextLaunch;
     EXPECT_FALSE(AppConfigure::firstLaunch());
 }
 
@@ -159,7 +153,7 @@ TEST_F(AppConfigureTest, LanguageAndOrientation)
 
     EXPECT_FALSE(AppConfigure::screenPortraitUpsideDown());
     AppConfigure::setScreenPortraitUpsideDown(true);
-    UserDefaults::resetStandardUserDefaults(); // written to the file at once
+    const corvex::Scoped<UserDefaults> reread(nullptr); // written to the file at once
     EXPECT_TRUE(AppConfigure::screenPortraitUpsideDown());
 }
 
@@ -185,7 +179,7 @@ TEST_P(SaveProvider, SetsOrDropsThePartnerAppId)
         choice.insert(QStringLiteral("shop"), shop);
     }
     ProviderHelper::saveProvider(choice);
-    UserDefaults::resetStandardUserDefaults(); // what was written reached the file
+    const corvex::Scoped<UserDefaults> reread(nullptr); // what was written reached the file
     EXPECT_EQ(AppConfigure::provider(), QString::fromUtf8("歌华有线"));
     EXPECT_EQ(AppConfigure::providerId(), 7);
     if (GetParam().expectedAppId)

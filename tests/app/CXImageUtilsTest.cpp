@@ -4,6 +4,8 @@
 #include "engine/screens/CXImageUtils.h"
 #include "app/CXViewUtils.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/NibRegistry.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -93,12 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class NibLoading : public corvex::test::AppTest {
 protected:
-    void TearDown() override
-    {
-        NibRegistry::instance().unregisterNib(QStringLiteral("QLabel"));
-        NibRegistry::instance().unregisterNib(QStringLiteral("QAbstractButton"));
-        AppTest::TearDown();
-    }
+    corvex::Scoped<NibRegistry> nibs;
 };
 
 TEST_F(NibLoading, FindsTheFirstObjectOfTheClassOrNothing)

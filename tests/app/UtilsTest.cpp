@@ -4,6 +4,7 @@
 #include "app/StringUtils.h"
 #include "app/Utils.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,7 +18,7 @@ TEST_F(UtilsTest, ArchivedValuesReadBackEqualAndNilReadsBackAsNil)
                            {QStringLiteral("nickname"), QString::fromUtf8("小明")},
                            {QStringLiteral("login"), QDateTime(QDate(2016, 3, 1), QTime(8, 0), Qt::UTC)}};
     Utils::storeArchiverData(user, QStringLiteral("UserKey"));
-    UserDefaults::resetStandardUserDefaults(); // the archive reached the file at once
+    const corvex::Scoped<UserDefaults> reread(nullptr); // the archive reached the file at once
     EXPECT_EQ(Utils::fetchArchiverDataForKey(QStringLiteral("UserKey")), QVariant(user));
     Utils::storeArchiverData(QVariant(), QStringLiteral("UserKey"));
     EXPECT_TRUE(UserDefaults::standardUserDefaults().contains(QStringLiteral("UserKey")));

@@ -41,7 +41,7 @@ TEST_F(ChannelTables, EmptyAnswerForANewOperatorLeavesFiveEmptyGroups)
     EXPECT_FALSE(db().didAreaChannelUpdate(kOtherOperator));
     EXPECT_EQ(db().channelIdsOfProvider(kOperator), QString(""));
     // Committed: a fresh stack on the file sees the rows.
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened1(nullptr);
     EXPECT_EQ(db().areaChannelsWithProviderId(kOperator).size(), 5);
 }
 
@@ -63,7 +63,7 @@ TEST_F(ChannelTables, MergingTwiceKeepsTheUsersValuesAndTakesTheNewProgramme)
          "curr_column_time": "2016-05-12 19:30:00", "next_column_name": null, "pid": 102}
     ])"), kOperator);
 
-    DBHelper::resetInstance(); // read what was committed
+    const corvex::Scoped<DBHelper> reopened2(nullptr); // read what was committed
     const auto rows = db().channelWithIds({1, 5}, kOperator);
     ASSERT_EQ(rows.size(), 2);
     const auto channel = db().channelWithCid(1, kOperator);

@@ -13,16 +13,7 @@ namespace {
 // The app's stack and the engine's on the one file.
 class TwoStacks : public DBHelperTest {
 protected:
-    void SetUp() override
-    {
-        DBHelperTest::SetUp();
-        CXDBManager::resetSharedDBManager();
-    }
-    void TearDown() override
-    {
-        CXDBManager::resetSharedDBManager();
-        DBHelperTest::TearDown();
-    }
+    corvex::Scoped<CXDBManager> engineStack{nullptr}; // opened in this test's data root on first use
 
     // What a third connection on the file finds committed (another process would see this).
     static int committedInteracts()

@@ -69,7 +69,7 @@ TEST_F(AppTables, AReservationStoresTheRecord)
     db().saveOneOrderLivePgmWithDatas(reservation(901, QStringLiteral("2016-05-12 19:00:00"), QStringLiteral("")));
     db().saveOneOrderLivePgmWithDatas(reservation(902, QStringLiteral("2016-05-12 20:00:00"), QStringLiteral("http://img/v.jpg")));
 
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened1(nullptr);
     const auto rows = db().fetchAllOrderedLivePgms();
     ASSERT_EQ(rows.size(), 2);
     const auto first = rows.first()->pid() == 901 ? rows.first() : rows.last();
@@ -92,7 +92,7 @@ TEST_F(AppTables, DeletingOneOfTwoReservationsLeavesOne)
     EXPECT_TRUE(db().deleteOneOrderLivePgmWithPid(901, 12));
     EXPECT_EQ(db().fetchAllOrderedLivePgms().size(), 1);
     EXPECT_TRUE(db().deleteOneOrderLivePgmWithPid(555, 12)); // nothing to delete, still commits
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened2(nullptr);
     EXPECT_EQ(db().fetchAllOrderedLivePgms().size(), 1);
 }
 
@@ -145,7 +145,7 @@ TEST_F(AppTables, TheUsersSectionChoiceHoldsUntilTheDeadlineChanges)
 
     // A new deadline brings the server's value back, with the new name.
     EXPECT_TRUE(db().saveHotsSections({hotItem(77, false, "2016-06-01 00:00:00", "新名")}, kCategory).isEmpty());
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened3(nullptr);
     row = db().sectionWithId(77, kCategory);
     EXPECT_FALSE(row->display());
     EXPECT_EQ(row->name(), QStringLiteral("新名"));
@@ -198,7 +198,7 @@ TEST_F(AppTables, NewsFavouriteRemoved)
     EXPECT_TRUE(db().isFavoriteNews(31));
     db().deleteOneFavoriteNews(31);
     EXPECT_FALSE(db().isFavoriteNews(31));
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened4(nullptr);
     EXPECT_FALSE(db().isFavoriteNews(31));
 }
 
@@ -275,7 +275,7 @@ TEST_F(AppTables, ShowingAnInteractionCountsItAndSendsItBack)
     db().updateInteract(QStringLiteral("8"));
     db().updateInteract(QStringLiteral("404")); // no row: nothing
 
-    DBHelper::resetInstance();
+    const corvex::Scoped<DBHelper> reopened5(nullptr);
     const auto row = db().interactWithInteractId(8);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->clickCount(), 1);

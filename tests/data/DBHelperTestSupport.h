@@ -6,22 +6,12 @@
 #include <QStringList>
 
 #include "data/DBHelper.h"
+#include "platform/core/Scoped.h"
 #include "tests/support/TestSupport.h"
 
 // A fresh app database in the test's own documents folder.
 class DBHelperTest : public corvex::test::AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        DBHelper::resetInstance();
-    }
-    void TearDown() override
-    {
-        DBHelper::resetInstance();
-        AppTest::TearDown();
-    }
-
     static DBHelper& db() { return DBHelper::instance(); }
 
     static QJsonArray jsonArray(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).array(); }
@@ -45,4 +35,6 @@ protected:
         }
         return list;
     }
+
+    corvex::Scoped<DBHelper> helper{nullptr}; // opened in this test's data root on first use
 };

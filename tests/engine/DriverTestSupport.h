@@ -7,6 +7,7 @@
 
 #include "engine/RDDriverProtocol.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Scoped.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Scheduler.h"
 #include "platform/audio/Vibration.h"
@@ -14,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 
 namespace corvex::test {
+
+using corvex::Scoped;
 
 // A send's answers, with the virtual time each arrived at.
 struct SendAnswers {
@@ -35,20 +38,6 @@ struct SendAnswers {
 // The virtual clock with a recording audio output, full volume and no vibrations yet.
 class AudioSendTest : public AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        output = RecordingAudioOutput::install(RecordingAudioOutput::Ending::AfterDuration);
-        OutputVolume::instance().setVolume(1.0f);
-        Vibration::instance().resetCount();
-    }
-
-    void TearDown() override
-    {
-        AudioOutput::setCurrent(nullptr);
-        AppTest::TearDown();
-    }
-
     // Moves the virtual clock to the given time, running everything due on the way.
     static void runUntil(double time) { advance(std::max(0.0, time - Scheduler::instance().now())); }
 
@@ -58,7 +47,9 @@ protected:
         return p.startedAt + double(p.image.size() - 44) / 88200.0;
     }
 
-    std::shared_ptr<RecordingAudioOutput> output;
+    Scoped<RecordingAudioOutput> output;
+    Scoped<OutputVolume> volume;
+    Scoped<Vibration> vibration;
     SendAnswers answers;
 };
 

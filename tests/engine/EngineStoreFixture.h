@@ -6,7 +6,9 @@
 
 #include "engine/CXDBManager.h"
 #include "engine/CXHostSettings.h"
+#include "engine/ModulePageRequest.h"
 #include "engine/RemoteDevice.h"
+#include "platform/core/Scoped.h"
 #include "platform/image/ImageCache.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,27 +16,6 @@
 // recorded instead of sent unless a test wires it.
 class EngineStoreTest : public corvex::test::AppTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        CXDBManager::resetSharedDBManager();
-        CXHostSettings::reset();
-        ImageCache::sharedImageCache().clearMemory();
-        RemoteDevice::setModuleRequest([this](const QString& appId, const QString& enterId,
-                                              std::function<void(const QJsonValue&, bool)> completion) {
-            moduleRequests << enterId;
-            moduleCompletions << std::move(completion);
-            Q_UNUSED(appId);
-        });
-    }
-    void TearDown() override
-    {
-        RemoteDevice::setModuleRequest({});
-        CXDBManager::resetSharedDBManager();
-        CXHostSettings::reset();
-        AppTest::TearDown();
-    }
-
     static ManagedObjectContext& context() { return CXDBManager::sharedDBManager().managedObjectContext(); }
     QString storePath() const { return dataRoot() + QStringLiteral("/Documents/CorVexTV 3.sqlite"); }
 
@@ -76,5 +57,13 @@ protected:
     }
 
     QStringList moduleRequests;
-    QList<std::function<void(const QJsonValue&, bool)>> moduleCompletions;
+    QList<ModulePageRequest::Completion> moduleCompletions;
+    corvex::Scoped<ImageCache> imageCache;
+    corvex::Scoped<CXDBManager> dbManager{nullptr}; // opened in this test's data root on first use
+    corvex::Scoped<CXHostSettings> hostSettings;
+    corvex::Scoped<ModulePageRequest> moduleRequest{std::make_shared<ModulePageRequest>(
+        [this](const QString&, const QString& enterId, ModulePageRequest::Completion completion) {
+            moduleRequests << enterId;
+            moduleCompletions << std::move(completion);
+        })};
 };

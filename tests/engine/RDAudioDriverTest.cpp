@@ -18,6 +18,7 @@
 #include "engine/WaveFileAdditional.h"
 #include "engine/Zappomaticus.h"
 #include "platform/audio/FileAudioOutput.h"
+#include "platform/core/RealClock.h"
 #include "platform/core/UserDefaults.h"
 #include "server/StandInScrambler.h"
 #include "tests/engine/DriverTestSupport.h"
@@ -308,20 +309,18 @@ TEST_F(DriverTest, FactoryPicksTheDriverOfTheConnectionsKind)
 {
     RDAudioConnection direct;
     RDFSKAudioConnection fsk;
-    RDAudioConnection unknown;
-    unknown.setRemoteType(3);
-    EXPECT_NE(dynamic_cast<RDAudioDriver*>(RDDriverFactory::createDriver(direct).get()), nullptr);
-    EXPECT_EQ(dynamic_cast<RDFSKAudioDriver*>(RDDriverFactory::createDriver(direct).get()), nullptr);
-    EXPECT_NE(dynamic_cast<RDFSKAudioDriver*>(RDDriverFactory::createDriver(fsk).get()), nullptr);
-    EXPECT_EQ(RDDriverFactory::createDriver(unknown), nullptr);
+    EXPECT_NE(dynamic_cast<RDAudioDriver*>(RDDriverFactory::createDriver(direct.accessoryKind()).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<RDFSKAudioDriver*>(RDDriverFactory::createDriver(direct.accessoryKind()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<RDFSKAudioDriver*>(RDDriverFactory::createDriver(fsk.accessoryKind()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<RDFSKAudioDriver*>(fsk.driver().get()), nullptr);
+    EXPECT_EQ(accessoryKindFromDrive(3), std::nullopt); // a drive number outside the kinds
     EXPECT_EQ(direct.driver(), direct.driver()); // made once, kept
 }
 
 TEST_F(DriverTest, FileOutputWritesTheFskImageAsAWavFileSoxReads)
 {
     const QString folder = QDir(dataRoot()).filePath(QStringLiteral("ir-out"));
-    auto files = std::make_shared<FileAudioOutput>(folder);
-    AudioOutput::setCurrent(files);
+    Scoped<FileAudioOutput> files(std::make_shared<FileAudioOutput>(folder));
     auto driver = RDFSKAudioDriver::create();
     driver->sendCMD(kCode, answers.completion());
     advance(0.05);
@@ -379,9 +378,9 @@ TEST_F(DriverTest, FiveHundredPressesWithoutSoundDeviceLeaveAtMostAFewFiles)
 TEST(DriverRealClockTest, CompletionArrivesOnTheMainThreadAfterWorkOnTheQueue)
 {
     corvex::test::processEvents();
-    Scheduler::instance().useRealClock();
+    corvex::Scoped<RealClock> realClock;
     QTemporaryDir dir;
-    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(dir.path()));
+    corvex::Scoped<FileAudioOutput> files(std::make_shared<FileAudioOutput>(dir.path()));
     auto driver = RDAudioDriver::create();
     bool answered = false;
     bool onMain = false;
@@ -392,6 +391,4 @@ TEST(DriverRealClockTest, CompletionArrivesOnTheMainThreadAfterWorkOnTheQueue)
     EXPECT_TRUE(waitUntil([&] { return answered; }, 5000));
     EXPECT_TRUE(onMain);
     driver.reset();
-    AudioOutput::setCurrent(nullptr);
-    Scheduler::instance().useVirtualClock();
 }

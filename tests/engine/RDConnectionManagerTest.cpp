@@ -25,8 +25,6 @@ protected:
     void SetUp() override
     {
         AudioSendTest::SetUp();
-        route = TestAudioRoute::install();
-        chooser = TestAccessoryChooser::install();
         manager = std::make_unique<RDConnectionManager>();
         manager->setup();
         advance(0);
@@ -38,21 +36,20 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        AccessoryChooser::setFactory(nullptr);
-        AudioRoute::setShared(nullptr);
         AudioSendTest::TearDown();
     }
 
     // Plugs the accessory in and picks a kind, as the user does in the chooser.
-    void connect(unsigned kind)
+    void connect(AccessoryKind kind)
     {
         route->plugHeadphones();
         advance(0);
         manager->addConnectionWithDriver(kind);
     }
 
-    std::shared_ptr<TestAudioRoute> route;
-    std::shared_ptr<TestAccessoryChooser::Log> chooser;
+    Scoped<TestAudioRoute> route;
+    std::shared_ptr<TestAccessoryChooser::Log> chooser = std::make_shared<TestAccessoryChooser::Log>();
+    Scoped<AccessoryChooserFactory> chooserFactory{TestAccessoryChooser::factory(chooser)};
     std::unique_ptr<RDConnectionManager> manager;
     int disconnects = 0;
     QObject observer; // ends the observation with the test
@@ -79,16 +76,16 @@ TEST_F(ConnectionManagerTest, WithoutAccessoryASendReportsOrAsksForTheChooserInH
     manager->sendCMD(kCode);
     advance(0);
     EXPECT_EQ(chooser->presented, 1);
-    EXPECT_EQ(chooser->showType, AccessoryChooser::kShowTypeHelp);
+    EXPECT_EQ(chooser->mode, ChooserMode::Help);
     EXPECT_EQ(output->playCount(), 0);
 }
 
 TEST_F(ConnectionManagerTest, WithoutARegisteredChooserAskingForItDoesNothing)
 {
-    AccessoryChooser::setFactory(nullptr);
+    Scoped<AccessoryChooserFactory> none(nullptr);
     RDConnectionManager bare;
     bare.sendCMD(kCode);
-    bare.showDeviceSelector(AccessoryChooser::kShowTypePick);
+    bare.showDeviceSelector(ChooserMode::Pick);
     bare.removeDeviceSelector();
     advance(0);
     EXPECT_EQ(bare.soundDevices(), nullptr);
@@ -96,7 +93,7 @@ TEST_F(ConnectionManagerTest, WithoutARegisteredChooserAskingForItDoesNothing)
 
 TEST_F(ConnectionManagerTest, EmptyCodeIsRefusedWithoutTakingTheBusyFlag)
 {
-    connect(1);
+    connect(AccessoryKind::DirectDrive);
     manager->sendCMD(QString(), answers.completion());
     manager->sendCMD(QString());
     ASSERT_EQ(answers.list.size(), 1u);
@@ -116,7 +113,7 @@ TEST_F(ConnectionManagerTest, HeadphonesBringUpThePickerOnceAndOtherOutputsDisco
     advance(0);
     EXPECT_TRUE(manager->plugIn());
     EXPECT_EQ(chooser->presented, 1);
-    EXPECT_EQ(chooser->showType, AccessoryChooser::kShowTypePick);
+    EXPECT_EQ(chooser->mode, ChooserMode::Pick);
     EXPECT_FALSE(manager->isConnected()); // only the user's pick connects
 
     route->plugHeadphones(); // another route change with the jack still in use
@@ -124,8 +121,8 @@ TEST_F(ConnectionManagerTest, HeadphonesBringUpThePickerOnceAndOtherOutputsDisco
     EXPECT_EQ(chooser->presented, 1); // never a second overlay
     EXPECT_EQ(chooser->made, 1);
 
-    manager->addConnectionWithDriver(2);
-    manager->addConnectionWithDriver(1);
+    manager->addConnectionWithDriver(AccessoryKind::Fsk);
+    manager->addConnectionWithDriver(AccessoryKind::DirectDrive);
     EXPECT_TRUE(manager->isConnected());
     EXPECT_EQ(manager->connectionList().size(), 2u);
 
@@ -143,44 +140,40 @@ TEST_F(ConnectionManagerTest, HelpModeTurnsIntoPickModeWhenTheAccessoryIsPlugged
 {
     manager->sendCMD(kCode);
     advance(0);
-    ASSERT_EQ(chooser->showType, AccessoryChooser::kShowTypeHelp);
+    ASSERT_EQ(chooser->mode, ChooserMode::Help);
     route->plugHeadphones();
     advance(0);
-    EXPECT_EQ(chooser->showType, AccessoryChooser::kShowTypePick);
+    EXPECT_EQ(chooser->mode, ChooserMode::Pick);
     EXPECT_EQ(chooser->presented, 1);
 
     manager->sendCMD(kCode); // while plugged in, a send without accessory kind asks for a pick
     advance(0);
-    EXPECT_EQ(chooser->showType, AccessoryChooser::kShowTypePick);
+    EXPECT_EQ(chooser->mode, ChooserMode::Pick);
 }
 
 TEST_F(ConnectionManagerTest, EachKindKeepsItsConnectionAndDriver)
 {
-    manager->addConnectionWithDriver(1);
+    manager->addConnectionWithDriver(AccessoryKind::DirectDrive);
     const auto direct = manager->connection();
     const auto directDriver = direct->driver();
-    manager->addConnectionWithDriver(2);
-    EXPECT_EQ(manager->connection()->remoteType(), 2u);
+    manager->addConnectionWithDriver(AccessoryKind::Fsk);
+    EXPECT_EQ(manager->connection()->accessoryKind(), AccessoryKind::Fsk);
     EXPECT_NE(dynamic_cast<RDFSKAudioDriver*>(manager->connection()->driver().get()), nullptr);
-    manager->addConnectionWithDriver(1);
+    manager->addConnectionWithDriver(AccessoryKind::DirectDrive);
 
     EXPECT_EQ(manager->connectionList().size(), 2u);
     EXPECT_EQ(manager->connection(), direct);
     EXPECT_EQ(manager->connection()->driver(), directDriver);
-    EXPECT_EQ(manager->connectionOfDriver(2)->remoteType(), 2u);
-    EXPECT_EQ(manager->connectionOfDriver(3), nullptr);
-
-    manager->addConnectionWithDriver(7); // no such kind: the current one is connected again
-    EXPECT_EQ(manager->connection(), direct);
+    EXPECT_EQ(manager->connectionOfDriver(AccessoryKind::Fsk)->accessoryKind(), AccessoryKind::Fsk);
     EXPECT_EQ(manager->connectionList().size(), 2u);
 
-    manager->removeConnectionWithType(1);
-    EXPECT_EQ(manager->connection()->remoteType(), 2u);
+    manager->removeConnectionWithType(AccessoryKind::DirectDrive);
+    EXPECT_EQ(manager->connection()->accessoryKind(), AccessoryKind::Fsk);
 }
 
 TEST_F(ConnectionManagerTest, KeyPressDuringABatchIsDroppedAndTheBatchAnswersOnce)
 {
-    connect(1);
+    connect(AccessoryKind::DirectDrive);
     SendAnswers pressed;
     manager->sendMultiCMD({kCode, kOther, kCode}, answers.completion());
     advance(0.5);
@@ -200,7 +193,7 @@ TEST_F(ConnectionManagerTest, KeyPressDuringABatchIsDroppedAndTheBatchAnswersOnc
 
 TEST_F(ConnectionManagerTest, CompletionRunsBeforeTheBusyFlagIsReleased)
 {
-    connect(2);
+    connect(AccessoryKind::Fsk);
     bool busyInside = false;
     manager->sendCMD(kCode, [&](bool, const QString&) { busyInside = manager->isSending(); });
     advance(1.0);
@@ -217,7 +210,7 @@ class StuckSendTest : public ConnectionManagerTest, public ::testing::WithParamI
 
 TEST_P(StuckSendTest, ASendThatCannotEndNormallyFailsAndTheNextSendIsAccepted)
 {
-    connect(1);
+    connect(AccessoryKind::DirectDrive);
     output->setEnding(RecordingAudioOutput::Ending::Manual);
     manager->sendCMD(kCode, answers.completion());
     advance(0);
@@ -237,7 +230,7 @@ TEST_P(StuckSendTest, ASendThatCannotEndNormallyFailsAndTheNextSendIsAccepted)
 
     output->setEnding(RecordingAudioOutput::Ending::AfterDuration);
     output->finish(true); // a late report of the old player
-    connect(1);
+    connect(AccessoryKind::DirectDrive);
     manager->sendCMD(kOther, answers.completion());
     advance(10.0);
     ASSERT_EQ(answers.list.size(), 2u);
@@ -250,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(Stuck, StuckSendTest,
                                            StuckCase{"PlayerNeverEnds", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ConnectionManagerTest, VolumeIsWrittenToTheAppsOutput)
+TEST_F(ConnectionManagerTest, OutputVolumeIsClampedToItsRange)
 {
-    RDConnectionManager::writeSystemVolume(0.875f);
+    OutputVolume::instance().setVolume(0.875f);
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.875f);
-    RDConnectionManager::writeSystemVolume(1.5f);
+    OutputVolume::instance().setVolume(1.5f);
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 1.0f);
 }
 
@@ -262,7 +255,10 @@ TEST_F(ConnectionManagerTest, SharedManagerCanBeReplaced)
 {
     auto* first = &RDConnectionManager::sharedManager();
     EXPECT_EQ(first, &RDConnectionManager::sharedManager());
-    RDConnectionManager::resetSharedManager();
-    EXPECT_FALSE(RDConnectionManager::sharedManager().isConnected());
-    RDConnectionManager::resetSharedManager();
+    {
+        Scoped<RDConnectionManager> replaced;
+        EXPECT_EQ(&RDConnectionManager::sharedManager(), replaced.get().get());
+        EXPECT_FALSE(RDConnectionManager::sharedManager().isConnected());
+    }
+    EXPECT_EQ(first, &RDConnectionManager::sharedManager());
 }

@@ -39,7 +39,7 @@ TEST_F(RemoteDeviceTest, StoreFileIsInTheDocumentsFolderAndRemotesSurviveAReopen
     EXPECT_TRUE(QFileInfo::exists(storePath()));
     const QString localId = saved->localDevice_id();
 
-    CXDBManager::resetSharedDBManager();
+    corvex::Scoped<CXDBManager> reopened(nullptr);
     const auto tvs = RemoteDevice::loadAllTV();
     ASSERT_EQ(tvs.size(), 1);
     EXPECT_EQ(tvs.first()->localDevice_id(), localId);
@@ -163,7 +163,7 @@ TEST_F(RemoteDeviceTest, ArraysStopAtTheFirstBadRecordAndNamesNeedOnePerRecord)
 
 TEST_F(RemoteDeviceTest, ModulePagesAreAskedForByEnterIdAndStoredUnderTheLocalId)
 {
-    CXHostSettings::setAppIdProvider([] { return QStringLiteral("1001"); });
+    corvex::Scoped<CXHostSettings> host(std::make_shared<CXHostSettings>([] { return QStringLiteral("1001"); }));
     const auto withBrand = RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("1234"), 1, QStringLiteral("B")));
     const auto noBrand = RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("99"), 1, QString()));
     ASSERT_TRUE(withBrand && noBrand);
@@ -297,7 +297,7 @@ TEST_F(RemoteDeviceTest, SeedingStoresTheDefaultRemotesOnlyForChineseAndAsksForT
     CodeLibraryOperations::install(server);
     ASSERT_TRUE(server.start());
     Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
-    RemoteDevice::setModuleRequest({}); // the real code library client
+    corvex::Scoped<ModulePageRequest> realClient(nullptr); // the real code library client
 
     AppInfo::instance().setPreferredLanguages({QStringLiteral("en-US"), QStringLiteral("zh-Hans-CN")});
     EXPECT_FALSE(RemoteDevice::initialDefaultRemoteDevices());

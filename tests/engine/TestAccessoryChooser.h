@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/AccessoryChooser.h"
+#include "engine/AccessoryChooserFactory.h"
 
 namespace corvex::test {
 
@@ -16,8 +18,8 @@ public:
         int presented = 0;
         int removed = 0;
         bool shown = false;
-        int showType = -1;
-        std::vector<int> showTypes; // every mode set, in order
+        std::optional<ChooserMode> mode;
+        std::vector<ChooserMode> modes; // every mode set, in order
     };
 
     explicit TestAccessoryChooser(std::shared_ptr<Log> log)
@@ -26,12 +28,12 @@ public:
         ++m_log->made;
     }
 
-    void setShowType(int showType) override
+    void setMode(ChooserMode mode) override
     {
-        m_log->showType = showType;
-        m_log->showTypes.push_back(showType);
+        m_log->mode = mode;
+        m_log->modes.push_back(mode);
     }
-    [[nodiscard]] int showType() const override { return m_log->showType; }
+    [[nodiscard]] ChooserMode mode() const override { return m_log->mode.value_or(ChooserMode::Help); }
     [[nodiscard]] bool isShown() const override { return m_log->shown; }
     void present() override
     {
@@ -44,12 +46,10 @@ public:
         m_log->shown = false;
     }
 
-    // Registers a factory of test choosers and returns their shared log.
-    static std::shared_ptr<Log> install()
+    // A factory of test choosers writing to log, to install with corvex::Scoped.
+    [[nodiscard]] static std::shared_ptr<AccessoryChooserFactory> factory(const std::shared_ptr<Log>& log)
     {
-        auto log = std::make_shared<Log>();
-        AccessoryChooser::setFactory([log] { return std::make_unique<TestAccessoryChooser>(log); });
-        return log;
+        return std::make_shared<AccessoryChooserFactory>([log] { return std::make_unique<TestAccessoryChooser>(log); });
     }
 
 private:

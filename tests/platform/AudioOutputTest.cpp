@@ -8,6 +8,8 @@
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioRoute.h"
+#include "platform/audio/DefaultAudio.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/Configuration.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/PulseAudioRoute.h"
@@ -82,8 +84,7 @@ TEST_F(AudioOutputTest, ForeignDataMakesNoPlayer)
 TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
 {
     const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
-    auto output = std::make_shared<FileAudioOutput>(folder);
-    AudioOutput::setCurrent(output);
+    corvex::Scoped<FileAudioOutput> output(std::make_shared<FileAudioOutput>(folder));
     auto recorder = std::make_shared<EndRecorder>();
 
     const QByteArray first = wavImage(4410); // 0.1 s
@@ -119,13 +120,12 @@ TEST_F(AudioOutputTest, FileOutputWritesEachImageAndEndsAfterItsDuration)
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(output->playingFiles().isEmpty());
     EXPECT_EQ(output->writtenCount(), 2);
-    AudioOutput::setCurrent(nullptr);
 }
 
 TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothingAndLeavesNoFile)
 {
     const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
-    AudioOutput::setCurrent(std::make_shared<FileAudioOutput>(folder));
+    corvex::Scoped<FileAudioOutput> output(std::make_shared<FileAudioOutput>(folder));
     auto recorder = std::make_shared<EndRecorder>();
     auto stopped = AudioPlayer::playerWithData(wavImage(441));
     stopped->setDelegate(recorder);
@@ -145,14 +145,13 @@ TEST_F(AudioOutputTest, StoppedOrDroppedPlayerReportsNothingAndLeavesNoFile)
     again->play();
     again->play();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
-    AudioOutput::setCurrent(nullptr);
 }
 
 TEST_F(AudioOutputTest, WithoutSoundDeviceTheDefaultOutputWritesFiles)
 {
     if (!QMediaDevices::defaultAudioOutput().isNull())
         GTEST_SKIP() << "this machine has a sound device";
-    auto output = AudioOutput::makeDefault(dataRoot());
+    auto output = DefaultAudio::makeOutput(dataRoot());
     EXPECT_NE(dynamic_cast<FileAudioOutput*>(output.get()), nullptr);
 }
 

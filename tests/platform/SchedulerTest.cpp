@@ -4,7 +4,9 @@
 
 #include <atomic>
 
+#include "platform/core/RealClock.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/SerialQueue.h"
 #include "tests/support/TestSupport.h"
 
@@ -114,7 +116,7 @@ TEST_F(SchedulerTest, SerialQueueRunsTasksInOrder)
 
 TEST(SchedulerRealClock, SerialQueueOnAWorkerThreadKeepsOrderAndFinishesOnDestruction)
 {
-    Scheduler::instance().useRealClock();
+    corvex::Scoped<RealClock> clock;
     std::vector<int> seen;
     std::mutex mutex;
     {
@@ -135,11 +137,10 @@ TEST(SchedulerRealClock, SerialQueueOnAWorkerThreadKeepsOrderAndFinishesOnDestru
 TEST(SchedulerRealClock, DelayedTaskRunsThroughTheEventLoop)
 {
     auto& s = Scheduler::instance();
-    s.useRealClock();
+    corvex::Scoped<RealClock> clock;
     bool ran = false;
     const double start = s.now();
     s.after(0.05, [&] { ran = true; });
     EXPECT_TRUE(corvex::test::waitUntil([&] { return ran; }, 2000));
     EXPECT_GE(s.now() - start, 0.049);
-    s.useVirtualClock();
 }

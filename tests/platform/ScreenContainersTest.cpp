@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/SideDrawerController.h"
@@ -229,6 +231,8 @@ TEST_F(ScreenContainersTest, RootReplacedWithCrossFadeKeepsASnapshotUntilTheFade
 
 TEST_F(ScreenContainersTest, SceneRegistryMakesScenesAndNibsByName)
 {
+    const corvex::Scoped<NibRegistry> nibs;
+    const corvex::Scoped<SceneRegistry> scenes;
     auto& registry = SceneRegistry::instance();
     registry.registerScene(QStringLiteral("WIFIStoryboard"), QStringLiteral("RCHomeNavigation"),
                            [] { return new NavigationController(new ViewController()); });
@@ -239,7 +243,6 @@ TEST_F(ScreenContainersTest, SceneRegistryMakesScenesAndNibsByName)
     std::unique_ptr<ViewController> settings(registry.controllerFromNib(QStringLiteral("SettingViewController")));
     EXPECT_NE(settings, nullptr);
     EXPECT_EQ(registry.controllerFromNib(QStringLiteral("Missing")), nullptr);
-    registry.clear();
 }
 
 } // namespace

@@ -91,12 +91,4 @@ void RecordingAudioOutput::failDecode(const QString& error)
         static_cast<RecordedPlayer*>(player.get())->decodeError(error);
 }
 
-std::shared_ptr<RecordingAudioOutput> RecordingAudioOutput::install(Ending ending)
-{
-    auto output = std::make_shared<RecordingAudioOutput>();
-    output->setEnding(ending);
-    AudioOutput::setCurrent(output);
-    return output;
-}
-
 } // namespace corvex::test

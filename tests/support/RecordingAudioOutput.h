@@ -14,7 +14,8 @@ class AudioPlayer;
 namespace corvex::test {
 
 // An output that records every image played, with the time and volume it started at, and
-// lets the test end each play: by hand, or by itself after the image's duration.
+// lets the test end each play: by hand, or by itself after the image's duration. Installed with
+// corvex::Scoped<RecordingAudioOutput>.
 class RecordingAudioOutput final : public AudioOutput {
 public:
     enum class Ending {
@@ -28,6 +29,11 @@ public:
         float volume = 0.0f;
         std::weak_ptr<AudioPlayer> player;
     };
+
+    explicit RecordingAudioOutput(Ending ending = Ending::AfterDuration)
+        : m_ending(ending)
+    {
+    }
 
     [[nodiscard]] std::shared_ptr<AudioPlayer> makePlayer(const QByteArray& image,
                                                           const WavImageInfo& info) override;
@@ -46,9 +52,6 @@ public:
     // Ends the latest play (a player that was dropped meanwhile is not told).
     void finish(bool successfully = true);
     void failDecode(const QString& error);
-
-    // Installs a fresh recorder as the app's output and returns it.
-    static std::shared_ptr<RecordingAudioOutput> install(Ending ending = Ending::AfterDuration);
 
     // Called by the recorder's players.
     void recordPlay(const std::shared_ptr<AudioPlayer>& player);

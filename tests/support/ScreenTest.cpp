@@ -14,7 +14,6 @@ void ScreenTest::SetUp()
 {
     AppTest::SetUp();
     Application::shared().reset();
-    ProgressOverlay::shared().reset();
     View::setAnimationsEnabled(true);
     m_window = std::make_unique<Window>();
     m_window->makeKeyAndVisible();
@@ -26,7 +25,7 @@ void ScreenTest::TearDown()
 {
     for (AlertView* alert : AlertView::visibleAlerts())
         alert->deleteLater();
-    ProgressOverlay::shared().reset();
+    ProgressOverlay::shared().dismiss();
     m_driver.reset();
     m_window.reset();
     processEvents();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Scoped.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,6 +21,7 @@ protected:
     [[nodiscard]] ScreenDriver& driver() { return *m_driver; }
 
 private:
+    corvex::Scoped<ProgressOverlay> m_overlay; // with its own defaults, nothing shown
     std::unique_ptr<Window> m_window;
     std::unique_ptr<ScreenDriver> m_driver;
 };

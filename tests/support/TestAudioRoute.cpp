@@ -24,11 +24,4 @@ void TestAudioRoute::setOutputs(const AudioPortList& outputs)
     emit routeChanged();
 }
 
-std::shared_ptr<TestAudioRoute> TestAudioRoute::install()
-{
-    auto route = std::make_shared<TestAudioRoute>();
-    AudioRoute::setShared(route);
-    return route;
-}
-
 } // namespace corvex::test

@@ -4,7 +4,8 @@
 
 namespace corvex::test {
 
-// A route a test plugs and unplugs. Starts with the built-in speaker only.
+// A route a test plugs and unplugs. Starts with the built-in speaker only. Installed with
+// corvex::Scoped<TestAudioRoute>.
 class TestAudioRoute final : public AudioRoute {
     Q_OBJECT
 
@@ -17,9 +18,6 @@ public:
     void plugHeadphones();
     void unplug();
     void setOutputs(const AudioPortList& outputs);
-
-    // Installs a fresh test route as the shared one and returns it.
-    static std::shared_ptr<TestAudioRoute> install();
 
 private:
     AudioPortList m_outputs;

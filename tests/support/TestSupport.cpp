@@ -12,8 +12,6 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/core/AppInfo.h"
-#include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
@@ -107,23 +105,16 @@ void AppTest::SetUp()
 {
     m_root = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_root->isValid());
-    auto& info = AppInfo::instance();
-    info.reset();
-    info.setDataRoot(m_root->path());
-    info.setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
-    UserDefaults::resetStandardUserDefaults();
-    Configuration::instance().reset();
-    StringTable::instance().clear();
-    Scheduler::instance().useVirtualClock();
+    m_appInfo->setDataRoot(m_root->path());
+    m_appInfo->setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
     // No connection or accepted credential of an earlier test serves this one.
     HTTPSessionManager::resetSharedNetwork();
 }
 
 void AppTest::TearDown()
 {
+    // Deferred deletes and posted work of the test run while its instances are still in place.
     processEvents();
-    Scheduler::instance().useVirtualClock();
-    UserDefaults::resetStandardUserDefaults();
 }
 
 QString AppTest::dataRoot() const

@@ -7,6 +7,14 @@
 
 #include <QString>
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/core/VirtualClock.h"
+
 class QTemporaryDir;
 class QWidget;
 
@@ -30,9 +38,10 @@ void advance(double seconds);
 // Writes a PNG of the widget under <build>/test-output/<name>.png and returns its path.
 QString grabPng(QWidget* widget, const QString& name);
 
-// Base fixture: a fresh data root, user defaults, configuration and string table for every
-// test, the virtual clock at 0 s, the default screen and Chinese as the first language, and a
-// network layer without the connections and credentials of earlier tests.
+// Base fixture: a fresh data root, app info, user defaults, configuration, string table and
+// notification center for every test, a virtual clock at 0 s, the default screen and Chinese as
+// the first language. Each is installed through a scoped object, so the test leaves the ones
+// before it in place.
 class AppTest : public ::testing::Test {
 protected:
     AppTest();
@@ -41,9 +50,16 @@ protected:
     void TearDown() override;
 
     [[nodiscard]] QString dataRoot() const;
+    [[nodiscard]] VirtualClock& clock() const { return *m_clock; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    corvex::Scoped<AppInfo> m_appInfo;
+    corvex::Scoped<Configuration> m_configuration;
+    corvex::Scoped<StringTable> m_strings;
+    corvex::Scoped<NotificationCenter> m_notifications;
+    corvex::Scoped<UserDefaults> m_defaults{nullptr}; // read from the data root on first use
+    corvex::Scoped<VirtualClock> m_clock;
 };
 
 } // namespace corvex::test

@@ -6,6 +6,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/web/WebView.h"
+#include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
@@ -21,15 +22,7 @@ protected:
     {
         ScreenTest::SetUp();
         WebViewTestBackend::resetInstances();
-        WebView::setBackendFactory([] { return new WebViewTestBackend(); });
     }
-    void TearDown() override
-    {
-        WebView::resetBackendFactory();
-        ProgressOverlay::shared().reset();
-        ScreenTest::TearDown();
-    }
-
     void show(CXWebModViewController* page, const QString& moduleName = QStringLiteral("天气"))
     {
         page->setTitle(moduleName);
@@ -43,6 +36,7 @@ protected:
         ASSERT_NE(backend, nullptr);
     }
 
+    corvex::Scoped<WebViewBackendFactory> webBackends{WebViewTestBackend::factory()};
     QPointer<TabBarController> tabs;
     QPointer<ViewController> other;
     WebViewTestBackend* backend = nullptr;

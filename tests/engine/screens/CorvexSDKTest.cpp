@@ -12,6 +12,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/web/WebView.h"
+#include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "platform/ui/Window.h"
 #include "tests/engine/screens/FacadeFixture.h"
@@ -41,7 +42,6 @@ protected:
     void SetUp() override
     {
         FacadeTest::SetUp();
-        WebView::setBackendFactory([] { return new WebViewTestBackend(); });
         CorvexSDK::registerPanel(QStringLiteral("AVDeviceViewController"), [](const CorvexSDK::DevicePtr&) {
             auto* panel = new ViewController();
             panel->setTitle(QStringLiteral("AV"));
@@ -57,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        WebView::resetBackendFactory();
         FacadeTest::TearDown();
     }
 
@@ -77,6 +76,7 @@ protected:
     }
 
     QPointer<ViewController> home;
+    corvex::Scoped<WebViewBackendFactory> webBackends{WebViewTestBackend::factory()};
 };
 
 TEST_F(FacadeTabsTest, SetTopBoxOnAChineseDeviceShowsPanelModulesByOrderAndSettings)
@@ -216,7 +216,7 @@ TEST_P(ChangeChannel, SendsTheDigitsThenOkAsOneBatch)
     if (GetParam().withZero)
         keys.insert(QStringLiteral("0"), key(kZero));
     const auto box = saveRemote(1, keys);
-    connectAccessory(2);
+    connectAccessory(AccessoryKind::Fsk);
     RDeviceLocalControl::sharedManager().setDevice(box);
 
     CorvexSDK::changeChannel(GetParam().channel);
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeChannel,
 
 TEST_F(FacadeChannelTest, WithoutCurrentRemoteNothingIsSentAndTheUserIsTold)
 {
-    connectAccessory(2);
+    connectAccessory(AccessoryKind::Fsk);
     CorvexSDK::changeChannel(105);
     advance(0);
     EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
@@ -242,7 +242,7 @@ TEST_F(FacadeChannelTest, WithoutCurrentRemoteNothingIsSentAndTheUserIsTold)
     advance(5);
     EXPECT_EQ(output->playCount(), 0);
 
-    ProgressOverlay::shared().reset();
+    ProgressOverlay::shared().dismiss();
     CorvexSDK::sendSinleRemoteCMD(QStringLiteral("ok"));
     advance(0);
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));
@@ -256,7 +256,7 @@ TEST_F(FacadeChannelTest, DeletingTheCurrentRemoteTakesItsKeysAndModulesAndClear
     const auto other = saveRemote(2, {{QStringLiteral("ok"), key(kOk)}}, QStringLiteral("7002"));
     const QString localId = box->localDevice_id();
     CXModelConfigModel::saveWithArray(QJsonArray{module(101, QStringLiteral("pg_ctrl"), 1, 1)}, localId);
-    connectAccessory(2);
+    connectAccessory(AccessoryKind::Fsk);
     RDeviceLocalControl::sharedManager().setDevice(box);
 
     ASSERT_TRUE(CorvexSDK::deleteDevice(box));
@@ -287,7 +287,7 @@ TEST_F(FacadeChannelTest, ValidationAndOddPressAlternation)
     EXPECT_TRUE(CorvexSDK::validateSinleRemoteCMD(QStringLiteral("power"), tv));
     EXPECT_FALSE(CorvexSDK::validateSinleRemoteCMD(QStringLiteral("poweroff"), tv));
 
-    connectAccessory(2);
+    connectAccessory(AccessoryKind::Fsk);
     RDeviceLocalControl control(tv);
     control.sendSingleCMDWithKey(QStringLiteral("power"));
     advance(5);
@@ -323,7 +323,7 @@ TEST_F(FacadeTest, RegistrationMakesOneInstanceAndSetsUpAudioOnce)
     advance(0);
     ASSERT_NE(RDConnectionManager::sharedManager().soundDevices(), nullptr);
     EXPECT_TRUE(RDConnectionManager::sharedManager().soundDevices()->isShown());
-    RDConnectionManager::sharedManager().addConnectionWithDriver(2);
+    RDConnectionManager::sharedManager().addConnectionWithDriver(AccessoryKind::Fsk);
     EXPECT_EQ(CorvexSDK::currentRemoteType(), 2u);
     EXPECT_TRUE(CorvexSDK::isConnected());
 }

@@ -6,6 +6,11 @@
 #include <QJsonObject>
 
 #include "engine/AccessoryChooser.h"
+#include "engine/AccessoryChooserFactory.h"
+#include "engine/ModulePageRequest.h"
+#include "engine/RDeviceLocalControl.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "platform/core/Scoped.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXHostSettings.h"
 #include "engine/CXModelConfigModel.h"
@@ -23,35 +28,8 @@
 // ending in a recorder with headphones plugged in but no accessory kind chosen.
 class FacadeTest : public corvex::test::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        CXDBManager::resetSharedDBManager();
-        CXHostSettings::reset();
-        RemoteDevice::setModuleRequest([](const QString&, const QString&, std::function<void(const QJsonValue&, bool)>) {});
-        CorvexSDK::reset();
-        output = corvex::test::RecordingAudioOutput::install(corvex::test::RecordingAudioOutput::Ending::AfterDuration);
-        route = corvex::test::TestAudioRoute::install();
-        AccessoryChooser::setFactory(nullptr);
-        RDConnectionManager::resetSharedManager();
-        ProgressOverlay::shared().reset();
-    }
-    void TearDown() override
-    {
-        CorvexSDK::reset();
-        RDConnectionManager::resetSharedManager();
-        AccessoryChooser::setFactory(nullptr);
-        AudioRoute::setShared(nullptr);
-        AudioOutput::setCurrent(nullptr);
-        RemoteDevice::setModuleRequest({});
-        ProgressOverlay::shared().reset();
-        CXDBManager::resetSharedDBManager();
-        CXHostSettings::reset();
-        ScreenTest::TearDown();
-    }
-
-    // Plugs the accessory in and chooses its kind (2: FSK).
-    void connectAccessory(unsigned kind = 2)
+    // Plugs the accessory in and chooses its kind.
+    void connectAccessory(AccessoryKind kind = AccessoryKind::Fsk)
     {
         RDConnectionManager::sharedManager().setup();
         route->plugHeadphones();
@@ -81,6 +59,14 @@ protected:
                            {QStringLiteral("mod_pic"), QString()}};
     }
 
-    std::shared_ptr<corvex::test::RecordingAudioOutput> output;
-    std::shared_ptr<corvex::test::TestAudioRoute> route;
+    corvex::Scoped<CXDBManager> dbManager{nullptr}; // opened in this test's data root on first use
+    corvex::Scoped<CXHostSettings> hostSettings;
+    corvex::Scoped<ModulePageRequest> moduleRequest{
+        std::make_shared<ModulePageRequest>([](const QString&, const QString&, ModulePageRequest::Completion) {})};
+    corvex::Scoped<CorvexSDKRegistry> registry;
+    corvex::Scoped<corvex::test::RecordingAudioOutput> output;
+    corvex::Scoped<corvex::test::TestAudioRoute> route;
+    corvex::Scoped<AccessoryChooserFactory> chooserFactory{nullptr};
+    corvex::Scoped<RDConnectionManager> connectionManager{nullptr}; // made on first use
+    corvex::Scoped<RDeviceLocalControl> localControl;
 };

@@ -71,7 +71,6 @@ protected:
     void TearDown() override
     {
         chooser.reset();
-        SoundOutputDevices::setBrowserMaker({});
         server.stop();
         FacadeTest::TearDown();
     }
@@ -82,9 +81,9 @@ protected:
                             kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12"))});
     }
 
-    void present(int showType)
+    void present(ChooserMode mode)
     {
-        chooser->setShowType(showType);
+        chooser->setMode(mode);
         chooser->present();
         ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("list_connects")).isEmpty(); }));
         corvex::test::processEvents(50);
@@ -102,7 +101,7 @@ protected:
 
 TEST_F(ChooserTest, SixCellsOfWhichOnlyTheStoredKindsCanBeChosen)
 {
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(chooser->isShown());
     CollectionView* grid = chooser->collectionView();
     EXPECT_EQ(grid->numberOfItems(0), 6);
@@ -135,13 +134,13 @@ TEST_P(ChooserPick, ConnectsTheKindSetsItsVolumeAndGoesAway)
     route->plugHeadphones();
     advance(0);
     OutputVolume::instance().setVolume(0.3f);
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     chooser->collectionView()->tapItem(IndexPath::forItem(GetParam().row, 0));
     advance(0);
     EXPECT_EQ(connected, QList<int>{GetParam().drive});
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), GetParam().volume);
     ASSERT_NE(RDConnectionManager::sharedManager().connection(), nullptr);
-    EXPECT_EQ(RDConnectionManager::sharedManager().connection()->remoteType(), unsigned(GetParam().drive));
+    EXPECT_EQ(driveOf(RDConnectionManager::sharedManager().connection()->accessoryKind()), unsigned(GetParam().drive));
     EXPECT_FALSE(chooser->isShown());
     EXPECT_EQ(chooser->view()->superview(), nullptr);
 }
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChooserPick,
 
 TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
 {
-    present(AccessoryChooser::kShowTypeHelp);
+    present(ChooserMode::Help);
     chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
     advance(0);
     EXPECT_TRUE(connected.isEmpty());
@@ -181,7 +180,7 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
 {
     ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
         kindList(3, {kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("file:///etc/passwd"))})));
-    present(AccessoryChooser::kShowTypeHelp);
+    present(ChooserMode::Help);
     chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
     chooser->buyButtonAction();
     advance(1);
@@ -192,14 +191,14 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
 TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
 {
     answer = kindList(3, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     EXPECT_EQ(chooser->rcSystemList().size(), 2);
     EXPECT_EQ(ConnectScheme::fetchSchemeList().size(), 2);
 
     chooser->removeView();
     answer = kindList(4, {kind(13, QStringLiteral("新控键"), 2, QStringLiteral("http://shop.example/13"))});
     server.clearRequests();
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(waitUntil([&] { return chooser->rcSystemList().size() == 3; }));
     QStringList names;
     for (int row = 0; row < 3; ++row) {
@@ -220,7 +219,7 @@ protected:
 TEST_F(FirstStartChooserTest, AFailedListInPickModeSaysSoCanBeClosedAndRetried)
 {
     server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
     EXPECT_EQ(driver().findByText(QStringLiteral("配件列表获取失败，请检查网络后重试")), chooser->noticeLabel());
     EXPECT_TRUE(chooser->collectionView()->isHidden());
@@ -250,7 +249,7 @@ TEST_F(FirstStartChooserTest, AFailedListInPickModeSaysSoCanBeClosedAndRetried)
 TEST_F(FirstStartChooserTest, AFailedListInPickModeIsLeftByATapOnClose)
 {
     server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
     ASSERT_TRUE(driver().tap(chooser->closeButton()));
     advance(0);
@@ -261,7 +260,7 @@ TEST_F(FirstStartChooserTest, AFailedListInPickModeIsLeftByATapOnClose)
 
 TEST_F(FirstStartChooserTest, AnEmptyListInPickModeCanAlsoBeClosed)
 {
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     ASSERT_TRUE(waitUntil([&] { return !chooser->noticeLabel()->isHidden(); }));
     EXPECT_EQ(chooser->noticeLabel()->text(), QStringLiteral("暂时没有可选的遥控配件"));
     EXPECT_FALSE(chooser->closeButton()->isHidden());
@@ -270,7 +269,7 @@ TEST_F(FirstStartChooserTest, AnEmptyListInPickModeCanAlsoBeClosed)
 TEST_F(ChooserTest, AFailedRefreshWithStoredKindsKeepsTheGridWithoutCloseButton)
 {
     server.setSwitches(QStringLiteral("list_connects"), StandInSwitches{.status = 500});
-    present(AccessoryChooser::kShowTypePick);
+    present(ChooserMode::Pick);
     advance(1);
     EXPECT_EQ(chooser->rcSystemList().size(), 2);
     EXPECT_TRUE(chooser->noticeLabel()->isHidden());

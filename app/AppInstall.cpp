@@ -1,0 +1,10 @@
+#include "app/AppInstall.h"
+
+#include "app/NavigationBarFixedHeight.h"
+#include "app/ScrollViewPanGestureEvent.h"
+
+void installApp()
+{
+    installFixedHeightWhenStatusBarHidden();
+    installScrollViewPanGestureEvent();
+}

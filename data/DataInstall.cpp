@@ -1,0 +1,5 @@
+#include "data/DataInstall.h"
+
+void installData()
+{
+}

@@ -1,0 +1,5 @@
+#include "guide/GuideInstall.h"
+
+void installGuide()
+{
+}

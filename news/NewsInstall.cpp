@@ -1,0 +1,5 @@
+#include "news/NewsInstall.h"
+
+void installNews()
+{
+}

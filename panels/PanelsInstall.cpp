@@ -1,0 +1,5 @@
+#include "panels/PanelsInstall.h"
+
+void installPanels()
+{
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers this folder's screens with the facade and the scene registry. Called by the entry
+// point after installData(), and by tests. Nothing to register yet.
+void installPanels();

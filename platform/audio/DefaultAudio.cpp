@@ -1,0 +1,35 @@
+#include "platform/audio/DefaultAudio.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+
+#include "platform/audio/FileAudioOutput.h"
+#include "platform/audio/PulseAudioRoute.h"
+#include "platform/audio/QtAudioOutput.h"
+#include "platform/audio/SettingAudioRoute.h"
+#include "platform/core/Scheduler.h"
+
+DefaultAudio::DefaultAudio(const QString& fallbackFolder)
+    : m_output(makeOutput(fallbackFolder))
+    , m_route(makeRoute())
+{
+}
+
+std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFolder)
+{
+    if (Scheduler::isMainThread()) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (!device.isNull())
+            return std::make_shared<QtAudioOutput>(device);
+    }
+    return std::make_shared<FileAudioOutput>(fallbackFolder);
+}
+
+std::shared_ptr<AudioRoute> DefaultAudio::makeRoute()
+{
+#ifdef CORVEX_HAS_PULSE
+    return std::make_shared<PulseAudioRoute>();
+#else
+    return std::make_shared<SettingAudioRoute>();
+#endif
+}

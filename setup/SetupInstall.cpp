@@ -1,0 +1,5 @@
+#include "setup/SetupInstall.h"
+
+void installSetup()
+{
+}
