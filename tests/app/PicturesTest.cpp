@@ -31,6 +31,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/TestSupport.h"
@@ -119,14 +120,14 @@ void collectJsonPictures(const QJsonValue& value, const QString& file, QMap<QStr
 
 class PicturesTest : public FacadeTest {
 protected:
+    corvex::Scoped<WebViewBackendFactory> webBackends{WebViewTestBackend::factory()};
     void SetUp() override
     {
         FacadeTest::SetUp();
-        WebView::setBackendFactory([] { return new WebViewTestBackend(); });
+
     }
     void TearDown() override
     {
-        WebView::resetBackendFactory();
         FacadeTest::TearDown();
     }
 };

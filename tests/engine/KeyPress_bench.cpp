@@ -14,10 +14,13 @@
 #include "engine/CXHostSettings.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDeviceLocalControl.h"
+#include "engine/ModulePageRequest.h"
 #include "engine/RemoteDevice.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioRoute.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/support/RecordingAudioOutput.h"
@@ -58,21 +61,22 @@ void keyPressToOutput(benchmark::State& state)
 {
     ensureApplication();
     QTemporaryDir root;
-    AppInfo::instance().reset();
-    AppInfo::instance().setDataRoot(root.path());
-    UserDefaults::resetStandardUserDefaults();
-    Scheduler::instance().useVirtualClock();
-    CXDBManager::resetSharedDBManager();
-    CXHostSettings::reset();
-    RemoteDevice::setModuleRequest([](const QString&, const QString&, std::function<void(const QJsonValue&, bool)>) {});
-    auto output = corvex::test::RecordingAudioOutput::install(corvex::test::RecordingAudioOutput::Ending::AfterDuration);
-    auto route = corvex::test::TestAudioRoute::install();
-    RDConnectionManager::resetSharedManager();
+    corvex::Scoped<AppInfo> appInfo;
+    appInfo->setDataRoot(root.path());
+    corvex::Scoped<UserDefaults> defaults{nullptr};
+    corvex::Scoped<VirtualClock> clock;
+    corvex::Scoped<CXDBManager> dbManager{nullptr};
+    corvex::Scoped<CXHostSettings> hostSettings;
+    corvex::Scoped<ModulePageRequest> moduleRequest{std::make_shared<ModulePageRequest>(
+        [](const QString&, const QString&, ModulePageRequest::Completion) {})};
+    corvex::Scoped<corvex::test::RecordingAudioOutput> output;
+    corvex::Scoped<corvex::test::TestAudioRoute> route;
+    corvex::Scoped<RDConnectionManager> connectionManager{nullptr};
     auto& manager = RDConnectionManager::sharedManager();
     manager.setup();
     route->plugHeadphones();
     corvex::test::advance(0);
-    manager.addConnectionWithDriver(2);
+    manager.addConnectionWithDriver(AccessoryKind::Fsk);
 
     const auto remote = RemoteDevice::saveRemoteDeviceWithDictionary(QJsonObject{
         {QStringLiteral("rid"), QStringLiteral("7001")},
@@ -129,14 +133,6 @@ void keyPressToOutput(benchmark::State& state)
         state.counters["median_us"] = median(micros);
         state.counters["presses"] = double(micros.size());
     }
-
-    RDConnectionManager::resetSharedManager();
-    AudioRoute::setShared(nullptr);
-    AudioOutput::setCurrent(nullptr);
-    RemoteDevice::setModuleRequest({});
-    CXDBManager::resetSharedDBManager();
-    UserDefaults::resetStandardUserDefaults();
-    Scheduler::instance().useVirtualClock();
 }
 BENCHMARK(keyPressToOutput)->Iterations(kPresses)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -357,7 +357,7 @@ TEST_F(DriverTest, FiveHundredPressesWithoutSoundDeviceLeaveAtMostAFewFiles)
 {
     const QString folder = QDir(dataRoot()).filePath(QStringLiteral("ir-out"));
     auto files = std::make_shared<FileAudioOutput>(folder);
-    AudioOutput::setCurrent(files);
+    corvex::Scoped<AudioOutput> installed(files);
     auto driver = RDFSKAudioDriver::create();
     constexpr int kPresses = 500;
     constexpr int kAtMost = 2; // the wake-up code and the key of one press

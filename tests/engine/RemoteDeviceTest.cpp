@@ -231,7 +231,7 @@ TEST_P(RemoteNamesTest, SavedRemoteNamesItselfByBrandBlankModel)
     else
         ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithDictionary(dict));
 
-    CXDBManager::resetSharedDBManager();
+    corvex::Scoped<CXDBManager> reopened(nullptr);
     const auto remotes = context().fetch<RemoteDevice>();
     ASSERT_EQ(remotes.size(), 1);
     const auto& remote = remotes.first();
