@@ -31,8 +31,9 @@
 // for each other. Main thread only.
 //
 // Screens may also fetch, insert and change rows directly on managedObjectContext() and then
-// call saveContext(). No operation reports errors: a failed fetch answers no rows, a failed
-// save is dropped (the context rolls back).
+// call saveContext(). No operation reports errors: a failed fetch answers no rows. A failed save
+// takes back the changes of the operation that saved (a merge, a section update) and keeps what
+// screens changed directly pending for the next save.
 //
 // Id lists come as texts or numbers (QVariantList); an id that is not a number matches nothing.
 class DBHelper final {
