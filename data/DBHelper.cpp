@@ -625,16 +625,16 @@ QList<ChannelModel> DBHelper::saveHotsSections(const QList<ChannelModel>& items,
     if (context == nullptr) {
         return {};
     }
+    const ChangeScope operation(*context);
     QList<ChannelModel> displayed;
     for (const ChannelModel& item : items) {
-        const QDateTime deadline = dateFromString(item.deadline, key(kServerDateFormat));
+        const QDateTime deadline = serverDate(item.deadline);
         SectionPtr row = sectionWithId(item.sectionId, category);
         if (row) {
-            // The user's choice holds until the server's deadline changes; a row that never
-            // had a deadline takes the server's values.
-            const QDateTime stored = row->datetime();
-            const bool changed = !stored.isValid() || !deadline.isValid() || stored != deadline;
-            if (changed) {
+            // The user's choice holds until the server names a new deadline. An answer without
+            // one says nothing new, so it leaves the row alone; a row that never had one takes
+            // the first answer that has.
+            if (deadline.isValid() && row->datetime() != deadline) {
                 row->setDisplay(item.display);
                 row->setValue(QStringLiteral("datetime"), deadline);
                 row->setString(QStringLiteral("name"), item.sectionName);

@@ -136,7 +136,9 @@ public:
     bool deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid);
 
     // --- Hot sections ---
-    // Stores each item's section under the category and answers the items shown, in order.
+    // Stores each item's section under the category and answers the items shown, in order. A
+    // known section takes the server's values only with a new readable deadline (or its first
+    // one); an item without a readable deadline leaves the row and the user's choice alone.
     QList<ChannelModel> saveHotsSections(const QList<ChannelModel>& items, qint64 category);
     [[nodiscard]] std::optional<QList<SectionPtr>> sectionsWithPredicate(const Predicate& predicate);
     [[nodiscard]] SectionPtr sectionWithId(qint64 sid, qint64 category);
