@@ -68,7 +68,7 @@ QJsonArray channelList(int count, int hour)
     return list;
 }
 
-// A fresh, empty documents folder with its own app database.
+// A fresh, empty documents folder with its own app database, opened.
 class FreshStore final {
 public:
     FreshStore()
@@ -76,6 +76,8 @@ public:
         ensureApplication();
         AppInfo::instance().setDataRoot(m_root.path());
         DBHelper::resetInstance();
+        // Opens the file and makes the tables here, outside the timed merge.
+        DBHelper::instance().managedObjectContext();
     }
     ~FreshStore() { DBHelper::resetInstance(); }
     FreshStore(const FreshStore&) = delete;
