@@ -60,12 +60,67 @@ QVariant jsonAttribute(const QJsonObject& item, const char* name)
     return ManagedObject::attributeValue(item.value(QLatin1String(name)));
 }
 
-QDateTime serverDate(const QJsonValue& value)
+QDateTime serverDate(const QString& text)
 {
-    if (!value.isString()) {
-        return QDateTime();
+    return dateFromString(text, key(kServerDateFormat));
+}
+
+// The server's times of one answer, each text parsed once: a channel list repeats the same
+// half-hour marks on most of its channels.
+class ServerDates final {
+public:
+    QDateTime at(const QJsonValue& value)
+    {
+        if (!value.isString()) {
+            return QDateTime();
+        }
+        const QString text = value.toString();
+        auto found = m_parsed.constFind(text);
+        if (found == m_parsed.cend()) {
+            found = m_parsed.insert(text, serverDate(text));
+        }
+        return found.value();
     }
-    return dateFromString(value.toString(), key(kServerDateFormat));
+
+private:
+    QHash<QString, QDateTime> m_parsed;
+};
+
+void fillChannel(Channel& channel, const QJsonObject& item, ServerDates& dates)
+{
+    channel.setValue(QStringLiteral("name"), jsonAttribute(item, "name"));
+    channel.setValue(QStringLiteral("curPGMLength"), jsonAttribute(item, "curr_duration"));
+    channel.setValue(QStringLiteral("curPGMName"), jsonAttribute(item, "curr_column_name"));
+    channel.setValue(QStringLiteral("curPGMTime"), dates.at(item.value(QLatin1String("curr_column_time"))));
+    channel.setValue(QStringLiteral("epgId"), jsonAttribute(item, "epg_id"));
+    const QJsonValue icon = item.value(QLatin1String("icon"));
+    channel.setValue(QStringLiteral("icon"), icon.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(item, "icon"));
+    const QJsonValue nextName = item.value(QLatin1String("next_column_name"));
+    channel.setValue(QStringLiteral("nextPGMName"),
+                     nextName.isNull() ? QVariant(QString::fromUtf8(kNoNextProgramme)) : jsonAttribute(item, "next_column_name"));
+    channel.setValue(QStringLiteral("nextPGMTime"), dates.at(item.value(QLatin1String("next_column_time"))));
+    channel.setValue(QStringLiteral("nextEpgId"), jsonAttribute(item, "next_epg_id"));
+    channel.setValue(QStringLiteral("pid"), jsonAttribute(item, "pid"));
+    // A number is kept as its decimal text ("3"), text as it is.
+    channel.setString(QStringLiteral("tagId"), JsonLenient::textValue(item.value(QLatin1String("tag_id"))));
+    channel.setValue(QStringLiteral("playUrl"), jsonAttribute(item, "ios_play_url"));
+    channel.setValue(QStringLiteral("isHD"), jsonAttribute(item, "is_hd"));
+    channel.setValue(QStringLiteral("pgmCid"), jsonAttribute(item, "cat_id"));
+
+    // Without a picture list the row keeps its picture.
+    const QJsonValue images = item.value(QLatin1String("curr_column_img"));
+    if (images.isArray() && !images.toArray().isEmpty()) {
+        const QJsonObject first = images.toArray().first().toObject();
+        channel.setValue(QStringLiteral("pgmPicType"),
+                         JsonLenient::int32Value(first.value(QLatin1String("img_tag"))) != 0 ? 2 : 1);
+        const QJsonValue big = first.value(QLatin1String("img_big"));
+        channel.setValue(QStringLiteral("pgmPic"), big.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(first, "img_big"));
+    }
+
+    channel.setValue(QStringLiteral("columnSortid"),
+                     item.contains(QLatin1String("column_sortid")) ? jsonAttribute(item, "column_sortid") : QVariant(0));
+    channel.setValue(QStringLiteral("parentId"),
+                     item.contains(QLatin1String("parent_id")) ? jsonAttribute(item, "parent_id") : QVariant(0));
 }
 
 // An id of a list as the store compares it: its integer value, when it has one.
@@ -431,49 +486,37 @@ bool DBHelper::didAreaChannelUpdate(qint64 providerId)
 
 void DBHelper::parseChannel(Channel& channel, const QJsonObject& item)
 {
-    channel.setValue(QStringLiteral("name"), jsonAttribute(item, "name"));
-    channel.setValue(QStringLiteral("curPGMLength"), jsonAttribute(item, "curr_duration"));
-    channel.setValue(QStringLiteral("curPGMName"), jsonAttribute(item, "curr_column_name"));
-    channel.setValue(QStringLiteral("curPGMTime"), serverDate(item.value(QLatin1String("curr_column_time"))));
-    channel.setValue(QStringLiteral("epgId"), jsonAttribute(item, "epg_id"));
-    const QJsonValue icon = item.value(QLatin1String("icon"));
-    channel.setValue(QStringLiteral("icon"), icon.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(item, "icon"));
-    const QJsonValue nextName = item.value(QLatin1String("next_column_name"));
-    channel.setValue(QStringLiteral("nextPGMName"),
-                     nextName.isNull() ? QVariant(QString::fromUtf8(kNoNextProgramme)) : jsonAttribute(item, "next_column_name"));
-    channel.setValue(QStringLiteral("nextPGMTime"), serverDate(item.value(QLatin1String("next_column_time"))));
-    channel.setValue(QStringLiteral("nextEpgId"), jsonAttribute(item, "next_epg_id"));
-    channel.setValue(QStringLiteral("pid"), jsonAttribute(item, "pid"));
-    // A number is kept as its decimal text ("3"), text as it is.
-    channel.setString(QStringLiteral("tagId"), JsonLenient::textValue(item.value(QLatin1String("tag_id"))));
-    channel.setValue(QStringLiteral("playUrl"), jsonAttribute(item, "ios_play_url"));
-    channel.setValue(QStringLiteral("isHD"), jsonAttribute(item, "is_hd"));
-    channel.setValue(QStringLiteral("pgmCid"), jsonAttribute(item, "cat_id"));
-
-    // Without a picture list the row keeps its picture.
-    const QJsonValue images = item.value(QLatin1String("curr_column_img"));
-    if (images.isArray() && !images.toArray().isEmpty()) {
-        const QJsonObject first = images.toArray().first().toObject();
-        channel.setValue(QStringLiteral("pgmPicType"),
-                         JsonLenient::int32Value(first.value(QLatin1String("img_tag"))) != 0 ? 2 : 1);
-        const QJsonValue big = first.value(QLatin1String("img_big"));
-        channel.setValue(QStringLiteral("pgmPic"), big.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(first, "img_big"));
-    }
-
-    channel.setValue(QStringLiteral("columnSortid"),
-                     item.contains(QLatin1String("column_sortid")) ? jsonAttribute(item, "column_sortid") : QVariant(0));
-    channel.setValue(QStringLiteral("parentId"),
-                     item.contains(QLatin1String("parent_id")) ? jsonAttribute(item, "parent_id") : QVariant(0));
+    ServerDates dates;
+    fillChannel(channel, item, dates);
 }
 
 void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
 {
-    if (managedObjectContext() == nullptr) {
+    ManagedObjectContext* context = managedObjectContext();
+    if (context == nullptr) {
         return;
     }
+    const ChangeScope merge(*context);
     const auto operatorId = static_cast<qint64>(providerId);
-    QStringList groups[kGroupCount];
 
+    // The operator's rows, read once; of two rows with one cid the first is the one kept.
+    bool ok = false;
+    const auto stored = fetch<Channel>(Predicate::equal(QStringLiteral("providerId"), operatorId), {}, 0, &ok);
+    if (!ok) {
+        // Without the stored rows every channel would be added a second time.
+        qWarning("The channel list could not be merged: the stored channels cannot be read");
+        return;
+    }
+    QHash<qint64, ChannelPtr> byCid;
+    byCid.reserve(stored.size() + list.size());
+    for (const ChannelPtr& row : stored) {
+        if (!row->isNil(QStringLiteral("cid")) && !byCid.contains(row->cid())) {
+            byCid.insert(row->cid(), row);
+        }
+    }
+
+    ServerDates dates;
+    QStringList groups[kGroupCount];
     for (const QJsonValue& value : list) {
         const QJsonObject item = value.toObject();
         // An item without a usable id cannot be matched again and would pollute the groups.
@@ -482,15 +525,16 @@ void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
             qWarning("A channel item without an id was skipped");
             continue;
         }
-        ChannelPtr channel = channelWithCid(*cid, operatorId);
+        ChannelPtr channel = byCid.value(*cid);
         if (!channel) {
             channel = insertChannel();
             channel->setValue(QStringLiteral("controlId"), jsonAttribute(item, "control_id"));
             channel->setOrderId(JsonLenient::int64Value(item.value(QLatin1String("sort_id"))));
             channel->setCid(*cid);
             channel->setProviderId(operatorId);
+            byCid.insert(*cid, channel);
         }
-        parseChannel(*channel, item);
+        fillChannel(*channel, item, dates);
 
         // A channel without groups joins none of them.
         const QString tags = channel->tagId();
@@ -618,16 +662,16 @@ QList<ChannelModel> DBHelper::saveHotsSections(const QList<ChannelModel>& items,
     if (context == nullptr) {
         return {};
     }
+    const ChangeScope operation(*context);
     QList<ChannelModel> displayed;
     for (const ChannelModel& item : items) {
-        const QDateTime deadline = dateFromString(item.deadline, key(kServerDateFormat));
+        const QDateTime deadline = serverDate(item.deadline);
         SectionPtr row = sectionWithId(item.sectionId, category);
         if (row) {
-            // The user's choice holds until the server's deadline changes; a row that never
-            // had a deadline takes the server's values.
-            const QDateTime stored = row->datetime();
-            const bool changed = !stored.isValid() || !deadline.isValid() || stored != deadline;
-            if (changed) {
+            // The user's choice holds until the server names a new deadline. An answer without
+            // one says nothing new, so it leaves the row alone; a row that never had one takes
+            // the first answer that has.
+            if (deadline.isValid() && row->datetime() != deadline) {
                 row->setDisplay(item.display);
                 row->setValue(QStringLiteral("datetime"), deadline);
                 row->setString(QStringLiteral("name"), item.sectionName);

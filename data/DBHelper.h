@@ -32,8 +32,9 @@
 // for each other. Main thread only.
 //
 // Screens may also fetch, insert and change rows directly on managedObjectContext() and then
-// call saveContext(). No operation reports errors: a failed fetch answers no rows, a failed
-// save is dropped (the context rolls back).
+// call saveContext(). No operation reports errors: a failed fetch answers no rows. A failed save
+// takes back the changes of the operation that saved (a merge, a section update) and keeps what
+// screens changed directly pending for the next save.
 //
 // Id lists come as texts or numbers (QVariantList); an id that is not a number matches nothing.
 class DBHelper final {
@@ -135,7 +136,9 @@ public:
     bool deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid);
 
     // --- Hot sections ---
-    // Stores each item's section under the category and answers the items shown, in order.
+    // Stores each item's section under the category and answers the items shown, in order. A
+    // known section takes the server's values only with a new readable deadline (or its first
+    // one); an item without a readable deadline leaves the row and the user's choice alone.
     QList<ChannelModel> saveHotsSections(const QList<ChannelModel>& items, qint64 category);
     [[nodiscard]] std::optional<QList<SectionPtr>> sectionsWithPredicate(const Predicate& predicate);
     [[nodiscard]] SectionPtr sectionWithId(qint64 sid, qint64 category);

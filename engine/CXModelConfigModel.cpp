@@ -50,6 +50,7 @@ qint64 CXModelConfigModel::lenientInteger(const QJsonValue& value)
 
 bool CXModelConfigModel::saveWithArray(const QJsonValue& elements, const QString& localId)
 {
+    const ChangeScope operation(CXDBManager::context());
     const QJsonArray array = elements.toArray();
     for (const QJsonValue& element : array)
         modelWithDict(element, localId);
@@ -103,6 +104,7 @@ bool CXModelConfigModel::deleteModelsWithDeviceLocalId(const QString& localId)
     if (localId.isNull())
         return false;
     ManagedObjectContext& context = CXDBManager::context();
+    const ChangeScope operation(context);
     bool ok = false;
     const auto rows = context.fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId), {}, 0, &ok);
     if (!ok)

@@ -26,6 +26,7 @@ QList<std::shared_ptr<CXRemoteDeviceTypeModel>> CXRemoteDeviceTypeModel::fetchRe
 
 bool CXRemoteDeviceTypeModel::saveWithDictionary(const QJsonValue& element)
 {
+    const ChangeScope operation(CXDBManager::context());
     modelWithDict(element);
     return CXDBManager::context().save();
 }

@@ -68,6 +68,7 @@ bool ConnectScheme::saveWithBigDictionary(const QJsonValue& list)
 {
     if (!list.isObject())
         return false;
+    const ChangeScope operation(CXDBManager::context());
     const QJsonObject top = list.toObject();
     const QJsonArray elements = top.value(QLatin1String("result")).toArray();
     for (int i = 0; i < elements.size(); ++i) {

@@ -97,6 +97,7 @@ void RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, co
 {
     const auto rows = rowsOfKey(localId, key);
     if (!rows.isEmpty()) {
+        const ChangeScope operation(CXDBManager::context());
         rows.last()->setC_value(value);
         CXDBManager::context().save();
         return;
@@ -111,6 +112,7 @@ void RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, co
 void RemoteControlData::saveDeviceControlData(const QJsonObject& values)
 {
     ManagedObjectContext& context = CXDBManager::context();
+    const ChangeScope operation(context);
     auto row = context.insert<RemoteControlData>();
     if (!row)
         return;
@@ -124,6 +126,7 @@ bool RemoteControlData::deleteRemoteDatasWithLocalRid(const QString& localId)
     if (localId.isNull())
         return false;
     ManagedObjectContext& context = CXDBManager::context();
+    const ChangeScope operation(context);
     bool ok = false;
     const auto rows = context.fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId), {}, 0, &ok);
     if (!ok)

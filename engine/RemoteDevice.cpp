@@ -112,6 +112,7 @@ bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QS
         const auto device = saveRemoteDeviceWithDictionary(array.at(i));
         if (!device)
             return false;
+        const ChangeScope rename(CXDBManager::context());
         device->setShow_name(names.at(i));
         if (!device->save())
             return false;
@@ -125,6 +126,9 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
         return nullptr;
     const QJsonObject dict = record.toObject();
     ManagedObjectContext& context = CXDBManager::context();
+    // The remote with its keys is one operation: a failed save takes back exactly these rows
+    // and leaves what other screens have pending for their own save.
+    const ChangeScope operation(context);
     // Chosen before the insert, so the new row itself does not count as taken.
     const QString localId = nextLocalDeviceId();
     auto device = context.insert<RemoteDevice>();
@@ -157,7 +161,6 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
 
     RemoteControlData::saveWithDict(dict.value(QLatin1String("rc_command")), *device);
 
-    // A failed save rolls the context back: neither the remote nor any of its keys stay behind.
     if (!context.save())
         return nullptr;
     requestDevicePannelConfig(device);

@@ -8,7 +8,7 @@
 #include "platform/store/ManagedObject.h"
 
 // Whether one hot section of one hot category is shown. display follows the server only when
-// the server's deadline for the section changes; otherwise it keeps the user's choice.
+// the server names a new deadline for the section; otherwise it keeps the user's choice.
 class Section final : public ManagedObject {
 public:
     [[nodiscard]] static EntityDescriptionPtr entityDescription();

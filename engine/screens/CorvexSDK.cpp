@@ -363,6 +363,7 @@ bool CorvexSDK::deleteDevice(const DevicePtr& device)
     ManagedObjectContext* context = device->managedObjectContext();
     if (!context)
         return false;
+    const ChangeScope operation(*context);
     context->deleteObject(device);
     const bool saved = context->save();
     if (saved) {

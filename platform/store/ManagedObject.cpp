@@ -31,6 +31,8 @@ void ManagedObject::setValue(const QString& key, const QVariant& value)
     const QVariant coerced = EntityDescription::coerce(m_entity->attributes().at(index).type, value);
     if (coerced == m_current.at(index) && coerced.isValid() == m_current.at(index).isValid())
         return;
+    if (m_context)
+        m_context->objectWillChange(*this);
     m_current[index] = coerced;
     if (m_state == State::Committed && m_context)
         m_context->objectDidChange(this);

@@ -18,8 +18,8 @@ class ManagedObjectContext;
 // context until the context saves them.
 //
 // An object belongs to the context that inserted or fetched it, and is used on that context's
-// thread (the main thread). After its deletion is saved, or its insertion rolled back, it is
-// detached: it keeps its values but belongs to no context any more.
+// thread (the main thread). After its deletion is saved, or its insertion rolled back or undone
+// (a failed ChangeScope), it is detached: it keeps its values but belongs to no context.
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
 public:
     ManagedObject();

@@ -20,6 +20,12 @@ bool insertionOrderLess(const ManagedObject* a, const ManagedObject* b, quint64 
     return seqA < seqB;
 }
 
+// Equal values, with nil apart from every value (an invalid QVariant compares equal to some).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a == b && a.isValid() == b.isValid();
+}
+
 } // namespace
 
 ManagedObjectContext::ManagedObjectContext(std::shared_ptr<PersistentStoreCoordinator> coordinator)
@@ -60,6 +66,8 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
     object->m_committed = QList<QVariant>(entity->attributes().size());
     object->m_current = object->m_committed;
     m_inserted << object;
+    for (OpenScope& scope : m_scopes)
+        scope.before.insert(object.get(), Snapshot{object, true, true, false, {}, {}});
     return object;
 }
 
@@ -67,6 +75,7 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object)
 {
     if (!object || object->m_context != this)
         return;
+    objectWillChange(*object);
     switch (object->m_state) {
     case ManagedObject::State::Inserted:
         m_inserted.removeOne(object);
@@ -82,6 +91,79 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object)
     }
 }
 
+void ManagedObjectContext::openScope(const ChangeScope* scope)
+{
+    m_scopes.append(OpenScope{scope, {}});
+}
+
+void ManagedObjectContext::closeScope(const ChangeScope* scope)
+{
+    for (qsizetype i = m_scopes.size() - 1; i >= 0; --i) {
+        if (m_scopes.at(i).owner == scope) {
+            m_scopes.removeAt(i);
+            return;
+        }
+    }
+}
+
+void ManagedObjectContext::objectWillChange(ManagedObject& object)
+{
+    for (OpenScope& scope : m_scopes) {
+        if (scope.before.contains(&object))
+            continue;
+        scope.before.insert(&object, Snapshot{object.shared_from_this(), false,
+                                              object.m_state == ManagedObject::State::Inserted,
+                                              object.m_state == ManagedObject::State::Deleted, object.m_current,
+                                              object.m_committed});
+    }
+}
+
+void ManagedObjectContext::undo(OpenScope& scope)
+{
+    QSet<const ManagedObject*> dropped;
+    for (const Snapshot& snapshot : std::as_const(scope.before)) {
+        ManagedObject& object = *snapshot.object;
+        if (snapshot.madeInScope) {
+            if (object.m_state == ManagedObject::State::Inserted && object.m_context == this) {
+                dropped.insert(&object);
+                detach(object);
+            }
+            continue;
+        }
+        // An attribute that had no pending change goes back to the saved value, which a fetch
+        // may have refreshed since; one that had keeps that pending value.
+        for (int i = 0; i < object.m_current.size(); ++i) {
+            object.m_current[i] = sameValue(snapshot.current.at(i), snapshot.committed.at(i))
+                ? object.m_committed.at(i)
+                : snapshot.current.at(i);
+        }
+        if (snapshot.wasInserted) {
+            if (object.m_state != ManagedObject::State::Inserted) {
+                // Dropped in the scope: back among the inserts, in its place.
+                object.m_context = this;
+                object.m_state = ManagedObject::State::Inserted;
+                const auto at = std::find_if(m_inserted.begin(), m_inserted.end(), [&](const ManagedObjectPtr& other) {
+                    return other->m_insertSequence > object.m_insertSequence;
+                });
+                m_inserted.insert(at, snapshot.object);
+            }
+            continue;
+        }
+        if (snapshot.wasDeleted)
+            continue;
+        if (object.m_state == ManagedObject::State::Deleted) {
+            m_deleted.remove(&object);
+            object.m_state = ManagedObject::State::Committed;
+        }
+        if (object.isUpdated())
+            m_updated.insert(&object, snapshot.object);
+        else
+            m_updated.remove(&object);
+    }
+    m_inserted.removeIf([&](const ManagedObjectPtr& object) { return dropped.contains(object.get()); });
+    scope.before.clear();
+}
+
 void ManagedObjectContext::objectDidChange(ManagedObject* object)
 {
     m_updated.insert(object, object->shared_from_this());
@@ -94,9 +176,7 @@ ManagedObjectPtr ManagedObjectContext::registeredObject(const EntityDescriptionP
     if (auto object = byKey.value(row.pk).lock()) {
         // Take in what another stack saved, except where this context has its own change.
         for (int i = 0; i < row.values.size(); ++i) {
-            const bool changedHere = object->m_current.at(i) != object->m_committed.at(i)
-                || object->m_current.at(i).isValid() != object->m_committed.at(i).isValid();
-            if (!changedHere)
+            if (sameValue(object->m_current.at(i), object->m_committed.at(i)))
                 object->m_current[i] = row.values.at(i);
             object->m_committed[i] = row.values.at(i);
         }
@@ -219,7 +299,7 @@ bool ManagedObjectContext::save(QString* error)
         for (int i = 0; i < object->m_current.size(); ++i) {
             const QVariant& now = object->m_current.at(i);
             const QVariant& before = object->m_committed.at(i);
-            if (now != before || now.isValid() != before.isValid()) {
+            if (!sameValue(now, before)) {
                 update.attributes << i;
                 update.values << now;
             }
@@ -235,7 +315,9 @@ bool ManagedObjectContext::save(QString* error)
         qWarning("The store could not save: %s", qPrintable(reason));
         if (error)
             *error = reason;
-        rollback();
+        // Only the running operation failed; what other code left pending waits for the next save.
+        if (!m_scopes.isEmpty())
+            undo(m_scopes.last());
         return false;
     }
 
@@ -255,6 +337,8 @@ bool ManagedObjectContext::save(QString* error)
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    for (OpenScope& scope : m_scopes)
+        scope.before.clear();
     return true;
 }
 
@@ -271,4 +355,6 @@ void ManagedObjectContext::rollback()
     m_inserted.clear();
     m_updated.clear();
     m_deleted.clear();
+    for (OpenScope& scope : m_scopes)
+        scope.before.clear();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "platform/store/ChangeScope.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/PersistentStoreCoordinator.h"
@@ -15,9 +16,11 @@
 // changes (a pending delete hides a row, a pending insert shows one). Another stack on the same
 // file sees the changes only once they are saved.
 //
-// save() writes the whole change in one transaction. When that fails, nothing is written and
-// the context rolls back, so a half-made change never reaches a later save. One object stands
-// for one row: fetching a row twice gives the same object. Main thread only.
+// save() writes the whole change in one transaction. When that fails, nothing is written; the
+// changes of the operation that was running (the innermost open ChangeScope) are undone, so a
+// half-made change never reaches a later save, and every other change stays pending for the
+// next save. One object stands for one row: fetching a row twice gives the same object. Main
+// thread only.
 //
 // Entity classes give their description through a static entityDescription(), which lets the
 // typed helpers work:
@@ -61,14 +64,36 @@ public:
 
     [[nodiscard]] bool hasChanges() const;
     // Writes every pending change; true also when there was nothing to write. On failure the
-    // context rolls back and the reason is in *error.
+    // reason is in *error, the innermost open ChangeScope's changes are undone and the others
+    // stay pending.
     bool save(QString* error = nullptr);
     // Drops every pending change: inserts are detached, updates and deletes undone.
     void rollback();
 
 private:
     friend class ManagedObject;
+    friend class ChangeScope;
+
+    // How an object stood when an open scope first saw it change.
+    struct Snapshot {
+        ManagedObjectPtr object;
+        bool madeInScope = false; // inserted while the scope was open
+        bool wasInserted = false; // a pending insert (else saved, perhaps pending delete)
+        bool wasDeleted = false;
+        QList<QVariant> current;
+        QList<QVariant> committed;
+    };
+    struct OpenScope {
+        const ChangeScope* owner = nullptr;
+        QHash<ManagedObject*, Snapshot> before;
+    };
+
+    void openScope(const ChangeScope* scope);
+    void closeScope(const ChangeScope* scope);
+    // Called before the object's values or state change, so each open scope can remember it.
+    void objectWillChange(ManagedObject& object);
     void objectDidChange(ManagedObject* object);
+    void undo(OpenScope& scope);
 
     ManagedObjectPtr registeredObject(const EntityDescriptionPtr& entity, const PersistentStoreCoordinator::Row& row);
     void detach(ManagedObject& object);
@@ -78,6 +103,7 @@ private:
     QList<ManagedObjectPtr> m_inserted;                  // in insertion order
     QHash<ManagedObject*, ManagedObjectPtr> m_updated;   // committed objects with changes
     QHash<ManagedObject*, ManagedObjectPtr> m_deleted;
+    QList<OpenScope> m_scopes; // innermost last
     // One object per saved row: entity name -> row key -> object.
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
 };

@@ -1,6 +1,8 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
 #include <atomic>
+#include <memory>
+#include <unordered_map>
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +60,43 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& binds, QStrin
     }
     return true;
 }
+
+// The statements of one write, each prepared once and run again for every row that needs it:
+// a merge of thousands of rows writes them with a handful of statements.
+class PreparedStatements final {
+public:
+    explicit PreparedStatements(QSqlDatabase db)
+        : m_db(std::move(db))
+    {
+    }
+
+    // Runs the statement with the values bound in order; null on failure (reason in *error).
+    QSqlQuery* run(const QString& sql, const QVariantList& binds, QString* error)
+    {
+        auto& query = m_prepared[sql];
+        if (!query) {
+            query = std::make_unique<QSqlQuery>(m_db);
+            if (!query->prepare(sql)) {
+                if (error)
+                    *error = query->lastError().text();
+                m_prepared.erase(sql);
+                return nullptr;
+            }
+        }
+        for (int i = 0; i < binds.size(); ++i)
+            query->bindValue(i, binds.at(i));
+        if (!query->exec()) {
+            if (error)
+                *error = query->lastError().text();
+            return nullptr;
+        }
+        return query.get();
+    }
+
+private:
+    QSqlDatabase m_db;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+};
 
 bool runPlain(const QSqlDatabase& db, const QString& sql, QString* error)
 {
@@ -253,11 +292,11 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
         return false;
     QList<qint64> keys;
     const bool written = [&] {
+        PreparedStatements statements(db);
         for (const Delete& change : changes.deletes) {
-            QSqlQuery query(db);
-            if (!run(query,
-                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(change.entity->name()), QLatin1String(kKeyColumn)),
-                     {change.pk}, error))
+            if (!statements.run(
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(change.entity->name()), QLatin1String(kKeyColumn)),
+                    {change.pk}, error))
                 return false;
         }
         for (const Update& change : changes.updates) {
@@ -271,11 +310,10 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
             if (sets.isEmpty())
                 continue;
             binds << change.pk;
-            QSqlQuery query(db);
-            if (!run(query,
-                     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                         .arg(quoted(change.entity->name()), sets.join(QStringLiteral(", ")), QLatin1String(kKeyColumn)),
-                     binds, error))
+            if (!statements.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                    .arg(quoted(change.entity->name()), sets.join(QStringLiteral(", ")),
+                                         QLatin1String(kKeyColumn)),
+                                binds, error))
                 return false;
         }
         QHash<QString, QString> insertSql;
@@ -296,10 +334,10 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
             QVariantList binds;
             for (int i = 0; i < attributes.size(); ++i)
                 binds << EntityDescription::toStorage(attributes.at(i).type, change.values.value(i));
-            QSqlQuery query(db);
-            if (!run(query, sql, binds, error))
+            QSqlQuery* query = statements.run(sql, binds, error);
+            if (!query)
                 return false;
-            keys << query.lastInsertId().toLongLong();
+            keys << query->lastInsertId().toLongLong();
         }
         return true;
     }();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimeZone>
 
 #include "data/DBHelper.h"
@@ -270,6 +272,56 @@ TEST_F(ChannelTables, TextsFromTheServerNeverChangeAQuery)
     EXPECT_TRUE(db().areaChannelsWithTagIds(QStringLiteral("1') OR ('1'='1"), kOperator).isEmpty());
     EXPECT_TRUE(db().channelWithIds({QStringLiteral("1) OR (1=1")}, kOperator).isEmpty());
     EXPECT_EQ(db().channelWithIds({QStringLiteral("1")}, kOperator).size(), 1);
+}
+
+TEST_F(ChannelTables, AnItemFindsTheRowAnEarlierItemOrTheEditorMadeAndOnlyItsOperators)
+{
+    db().updateChannelList(jsonArray(R"([{"id": 6, "name": "别家"}])"), kOtherOperator);
+    // The channel editor adds channel 5 and has not saved it yet.
+    const ChannelPtr edited = db().insertChannel();
+    edited->setCid(5);
+    edited->setProviderId(kOperator);
+    edited->setStatus(Channel::Liked);
+
+    db().updateChannelList(jsonArray(R"([{"id": 5, "name": "五"}, {"id": 6, "name": "六"}, {"id": "6", "name": "六台"}])"),
+                           kOperator);
+
+    DBHelper::resetInstance();
+    const auto rows = db().channelWithIds({5, 6}, kOperator);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->name(), QStringLiteral("五"));
+    EXPECT_EQ(rows[0]->status(), Channel::Liked);
+    EXPECT_EQ(rows[1]->name(), QStringLiteral("六台"));
+    EXPECT_EQ(db().channelWithCid(6, kOtherOperator)->name(), QStringLiteral("别家"));
+}
+
+TEST_F(ChannelTables, AFailedMergeTakesBackItsRowsAndKeepsTheEditorsChange)
+{
+    db().updateChannelList(jsonArray(R"([{"id": 1, "name": "一", "tag_id": "1"}])"), kOperator);
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(db().persistentStoreCoordinator()->storePath());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery refuse(raw);
+        ASSERT_TRUE(refuse.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Channel WHEN NEW.cid = 666 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    // The user hides channel 1 in the editor, not saved yet.
+    const ChannelPtr first = db().channelWithCid(1, kOperator);
+    first->setStatus(Channel::Hidden);
+
+    db().updateChannelList(jsonArray(R"([{"id": 1, "name": "一台", "tag_id": "1,2"}, {"id": 666, "tag_id": "2"}])"),
+                           kOperator);
+    EXPECT_EQ(first->name(), QStringLiteral("一"));
+    EXPECT_EQ(first->status(), Channel::Hidden);
+    EXPECT_FALSE(db().channelWithCid(666, kOperator));
+
+    db().saveContext();
+    DBHelper::resetInstance();
+    EXPECT_EQ(db().channelWithCid(1, kOperator)->status(), Channel::Hidden);
+    EXPECT_EQ(db().channelWithCid(1, kOperator)->name(), QStringLiteral("一"));
+    EXPECT_TRUE(groupIds(kOperator, "2").isEmpty());
 }
 
 TEST_F(ChannelTables, AddingIdsToAGroupKeepsEachOnce)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "app/DateUtils.h"
 #include "data/DBHelper.h"
 #include "platform/core/Scheduler.h"
 #include "tests/data/DBHelperTestSupport.h"
@@ -118,6 +119,11 @@ ChannelModel hotItem(qint64 section, bool display, const char* deadline, const c
     return item;
 }
 
+QDateTime hotItemDeadline(const QString& text)
+{
+    return dateFromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QList<qint64> sections(const QList<ChannelModel>& items)
 {
     QList<qint64> list;
@@ -165,6 +171,63 @@ TEST_F(AppTables, ASectionWithoutAStoredDeadlineTakesTheServersValues)
     EXPECT_TRUE(db().saveHotsSections({hotItem(5, false, "2016-05-20 00:00:00")}, kCategory).isEmpty());
     EXPECT_FALSE(db().sectionWithId(5, kCategory)->display());
 }
+
+// The user shows a section the server hides; then the next answer arrives, hidden again and
+// renamed, with the row's deadline.
+struct SectionRefreshRow {
+    const char* name;
+    const char* storedDeadline; // the deadline of the answer that made the row
+    const char* nextDeadline;
+    bool keepsTheUsersChoice;
+    const char* deadlineAfter; // "" for none
+};
+
+class SectionRefresh : public DBHelperTest, public ::testing::WithParamInterface<SectionRefreshRow> {};
+
+TEST_P(SectionRefresh, OnlyANewReadableDeadlineOverridesTheUser)
+{
+    constexpr qint64 kCategory = 4;
+    constexpr qint64 kSection = 8;
+    const SectionRefreshRow& row = GetParam();
+    db().saveHotsSections({hotItem(kSection, false, row.storedDeadline)}, kCategory);
+    auto section = db().sectionWithId(kSection, kCategory);
+    ASSERT_TRUE(section);
+    section->setDisplay(true);
+    db().saveContext();
+
+    const auto shown = db().saveHotsSections({hotItem(kSection, false, row.nextDeadline, "新名")}, kCategory);
+    // Twice, as refreshes come: an answer that changes nothing must not change anything the second time either.
+    EXPECT_EQ(sections(db().saveHotsSections({hotItem(kSection, false, row.nextDeadline, "新名")}, kCategory)),
+              sections(shown));
+
+    DBHelper::resetInstance();
+    section = db().sectionWithId(kSection, kCategory);
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->display(), row.keepsTheUsersChoice);
+    EXPECT_EQ(sections(shown), row.keepsTheUsersChoice ? QList<qint64>{kSection} : QList<qint64>{});
+    EXPECT_EQ(section->name(), row.keepsTheUsersChoice ? QStringLiteral("热播") : QStringLiteral("新名"));
+    const QString after = QString::fromLatin1(row.deadlineAfter);
+    if (after.isEmpty()) {
+        EXPECT_TRUE(section->isNil(QStringLiteral("datetime")));
+    } else {
+        EXPECT_EQ(section->datetime(), hotItemDeadline(after));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SectionRefresh,
+    ::testing::Values(
+        SectionRefreshRow{"SameDeadline", "2016-05-20 00:00:00", "2016-05-20 00:00:00", true, "2016-05-20 00:00:00"},
+        SectionRefreshRow{"NewDeadline", "2016-05-20 00:00:00", "2016-06-01 00:00:00", false, "2016-06-01 00:00:00"},
+        SectionRefreshRow{"EarlierDeadline", "2016-05-20 00:00:00", "2016-05-01 00:00:00", false, "2016-05-01 00:00:00"},
+        SectionRefreshRow{"AnswerWithoutDeadline", "2016-05-20 00:00:00", "", true, "2016-05-20 00:00:00"},
+        SectionRefreshRow{"AnswerWithText", "2016-05-20 00:00:00", "next week", true, "2016-05-20 00:00:00"},
+        SectionRefreshRow{"AnswerWithImpossibleDate", "2016-05-20 00:00:00", "2016-13-45 00:00:00", true,
+                          "2016-05-20 00:00:00"},
+        SectionRefreshRow{"NeitherHasADeadline", "", "", true, ""},
+        SectionRefreshRow{"NoStoredDeadlineAndText", "", "next week", true, ""},
+        SectionRefreshRow{"NoStoredDeadlineTakesTheFirstOne", "", "2016-05-20 00:00:00", false, "2016-05-20 00:00:00"}),
+    [](const ::testing::TestParamInfo<SectionRefreshRow>& info) { return std::string(info.param.name); });
 
 TEST_F(AppTables, DisplayedHotsKeepTheGivenOrder)
 {

@@ -57,26 +57,35 @@ TEST_F(RemoteDeviceTest, TheOtherStackSeesARemoteOnlyOnceItIsSaved)
     EXPECT_EQ(other.context->fetch<RemoteDevice>().size(), 1);
 }
 
-TEST_F(RemoteDeviceTest, AFailedSaveLeavesNoHalfMadeRemoteForTheNextSave)
+TEST_F(RemoteDeviceTest, AFailedSaveLeavesNoHalfMadeRemoteAndKeepsAnotherRemotesPendingEdit)
 {
-    ASSERT_TRUE(RemoteDevice::loadAllTV().isEmpty()); // opens the store
+    const auto kept = RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("kept")));
+    ASSERT_TRUE(kept);
     rawSql(storePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON RemoteControlData "
                                        "WHEN NEW.c_key = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // Another screen renames the first remote and has not saved yet.
+    kept->setShow_name(QStringLiteral("客厅"));
+
     const QJsonObject keys{{QStringLiteral("boom"), QJsonObject{{QStringLiteral("src"), QStringLiteral("1,38000,1,1")}}},
                            {QStringLiteral("power"), QJsonObject{{QStringLiteral("src"), QStringLiteral("1,38000,2,2")}}}};
     EXPECT_EQ(RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("bad"), 2, QStringLiteral("B"), keys)),
               nullptr);
-    EXPECT_FALSE(context().hasChanges());
+    EXPECT_TRUE(context().hasChanges());
+    EXPECT_EQ(kept->show_name(), QStringLiteral("客厅"));
+    EXPECT_EQ(context().fetch<RemoteDevice>().size(), 1);
 
     const auto good = RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("good")));
     ASSERT_TRUE(good);
+    EXPECT_FALSE(context().hasChanges());
     auto other = otherStack();
-    const auto remotes = other.context->fetch<RemoteDevice>();
-    ASSERT_EQ(remotes.size(), 1);
-    EXPECT_EQ(remotes.first()->device_id(), QStringLiteral("good"));
-    const auto rows = other.context->fetch<RemoteControlData>();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first()->localDevice_id(), good->localDevice_id());
+    QStringList remotes;
+    for (const auto& remote : other.context->fetch<RemoteDevice>())
+        remotes << remote->device_id() + QLatin1Char(':') + remote->show_name();
+    EXPECT_EQ(remotes, (QStringList{QStringLiteral("kept:客厅"), QStringLiteral("good:")}));
+    QStringList owners;
+    for (const auto& row : other.context->fetch<RemoteControlData>())
+        owners << row->localDevice_id();
+    EXPECT_EQ(owners, (QStringList{kept->localDevice_id(), good->localDevice_id()}));
 }
 
 TEST_F(RemoteDeviceTest, RecordFieldsAreStoredAsTheirAttributes)

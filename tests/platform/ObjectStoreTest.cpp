@@ -162,30 +162,102 @@ TEST_F(ObjectStoreTest, TwoStacksSaveInTurnWithoutWaitingForEachOther)
     EXPECT_EQ(titles(*a.context), (QStringList{"a0", "b0", "a1", "b1", "a2", "b2"}));
 }
 
-TEST_F(ObjectStoreTest, AFailedSaveWritesNothingAndRollsTheContextBack)
+// A trigger that refuses to store a note titled "boom", as a full disk or a locked file would.
+void refuseBoom(const QString& path)
+{
+    rawSql(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Note WHEN NEW.title = 'boom' "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+}
+
+TEST_F(ObjectStoreTest, AFailedSaveUndoesOnlyTheFailedOperationsChanges)
+{
+    auto stack = openStack(path());
+    auto saved = addNote(*stack.context, QStringLiteral("saved"), 1);
+    auto dropped = addNote(*stack.context, QStringLiteral("dropped"), 2);
+    ASSERT_TRUE(stack.context->save());
+    refuseBoom(path());
+
+    // Another screen's edits, pending.
+    saved->setValue(QStringLiteral("rank"), 99);
+    auto draft = addNote(*stack.context, QStringLiteral("draft"));
+    QString error;
+    {
+        const ChangeScope operation(*stack.context);
+        addNote(*stack.context, QStringLiteral("first half"));
+        auto boom = addNote(*stack.context, QStringLiteral("boom"));
+        saved->setString(QStringLiteral("title"), QStringLiteral("renamed"));
+        draft->setValue(QStringLiteral("rank"), 5);
+        stack.context->deleteObject(dropped);
+        stack.context->deleteObject(draft);
+        EXPECT_FALSE(stack.context->save(&error));
+        EXPECT_EQ(boom->managedObjectContext(), nullptr);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+
+    // The operation's inserts, change and deletes are gone; the other screen's edits are not.
+    EXPECT_TRUE(stack.context->hasChanges());
+    EXPECT_EQ(saved->title(), QStringLiteral("saved"));
+    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 99);
+    EXPECT_TRUE(draft->isInserted());
+    EXPECT_TRUE(draft->isNil(QStringLiteral("rank")));
+    EXPECT_FALSE(dropped->hasChanges());
+    EXPECT_EQ(titles(*stack.context), (QStringList{"saved", "dropped", "draft"}));
+
+    ASSERT_TRUE(stack.context->save());
+    auto other = openStack(path());
+    EXPECT_EQ(titles(*other.context), (QStringList{"saved", "dropped", "draft"}));
+    EXPECT_EQ(other.context->fetch<Note>().first()->integerValue(QStringLiteral("rank")), 99);
+}
+
+TEST_F(ObjectStoreTest, WhatAnOperationSavedStaysWhenItsLaterSaveFails)
+{
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.context->save());
+    refuseBoom(path());
+    std::shared_ptr<Note> first;
+    std::shared_ptr<Note> inner;
+    {
+        const ChangeScope outer(*stack.context);
+        first = addNote(*stack.context, QStringLiteral("first"), 1);
+        ASSERT_TRUE(stack.context->save());
+        first->setValue(QStringLiteral("rank"), 2);
+        {
+            const ChangeScope nested(*stack.context);
+            inner = addNote(*stack.context, QStringLiteral("inner"));
+            addNote(*stack.context, QStringLiteral("boom"));
+            EXPECT_FALSE(stack.context->save());
+        }
+        // The nested operation failed; the outer one's own pending change is still there.
+        EXPECT_EQ(inner->managedObjectContext(), nullptr);
+        EXPECT_EQ(first->integerValue(QStringLiteral("rank")), 2);
+        addNote(*stack.context, QStringLiteral("boom"));
+        EXPECT_FALSE(stack.context->save());
+    }
+    // Written before the failure, so not the outer operation's to take back.
+    EXPECT_FALSE(first->hasChanges());
+    EXPECT_EQ(first->integerValue(QStringLiteral("rank")), 1);
+    EXPECT_FALSE(stack.context->hasChanges());
+    EXPECT_EQ(titles(*openStack(path()).context), QStringList{"first"});
+}
+
+TEST_F(ObjectStoreTest, WithoutAnOperationAFailedSaveKeepsEveryChangePending)
 {
     auto stack = openStack(path());
     auto saved = addNote(*stack.context, QStringLiteral("saved"), 1);
     ASSERT_TRUE(stack.context->save());
-    rawSql(path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Note WHEN NEW.title = 'boom' "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    refuseBoom(path());
 
-    addNote(*stack.context, QStringLiteral("first half"));
-    auto boom = addNote(*stack.context, QStringLiteral("boom"));
     saved->setValue(QStringLiteral("rank"), 99);
-    QString error;
-    EXPECT_FALSE(stack.context->save(&error));
-    EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+    auto boom = addNote(*stack.context, QStringLiteral("boom"));
+    EXPECT_FALSE(stack.context->save());
+    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 99);
+    EXPECT_TRUE(boom->isInserted());
 
-    EXPECT_FALSE(stack.context->hasChanges());
-    EXPECT_EQ(boom->managedObjectContext(), nullptr);
-    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 1);
-    addNote(*stack.context, QStringLiteral("later"));
+    stack.context->deleteObject(boom);
     ASSERT_TRUE(stack.context->save());
-
     auto other = openStack(path());
-    EXPECT_EQ(titles(*other.context), (QStringList{"saved", "later"}));
-    EXPECT_EQ(other.context->fetch<Note>().first()->integerValue(QStringLiteral("rank")), 1);
+    EXPECT_EQ(titles(*other.context, Predicate::equal(QStringLiteral("rank"), 99)), QStringList{"saved"});
+    EXPECT_EQ(titles(*other.context).size(), 1);
 }
 
 TEST_F(ObjectStoreTest, InsertionOrderIsTheDefaultAndBreaksSortTies)
@@ -272,9 +344,15 @@ TEST_F(ObjectStoreTest, WithoutAStoreFetchesAndSavesFailQuietly)
     bool ok = true;
     EXPECT_TRUE(stack.context->executeFetchRequest({QStringLiteral("Note"), {}, {}, 0, 0}, &ok).isEmpty());
     EXPECT_FALSE(ok);
-    addNote(*stack.context, QStringLiteral("lost"));
-    EXPECT_FALSE(stack.context->save());
-    EXPECT_FALSE(stack.context->hasChanges());
+    auto pending = addNote(*stack.context, QStringLiteral("pending"));
+    std::shared_ptr<Note> lost;
+    {
+        const ChangeScope operation(*stack.context);
+        lost = addNote(*stack.context, QStringLiteral("lost"));
+        EXPECT_FALSE(stack.context->save());
+    }
+    EXPECT_EQ(lost->managedObjectContext(), nullptr);
+    EXPECT_TRUE(pending->isInserted());
 }
 
 // The same predicate must select the same rows in SQL (saved rows) and in memory (pending ones).
