@@ -15,6 +15,7 @@
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
 #include "engine/CXHostSettings.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/core/AppInfo.h"
 #include "platform/audio/AudioOutput.h"
@@ -73,10 +74,6 @@ int main(int argc, char** argv)
     CXHostSettings::setAppIdProvider([] { return AppConfigure::appid(); });
     CXHostSettings::setIsChineseProvider([] { return AppConfigure::isChinese(); });
 
-    // IR sound goes to the sound device; without one, each image is written as a .wav file.
-    AudioOutput::setCurrent(AudioOutput::makeDefault(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))));
-    std::printf("IR audio: %s\n", qPrintable(AudioOutput::current()->description()));
-
     const QSizeF screen = AppInfo::instance().screenSize();
     QWidget window;
     window.setWindowTitle(AppInfo::instance().displayName());
@@ -103,5 +100,13 @@ int main(int argc, char** argv)
         std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
         std::fflush(stdout);
     }
+    // Asking the sound server for its devices takes a while; the first frame does not need it.
+    AfterFirstPaint::run(&window, [] {
+        // IR sound goes to the sound device; without one, each image is written as a .wav file.
+        AudioOutput::setCurrent(
+            AudioOutput::makeDefault(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))));
+        std::printf("IR audio: %s\n", qPrintable(AudioOutput::current()->description()));
+        std::fflush(stdout);
+    });
     return app.exec();
 }
