@@ -258,11 +258,27 @@ TEST_F(ConnectionManagerTest, VolumeIsWrittenToTheAppsOutput)
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 1.0f);
 }
 
-TEST_F(ConnectionManagerTest, SharedManagerCanBeReplaced)
+TEST_F(ConnectionManagerTest, SharedManagerKeepsItsStateUntilReplacedAndItsReplacementEndsItsSend)
 {
-    auto* first = &RDConnectionManager::sharedManager();
-    EXPECT_EQ(first, &RDConnectionManager::sharedManager());
     RDConnectionManager::resetSharedManager();
+    // The shared manager outlives the test; whatever happens, it goes with it.
+    const std::shared_ptr<void> dropShared(nullptr, [](void*) { RDConnectionManager::resetSharedManager(); });
+    RDConnectionManager::sharedManager().setup();
+    route->plugHeadphones();
+    advance(0);
+    RDConnectionManager::sharedManager().addConnectionWithDriver(2);
+    // What one caller set up, the next caller finds.
+    ASSERT_TRUE(RDConnectionManager::sharedManager().isConnected());
+    output->setEnding(RecordingAudioOutput::Ending::Manual);
+    RDConnectionManager::sharedManager().sendCMD(kCode, answers.completion());
+    ASSERT_TRUE(RDConnectionManager::sharedManager().isSending());
+    EXPECT_TRUE(answers.list.empty());
+
+    // Replaced: the send under way ends as failed for its caller, and the new manager starts bare.
+    RDConnectionManager::resetSharedManager();
+    advance(0);
+    ASSERT_EQ(answers.list.size(), 1u);
+    EXPECT_FALSE(answers.list[0].success);
     EXPECT_FALSE(RDConnectionManager::sharedManager().isConnected());
-    RDConnectionManager::resetSharedManager();
+    EXPECT_FALSE(RDConnectionManager::sharedManager().isSending());
 }
