@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the run needs: the app and the stand-in server, not the test binaries.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target corvex corvex-server
 	@./scripts/run-app $(BUILD_DIR)
 
 test: build

@@ -20,6 +20,7 @@
 #include "news/NewsInstall.h"
 #include "panels/PanelsInstall.h"
 #include "platform/audio/DefaultAudio.h"
+#include "platform/ui/AppFonts.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

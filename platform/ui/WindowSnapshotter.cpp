@@ -2,18 +2,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
-#include "platform/core/Scheduler.h"
-
-namespace {
-
-constexpr double kSnapshotInterval = 0.5;
-
-} // namespace
+#include <filesystem>
+#include <system_error>
 
 WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject* parent)
     : QObject(parent)
@@ -21,11 +18,13 @@ WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject*
     , m_path(std::move(filePath))
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QPointer<WindowSnapshotter> self(this);
-    m_task = Scheduler::instance().every(kSnapshotInterval, [self] {
-        if (self)
-            self->snapshot();
-    });
+    if (!m_window)
+        return;
+    // Every repaint of the window or of a view in it reaches the window first as an update
+    // request (the first paint after showing comes as a paint of the window itself).
+    m_window->installEventFilter(this);
+    if (m_window->isVisible())
+        schedule();
 }
 
 WindowSnapshotter::~WindowSnapshotter()
@@ -33,11 +32,49 @@ WindowSnapshotter::~WindowSnapshotter()
     Scheduler::instance().cancel(m_task);
 }
 
+bool WindowSnapshotter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && !m_grabbing) {
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+        case QEvent::Show:
+        case QEvent::Resize:
+            schedule();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowSnapshotter::schedule()
+{
+    if (m_task)
+        return;
+    // The grab runs after the repaint that asked for it has been handled, and no sooner than the
+    // minimum interval after the previous one.
+    const double now = Scheduler::instance().now();
+    const double delay = m_lastGrab < 0 ? 0.0 : std::max(0.0, m_lastGrab + kMinimumInterval - now);
+    QPointer<WindowSnapshotter> self(this);
+    m_task = Scheduler::instance().after(delay, [self] {
+        if (!self)
+            return;
+        self->m_task = 0;
+        self->snapshot();
+    });
+}
+
 bool WindowSnapshotter::snapshot()
 {
     if (!m_window)
         return false;
+    m_lastGrab = Scheduler::instance().now();
+    // Grabbing paints the window once more; those paints are not changes.
+    m_grabbing = true;
     const QImage image = m_window->grab().toImage();
+    m_grabbing = false;
     const QByteArray digest = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()), QCryptographicHash::Sha1);
     if (digest == m_lastDigest)
@@ -45,9 +82,12 @@ bool WindowSnapshotter::snapshot()
     const QString temp = m_path + QStringLiteral(".part.png");
     if (!image.save(temp, "PNG"))
         return false;
-    QFile::remove(m_path);
-    if (!QFile::rename(temp, m_path))
+    // Replaced in one step: a reader never finds the file missing or half written.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(m_path).toStdString(), error);
+    if (error)
         return false;
     m_lastDigest = digest;
+    ++m_written;
     return true;
 }

@@ -5,24 +5,43 @@
 #include <QPointer>
 #include <QString>
 
+#include "platform/core/Scheduler.h"
+
+class QEvent;
 class QWidget;
 
 // Writes a PNG of a window whenever what it shows changes, so the app can be looked at on a
-// machine without a display.
+// machine without a display. It listens to the window's own repaint requests instead of
+// polling: the first picture follows the first paint at once, and a burst of changes (an
+// animation) gives at most one picture per minimum interval, the last state always included.
 class WindowSnapshotter final : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr double kMinimumInterval = 0.2;
+
     WindowSnapshotter(QWidget* window, QString filePath, QObject* parent = nullptr);
     ~WindowSnapshotter() override;
 
     // Grabs the window now; writes the file when the picture differs from the last one written.
     bool snapshot();
     [[nodiscard]] QString filePath() const { return m_path; }
+    // True while a picture is due (a change was seen and not yet grabbed).
+    [[nodiscard]] bool isPending() const { return m_task != 0; }
+    [[nodiscard]] int writtenCount() const { return m_written; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void schedule();
+
     QPointer<QWidget> m_window;
     QString m_path;
     QByteArray m_lastDigest;
-    quint64 m_task = 0;
+    Scheduler::TaskId m_task = 0;
+    // When the last grab ran (scheduler time), or never.
+    double m_lastGrab = -1;
+    bool m_grabbing = false;
+    int m_written = 0;
 };

@@ -134,16 +134,23 @@ TEST_F(BaseScreensTest, BaseBackOutsideAStackAndOnTheRootChangesNothing)
     EXPECT_EQ(nav->viewControllers(), QList<ViewController*>({root}));
 }
 
-TEST_F(BaseScreensTest, ObserversOfAGonePageAreRemoved)
+TEST_F(BaseScreensTest, ObserversOfAGonePageAreRemovedBeforeItsViewsGo)
 {
+    // A view that announces its end, as a field ending its editing does: it goes while the page
+    // is being taken down, after the page's own members are gone, so the page must not hear it.
+    struct AnnouncingView : View {
+        ~AnnouncingView() override { NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping")); }
+    };
     int heard = 0;
     {
         BaseViewController page;
+        page.view()->addSubview(new AnnouncingView());
         NotificationCenter::defaultCenter().addObserver(&page, QStringLiteral("Ping"), [&](const auto&) { ++heard; });
         NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping"));
+        EXPECT_EQ(heard, 1);
     }
-    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping"));
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heard, 1) << "the page heard a notification while it was being destroyed";
+    EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QStringLiteral("Ping")), 0);
 }
 
 TEST_F(BaseScreensTest, RemoteScreenAlertReportsItsButtonsToTheScreen)

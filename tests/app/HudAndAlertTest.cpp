@@ -64,31 +64,46 @@ TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUn
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterShowsLetTouchesPass)
+TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterMessagesLetTouchesPass)
 {
-    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), window());
+    auto* page = new View(window()->bounds());
+    auto* button = new Button(QRectF(50, 400, 275, 60));
+    button->setTitle(QStringLiteral("遥控"));
+    page->addSubview(button);
+    window()->insertSubview(page, 0);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
     HudView::showMessage(QStringLiteral("暂无数据"));
     EXPECT_TRUE(overlay().blocksTouches()) << "the message itself shows with the mask it found";
-    HudView::sharedHud().showLoadingView(QStringLiteral("正在加载"), nullptr);
-    EXPECT_FALSE(overlay().blocksTouches());
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 0);
+    // An error shown later sets no mask of its own: it follows what the info message left.
+    HudView::showErrorMessage(QStringLiteral("加载失败"));
+    ASSERT_TRUE(overlay().isVisible());
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "the error after the info message still blocks the screen";
 }
 
-TEST_F(HudAndAlertTest, LoadingStyleFollowsTheHelpers)
+TEST_F(HudAndAlertTest, LoadingShowsInTheStyleTheLastMessageLeft)
 {
-    (void)HudView::sharedHud(); // its creation chose the dark style
-    overlay().setDefaultStyle(ProgressOverlay::Style::Dark);
-    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
-    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
-    HudView::showSuccessMessage(QStringLiteral("更新完成"));
-    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
-    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light) << "a light message leaves the style light";
-    CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("请稍候"), nullptr);
-    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
-    CXHudView::sharedHud().showLoadingView(QStringLiteral("请稍候"), nullptr);
-    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light);
     HudView::showErrorDarkMessage(QStringLiteral("更新失败"));
     EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
     EXPECT_EQ(overlay().kind(), ProgressOverlay::Kind::Error);
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark) << "after a dark message";
+    HudView::showSuccessMessage(QStringLiteral("更新完成"));
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light) << "after a light message";
+    HudView::showSuccessDarkMessage(QStringLiteral("已保存"));
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark) << "after a dark success";
+    // The remote screens' helper chooses the style of each loading view itself.
+    CXHudView::sharedHud().showLoadingView(QStringLiteral("请稍候"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Light);
+    CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("请稍候"), nullptr);
+    EXPECT_EQ(overlay().shownStyle(), ProgressOverlay::Style::Dark);
 }
 
 TEST_F(HudAndAlertTest, RemoteMessagesKeepTheLastMinimumDisplayTime)

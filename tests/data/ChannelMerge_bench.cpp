@@ -10,6 +10,7 @@
 
 #include "data/DBHelper.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
 
 namespace {
 
@@ -74,17 +75,17 @@ public:
     FreshStore()
     {
         ensureApplication();
-        AppInfo::instance().setDataRoot(m_root.path());
-        DBHelper::resetInstance();
+        m_appInfo->setDataRoot(m_root.path());
         // Opens the file and makes the tables here, outside the timed merge.
         DBHelper::instance().managedObjectContext();
     }
-    ~FreshStore() { DBHelper::resetInstance(); }
     FreshStore(const FreshStore&) = delete;
     FreshStore& operator=(const FreshStore&) = delete;
 
 private:
     QTemporaryDir m_root;
+    corvex::Scoped<AppInfo> m_appInfo;
+    corvex::Scoped<DBHelper> m_helper{nullptr};
 };
 
 // The first load of an operator's table: every channel is new.

@@ -286,7 +286,7 @@ TEST_F(ChannelTables, AnItemFindsTheRowAnEarlierItemOrTheEditorMadeAndOnlyItsOpe
     db().updateChannelList(jsonArray(R"([{"id": 5, "name": "五"}, {"id": 6, "name": "六"}, {"id": "6", "name": "六台"}])"),
                            kOperator);
 
-    DBHelper::resetInstance();
+    corvex::Scoped<DBHelper> reopened(nullptr);
     const auto rows = db().channelWithIds({5, 6}, kOperator);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->name(), QStringLiteral("五"));
@@ -318,7 +318,7 @@ TEST_F(ChannelTables, AFailedMergeTakesBackItsRowsAndKeepsTheEditorsChange)
     EXPECT_FALSE(db().channelWithCid(666, kOperator));
 
     db().saveContext();
-    DBHelper::resetInstance();
+    corvex::Scoped<DBHelper> reopened(nullptr);
     EXPECT_EQ(db().channelWithCid(1, kOperator)->status(), Channel::Hidden);
     EXPECT_EQ(db().channelWithCid(1, kOperator)->name(), QStringLiteral("一"));
     EXPECT_TRUE(groupIds(kOperator, "2").isEmpty());

@@ -200,7 +200,7 @@ TEST_P(SectionRefresh, OnlyANewReadableDeadlineOverridesTheUser)
     EXPECT_EQ(sections(db().saveHotsSections({hotItem(kSection, false, row.nextDeadline, "新名")}, kCategory)),
               sections(shown));
 
-    DBHelper::resetInstance();
+    corvex::Scoped<DBHelper> reopened(nullptr);
     section = db().sectionWithId(kSection, kCategory);
     ASSERT_TRUE(section);
     EXPECT_EQ(section->display(), row.keepsTheUsersChoice);

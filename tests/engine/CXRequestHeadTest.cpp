@@ -273,6 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"b":[null,{"d":1}]})"},
         AnswerCase{"TopLevelArray", 200, kJson, R"([{"x":null},2])", false, std::nullopt, R"([{},2])"},
         AnswerCase{"HtmlTypeIsAccepted", 200, kHtml, R"({"ok":1})", false, std::nullopt, R"({"ok":1})"},
+        AnswerCase{"TextJsonTypeIsAccepted", 200, "Text/Json", R"({"ok":2})", false, std::nullopt, R"({"ok":2})"},
+        AnswerCase{"JavascriptTypeIsAccepted", 200, "Text/Javascript", R"({"ok":3})", false, std::nullopt, R"({"ok":3})"},
+        AnswerCase{"ApplicationTextTypeIsAccepted", 200, "application/text", R"({"ok":4})", false, std::nullopt, R"({"ok":4})"},
         AnswerCase{"OtherTypeFails", 200, "image/png", R"({"ok":1})", false, HTTPError::Kind::BadContentType, {}},
         AnswerCase{"PlainTextTypeFails", 200, kPlain, R"({"ok":1})", false, HTTPError::Kind::BadContentType, {}},
         AnswerCase{"OtherTypeWithEmptyBodyIsNoAnswer", 200, "image/png", "", false, std::nullopt, {}},
@@ -295,17 +298,18 @@ TEST_F(RequestHeadTest, EncipheredAnswerIsDeciphered)
     EXPECT_EQ(outcome.answer[QStringLiteral("result")].toArray(), catalog->deviceTypes());
 }
 
-TEST(CXJSONResponseSerializerTest, KeepsItsPropertiesAndAcceptsTheServersTypes)
+TEST(CXJSONResponseSerializerTest, NullsAreStrippedWhateverTheFlagAndTheReadingOptionsSay)
 {
-    const auto made = CXJSONResponseSerializer::serializerWithReadingOptions(1);
-    EXPECT_EQ(made->readingOptions(), 1u);
-    EXPECT_FALSE(made->removesKeysWithNullValues());
-    EXPECT_EQ(CXJSONResponseSerializer::serializer()->readingOptions(), 0u);
-    EXPECT_EQ(made->acceptableContentTypes,
-              (QSet<QString>{"application/json", "text/json", "application/text", "text/javascript", "text/html"}));
-    // Nulls go whatever the flag says.
     const HTTPURLResponse ok{QUrl(), 200, {{"Content-Type", "text/json"}}};
-    std::optional<HTTPError> error;
-    EXPECT_EQ(made->responseObject(ok, R"({"a":null})", &error), QJsonValue(QJsonObject{}));
-    EXPECT_FALSE(error.has_value());
+    for (const bool flag : {false, true}) {
+        for (const quint64 options : {quint64(0), quint64(1)}) {
+            const auto made = CXJSONResponseSerializer::serializerWithReadingOptions(options);
+            made->setRemovesKeysWithNullValues(flag);
+            std::optional<HTTPError> error;
+            EXPECT_EQ(made->responseObject(ok, R"({"a":null,"b":{"c":null}})", &error),
+                      QJsonValue(QJsonObject{{QStringLiteral("b"), QJsonObject{}}}))
+                << "flag " << flag << ", options " << options;
+            EXPECT_FALSE(error.has_value());
+        }
+    }
 }

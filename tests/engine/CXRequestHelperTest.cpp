@@ -268,7 +268,22 @@ TEST_F(CodeLibraryClientTest, CompletionRunsOnTheMainThreadWhenStartedElsewhere)
     EXPECT_EQ(outcome.calls, 1);
 }
 
-TEST_F(CodeLibraryClientTest, SharedClientIsOneObject)
+TEST_F(CodeLibraryClientTest, SharedClientIsCancelledThroughAnyOfItsCallersButNotByAnOwnClient)
 {
-    EXPECT_EQ(&CXRequestHelper::requestHelper(), &CXRequestHelper::requestHelper());
+    StandInSwitches hold;
+    hold.neverAnswer = true;
+    server.setSwitches(QString(), hold);
+
+    // One add-remote screen starts the question, another leaves and cancels through the shared client.
+    Outcome shared;
+    CXRequestHelper::requestHelper().requestDeviceType(recorder(shared));
+    ASSERT_TRUE(server.waitForRequests(1, 5000));
+    CXRequestHelper own; // the QR import's client
+    own.cancelRequest();
+    corvex::test::processEvents(20);
+    EXPECT_EQ(shared.calls, 0) << "a client of its own cancelled the shared client's request";
+    CXRequestHelper::requestHelper().cancelRequest();
+    ASSERT_TRUE(finished(shared));
+    ASSERT_TRUE(shared.error.has_value());
+    EXPECT_EQ(shared.error->kind, HTTPError::Kind::Cancelled);
 }

@@ -251,14 +251,28 @@ TEST_F(ConnectionManagerTest, OutputVolumeIsClampedToItsRange)
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 1.0f);
 }
 
-TEST_F(ConnectionManagerTest, SharedManagerCanBeReplaced)
+TEST_F(ConnectionManagerTest, SharedManagerKeepsItsStateUntilReplacedAndItsReplacementEndsItsSend)
 {
-    auto* first = &RDConnectionManager::sharedManager();
-    EXPECT_EQ(first, &RDConnectionManager::sharedManager());
-    {
-        Scoped<RDConnectionManager> replaced;
-        EXPECT_EQ(&RDConnectionManager::sharedManager(), replaced.get().get());
-        EXPECT_FALSE(RDConnectionManager::sharedManager().isConnected());
-    }
-    EXPECT_EQ(first, &RDConnectionManager::sharedManager());
+    auto* outer = &RDConnectionManager::sharedManager();
+    auto replaced = std::make_unique<Scoped<RDConnectionManager>>();
+    ASSERT_NE(&RDConnectionManager::sharedManager(), outer);
+    RDConnectionManager::sharedManager().setup();
+    route->plugHeadphones();
+    advance(0);
+    RDConnectionManager::sharedManager().addConnectionWithDriver(AccessoryKind::Fsk);
+    // What one caller set up, the next caller finds.
+    ASSERT_TRUE(RDConnectionManager::sharedManager().isConnected());
+    output->setEnding(RecordingAudioOutput::Ending::Manual);
+    RDConnectionManager::sharedManager().sendCMD(kCode, answers.completion());
+    ASSERT_TRUE(RDConnectionManager::sharedManager().isSending());
+    EXPECT_TRUE(answers.list.empty());
+
+    // Replaced: the send under way ends as failed for its caller, and the one before is back.
+    replaced.reset();
+    advance(0);
+    ASSERT_EQ(answers.list.size(), 1u);
+    EXPECT_FALSE(answers.list[0].success);
+    EXPECT_EQ(&RDConnectionManager::sharedManager(), outer);
+    EXPECT_FALSE(RDConnectionManager::sharedManager().isConnected());
+    EXPECT_FALSE(RDConnectionManager::sharedManager().isSending());
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include "engine/FSKConfig.h"
@@ -129,15 +131,33 @@ TEST_F(FskEncoderTest, ImageBoundFollowsTheConfiguration)
     EXPECT_TRUE(dataWithFSK("1,38000,3800,1").isEmpty());
 }
 
-TEST(FskConfigTest, TonesAreMadeOnlyFromTheirFrequencies)
+struct ToneCase {
+    const char* name;
+    double hz;
+    std::optional<FSKConfig::FSKModems> tone;
+};
+
+class FskToneTest : public ::testing::TestWithParam<ToneCase> {};
+
+// Only the two exact frequencies name a tone, and each tone is whole samples per cycle at
+// 44.1 kHz, so a stretch of whole cycles ends where the next one starts (at phase 0).
+TEST_P(FskToneTest, OnlyTheExactFrequenciesNameATone)
 {
-    using Modem = FSKConfig::FSKModems;
-    EXPECT_EQ(FSKConfig::modem(11025.0), Modem::Low);
-    EXPECT_EQ(FSKConfig::modem(14700.0), Modem::High);
-    EXPECT_EQ(FSKConfig::modem(19000.0), std::nullopt);
-    EXPECT_EQ(FSKConfig::modem(FSKConfig::rawValue(Modem::High)), Modem::High);
-    EXPECT_EQ(FSKConfig::samplesPerCycle(Modem::Low), 4);
-    EXPECT_EQ(FSKConfig::samplesPerCycle(Modem::High), 3);
-    const QSet<FSKConfig::Channel> channels{FSKConfig::Channel::Left, FSKConfig::Channel::Right, FSKConfig::Channel::Left};
-    EXPECT_EQ(channels.size(), 2);
+    const ToneCase& c = GetParam();
+    ASSERT_EQ(FSKConfig::modem(c.hz), c.tone);
+    if (!c.tone)
+        return;
+    EXPECT_EQ(FSKConfig::rawValue(*c.tone), c.hz);
+    EXPECT_EQ(double(FSKConfig::samplesPerCycle(*c.tone)) * c.hz, double(kWavSampleRate));
 }
+
+INSTANTIATE_TEST_SUITE_P(Frequencies, FskToneTest,
+                         ::testing::Values(ToneCase{"Low", 11025.0, FSKConfig::FSKModems::Low},
+                                           ToneCase{"High", 14700.0, FSKConfig::FSKModems::High},
+                                           ToneCase{"JustAboveLow", 11025.001, std::nullopt},
+                                           ToneCase{"JustBelowHigh", 14699.999, std::nullopt},
+                                           ToneCase{"BetweenTheTones", 12862.5, std::nullopt},
+                                           ToneCase{"AboveBoth", 19000.0, std::nullopt},
+                                           ToneCase{"Zero", 0.0, std::nullopt},
+                                           ToneCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });

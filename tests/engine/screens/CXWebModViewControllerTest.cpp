@@ -1,6 +1,8 @@
 #include <QPointer>
 
 #include "engine/screens/CXWebModViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -188,7 +190,13 @@ TEST_F(WebModPageTest, HomeLeavesTheWholeRemoteAndShowsTheBarBelow)
     advance(1);
     ASSERT_EQ(outer->topViewController(), tabs.data());
 
-    page->home();
+    // The user taps the way home at the left of the page's bar.
+    auto* inner = page->navigationController();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->navigationBar()->itemButtons().size(), 1);
+    Button* homeButton = inner->navigationBar()->itemButtons().first();
+    EXPECT_LT(homeButton->frame().center().x(), inner->navigationBar()->bounds().center().x());
+    ASSERT_TRUE(driver().tap(homeButton));
     advance(1);
     EXPECT_EQ(outer->topViewController(), below);
     EXPECT_FALSE(outer->isNavigationBarHidden());

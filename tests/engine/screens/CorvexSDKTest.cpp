@@ -315,15 +315,25 @@ TEST_F(FacadeTest, RegistrationMakesOneInstanceAndSetsUpAudioOnce)
     CorvexSDK::registerApp(QStringLiteral("key"), QStringLiteral("secret"));
     CorvexSDK* first = CorvexSDK::shareCorvexSDK();
     ASSERT_NE(first, nullptr);
-    CorvexSDK::registerApp(QStringLiteral("other"), QStringLiteral("other"));
-    EXPECT_EQ(CorvexSDK::shareCorvexSDK(), first);
     // The audio set-up watches the route: headphones now bring up the chooser.
     EXPECT_EQ(CorvexSDK::currentRemoteType(), 0u);
     route->plugHeadphones();
     advance(0);
-    ASSERT_NE(RDConnectionManager::sharedManager().soundDevices(), nullptr);
-    EXPECT_TRUE(RDConnectionManager::sharedManager().soundDevices()->isShown());
+    AccessoryChooser* chooser = RDConnectionManager::sharedManager().soundDevices();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isShown());
+    // The user picks a kind and the chooser goes.
     RDConnectionManager::sharedManager().addConnectionWithDriver(AccessoryKind::Fsk);
+    chooser->removeView();
+    advance(1);
+    ASSERT_FALSE(chooser->isShown());
+
+    // A second registration changes nothing: same facade, and no second audio set-up (which
+    // would check the route again and bring the chooser back over the screen).
+    CorvexSDK::registerApp(QStringLiteral("other"), QStringLiteral("other"));
+    advance(1);
+    EXPECT_EQ(CorvexSDK::shareCorvexSDK(), first);
+    EXPECT_FALSE(chooser->isShown()) << "the audio was set up again";
     EXPECT_EQ(CorvexSDK::currentRemoteType(), 2u);
     EXPECT_TRUE(CorvexSDK::isConnected());
 }
