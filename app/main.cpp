@@ -15,6 +15,7 @@
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
 #include "engine/CXHostSettings.h"
+#include "panels/PanelsInstall.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/core/AppInfo.h"
 #include "platform/audio/AudioOutput.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     // Rules every navigation bar and scroll view of the app follows.
     installFixedHeightWhenStatusBarHidden();
     installScrollViewPanGestureEvent();
+    // The folders' registries, in building order.
+    installPanels();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
-class View;
+#include "platform/ui/View.h"
 
 // Placements inside a nib's content view, on top of the layout helper's forms: all of them are
 // rules on the view, so the content lays itself out again when its owner is resized.
@@ -18,14 +19,6 @@ void pinRight(View* view, qreal inset);
 void pinBottom(View* view, qreal inset);
 // Own width and height.
 void size(View* view, qreal width, qreal height);
-
-} // namespace kit
-
-#include <QString>
-
-#include "platform/ui/View.h"
-
-namespace kit {
 
 // A new T named after its outlet, added to the parent.
 template <typename T>

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "panels/kit/RDRoundButton153.h"
 
 // The light panel's top row: mode, 4 h, 8 h and multicolour.

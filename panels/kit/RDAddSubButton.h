@@ -2,9 +2,8 @@
 
 #include <QPointer>
 
-#include "panels/kit/NibBackedView.h"
-
 #include "app/CXFadeButton.h"
+#include "panels/kit/NibBackedView.h"
 #include "platform/ui/Label.h"
 
 // The rocker: a plus key and a minus key with a caption between them (channel, volume, focus,

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "panels/kit/RDCursorView.h"
 #include "panels/kit/RDRoundButton72.h"
 

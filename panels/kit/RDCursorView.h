@@ -2,9 +2,8 @@
 
 #include <QPointer>
 
-#include "panels/kit/NibBackedView.h"
-
 #include "app/CXFadeButton.h"
+#include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton153.h"
 #include "panels/kit/RDRoundButton72.h"
 

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
 

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "panels/kit/RDLongRoundButton120.h"
 #include "panels/kit/RDRoundButton104.h"
 

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "panels/kit/RDPlayControlBasicView.h"
 #include "panels/kit/RDRoundButton104.h"
 

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "panels/kit/NibBackedView.h"
-
 #include "platform/ui/Button.h"
 
 // The top row of a panel: three plain keys (power, input and a third), decorated by the panel.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QJsonArray>
 #include <QJsonValue>
 
 #include "data/records/JsonLenient.h"
