@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers this folder's screens with the facade and the scene registry. Called by the entry
-// point after installData(), and by tests. Nothing to register yet.
+// Fills the registries with what the panels folder provides: the nibs of the key kit (rocker,
+// key groups). The entry point calls it once, in building order; tests call it too. Calling it
+// again registers the same builders again.
 void installPanels();

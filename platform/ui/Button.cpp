@@ -218,7 +218,9 @@ struct Placement {
 Placement place(const QRectF& content, QSizeF imageSize, QSizeF titleSize, Qt::Alignment horizontal,
                 const EdgeInsets& imageInsets, const EdgeInsets& titleInsets)
 {
-    titleSize.setWidth(std::max(0.0, std::min(titleSize.width(), content.width() - imageSize.width())));
+    // The title's insets narrow the room it may take (8 points each side leave width − 16).
+    const qreal titleRoom = content.width() - imageSize.width() - titleInsets.left - titleInsets.right;
+    titleSize.setWidth(std::max(0.0, std::min(titleSize.width(), titleRoom)));
     const qreal group = imageSize.width() + titleSize.width();
     qreal x = content.center().x() - group / 2;
     if (horizontal & Qt::AlignLeft)

@@ -20,7 +20,7 @@ struct Laid {
 
 // Breaks text into at most maxLines lines (0: no limit) no wider than width; the last line
 // that does not fit is cut with an ellipsis.
-Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLines)
+Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {
     Laid laid;
     const QFontMetricsF metrics(font);
@@ -30,7 +30,7 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
     if (maxLines == 1) {
         const qreal natural = metrics.horizontalAdvance(text.split(QLatin1Char('\n')).first());
         QString line = text.split(QLatin1Char('\n')).first();
-        if (natural > width)
+        if (natural > width && !clip)
             line = metrics.elidedText(line, Qt::ElideRight, width);
         laid.lines << line;
         laid.width = std::min(natural, width);
@@ -127,6 +127,29 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     return textSize(width);
 }
 
+QFont Label::fittedFont() const
+{
+    QFont font = m_font;
+    const qreal width = frame().width();
+    if (m_adjusts && m_lines == 1 && !m_text.isEmpty()) {
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
+        if (natural > width && natural > 0) {
+            qreal scale = width / natural;
+            if (m_minimumScale > 0)
+                scale = std::max(scale, m_minimumScale);
+            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
+        }
+    }
+    return font;
+}
+
+QStringList Label::displayedLines() const
+{
+    if (m_text.isEmpty())
+        return {};
+    return layoutText(m_text, fittedFont(), frame().width(), m_lines, m_lineBreak == LineBreakMode::Clipping).lines;
+}
+
 void Label::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -134,23 +157,15 @@ void Label::paintEvent(QPaintEvent*)
     if (m_text.isEmpty())
         return;
     const QRectF area(QPointF(0, 0), frame().size());
-    QFont font = m_font;
-    if (m_adjusts && m_lines == 1) {
-        const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
-        if (natural > area.width() && natural > 0) {
-            qreal scale = area.width() / natural;
-            if (m_minimumScale > 0)
-                scale = std::max(scale, m_minimumScale);
-            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
-        }
-    }
-    const Laid laid = layoutText(m_text, font, area.width(), m_lines);
+    const QFont font = fittedFont();
+    const Laid laid = layoutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.lineSpacing();
     qreal y = area.top() + (area.height() - laid.height) / 2;
     painter.setFont(font);
     painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(area);
     for (const QString& line : laid.lines) {
         painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), int(m_alignment | Qt::AlignVCenter), line);
         y += lineHeight;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "platform/ui/View.h"
 
@@ -11,6 +12,9 @@ class Label : public View {
     Q_OBJECT
 
 public:
+    // What a single line does with text wider than the label: cut with "…" or clipped at the edge.
+    enum class LineBreakMode { TruncatingTail, Clipping };
+
     explicit Label(const QRectF& frame = QRectF());
 
     [[nodiscard]] QString text() const { return m_text; }
@@ -35,6 +39,13 @@ public:
     void setAdjustsFontSizeToFitWidth(bool adjusts) { m_adjusts = adjusts; update(); }
     [[nodiscard]] qreal minimumScaleFactor() const { return m_minimumScale; }
     void setMinimumScaleFactor(qreal scale) { m_minimumScale = scale; }
+    [[nodiscard]] LineBreakMode lineBreakMode() const { return m_lineBreak; }
+    void setLineBreakMode(LineBreakMode mode) { m_lineBreak = mode; update(); }
+    // The font the text is drawn in at the present width: the label's font, shrunk to fit
+    // (not below the minimum scale) when adjustsFontSizeToFitWidth is on.
+    [[nodiscard]] QFont fittedFont() const;
+    // The lines as drawn at the present size.
+    [[nodiscard]] QStringList displayedLines() const;
 
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
     // The text's size laid out within `width` (no limit on lines when numberOfLines is 0).
@@ -59,4 +70,5 @@ private:
     int m_constraintUpdates = 0;
     bool m_adjusts = false;
     bool m_highlighted = false;
+    LineBreakMode m_lineBreak = LineBreakMode::TruncatingTail;
 };

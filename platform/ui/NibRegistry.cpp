@@ -13,6 +13,11 @@ NibRegistry& NibRegistry::instance()
 
 void NibRegistry::registerNib(const QString& name, Builder builder)
 {
+    registerNib(name, OwnedBuilder([builder = std::move(builder)](QObject*) { return builder(); }));
+}
+
+void NibRegistry::registerNib(const QString& name, OwnedBuilder builder)
+{
     std::lock_guard lock(m_mutex);
     m_builders.insert(name, std::move(builder));
 }
@@ -31,10 +36,15 @@ bool NibRegistry::contains(const QString& name) const
 
 QList<QObject*> NibRegistry::instantiate(const QString& name) const
 {
-    Builder builder;
+    return instantiate(name, nullptr);
+}
+
+QList<QObject*> NibRegistry::instantiate(const QString& name, QObject* owner) const
+{
+    OwnedBuilder builder;
     {
         std::lock_guard lock(m_mutex);
         builder = m_builders.value(name);
     }
-    return builder ? builder() : QList<QObject*>();
+    return builder ? builder(owner) : QList<QObject*>();
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ViewLayout.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Window.h"
 
@@ -210,11 +212,12 @@ void View::setFrame(const QRectF& frame)
 
 void View::applyGeometry(const QRectF& frame)
 {
-    const bool resized = frame.size() != m_presented.size();
+    const QSizeF oldSize = m_presented.size();
+    const bool resized = frame.size() != oldSize;
     m_presented = frame;
     setGeometry(toPixels(frame));
     if (resized)
-        layoutSubviews();
+        runLayout(oldSize);
 }
 
 void View::setCenter(const QPointF& center)
@@ -260,6 +263,8 @@ void View::attach(View* view, int index)
     } else {
         view->raise();
     }
+    if (moved && view->m_layoutData)
+        Layout::resolve(this);
     if (moved)
         view->didMoveToSuperview();
     if (oldWindow != view->hostWindow()) {
@@ -457,7 +462,7 @@ void View::setNeedsLayout()
         [self] {
             if (self && self->m_layoutPosted) {
                 self->m_layoutPosted = false;
-                self->layoutSubviews();
+                self->runLayout(self->m_presented.size());
             }
         },
         Qt::QueuedConnection);
@@ -468,7 +473,41 @@ void View::layoutIfNeeded()
     if (!m_layoutPosted)
         return;
     m_layoutPosted = false;
+    runLayout(m_presented.size());
+}
+
+void View::runLayout(const QSizeF& oldSize)
+{
+    updateConstraintsIfNeeded();
+    if (m_layoutData || oldSize != m_presented.size())
+        Layout::resolve(this, oldSize);
     layoutSubviews();
+}
+
+ViewLayout& View::layoutData()
+{
+    if (!m_layoutData)
+        m_layoutData = std::make_unique<ViewLayout>();
+    return *m_layoutData;
+}
+
+LayoutConstraint* View::constraintNamed(const QString& identifier) const
+{
+    return m_layoutData ? m_layoutData->named(identifier) : nullptr;
+}
+
+void View::setNeedsUpdateConstraints()
+{
+    m_needsUpdateConstraints = true;
+    setNeedsLayout();
+}
+
+void View::updateConstraintsIfNeeded()
+{
+    if (!m_needsUpdateConstraints)
+        return;
+    m_needsUpdateConstraints = false;
+    updateConstraints();
 }
 
 QSizeF View::sizeThatFits(const QSizeF& size) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 class GestureRecognizer;
+class LayoutConstraint;
+class ViewLayout;
 class Window;
 
 // The base of every on-screen element: a rectangle in points inside its superview, with a
@@ -81,6 +84,18 @@ public:
     void setNeedsLayout();
     void layoutIfNeeded();
     void setNeedsDisplay() { update(); }
+
+    // Layout rules (platform/ui/Layout.h): the constraints that size and place this view, the
+    // rows it spreads across itself and its autoresizing mask; made on first use.
+    [[nodiscard]] ViewLayout& layoutData();
+    [[nodiscard]] const ViewLayout* layoutDataIfAny() const { return m_layoutData.get(); }
+    // One of this view's constraints by its identifier, or null.
+    [[nodiscard]] LayoutConstraint* constraintNamed(const QString& identifier) const;
+    // A view makes or updates its own constraints here; runs before the next layout after
+    // setNeedsUpdateConstraints, or at once with updateConstraintsIfNeeded.
+    virtual void updateConstraints() {}
+    void setNeedsUpdateConstraints();
+    void updateConstraintsIfNeeded();
     [[nodiscard]] virtual QSizeF sizeThatFits(const QSizeF& size) const;
     void sizeToFit();
 
@@ -139,6 +154,8 @@ private:
     void applyGeometry(const QRectF& frame);
     void applyOpacity(qreal alpha);
     void attach(View* view, int index);
+    // Rules first (constraints and autoresizing of the subviews), then layoutSubviews.
+    void runLayout(const QSizeF& oldSize);
 
     QRectF m_frame;
     QRectF m_presented;
@@ -155,4 +172,6 @@ private:
     bool m_touchTaken = false;
     bool m_touchCancelled = false;
     QList<GestureRecognizer*> m_recognizers;
+    std::unique_ptr<ViewLayout> m_layoutData;
+    bool m_needsUpdateConstraints = false;
 };

@@ -1,0 +1,47 @@
+#include "panels/kit/KeyButtonLook.h"
+
+#include <QColor>
+#include <QPixmap>
+
+#include "app/CXFadeButton.h"
+#include "platform/core/AppInfo.h"
+#include "platform/image/ImageNamed.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+
+namespace {
+
+constexpr qreal kDisabledTitleAlpha = 0.3;
+
+} // namespace
+
+void applyKeyButtonLook(CXFadeButton* button, const KeyButtonLook& look)
+{
+    for (const auto& [state, name] : look.backgrounds)
+        button->setBackgroundImage(QPixmap::fromImage(imageNamed(name)), state);
+    if (look.disabledTitle == KeyButtonLook::DisabledTitle::WhiteFaded) {
+        QColor faded(Qt::white);
+        faded.setAlphaF(kDisabledTitleAlpha);
+        button->setTitleColor(faded, ControlState::Disabled);
+    }
+    if (look.fontSize)
+        button->titleLabel()->setFont(systemFont(*look.fontSize));
+    if (look.width)
+        Layout::width(button, *look.width);
+    switch (look.heightRule) {
+    case KeyButtonLook::HeightRule::EqualsWidth:
+        Layout::heightFromWidth(button, 1);
+        break;
+    case KeyButtonLook::HeightRule::Fixed:
+        Layout::height(button, look.height);
+        break;
+    case KeyButtonLook::HeightRule::None:
+        break;
+    }
+}
+
+qreal keyScreenWidth()
+{
+    return AppInfo::instance().screenSize().width();
+}

@@ -1,0 +1,113 @@
+#include "panels/kit/RDAddSubButton.h"
+
+#include <QColor>
+
+#include "app/CXFadeButton.h"
+#include "panels/kit/KeyButtonLook.h"
+#include "panels/kit/KitPlacement.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/NibRegistry.h"
+
+namespace {
+
+const QString kNibName = QStringLiteral("RDAddSubButton");
+constexpr qreal kDesignWidth = 375;
+constexpr qreal kRockerWidth = 62;
+constexpr qreal kRockerHeight = 150;
+// The plus and minus keys each take this share of the height; the caption sits between them.
+constexpr qreal kKeyShare = 0.36;
+constexpr qreal kSignFontSize = 28;
+constexpr qreal kCaptionFontSize = 13;
+constexpr qreal kFaceAlpha = 0.12;
+constexpr qreal kRimAlpha = 0.9;
+constexpr qreal kRimWidth = 1.5;
+constexpr qreal kPressedSignAlpha = 0.5;
+
+CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& name)
+{
+    auto* key = new CXFadeButton();
+    key->setName(name);
+    key->setTitle(sign);
+    key->titleLabel()->setFont(systemFont(kSignFontSize));
+    QColor pressed(Qt::white);
+    pressed.setAlphaF(kPressedSignAlpha);
+    key->setTitleColor(pressed, ControlState::Highlighted);
+    content->addSubview(key);
+    Layout::constrain(key, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
+    Layout::constrain(key, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
+    Layout::constrain(key, LayoutAttribute::Height, content, LayoutAttribute::Height, kKeyShare, 0);
+    return key;
+}
+
+} // namespace
+
+QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
+{
+    const qreal k = keyScreenWidth() / kDesignWidth;
+    auto* content = new View(QRectF(0, 0, kRockerWidth * k, kRockerHeight * k));
+    content->setName(QStringLiteral("view"));
+    auto* face = new View();
+    QColor faceColour(Qt::white);
+    faceColour.setAlphaF(kFaceAlpha);
+    QColor rim(Qt::white);
+    rim.setAlphaF(kRimAlpha);
+    face->setBackgroundColor(faceColour);
+    face->setBorderColor(rim);
+    face->setBorderWidth(kRimWidth);
+    face->setCornerRadius(kRockerWidth * k / 2);
+    face->setUserInteractionEnabled(false);
+    content->addSubview(face);
+    Layout::pinEdges(face);
+
+    CXFadeButton* add = makeSignKey(content, QStringLiteral("+"), QStringLiteral("addButton"));
+    Layout::top(add, 0);
+    CXFadeButton* sub = makeSignKey(content, QStringLiteral("\u2212"), QStringLiteral("subButton"));
+    kit::pinBottom(sub, 0);
+
+    auto* caption = new Label();
+    caption->setName(QStringLiteral("titleLabel"));
+    caption->setFont(systemFont(kCaptionFontSize));
+    caption->setTextColor(Qt::white);
+    caption->setTextAlignment(Qt::AlignHCenter);
+    caption->setText(QStringLiteral("音量"));
+    content->addSubview(caption);
+    Layout::constrain(caption, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
+    Layout::constrain(caption, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
+    Layout::constrain(caption, LayoutAttribute::Top, content, LayoutAttribute::Height, kKeyShare, 0);
+    Layout::constrain(caption, LayoutAttribute::Height, content, LayoutAttribute::Height, 1 - 2 * kKeyShare, 0);
+
+    if (auto* rocker = qobject_cast<RDAddSubButton*>(owner)) {
+        rocker->m_addButton = add;
+        rocker->m_subButton = sub;
+        rocker->m_titleLabel = caption;
+    }
+    return {content};
+}
+
+RDAddSubButton::RDAddSubButton(const QRectF& frame)
+    : NibBackedView(frame)
+{
+    xibSetup();
+}
+
+void RDAddSubButton::xibSetup()
+{
+    setupFromNib(kNibName, Attachment::Autoresizing);
+}
+
+void RDAddSubButton::registerNib()
+{
+    NibRegistry::instance().registerNib(kNibName, NibRegistry::OwnedBuilder(&RDAddSubButton::buildNib));
+}
+
+qreal RDAddSubButton::rockerWidth(qreal w)
+{
+    return w / kDesignWidth * kRockerWidth;
+}
+
+qreal RDAddSubButton::rockerHeight(qreal w)
+{
+    return w / kDesignWidth * kRockerHeight;
+}

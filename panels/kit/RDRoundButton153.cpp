@@ -1,0 +1,28 @@
+#include "panels/kit/RDRoundButton153.h"
+
+#include "panels/kit/KeyButtonLook.h"
+
+namespace {
+
+constexpr unsigned kNormal = unsigned(ControlState::Normal);
+constexpr unsigned kHighlighted = unsigned(ControlState::Highlighted);
+constexpr qreal keyWidth(qreal w) { return w / 375 * 76.5; }
+
+} // namespace
+
+RDRoundButton153::RDRoundButton153(const QRectF& frame)
+    : CXFadeButton(frame)
+{
+    RDRoundButton153::costomize();
+}
+
+void RDRoundButton153::costomize()
+{
+    KeyButtonLook look;
+    look.backgrounds = {{kNormal, QStringLiteral("btn_circle_153")}, {kHighlighted, QStringLiteral("btn_circle_153_hl")}};
+    look.disabledTitle = KeyButtonLook::DisabledTitle::WhiteFaded;
+    const qreal w = keyScreenWidth();
+    look.width = keyWidth(w);
+    look.heightRule = KeyButtonLook::HeightRule::EqualsWidth;
+    applyKeyButtonLook(this, look);
+}

@@ -1,0 +1,52 @@
+#include "panels/kit/RDTopButtonGroupView.h"
+
+#include "panels/kit/KeyButtonLook.h"
+#include "panels/kit/KitPlacement.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/NibRegistry.h"
+
+namespace {
+
+const QString kNibName = QStringLiteral("RDTopButtonGroupView");
+constexpr qreal kDesignWidth = 375;
+constexpr qreal kContentWidth = 375;
+constexpr qreal kContentHeight = 84;
+
+} // namespace
+
+RDTopButtonGroupView::RDTopButtonGroupView(const QRectF& frame)
+    : NibBackedView(frame)
+{
+    setupFromNib(kNibName, Attachment::Autoresizing);
+}
+
+void RDTopButtonGroupView::registerNib()
+{
+    NibRegistry::instance().registerNib(kNibName, NibRegistry::OwnedBuilder(&RDTopButtonGroupView::buildNib));
+}
+
+QList<QObject*> RDTopButtonGroupView::buildNib(QObject* owner)
+{
+    const qreal w = keyScreenWidth();
+    const qreal k = w / kDesignWidth;
+    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
+    content->setName(QStringLiteral("view"));
+    constexpr qreal kKeySide = 64;
+    constexpr qreal kRowInset = 30;
+    auto* left = kit::addNamed<Button>(content, QStringLiteral("leftButton"));
+    auto* middle = kit::addNamed<Button>(content, QStringLiteral("middleButton"));
+    auto* right = kit::addNamed<Button>(content, QStringLiteral("rightButton"));
+    for (Button* key : {left, middle, right}) {
+        kit::size(key, kKeySide * k, kKeySide * k);
+        kit::centreY(key);
+    }
+    Layout::spreadRow(content, {left, middle, right}, kRowInset * k, kRowInset * k);
+
+    if (auto* group = qobject_cast<RDTopButtonGroupView*>(owner)) {
+        group->m_leftButton = left;
+        group->m_middleButton = middle;
+        group->m_rightButton = right;
+    }
+    return {content};
+}

@@ -1,0 +1,308 @@
+#include "platform/ui/Layout.h"
+
+#include <optional>
+
+#include <QHash>
+#include <QRectF>
+
+#include "platform/ui/View.h"
+
+namespace {
+
+constexpr qreal kNoMultiplier = 0;
+constexpr qreal kSameValue = 1;
+
+using Frames = QHash<View*, QRectF>;
+
+qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
+{
+    switch (attribute) {
+    case LayoutAttribute::Left:
+        return rect.left();
+    case LayoutAttribute::Right:
+        return rect.right();
+    case LayoutAttribute::Top:
+        return rect.top();
+    case LayoutAttribute::Bottom:
+        return rect.bottom();
+    case LayoutAttribute::Width:
+        return rect.width();
+    case LayoutAttribute::Height:
+        return rect.height();
+    }
+    return 0;
+}
+
+QList<LayoutConstraint*> rulesOf(const View* view)
+{
+    const ViewLayout* data = view->layoutDataIfAny();
+    return data ? data->constraints() : QList<LayoutConstraint*>();
+}
+
+// Own sizes: constants first, then the sides derived from the other side (height = width × k).
+QRectF withOwnSize(const View* view, QRectF rect)
+{
+    const QList<LayoutConstraint*> rules = rulesOf(view);
+    for (const LayoutConstraint* rule : rules) {
+        if (!rule->isOwnSize() || rule->toItem())
+            continue;
+        if (rule->attribute() == LayoutAttribute::Width)
+            rect.setWidth(rule->constant());
+        else
+            rect.setHeight(rule->constant());
+    }
+    for (const LayoutConstraint* rule : rules) {
+        if (!rule->isOwnSize() || !rule->toItem())
+            continue;
+        const qreal value = attributeOf(rect, rule->toAttribute()) * rule->multiplier() + rule->constant();
+        if (rule->attribute() == LayoutAttribute::Width)
+            rect.setWidth(value);
+        else
+            rect.setHeight(value);
+    }
+    return rect;
+}
+
+bool hasPlacement(const View* view)
+{
+    const QList<LayoutConstraint*> rules = rulesOf(view);
+    return std::any_of(rules.begin(), rules.end(), [](const LayoutConstraint* rule) { return !rule->isOwnSize(); });
+}
+
+// One axis of the autoresizing rule: the change is shared by the flexible parts (leading margin,
+// size, trailing margin) in proportion to their present lengths, or equally when they are all 0.
+void autoresizeAxis(qreal& origin, qreal& length, qreal oldContainer, qreal newContainer, bool flexLead,
+                    bool flexSize, bool flexTrail)
+{
+    const qreal delta = newContainer - oldContainer;
+    if (delta == 0 || !(flexLead || flexSize || flexTrail))
+        return;
+    const qreal lead = origin;
+    const qreal size = length;
+    const qreal trail = oldContainer - origin - length;
+    const qreal total = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);
+    const int count = int(flexLead) + int(flexSize) + int(flexTrail);
+    auto share = [&](bool flexible, qreal part) {
+        if (!flexible)
+            return qreal(0);
+        return total > 0 ? delta * part / total : delta / count;
+    };
+    origin += share(flexLead, lead);
+    length += share(flexSize, size);
+}
+
+QRectF autoresized(QRectF rect, unsigned mask, const QSizeF& oldSize, const QSizeF& newSize)
+{
+    using namespace AutoresizingMask;
+    qreal x = rect.x(), w = rect.width(), y = rect.y(), h = rect.height();
+    autoresizeAxis(x, w, oldSize.width(), newSize.width(), mask & FlexibleLeftMargin, mask & FlexibleWidth,
+                   mask & FlexibleRightMargin);
+    autoresizeAxis(y, h, oldSize.height(), newSize.height(), mask & FlexibleTopMargin, mask & FlexibleHeight,
+                   mask & FlexibleBottomMargin);
+    return QRectF(x, y, w, h);
+}
+
+void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
+{
+    QList<View*> views;
+    qreal widths = 0;
+    for (const auto& view : row.views) {
+        if (view && frames.contains(view.data())) {
+            views.append(view.data());
+            widths += frames[view.data()].width();
+        }
+    }
+    if (views.isEmpty())
+        return;
+    const auto n = qreal(views.size());
+    qreal x = 0;
+    qreal gap = 0;
+    if (row.ends == LayoutRow::Ends::EqualSpaces) {
+        gap = (containerWidth - widths) / (n + 1);
+        x = gap;
+    } else {
+        const qreal free = containerWidth - row.leadingInset - row.trailingInset - widths;
+        gap = views.size() > 1 ? free / (n - 1) : 0;
+        x = row.leadingInset + (views.size() > 1 ? 0 : free / 2);
+    }
+    for (View* view : views) {
+        QRectF& rect = frames[view];
+        rect.moveLeft(x);
+        x += rect.width() + gap;
+    }
+}
+
+// The placement rules of one subview, one axis after the other; the own height may follow
+// the width that the horizontal rules gave.
+QRectF placed(View* view, View* container, const Frames& frames)
+{
+    QRectF rect = frames.value(view);
+    const QRectF containerBounds(QPointF(0, 0), container->frame().size());
+    std::optional<qreal> values[6];
+    for (const LayoutConstraint* rule : rulesOf(view)) {
+        if (rule->isOwnSize())
+            continue;
+        qreal reference = 0;
+        if (View* other = rule->toItem()) {
+            if (other == container)
+                reference = attributeOf(containerBounds, rule->toAttribute());
+            else if (frames.contains(other))
+                reference = attributeOf(frames.value(other), rule->toAttribute());
+            else
+                continue;
+        }
+        values[int(rule->attribute())] = reference * rule->multiplier() + rule->constant();
+    }
+    auto axis = [&rect](std::optional<qreal> lead, std::optional<qreal> trail, std::optional<qreal> size, bool horizontal) {
+        qreal origin = horizontal ? rect.x() : rect.y();
+        qreal length = horizontal ? rect.width() : rect.height();
+        if (size)
+            length = *size;
+        if (lead && trail) {
+            origin = *lead;
+            length = *trail - *lead;
+        } else if (lead) {
+            origin = *lead;
+        } else if (trail) {
+            origin = *trail - length;
+        }
+        if (horizontal)
+            rect = QRectF(origin, rect.y(), length, rect.height());
+        else
+            rect = QRectF(rect.x(), origin, rect.width(), length);
+    };
+    axis(values[int(LayoutAttribute::Left)], values[int(LayoutAttribute::Right)], values[int(LayoutAttribute::Width)],
+         true);
+    rect = withOwnSize(view, rect);
+    axis(values[int(LayoutAttribute::Top)], values[int(LayoutAttribute::Bottom)], values[int(LayoutAttribute::Height)],
+         false);
+    return rect;
+}
+
+LayoutConstraint* store(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
+                        qreal multiplier, qreal constant)
+{
+    auto rule = std::make_unique<LayoutConstraint>(item, attribute, toItem, toAttribute, multiplier, constant);
+    LayoutConstraint* added = item->layoutData().add(std::move(rule));
+    Layout::ruleChanged(item);
+    return added;
+}
+
+} // namespace
+
+LayoutConstraint* Layout::constrain(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
+                                    qreal multiplier, qreal constant)
+{
+    return store(item, attribute, toItem, toAttribute, multiplier, constant);
+}
+
+LayoutConstraint* Layout::width(View* view, qreal constant)
+{
+    return store(view, LayoutAttribute::Width, nullptr, LayoutAttribute::Width, kNoMultiplier, constant);
+}
+
+LayoutConstraint* Layout::height(View* view, qreal constant)
+{
+    return store(view, LayoutAttribute::Height, nullptr, LayoutAttribute::Height, kNoMultiplier, constant);
+}
+
+LayoutConstraint* Layout::heightFromWidth(View* view, qreal ratio)
+{
+    return store(view, LayoutAttribute::Height, view, LayoutAttribute::Width, ratio, 0);
+}
+
+QList<LayoutConstraint*> Layout::pinEdges(View* view)
+{
+    View* container = view->superview();
+    QList<LayoutConstraint*> rules;
+    for (LayoutAttribute edge :
+         {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})
+        rules.append(store(view, edge, container, edge, kSameValue, 0));
+    return rules;
+}
+
+LayoutConstraint* Layout::top(View* view, qreal constant)
+{
+    return store(view, LayoutAttribute::Top, view->superview(), LayoutAttribute::Top, kSameValue, constant);
+}
+
+LayoutConstraint* Layout::alignLeft(View* view, View* other, qreal constant)
+{
+    return store(view, LayoutAttribute::Left, other, LayoutAttribute::Left, kSameValue, constant);
+}
+
+void Layout::spreadRow(View* container, const QList<View*>& views)
+{
+    LayoutRow row;
+    for (View* view : views)
+        row.views.append(view);
+    container->layoutData().addRow(row);
+    resolve(container);
+}
+
+void Layout::spreadRow(View* container, const QList<View*>& views, qreal leadingInset, qreal trailingInset)
+{
+    LayoutRow row;
+    for (View* view : views)
+        row.views.append(view);
+    row.ends = LayoutRow::Ends::FixedInsets;
+    row.leadingInset = leadingInset;
+    row.trailingInset = trailingInset;
+    container->layoutData().addRow(row);
+    resolve(container);
+}
+
+void Layout::setAutoresizingMask(View* view, unsigned mask)
+{
+    view->layoutData().setAutoresizingMask(mask);
+}
+
+void Layout::resolve(View* container)
+{
+    resolve(container, container->frame().size());
+}
+
+void Layout::resolve(View* container, const QSizeF& oldSize)
+{
+    if (!container)
+        return;
+    const QSizeF newSize = container->frame().size();
+    const QList<View*> subviews = container->subviews();
+    Frames frames;
+    for (View* view : subviews)
+        frames.insert(view, withOwnSize(view, view->frame()));
+    if (oldSize != newSize) {
+        for (View* view : subviews) {
+            const ViewLayout* data = view->layoutDataIfAny();
+            if (data && data->autoresizingMask() != AutoresizingMask::None && !hasPlacement(view))
+                frames[view] = autoresized(frames[view], data->autoresizingMask(), oldSize, newSize);
+        }
+    }
+    if (const ViewLayout* data = container->layoutDataIfAny()) {
+        for (const LayoutRow& row : data->rows())
+            spread(row, newSize.width(), frames);
+    }
+    for (View* view : subviews) {
+        if (hasPlacement(view))
+            frames[view] = placed(view, container, frames);
+    }
+    for (View* view : subviews) {
+        const QRectF rect = frames.value(view);
+        if (rect != view->frame())
+            view->setFrame(rect);
+    }
+}
+
+void Layout::applyOwnSize(View* view)
+{
+    const QRectF rect = withOwnSize(view, view->frame());
+    if (rect != view->frame())
+        view->setFrame(rect);
+}
+
+void Layout::ruleChanged(View* view)
+{
+    applyOwnSize(view);
+    if (View* container = view->superview())
+        resolve(container);
+}
