@@ -1,6 +1,7 @@
 #include "engine/screens/SoundOutputDevices.h"
 
 #include <QFont>
+#include <QJsonObject>
 #include <QUrl>
 
 #include "engine/CXHostSettings.h"

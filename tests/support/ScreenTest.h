@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "platform/ui/Window.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
-
-class Window;
 
 namespace corvex::test {
 
