@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "engine/AccessoryChooser.h"
+#include "engine/RDCommandSink.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDFSKAudioConnection.h"
 #include "platform/audio/AudioRoute.h"
@@ -21,6 +22,12 @@ std::unique_ptr<RDConnectionManager>& sharedInstance()
 {
     static std::unique_ptr<RDConnectionManager> manager;
     return manager;
+}
+
+std::shared_ptr<RDCommandSink>& installedSink()
+{
+    static std::shared_ptr<RDCommandSink> sink;
+    return sink;
 }
 
 } // namespace
@@ -133,6 +140,8 @@ void RDConnectionManager::removeConnectionWithType(unsigned remoteType)
 
 bool RDConnectionManager::isConnected() const
 {
+    if (const auto& sink = installedSink())
+        return sink->isConnected();
     return m_connection && m_connection->isConnected();
 }
 
@@ -171,6 +180,10 @@ void RDConnectionManager::release(quint64 token)
 
 void RDConnectionManager::sendCMD(const QString& cmd, RDSendCompletion completion)
 {
+    if (const auto sink = installedSink()) {
+        sink->handle(RDCommand{{cmd}, RDCommand::Kind::Single, std::nullopt}, std::move(completion));
+        return;
+    }
     if (!isConnected()) {
         acceptSend(completion);
         return;
@@ -191,6 +204,10 @@ void RDConnectionManager::sendCMD(const QString& cmd, RDSendCompletion completio
 
 void RDConnectionManager::sendMultiCMD(const QStringList& cmds, RDSendCompletion completion)
 {
+    if (const auto sink = installedSink()) {
+        sink->handle(RDCommand{cmds, RDCommand::Kind::Batch, std::nullopt}, std::move(completion));
+        return;
+    }
     if (!acceptSend(completion))
         return;
     auto done = releasingCompletion(std::move(completion));
@@ -202,6 +219,10 @@ void RDConnectionManager::sendMultiCMD(const QStringList& cmds, RDSendCompletion
 
 void RDConnectionManager::sendMultiCMD(const QStringList& cmds, double specIntervel, RDSendCompletion completion)
 {
+    if (const auto sink = installedSink()) {
+        sink->handle(RDCommand{cmds, RDCommand::Kind::Batch, specIntervel}, std::move(completion));
+        return;
+    }
     if (!acceptSend(completion))
         return;
     auto done = releasingCompletion(std::move(completion));
@@ -252,4 +273,14 @@ void RDConnectionManager::writeSystemVolume(float volume)
         OutputVolume::instance().setVolume(volume);
     else
         Scheduler::instance().runOnMain([volume] { OutputVolume::instance().setVolume(volume); });
+}
+
+void RDConnectionManager::setCommandSink(std::shared_ptr<RDCommandSink> sink)
+{
+    installedSink() = std::move(sink);
+}
+
+std::shared_ptr<RDCommandSink> RDConnectionManager::commandSink()
+{
+    return installedSink();
 }
