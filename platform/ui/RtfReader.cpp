@@ -77,7 +77,8 @@ public:
                 text(QString(QChar::fromLatin1(c)));
             }
         }
-        if (!m_closed)
+        // Nothing but white space may follow the document's closing brace.
+        if (!m_closed || !m_in.mid(m_pos).trimmed().isEmpty())
             return std::nullopt;
         endParagraph(false);
         return m_result;
