@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include "data/records/JsonLenient.h"
