@@ -1,10 +1,8 @@
-// Entry point: reads the configuration, prepares the platform and opens the phone-sized window.
+// Entry point: reads the configuration, prepares the platform, lets each folder register its
+// screens and opens the phone-sized window on the remote home.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -13,27 +11,48 @@
 
 #include "app/AppConfigure.h"
 #include "app/AppInstall.h"
+#include "app/RunSampleData.h"
 #include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
+#include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
 #include "news/NewsInstall.h"
 #include "panels/PanelsInstall.h"
 #include "platform/audio/DefaultAudio.h"
-#include "platform/ui/AppFonts.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/AppFonts.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "platform/web/WebEngineBackend.h"
 #include "setup/SetupInstall.h"
 
 namespace {
 
+constexpr auto kHomeStoryboard = "WIFIStoryboard";
+constexpr auto kHomeScene = "RCHomeNavigation";
+constexpr auto kSettingsPlaceholder = "设置";
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The remote section becomes the app's home: the window's root
+// becomes a side drawer with the remote home in the centre and the settings on the left (a
+// placeholder page until the settings screen exists).
+void showRCHome(Window& window)
+{
+    ViewController* center = SceneRegistry::instance().instantiateScene(QString::fromLatin1(kHomeStoryboard),
+                                                                        QString::fromLatin1(kHomeScene));
+    if (!center)
+        center = new CXPlaceholderViewController(QString::fromLatin1(kHomeScene));
+    auto* left = new CXPlaceholderViewController(QString::fromUtf8(kSettingsPlaceholder));
+    window.setRootViewController(new SideDrawerController(center, left), true);
 }
 
 } // namespace
@@ -61,7 +80,9 @@ int main(int argc, char** argv)
         QStringLiteral("snapshot"), QStringLiteral("Write a PNG of the window here whenever it changes."), QStringLiteral("png"));
     const QCommandLineOption dataOption(QStringLiteral("data-root"), QStringLiteral("Folder of the app's data."),
                                         QStringLiteral("dir"));
-    parser.addOptions({configOption, snapshotOption, dataOption});
+    const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
+                                          QStringLiteral("Store sample remotes and a shop entry when none are stored."));
+    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption});
     parser.process(app);
 
     if (parser.isSet(dataOption))
@@ -81,6 +102,9 @@ int main(int argc, char** argv)
     const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
     std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
 
+    if (parser.isSet(sampleOption))
+        storeRunSampleData();
+
     // Each folder registers its screens, in building order.
     installEngineScreens();
     installApp();
@@ -90,23 +114,10 @@ int main(int argc, char** argv)
     installGuide();
     installNews();
 
-    const QSizeF screen = AppInfo::instance().screenSize();
-    QWidget window;
+    Window window;
     window.setWindowTitle(AppInfo::instance().displayName());
-    window.setFixedSize(screen.toSize());
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(QStringLiteral("我的遥控器"), &window);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFixedHeight(64);
-    title->setStyleSheet(QStringLiteral("background:#3378c7;color:white;font-size:18px;padding-top:20px;"));
-    auto* body = new QLabel(configProblem.isEmpty() ? QStringLiteral("还没有遥控器") : configProblem, &window);
-    body->setAlignment(Qt::AlignCenter);
-    body->setWordWrap(true);
-    body->setStyleSheet(QStringLiteral("background:#f2f2f2;color:#646464;font-size:15px;"));
-    layout->addWidget(title);
-    layout->addWidget(body, 1);
-    window.show();
+    window.makeKeyAndVisible();
+    showRCHome(window);
 
     std::unique_ptr<WindowSnapshotter> snapshotter;
     if (headless || parser.isSet(snapshotOption)) {

@@ -1,5 +1,7 @@
 #include "panels/PanelsInstall.h"
 
+#include "panels/home/RCHomeViewController.h"
+#include "panels/home/RCTitleView.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -10,6 +12,9 @@
 #include "panels/kit/RDPlayControlGroupView.h"
 #include "panels/kit/RDTopButtonGroupView.h"
 #include "panels/kit/RDVolGroupView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
 
 void installPanels()
 {
@@ -23,4 +28,9 @@ void installPanels()
     RDPlayControlGroupView::registerNib();
     LightTopButtonGroupView::registerNib();
     RDLightGroupView::registerNib();
+    NibRegistry::instance().registerNib(QString::fromLatin1(RCTitleView::kNibName),
+                                        [] { return QList<QObject*>{RCTitleView::makeFromNib()}; });
+    SceneRegistry::instance().registerScene(QString::fromLatin1(RCHomeViewController::kStoryboard),
+                                            QString::fromLatin1(RCHomeViewController::kSceneIdentifier),
+                                            [] { return RCHomeViewController::makeNavigation(); });
 }

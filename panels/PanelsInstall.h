@@ -1,6 +1,6 @@
 #pragma once
 
-// Fills the registries with what the panels folder provides: the nibs of the key kit (rocker,
-// key groups). The entry point calls it once, in building order; tests call it too. Calling it
-// again registers the same builders again.
+// Fills the nib and scene registries (and the facade's registries) with the remote panels'
+// screens and views. The entry point calls it at start-up, after the engine's and the app's;
+// tests call the same function. Calling it again replaces the same entries.
 void installPanels();

@@ -309,6 +309,14 @@ bool ManagedObjectContext::save(QString* error)
     for (const auto& object : std::as_const(m_inserted))
         changes.inserts << PersistentStoreCoordinator::Insert{object->m_entity, object->m_current};
 
+    QSet<QString> changedEntities;
+    for (const auto& change : std::as_const(changes.deletes))
+        changedEntities.insert(change.entity->name());
+    for (const auto& change : std::as_const(changes.updates))
+        changedEntities.insert(change.entity->name());
+    for (const auto& change : std::as_const(changes.inserts))
+        changedEntities.insert(change.entity->name());
+
     QList<qint64> keys;
     QString reason;
     if (!m_coordinator->commit(changes, &keys, &reason)) {
@@ -339,7 +347,32 @@ bool ManagedObjectContext::save(QString* error)
     m_deleted.clear();
     for (OpenScope& scope : m_scopes)
         scope.before.clear();
+    notifyChange(changedEntities);
     return true;
+}
+
+ManagedObjectContext::ObserverToken ManagedObjectContext::addChangeObserver(ChangeObserver observer)
+{
+    const ObserverToken token = m_nextObserverToken++;
+    m_observers.insert(token, std::make_shared<ChangeObserver>(std::move(observer)));
+    return token;
+}
+
+void ManagedObjectContext::removeChangeObserver(ObserverToken token)
+{
+    m_observers.remove(token);
+}
+
+void ManagedObjectContext::notifyChange(const QSet<QString>& changedEntities)
+{
+    if (changedEntities.isEmpty())
+        return;
+    // A copy: an observer may add or remove observers (or save again) while being told.
+    const auto observers = m_observers;
+    for (auto it = observers.cbegin(); it != observers.cend(); ++it) {
+        if (m_observers.contains(it.key()) && *it.value())
+            (*it.value())(changedEntities);
+    }
 }
 
 void ManagedObjectContext::rollback()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QHash>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 
 #include "platform/store/ChangeScope.h"
@@ -70,6 +73,16 @@ public:
     // Drops every pending change: inserts are detached, updates and deletes undone.
     void rollback();
 
+    // Told synchronously inside save(), once the change is written, with the names of the
+    // entities that changed; a save with nothing to write or a failed one tells nobody. An
+    // observer may fetch (and even change objects) in its call.
+    using ChangeObserver = std::function<void(const QSet<QString>& changedEntities)>;
+    using ObserverToken = quint64;
+    ObserverToken addChangeObserver(ChangeObserver observer);
+    void removeChangeObserver(ObserverToken token);
+    // Expires when the context is destroyed, so a long-lived observer can tell.
+    [[nodiscard]] std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
 private:
     friend class ManagedObject;
     friend class ChangeScope;
@@ -97,6 +110,7 @@ private:
 
     ManagedObjectPtr registeredObject(const EntityDescriptionPtr& entity, const PersistentStoreCoordinator::Row& row);
     void detach(ManagedObject& object);
+    void notifyChange(const QSet<QString>& changedEntities);
 
     std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
     quint64 m_nextInsertSequence = 1;
@@ -106,4 +120,7 @@ private:
     QList<OpenScope> m_scopes; // innermost last
     // One object per saved row: entity name -> row key -> object.
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
+    QMap<ObserverToken, std::shared_ptr<ChangeObserver>> m_observers;
+    ObserverToken m_nextObserverToken = 1;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };

@@ -4,10 +4,9 @@
 
 #include "platform/core/Scoped.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
-
-class Window;
 
 namespace corvex::test {
 

@@ -1,0 +1,73 @@
+#include "app/RunSampleData.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "engine/CXDBManager.h"
+#include "engine/RemoteDevice.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/UserDefaults.h"
+
+namespace {
+
+constexpr auto kSampleResource = "sample_devices_list";
+constexpr auto kShopKey = "ShopKey";
+constexpr auto kShopIconPath = "/static/shop/ad.png";
+constexpr auto kShopPagePath = "/mall/index.html";
+
+// The names the seeded remotes get, by device type.
+const QList<QPair<QString, QString>> kSeededNames{
+    {QStringLiteral("2"), QStringLiteral("客厅电视")},
+    {QStringLiteral("1"), QStringLiteral("客厅机顶盒")},
+    {QStringLiteral("7"), QStringLiteral("卧室空调")},
+};
+const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("客厅吊灯")};
+
+void storeSampleRemotes()
+{
+    ManagedObjectContext& context = CXDBManager::context();
+    if (!context.fetch<RemoteDevice>().isEmpty())
+        return;
+    RemoteDevice::initialDefaultRemoteDevices();
+    for (const auto& remote : context.fetch<RemoteDevice>()) {
+        for (const auto& [type, name] : kSeededNames) {
+            if (remote->device_type() == type)
+                remote->setShow_name(name);
+        }
+    }
+    context.save();
+    QFile file(AppInfo::instance().pathForResource(QString::fromLatin1(kSampleResource), QStringLiteral("json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (document.isArray())
+        RemoteDevice::saveRemoteDeviceWithArray(document.array(), kSampleNames);
+}
+
+void storeSampleShop()
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (!defaults.dictionaryForKey(QString::fromLatin1(kShopKey)).isEmpty())
+        return;
+    QString site = Configuration::instance().webSiteBaseUrl().toString();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    if (site.isEmpty())
+        return;
+    defaults.setObject(QVariantMap{{QStringLiteral("ext_link_icon"), site + QString::fromLatin1(kShopIconPath)},
+                                   {QStringLiteral("ext_link_url"), site + QString::fromLatin1(kShopPagePath)}},
+                       QString::fromLatin1(kShopKey));
+    defaults.synchronize();
+}
+
+} // namespace
+
+void storeRunSampleData()
+{
+    storeSampleRemotes();
+    storeSampleShop();
+}

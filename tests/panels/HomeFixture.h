@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QVariantMap>
+
+#include "engine/CXDBManager.h"
+#include "engine/RemoteDevice.h"
+#include "panels/PanelsInstall.h"
+#include "panels/home/RCDeviceCollectionViewCell.h"
+#include "panels/home/RCHomeViewController.h"
+#include "panels/home/RCTitleView.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Window.h"
+#include "tests/engine/screens/FacadeFixture.h"
+#include "tests/support/RecordingCommandSink.h"
+
+// The facade's fixture with the panels installed, the command recorder acting connected, and
+// helpers that store remotes and show the home scene in the window.
+class HomeTest : public FacadeTest {
+protected:
+    void SetUp() override
+    {
+        FacadeTest::SetUp();
+        installPanels();
+    }
+
+    // A remote of the type with the given keys; every key's code is "<key> code" made unique.
+    static std::shared_ptr<RemoteDevice> storeRemote(int type, const QStringList& keys, const QString& brand,
+                                                     const QString& model, const QString& rid)
+    {
+        QJsonObject commands;
+        for (const QString& name : keys)
+            commands.insert(name, key(codeOf(rid, name)));
+        return RemoteDevice::saveRemoteDeviceWithDictionary(QJsonObject{{QStringLiteral("rid"), rid},
+                                                                        {QStringLiteral("rmodel"), model},
+                                                                        {QStringLiteral("name"), brand},
+                                                                        {QStringLiteral("be_rc_type"), type},
+                                                                        {QStringLiteral("rc_command"), commands}});
+    }
+
+    // The code stored for a key of a remote made by storeRemote.
+    static QString codeOf(const QString& rid, const QString& keyName)
+    {
+        // Codes differ per remote and key; the recorder shows which one was handed over.
+        return QStringLiteral("1,38000,%1,%2").arg(rid).arg(qHash(keyName) % 100000);
+    }
+
+    RCHomeViewController* showHome()
+    {
+        navigation = SceneRegistry::instance().scene<NavigationController>(
+            QString::fromLatin1(RCHomeViewController::kStoryboard), QString::fromLatin1(RCHomeViewController::kSceneIdentifier));
+        EXPECT_NE(navigation, nullptr);
+        if (!navigation)
+            return nullptr;
+        window()->setRootViewController(navigation);
+        corvex::test::advance(1);
+        home = qobject_cast<RCHomeViewController*>(navigation->viewControllers().value(0));
+        EXPECT_NE(home, nullptr);
+        if (home)
+            home->collectionView()->layoutIfNeeded();
+        return home;
+    }
+
+    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const
+    {
+        return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(item, 0)));
+    }
+
+    static QVariantMap panelState(const QString& localId)
+    {
+        return UserDefaults::standardUserDefaults().dictionaryForKey(QStringLiteral("LocalDeviceIdKey") + localId);
+    }
+
+    corvex::test::ScopedCommandRecorder recorder;
+    NavigationController* navigation = nullptr;
+    RCHomeViewController* home = nullptr;
+};

@@ -1,0 +1,377 @@
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "app/BrowserSlot.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "tests/panels/HomeFixture.h"
+
+using corvex::test::advance;
+
+namespace {
+
+const auto kConnect = QStringLiteral("NotificationDeviceDidConnect");
+const auto kDisconnect = QStringLiteral("NotificationConnectDeviceDidDisConnect");
+
+// ---- Sizes and insets
+
+struct SizeCase {
+    const char* name;
+    qreal width;
+    qreal side;
+    qreal height;
+    qreal margin;
+};
+
+class HomeItemSize : public ::testing::TestWithParam<SizeCase> { };
+
+TEST_P(HomeItemSize, FollowsTheScreenWidth)
+{
+    const SizeCase& c = GetParam();
+    const QSizeF size = RCHomeViewController::itemSizeForScreen(QSizeF(c.width, 736));
+    EXPECT_DOUBLE_EQ(size.width(), c.side);
+    EXPECT_NEAR(size.height(), c.height, 0.001);
+    const EdgeInsets inset = RCHomeViewController::sectionInsetForScreen(QSizeF(c.width, 736), true);
+    EXPECT_NEAR(inset.left, c.margin, 0.005);
+    EXPECT_NEAR(inset.top, c.margin, 0.005);
+    EXPECT_NEAR(inset.bottom, c.margin, 0.005);
+    EXPECT_NEAR(inset.right, c.margin, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HomeItemSize,
+                         ::testing::Values(SizeCase{"W414", 414, 182, 120.339, 20},
+                                           SizeCase{"W375", 375, 165, 165.0 * 121 / 183, 18.12},
+                                           SizeCase{"W320", 320, 140, 140.0 * 121 / 183, 15.46}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HomeInsets, TheLoneAddCellIsCentredBelowATenthOfTheScreen)
+{
+    const EdgeInsets inset = RCHomeViewController::sectionInsetForScreen(QSizeF(320, 568), false);
+    EXPECT_DOUBLE_EQ(inset.left, 90);
+    EXPECT_DOUBLE_EQ(inset.right, 90);
+    EXPECT_NEAR(inset.top, 84.776, 0.001);
+    EXPECT_DOUBLE_EQ(inset.bottom, 0);
+}
+
+} // namespace
+
+// ---- Quick power key
+
+struct PowerCase {
+    const char* name;
+    int type;
+    QStringList keys;
+    bool storedOn;   // the panel state says "on" before the tap (the key shows selected)
+    bool editing;
+    QString expectedKey; // empty: nothing handed over
+    QString storedAfter; // "ARPowerKey" afterwards; empty: nothing stored
+};
+
+class HomePower : public HomeTest, public ::testing::WithParamInterface<PowerCase> { };
+
+TEST_P(HomePower, HandsOverTheKeyOfTheTypeAndFlipsTheFlag)
+{
+    const PowerCase& c = GetParam();
+    const auto remote = storeRemote(c.type, c.keys, QStringLiteral("华视"), QStringLiteral("M-1"), QStringLiteral("9001"));
+    ASSERT_TRUE(remote);
+    if (c.storedOn)
+        UserDefaults::standardUserDefaults().setObject(QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("1")}},
+                                                       QStringLiteral("LocalDeviceIdKey") + remote->localDevice_id());
+    ASSERT_TRUE(showHome());
+    if (c.editing)
+        home->handleLongPress(nullptr);
+    RCDeviceCollectionViewCell* cell = remoteCell(0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->isPowerOn(), c.storedOn && (c.type == 6 || c.type == 7 || c.type == 8));
+
+    ASSERT_TRUE(driver().tap(cell->powerButton()));
+
+    if (c.expectedKey.isEmpty()) {
+        EXPECT_TRUE(recorder->records().empty());
+    } else {
+        ASSERT_EQ(recorder->records().size(), 1u);
+        EXPECT_EQ(recorder->records().front().code(), codeOf(QStringLiteral("9001"), c.expectedKey));
+        EXPECT_FALSE(recorder->records().front().hasCompletion);
+    }
+    const QVariantMap state = panelState(remote->localDevice_id());
+    if (c.storedAfter.isEmpty() && !c.storedOn)
+        EXPECT_TRUE(state.isEmpty());
+    else if (!c.storedAfter.isEmpty())
+        EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")), QVariant(c.storedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, HomePower,
+    ::testing::Values(
+        PowerCase{"SelectedFanWithoutPoweroffSendsPower", 6, {QStringLiteral("power")}, true, false, QStringLiteral("power"), QStringLiteral("0")},
+        PowerCase{"SelectedLightWithPoweroffSendsPoweroff", 8, {QStringLiteral("power"), QStringLiteral("poweroff")}, true, false,
+                  QStringLiteral("poweroff"), QStringLiteral("0")},
+        PowerCase{"LightThatIsOffSendsPower", 8, {QStringLiteral("power"), QStringLiteral("poweroff")}, false, false,
+                  QStringLiteral("power"), QStringLiteral("1")},
+        PowerCase{"TvSendsPowerAndStoresNothing", 2, {QStringLiteral("power")}, false, false, QStringLiteral("power"), QString()},
+        PowerCase{"WhileEditingNothingIsSent", 7, {QStringLiteral("on"), QStringLiteral("off")}, false, true, QString(), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
+{
+    const auto ac = storeRemote(7, {QStringLiteral("on"), QStringLiteral("off")}, QStringLiteral("天明"), QStringLiteral("KFR"),
+                                QStringLiteral("9002"));
+    ASSERT_TRUE(ac);
+    const QString stateKey = QStringLiteral("LocalDeviceIdKey") + ac->localDevice_id();
+    UserDefaults::standardUserDefaults().setObject(QVariantMap{{QStringLiteral("ARModelKey"), 2}}, stateKey);
+    ASSERT_TRUE(showHome());
+
+    ASSERT_TRUE(driver().tap(remoteCell(0)->powerButton()));
+    QVariantMap state = panelState(ac->localDevice_id());
+    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).metaType().id(), QMetaType::QString);
+    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(state.value(QStringLiteral("ARModelKey")).toInt(), 2);
+    EXPECT_TRUE(remoteCell(0)->isPowerOn());
+
+    ASSERT_TRUE(driver().tap(remoteCell(0)->powerButton()));
+    state = panelState(ac->localDevice_id());
+    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(state.value(QStringLiteral("ARModelKey")).toInt(), 2);
+    EXPECT_FALSE(remoteCell(0)->isPowerOn());
+
+    EXPECT_EQ(recorder->codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
+                                              codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
+}
+
+// ---- Names and the live list
+
+TEST_F(HomeTest, EmptyBrandAndOwnNameFallBackAndAStoredRemoteAppearsByItself)
+{
+    const auto unnamed = storeRemote(2, {QStringLiteral("power")}, QString(), QStringLiteral("HV-42"), QStringLiteral("9003"));
+    ASSERT_TRUE(unnamed);
+    unnamed->setShow_name(QString());
+    ASSERT_TRUE(unnamed->save());
+    ASSERT_TRUE(showHome());
+    ASSERT_EQ(home->collectionView()->numberOfItems(0), 2);
+    EXPECT_EQ(remoteCell(0)->nameLabel()->text(), QStringLiteral("未命名"));
+    EXPECT_EQ(remoteCell(0)->displayNameLabel()->text(), QStringLiteral("HV-42"));
+
+    const auto later = storeRemote(6, {QStringLiteral("power")}, QStringLiteral("美风"), QStringLiteral("FS-40"), QStringLiteral("9004"));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(home->rcArray().size(), 2); // the list is replaced inside the save
+    advance(0);
+    home->collectionView()->layoutIfNeeded();
+    ASSERT_EQ(home->collectionView()->numberOfItems(0), 3);
+    EXPECT_EQ(remoteCell(1)->nameLabel()->text(), QStringLiteral("美风"));
+}
+
+// ---- Deleting
+
+TEST_F(HomeTest, ConfirmingTheDeleteAlertRemovesExactlyThatRemote)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9010"));
+    storeRemote(6, {QStringLiteral("power")}, QStringLiteral("美风"), QStringLiteral("B"), QStringLiteral("9011"));
+    storeRemote(8, {QStringLiteral("power")}, QStringLiteral("明亮"), QStringLiteral("C"), QStringLiteral("9012"));
+    ASSERT_TRUE(showHome());
+
+    driver().longPress(remoteCell(1));
+    EXPECT_TRUE(home->isEditing());
+    ASSERT_TRUE(remoteCell(1));
+    EXPECT_FALSE(remoteCell(1)->deleteButton()->isHidden());
+    ASSERT_TRUE(driver().tap(remoteCell(1)->deleteButton()));
+    EXPECT_TRUE(home->isEditing()); // a tap on a button keeps the edit mode
+
+    const auto alerts = AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.front()->title(), QStringLiteral("删除确认"));
+    EXPECT_EQ(alerts.front()->message(), QStringLiteral("确认要删除此遥控器吗"));
+    EXPECT_EQ(alerts.front()->buttonTitleAtIndex(0), QStringLiteral("取消"));
+    EXPECT_EQ(alerts.front()->buttonTitleAtIndex(1), QStringLiteral("确认"));
+    alerts.front()->dismissWithClickedButtonIndex(1, false);
+    advance(1);
+
+    EXPECT_TRUE(home->collectionView()->lastUpdateWasConsistent());
+    home->collectionView()->layoutIfNeeded();
+    ASSERT_EQ(home->collectionView()->numberOfItems(0), 3);
+    EXPECT_EQ(remoteCell(0)->nameLabel()->text(), QStringLiteral("华视"));
+    EXPECT_EQ(remoteCell(1)->nameLabel()->text(), QStringLiteral("明亮"));
+    EXPECT_EQ(CXDBManager::context().fetch<RemoteDevice>().size(), 2);
+    EXPECT_TRUE(home->isEditing());
+}
+
+TEST_F(HomeTest, CancellingTheDeleteAlertKeepsTheRemote)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9013"));
+    ASSERT_TRUE(showHome());
+    home->handleLongPress(nullptr);
+    remoteCell(0)->deleteButtonDidClick();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
+    advance(1);
+    EXPECT_EQ(CXDBManager::context().fetch<RemoteDevice>().size(), 1);
+    EXPECT_EQ(home->collectionView()->numberOfItems(0), 2);
+}
+
+TEST_F(HomeTest, DeletingTheLastRemoteWhileEditingEndsTheEditModeAndCentresTheAddCell)
+{
+    const auto only = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9014"));
+    ASSERT_TRUE(showHome());
+    home->handleLongPress(nullptr);
+    ASSERT_TRUE(home->isEditing());
+
+    home->deleteRDeive(only);
+    advance(1);
+
+    EXPECT_FALSE(home->isEditing());
+    EXPECT_EQ(home->tapGesture()->view(), nullptr);
+    home->collectionView()->layoutIfNeeded();
+    ASSERT_EQ(home->collectionView()->numberOfItems(0), 1);
+    const QRectF addCell = home->collectionView()->frameForItem(IndexPath::forItem(0, 0));
+    const QSizeF screen = AppInfo::instance().screenSize();
+    EXPECT_NEAR(addCell.center().x(), screen.width() / 2, 0.5);
+    EXPECT_NEAR(addCell.top(), screen.height() * 110 / 737, 0.01);
+}
+
+TEST_F(HomeTest, AFailedDeleteSaysSoAndKeepsTheCell)
+{
+    const auto tv = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9015"));
+    ASSERT_TRUE(showHome());
+    const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
+    {
+        const QString connection = QStringLiteral("home-refuse");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE DELETE ON RemoteDevice BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    home->deleteRDeive(tv);
+    advance(0.1);
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("删除失败！"));
+    home->collectionView()->layoutIfNeeded();
+    EXPECT_EQ(home->collectionView()->numberOfItems(0), 2);
+    ASSERT_TRUE(remoteCell(0));
+    EXPECT_EQ(remoteCell(0)->nameLabel()->text(), QStringLiteral("华视"));
+}
+
+// ---- The connection dot
+
+TEST_F(HomeTest, TheDotFollowsTheAccessoryOnlyWhileTheHomeIsVisible)
+{
+    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    ASSERT_TRUE(showHome());
+    View* dot = home->titleView()->statusIconView();
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128)); // off when it appeared
+
+    NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
+    EXPECT_EQ(dot->backgroundColor(), QColor(0, 255, 0));
+    NotificationCenter::defaultCenter().postNotificationName(kDisconnect);
+    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128));
+
+    navigation->pushViewController(new ViewController(), false);
+    advance(1);
+    NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
+    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128));
+}
+
+// ---- The advert button
+
+struct ShopCase {
+    const char* name;
+    QString icon;
+    QString url;
+    bool buttonShown;
+    QString pushed; // the address the browser opens; empty: nothing pushed
+};
+
+class HomeShop : public HomeTest, public ::testing::WithParamInterface<ShopCase> { };
+
+TEST_P(HomeShop, OpensOnlyWebPages)
+{
+    const ShopCase& c = GetParam();
+    QVariantMap shop;
+    if (!c.icon.isNull())
+        shop.insert(QStringLiteral("ext_link_icon"), c.icon);
+    if (!c.url.isNull())
+        shop.insert(QStringLiteral("ext_link_url"), c.url);
+    UserDefaults::standardUserDefaults().setObject(shop, QStringLiteral("ShopKey"));
+    QStringList opened;
+    BrowserSlot::ScopedMaker maker([&opened](const QString& url, std::function<void()>) {
+        opened << url;
+        return new ViewController();
+    });
+    ASSERT_TRUE(showHome());
+
+    Button* ad = home->adButton();
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad->superview() != nullptr, c.buttonShown);
+    if (c.buttonShown)
+        ASSERT_TRUE(driver().tap(ad));
+    advance(1);
+    if (c.pushed.isEmpty()) {
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(navigation->viewControllers().size(), 1);
+    } else {
+        EXPECT_EQ(opened, QStringList{c.pushed});
+        EXPECT_EQ(navigation->viewControllers().size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HomeShop,
+    ::testing::Values(
+        ShopCase{"NoIconRemovesTheButton", QString(), QStringLiteral("http://shop.example/mall"), false, QString()},
+        ShopCase{"IconAndPageOpenThePage", QStringLiteral("http://shop.example/ad.png"), QStringLiteral("https://shop.example/mall"),
+                 true, QStringLiteral("https://shop.example/mall")},
+        ShopCase{"ScriptAddressOpensNothing", QStringLiteral("http://shop.example/ad.png"), QStringLiteral("javascript:alert(1)"),
+                 true, QString()},
+        ShopCase{"FileAddressOpensNothing", QStringLiteral("http://shop.example/ad.png"), QStringLiteral("file:///etc/passwd"), true,
+                 QString()},
+        ShopCase{"FileIconIsNotLoaded", QStringLiteral("file:///tmp/ad.png"), QStringLiteral("http://shop.example/mall"), false,
+                 QString()},
+        ShopCase{"NoPageDoesNothing", QStringLiteral("http://shop.example/ad.png"), QString(), true, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Selection
+
+TEST_F(HomeTest, SelectingARemoteOpensItAndNothingWhileEditing)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9020"));
+    ASSERT_TRUE(showHome());
+    home->handleLongPress(nullptr);
+    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+
+    home->cancelLongPress(nullptr);
+    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+TEST_F(HomeTest, TheAddFlowOpensTheFirstNewRemoteOnlyWhenThereIsOne)
+{
+    ASSERT_TRUE(showHome());
+    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    advance(1);
+    const auto completion = CorvexSDK::pendingCreateCompletion();
+    ASSERT_TRUE(completion);
+    completion({}, QString());
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控器创建成功！"));
+
+    const auto tv = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9021"));
+    completion({tv}, QString());
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
