@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 
 #include "app/AppConfigure.h"
+#include "app/StringUtils.h"
+#include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
@@ -15,6 +17,27 @@ namespace {
 
 constexpr int kReviewJpegQuality = 50;
 constexpr auto kReviewPictureName = "pic.jpg";
+constexpr quint64 kWeiboPageSize = 15;
+
+QString bindingType(qint32 weiboType)
+{
+    switch (weiboType) {
+    case TokenModel::SinaWeibo:
+        return QStringLiteral("sina");
+    case TokenModel::QQ:
+        return QStringLiteral("qqc");
+    case TokenModel::WeChat:
+        return QStringLiteral("wx");
+    default:
+        return QStringLiteral("");
+    }
+}
+
+// A text the server should see as empty rather than "(null)".
+QString orEmpty(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 } // namespace
 
@@ -81,6 +104,171 @@ void RequestHelper::requestSendReviewToServerWithImage(const QImage& image, cons
                       QStringLiteral("image/jpeg"), jpeg});
     }
     send(request, std::move(complete));
+}
+
+void RequestHelper::requestAppInstallOrUpdate(AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("count_capa"))
+             .query(QStringLiteral("v"), AppConfigure::appVersion())
+             .query(QStringLiteral("bapp_id"), AppConfigure::appid())
+             .query(QStringLiteral("channel"), AppConfigure::distChannel())
+             .query(QStringLiteral("app"), AppConfigure::appName()),
+         [complete = std::move(complete)](const RequestAnswer& outcome) {
+             if (!complete)
+                 return;
+             if (outcome.isFailure())
+                 complete(outcome);
+             else if (JsonLenient::int32Value(outcome.dictionary().value(QStringLiteral("status"))) == 1)
+                 complete(outcome);
+         });
+}
+
+void RequestHelper::authWithCode(const QString& code, const QString& authId, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("auth"))
+             .query(QStringLiteral("authcode"), code)
+             .query(QStringLiteral("authappid"), authId),
+         std::move(complete));
+}
+
+void RequestHelper::requestSplashImages(FlagCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("home_pic"))
+             .query(QStringLiteral("ctype"), 1)
+             .query(QStringLiteral("ps"), 1)
+             .query(QStringLiteral("appid"), AppConfigure::appid()),
+         flag(std::move(complete)));
+}
+
+void RequestHelper::userLogin(const QString& user, const QString& password, AnswerOrTextCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("login"))
+             .query(QStringLiteral("user"), user)
+             .query(QStringLiteral("pwd"), md5HexDigest32(password))
+             .query(QStringLiteral("appid"), AppConfigure::appid()),
+         answerOrText(std::move(complete)));
+}
+
+void RequestHelper::userRegist(const QString& user, const QString& password, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("register"))
+             .query(QStringLiteral("user"), user)
+             .query(QStringLiteral("pwd"), md5HexDigest32(password))
+             .query(QStringLiteral("appid"), AppConfigure::appid()),
+         std::move(complete));
+}
+
+void RequestHelper::bindUserWithToken(const TokenModel& token, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("binding"))
+             .query(QStringLiteral("type"), bindingType(token.weiboType))
+             .query(QStringLiteral("user"), token.uid)
+             .query(QStringLiteral("token"), token.token)
+             .query(QStringLiteral("expires"), token.expires)
+             .query(QStringLiteral("openid"), token.uid)
+             .query(QStringLiteral("tsecret"), QStringLiteral(""))
+             .query(QStringLiteral("nickname"), token.username)
+             .query(QStringLiteral("face"), token.icon),
+         std::move(complete));
+}
+
+void RequestHelper::requestUserInfosWithUID(const QString& uid, AnswerOrErrorCompletion complete)
+{
+    ContentRequest request = ContentRequest::live(QStringLiteral("user_info"));
+    if (uid.isEmpty()) {
+        failWithoutSending(request, HTTPError::make(HTTPError::Kind::InvalidRequest, localizedString(QStringLiteral("请先登录"))),
+                           std::move(complete));
+        return;
+    }
+    send(request.query(QStringLiteral("uid"), uid).query(QStringLiteral("appid"), AppConfigure::appid()),
+         std::move(complete));
+}
+
+void RequestHelper::requestSaveUserInfosWithUser(const UserModel& user, AnswerOrErrorCompletion complete)
+{
+    ContentRequest request = ContentRequest::live(QStringLiteral("update_userinfo"));
+    if (user.authId.isEmpty()) {
+        failWithoutSending(request, HTTPError::make(HTTPError::Kind::InvalidRequest, localizedString(QStringLiteral("请先登录"))),
+                           std::move(complete));
+        return;
+    }
+    request.query(QStringLiteral("uid"), user.authId)
+        .field(QStringLiteral("nickname"), orEmpty(user.nickname))
+        .field(QStringLiteral("phone"), orEmpty(user.phone))
+        .field(QStringLiteral("email"), orEmpty(user.email))
+        .field(QStringLiteral("truename"), orEmpty(user.realname))
+        .field(QStringLiteral("address"), orEmpty(user.address))
+        .field(QStringLiteral("postcode"), orEmpty(user.postCode));
+    send(request, std::move(complete));
+}
+
+void RequestHelper::requestUserAgreement(AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("reg_agr")), std::move(complete));
+}
+
+void RequestHelper::requestNewsList(const QString& appid, quint64 pid, qint64 category, quint64 page, quint64 pageCount,
+                                    NewsListCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("news_list"))
+             .query(QStringLiteral("appid"), appid)
+             .query(QStringLiteral("pid"), pid)
+             .query(QStringLiteral("sign"), category)
+             .query(QStringLiteral("pn"), page)
+             .query(QStringLiteral("ps"), pageCount),
+         [complete = std::move(complete)](const RequestAnswer& outcome) {
+             if (!complete)
+                 return;
+             if (outcome.isFailure())
+                 complete({}, outcome);
+             else
+                 complete(NewsModel::newsModels(outcome.dictionary().value(QStringLiteral("result"))), outcome);
+         });
+}
+
+void RequestHelper::requestNews(quint64 newsId, NewsCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("news_details")).query(QStringLiteral("id"), newsId),
+         [complete = std::move(complete)](const RequestAnswer& outcome) {
+             if (!complete)
+                 return;
+             if (outcome.isFailure())
+                 complete(std::nullopt, outcome);
+             else
+                 complete(NewsModel::initWithDict(outcome.value()), outcome);
+         });
+}
+
+void RequestHelper::requestNewsTopicList(quint64 topicId, quint64 page, quint64 pageCount, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("news_topics"))
+             .query(QStringLiteral("id"), topicId)
+             .query(QStringLiteral("pn"), page)
+             .query(QStringLiteral("ps"), pageCount),
+         std::move(complete));
+}
+
+void RequestHelper::requestProgramDetailWithType(const QString& type, const QString& rid, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("pgm_details"))
+             .query(QStringLiteral("rid"), rid)
+             .query(QStringLiteral("type"), type),
+         std::move(complete));
+}
+
+void RequestHelper::requestProgramWeibosForPage(quint64 page, quint64 pid, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("pgm_weibo"))
+             .query(QStringLiteral("pid"), pid)
+             .query(QStringLiteral("pn"), page)
+             .query(QStringLiteral("ps"), kWeiboPageSize),
+         std::move(complete));
+}
+
+void RequestHelper::requestInteractList(AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("list_interact")).query(QStringLiteral("appid"), AppConfigure::appid()),
+         std::move(complete));
 }
 
 // --- Completion kinds ---------------------------------------------------------------------

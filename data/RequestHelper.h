@@ -7,6 +7,9 @@
 
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
+#include "data/records/NewsModel.h"
+#include "data/records/TokenModel.h"
+#include "data/records/UserModel.h"
 #include "platform/net/HTTPError.h"
 
 // The app's one client for the content server. Every request operation sends exactly one
@@ -27,6 +30,11 @@ public:
     // Answer or text: the answer, or a text answer holding the failure's description.
     using AnswerOrTextCompletion = std::function<void(const RequestAnswer& answerOrText)>;
 
+    // A news list on success (empty when the answer has none), or nothing with the failure.
+    using NewsListCompletion = std::function<void(const QList<NewsModel>& news, const RequestAnswer& failure)>;
+    // One article on success (nothing when the answer is not one), or nothing with the failure.
+    using NewsCompletion = std::function<void(const std::optional<NewsModel>& news, const RequestAnswer& failure)>;
+
     // Tells the road the session id of the logged-in user ("" when nobody is logged in).
     using SessionIdSource = std::function<QString()>;
 
@@ -40,6 +48,38 @@ public:
     // logged-in user. Without a session nothing is sent and the completion gets a failure.
     void requestSendReviewToServerWithImage(const QImage& image, const QString& contents, quint64 pid,
                                             AnswerOrErrorCompletion complete);
+
+    // Start-up.
+    // "count_capa": the install count; the block gets the answer only when its "status" is 1,
+    // and the failure.
+    void requestAppInstallOrUpdate(AnswerOrErrorCompletion complete);
+    // "auth": the partner attribution; a missing code travels as "(null)".
+    void authWithCode(const QString& code, const QString& authId, AnswerOrErrorCompletion complete);
+    // "home_pic": the splash picture.
+    void requestSplashImages(FlagCompletion complete);
+
+    // Accounts. The password never travels: "pwd" is its MD5 digest.
+    void userLogin(const QString& user, const QString& password, AnswerOrTextCompletion complete);
+    void userRegist(const QString& user, const QString& password, AnswerOrErrorCompletion complete);
+    // "binding": logs in with a social account's token.
+    void bindUserWithToken(const TokenModel& token, AnswerOrErrorCompletion complete);
+    // "user_info" of the given session id; without one nothing is sent and the completion
+    // gets a failure.
+    void requestUserInfosWithUID(const QString& uid, AnswerOrErrorCompletion complete);
+    // "update_userinfo": the user's profile fields as a form, as the user's session.
+    void requestSaveUserInfosWithUser(const UserModel& user, AnswerOrErrorCompletion complete);
+    // "reg_agr": the registration agreement as HTML under "content".
+    void requestUserAgreement(AnswerOrErrorCompletion complete);
+
+    // News and programmes.
+    void requestNewsList(const QString& appid, quint64 pid, qint64 category, quint64 page, quint64 pageCount,
+                         NewsListCompletion complete);
+    void requestNews(quint64 newsId, NewsCompletion complete);
+    void requestNewsTopicList(quint64 topicId, quint64 page, quint64 pageCount, AnswerOrErrorCompletion complete);
+    void requestProgramDetailWithType(const QString& type, const QString& rid, AnswerOrErrorCompletion complete);
+    void requestProgramWeibosForPage(quint64 page, quint64 pid, AnswerOrErrorCompletion complete);
+    // "list_interact": the interactions of the shake screen.
+    void requestInteractList(AnswerOrErrorCompletion complete);
 
     void setSessionIdSource(SessionIdSource source);
     [[nodiscard]] QString sessionId() const;

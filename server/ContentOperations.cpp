@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include "platform/core/Scheduler.h"
+#include "server/AccountOperations.h"
 #include "server/ClientChecks.h"
 
 namespace {
@@ -165,4 +166,5 @@ void ContentOperations::install(StandInServer& server)
         const QJsonArray operators = byCity.value(request.queryValue(QStringLiteral("area_name"))).toArray();
         return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
     });
+    AccountOperations::install(server);
 }

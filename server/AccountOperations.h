@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "server/StandInServer.h"
+
+// The account side of the stand-in server: accounts kept in memory (one sample account,
+// "zhangwei" / "123456"), login, registration, social binding, profile read and save, the
+// registration agreement, the partner attribution and the install count. Each login hands out
+// a new session id ("cookie_auth"), which the profile operations take as `uid`.
+class AccountOperations final {
+public:
+    static constexpr auto kSampleUser = "zhangwei";
+    static constexpr qint64 kSampleUid = 1024;
+    static constexpr auto kKnownPartner = "corvexpartner";
+    static constexpr auto kPartnerAppId = "2001";
+
+    // Registers the operations on the server; the accounts live as long as the server.
+    static void install(StandInServer& server);
+};
