@@ -231,7 +231,8 @@ std::optional<StandInResponse> StandInServer::sampleAnswer(const QString& c) con
     QFile file(m_dataDir + QLatin1Char('/') + c + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return StandInResponse::json(file.readAll());
+    // Sample addresses point back at this server, whatever port it runs on.
+    return StandInResponse::json(file.readAll().replace("${BASE_URL}", baseUrl().toUtf8()));
 }
 
 StandInSwitches StandInServer::switchesFor(const QString& c) const

@@ -9,6 +9,7 @@
 #include "data/SessionManager.h"
 #include "data/UserLoginManager.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -41,11 +42,11 @@ TokenModel sinaToken()
 }
 
 // A later start of the app: nothing in memory, the defaults read back from their file.
-void restart()
+[[nodiscard]] std::unique_ptr<corvex::Scoped<UserDefaults>> restart()
 {
     UserDefaults::standardUserDefaults().synchronize();
     SessionManager::sharedSession().reset();
-    UserDefaults::resetStandardUserDefaults();
+    return std::make_unique<corvex::Scoped<UserDefaults>>(nullptr);
 }
 
 } // namespace
@@ -83,7 +84,7 @@ TEST_F(SessionManagerTest, AutoLoginBringsTheUserBackWithTheBoundToken)
     session.mutableUser()->qq = sinaToken();
     Utils::storeArchiverData(session.user()->encodeWithCoder(), "UserKey");
 
-    restart();
+    const auto restarted = restart();
     EXPECT_FALSE(session.isLogin());
     session.autoLogin();
     ASSERT_TRUE(session.user().has_value());
@@ -116,7 +117,7 @@ TEST_F(SessionManagerTest, WithoutAutoLoginTheStoredUserIsLeftAsItWas)
     EXPECT_TRUE(session.isLogin());
     EXPECT_EQ(UserDefaults::standardUserDefaults().dataForKey("UserKey"), before);
     EXPECT_FALSE(UserLoginManager::getInstance().isUserLogin());
-    restart();
+    const auto restarted = restart();
     session.autoLogin();
     EXPECT_FALSE(session.user().has_value());
 }
