@@ -1,10 +1,12 @@
 #include "data/RequestHelper.h"
 
 #include <QBuffer>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 #include "app/AppConfigure.h"
 #include "app/StringUtils.h"
+#include "data/DBHelper.h"
 #include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"
 #include "platform/net/HTTPSessionManager.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr int kReviewJpegQuality = 50;
 constexpr auto kReviewPictureName = "pic.jpg";
 constexpr quint64 kWeiboPageSize = 15;
+// The hot-section category whose sections are the configured city's own.
+constexpr auto kLocalCategory = "local";
 
 QString bindingType(qint32 weiboType)
 {
@@ -37,6 +41,16 @@ QString bindingType(qint32 weiboType)
 QString orEmpty(const QString& text)
 {
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+// A record's channel id, given as a number or as its decimal text.
+std::optional<qint64> channelId(const QJsonValue& id)
+{
+    if (id.isDouble())
+        return id.toInteger();
+    bool ok = false;
+    const qint64 value = id.toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
 } // namespace
@@ -74,6 +88,100 @@ void RequestHelper::requestProviderList(const QString& cityName, AnswerOrErrorCo
              .query(QStringLiteral("vtype"), AppConfigure::vtype())
              .query(QStringLiteral("appid"), AppConfigure::appid()),
          std::move(complete));
+}
+
+void RequestHelper::requestChannelsInfo(const QString& channelIds, const QString& provider, std::function<void()> done)
+{
+    if (channelIds.isEmpty())
+        return;
+    send(ContentRequest::live(QStringLiteral("channel_info"))
+             .query(QStringLiteral("cid"), channelIds)
+             .query(QStringLiteral("pdate"), AppConfigure::serverTime())
+             .query(QStringLiteral("provider"), provider),
+         [done = std::move(done)](const RequestAnswer& outcome) {
+             // The callers ask again every minute with what is still out of date, so a failure
+             // or an unusable answer is simply dropped.
+             if (outcome.isFailure() || !outcome.value().isArray())
+                 return;
+             DBHelper& db = DBHelper::instance();
+             for (const QJsonValue& value : outcome.value().toArray()) {
+                 const QJsonObject record = value.toObject();
+                 const auto id = channelId(record.value(QLatin1String("id")));
+                 if (!id)
+                     continue;
+                 bool ok = false;
+                 const auto rows = db.channelsWithCid(*id, &ok);
+                 if (!ok || rows.isEmpty())
+                     continue;
+                 db.parseChannel(*rows.last(), record);
+             }
+             db.saveContext();
+             if (done)
+                 done();
+         });
+}
+
+void RequestHelper::requestLivingChannelListWithProvider(qint64 providerId, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("default"))
+             .query(QStringLiteral("pdate"), AppConfigure::serverTime())
+             .query(QStringLiteral("prov_id"), providerId),
+         std::move(complete));
+}
+
+void RequestHelper::requestAreaListWithParentId(qint64 parentId, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("area_list")).query(QStringLiteral("aid"), parentId), std::move(complete));
+}
+
+void RequestHelper::requestChannelEPGListWithCid(qint64 cid, const QString& pdate, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("epg_list"))
+             .query(QStringLiteral("cid"), cid)
+             .query(QStringLiteral("pdate"), pdate),
+         std::move(complete));
+}
+
+void RequestHelper::requestSectionCatsWithSecondsToCache(double /*seconds*/, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("category_list")), std::move(complete));
+}
+
+void RequestHelper::requestChannelsWithCat(qint64 category, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("category_type"))
+             .query(QStringLiteral("category"), category)
+             .query(QStringLiteral("area_id"), AppConfigure::cityId()),
+         std::move(complete));
+}
+
+void RequestHelper::requestChannelsWithKeywords(const QString& keyword, AnswerOrErrorCompletion complete)
+{
+    send(ContentRequest::live(QStringLiteral("search_channel"))
+             .query(QStringLiteral("keyword"), keyword)
+             .query(QStringLiteral("area_id"), AppConfigure::cityId()),
+         std::move(complete));
+}
+
+void RequestHelper::requestSectionCats(std::function<void(const std::optional<QJsonArray>& categories)> complete)
+{
+    send(ContentRequest::live(QStringLiteral("lanmu_cats")), [complete = std::move(complete)](const RequestAnswer& outcome) {
+        if (!complete)
+            return;
+        if (outcome.isFailure() || !outcome.value().isArray())
+            complete(std::nullopt);
+        else
+            complete(outcome.value().toArray());
+    });
+}
+
+void RequestHelper::requestRecommendSectionsInCategory(const QString& category, AnswerOrErrorCompletion complete)
+{
+    ContentRequest request = ContentRequest::live(QStringLiteral("rec_lanmu"));
+    request.query(QStringLiteral("catid"), category).query(QStringLiteral("appid"), AppConfigure::appid());
+    if (category == QLatin1String(kLocalCategory))
+        request.query(QStringLiteral("aid"), AppConfigure::cityId()).query(QStringLiteral("tag_id"), kLocalCategory);
+    send(request, std::move(complete));
 }
 
 void RequestHelper::requestSendReviewToServerWithImage(const QImage& image, const QString& contents, quint64 pid,

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QImage>
+#include <QJsonArray>
 #include <QString>
 
 #include "data/ContentRequest.h"
@@ -44,6 +46,30 @@ public:
     void requestSystemInit(FlagCompletion complete);
     // "provider_list": the TV operators of a city, by its name.
     void requestProviderList(const QString& cityName, AnswerOrErrorCompletion complete);
+    // Guide, channels and operators.
+    // "channel_info": writes the answer's programme data into the stored channels (the last
+    // stored row of each id, whatever its operator), saves once and then calls done. An empty
+    // id list sends nothing; a failure or an answer that is not a list changes nothing and
+    // never calls done.
+    void requestChannelsInfo(const QString& channelIds, const QString& provider, std::function<void()> done);
+    // "default": the operator's channel table (merged by the caller).
+    void requestLivingChannelListWithProvider(qint64 providerId, AnswerOrErrorCompletion complete);
+    // "area_list": the child areas of a parent area.
+    void requestAreaListWithParentId(qint64 parentId, AnswerOrErrorCompletion complete);
+    // "epg_list": one channel's schedule of a day.
+    void requestChannelEPGListWithCid(qint64 cid, const QString& pdate, AnswerOrErrorCompletion complete);
+    // "category_list": the channel categories; the seconds are not used.
+    void requestSectionCatsWithSecondsToCache(double seconds, AnswerOrErrorCompletion complete);
+    // "category_type": the channels of a category in the configured city.
+    void requestChannelsWithCat(qint64 category, AnswerOrErrorCompletion complete);
+    // "search_channel": the channels matching a keyword in the configured city.
+    void requestChannelsWithKeywords(const QString& keyword, AnswerOrErrorCompletion complete);
+    // "lanmu_cats": the hot-section categories; the list only when the answer is one, else
+    // nothing (also on failure).
+    void requestSectionCats(std::function<void(const std::optional<QJsonArray>& categories)> complete);
+    // "rec_lanmu": the recommended sections of a category; "local" (exactly) also sends the city.
+    void requestRecommendSectionsInCategory(const QString& category, AnswerOrErrorCompletion complete);
+
     // "send_comment": a programme review with an optional picture (sent as JPEG), as the
     // logged-in user. Without a session nothing is sent and the completion gets a failure.
     void requestSendReviewToServerWithImage(const QImage& image, const QString& contents, quint64 pid,

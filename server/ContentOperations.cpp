@@ -13,6 +13,7 @@
 #include "platform/core/Scheduler.h"
 #include "server/AccountOperations.h"
 #include "server/ClientChecks.h"
+#include "server/GuideOperations.h"
 
 namespace {
 
@@ -166,5 +167,6 @@ void ContentOperations::install(StandInServer& server)
         const QJsonArray operators = byCity.value(request.queryValue(QStringLiteral("area_name"))).toArray();
         return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
     });
+    GuideOperations::install(server);
     AccountOperations::install(server);
 }

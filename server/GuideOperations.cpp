@@ -1,0 +1,195 @@
+#include "server/GuideOperations.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+#include <QTimeZone>
+
+#include "platform/core/Scheduler.h"
+
+namespace {
+
+constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
+constexpr auto kDayFormat = "yyyy-MM-dd";
+constexpr auto kServerTimeZone = "Asia/Shanghai";
+constexpr int kProgrammeSeconds = 3600;
+constexpr int kScheduleFirstHour = 6;
+constexpr int kScheduleStepHours = 2;
+constexpr int kScheduleRows = 9;
+
+StandInResponse jsonAnswer(const QJsonValue& value)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    return StandInResponse::json(document.toJson(QJsonDocument::Compact));
+}
+
+StandInResponse refusal(const char* message)
+{
+    return StandInResponse::json(
+        QJsonDocument(QJsonObject{{QStringLiteral("code"), 400}, {QStringLiteral("error"), QString::fromUtf8(message)}})
+            .toJson(QJsonDocument::Compact),
+        400);
+}
+
+QJsonObject sample(const StandInServer& server, const QString& c)
+{
+    const auto answer = server.sampleAnswer(c);
+    return answer ? QJsonDocument::fromJson(answer->body).object() : QJsonObject();
+}
+
+// Every channel of the sample operators, each id once, in table order.
+QJsonArray allChannels(const StandInServer& server)
+{
+    QJsonArray all;
+    QSet<QString> seen;
+    const QJsonObject byOperator = sample(server, QStringLiteral("default"));
+    for (const QString& key : byOperator.keys()) {
+        for (const QJsonValue& value : byOperator.value(key).toArray()) {
+            const QString id = value.toObject().value(QLatin1String("id")).toString();
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                all.append(value);
+            }
+        }
+    }
+    return all;
+}
+
+QDateTime serverDate(const QString& text)
+{
+    QDateTime date = QDateTime::fromString(text, QString::fromLatin1(kServerTimeFormat));
+    if (date.isValid())
+        date.setTimeZone(QTimeZone(kServerTimeZone));
+    return date;
+}
+
+// The channel with its current programme started on the hour of the date, the next one after it.
+QJsonObject dated(QJsonObject channel, const QDateTime& date)
+{
+    QDateTime start = date;
+    start.setTime(QTime(date.time().hour(), 0));
+    const QString format = QString::fromLatin1(kServerTimeFormat);
+    channel.insert(QStringLiteral("curr_column_time"), start.toString(format));
+    channel.insert(QStringLiteral("next_column_time"), start.addSecs(kProgrammeSeconds).toString(format));
+    return channel;
+}
+
+QJsonObject listEntry(const QJsonObject& channel)
+{
+    return QJsonObject{{QStringLiteral("id"), channel.value(QLatin1String("id"))},
+                       {QStringLiteral("name"), channel.value(QLatin1String("name"))},
+                       {QStringLiteral("tag_id"), channel.value(QLatin1String("tag_id"))}};
+}
+
+} // namespace
+
+StandInResponse GuideOperations::channelInfo(const StandInServer& server, const StandInRequest& request)
+{
+    const QDateTime date = serverDate(request.queryValue(QStringLiteral("pdate")));
+    if (!date.isValid())
+        return refusal("pdate is required");
+    const QStringList ids = request.queryValue(QStringLiteral("cid")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QJsonArray answer;
+    for (const QJsonValue& value : allChannels(server)) {
+        const QJsonObject channel = value.toObject();
+        if (ids.contains(channel.value(QLatin1String("id")).toString()))
+            answer.append(dated(channel, date));
+    }
+    return jsonAnswer(answer);
+}
+
+StandInResponse GuideOperations::defaultList(const StandInServer& server, const StandInRequest& request)
+{
+    const QDateTime date = serverDate(request.queryValue(QStringLiteral("pdate")));
+    if (!date.isValid())
+        return refusal("pdate is required");
+    QJsonArray answer;
+    const QJsonArray table =
+        sample(server, QStringLiteral("default")).value(request.queryValue(QStringLiteral("prov_id"))).toArray();
+    for (const QJsonValue& value : table)
+        answer.append(dated(value.toObject(), date));
+    return jsonAnswer(answer);
+}
+
+StandInResponse GuideOperations::epgList(const StandInServer& server, const StandInRequest& request)
+{
+    const QDate day = QDate::fromString(request.queryValue(QStringLiteral("pdate")).left(10), QString::fromLatin1(kDayFormat));
+    if (!day.isValid())
+        return refusal("pdate is required");
+    const QString cid = request.queryValue(QStringLiteral("cid"));
+    QJsonObject channel;
+    for (const QJsonValue& value : allChannels(server)) {
+        if (value.toObject().value(QLatin1String("id")).toString() == cid)
+            channel = value.toObject();
+    }
+    if (channel.isEmpty())
+        return jsonAnswer(QJsonArray());
+    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone));
+    const QStringList names = {channel.value(QLatin1String("curr_column_name")).toString(),
+                               channel.value(QLatin1String("next_column_name")).toString(), QStringLiteral("精选剧场")};
+    QJsonArray rows;
+    for (int row = 0; row < kScheduleRows; ++row) {
+        const QDateTime start(day, QTime(kScheduleFirstHour + row * kScheduleStepHours, 0), QTimeZone(kServerTimeZone));
+        const bool live = start <= now && now < start.addSecs(kScheduleStepHours * 3600);
+        const int epgId = cid.toInt() * 1000 + row + 1;
+        rows.append(QJsonObject{{QStringLiteral("column_time"), start.toString(QString::fromLatin1(kServerTimeFormat))},
+                                {QStringLiteral("column_name"), names.at(row % names.size())},
+                                {QStringLiteral("column_id"), QString::number(cid.toInt() * 100 + row % names.size() + 1)},
+                                {QStringLiteral("is_live"), live ? QStringLiteral("1") : QStringLiteral("0")},
+                                {QStringLiteral("epg_id"), QString::number(epgId)},
+                                {QStringLiteral("column_img"), channel.value(QLatin1String("icon"))}});
+    }
+    return jsonAnswer(rows);
+}
+
+StandInResponse GuideOperations::channelsOfCategory(const StandInServer& server, const StandInRequest& request)
+{
+    const QString category = request.queryValue(QStringLiteral("category"));
+    QJsonArray answer;
+    for (const QJsonValue& value : allChannels(server)) {
+        if (value.toObject().value(QLatin1String("cat_id")).toString() == category)
+            answer.append(listEntry(value.toObject()));
+    }
+    return jsonAnswer(answer);
+}
+
+StandInResponse GuideOperations::searchChannel(const StandInServer& server, const StandInRequest& request)
+{
+    const QStringList words = request.queryValue(QStringLiteral("keyword")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QJsonArray answer;
+    for (const QJsonValue& value : allChannels(server)) {
+        const QString name = value.toObject().value(QLatin1String("name")).toString();
+        for (const QString& word : words) {
+            if (name.contains(word, Qt::CaseInsensitive)) {
+                answer.append(listEntry(value.toObject()));
+                break;
+            }
+        }
+    }
+    return jsonAnswer(answer);
+}
+
+void GuideOperations::install(StandInServer& server)
+{
+    server.setOperation(QStringLiteral("channel_info"),
+                        [&server](const StandInRequest& request) { return channelInfo(server, request); });
+    server.setOperation(QStringLiteral("default"), [&server](const StandInRequest& request) { return defaultList(server, request); });
+    server.setOperation(QStringLiteral("epg_list"), [&server](const StandInRequest& request) { return epgList(server, request); });
+    server.setOperation(QStringLiteral("category_type"),
+                        [&server](const StandInRequest& request) { return channelsOfCategory(server, request); });
+    server.setOperation(QStringLiteral("search_channel"),
+                        [&server](const StandInRequest& request) { return searchChannel(server, request); });
+    // Lists keyed by their parameter in the sample: the children of an area, the sections of a category.
+    server.setOperation(QStringLiteral("area_list"), [&server](const StandInRequest& request) {
+        return jsonAnswer(sample(server, QStringLiteral("area_list")).value(request.queryValue(QStringLiteral("aid"))).toArray());
+    });
+    server.setOperation(QStringLiteral("rec_lanmu"), [&server](const StandInRequest& request) {
+        const QString category = request.queryValue(QStringLiteral("catid"));
+        if (category == QLatin1String("local") && request.queryValue(QStringLiteral("aid")).isEmpty())
+            return refusal("aid is required for local sections");
+        return jsonAnswer(sample(server, QStringLiteral("rec_lanmu")).value(category).toArray());
+    });
+}

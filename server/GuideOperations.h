@@ -1,0 +1,23 @@
+#pragma once
+
+#include "server/StandInServer.h"
+
+// The guide, channel and operator side of the stand-in server: answers made from the sample
+// channel table of the Beijing operators (data/default.json), with programme times dated from
+// the request's "pdate", and the city, schedule and section lists keyed by their parameter.
+class GuideOperations final {
+public:
+    // Registers the made answers on the server (its lifetime must cover the handlers').
+    static void install(StandInServer& server);
+
+    // "channel_info": the records of the asked ids ("cid", comma-separated) that the sample
+    // table knows; unknown ids are left out.
+    [[nodiscard]] static StandInResponse channelInfo(const StandInServer& server, const StandInRequest& request);
+    // "default": the channel table of "prov_id"; an unknown operator has none.
+    [[nodiscard]] static StandInResponse defaultList(const StandInServer& server, const StandInRequest& request);
+    // "epg_list": the schedule of channel "cid" on the day of "pdate".
+    [[nodiscard]] static StandInResponse epgList(const StandInServer& server, const StandInRequest& request);
+    // "category_type" and "search_channel": channels of a category, or whose name holds the keyword.
+    [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);
+    [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
+};
