@@ -94,3 +94,21 @@ QList<NewsModel> NewsModel::newsModels(const QJsonValue& result)
     }
     return list;
 }
+
+QList<NewsModel> NewsModel::newsModelsWithTopicList(const QJsonValue& result)
+{
+    QList<NewsModel> list;
+    if (!result.isArray())
+        return list;
+    for (const QJsonValue& element : result.toArray()) {
+        const QJsonObject item = element.toObject();
+        NewsModel news;
+        news.newsId = signExtended(int32Value(item.value(QStringLiteral("id"))));
+        news.title = textValue(item.value(QStringLiteral("title")));
+        news.introduce = textValue(item.value(QStringLiteral("introduce")));
+        news.thumb = textValue(item.value(QStringLiteral("imgPath")));
+        news.createDate = textValue(item.value(QStringLiteral("createDate")));
+        list.append(news);
+    }
+    return list;
+}

@@ -46,4 +46,7 @@ public:
     [[nodiscard]] static std::optional<NewsModel> initWithDict(const QJsonValue& article);
     // The items of a "news_list" answer's "result"; anything but an array gives an empty list.
     [[nodiscard]] static QList<NewsModel> newsModels(const QJsonValue& result);
+    // The items of a "news_topics" answer's "result": id, title, summary, thumbnail and date
+    // only; anything but an array gives an empty list.
+    [[nodiscard]] static QList<NewsModel> newsModelsWithTopicList(const QJsonValue& result);
 };

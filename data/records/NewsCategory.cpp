@@ -1,0 +1,17 @@
+#include "data/records/NewsCategory.h"
+
+#include <QJsonObject>
+
+#include "data/records/JsonLenient.h"
+
+std::optional<NewsCategory> NewsCategory::initWithCategorys(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject category = value.toObject();
+    NewsCategory model;
+    model.cid = JsonLenient::int64Value(category.value(QStringLiteral("id")));
+    model.cname = JsonLenient::textValue(category.value(QStringLiteral("name")));
+    model.display = JsonLenient::boolValue(category.value(QStringLiteral("disp")));
+    return model;
+}
