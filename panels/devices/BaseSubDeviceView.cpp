@@ -1,10 +1,13 @@
 #include "panels/devices/BaseSubDeviceView.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
+#include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
@@ -143,7 +146,7 @@ void BaseSubDeviceView::bindButtonKeypairsTargetAction()
             continue;
         const bool offered = !empty.contains(it.key()) && m_mainKeys.contains(it.key());
         if (offered) {
-            control->addTarget(ControlEvent::TouchUpInside, [this, control] { buttonKeyAction(control); });
+            control->addTarget(ControlEvent::TouchUpInside, [this](Control* sender) { buttonKeyAction(sender); });
             continue;
         }
         control->setEnabled(false);
@@ -258,6 +261,25 @@ void BaseSubDeviceView::updateConnectState(bool connected)
 {
     if (m_titleView)
         m_titleView->setStatusOn(connected);
+}
+
+void BaseSubDeviceView::renameWithText(const QString& text)
+{
+    if (text.isEmpty()) {
+        CXHudView::showWaring(QString::fromUtf8(kEmptyNameWarning));
+        return;
+    }
+    updateDeviceName(text);
+}
+
+void BaseSubDeviceView::updateDeviceName(const QString& name)
+{
+    if (m_titleView && m_titleView->titleLabel())
+        m_titleView->titleLabel()->setText(name);
+    if (!m_device)
+        return;
+    m_device->setShow_name(name);
+    (void)m_device->save();
 }
 
 void BaseSubDeviceView::home()

@@ -11,12 +11,12 @@
 #include "app/CXBaseViewController.h"
 #include "panels/devices/PanelDescription.h"
 #include "panels/home/RCTitleView.h"
+#include "panels/kit/ZPOtherKeysView.h"
 
 class Control;
 class RemoteControlData;
 class RemoteDevice;
 class View;
-class ZPOtherKeysView;
 
 // The common base of the key panels: one remote operated through the IR accessory. It runs a
 // panel description: the main keys, the key table filled from the widgets the subclass lays out
@@ -31,6 +31,7 @@ class BaseSubDeviceView : public CXBaseViewController, public RCTitleViewDelegat
 
 public:
     static constexpr auto kHomeImage = "icon_homepage";
+    static constexpr auto kEmptyNameWarning = "设备名称不能为空，请输入设备名称";
 
     explicit BaseSubDeviceView(PanelDescription description, QObject* parent = nullptr);
     ~BaseSubDeviceView() override;
@@ -73,6 +74,12 @@ public:
     [[nodiscard]] View* keyArea() const { return m_keyArea; }
     // The widget under a dotted path of view names in the key area; null when there is none.
     [[nodiscard]] Control* controlAtPath(const QString& path) const;
+
+    // Rename: the text the user entered. An empty text warns and keeps the name; any other text
+    // (blanks too, untrimmed) becomes the remote's name.
+    void renameWithText(const QString& text);
+    // Shows the name and stores it as the remote's name; a failed save is ignored.
+    void updateDeviceName(const QString& name);
 
     // Connection dot.
     void viewDidAppear(bool animated) override;

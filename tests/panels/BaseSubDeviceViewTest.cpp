@@ -4,6 +4,8 @@
 
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "tests/panels/PanelFixture.h"
 
 namespace {
@@ -21,9 +23,12 @@ PanelDescription powerVolMute(BindingRule rule = BindingRule::Disable)
     return d;
 }
 
+// The grid's keys, sorted: the other keys are gathered as a set.
 QStringList gridKeys(const BaseSubDeviceView& panel)
 {
-    return panel.otherKeysView() ? panel.otherKeysView()->keysArray() : QStringList();
+    QStringList keys = panel.otherKeysView() ? panel.otherKeysView()->keysArray() : QStringList();
+    keys.sort();
+    return keys;
 }
 
 struct BindingCase {
@@ -71,12 +76,12 @@ TEST_F(PanelTest, OtherKeyLabelComesFromItsOwnRowAndFallsBackToTheKeyName)
                                                      {QStringLiteral("menu"), QStringLiteral("菜单"), {}},
                                                      {QStringLiteral("exit"), QString(), {}}}));
     ASSERT_TRUE(panel->otherKeysView());
-    EXPECT_EQ(gridKeys(*panel), (QStringList{QStringLiteral("menu"), QStringLiteral("exit")}));
+    EXPECT_EQ(gridKeys(*panel), (QStringList{QStringLiteral("exit"), QStringLiteral("menu")}));
     QStringList titles;
     for (Button* button : panel->otherKeysView()->findChildren<Button*>())
         titles << button->titleForState(0);
-    EXPECT_TRUE(titles.contains(QStringLiteral("菜单"))) << titles.join(QLatin1Char(','));
-    EXPECT_TRUE(titles.contains(QStringLiteral("exit"))) << titles.join(QLatin1Char(','));
+    EXPECT_TRUE(titles.contains(QStringLiteral("菜单"))) << titles.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("exit"))) << titles.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(titles.contains(QStringLiteral("替代")));
 }
 
@@ -111,6 +116,22 @@ TEST_F(PanelTest, APressWhileUnpluggedAsksForTheChooserAndStillFlips)
     recorder->setActs(Acts::Connected);
     tap(QStringLiteral("powerButton"));
     EXPECT_EQ(recorder->codes().last(), QStringLiteral("power_r code"));
+}
+
+TEST_F(PanelTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
+{
+    const auto device = rows(QStringList{QStringLiteral("power")});
+    const QString before = device->show_name();
+    openPanel(powerVolMute(), device);
+    panel->renameWithText(QString());
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设备名称不能为空，请输入设备名称"));
+    EXPECT_EQ(device->show_name(), before);
+
+    panel->renameWithText(QStringLiteral("  "));
+    EXPECT_EQ(device->show_name(), QStringLiteral("  "));
+    EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("  "));
+    EXPECT_FALSE(device->hasChanges());
 }
 
 } // namespace
