@@ -36,10 +36,8 @@ BaseSubDeviceView::BaseSubDeviceView(PanelDescription description, QObject* pare
 {
 }
 
-BaseSubDeviceView::~BaseSubDeviceView()
-{
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+// Observers tied to the panel end with it.
+BaseSubDeviceView::~BaseSubDeviceView() = default;
 
 void BaseSubDeviceView::viewDidLoad()
 {
