@@ -1,5 +1,7 @@
 #include "panels/PanelsInstall.h"
 
+#include "engine/screens/CorvexSDK.h"
+#include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
 #include "panels/home/RCTitleView.h"
 #include "panels/kit/LightTopButtonGroupView.h"
@@ -33,4 +35,5 @@ void installPanels()
     SceneRegistry::instance().registerScene(QString::fromLatin1(RCHomeViewController::kStoryboard),
                                             QString::fromLatin1(RCHomeViewController::kSceneIdentifier),
                                             [] { return RCHomeViewController::makeNavigation(); });
+    CorvexSDK::setTabContainerMaker(&CustomTabBarController::make);
 }

@@ -7,6 +7,8 @@
 
 #include "panels/PanelsInstall.h"
 #include "platform/core/AppInfo.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "platform/core/Scoped.h"
 #include "platform/image/ImageNamed.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,6 +24,9 @@ protected:
     }
 
     static void useScreenWidth(qreal width) { AppInfo::instance().setScreenSize(QSizeF(width, 667)); }
+
+    // installPanels also fills the facade's registries: each test gets its own.
+    corvex::Scoped<CorvexSDKRegistry> registry;
 };
 
 // Whether a key shows the named picture (same pixels as the picture loaded by name).

@@ -1,0 +1,113 @@
+#include "panels/home/CustomTabBarController.h"
+
+#include <memory>
+
+#include "engine/CXModelConfigModel.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/CXModViewController.h"
+#include "panels/devices/BaseSubDeviceView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace {
+
+// The root page of a tab (every tab is a navigation stack).
+ViewController* rootOf(ViewController* page)
+{
+    if (auto* stack = qobject_cast<NavigationController*>(page))
+        return stack->viewControllers().value(0);
+    return page;
+}
+
+} // namespace
+
+CustomTabBarController::CustomTabBarController(QObject* parent) : TabBarController(parent)
+{
+    setDelegate(this);
+}
+
+TabBarController* CustomTabBarController::make()
+{
+    return new CustomTabBarController();
+}
+
+void CustomTabBarController::viewDidLoad()
+{
+    TabBarController::viewDidLoad();
+    auto* background = new ImageView(ImageView::imageNamed(QString::fromLatin1(kBackgroundImage)));
+    background->setName(QStringLiteral("backgroundView"));
+    background->setContentMode(ContentMode::ScaleToFill);
+    view()->addSubview(background);
+    view()->sendSubviewToBack(background);
+    view()->setBackgroundColor(Qt::transparent);
+    const QPixmap homeImage = ImageView::imageNamed(QString::fromLatin1(kHomeImage));
+    navigationItem()->setLeftBarButtonItem(homeImage.isNull() ? new BarButtonItem(QStringLiteral("Home"), [this] { home(); })
+                                                              : new BarButtonItem(homeImage, [this] { home(); }));
+}
+
+void CustomTabBarController::viewWillAppear(bool animated)
+{
+    TabBarController::viewWillAppear(animated);
+    if (NavigationController* holder = navigationController())
+        holder->setNavigationBarHidden(true, true);
+}
+
+void CustomTabBarController::viewWillDisappear(bool animated)
+{
+    TabBarController::viewWillDisappear(animated);
+    NavigationController* holder = navigationController();
+    if (!holder)
+        return;
+    const QList<ViewController*> stack = holder->viewControllers();
+    // A screen pushed over the container leaves the holding bar as it is.
+    if (stack.size() >= 2 && stack.at(stack.size() - 2) == this)
+        return;
+    if (!stack.contains(this))
+        holder->navigationBar()->setOverlayColor(Qt::white);
+}
+
+void CustomTabBarController::home()
+{
+    if (NavigationController* holder = navigationController())
+        holder->popViewController(true);
+}
+
+bool CustomTabBarController::shouldSelectViewController(TabBarController* tabs, ViewController* controller)
+{
+    Q_UNUSED(tabs);
+    Q_UNUSED(controller);
+    return true;
+}
+
+void CustomTabBarController::didSelectViewController(TabBarController* tabs, ViewController* controller)
+{
+    Q_UNUSED(tabs);
+    Q_UNUSED(controller);
+    // The pages keep their title views and right items: a navigation item owns what it shows,
+    // so sharing them with the container's hidden item would let one delete the other's view.
+}
+
+void CustomTabBarController::didEndCustomizingViewControllers(TabBarController* tabs, const QList<ViewController*>& pages,
+                                                              bool changed)
+{
+    Q_UNUSED(tabs);
+    if (!changed)
+        return;
+    auto* panel = qobject_cast<BaseSubDeviceView*>(rootOf(viewControllers().value(0)));
+    const std::shared_ptr<RemoteDevice> device = panel ? panel->device() : nullptr;
+    if (!device)
+        return;
+    for (int i = 0; i < pages.size(); ++i) {
+        auto* module = qobject_cast<CXModViewController*>(rootOf(pages.at(i)));
+        if (!module)
+            continue;
+        const auto row = CXModelConfigModel::modelWithModelId(module->modId(), device->localDevice_id());
+        if (row)
+            row->setModOrder(i - 1);
+    }
+    // A failed save keeps the new order in memory only.
+    (void)device->save();
+}
