@@ -1,5 +1,40 @@
 #include "data/DataInstall.h"
 
+#include "app/BrowserServices.h"
+#include "data/LoginHandlers.h"
+#include "data/LoginPlaceholderViewController.h"
+#include "data/SessionManager.h"
+#include "data/UserLoginManager.h"
+#include "data/records/UserModel.h"
+#include "platform/ui/NibRegistry.h"
+
+namespace {
+
+QString sessionUserId()
+{
+    const SessionManager& session = SessionManager::sharedSession();
+    if (session.isLogin() && session.user())
+        return session.user()->authId;
+    return QString();
+}
+
+ViewController* makeLoginScreen(std::function<void()> onSuccess, std::function<void()> onCancel)
+{
+    ViewController* login =
+        NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
+    if (!login)
+        login = new LoginPlaceholderViewController;
+    if (auto* screen = dynamic_cast<LoginController*>(login))
+        screen->setLoginDelegate(new LoginHandlers(std::move(onSuccess), std::move(onCancel), login));
+    return login;
+}
+
+} // namespace
+
 void installData()
 {
+    BrowserServices services;
+    services.userId = sessionUserId;
+    services.makeLogin = makeLoginScreen;
+    BrowserServices::install(std::move(services));
 }
