@@ -1,5 +1,7 @@
 #include "app/BrowserSlot.h"
 
+#include <memory>
+
 #include <QPointer>
 #include <QUrl>
 
@@ -60,10 +62,13 @@ ViewController* BrowserSlot::push(NavigationController* navigation, const QStrin
     if (!navigation)
         return nullptr;
     QPointer<NavigationController> stack(navigation);
-    ViewController* page = make(url, [stack] {
-        if (stack)
+    // The browser may have popped itself before its handler runs: pop only while it is on top.
+    auto shown = std::make_shared<QPointer<ViewController>>();
+    ViewController* page = make(url, [stack, shown] {
+        if (stack && *shown && stack->topViewController() == *shown)
             stack->popViewController(true);
     });
+    *shown = page;
     if (page)
         navigation->pushViewController(page, true);
     return page;

@@ -11,6 +11,7 @@
 #include "platform/core/Configuration.h"
 #include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
+#include "server/StandInWebPages.h"
 
 namespace {
 
@@ -130,6 +131,17 @@ bool StandInServer::start(quint16 port, const QString& host)
     };
     m_server->Get(kEndpointPath, handle);
     m_server->Post(kEndpointPath, handle);
+    m_server->Get(StandInWebPages::kDemoPath, [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(StandInWebPages::demoPage(baseUrl()).toStdString(), "text/html; charset=utf-8");
+    });
+    m_server->Get(StandInWebPages::kFramePath, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(StandInWebPages::framePage().toStdString(), "text/html; charset=utf-8");
+    });
+    m_server->Get(StandInWebPages::kWhoAmIPath, [](const httplib::Request& req, httplib::Response& res) {
+        const QString uid = QString::fromStdString(req.get_param_value("uid"));
+        const QString client = QString::fromStdString(req.get_header_value("client"));
+        res.set_content(StandInWebPages::whoAmIPage(uid, client).toStdString(), "text/html; charset=utf-8");
+    });
     const std::string hostName = host.toStdString();
     int bound = -1;
     if (port == 0)

@@ -1,0 +1,343 @@
+// The in-app browser on the test web engine: what it loads (address, `uid`, "client"), the
+// page's "corvex" commands and who may send them, login, leaving, and its look.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QLabel>
+#include <QStringList>
+
+#include "app/BrowserServices.h"
+#include "app/BrowserSlot.h"
+#include "app/WebViewViewController.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "platform/web/WebViewTestBackend.h"
+#include "tests/support/ScreenTest.h"
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+
+namespace {
+
+constexpr auto kSite = "http://127.0.0.1:8421";
+
+QString site(const QString& path)
+{
+    return QString::fromLatin1(kSite) + path;
+}
+
+WebNavigationAction link(const QString& url, bool mainFrame = true)
+{
+    WebNavigationAction action;
+    action.url = QUrl(url);
+    action.type = WebNavigationType::LinkClicked;
+    action.mainFrame = mainFrame;
+    return action;
+}
+
+class WebViewViewControllerTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        WebViewTestBackend::resetInstances();
+        Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey),
+                                      QStringList{QStringLiteral("127.0.0.1")});
+        BrowserServices services;
+        services.userId = [this] { return userId; };
+        services.makeLogin = [this](std::function<void()> onSuccess, std::function<void()> onCancel) {
+            loginSucceeds = std::move(onSuccess);
+            loginCancels = std::move(onCancel);
+            return new ViewController;
+        };
+        services.share = [this](const BrowserServices::Share& share, ViewController*) { shares << share; };
+        m_services = std::make_unique<BrowserServices::Scoped>(std::move(services));
+    }
+
+    void TearDown() override
+    {
+        window()->setRootViewController(nullptr);
+        processEvents();
+        m_services.reset();
+        ScreenTest::TearDown();
+    }
+
+    // A browser pushed over a root page, the way the app's screens open it.
+    WebViewViewController* showBrowser(const QString& url)
+    {
+        auto* root = new ViewController;
+        navigation = new NavigationController(root);
+        window()->setRootViewController(navigation);
+        processEvents();
+        auto* browser = new WebViewViewController(url);
+        browser->setBackHandler([this] { ++backHandlerRuns; });
+        navigation->pushViewController(browser, false);
+        advance(1.0);
+        return browser;
+    }
+
+    [[nodiscard]] static WebViewTestBackend* engine(WebViewViewController* browser)
+    {
+        return qobject_cast<WebViewTestBackend*>(browser->webView()->backend());
+    }
+
+    [[nodiscard]] static QStringList loadedUrls(WebViewViewController* browser)
+    {
+        QStringList urls;
+        for (const auto& load : engine(browser)->loads()) {
+            if (load.kind == WebViewTestBackend::Load::Kind::Request)
+                urls << load.url.toString(QUrl::FullyEncoded);
+        }
+        return urls;
+    }
+
+    corvex::Scoped<WebViewBackendFactory> m_factory{WebViewTestBackend::factory()};
+    std::unique_ptr<BrowserServices::Scoped> m_services;
+    QString userId;
+    std::function<void()> loginSucceeds;
+    std::function<void()> loginCancels;
+    QList<BrowserServices::Share> shares;
+    NavigationController* navigation = nullptr;
+    int backHandlerRuns = 0;
+};
+
+struct LoadCase {
+    const char* name;
+    QString address;
+    QString userId;
+    QString loaded;
+};
+
+class BrowserLoadTest : public WebViewViewControllerTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(BrowserLoadTest, LoadsTheAddressWithUidOnlyOnTheMakersHostsAndTheClientHeader)
+{
+    userId = GetParam().userId;
+    WebViewViewController* browser = showBrowser(GetParam().address);
+    ASSERT_EQ(loadedUrls(browser), QStringList{GetParam().loaded});
+    const auto headers = engine(browser)->loads().first().headers;
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.first().first, QByteArray("client"));
+    EXPECT_EQ(headers.first().second, QByteArray("ksdxqeko_8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, BrowserLoadTest,
+    ::testing::Values(
+        LoadCase{"LoggedOut", "127.0.0.1:8421/p", "", "http://127.0.0.1:8421/p?uid="},
+        LoadCase{"LoggedIn", "127.0.0.1:8421/p", "ab12", "http://127.0.0.1:8421/p?uid=ab12"},
+        LoadCase{"UidKept", "127.0.0.1:8421/p?uid=1", "ab12", "http://127.0.0.1:8421/p?uid=1&uid=ab12"},
+        LoadCase{"SecureScheme", "https://127.0.0.1:8421/p", "ab12", "https://127.0.0.1:8421/p?uid=ab12"},
+        LoadCase{"OtherHostGetsNoUid", "localhost:8421/p", "ab12", "http://localhost:8421/p"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebViewViewControllerTest, ShareCommandPutsUpTheButtonThatSharesThePage)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    engine(browser)->finishLoad(QStringLiteral("帮助"));
+    EXPECT_EQ(browser->title(), QStringLiteral("帮助"));
+    const int loads = engine(browser)->loads().size();
+
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://share?title=T&content=C+D&url=U")));
+    BarButtonItem* button = browser->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0].title, QStringLiteral("T"));
+    EXPECT_EQ(shares[0].text, QStringLiteral("C+D"));
+    EXPECT_EQ(shares[0].webUrl, QStringLiteral("U"));
+    EXPECT_EQ(shares[0].imageName, QStringLiteral("shared_default"));
+    EXPECT_TRUE(shares[0].imageUrl.isEmpty());
+
+    EXPECT_FALSE(engine(browser)->simulateNavigation(
+        link("corvex://share?title=T&content=C&url=U&img=http%3A%2F%2F127.0.0.1%2Fi.png")));
+    browser->navigationItem()->rightBarButtonItem()->trigger();
+    ASSERT_EQ(shares.size(), 2);
+    EXPECT_EQ(shares[1].imageUrl, QStringLiteral("http://127.0.0.1/i.png"));
+    EXPECT_TRUE(shares[1].imageName.isEmpty());
+
+    // An unknown command loads nothing but puts the last share button back.
+    browser->navigationItem()->setRightBarButtonItem(nullptr);
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://foo")));
+    EXPECT_EQ(browser->navigationItem()->rightBarButtonItem(), browser->sharedBarButtonItem());
+    EXPECT_NE(browser->sharedBarButtonItem(), nullptr);
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("about:blank")));
+    EXPECT_EQ(engine(browser)->url(), QUrl(site("/p?uid=")));
+    EXPECT_EQ(engine(browser)->loads().size(), loads);
+}
+
+TEST_F(WebViewViewControllerTest, OpenCommandPushesABrowserForTheDecodedAddress)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://open?url=http%3A%2F%2F127.0.0.1%3A8421%2Fa+b")));
+    advance(1.0);
+    auto* pushed = qobject_cast<WebViewViewController*>(navigation->topViewController());
+    ASSERT_NE(pushed, nullptr);
+    ASSERT_NE(pushed, browser);
+    EXPECT_EQ(pushed->urlString(), site("/a b"));
+
+    // Without `url` nothing is pushed.
+    EXPECT_FALSE(engine(pushed)->simulateNavigation(link("corvex://open?x=1")));
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), pushed);
+}
+
+struct IgnoredCase {
+    const char* name;
+    QString page;
+    bool mainFrame;
+};
+
+class IgnoredCommandTest : public WebViewViewControllerTest, public ::testing::WithParamInterface<IgnoredCase> {};
+
+TEST_P(IgnoredCommandTest, CommandsFromAnInnerFrameOrAnotherHostChangeNothing)
+{
+    WebViewViewController* browser = showBrowser(GetParam().page);
+    const int loads = engine(browser)->loads().size();
+    const QUrl shown = engine(browser)->url();
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://share?title=T&content=C&url=U", GetParam().mainFrame)));
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://open?url=http%3A%2F%2F127.0.0.1%2Fx", GetParam().mainFrame)));
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/http://127.0.0.1/p", GetParam().mainFrame)));
+    advance(1.0);
+    EXPECT_EQ(browser->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_EQ(browser->presentedViewController(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), browser);
+    EXPECT_EQ(engine(browser)->loads().size(), loads);
+    EXPECT_EQ(engine(browser)->url(), shown);
+    EXPECT_TRUE(shares.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, IgnoredCommandTest,
+                         ::testing::Values(IgnoredCase{"InnerFrame", site("/p"), false},
+                                           IgnoredCase{"OtherHost", QStringLiteral("http://localhost:8421/p"), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebViewViewControllerTest, InnerFrameNavigationRunsTheLinkTargetScriptFirst)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    EXPECT_TRUE(engine(browser)->simulateNavigation(link(site("/frame"), false)));
+    ASSERT_EQ(engine(browser)->scripts().size(), 1);
+    EXPECT_TRUE(engine(browser)->scripts().first().contains(QStringLiteral("setAttribute('target','')")));
+}
+
+TEST_F(WebViewViewControllerTest, LoginCommandLoadsTheRememberedPageAfterASuccessfulLogin)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/p?x=1"))));
+    advance(1.0);
+    ASSERT_NE(browser->presentedViewController(), nullptr);
+    ASSERT_TRUE(loginSucceeds);
+    userId = QStringLiteral("new7");
+    loginSucceeds();
+    advance(1.0);
+    EXPECT_EQ(loadedUrls(browser).last(), site("/p?x=1&uid=new7"));
+    EXPECT_EQ(browser->presentedViewController(), nullptr);
+
+    // A second login from the page loads its page too; without a query no "?" is added.
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/r"))));
+    advance(1.0);
+    ASSERT_NE(browser->presentedViewController(), nullptr);
+    loginSucceeds();
+    advance(1.0);
+    EXPECT_EQ(loadedUrls(browser).last(), site("/r?uid=new7"));
+}
+
+TEST_F(WebViewViewControllerTest, CancelledLoginLoadsNothing)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/p"))));
+    advance(1.0);
+    EXPECT_EQ(browser->gotoUrl(), site("/p"));
+    ASSERT_TRUE(loginCancels);
+    loginCancels();
+    advance(1.0);
+    EXPECT_EQ(loadedUrls(browser).size(), 1);
+    EXPECT_EQ(browser->presentedViewController(), nullptr);
+}
+
+TEST_F(WebViewViewControllerTest, BackGoesBackInHistoryThenLeavesThroughTheHandler)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    engine(browser)->finishLoad();
+    EXPECT_TRUE(engine(browser)->simulateNavigation(link(site("/q"))));
+    engine(browser)->finishLoad(QStringLiteral("第二页"));
+    EXPECT_EQ(browser->title(), QStringLiteral("第二页"));
+
+    browser->navigationItem()->leftBarButtonItem()->trigger();
+    EXPECT_EQ(engine(browser)->url(), QUrl(site("/p?uid=")));
+    EXPECT_EQ(engine(browser)->loads().last().kind, WebViewTestBackend::Load::Kind::Reload);
+    EXPECT_EQ(backHandlerRuns, 0);
+    advance(1.0);
+
+    browser->navigationItem()->leftBarButtonItem()->trigger();
+    advance(1.0);
+    EXPECT_EQ(backHandlerRuns, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(WebViewViewControllerTest, PresentedWithoutHandlerBackDismisses)
+{
+    auto* root = new ViewController;
+    window()->setRootViewController(root);
+    processEvents();
+    auto* browser = new WebViewViewController(site("/p"));
+    root->presentViewController(new NavigationController(browser), false);
+    advance(1.0);
+    EXPECT_TRUE(browser->isModal());
+    browser->cancel();
+    advance(1.0);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(WebViewViewControllerTest, AddressThatIsNoUrlShowsLoadFailed)
+{
+    WebViewViewController* browser = showBrowser(QStringLiteral("http://[bad"));
+    EXPECT_TRUE(loadedUrls(browser).isEmpty());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("加载失败，请重试"));
+}
+
+TEST_F(WebViewViewControllerTest, BrowserSlotMakesTheBrowser)
+{
+    BrowserSlot::ScopedMaker maker([](const QString& url, std::function<void()> back) {
+        auto* browser = new WebViewViewController(url);
+        browser->setBackHandler(std::move(back));
+        return browser;
+    });
+    auto* root = new ViewController;
+    auto* stack = new NavigationController(root);
+    window()->setRootViewController(stack);
+    processEvents();
+    auto* page = qobject_cast<WebViewViewController*>(BrowserSlot::push(stack, site("/p")));
+    ASSERT_NE(page, nullptr);
+    advance(1.0);
+    // The browser pops itself, then its handler must not pop the page beneath.
+    page->cancel();
+    advance(1.0);
+    EXPECT_EQ(stack->viewControllers(), QList<ViewController*>{root});
+}
+
+TEST_F(WebViewViewControllerTest, ScreenWithShareButton)
+{
+    WebViewViewController* browser = showBrowser(site("/demo"));
+    // The test engine draws nothing: a label shows the demo page's text in its place.
+    auto* page = new QLabel(QString::fromUtf8(
+        "<h2>遥控器使用帮助</h2><p>把手机的耳机口对准空调，点按电源键即可。</p>"
+        "<p><a href='corvex://share'>分享给朋友</a></p>"), engine(browser)->widget());
+    page->setWordWrap(true);
+    page->setContentsMargins(16, 8, 16, 8);
+    page->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    page->resize(engine(browser)->widget()->size());
+    page->show();
+    engine(browser)->finishLoad(QStringLiteral("使用帮助"));
+    engine(browser)->simulateNavigation(link("corvex://share?title=T&content=C&url=U"));
+    advance(1.0);
+    corvex::test::grabPng(window(), QStringLiteral("WebViewViewController"));
+}
+
+} // namespace
