@@ -2,9 +2,11 @@
 
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
+#include "app/WelcomeViewController.h"
 
 void installApp()
 {
     installFixedHeightWhenStatusBarHidden();
     installScrollViewPanGestureEvent();
+    WelcomeViewController::registerNib();
 }

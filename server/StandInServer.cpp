@@ -130,6 +130,15 @@ bool StandInServer::start(quint16 port, const QString& host)
     };
     m_server->Get(kEndpointPath, handle);
     m_server->Post(kEndpointPath, handle);
+    // The web site's own files (advert pictures and pages the sample answers point at).
+    m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
+    m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_staticPaths.append(QString::fromStdString(req.path));
+        }
+        m_changed.notify_all();
+    });
     const std::string hostName = host.toStdString();
     int bound = -1;
     if (port == 0)
@@ -143,6 +152,12 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_port = quint16(bound);
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
+}
+
+QStringList StandInServer::staticRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_staticPaths;
 }
 
 void StandInServer::stop()
@@ -214,6 +229,7 @@ void StandInServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_staticPaths.clear();
 }
 
 bool StandInServer::waitForRequests(int count, int timeoutMs) const
