@@ -12,8 +12,8 @@
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ViewController.h"
 
-class Button;
-class ImageView;
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 
 // The splash: the launch image that matches the screen with the "powered by" footer, then the
 // server's current advert for two seconds. It tells whoever started it through the finished

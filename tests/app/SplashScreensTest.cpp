@@ -31,6 +31,7 @@
 
 using corvex::test::advance;
 using corvex::test::processEvents;
+using corvex::test::ScreenDriver;
 
 namespace {
 
