@@ -4,6 +4,7 @@
 #include "app/NavigationBarFixedHeight.h"
 #include "app/ScrollViewPanGestureEvent.h"
 #include "app/WebViewViewController.h"
+#include "app/WelcomeViewController.h"
 #include "engine/screens/SoundOutputDevices.h"
 
 namespace {
@@ -23,4 +24,5 @@ void installApp()
     installScrollViewPanGestureEvent();
     BrowserSlot::setMaker(makeBrowser);
     SoundOutputDevices::setBrowserMaker(makeBrowser);
+    WelcomeViewController::registerNib();
 }

@@ -2,6 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/BrowserServices.h"
+#include "app/SplashRequestSlot.h"
+#include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/LoginHandlers.h"
 #include "data/LoginPlaceholderViewController.h"
@@ -48,4 +50,11 @@ void installData()
     services.userId = sessionUserId;
     services.makeLogin = makeLoginScreen;
     BrowserServices::install(std::move(services));
+    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) {
+        RequestHelper::shareRequestHelper().requestSplashImages(
+            [answer = std::move(answer)](bool ok, const RequestAnswer& answerOrError) {
+                if (answer)
+                    answer(ok, ok ? answerOrError.value() : QJsonValue());
+            });
+    });
 }

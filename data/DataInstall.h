@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers this folder's screens with the facade and the scene registry. Called by the entry
-// point after installApp(), and by tests. Nothing to register yet.
+// Registers this folder's screens and services: fills the app frame's slots that reach the
+// content road (the splash advert request). Called by the entry point after installApp(), and
+// by tests.
 void installData();

@@ -142,6 +142,15 @@ bool StandInServer::start(quint16 port, const QString& host)
         const QString client = QString::fromStdString(req.get_header_value("client"));
         res.set_content(StandInWebPages::whoAmIPage(uid, client).toStdString(), "text/html; charset=utf-8");
     });
+    // The web site's own files (advert pictures and pages the sample answers point at).
+    m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
+    m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_staticPaths.append(QString::fromStdString(req.path));
+        }
+        m_changed.notify_all();
+    });
     const std::string hostName = host.toStdString();
     int bound = -1;
     if (port == 0)
@@ -155,6 +164,12 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_port = quint16(bound);
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
+}
+
+QStringList StandInServer::staticRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_staticPaths;
 }
 
 void StandInServer::stop()
@@ -226,6 +241,7 @@ void StandInServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_staticPaths.clear();
 }
 
 bool StandInServer::waitForRequests(int count, int timeoutMs) const

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "server/StandInRequest.h"
 #include "server/StandInResponse.h"
@@ -31,6 +32,8 @@ public:
     using Check = std::function<std::optional<StandInResponse>(const StandInRequest&)>;
 
     static constexpr auto kEndpointPath = "/dov2012/l4.php";
+    // Files of "<data dir>/static" are served under this path.
+    static constexpr auto kStaticPath = "/static";
 
     explicit StandInServer(QString dataDir = defaultDataDir());
     ~StandInServer();
@@ -58,6 +61,8 @@ public:
     [[nodiscard]] QList<StandInRequest> requests() const;
     [[nodiscard]] QList<StandInRequest> requestsFor(const QString& c) const;
     void clearRequests();
+    // The paths of the static files served so far.
+    [[nodiscard]] QStringList staticRequests() const;
     // Blocks until count requests arrived or the time (ms) ran out; true when they did.
     bool waitForRequests(int count, int timeoutMs) const;
 
@@ -80,5 +85,6 @@ private:
     QList<Check> m_checks;
     QHash<QString, StandInSwitches> m_switches;
     QList<StandInRequest> m_requests;
+    QStringList m_staticPaths;
     bool m_stopping = false;
 };

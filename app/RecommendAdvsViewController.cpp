@@ -1,0 +1,317 @@
+#include "app/RecommendAdvsViewController.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include "app/AppConfigure.h"
+#include "app/BrowserSlot.h"
+#include "app/SplashRequestSlot.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/image/ImageCache.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenTypes.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSplash, "corvex.app.splash")
+
+constexpr auto kRecommendAdvsKey = "RecommendAdvsKey";
+constexpr auto kPictureKey = "pic_url";
+constexpr auto kLinkKey = "link";
+constexpr auto kBaseEdition = "base";
+constexpr auto kFooterTitle = "咔哒魔盒";
+constexpr auto kFooterBackground = "bg_power_by";
+constexpr qreal kFooterFontSize = 18;
+constexpr qreal kFooterBottomGap = 16;
+constexpr double kFadeSeconds = 0.25;
+constexpr double kShowSeconds = 2.0;
+constexpr double kNoPictureSeconds = 0.2;
+constexpr int kAdvertIndex = 1;
+
+struct LaunchImage {
+    qreal screenHeight;
+    const char* name;
+};
+
+constexpr LaunchImage kLaunchImages[] = {
+    {480, "Default.png"},
+    {568, "Default-568h@2x.png"},
+    {667, "Default-667h@2x.png"},
+    {736, "Default-736h@3x.png"},
+};
+
+// The advert scaled to the screen width, centred vertically and cropped equally at top and
+// bottom when it is taller than the screen.
+QRectF advertFrame(const QSizeF& screen, const QSizeF& picture)
+{
+    if (picture.width() <= 0)
+        return QRectF(QPointF(0, 0), screen);
+    const qreal height = screen.width() * picture.height() / picture.width();
+    const qreal top = height > screen.height() ? -(height - screen.height()) / 2 : 0;
+    return QRectF(0, top, screen.width(), height);
+}
+
+} // namespace
+
+RecommendAdvsViewController::RecommendAdvsViewController(QObject* parent) : ViewController(parent)
+{
+}
+
+RecommendAdvsViewController::~RecommendAdvsViewController()
+{
+    stopAdTimer();
+}
+
+void RecommendAdvsViewController::loadView()
+{
+    // The launch image is drawn by the root view itself, so it lies under every subview: the
+    // footer over it and the advert, inserted above the footer, over both.
+    auto* root = new ImageView(QRectF(QPointF(0, 0), AppInfo::instance().screenSize()));
+    root->setName(QStringLiteral("splashLayer"));
+    root->setContentMode(ContentMode::ScaleToFill);
+    m_splashLayer = root;
+    setView(root);
+}
+
+void RecommendAdvsViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(Qt::white);
+    showPower();
+}
+
+void RecommendAdvsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    loadDefaultView();
+}
+
+unsigned RecommendAdvsViewController::supportedInterfaceOrientations() const
+{
+    return InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown;
+}
+
+void RecommendAdvsViewController::showPower()
+{
+    if (AppConfigure::vtype() == QLatin1String(kBaseEdition))
+        return;
+    auto* footer = new Button(QRectF(), Button::Type::System);
+    footer->setName(QStringLiteral("powerButton"));
+    footer->setBackgroundImage(ImageView::imageNamed(QString::fromLatin1(kFooterBackground)));
+    footer->setTitle(QString::fromUtf8(kFooterTitle));
+    footer->setTitleColor(Qt::white);
+    footer->titleLabel()->setFont(systemFont(kFooterFontSize));
+    footer->sizeToFit();
+    const QRectF bounds = view()->bounds();
+    const QSizeF size = footer->frame().size();
+    footer->setFrame(QRectF((bounds.width() - size.width()) / 2, bounds.height() - kFooterBottomGap - size.height(),
+                            size.width(), size.height()));
+    view()->addSubview(footer);
+    m_footer = footer;
+}
+
+void RecommendAdvsViewController::loadDefaultView()
+{
+    if (m_splashLayer)
+        m_splashLayer->setImage(defaultImage());
+}
+
+QPixmap RecommendAdvsViewController::defaultImage()
+{
+    const qreal height = AppInfo::instance().screenSize().height();
+    for (const LaunchImage& launch : kLaunchImages) {
+        if (qFuzzyCompare(launch.screenHeight, height))
+            return ImageView::imageNamed(QString::fromLatin1(launch.name));
+    }
+    return {};
+}
+
+std::optional<HomePicture> RecommendAdvsViewController::picture()
+{
+    if (!m_picture)
+        m_picture = HomePicture::unarchive();
+    return m_picture;
+}
+
+ImageView* RecommendAdvsViewController::advImageView()
+{
+    if (!m_advImageView) {
+        const QRectF frame(QPointF(0, 0), AppInfo::instance().screenSize());
+        auto* advert = new ImageView(frame);
+        advert->setName(QStringLiteral("advImageView"));
+        advert->setBackgroundColor(Qt::black);
+        advert->setClipsToBounds(true);
+        advert->setUserInteractionEnabled(true);
+        auto* tap = new Button(frame, Button::Type::Custom);
+        tap->setName(QStringLiteral("advButton"));
+        tap->addTarget(ControlEvent::TouchUpInside, [this](Control*) { adAction(); });
+        advert->addSubview(tap);
+        m_advImageView = advert;
+    }
+    return m_advImageView;
+}
+
+bool RecommendAdvsViewController::isAdTimerRunning() const
+{
+    return m_adShowTimer != 0 && Scheduler::instance().isScheduled(m_adShowTimer);
+}
+
+void RecommendAdvsViewController::requestSplash(FinishedBlock finishedBlock)
+{
+    m_finishedBlock = std::move(finishedBlock);
+    QPointer<RecommendAdvsViewController> self(this);
+    SplashRequestSlot::requestSplashImages([self](bool ok, const QJsonValue& answer) {
+        if (self)
+            self->answerArrived(ok, answer);
+    });
+}
+
+void RecommendAdvsViewController::answerArrived(bool ok, const QJsonValue& answer)
+{
+    if (answer.isArray() && !answer.toArray().isEmpty()) {
+        const QJsonObject entry = answer.toArray().first().toObject();
+        auto& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(entry.toVariantMap(), QString::fromLatin1(kRecommendAdvsKey));
+        defaults.synchronize();
+        m_picture = HomePicture(QUrl(entry.value(QString::fromLatin1(kPictureKey)).toString()),
+                                QUrl(entry.value(QString::fromLatin1(kLinkKey)).toString()));
+        saveHomePicture();
+        downloadImage(m_picture->pictureURL());
+        return;
+    }
+    if (answer.isArray() || ok) {
+        HomePicture::deleteFile(HomePicture::ArchiveURL());
+        m_picture.reset();
+        callFinished(false);
+    }
+    // A failed request keeps the stored advert; the launch goes on by its own schedule.
+}
+
+void RecommendAdvsViewController::saveHomePicture()
+{
+    if (m_picture && !m_picture->archive())
+        qCWarning(lcSplash) << "could not store the advert";
+}
+
+void RecommendAdvsViewController::downloadImage(const QUrl& url)
+{
+    ImageCache& cache = ImageCache::sharedImageCache();
+    if (url.isEmpty() || cache.diskImageExists(url)) {
+        callFinished(false);
+        return;
+    }
+    QPointer<RecommendAdvsViewController> self(this);
+    cache.loadImage(url, ImageCache::Priority::Low, [self](const QImage&, const QString&) {
+        if (self)
+            self->callFinished(false);
+    });
+}
+
+void RecommendAdvsViewController::reloadADImage()
+{
+    ImageView* advert = advImageView();
+    advert->setAlpha(0);
+    QPointer<RecommendAdvsViewController> self(this);
+    const auto endSoon = [self] {
+        Scheduler::instance().after(kNoPictureSeconds, [self] {
+            if (self)
+                self->removeSplashView();
+        });
+    };
+    const std::optional<HomePicture> current = picture();
+    if (!current || current->pictureURL().isEmpty()) {
+        advert->setImage(defaultImage());
+        endSoon();
+        return;
+    }
+    advert->setImageWithUrl(current->pictureURL(), defaultImage(), [self, endSoon](const QPixmap& image) {
+        if (!self)
+            return;
+        if (image.isNull())
+            endSoon();
+        else
+            self->showAd(image);
+    });
+}
+
+void RecommendAdvsViewController::showAd(const QPixmap& image)
+{
+    ImageView* advert = advImageView();
+    advert->setFrame(advertFrame(AppInfo::instance().screenSize(), ImageView::pointSize(image)));
+    advert->setImage(image);
+    view()->insertSubview(advert, kAdvertIndex);
+    QPointer<RecommendAdvsViewController> self(this);
+    View::animate(
+        kFadeSeconds, [advert] { advert->setAlpha(1); },
+        [self](bool) {
+            if (!self)
+                return;
+            self->stopAdTimer();
+            self->m_adShowTimer = Scheduler::instance().after(kShowSeconds, [self] {
+                if (self)
+                    self->removeSplashView();
+            });
+        });
+}
+
+void RecommendAdvsViewController::adAction()
+{
+    const std::optional<HomePicture> current = picture();
+    if (!current || current->pictureLink().isEmpty())
+        return;
+    stopAdTimer();
+    showWebviewWithURLString(current->pictureLink().toString());
+}
+
+void RecommendAdvsViewController::showWebviewWithURLString(const QString& url)
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    QPointer<RecommendAdvsViewController> self(this);
+    QPointer<NavigationController> stack(navigation);
+    ViewController* page = BrowserSlot::make(url, [self, stack] {
+        if (stack)
+            stack->popViewController(true);
+        if (self)
+            self->removeSplashView();
+    });
+    if (page)
+        navigation->pushViewController(page, true);
+}
+
+void RecommendAdvsViewController::removeSplashView()
+{
+    // The timer has fired (or is superseded); only the reference goes.
+    m_adShowTimer = 0;
+    const NavigationController* navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1)
+        return;
+    callFinished(true);
+}
+
+void RecommendAdvsViewController::cancelShowAD()
+{
+    m_finishedBlock = nullptr;
+}
+
+void RecommendAdvsViewController::callFinished(bool finished)
+{
+    if (m_finishedBlock) {
+        // A copy: the block may install a new one or drop this screen.
+        const FinishedBlock block = m_finishedBlock;
+        block(finished);
+    }
+}
+
+void RecommendAdvsViewController::stopAdTimer()
+{
+    if (m_adShowTimer != 0)
+        Scheduler::instance().cancel(m_adShowTimer);
+    m_adShowTimer = 0;
+}

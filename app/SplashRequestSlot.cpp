@@ -1,0 +1,39 @@
+#include "app/SplashRequestSlot.h"
+
+#include <utility>
+
+namespace {
+
+SplashRequestSlot::Request& installedRequest()
+{
+    static SplashRequestSlot::Request request;
+    return request;
+}
+
+} // namespace
+
+void SplashRequestSlot::setRequest(Request request)
+{
+    installedRequest() = std::move(request);
+}
+
+bool SplashRequestSlot::hasRequest()
+{
+    return bool(installedRequest());
+}
+
+void SplashRequestSlot::requestSplashImages(Answer answer)
+{
+    if (installedRequest())
+        installedRequest()(std::move(answer));
+}
+
+SplashRequestSlot::ScopedRequest::ScopedRequest(Request request) : m_previous(installedRequest())
+{
+    installedRequest() = std::move(request);
+}
+
+SplashRequestSlot::ScopedRequest::~ScopedRequest()
+{
+    installedRequest() = std::move(m_previous);
+}
