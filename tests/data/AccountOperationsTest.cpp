@@ -11,6 +11,7 @@
 #include "platform/core/Configuration.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::waitUntil;
@@ -34,14 +35,11 @@ private:
 
 } // namespace
 
-class AccountOperationsTest : public corvex::test::AppTest {
+class AccountOperationsTest : public corvex::test::ContentServerTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ContentOperations::install(server);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        ContentServerTest::SetUp();
         helper.setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
         SessionManager::sharedSession().reset();
     }
@@ -49,35 +47,8 @@ protected:
     {
         helper.setSessionIdSource({});
         SessionManager::sharedSession().reset();
-        server.stop();
-        AppTest::TearDown();
+        ContentServerTest::TearDown();
     }
-
-    RequestAnswer run(const std::function<void(RequestHelper::AnswerOrErrorCompletion)>& operation)
-    {
-        RequestAnswer received;
-        bool called = false;
-        operation([&](const RequestAnswer& a) {
-            received = a;
-            called = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return called; }));
-        return received;
-    }
-
-    // The last request of c that the stand-in answered (not its credential challenge).
-    StandInRequest last(const QString& c) const
-    {
-        const auto all = server.requestsFor(c);
-        for (auto it = all.crbegin(); it != all.crend(); ++it) {
-            if (!it->header("authorization").isEmpty())
-                return *it;
-        }
-        return {};
-    }
-
-    StandInServer server;
-    RequestHelper& helper = RequestHelper::shareRequestHelper();
 };
 
 TEST_F(AccountOperationsTest, LoginAndRegisterSendTheDigestNeverThePassword)

@@ -12,6 +12,7 @@
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::waitUntil;
@@ -25,20 +26,12 @@ constexpr qint64 kOtherOperator = 102;
 } // namespace
 
 // The guide and channel operations against the stand-in, with a fresh app database.
-class GuideOperationsTest : public corvex::test::AppTest {
+class GuideOperationsTest : public corvex::test::ContentServerTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ContentOperations::install(server);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        ContentServerTest::SetUp();
         UserDefaults::standardUserDefaults().setInteger(kCity, QString::fromLatin1(AppConfigure::kCityIdKey));
-    }
-    void TearDown() override
-    {
-        server.stop();
-        AppTest::TearDown();
     }
 
     static DBHelper& db() { return DBHelper::instance(); }
@@ -52,29 +45,6 @@ protected:
         return channel;
     }
 
-    RequestAnswer run(const std::function<void(RequestHelper::AnswerOrErrorCompletion)>& operation)
-    {
-        RequestAnswer received;
-        bool called = false;
-        operation([&](const RequestAnswer& a) {
-            received = a;
-            called = true;
-        });
-        EXPECT_TRUE(waitUntil([&] { return called; }));
-        return received;
-    }
-
-    // The last request of c that the stand-in answered (not its credential challenge).
-    StandInRequest last(const QString& c) const
-    {
-        const auto all = server.requestsFor(c);
-        for (auto it = all.crbegin(); it != all.crend(); ++it) {
-            if (!it->header("authorization").isEmpty())
-                return *it;
-        }
-        return {};
-    }
-
     // Waits until the stand-in answered c (count answered requests in all).
     bool answered(const QString& c, int count = 1) const
     {
@@ -86,8 +56,6 @@ protected:
         });
     }
 
-    StandInServer server;
-    RequestHelper& helper = RequestHelper::shareRequestHelper();
     corvex::Scoped<DBHelper> database{nullptr};
 };
 
