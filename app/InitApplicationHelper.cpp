@@ -1,13 +1,30 @@
 #include "app/InitApplicationHelper.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "app/AppConfigure.h"
 #include "app/AppServices.h"
 #include "app/DateUtils.h"
+#include "app/Utils.h"
+#include "engine/CXDBManager.h"
+#include "engine/ConnectScheme.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/CorvexSDK.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HTTPResponseSerializer.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/ui/FlatAppearance.h"
+#include "platform/ui/UrlOpener.h"
 
 Q_LOGGING_CATEGORY(lcStartup, "corvex.startup")
 
@@ -17,6 +34,38 @@ constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 // The stored offset is half the distance to the server's clock; the request heads and the
 // server date read it that way.
 constexpr double kOffsetShare = 0.5;
+
+constexpr auto kFlatFontName = "HelveticaNeue-Light";
+constexpr double kFlatFontSize = 14.0;
+constexpr auto kStoreChannel = "AppStore";
+constexpr auto kEngineModelResource = "CorVexTV";
+constexpr auto kEngineModelType = "momd";
+constexpr auto kUpdateTitle = "版本有更新";
+constexpr auto kUpdateCancel = "取消";
+constexpr auto kUpdateConfirm = "更新";
+constexpr double kStoreLookupTimeout = 30.0;
+
+// The store's lookup answers JSON (whatever content type it names); anything else reads as no answer.
+class StoreLookupSerializer final : public HTTPResponseSerializer {
+public:
+    StoreLookupSerializer() { acceptableContentTypes.clear(); }
+    QJsonValue responseObject(const HTTPURLResponse& response, const QByteArray& data,
+                              std::optional<HTTPError>* error) const override
+    {
+        if (auto problem = validateResponse(response, data)) {
+            if (error)
+                *error = problem;
+            return QJsonValue(QJsonValue::Undefined);
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(QString::fromUtf8(data).toUtf8());
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(QJsonValue::Undefined);
+    }
+};
+
+QString config(const char* name)
+{
+    return Configuration::instance().string(QString::fromLatin1(name));
+}
 
 UserDefaults& defaults()
 {
@@ -42,6 +91,171 @@ void storeOrRemove(const QJsonValue& value, const char* name)
 InitApplicationHelper::InitApplicationHelper(QString analyticsKey)
     : m_analyticsKey(std::move(analyticsKey))
 {
+    initAnalytics();
+    initializePlatForTrusteeship();
+    initFlatUISettings();
+}
+
+InitApplicationHelper::~InitApplicationHelper()
+{
+    *m_alive = false;
+    if (m_updateAlert)
+        m_updateAlert->setDelegate(nullptr);
+}
+
+void InitApplicationHelper::initAnalytics()
+{
+    if (m_analyticsKey.isEmpty())
+        m_analyticsKey = config(Configuration::kAnalyticsAppKey);
+    Analytics& analytics = Analytics::instance();
+    analytics.start(m_analyticsKey, kAnalyticsReportPolicy);
+    analytics.setAppVersion(AppInfo::instance().shortVersion());
+    analytics.event(QString::fromLatin1(kLaunchEvent), QString::fromUtf8(kLaunchLabel));
+}
+
+void InitApplicationHelper::initializePlatForTrusteeship()
+{
+}
+
+void InitApplicationHelper::initFlatUISettings()
+{
+    FlatAppearance& look = FlatAppearance::instance();
+    look.setMainColor(Qt::white);
+    look.setSecondColor(Qt::white);
+    look.setFont(QString::fromLatin1(kFlatFontName), kFlatFontSize);
+}
+
+std::pair<QString, QString> InitApplicationHelper::engineKeyPair()
+{
+    if (AppInfo::instance().bundleIdentifier() == config(Configuration::kStoreBundleIdentifier))
+        return {config(Configuration::kEngineAppKey), config(Configuration::kEngineAppSecret)};
+    return {config(Configuration::kOtherEngineAppKey), config(Configuration::kOtherEngineAppSecret)};
+}
+
+void InitApplicationHelper::setupCorvexSDK()
+{
+    const auto [appKey, appSecret] = engineKeyPair();
+    CorvexSDK::registerApp(appKey, appSecret);
+    (void)CXDBManager::sharedDBManagerWithDBURL(QUrl::fromLocalFile(AppInfo::instance().pathForResource(
+        QString::fromLatin1(kEngineModelResource), QString::fromLatin1(kEngineModelType))));
+    initialData();
+}
+
+void InitApplicationHelper::initialData()
+{
+    if (!AppConfigure::firstLaunch())
+        return;
+    initialDefaultRemoteDevices();
+    initialDefaultConnectScheme();
+}
+
+void InitApplicationHelper::initialDefaultRemoteDevices()
+{
+    RemoteDevice::initialDefaultRemoteDevices();
+}
+
+void InitApplicationHelper::initialDefaultConnectScheme()
+{
+    ConnectScheme::loadDefaultSchemes();
+}
+
+int InitApplicationHelper::compareVersions(const QString& left, const QString& right)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < left.size() && j < right.size()) {
+        if (left.at(i).isDigit() && right.at(j).isDigit()) {
+            qsizetype endI = i;
+            qsizetype endJ = j;
+            while (endI < left.size() && left.at(endI).isDigit())
+                ++endI;
+            while (endJ < right.size() && right.at(endJ).isDigit())
+                ++endJ;
+            // Compare digit runs by value without converting (runs may be longer than any integer).
+            QStringView runI = QStringView(left).mid(i, endI - i);
+            QStringView runJ = QStringView(right).mid(j, endJ - j);
+            while (runI.size() > 1 && runI.front() == QLatin1Char('0'))
+                runI = runI.mid(1);
+            while (runJ.size() > 1 && runJ.front() == QLatin1Char('0'))
+                runJ = runJ.mid(1);
+            if (runI.size() != runJ.size())
+                return runI.size() < runJ.size() ? -1 : 1;
+            if (const int order = runI.compare(runJ); order != 0)
+                return order < 0 ? -1 : 1;
+            i = endI;
+            j = endJ;
+            continue;
+        }
+        if (left.at(i) != right.at(j))
+            return left.at(i) < right.at(j) ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < left.size())
+        return 1;
+    if (j < right.size())
+        return -1;
+    return 0;
+}
+
+void InitApplicationHelper::checkUpdate()
+{
+    if (AppConfigure::distChannel() != QLatin1String(kStoreChannel))
+        return;
+    QString base = config(Configuration::kStoreLookupBaseUrl);
+    if (base.isEmpty())
+        return;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), AppConfigure::storeId());
+    query.addQueryItem(QStringLiteral("country"), AppConfigure::isChinese() ? QStringLiteral("cn") : QStringLiteral("us"));
+    const QString address = base + QStringLiteral("lookup?") + query.toString(QUrl::FullyEncoded);
+
+    // The request runs in the network's own thread; only its answer comes back here.
+    auto session = HTTPSessionManager::create();
+    session->setTimeoutInterval(kStoreLookupTimeout);
+    session->setResponseSerializer(std::make_shared<StoreLookupSerializer>());
+    std::weak_ptr<bool> alive = m_alive;
+    session->GET(
+        address,
+        [this, alive](HTTPDataTask&, const QJsonValue& answer) {
+            if (alive.lock())
+                handleStoreAnswer(answer);
+        },
+        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcStartup) << "store lookup failed"; });
+}
+
+void InitApplicationHelper::handleStoreAnswer(const QJsonValue& answer)
+{
+    const QJsonArray results = answer.toObject().value(QLatin1String("results")).toArray();
+    if (results.isEmpty() || !results.first().isObject())
+        return;
+    const QJsonObject latest = results.first().toObject();
+    const QJsonValue storeVersion = latest.value(QLatin1String("version"));
+    if (!storeVersion.isString())
+        return;
+    if (compareVersions(AppInfo::instance().shortVersion(), storeVersion.toString()) >= 0)
+        return;
+    if (m_updateAlert)
+        return;
+    m_updateAlert = new AlertView(localizedString(QString::fromUtf8(kUpdateTitle)),
+                                  latest.value(QLatin1String("releaseNotes")).toString(), this,
+                                  localizedString(QString::fromUtf8(kUpdateCancel)),
+                                  {localizedString(QString::fromUtf8(kUpdateConfirm))});
+    m_updateAlert->show();
+}
+
+void InitApplicationHelper::alertViewClickedButtonAtIndex(AlertView* alert, int index)
+{
+    if (index == alert->cancelButtonIndex())
+        return;
+    QUrl page;
+    page.setScheme(QStringLiteral("https"));
+    page.setHost(config(Configuration::kStorePageHost));
+    page.setPath(QStringLiteral("/us/app/id%1").arg(AppConfigure::storeId()));
+    page.setQuery(QStringLiteral("ls=1&mt=8"));
+    UrlOpener::instance().openURL(page);
 }
 
 void InitApplicationHelper::requestInit(std::function<void(bool stored)> complete)
@@ -63,6 +277,7 @@ void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, 
     if (!ok || !answer.isObject()) {
         if (complete)
             complete(false);
+        checkUpdate();
         return;
     }
     const QJsonObject init = answer.toObject();
@@ -82,6 +297,7 @@ void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, 
     defaults().synchronize();
     if (complete)
         complete(true);
+    checkUpdate();
 }
 
 void InitApplicationHelper::saveUGCAccounts(const QJsonValue& accounts)

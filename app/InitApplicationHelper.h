@@ -1,14 +1,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include <QJsonValue>
+#include <QPointer>
 #include <QString>
 
-// The one-time work of a launch that is not about screens: the init request, whose answer
-// stores the server-time offset, the shop link, the upload account and the feedback id.
+#include "platform/ui/AlertView.h"
+
+// The one-time work of a launch that is not about screens: analytics, sharing platforms and the
+// flat look when made; the init request, whose answer stores the server-time offset, the shop
+// link, the upload account and the feedback id, followed by the store's version check; and the
+// engine's registration with the first launch's default remotes and accessories.
 // The application keeps one helper for the life of the process.
-class InitApplicationHelper final {
+class InitApplicationHelper final : public AlertViewDelegate {
 public:
     static constexpr auto kShopKey = "ShopKey";
     static constexpr auto kFtpIpKey = "ftp_ip";
@@ -16,7 +23,16 @@ public:
     static constexpr auto kFtpPasswordKey = "ftp_pwd";
     static constexpr auto kFeedbackIdKey = "FeedbackIdKey";
 
+    static constexpr auto kLaunchEvent = "Application_launched";
+    static constexpr auto kLaunchLabel = "开启应用";
+    static constexpr int kAnalyticsReportPolicy = 1;
+
+    // Starts analytics (the configured key when none is given), registers the sharing
+    // platforms and sets the flat look.
     explicit InitApplicationHelper(QString analyticsKey = QString());
+    ~InitApplicationHelper() override;
+    InitApplicationHelper(const InitApplicationHelper&) = delete;
+    InitApplicationHelper& operator=(const InitApplicationHelper&) = delete;
 
     [[nodiscard]] QString analyticsKey() const { return m_analyticsKey; }
     // Set once the init request has answered, successfully or not.
@@ -27,6 +43,27 @@ public:
     // request counts as failed.
     void requestInit(std::function<void(bool stored)> complete);
 
+    // Registers the engine with the edition's key pair, opens the engine's store and, on the
+    // first launch, seeds the default remotes and then the default accessories.
+    void setupCorvexSDK();
+    static void initialData();
+    static void initialDefaultRemoteDevices();
+    static void initialDefaultConnectScheme();
+    // The engine key pair of this build: the store edition's or the other editions'.
+    [[nodiscard]] static std::pair<QString, QString> engineKeyPair();
+
+    // Asks the app store for the newest version (store editions only) and offers the update
+    // when the local version is older. The lookup runs off the main thread's way; the alert
+    // shows on the main thread.
+    void checkUpdate();
+    // Compares versions the way people read them: digit runs as numbers ("3.9" < "3.10").
+    [[nodiscard]] static int compareVersions(const QString& left, const QString& right);
+    void alertViewClickedButtonAtIndex(AlertView* alert, int index) override;
+
+    void initAnalytics();
+    void initializePlatForTrusteeship();
+    static void initFlatUISettings();
+
     // Defaults writers of the init answer; a missing value removes its keys.
     static void saveUGCAccounts(const QJsonValue& accounts);
     static void saveShopInfo(const QJsonValue& shop);
@@ -34,6 +71,11 @@ public:
 private:
     void handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete);
 
+    void handleStoreAnswer(const QJsonValue& answer);
+
     QString m_analyticsKey;
     bool m_initialRequestDone = false;
+    QPointer<AlertView> m_updateAlert;
+    // Lets a store answer that arrives after the helper is gone find nothing to do.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
 #include "app/AppConfigure.h"
+#include "app/AppDelegate.h"
 #include "app/AppInstall.h"
 #include "app/RunSampleData.h"
 #include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
-#include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
 #include "news/NewsInstall.h"
@@ -22,10 +27,13 @@
 #include "platform/audio/DefaultAudio.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/PushClient.h"
+#include "platform/net/SingleInstance.h"
+#include "platform/ui/AppLifecycle.h"
+#include "platform/ui/DesktopNotifier.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/AppFonts.h"
-#include "platform/ui/SceneRegistry.h"
-#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "platform/web/WebEngineBackend.h"
@@ -33,26 +41,37 @@
 
 namespace {
 
-constexpr auto kHomeStoryboard = "WIFIStoryboard";
-constexpr auto kHomeScene = "RCHomeNavigation";
-constexpr auto kSettingsPlaceholder = "设置";
-
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The remote section becomes the app's home: the window's root
-// becomes a side drawer with the remote home in the centre and the settings on the left (a
-// placeholder page until the settings screen exists).
-void showRCHome(Window& window)
+// What a later start hands the running app: an opened URL or a push payload, as one JSON line.
+QByteArray handOverMessage(const QString& url, const QJsonObject& push)
 {
-    ViewController* center = SceneRegistry::instance().instantiateScene(QString::fromLatin1(kHomeStoryboard),
-                                                                        QString::fromLatin1(kHomeScene));
-    if (!center)
-        center = new CXPlaceholderViewController(QString::fromLatin1(kHomeScene));
-    auto* left = new CXPlaceholderViewController(QString::fromUtf8(kSettingsPlaceholder));
-    window.setRootViewController(new SideDrawerController(center, left), true);
+    QJsonObject message;
+    if (!url.isEmpty())
+        message.insert(QStringLiteral("url"), url);
+    if (!push.isEmpty())
+        message.insert(QStringLiteral("push"), push);
+    return message.isEmpty() ? QByteArray() : QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+// A push payload from a file: a JSON object, or nothing (with a message) when it is not one.
+std::optional<QJsonObject> readPushFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read the push file %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &error);
+    if (!document.isObject()) {
+        std::fprintf(stderr, "The push file %s holds no JSON object\n", qPrintable(path));
+        return std::nullopt;
+    }
+    return document.object();
 }
 
 } // namespace
@@ -82,11 +101,30 @@ int main(int argc, char** argv)
                                         QStringLiteral("dir"));
     const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
                                           QStringLiteral("Store sample remotes and a shop entry when none are stored."));
-    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption});
+    const QCommandLineOption pushOption(QStringLiteral("push"),
+                                        QStringLiteral("A push payload (JSON file): launch from it, or hand it to the running app."),
+                                        QStringLiteral("file"));
+    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption, pushOption});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
     parser.process(app);
 
     if (parser.isSet(dataOption))
         AppInfo::instance().setDataRoot(QDir(parser.value(dataOption)).absolutePath());
+
+    const QString openedUrl = parser.positionalArguments().value(0);
+    std::optional<QJsonObject> launchPush;
+    if (parser.isSet(pushOption)) {
+        launchPush = readPushFile(parser.value(pushOption));
+        if (!launchPush)
+            return 2;
+    }
+    // One running app per data folder: a later start hands its URL or push over and ends.
+    SingleInstance instance(AppInfo::instance().dataRoot());
+    const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
+    if (instance.handOver(message.isEmpty() ? QByteArray("{}") : message)) {
+        std::printf("Handed over to the running app.\n");
+        return 0;
+    }
 
     QString configProblem;
     if (parser.isSet(configOption)) {
@@ -114,10 +152,37 @@ int main(int argc, char** argv)
     installGuide();
     installNews();
 
-    Window window;
-    window.setWindowTitle(AppInfo::instance().displayName());
-    window.makeKeyAndVisible();
-    showRCHome(window);
+    AppDelegate delegate;
+    instance.listen([&delegate](const QByteArray& received) {
+        const QJsonObject object = QJsonDocument::fromJson(received).object();
+        if (object.value(QLatin1String("url")).isString())
+            delegate.openURL(QUrl(object.value(QLatin1String("url")).toString()));
+        if (object.value(QLatin1String("push")).isObject())
+            delegate.didReceiveRemoteNotification(object.value(QLatin1String("push")).toObject());
+        if (Window* shown = delegate.window()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    });
+
+    // Reminders that come due while the app runs show on the desktop and reach the app.
+    DesktopNotifier notifier(AppInfo::instance().displayName());
+    LocalNotificationCenter::instance().setPresenter([&notifier](const LocalNotification& due) { notifier.present(due); });
+    LocalNotificationCenter::instance().setHandler([&delegate](const LocalNotification& due) {
+        delegate.didReceiveLocalNotification(due.identifier, due.userInfo);
+    });
+    const AppLifecycle lifecycle({[&delegate] { delegate.applicationDidEnterBackground(); },
+                                  [&delegate] { delegate.applicationWillEnterForeground(); },
+                                  [&delegate] { delegate.applicationDidBecomeActive(); },
+                                  [&delegate] { delegate.applicationWillTerminate(); }});
+
+    AppDelegate::LaunchOptions options;
+    options.remoteNotification = launchPush;
+    delegate.didFinishLaunchingWithOptions(options);
+    delegate.didRegisterForRemoteNotificationsWithDeviceToken(PushClient::instance().deviceToken());
+    if (!openedUrl.isEmpty())
+        delegate.openURL(QUrl(openedUrl));
+    Window& window = *delegate.window();
 
     std::unique_ptr<WindowSnapshotter> snapshotter;
     if (headless || parser.isSet(snapshotOption)) {

@@ -3,10 +3,12 @@
 #include "app/AppServices.h"
 #include "app/BrowserServices.h"
 #include "app/SplashRequestSlot.h"
+#include "app/StartupServices.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/LoginHandlers.h"
 #include "data/LoginPlaceholderViewController.h"
+#include "data/PushHelper.h"
 #include "data/SessionManager.h"
 #include "data/UserLoginManager.h"
 #include "data/records/UserModel.h"
@@ -57,4 +59,19 @@ void installData()
                     answer(ok, ok ? answerOrError.value() : QJsonValue());
             });
     });
+
+    StartupServices startup;
+    startup.autoLogin = [] { SessionManager::sharedSession().autoLogin(); };
+    startup.logout = [] { SessionManager::sharedSession().logout(); };
+    startup.makePushHelper = [](const QJsonObject& launchPush) -> std::unique_ptr<PushHandling> {
+        return std::make_unique<PushHelper>(launchPush);
+    };
+    startup.businessAuth = [](const QString& authId, std::function<void(bool, const QJsonValue&)> done) {
+        RequestHelper::shareRequestHelper().authWithCode(
+            QString(), authId, [done = std::move(done)](const RequestAnswer& answer) {
+                if (done)
+                    done(!answer.isFailure(), answer.value());
+            });
+    };
+    StartupServices::install(std::move(startup));
 }

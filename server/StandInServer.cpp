@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -142,6 +145,34 @@ bool StandInServer::start(quint16 port, const QString& host)
         const QString client = QString::fromStdString(req.get_header_value("client"));
         res.set_content(StandInWebPages::whoAmIPage(uid, client).toStdString(), "text/html; charset=utf-8");
     });
+    m_server->Get(StandInWebPages::kAttributionPath, [this](const httplib::Request& req, httplib::Response& res) {
+        QString partner;
+        {
+            std::lock_guard lock(m_mutex);
+            partner = m_attributionPartner;
+            m_staticPaths.append(QString::fromStdString(req.path));
+        }
+        m_changed.notify_all();
+        res.set_content(StandInWebPages::attributionPage(partner).toStdString(), "text/html; charset=utf-8");
+    });
+    m_server->Get(kStoreLookupPath, [this](const httplib::Request& req, httplib::Response& res) {
+        QJsonObject app;
+        {
+            std::lock_guard lock(m_mutex);
+            QStringList query;
+            for (const auto& [name, value] : req.params)
+                query.append(QString::fromStdString(name) + QLatin1Char('=') + QString::fromStdString(value));
+            query.sort();
+            m_storeLookups.append(query.join(QLatin1Char('&')));
+            app.insert(QStringLiteral("version"), m_storeVersion);
+            app.insert(QStringLiteral("releaseNotes"), m_storeNotes);
+        }
+        m_changed.notify_all();
+        // An empty version stands for an app the store does not know.
+        const QJsonArray results = app.value(QStringLiteral("version")).toString().isEmpty() ? QJsonArray() : QJsonArray{app};
+        const QJsonObject answer{{QStringLiteral("resultCount"), results.size()}, {QStringLiteral("results"), results}};
+        res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
     m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
@@ -164,6 +195,26 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_port = quint16(bound);
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
+}
+
+void StandInServer::setStoreVersion(const QString& version, const QString& releaseNotes)
+{
+    std::lock_guard lock(m_mutex);
+    m_storeVersion = version;
+    if (!releaseNotes.isNull())
+        m_storeNotes = releaseNotes;
+}
+
+void StandInServer::setAttributionPartner(const QString& partner)
+{
+    std::lock_guard lock(m_mutex);
+    m_attributionPartner = partner;
+}
+
+QStringList StandInServer::storeLookups() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_storeLookups;
 }
 
 QStringList StandInServer::staticRequests() const

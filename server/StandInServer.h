@@ -63,6 +63,15 @@ public:
     void clearRequests();
     // The paths of the static files served so far.
     [[nodiscard]] QStringList staticRequests() const;
+    // The app store's version lookup ("/lookup?id=&country="): its answer names this version
+    // ("3.10" at first; an empty one answers no results); the queries of the lookups made so far, in order.
+    static constexpr auto kStoreLookupPath = "/lookup";
+    void setStoreVersion(const QString& version, const QString& releaseNotes = QString());
+    [[nodiscard]] QStringList storeLookups() const;
+
+    // The partner the attribution page names ("undefined" at first).
+    void setAttributionPartner(const QString& partner);
+
     // Blocks until count requests arrived or the time (ms) ran out; true when they did.
     bool waitForRequests(int count, int timeoutMs) const;
 
@@ -86,5 +95,9 @@ private:
     QHash<QString, StandInSwitches> m_switches;
     QList<StandInRequest> m_requests;
     QStringList m_staticPaths;
+    QString m_storeVersion = QStringLiteral("3.10");
+    QString m_storeNotes = QStringLiteral("修复了已知问题，节目单加载更快。");
+    QStringList m_storeLookups;
+    QString m_attributionPartner = QStringLiteral("undefined");
     bool m_stopping = false;
 };

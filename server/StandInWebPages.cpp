@@ -43,3 +43,19 @@ QByteArray StandInWebPages::whoAmIPage(const QString& uid, const QString& client
                              .arg(uid.toHtmlEscaped(), client.toHtmlEscaped());
     return page(QStringLiteral("我的身份"), body).toUtf8();
 }
+
+QByteArray StandInWebPages::attributionPage(const QString& partner)
+{
+    // Only letters, digits, "-" and "_" reach the page: the value becomes part of a script.
+    QString safe;
+    for (const QChar c : partner) {
+        if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+            safe.append(c);
+    }
+    if (safe.isEmpty())
+        safe = QStringLiteral("undefined");
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>auth</title></head><body>"
+                          "<script>window.location.href = \"zappomaticus:?x=%1\";</script></body></html>")
+        .arg(safe)
+        .toUtf8();
+}

@@ -43,6 +43,11 @@ QVariantMap Configuration::defaults()
         {QString::fromLatin1(kPushAppKey), QStringLiteral("9a0e1f3b72d5c8e6a1b0d94f")},
         {QString::fromLatin1(kEngineAppKey), QStringLiteral("corvex-remote")},
         {QString::fromLatin1(kEngineAppSecret), QStringLiteral("corvex-remote-secret")},
+        {QString::fromLatin1(kOtherEngineAppKey), QStringLiteral("corvex-remote-partner")},
+        {QString::fromLatin1(kOtherEngineAppSecret), QStringLiteral("corvex-remote-partner-secret")},
+        {QString::fromLatin1(kStoreBundleIdentifier), QStringLiteral("com.corvex.tv")},
+        {QString::fromLatin1(kStoreLookupBaseUrl), QStringLiteral("https://itunes.apple.com/")},
+        {QString::fromLatin1(kStorePageHost), QStringLiteral("itunes.apple.com")},
         {QString::fromLatin1(kRequestTimeoutSeconds), 15.0},
         {QString::fromLatin1(kAudioRouteFallback), QStringLiteral("headphones")},
     };

@@ -107,6 +107,7 @@ void AppTest::SetUp()
     ASSERT_TRUE(m_root->isValid());
     m_appInfo->setDataRoot(m_root->path());
     m_appInfo->setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
+    m_configuration->set(QString::fromLatin1(Configuration::kStoreLookupBaseUrl), QString());
     // No connection or accepted credential of an earlier test serves this one.
     HTTPSessionManager::resetSharedNetwork();
 }

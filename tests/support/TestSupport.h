@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/NotificationCenter.h"
@@ -40,7 +41,8 @@ QString grabPng(QWidget* widget, const QString& name);
 
 // Base fixture: a fresh data root, app info, user defaults, configuration, string table and
 // notification center for every test, a virtual clock at 0 s, the default screen and Chinese as
-// the first language. Each is installed through a scoped object, so the test leaves the ones
+// the first language. Analytics record into the test's data root, and no app-store lookup leaves
+// the machine (a test that wants one points the configuration at the stand-in). Each is installed through a scoped object, so the test leaves the ones
 // before it in place.
 class AppTest : public ::testing::Test {
 protected:
@@ -60,6 +62,7 @@ private:
     corvex::Scoped<NotificationCenter> m_notifications;
     corvex::Scoped<UserDefaults> m_defaults{nullptr}; // read from the data root on first use
     corvex::Scoped<VirtualClock> m_clock;
+    corvex::Scoped<Analytics> m_analytics;
 };
 
 } // namespace corvex::test

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include "platform/core/Scheduler.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
+
+class InitApplicationHelper;
+class PushHandling;
+class RecommendAdvsViewController;
+
+// The application's delegate: owns the one window and takes the app from launch to the home
+// drawer (splash advert, the welcome guide on a version's first run, the hidden attribution page
+// on the very first launch, the init request), keeps the user's volume around the IR accessory
+// across background and foreground, and answers what reaches the running app from outside:
+// its URL scheme, the sharing clients' hand-backs, pushes and programme reminders.
+//
+// The road home waits for the init answer, the splash's own timing and any push being handled
+// (hasAPN). The home is built once; a later request to show it does nothing.
+class AppDelegate final : public QObject, private WebViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr auto kAppScheme = "zappomaticus";
+    static constexpr auto kOldVolumeKey = "OldVolume";
+    static constexpr auto kHasLaunchedOnceKey = "HasLaunchedOnce";
+    static constexpr auto kAutoLoginKey = "IsAutoLoginKey";
+    static constexpr auto kVibrateKey = "IsVibrateEnbable";
+    static constexpr auto kOnlyOneVibrateKey = "IsOnlyOneVibrate";
+    static constexpr auto kAttributionPath = "/iosauth.html";
+    static constexpr auto kHomeStoryboard = "WIFIStoryboard";
+    static constexpr auto kHomeScene = "RCHomeNavigation";
+    static constexpr auto kSettingsNib = "SettingViewController";
+    static constexpr double kEnterDelay = 3.0;
+    static constexpr double kAttributionInitDelay = 5.0;
+
+    // What the platform hands a launch: the push it was started from, if any.
+    struct LaunchOptions {
+        std::optional<QJsonObject> remoteNotification;
+    };
+
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The running app's delegate (null before one exists).
+    [[nodiscard]] static AppDelegate* application();
+
+    // Life cycle.
+    bool didFinishLaunchingWithOptions(const LaunchOptions& options);
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationDidBecomeActive();
+    void applicationWillTerminate();
+
+    [[nodiscard]] Window* window() const { return m_window.get(); }
+    // The navigation container in the drawer's centre; null before the home was shown.
+    [[nodiscard]] NavigationController* currentCenterViewController() const { return m_homeViewController; }
+    // The splash container or the home drawer, whichever the delegate made root last.
+    [[nodiscard]] ViewController* rootViewController() const { return m_rootViewController; }
+    [[nodiscard]] InitApplicationHelper& appInitHelper();
+    [[nodiscard]] RecommendAdvsViewController* adViewController();
+    [[nodiscard]] PushHandling* pushHelper() const { return m_pushHelper.get(); }
+    [[nodiscard]] bool hasAPN() const { return m_hasAPN; }
+    void setHasAPN(bool value) { m_hasAPN = value; }
+
+    // Steps of the launch and of the road home.
+    void saveCurrentVolume();
+    void loadDefaults();
+    [[nodiscard]] bool firstStartUpInThisVersion() const;
+    void showDefaultScreen();
+    void showGuideView();
+    void tryBusinessAuth();
+    void requestInit();
+    bool requestEnter();
+    void cancelEnterRequest();
+    void requestAD();
+    void showADImageView();
+    void showRCHome();
+    [[nodiscard]] bool isShowingGuideView() const;
+    [[nodiscard]] bool wasHomeShown() const;
+    // The output volume for the connected accessory kind (1 direct drive, 2 FSK); none for others.
+    [[nodiscard]] static std::optional<float> volumeForRemoteType(unsigned remoteType);
+    // The width of the centre that stays visible while the drawer's left side is open.
+    [[nodiscard]] static double leftSizeForScreenWidth(double width);
+
+    // What reaches the running app from outside.
+    // A URL opened with the app: the app's own scheme carries the attribution answer (and the
+    // entry answers false); "tencent..." goes to the QQ client, any other to the sharing client.
+    bool openURL(const QUrl& url);
+    void handleUrl(const QUrl& url);
+    void requestBusinessAuth(const QString& code, const QString& authId);
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);
+    void didReceiveRemoteNotification(const QJsonObject& payload);
+    // A programme reminder that came due while the app runs.
+    void didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo);
+
+    // Push pages.
+    void showRemoteNotificationInteractions(const QString& contentId);
+    void showRemoteNotificationProgram(qint64 programId);
+    void showRemoteMessageInWebview(const QString& contentId);
+    void showInteractionView(const QString& urlString);
+    // A push whose handling ended without a page: the start-up must not keep waiting for it.
+    void pushEndedWithoutPage();
+
+    // The hidden attribution page while it is up (tests finish its load).
+    [[nodiscard]] WebView* attributionPage() const { return m_attributionPage; }
+    // Whether a "zappomaticus:" URL is taken now (only while the first launch's attribution is
+    // pending).
+    [[nodiscard]] bool isAttributionPending() const { return m_attributionPending; }
+
+private:
+    void webViewDidFinishLoad(WebView* webView) override;
+    void webViewDidFailLoad(WebView* webView, const WebError& error) override;
+    bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
+    void dropAttributionPage();
+    void keepAdViewController();
+    void cancelPendingInit();
+
+    std::unique_ptr<Window> m_window;
+    QPointer<ViewController> m_rootViewController;
+    QPointer<NavigationController> m_homeViewController;
+    std::unique_ptr<InitApplicationHelper> m_appInitHelper;
+    QPointer<RecommendAdvsViewController> m_adViewController;
+    std::unique_ptr<PushHandling> m_pushHelper;
+    QPointer<WebView> m_attributionPage;
+    bool m_hasAPN = false;
+    bool m_homeBuilt = false;
+    bool m_attributionPending = false;
+    QList<Scheduler::TaskId> m_enterTasks;
+    Scheduler::TaskId m_pendingInit = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

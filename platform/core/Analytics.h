@@ -1,0 +1,42 @@
+#pragma once
+
+#include <mutex>
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/core/Seam.h"
+
+// Usage analytics: counted events and ended (timed) events, each written as one line
+// "time<TAB>kind<TAB>event<TAB>label" to a log in the app's data folder. Nothing leaves the
+// machine, and the app key is kept only to tell that the client was started; it is never
+// written anywhere.
+class Analytics final {
+public:
+    static constexpr auto kLogFileName = "analytics.log";
+
+    [[nodiscard]] static Analytics& instance();
+    [[nodiscard]] static corvex::Seam<Analytics>& seam();
+
+    // Starts the client; events before the start are dropped, as the client would drop them.
+    void start(const QString& appKey, int reportPolicy, const QString& channel = QString());
+    void setAppVersion(const QString& version);
+    void event(const QString& eventId, const QString& label = QString());
+    void endEvent(const QString& eventId, const QString& label = QString());
+
+    [[nodiscard]] bool started() const;
+    [[nodiscard]] int reportPolicy() const;
+    [[nodiscard]] QString appVersion() const;
+    // The lines written by this client since it was made (without their time).
+    [[nodiscard]] QStringList recorded() const;
+    [[nodiscard]] QString logPath() const;
+
+private:
+    void write(const char* kind, const QString& eventId, const QString& label);
+
+    mutable std::mutex m_mutex;
+    bool m_started = false;
+    int m_reportPolicy = 0;
+    QString m_appVersion;
+    QStringList m_recorded;
+};

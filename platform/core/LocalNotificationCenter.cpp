@@ -1,0 +1,227 @@
+#include "platform/core/LocalNotificationCenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUuid>
+
+#include "platform/core/AppInfo.h"
+
+namespace {
+
+QJsonObject toJson(const LocalNotification& notification)
+{
+    return QJsonObject{{QStringLiteral("id"), notification.identifier},
+                       {QStringLiteral("fireDate"), notification.fireDate.toMSecsSinceEpoch()},
+                       {QStringLiteral("alertBody"), notification.alertBody},
+                       {QStringLiteral("userInfo"), QJsonObject::fromVariantMap(notification.userInfo)}};
+}
+
+LocalNotification fromJson(const QJsonObject& object)
+{
+    LocalNotification notification;
+    notification.identifier = object.value(QLatin1String("id")).toString();
+    notification.fireDate = QDateTime::fromMSecsSinceEpoch(qint64(object.value(QLatin1String("fireDate")).toDouble()));
+    notification.alertBody = object.value(QLatin1String("alertBody")).toString();
+    notification.userInfo = object.value(QLatin1String("userInfo")).toObject().toVariantMap();
+    return notification;
+}
+
+QJsonArray toJson(const QList<LocalNotification>& list)
+{
+    QJsonArray array;
+    for (const auto& notification : list)
+        array.append(toJson(notification));
+    return array;
+}
+
+} // namespace
+
+LocalNotificationCenter& LocalNotificationCenter::instance()
+{
+    return *seam().get();
+}
+
+corvex::Seam<LocalNotificationCenter>& LocalNotificationCenter::seam()
+{
+    static corvex::Seam<LocalNotificationCenter> seam([] { return std::make_shared<LocalNotificationCenter>(); });
+    return seam;
+}
+
+LocalNotificationCenter::LocalNotificationCenter()
+{
+    load();
+}
+
+LocalNotificationCenter::~LocalNotificationCenter()
+{
+    for (const Scheduler::TaskId id : std::as_const(m_timers))
+        Scheduler::instance().cancel(id);
+}
+
+QString LocalNotificationCenter::filePath() const
+{
+    return QDir(AppInfo::instance().documentsPath()).filePath(QString::fromLatin1(kFileName));
+}
+
+void LocalNotificationCenter::load()
+{
+    std::lock_guard lock(m_mutex);
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    m_badge = root.value(QLatin1String("badge")).toInt();
+    for (const QJsonValue& value : root.value(QLatin1String("delivered")).toArray())
+        m_delivered.append(fromJson(value.toObject()));
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    bool moved = false;
+    for (const QJsonValue& value : root.value(QLatin1String("scheduled")).toArray()) {
+        const LocalNotification notification = fromJson(value.toObject());
+        if (notification.identifier.isEmpty() || !notification.fireDate.isValid())
+            continue;
+        // Came due while the app was closed: the system showed it then.
+        if (notification.fireDate <= now) {
+            m_delivered.append(notification);
+            moved = true;
+            continue;
+        }
+        m_scheduled.append(notification);
+        arm(notification);
+    }
+    if (moved)
+        save();
+}
+
+void LocalNotificationCenter::save() const
+{
+    std::lock_guard lock(m_mutex);
+    QDir().mkpath(QFileInfo(filePath()).absolutePath());
+    QSaveFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QJsonObject root{{QStringLiteral("badge"), m_badge},
+                           {QStringLiteral("scheduled"), toJson(m_scheduled)},
+                           {QStringLiteral("delivered"), toJson(m_delivered)}};
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+QString LocalNotificationCenter::schedule(LocalNotification notification)
+{
+    std::lock_guard lock(m_mutex);
+    if (notification.identifier.isEmpty())
+        notification.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    cancel(notification.identifier);
+    m_scheduled.append(notification);
+    arm(notification);
+    save();
+    return notification.identifier;
+}
+
+void LocalNotificationCenter::arm(const LocalNotification& notification)
+{
+    const double seconds =
+        double(Scheduler::instance().currentDateTime().msecsTo(notification.fireDate)) / 1000.0;
+    const QString identifier = notification.identifier;
+    m_timers.insert(identifier, Scheduler::instance().after(std::max(0.0, seconds), [this, identifier] { fire(identifier); }));
+}
+
+void LocalNotificationCenter::fire(const QString& identifier)
+{
+    LocalNotification due;
+    Handler handler;
+    Handler presenter;
+    {
+        std::lock_guard lock(m_mutex);
+        m_timers.remove(identifier);
+        const auto it = std::find_if(m_scheduled.begin(), m_scheduled.end(),
+                                     [&](const LocalNotification& n) { return n.identifier == identifier; });
+        if (it == m_scheduled.end())
+            return;
+        due = *it;
+        m_scheduled.erase(it);
+        m_delivered.append(due);
+        save();
+        handler = m_handler;
+        presenter = m_presenter;
+    }
+    if (presenter)
+        presenter(due);
+    if (handler)
+        handler(due);
+}
+
+void LocalNotificationCenter::cancel(const QString& identifier)
+{
+    std::lock_guard lock(m_mutex);
+    if (const auto timer = m_timers.take(identifier))
+        Scheduler::instance().cancel(timer);
+    const auto before = m_scheduled.size();
+    m_scheduled.removeIf([&](const LocalNotification& n) { return n.identifier == identifier; });
+    const auto deliveredBefore = m_delivered.size();
+    m_delivered.removeIf([&](const LocalNotification& n) { return n.identifier == identifier; });
+    if (before != m_scheduled.size() || deliveredBefore != m_delivered.size())
+        save();
+}
+
+void LocalNotificationCenter::cancelAll()
+{
+    std::lock_guard lock(m_mutex);
+    for (const Scheduler::TaskId id : std::as_const(m_timers))
+        Scheduler::instance().cancel(id);
+    m_timers.clear();
+    m_scheduled.clear();
+    m_delivered.clear();
+    save();
+}
+
+QList<LocalNotification> LocalNotificationCenter::scheduled() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_scheduled;
+}
+
+QList<LocalNotification> LocalNotificationCenter::delivered() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_delivered;
+}
+
+void LocalNotificationCenter::clearDelivered()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_delivered.isEmpty())
+        return;
+    m_delivered.clear();
+    save();
+}
+
+int LocalNotificationCenter::badgeNumber() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_badge;
+}
+
+void LocalNotificationCenter::setBadgeNumber(int number)
+{
+    std::lock_guard lock(m_mutex);
+    m_badge = std::max(0, number);
+    save();
+}
+
+void LocalNotificationCenter::setHandler(Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+void LocalNotificationCenter::setPresenter(Handler presenter)
+{
+    std::lock_guard lock(m_mutex);
+    m_presenter = std::move(presenter);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
+
+// One local notification: shown at its date with its text; the app reads its user info.
+struct LocalNotification {
+    QString identifier;
+    QDateTime fireDate;
+    QString alertBody;
+    QVariantMap userInfo;
+};
+
+// The app's local notifications (programme reminders): scheduled at a date, cancelled, listed.
+// They are kept in a file of the data folder, so reminders survive a restart; one that came due
+// while the app was closed counts as delivered at the next start. One that comes due while the
+// app runs is delivered: shown by the presenter (the desktop's notification service, or a
+// banner) and handed to the app's handler. The app's badge number is kept here too.
+class LocalNotificationCenter final {
+public:
+    static constexpr auto kFileName = "local-notifications.json";
+    using Handler = std::function<void(const LocalNotification& notification)>;
+
+    [[nodiscard]] static LocalNotificationCenter& instance();
+    [[nodiscard]] static corvex::Seam<LocalNotificationCenter>& seam();
+
+    // Reads the kept notifications of the data folder (made on first use).
+    LocalNotificationCenter();
+    ~LocalNotificationCenter();
+    LocalNotificationCenter(const LocalNotificationCenter&) = delete;
+    LocalNotificationCenter& operator=(const LocalNotificationCenter&) = delete;
+
+    // An empty identifier gets a new one; the same identifier replaces the earlier one.
+    QString schedule(LocalNotification notification);
+    void cancel(const QString& identifier);
+    void cancelAll();
+    [[nodiscard]] QList<LocalNotification> scheduled() const;
+    [[nodiscard]] QList<LocalNotification> delivered() const;
+    void clearDelivered();
+
+    [[nodiscard]] int badgeNumber() const;
+    void setBadgeNumber(int number);
+
+    // The app's entry for notifications that come due while it runs.
+    void setHandler(Handler handler);
+    // Shows a delivered notification to the user.
+    void setPresenter(Handler presenter);
+
+private:
+    void load();
+    void save() const;
+    void arm(const LocalNotification& notification);
+    void fire(const QString& identifier);
+    [[nodiscard]] QString filePath() const;
+
+    mutable std::recursive_mutex m_mutex;
+    QList<LocalNotification> m_scheduled;
+    QList<LocalNotification> m_delivered;
+    QHash<QString, Scheduler::TaskId> m_timers;
+    int m_badge = 0;
+    Handler m_handler;
+    Handler m_presenter;
+};

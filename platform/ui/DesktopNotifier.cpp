@@ -1,0 +1,91 @@
+#include "platform/ui/DesktopNotifier.h"
+
+#include <QColor>
+#include <QVariantMap>
+
+#ifdef CORVEX_HAS_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#endif
+
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr auto kService = "org.freedesktop.Notifications";
+constexpr auto kPath = "/org/freedesktop/Notifications";
+constexpr int kTimeoutMs = 8000;
+constexpr double kBannerHeight = 64.0;
+constexpr double kBannerMargin = 8.0;
+
+QString textOf(const LocalNotification& notification)
+{
+    if (!notification.alertBody.isEmpty())
+        return notification.alertBody;
+    return notification.userInfo.value(QStringLiteral("alert_text")).toString();
+}
+
+} // namespace
+
+DesktopNotifier::DesktopNotifier(QString appName, Route route)
+    : m_appName(std::move(appName))
+    , m_route(route)
+{
+}
+
+void DesktopNotifier::present(const LocalNotification& notification)
+{
+    if (m_route == Route::Automatic && sendOverDBus(notification))
+        return;
+    showBanner(notification);
+}
+
+bool DesktopNotifier::sendOverDBus(const LocalNotification& notification) const
+{
+#ifdef CORVEX_HAS_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()
+        || !bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                      QString::fromLatin1(kService), QStringLiteral("Notify"));
+    call << m_appName << uint(0) << QString() << m_appName << textOf(notification) << QStringList() << QVariantMap()
+         << kTimeoutMs;
+    return bus.send(call);
+#else
+    Q_UNUSED(notification)
+    return false;
+#endif
+}
+
+void DesktopNotifier::showBanner(const LocalNotification& notification)
+{
+    Window* window = Application::shared().keyWindow();
+    if (!window)
+        return;
+    if (m_banner) {
+        window->removeOverlay(m_banner);
+        m_banner->deleteLater();
+    }
+    auto* banner =
+        new Label(QRectF(kBannerMargin, kBannerMargin, window->bounds().width() - 2 * kBannerMargin, kBannerHeight));
+    banner->setText(m_appName + QLatin1Char('\n') + textOf(notification));
+    banner->setNumberOfLines(2);
+    banner->setTextColor(Qt::white);
+    banner->setBackgroundColor(QColor(0x33, 0x33, 0x33, 0xee));
+    banner->setTextAlignment(Qt::AlignCenter);
+    window->addOverlay(banner);
+    m_banner = banner;
+    QPointer<Label> shown = banner;
+    QPointer<Window> owner = window;
+    Scheduler::instance().after(kBannerSeconds, [shown, owner] {
+        if (shown && owner) {
+            owner->removeOverlay(shown);
+            shown->deleteLater();
+        }
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "platform/core/LocalNotificationCenter.h"
+
+class Label;
+class Window;
+
+// Shows a due notification to the user: through the desktop's notification service over D-Bus
+// when one is reachable, else as a banner across the top of the app's window for a few seconds.
+class DesktopNotifier final {
+public:
+    enum class Route { Automatic, BannerOnly };
+    static constexpr double kBannerSeconds = 4.0;
+
+    explicit DesktopNotifier(QString appName, Route route = Route::Automatic);
+
+    void present(const LocalNotification& notification);
+    // The banner on screen, if any (tests read it).
+    [[nodiscard]] Label* banner() const { return m_banner; }
+
+private:
+    bool sendOverDBus(const LocalNotification& notification) const;
+    void showBanner(const LocalNotification& notification);
+
+    QString m_appName;
+    Route m_route;
+    QPointer<Label> m_banner;
+};
