@@ -4,9 +4,8 @@
 #include <QString>
 
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/ui/Label.h"
 
-class Label;
-class Window;
 
 // Shows a due notification to the user: through the desktop's notification service over D-Bus
 // when one is reachable, else as a banner across the top of the app's window for a few seconds.
