@@ -167,8 +167,8 @@ int main(int argc, char** argv)
 
     // Reminders that come due while the app runs show on the desktop and reach the app.
     DesktopNotifier notifier(AppInfo::instance().displayName());
-    LocalNotificationCenter::instance().setPresenter([&notifier](const LocalNotification& due) { notifier.present(due); });
-    LocalNotificationCenter::instance().setHandler([&delegate](const LocalNotification& due) {
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
+    LocalNotificationCenter::instance().setHandler([&delegate](const ScheduledNotification& due) {
         delegate.didReceiveLocalNotification(due.identifier, due.userInfo);
     });
     const AppLifecycle lifecycle({[&delegate] { delegate.applicationDidEnterBackground(); },

@@ -13,7 +13,7 @@
 
 namespace {
 
-QJsonObject toJson(const LocalNotification& notification)
+QJsonObject toJson(const ScheduledNotification& notification)
 {
     return QJsonObject{{QStringLiteral("id"), notification.identifier},
                        {QStringLiteral("fireDate"), notification.fireDate.toMSecsSinceEpoch()},
@@ -21,9 +21,9 @@ QJsonObject toJson(const LocalNotification& notification)
                        {QStringLiteral("userInfo"), QJsonObject::fromVariantMap(notification.userInfo)}};
 }
 
-LocalNotification fromJson(const QJsonObject& object)
+ScheduledNotification fromJson(const QJsonObject& object)
 {
-    LocalNotification notification;
+    ScheduledNotification notification;
     notification.identifier = object.value(QLatin1String("id")).toString();
     notification.fireDate = QDateTime::fromMSecsSinceEpoch(qint64(object.value(QLatin1String("fireDate")).toDouble()));
     notification.alertBody = object.value(QLatin1String("alertBody")).toString();
@@ -31,7 +31,7 @@ LocalNotification fromJson(const QJsonObject& object)
     return notification;
 }
 
-QJsonArray toJson(const QList<LocalNotification>& list)
+QJsonArray toJson(const QList<ScheduledNotification>& list)
 {
     QJsonArray array;
     for (const auto& notification : list)
@@ -81,7 +81,7 @@ void LocalNotificationCenter::load()
     const QDateTime now = Scheduler::instance().currentDateTime();
     bool moved = false;
     for (const QJsonValue& value : root.value(QLatin1String("scheduled")).toArray()) {
-        const LocalNotification notification = fromJson(value.toObject());
+        const ScheduledNotification notification = fromJson(value.toObject());
         if (notification.identifier.isEmpty() || !notification.fireDate.isValid())
             continue;
         // Came due while the app was closed: the system showed it then.
@@ -111,7 +111,7 @@ void LocalNotificationCenter::save() const
     file.commit();
 }
 
-QString LocalNotificationCenter::schedule(LocalNotification notification)
+QString LocalNotificationCenter::schedule(ScheduledNotification notification)
 {
     std::lock_guard lock(m_mutex);
     if (notification.identifier.isEmpty())
@@ -123,7 +123,7 @@ QString LocalNotificationCenter::schedule(LocalNotification notification)
     return notification.identifier;
 }
 
-void LocalNotificationCenter::arm(const LocalNotification& notification)
+void LocalNotificationCenter::arm(const ScheduledNotification& notification)
 {
     const double seconds =
         double(Scheduler::instance().currentDateTime().msecsTo(notification.fireDate)) / 1000.0;
@@ -133,14 +133,14 @@ void LocalNotificationCenter::arm(const LocalNotification& notification)
 
 void LocalNotificationCenter::fire(const QString& identifier)
 {
-    LocalNotification due;
+    ScheduledNotification due;
     Handler handler;
     Handler presenter;
     {
         std::lock_guard lock(m_mutex);
         m_timers.remove(identifier);
         const auto it = std::find_if(m_scheduled.begin(), m_scheduled.end(),
-                                     [&](const LocalNotification& n) { return n.identifier == identifier; });
+                                     [&](const ScheduledNotification& n) { return n.identifier == identifier; });
         if (it == m_scheduled.end())
             return;
         due = *it;
@@ -162,9 +162,9 @@ void LocalNotificationCenter::cancel(const QString& identifier)
     if (const auto timer = m_timers.take(identifier))
         Scheduler::instance().cancel(timer);
     const auto before = m_scheduled.size();
-    m_scheduled.removeIf([&](const LocalNotification& n) { return n.identifier == identifier; });
+    m_scheduled.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
     const auto deliveredBefore = m_delivered.size();
-    m_delivered.removeIf([&](const LocalNotification& n) { return n.identifier == identifier; });
+    m_delivered.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
     if (before != m_scheduled.size() || deliveredBefore != m_delivered.size())
         save();
 }
@@ -180,13 +180,13 @@ void LocalNotificationCenter::cancelAll()
     save();
 }
 
-QList<LocalNotification> LocalNotificationCenter::scheduled() const
+QList<ScheduledNotification> LocalNotificationCenter::scheduled() const
 {
     std::lock_guard lock(m_mutex);
     return m_scheduled;
 }
 
-QList<LocalNotification> LocalNotificationCenter::delivered() const
+QList<ScheduledNotification> LocalNotificationCenter::delivered() const
 {
     std::lock_guard lock(m_mutex);
     return m_delivered;

@@ -13,7 +13,7 @@
 #include "platform/core/Seam.h"
 
 // One local notification: shown at its date with its text; the app reads its user info.
-struct LocalNotification {
+struct ScheduledNotification {
     QString identifier;
     QDateTime fireDate;
     QString alertBody;
@@ -28,7 +28,7 @@ struct LocalNotification {
 class LocalNotificationCenter final {
 public:
     static constexpr auto kFileName = "local-notifications.json";
-    using Handler = std::function<void(const LocalNotification& notification)>;
+    using Handler = std::function<void(const ScheduledNotification& notification)>;
 
     [[nodiscard]] static LocalNotificationCenter& instance();
     [[nodiscard]] static corvex::Seam<LocalNotificationCenter>& seam();
@@ -40,11 +40,11 @@ public:
     LocalNotificationCenter& operator=(const LocalNotificationCenter&) = delete;
 
     // An empty identifier gets a new one; the same identifier replaces the earlier one.
-    QString schedule(LocalNotification notification);
+    QString schedule(ScheduledNotification notification);
     void cancel(const QString& identifier);
     void cancelAll();
-    [[nodiscard]] QList<LocalNotification> scheduled() const;
-    [[nodiscard]] QList<LocalNotification> delivered() const;
+    [[nodiscard]] QList<ScheduledNotification> scheduled() const;
+    [[nodiscard]] QList<ScheduledNotification> delivered() const;
     void clearDelivered();
 
     [[nodiscard]] int badgeNumber() const;
@@ -58,13 +58,13 @@ public:
 private:
     void load();
     void save() const;
-    void arm(const LocalNotification& notification);
+    void arm(const ScheduledNotification& notification);
     void fire(const QString& identifier);
     [[nodiscard]] QString filePath() const;
 
     mutable std::recursive_mutex m_mutex;
-    QList<LocalNotification> m_scheduled;
-    QList<LocalNotification> m_delivered;
+    QList<ScheduledNotification> m_scheduled;
+    QList<ScheduledNotification> m_delivered;
     QHash<QString, Scheduler::TaskId> m_timers;
     int m_badge = 0;
     Handler m_handler;

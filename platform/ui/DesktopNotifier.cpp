@@ -22,7 +22,7 @@ constexpr int kTimeoutMs = 8000;
 constexpr double kBannerHeight = 64.0;
 constexpr double kBannerMargin = 8.0;
 
-QString textOf(const LocalNotification& notification)
+QString textOf(const ScheduledNotification& notification)
 {
     if (!notification.alertBody.isEmpty())
         return notification.alertBody;
@@ -37,14 +37,14 @@ DesktopNotifier::DesktopNotifier(QString appName, Route route)
 {
 }
 
-void DesktopNotifier::present(const LocalNotification& notification)
+void DesktopNotifier::present(const ScheduledNotification& notification)
 {
     if (m_route == Route::Automatic && sendOverDBus(notification))
         return;
     showBanner(notification);
 }
 
-bool DesktopNotifier::sendOverDBus(const LocalNotification& notification) const
+bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) const
 {
 #ifdef CORVEX_HAS_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -62,7 +62,7 @@ bool DesktopNotifier::sendOverDBus(const LocalNotification& notification) const
 #endif
 }
 
-void DesktopNotifier::showBanner(const LocalNotification& notification)
+void DesktopNotifier::showBanner(const ScheduledNotification& notification)
 {
     Window* window = Application::shared().keyWindow();
     if (!window)

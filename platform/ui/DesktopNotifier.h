@@ -16,13 +16,13 @@ public:
 
     explicit DesktopNotifier(QString appName, Route route = Route::Automatic);
 
-    void present(const LocalNotification& notification);
+    void present(const ScheduledNotification& notification);
     // The banner on screen, if any (tests read it).
     [[nodiscard]] Label* banner() const { return m_banner; }
 
 private:
-    bool sendOverDBus(const LocalNotification& notification) const;
-    void showBanner(const LocalNotification& notification);
+    bool sendOverDBus(const ScheduledNotification& notification) const;
+    void showBanner(const ScheduledNotification& notification);
 
     QString m_appName;
     Route m_route;

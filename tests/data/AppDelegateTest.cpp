@@ -449,11 +449,11 @@ TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
 
 TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
 {
-    LocalNotification reminder;
+    ScheduledNotification reminder;
     reminder.identifier = QStringLiteral("r1");
     reminder.fireDate = Scheduler::instance().currentDateTime().addSecs(60);
     reminder.userInfo = {{QStringLiteral("alert_text"), QStringLiteral("《新闻联播》就要开始了")}};
-    LocalNotificationCenter::instance().setHandler([this](const LocalNotification& due) {
+    LocalNotificationCenter::instance().setHandler([this](const ScheduledNotification& due) {
         delegate->didReceiveLocalNotification(due.identifier, due.userInfo);
     });
     LocalNotificationCenter::instance().schedule(reminder);
