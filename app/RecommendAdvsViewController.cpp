@@ -224,7 +224,9 @@ void RecommendAdvsViewController::reloadADImage()
         });
     };
     const std::optional<HomePicture> current = picture();
-    if (!current || current->pictureURL().isEmpty()) {
+    // Only a web address can give a picture; anything else would leave the splash waiting.
+    const QString scheme = current ? current->pictureURL().scheme().toLower() : QString();
+    if (!current || current->pictureURL().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         advert->setImage(defaultImage());
         endSoon();
         return;

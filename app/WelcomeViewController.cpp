@@ -91,6 +91,9 @@ void WelcomeViewController::viewDidLoad()
     indicator->setCurrentPage(0);
     view()->addSubview(indicator);
     m_pageIndicator = indicator;
+    // The layout's own control only says where the dots go.
+    if (m_pageControl)
+        m_pageControl->setHidden(true);
     setupGuideView();
 }
 

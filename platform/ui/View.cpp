@@ -407,6 +407,12 @@ void View::setAlpha(qreal alpha)
     applyOpacity(alpha);
 }
 
+qreal View::presentedAlpha() const
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
 void View::applyOpacity(qreal alpha)
 {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());

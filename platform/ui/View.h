@@ -56,6 +56,8 @@ public:
     [[nodiscard]] QColor backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const QColor& color);
     [[nodiscard]] qreal alpha() const { return m_alpha; }
+    // The opacity on screen now (alpha() is where an animation ends).
+    [[nodiscard]] qreal presentedAlpha() const;
     void setAlpha(qreal alpha);
     void setHidden(bool hidden);
     [[nodiscard]] bool isHidden() const { return QWidget::isHidden(); }

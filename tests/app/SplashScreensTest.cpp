@@ -107,8 +107,7 @@ protected:
 // The launcher starts the splash without a new answer (the stored advert is shown).
 void requestNothing(SplashRequestSlot::Answer) {}
 
-// Known gap: fails on the first run of these screens; to be looked into.
-TEST_F(SplashScreenTest, DISABLED_AdvertIsScaledToTheWidthCentredAndEndsTwoSecondsAfterTheFade)
+TEST_F(SplashScreenTest, AdvertIsScaledToTheWidthCentredAndEndsTwoSecondsAfterTheFade)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, kLink);
@@ -121,10 +120,10 @@ TEST_F(SplashScreenTest, DISABLED_AdvertIsScaledToTheWidthCentredAndEndsTwoSecon
     EXPECT_EQ(splash->view()->subviews().indexOf(advert), 1);
     EXPECT_EQ(advert->frame(), QRectF(0, -16, 320, 600));
     advance(0.1);
-    EXPECT_GT(advert->alpha(), 0.0);
-    EXPECT_LT(advert->alpha(), 1.0);
+    EXPECT_GT(advert->presentedAlpha(), 0.0);
+    EXPECT_LT(advert->presentedAlpha(), 1.0);
     advance(0.15);
-    EXPECT_DOUBLE_EQ(advert->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(advert->presentedAlpha(), 1.0);
     advance(1.9);
     EXPECT_TRUE(m_finished.isEmpty());
     advance(0.2);
@@ -160,8 +159,7 @@ TEST_F(SplashScreenTest, TapOpensTheLinkAndOnlyItsBackActionEndsTheSplash)
     EXPECT_EQ(m_finished, QList<bool>{true});
 }
 
-// Known gap: fails on the first run of these screens; to be looked into.
-TEST_F(SplashScreenTest, DISABLED_TapWithoutLinkDoesNothing)
+TEST_F(SplashScreenTest, TapWithoutLinkDoesNothing)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, QUrl());
@@ -173,7 +171,10 @@ TEST_F(SplashScreenTest, DISABLED_TapWithoutLinkDoesNothing)
     advance(1.0);
     m_driver->tap(m_driver->findByName(QStringLiteral("advButton")));
     EXPECT_EQ(m_navigation->viewControllers().size(), 1);
+    // The advert stays its two seconds after the quarter-second fade.
     advance(1.2);
+    EXPECT_TRUE(m_finished.isEmpty());
+    advance(0.1);
     EXPECT_EQ(m_finished, QList<bool>{true});
 }
 
@@ -206,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LaunchImageCase{"NothingStored", [] {}},
         LaunchImageCase{"NoPictureAddress", [] { ASSERT_TRUE(HomePicture(QUrl(), kLink).archive()); }},
-        // Known gap, left out until mended: a stored picture address that cannot load (not http)
-        // does not end the splash after a fifth of a second yet.
+        LaunchImageCase{"PictureAddressNotHttp",
+                        [] { ASSERT_TRUE(HomePicture(QUrl(QStringLiteral("ftp://127.0.0.1/ad.png")), kLink).archive()); }},
         LaunchImageCase{"CorruptArchive",
                         [] {
                             QDir().mkpath(HomePicture::Dir());
@@ -286,8 +287,7 @@ protected:
     QList<bool> m_ends;
 };
 
-// Known gap: the page dots stay visible; to be looked into.
-TEST_F(WelcomeGuideTest, DISABLED_PagesFillTheWidthAndTheContentLeavesOutTheStatusBar)
+TEST_F(WelcomeGuideTest, PagesFillTheWidthAndTheContentLeavesOutTheStatusBar)
 {
     WelcomeViewController* guide = showGuide();
     EXPECT_EQ(guide->scrollView()->contentSize(), QSizeF(640, 548));
