@@ -57,8 +57,8 @@ PanelDescription AVDeviceViewController::panelDescription()
         key("cursorGroupView.cursorView.downButton", "down"),
         key("cursorGroupView.cursorView.leftButton", "left"),
         key("cursorGroupView.cursorView.rightButton", "right"),
-        key("playControlBasicView.previousButton", "previous"),
-        key("playControlBasicView.nextButton", "next"),
+        key("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
+        key("playControlBasicView.nextButton", "next", "icon_rdNext"),
     };
     d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
                 {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
@@ -68,7 +68,7 @@ PanelDescription AVDeviceViewController::panelDescription()
     for (const QString& title : kPadTitles)
         d.padKeys << PadKey{title, title};
     d.toggles = {KeyToggle{QStringLiteral("playControlBasicView.playPauseButton"), QStringLiteral("play"),
-                           QStringLiteral("pause"), ToggleKind::SelectedState, {}, {}, false}};
+                           QStringLiteral("pause"), ToggleKind::SelectedState, QStringLiteral("icon_rdPlayPause"), {}, false}};
     d.tvBinding = TvBindingKeys{QStringLiteral("topButtonGroupView.middleButton"),
                                 QStringLiteral("topButtonGroupView.rightButton"),
                                 QStringLiteral("topButtonGroupView"),

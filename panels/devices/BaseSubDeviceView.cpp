@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QSet>
+#include <QWidget>
 
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 
@@ -38,6 +40,7 @@ constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
 constexpr qreal kContentBottomMargin = 20;
 constexpr qreal kTitleImageGap = 4;
+constexpr qreal kMinimumTitleScale = 0.5;
 // A nib-backed group's content view, which paths may leave out.
 constexpr auto kNibContentName = "view";
 
@@ -50,8 +53,12 @@ void decorate(Button* button, const QString& image, const QString& highlightedIm
         button->setImage(ImageView::imageNamed(highlightedImage), ControlState::Highlighted);
     if (!title.isEmpty())
         button->setTitle(title);
-    if (titleUnderImage)
+    if (titleUnderImage) {
+        // A title wider than its key shrinks rather than being cut.
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
+    }
 }
 
 View* childNamed(View* parent, const QString& name)
@@ -108,6 +115,38 @@ void BaseSubDeviceView::viewDidLoad()
     setupOtherRemoteKey();
     bindButtonKeypairsTargetAction();
     fitContent();
+}
+
+void BaseSubDeviceView::viewDidLayoutSubviews()
+{
+    CXBaseViewController::viewDidLayoutSubviews();
+    if (!m_scrollView)
+        return;
+    if (m_scrollView->frame() != view()->bounds())
+        m_scrollView->setFrame(view()->bounds());
+    updateBottomInset();
+}
+
+void BaseSubDeviceView::updateBottomInset()
+{
+    if (!m_scrollView)
+        return;
+    // The panel reaches under the container's tab bar: the last keys scroll up above it.
+    qreal covered = 0;
+    if (TabBarController* tabs = tabBarController(); tabs && tabs->isViewLoaded()) {
+        TabBar* bar = tabs->tabBar();
+        if (bar && !bar->isHidden() && tabs->view()->isAncestorOf(view())) {
+            // Only what shows counts: the panel may reach past the window's bottom edge.
+            const QWidget* top = view()->window();
+            const qreal bottom = std::min(view()->mapToGlobal(QPointF(0, view()->bounds().height())).y(),
+                                          top->mapToGlobal(QPointF(0, top->height())).y());
+            const qreal barTop = bar->mapToGlobal(QPointF(0, 0)).y();
+            covered = std::max<qreal>(0, bottom - barTop);
+        }
+    }
+    const EdgeInsets inset{0, 0, covered, 0};
+    if (m_scrollView->contentInset() != inset)
+        m_scrollView->setContentInset(inset);
 }
 
 void BaseSubDeviceView::fitContent()
@@ -389,9 +428,14 @@ void BaseSubDeviceView::sendSinleRemoteCMD(const QString& code)
 
 void BaseSubDeviceView::viewWillAppear(bool animated)
 {
-    if (m_titleView && m_titleView->titleLabel() && m_device)
+    if (m_titleView && m_titleView->titleLabel() && m_device) {
         m_titleView->titleLabel()->setText(m_device->displayName());
+        // The dot stands just before the text, wherever the new text begins.
+        m_titleView->setNeedsLayout();
+    }
     if (NavigationController* nav = navigationController()) {
+        // The panel's stack lets the container's background picture show through.
+        nav->view()->setBackgroundColor(Qt::transparent);
         NavigationBar* bar = nav->navigationBar();
         bar->setTintColor(Qt::white);
         bar->setOverlayColor(QColor::fromRgbF(1, 1, 1, kBarOverlayAlpha));
@@ -409,6 +453,7 @@ void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevic
 void BaseSubDeviceView::viewDidAppear(bool animated)
 {
     CXBaseViewController::viewDidAppear(animated);
+    updateBottomInset();
     updateConnectState(CorvexSDK::isConnected());
     auto& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
@@ -463,8 +508,10 @@ void BaseSubDeviceView::renameWithText(const QString& text)
 
 void BaseSubDeviceView::updateDeviceName(const QString& name)
 {
-    if (m_titleView && m_titleView->titleLabel())
+    if (m_titleView && m_titleView->titleLabel()) {
         m_titleView->titleLabel()->setText(name);
+        m_titleView->setNeedsLayout();
+    }
     if (!m_device)
         return;
     m_device->setShow_name(name);

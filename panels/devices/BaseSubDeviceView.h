@@ -50,6 +50,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     // Called at the end of every viewWillAppear with the panel's remote.
     virtual void reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>& device);
 
@@ -122,6 +123,7 @@ private:
     void buildFunctionRows();
     void buildToggles();
     void fitContent();
+    void updateBottomInset();
     [[nodiscard]] QString codeWithFallback(const QString& key, const QString& fallback) const;
 
     PanelDescription m_description;

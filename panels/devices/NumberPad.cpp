@@ -85,6 +85,8 @@ QList<Button*> NumberPad::build(View* padView, NumberPadKind kind, const QList<P
         key->setTag(i);
         key->setTitle(keys.at(i).title);
         key->titleLabel()->setFont(systemFont(fontSize(keys.at(i).fontSize, w)));
+        // The title's room follows the new font.
+        key->setNeedsLayout();
         padView->addSubview(key);
         buttons.append(key);
     }

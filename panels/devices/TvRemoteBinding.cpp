@@ -9,12 +9,14 @@
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 namespace {
 
 constexpr auto kTvPowerKey = "power";
 constexpr auto kTvSourceKey = "signal";
 constexpr qreal kTitleImageGap = 4;
+constexpr qreal kMinimumTitleScale = 0.5;
 constexpr qreal overlayWidth(qreal w) { return w * 368 / 640; }
 // The artwork's aspect ratio 368 / 430 as the single-precision value the layout was made with.
 constexpr qreal kOverlayAspect = qreal(0.85581398f);
@@ -27,6 +29,8 @@ void decorate(Button* button, const QString& image, const QString& title)
     button->setImage(picture);
     button->setImage(picture, ControlState::Highlighted);
     button->setTitle(title);
+    button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
     updateButtonTitleAndImageSpace(button, kTitleImageGap);
 }
 

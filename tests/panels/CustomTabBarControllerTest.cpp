@@ -229,6 +229,7 @@ TEST_F(MoreListTest, ClosingTheEditScreenWithoutMovingStoresNothing)
     auto* edit = qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
     ASSERT_TRUE(edit);
     edit->done();
+    corvex::test::advance(1);
     EXPECT_EQ(orderOf(kQuiz), 3);
     EXPECT_EQ(orderOf(kGrid), 0);
 }
