@@ -184,6 +184,31 @@ TEST_F(ScreenViewsTest, AlertWithoutCancelNumbersItsFirstButtonZero)
     EXPECT_EQ(log.clicked, QList<int>({0}));
 }
 
+// Reads the alert's text field when a button is tapped, as a rename does.
+struct FieldReader : AlertViewDelegate {
+    QString text;
+    void alertViewClickedButtonAtIndex(AlertView* alert, int) override
+    {
+        text = alert->textFieldAtIndex(0) ? alert->textFieldAtIndex(0)->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(ScreenViewsTest, AnInputAlertHandsItsTypedTextToTheDelegateAndAPlainAlertHasNoField)
+{
+    FieldReader reader;
+    auto* alert = new AlertView(QString(), QStringLiteral("给你的遥控器取一个名字吧"), &reader, QString(), {QStringLiteral("确定")});
+    EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+    alert->textFieldAtIndex(0)->setText(QStringLiteral("客厅"));
+    alert->show();
+    corvex::test::ScreenDriver::type(alert->textFieldAtIndex(0), QStringLiteral("电视"));
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(reader.text, QStringLiteral("客厅电视"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 // A collection over a list of strings that a test can shorten behind its back.
 class Words : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
