@@ -10,8 +10,9 @@
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
-#include "app/ButtonUtil.h"
 #include "panels/devices/NumberPad.h"
+#include "panels/devices/PanelKeyLook.h"
+#include "panels/devices/PanelKeyToggles.h"
 #include "panels/devices/TvRemoteBinding.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
@@ -39,27 +40,8 @@ constexpr auto kConnectNotification = "NotificationDeviceDidConnect";
 constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
 constexpr qreal kContentBottomMargin = 20;
-constexpr qreal kTitleImageGap = 4;
-constexpr qreal kMinimumTitleScale = 0.5;
 // A nib-backed group's content view, which paths may leave out.
 constexpr auto kNibContentName = "view";
-
-void decorate(Button* button, const QString& image, const QString& highlightedImage, const QString& title,
-              bool titleUnderImage)
-{
-    if (!image.isEmpty())
-        button->setImage(ImageView::imageNamed(image));
-    if (!highlightedImage.isEmpty())
-        button->setImage(ImageView::imageNamed(highlightedImage), ControlState::Highlighted);
-    if (!title.isEmpty())
-        button->setTitle(title);
-    if (titleUnderImage) {
-        // A title wider than its key shrinks rather than being cut.
-        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
-        updateButtonTitleAndImageSpace(button, kTitleImageGap);
-    }
-}
 
 View* childNamed(View* parent, const QString& name)
 {
@@ -107,7 +89,10 @@ void BaseSubDeviceView::viewDidLoad()
     applyBindings();
     setupRDNumberButtonsView();
     buildFunctionRows();
-    buildToggles();
+    if (!m_description.toggles.isEmpty()) {
+        m_toggles = new PanelKeyToggles(this, m_description.toggles);
+        m_toggles->setUp();
+    }
     if (!m_description.tvBinding.powerPath.isEmpty()) {
         m_tvBinding = new TvRemoteBinding(this, m_description.tvBinding);
         m_tvBinding->setUp();
@@ -186,7 +171,7 @@ void BaseSubDeviceView::applyBindings()
         if (!control)
             continue;
         if (auto* button = qobject_cast<Button*>(control))
-            decorate(button, binding.image, binding.highlightedImage, binding.title, binding.titleUnderImage);
+            decoratePanelKey(button, binding.image, binding.highlightedImage, binding.title, binding.titleUnderImage);
         m_buttonKeyPairs.insert(binding.key, control);
     }
     for (const PanelLabel& label : std::as_const(m_description.labels)) {
@@ -226,48 +211,9 @@ void BaseSubDeviceView::buildFunctionRows()
     }
 }
 
-void BaseSubDeviceView::buildToggles()
+bool BaseSubDeviceView::isPowerOn() const
 {
-    for (int i = 0; i < m_description.toggles.size(); ++i) {
-        const KeyToggle& toggle = m_description.toggles.at(i);
-        auto* button = qobject_cast<Button*>(controlAtPath(toggle.path));
-        if (!button)
-            continue;
-        decorate(button, toggle.image, toggle.image, toggle.title, toggle.titleUnderImage);
-        button->addTarget(ControlEvent::TouchUpInside,
-                          [this, i](Control* sender) { toggleClicked(i, qobject_cast<Button*>(sender)); });
-    }
-}
-
-QString BaseSubDeviceView::codeWithFallback(const QString& key, const QString& fallback) const
-{
-    const QString code = remoteDatasForkey(key);
-    return code.isEmpty() ? remoteDatasForkey(fallback) : code;
-}
-
-void BaseSubDeviceView::toggleClicked(int index, Button* button)
-{
-    if (index < 0 || index >= m_description.toggles.size() || !button)
-        return;
-    const KeyToggle& toggle = m_description.toggles.at(index);
-    switch (toggle.kind) {
-    case ToggleKind::SelectedState: {
-        const bool selected = button->isSelected();
-        const QString& key = selected ? toggle.secondKey : toggle.firstKey;
-        const QString& other = selected ? toggle.firstKey : toggle.secondKey;
-        sendSinleRemoteCMD(codeWithFallback(key, other));
-        button->setSelected(!selected);
-        break;
-    }
-    case ToggleKind::PowerFlag: {
-        // Off sends the power key; on sends the off key, or the power key where there is none.
-        const QString code = m_isPowerOn ? codeWithFallback(toggle.secondKey, toggle.firstKey)
-                                         : remoteDatasForkey(toggle.firstKey);
-        sendSinleRemoteCMD(code);
-        m_isPowerOn = !m_isPowerOn;
-        break;
-    }
-    }
+    return m_toggles && m_toggles->isPowerOn();
 }
 
 View* BaseSubDeviceView::viewAtPath(const QString& path) const
@@ -332,16 +278,8 @@ void BaseSubDeviceView::bindButtonKeypairsTargetAction()
                 rocker->setHidden(true);
         }
     }
-    if (m_description.bindingRule != BindingRule::DisableWithPlayPause)
-        return;
-    for (const KeyToggle& toggle : std::as_const(m_description.toggles)) {
-        if (toggle.kind != ToggleKind::SelectedState)
-            continue;
-        if (empty.contains(toggle.firstKey) && empty.contains(toggle.secondKey)) {
-            if (Control* button = controlAtPath(toggle.path))
-                button->setEnabled(false);
-        }
-    }
+    if (m_description.bindingRule == BindingRule::DisableWithPlayPause && m_toggles)
+        m_toggles->disableWhenBothKeysAreEmpty(empty);
 }
 
 void BaseSubDeviceView::setupOtherRemoteKey()

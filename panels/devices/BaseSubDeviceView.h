@@ -19,6 +19,7 @@ class Button;
 class Control;
 class RemoteControlData;
 class RemoteDevice;
+class PanelKeyToggles;
 class TvRemoteBinding;
 class View;
 
@@ -63,10 +64,8 @@ public:
     virtual void setupOtherRemoteKey();
     // Builds the description's number pad into its pad view and puts its keys into the key table.
     void setupRDNumberButtonsView();
-    // A two-key toggle of the description was pressed.
-    void toggleClicked(int index, Button* button);
     // The power toggle's in-memory state (off when the panel is made).
-    [[nodiscard]] bool isPowerOn() const { return m_isPowerOn; }
+    [[nodiscard]] bool isPowerOn() const;
     [[nodiscard]] TvRemoteBinding* tvBinding() const { return m_tvBinding; }
 
     void buttonKeyAction(Control* button);
@@ -121,10 +120,8 @@ private:
     void applyBindings();
     void buildExtraKeys(const QStringList& keys, const QStringList& names);
     void buildFunctionRows();
-    void buildToggles();
     void fitContent();
     void updateBottomInset();
-    [[nodiscard]] QString codeWithFallback(const QString& key, const QString& fallback) const;
 
     PanelDescription m_description;
     std::shared_ptr<RemoteDevice> m_device;
@@ -134,11 +131,11 @@ private:
     QStringList m_emptyValueKeys;
     bool m_emptyKeysComputed = false;
     bool m_isOddNumTap = false;
-    bool m_isPowerOn = false;
     QPointer<RCTitleView> m_titleView;
     QPointer<ScrollView> m_scrollView;
     QPointer<AlertView> m_renameAlert;
     TvRemoteBinding* m_tvBinding = nullptr;
+    PanelKeyToggles* m_toggles = nullptr;
     QPointer<View> m_keyArea;
     QPointer<ZPOtherKeysView> m_otherKeysView;
 };

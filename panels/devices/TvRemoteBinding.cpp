@@ -1,38 +1,21 @@
 #include "panels/devices/TvRemoteBinding.h"
 
-#include "app/ButtonUtil.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/devices/DeviceBindingView.h"
+#include "panels/devices/PanelKeyLook.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 
 namespace {
 
 constexpr auto kTvPowerKey = "power";
 constexpr auto kTvSourceKey = "signal";
-constexpr qreal kTitleImageGap = 4;
-constexpr qreal kMinimumTitleScale = 0.5;
 constexpr qreal overlayWidth(qreal w) { return w * 368 / 640; }
 // The artwork's aspect ratio 368 / 430 as the single-precision value the layout was made with.
 constexpr qreal kOverlayAspect = qreal(0.85581398f);
-
-void decorate(Button* button, const QString& image, const QString& title)
-{
-    if (!button)
-        return;
-    const QPixmap picture = ImageView::imageNamed(image);
-    button->setImage(picture);
-    button->setImage(picture, ControlState::Highlighted);
-    button->setTitle(title);
-    button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-    button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
-    updateButtonTitleAndImageSpace(button, kTitleImageGap);
-}
 
 } // namespace
 
@@ -53,8 +36,8 @@ void TvRemoteBinding::setUp()
         return;
     m_powerButton = qobject_cast<Button*>(m_panel->controlAtPath(m_keys.powerPath));
     m_sourceButton = qobject_cast<Button*>(m_panel->controlAtPath(m_keys.sourcePath));
-    decorate(m_powerButton, m_keys.powerImage, m_keys.powerTitle);
-    decorate(m_sourceButton, m_keys.sourceImage, m_keys.sourceTitle);
+    decoratePanelKey(m_powerButton, m_keys.powerImage, m_keys.powerImage, m_keys.powerTitle, true);
+    decoratePanelKey(m_sourceButton, m_keys.sourceImage, m_keys.sourceImage, m_keys.sourceTitle, true);
     for (Button* button : {m_powerButton.data(), m_sourceButton.data()}) {
         if (button)
             button->addTarget(ControlEvent::TouchUpInside,
