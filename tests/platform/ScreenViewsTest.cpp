@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "platform/core/Scoped.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PickerSheet.h"
@@ -182,6 +184,26 @@ TEST_F(ScreenViewsTest, AlertWithoutCancelNumbersItsFirstButtonZero)
     EXPECT_EQ(alert->cancelButtonIndex(), -1);
     driver().tapText(QStringLiteral("知道了"));
     EXPECT_EQ(log.clicked, QList<int>({0}));
+}
+
+TEST_F(ScreenViewsTest, AnAnimationLeftOnAnEarlierClockDoesNotStallTheAnimationsOfTheNextOne)
+{
+    View view(QRectF(0, 0, 10, 10));
+    bool staleFinished = false;
+    {
+        // An earlier clock (an earlier test's) goes with an animation still running.
+        corvex::Scoped<VirtualClock> earlier;
+        View::animate(5.0, [&view] { view.setFrame(QRectF(0, 0, 20, 20)); }, [&staleFinished](bool) { staleFinished = true; });
+        corvex::test::advance(1);
+    }
+    corvex::Scoped<VirtualClock> later;
+    bool finished = false;
+    View::animate(0.3, [&view] { view.setFrame(QRectF(0, 0, 30, 30)); }, [&finished](bool) { finished = true; });
+    corvex::test::advance(1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view.frame(), QRectF(0, 0, 30, 30));
+    // The left-over animation belongs to the gone clock: it is dropped, not finished late.
+    EXPECT_FALSE(staleFinished);
 }
 
 // Reads the alert's text field when a button is tapped, as a rename does.
