@@ -1,5 +1,6 @@
 // Pictures to look at: the TV panel and the box panel in their tab containers with sample keys,
-// the TV binding overlay over the box panel, and the "More" list of a seven-page remote, all at
+// the TV binding overlay over the box panel, and the "More" list of a seven-page remote with its
+// edit screen, all at
 // 375 x 667 (the panels' whole key areas as well).
 #include <gtest/gtest.h>
 
@@ -145,6 +146,9 @@ TEST_F(PanelPictureTest, MoreListOfASevenPageRemote)
     corvex::test::advance(1);
     ASSERT_TRUE(tabs->isMoreListShown());
     corvex::test::grabPng(window(), QStringLiteral("MoreListController"));
+    tabs->beginCustomizing();
+    corvex::test::advance(1);
+    corvex::test::grabPng(window(), QStringLiteral("MoreEditController"));
 }
 
 } // namespace
