@@ -25,7 +25,8 @@ const QList<QPair<QString, QString>> kSeededNames{
     {QStringLiteral("1"), QStringLiteral("客厅机顶盒")},
     {QStringLiteral("7"), QStringLiteral("卧室空调")},
 };
-const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("客厅吊灯")};
+// The names of the sample remotes, in the order of the sample list: the bedroom TV has no input key.
+const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("客厅吊灯"), QStringLiteral("卧室电视")};
 
 void storeSampleRemotes()
 {

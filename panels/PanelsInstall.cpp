@@ -1,6 +1,8 @@
 #include "panels/PanelsInstall.h"
 
 #include "engine/screens/CorvexSDK.h"
+#include "panels/devices/AVDeviceViewController.h"
+#include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
 #include "panels/home/RCTitleView.h"
@@ -36,4 +38,14 @@ void installPanels()
                                             QString::fromLatin1(RCHomeViewController::kSceneIdentifier),
                                             [] { return RCHomeViewController::makeNavigation(); });
     CorvexSDK::setTabContainerMaker(&CustomTabBarController::make);
+    CorvexSDK::registerPanel(QString::fromLatin1(TVDevicesViewController::kClassName), [](const CorvexSDK::DevicePtr& device) {
+        auto* panel = new TVDevicesViewController();
+        panel->setDevice(device);
+        return panel;
+    });
+    CorvexSDK::registerPanel(QString::fromLatin1(AVDeviceViewController::kClassName), [](const CorvexSDK::DevicePtr& device) {
+        auto* panel = new AVDeviceViewController();
+        panel->setDevice(device);
+        return panel;
+    });
 }

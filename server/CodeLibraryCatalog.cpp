@@ -82,6 +82,9 @@ const QList<Key> kDigits = {{"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4"
 const QList<Key> kVolume = {{"mute", "静音"}, {"vol+", "音量+"}, {"vol-", "音量-"}};
 const QList<Key> kChannel = {{"ch+", "频道+"}, {"ch-", "频道-"}};
 
+// The TV panel's keys outside its main list, which only some TV remotes have.
+const QList<Key> kTvExtras = {{"exit", "退出"}, {"info", "信息"}, {"-/--", "-/--"}};
+
 // The keys of a remote of each type; the first is the one the add-remote wizard tests first.
 QList<Key> keysOfType(int type)
 {
@@ -91,10 +94,12 @@ QList<Key> keysOfType(int type)
     case 4:
     case 10:
     case 11:
-        keys << kVolume << kChannel << kNavigation << kDigits << Key{"home", "首页"} << Key{"guide", "导视"};
+        keys << kVolume << kChannel << kNavigation << kDigits << Key{"boot", "首页"} << Key{"guide", "导视"}
+             << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"previous", "上一个"} << Key{"next", "下一个"}
+             << Key{"exit", "退出"} << Key{"*", "*"} << Key{"#", "#"};
         break;
     case 2:
-        keys << Key{"signal", "信号源"} << kVolume << kChannel << kNavigation << kDigits << Key{"home", "主页"};
+        keys << Key{"signal", "信号源"} << kVolume << kChannel << kNavigation << kDigits << Key{"boot", "主页"};
         break;
     case 3:
         keys << Key{"open", "出仓"} << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"stop", "停止"}
@@ -190,9 +195,13 @@ void CodeLibraryCatalog::build()
 {
     int serial = 0;
     for (const auto& type : kDeviceTypes) {
-        const QList<Key> keys = keysOfType(type.tid);
         for (const auto& tb : brandsOfType(type.tid)) {
             for (int candidate = 0; candidate < candidatesOf(type.tid); ++candidate, ++serial) {
+                // Every second TV candidate also has the TV panel's extra keys.
+                const bool tvExtras = type.tid == 2 && candidate % 2 == 1;
+                QList<Key> keys = keysOfType(type.tid);
+                if (tvExtras)
+                    keys << kTvExtras;
                 const qint64 codeset = kFirstCodeset + serial;
                 const Protocol protocol = protocolFor(tb.bid, candidate);
                 const bool scrambled = serial % 3 == 1;
@@ -236,6 +245,15 @@ void CodeLibraryCatalog::build()
                         break;
                     }
                     }
+                }
+                // These candidates also carry an alternate code of "1" (the RC-5 ones have an
+                // alternate of every key already).
+                if (tvExtras && protocol != Protocol::Rc5) {
+                    const int command = 0x70 + candidate;
+                    const QString code = protocol == Protocol::Nec ? IrCodeGenerator::nec(quint8(address), quint8(command))
+                                                                   : IrCodeGenerator::sirc(quint8(address), quint8(command));
+                    store(QStringLiteral("1_r"), QStringLiteral("1"), code, hexByte(address) + hexByte(command),
+                          100 + int(keys.size()) + 1);
                 }
 
                 const QString rid = QString::number(50000 + codeset);

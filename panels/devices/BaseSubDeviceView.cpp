@@ -3,24 +3,35 @@
 #include <algorithm>
 
 #include <QSet>
+#include <QWidget>
 
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
+#include "panels/devices/NumberPad.h"
+#include "panels/devices/PanelKeyLook.h"
+#include "panels/devices/PanelKeyToggles.h"
+#include "panels/devices/TvRemoteBinding.h"
+#include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
@@ -28,6 +39,18 @@ constexpr auto kAlternateSuffix = "_r";
 constexpr auto kConnectNotification = "NotificationDeviceDidConnect";
 constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
+constexpr qreal kContentBottomMargin = 20;
+// A nib-backed group's content view, which paths may leave out.
+constexpr auto kNibContentName = "view";
+
+View* childNamed(View* parent, const QString& name)
+{
+    for (View* child : parent->subviews()) {
+        if (child->name() == name)
+            return child;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -50,13 +73,78 @@ void BaseSubDeviceView::viewDidLoad()
 
     // The panel contract: main keys, widgets into the key table, other keys, binding.
     setMainKeys(m_description.mainKeys);
-    m_keyArea = new View(QRectF(QPointF(0, 0), view()->frame().size()));
+    const QSizeF size = view()->frame().size();
+    m_scrollView = new ScrollView(QRectF(QPointF(0, 0), size));
+    m_scrollView->setName(QStringLiteral("scrollView"));
+    // Keys react at once; a drag still scrolls.
+    m_scrollView->setDelaysContentTouches(false);
+    m_scrollView->setBackgroundColor(Qt::transparent);
+    view()->addSubview(m_scrollView);
+    Layout::setAutoresizingMask(m_scrollView, AutoresizingMask::FlexibleSize);
+    m_keyArea = new View(QRectF(0, 0, AppInfo::instance().screenSize().width(), 0));
     m_keyArea->setName(QStringLiteral("keyArea"));
-    view()->addSubview(m_keyArea);
+    m_scrollView->addSubview(m_keyArea);
     buildKeyArea(m_keyArea);
+    fitContent();
     applyBindings();
+    setupRDNumberButtonsView();
+    buildFunctionRows();
+    if (!m_description.toggles.isEmpty()) {
+        m_toggles = new PanelKeyToggles(this, m_description.toggles);
+        m_toggles->setUp();
+    }
+    if (!m_description.tvBinding.powerPath.isEmpty()) {
+        m_tvBinding = new TvRemoteBinding(this, m_description.tvBinding);
+        m_tvBinding->setUp();
+    }
     setupOtherRemoteKey();
     bindButtonKeypairsTargetAction();
+    fitContent();
+}
+
+void BaseSubDeviceView::viewDidLayoutSubviews()
+{
+    CXBaseViewController::viewDidLayoutSubviews();
+    if (!m_scrollView)
+        return;
+    if (m_scrollView->frame() != view()->bounds())
+        m_scrollView->setFrame(view()->bounds());
+    updateBottomInset();
+}
+
+void BaseSubDeviceView::updateBottomInset()
+{
+    if (!m_scrollView)
+        return;
+    // The panel reaches under the container's tab bar: the last keys scroll up above it.
+    qreal covered = 0;
+    if (TabBarController* tabs = tabBarController(); tabs && tabs->isViewLoaded()) {
+        TabBar* bar = tabs->tabBar();
+        if (bar && !bar->isHidden() && tabs->view()->isAncestorOf(view())) {
+            // Only what shows counts: the panel may reach past the window's bottom edge.
+            const QWidget* top = view()->window();
+            const qreal bottom = std::min(view()->mapToGlobal(QPointF(0, view()->bounds().height())).y(),
+                                          top->mapToGlobal(QPointF(0, top->height())).y());
+            const qreal barTop = bar->mapToGlobal(QPointF(0, 0)).y();
+            covered = std::max<qreal>(0, bottom - barTop);
+        }
+    }
+    const EdgeInsets inset{0, 0, covered, 0};
+    if (m_scrollView->contentInset() != inset)
+        m_scrollView->setContentInset(inset);
+}
+
+void BaseSubDeviceView::fitContent()
+{
+    qreal bottom = m_keyArea->frame().height();
+    for (View* child : m_keyArea->subviews()) {
+        if (!child->isHidden() && child != m_otherKeysView)
+            bottom = std::max(bottom, child->frame().bottom() + kContentBottomMargin);
+    }
+    QRectF area = m_keyArea->frame();
+    area.setHeight(bottom);
+    m_keyArea->setFrame(area);
+    m_scrollView->setContentSize(area.size());
 }
 
 void BaseSubDeviceView::buildTitle()
@@ -82,40 +170,73 @@ void BaseSubDeviceView::applyBindings()
         Control* control = controlAtPath(binding.path);
         if (!control)
             continue;
-        if (auto* button = qobject_cast<Button*>(control)) {
-            if (!binding.image.isEmpty())
-                button->setImage(ImageView::imageNamed(binding.image));
-            if (!binding.highlightedImage.isEmpty())
-                button->setImage(ImageView::imageNamed(binding.highlightedImage), ControlState::Highlighted);
-            if (!binding.title.isEmpty())
-                button->setTitle(binding.title);
-        }
+        if (auto* button = qobject_cast<Button*>(control))
+            decoratePanelKey(button, binding.image, binding.highlightedImage, binding.title, binding.titleUnderImage);
         m_buttonKeyPairs.insert(binding.key, control);
     }
+    for (const PanelLabel& label : std::as_const(m_description.labels)) {
+        if (auto* text = qobject_cast<Label*>(viewAtPath(label.path)))
+            text->setText(label.text);
+    }
     for (const QString& path : std::as_const(m_description.hiddenPaths)) {
-        if (Control* control = controlAtPath(path))
-            control->setHidden(true);
+        if (View* hidden = viewAtPath(path))
+            hidden->setHidden(true);
     }
 }
 
-Control* BaseSubDeviceView::controlAtPath(const QString& path) const
+void BaseSubDeviceView::setupRDNumberButtonsView()
 {
-    if (!m_keyArea)
+    if (m_description.numberPad == NumberPadKind::None)
+        return;
+    const qreal w = AppInfo::instance().screenSize().width();
+    const QList<Button*> keys =
+        NumberPad::build(viewAtPath(m_description.padPath), m_description.numberPad, m_description.padKeys, w);
+    for (int i = 0; i < keys.size(); ++i)
+        m_buttonKeyPairs.insert(m_description.padKeys.at(i).key, keys.at(i));
+}
+
+void BaseSubDeviceView::buildFunctionRows()
+{
+    for (const FunctionRow& row : std::as_const(m_description.functionRows)) {
+        auto* grid = qobject_cast<ZPOtherKeysView*>(viewAtPath(row.path));
+        if (!grid)
+            continue;
+        const QList<RDRoundCornerButton*> keys = grid->updateKeysWith(row.keys, row.names, row.columns);
+        QRectF frame = grid->frame();
+        frame.setHeight(grid->viewHeight());
+        grid->setFrame(frame);
+        for (int i = 0; i < keys.size() && i < row.keys.size(); ++i)
+            m_buttonKeyPairs.insert(row.keys.at(i), keys.at(i));
+        m_mainKeys << row.keys;
+    }
+}
+
+bool BaseSubDeviceView::isPowerOn() const
+{
+    return m_toggles && m_toggles->isPowerOn();
+}
+
+View* BaseSubDeviceView::viewAtPath(const QString& path) const
+{
+    if (!m_keyArea || path.isEmpty())
         return nullptr;
-    QObject* node = m_keyArea;
+    View* node = m_keyArea;
     for (const QString& name : path.split(QLatin1Char('.'))) {
-        QObject* next = nullptr;
-        for (View* child : qobject_cast<View*>(node)->subviews()) {
-            if (child->name() == name) {
-                next = child;
-                break;
-            }
+        View* next = childNamed(node, name);
+        if (!next) {
+            if (View* content = childNamed(node, QString::fromLatin1(kNibContentName)))
+                next = childNamed(content, name);
         }
         if (!next)
             return nullptr;
         node = next;
     }
-    return qobject_cast<Control*>(node);
+    return node;
+}
+
+Control* BaseSubDeviceView::controlAtPath(const QString& path) const
+{
+    return qobject_cast<Control*>(viewAtPath(path));
 }
 
 QStringList BaseSubDeviceView::emptyValueKeys()
@@ -148,28 +269,40 @@ void BaseSubDeviceView::bindButtonKeypairsTargetAction()
             continue;
         }
         control->setEnabled(false);
-        if (m_description.bindingRule == BindingRule::Hide)
+        const BindingRule rule = m_description.bindingRule;
+        if (rule == BindingRule::Hide || rule == BindingRule::HideWithRocker)
             control->setHidden(true);
+        // One missing half hides the rocker as a whole.
+        if (rule == BindingRule::HideWithRocker && m_description.rockerKeys.contains(it.key())) {
+            if (View* rocker = viewAtPath(m_description.rockerPath))
+                rocker->setHidden(true);
+        }
     }
+    if (m_description.bindingRule == BindingRule::DisableWithPlayPause && m_toggles)
+        m_toggles->disableWhenBothKeysAreEmpty(empty);
 }
 
 void BaseSubDeviceView::setupOtherRemoteKey()
 {
-    if (m_description.otherKeys == OtherKeysMode::None)
+    const OtherKeysMode mode = m_description.otherKeys;
+    if (mode == OtherKeysMode::None)
         return;
     QStringList keys;
     QStringList names;
     for (const auto& row : std::as_const(m_marrRemoteDatas)) {
         const QString key = row->c_key();
-        // Alternate codes are never offered on their own; nor is any name carrying the suffix.
-        if (key.contains(QLatin1String(kAlternateSuffix)) || m_mainKeys.contains(key) || keys.contains(key))
+        // Alternate codes are never offered on their own (nor any name carrying the suffix),
+        // except by the sweeper, which lists them as keys of their own.
+        const bool alternate = key.contains(QLatin1String(kAlternateSuffix));
+        if ((alternate && mode != OtherKeysMode::Sweeper) || m_mainKeys.contains(key) || keys.contains(key))
             continue;
         keys << key;
         names << row->key_name();
     }
     if (keys.isEmpty())
         return;
-    m_mainKeys << keys;
+    if (mode != OtherKeysMode::Sweeper)
+        m_mainKeys << keys;
     buildExtraKeys(keys, names);
 }
 
@@ -186,8 +319,20 @@ void BaseSubDeviceView::buildExtraKeys(const QStringList& keys, const QStringLis
     m_otherKeysView->setFrame(QRectF(0, bottom + kExtraKeysGap, width, height));
     m_otherKeysView->setKeyDidClick([this](const QString& key) { sendSinleRemoteCMD(remoteDatasForkey(key)); });
     QRectF area = m_keyArea->frame();
-    area.setHeight(std::max(area.height(), bottom + kExtraKeysGap + height));
+    switch (m_description.otherKeys) {
+    case OtherKeysMode::Grid:
+        area.setHeight(area.height() + kExtraKeysGap + height);
+        break;
+    case OtherKeysMode::Sweeper:
+        // The content ends with the grid.
+        area.setHeight(bottom + kExtraKeysGap + height + kContentBottomMargin);
+        break;
+    case OtherKeysMode::GridFixedHeight:
+    case OtherKeysMode::None:
+        break;
+    }
     m_keyArea->setFrame(area);
+    m_scrollView->setContentSize(area.size());
 }
 
 void BaseSubDeviceView::buttonKeyAction(Control* button)
@@ -221,9 +366,14 @@ void BaseSubDeviceView::sendSinleRemoteCMD(const QString& code)
 
 void BaseSubDeviceView::viewWillAppear(bool animated)
 {
-    if (m_titleView && m_titleView->titleLabel() && m_device)
+    if (m_titleView && m_titleView->titleLabel() && m_device) {
         m_titleView->titleLabel()->setText(m_device->displayName());
+        // The dot stands just before the text, wherever the new text begins.
+        m_titleView->setNeedsLayout();
+    }
     if (NavigationController* nav = navigationController()) {
+        // The panel's stack lets the container's background picture show through.
+        nav->view()->setBackgroundColor(Qt::transparent);
         NavigationBar* bar = nav->navigationBar();
         bar->setTintColor(Qt::white);
         bar->setOverlayColor(QColor::fromRgbF(1, 1, 1, kBarOverlayAlpha));
@@ -241,6 +391,7 @@ void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevic
 void BaseSubDeviceView::viewDidAppear(bool animated)
 {
     CXBaseViewController::viewDidAppear(animated);
+    updateBottomInset();
     updateConnectState(CorvexSDK::isConnected());
     auto& center = NotificationCenter::defaultCenter();
     center.removeObserver(this);
@@ -261,6 +412,29 @@ void BaseSubDeviceView::updateConnectState(bool connected)
         m_titleView->setStatusOn(connected);
 }
 
+void BaseSubDeviceView::actionButtonClicked(Button* button)
+{
+    Q_UNUSED(button);
+    // One rename at a time; a closed alert is gone even before it is deleted.
+    if (m_renameAlert && m_renameAlert->isShowing())
+        return;
+    m_renameAlert = new AlertView(QString(), localizedString(QString::fromUtf8(kRenameMessage)), this, QString(),
+                                  {localizedString(QString::fromUtf8(kRenameButton))});
+    m_renameAlert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    if (TextField* field = m_renameAlert->textFieldAtIndex(0))
+        field->setText(m_device ? m_device->show_name() : QString());
+    m_renameAlert->show();
+}
+
+void BaseSubDeviceView::alertViewClickedButtonAtIndex(AlertView* alert, int index)
+{
+    Q_UNUSED(index);
+    if (alert != m_renameAlert)
+        return;
+    TextField* field = alert->textFieldAtIndex(0);
+    renameWithText(field ? field->text() : QString());
+}
+
 void BaseSubDeviceView::renameWithText(const QString& text)
 {
     if (text.isEmpty()) {
@@ -272,8 +446,10 @@ void BaseSubDeviceView::renameWithText(const QString& text)
 
 void BaseSubDeviceView::updateDeviceName(const QString& name)
 {
-    if (m_titleView && m_titleView->titleLabel())
+    if (m_titleView && m_titleView->titleLabel()) {
         m_titleView->titleLabel()->setText(name);
+        m_titleView->setNeedsLayout();
+    }
     if (!m_device)
         return;
     m_device->setShow_name(name);

@@ -9,19 +9,26 @@
 #include <QStringList>
 
 #include "app/CXBaseViewController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
 #include "panels/devices/PanelDescription.h"
 #include "panels/home/RCTitleView.h"
 #include "panels/kit/ZPOtherKeysView.h"
 
+class Button;
 class Control;
 class RemoteControlData;
 class RemoteDevice;
+class PanelKeyToggles;
+class TvRemoteBinding;
 class View;
 
 // The common base of the key panels: one remote operated through the IR accessory. It runs a
 // panel description: the main keys, the key table filled from the widgets the subclass lays out
 // (buildKeyArea), the remote's other keys gathered into the extra keys grid, and the binding
-// that disables (or hides) buttons whose key the remote lacks. A press finds the button's key,
+// that disables (or hides) buttons whose key the remote lacks. The description may add a
+// number pad, rows of function keys, two-key toggles (play/pause, power) and the TV binding keys;
+// the key area scrolls. A press finds the button's key,
 // looks its code up among the remote's rows and hands it to the connection manager with no
 // completion. One flag per panel alternates plain and "_r" codes: it flips after every hand-over,
 // whichever key, also when the engine drops or refuses the code. Reads the remote's key rows once,
@@ -32,6 +39,8 @@ class BaseSubDeviceView : public CXBaseViewController, public RCTitleViewDelegat
 public:
     static constexpr auto kHomeImage = "icon_homepage";
     static constexpr auto kEmptyNameWarning = "设备名称不能为空，请输入设备名称";
+    static constexpr auto kRenameMessage = "给你的遥控器取一个名字吧";
+    static constexpr auto kRenameButton = "确定";
 
     explicit BaseSubDeviceView(PanelDescription description, QObject* parent = nullptr);
     ~BaseSubDeviceView() override;
@@ -42,6 +51,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     // Called at the end of every viewWillAppear with the panel's remote.
     virtual void reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>& device);
 
@@ -52,6 +62,11 @@ public:
     virtual void bindButtonKeypairsTargetAction();
     // Gathers the remote's other keys into the extra keys grid.
     virtual void setupOtherRemoteKey();
+    // Builds the description's number pad into its pad view and puts its keys into the key table.
+    void setupRDNumberButtonsView();
+    // The power toggle's in-memory state (off when the panel is made).
+    [[nodiscard]] bool isPowerOn() const;
+    [[nodiscard]] TvRemoteBinding* tvBinding() const { return m_tvBinding; }
 
     void buttonKeyAction(Control* button);
     void sendRemoteCMDKey(const QString& key);
@@ -72,8 +87,17 @@ public:
     [[nodiscard]] RCTitleView* titleView() const { return m_titleView; }
     [[nodiscard]] ZPOtherKeysView* otherKeysView() const { return m_otherKeysView; }
     [[nodiscard]] View* keyArea() const { return m_keyArea; }
-    // The widget under a dotted path of view names in the key area; null when there is none.
+    [[nodiscard]] ScrollView* scrollView() const { return m_scrollView; }
+    // The view under a dotted path of view names in the key area; a nib-backed group's content
+    // view ("view") may be left out of the path. Null when there is none.
+    [[nodiscard]] View* viewAtPath(const QString& path) const;
     [[nodiscard]] Control* controlAtPath(const QString& path) const;
+
+    // RCTitleViewDelegate: asks for a new name in an alert with one text field holding the name.
+    void actionButtonClicked(Button* button) override;
+    // AlertViewDelegate: the rename alert closed.
+    void alertViewClickedButtonAtIndex(AlertView* alert, int index) override;
+    [[nodiscard]] AlertView* renameAlert() const { return m_renameAlert; }
 
     // Rename: the text the user entered. An empty text warns and keeps the name; any other text
     // (blanks too, untrimmed) becomes the remote's name.
@@ -95,6 +119,9 @@ private:
     void buildHomeItem();
     void applyBindings();
     void buildExtraKeys(const QStringList& keys, const QStringList& names);
+    void buildFunctionRows();
+    void fitContent();
+    void updateBottomInset();
 
     PanelDescription m_description;
     std::shared_ptr<RemoteDevice> m_device;
@@ -105,6 +132,10 @@ private:
     bool m_emptyKeysComputed = false;
     bool m_isOddNumTap = false;
     QPointer<RCTitleView> m_titleView;
+    QPointer<ScrollView> m_scrollView;
+    QPointer<AlertView> m_renameAlert;
+    TvRemoteBinding* m_tvBinding = nullptr;
+    PanelKeyToggles* m_toggles = nullptr;
     QPointer<View> m_keyArea;
     QPointer<ZPOtherKeysView> m_otherKeysView;
 };

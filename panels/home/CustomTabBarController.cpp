@@ -6,13 +6,18 @@
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXModViewController.h"
 #include "panels/devices/BaseSubDeviceView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenTypes.h"
 
 namespace {
+
+// The platform's default bar tint.
+const QColor kPlatformTint(0, 122, 255);
 
 // The root page of a tab (every tab is a navigation stack).
 ViewController* rootOf(ViewController* page)
@@ -77,9 +82,22 @@ void CustomTabBarController::home()
 
 bool CustomTabBarController::shouldSelectViewController(TabBarController* tabs, ViewController* controller)
 {
-    Q_UNUSED(tabs);
-    Q_UNUSED(controller);
+    // The "More" list keeps the platform's plain look: black title, default tint, no overlay.
+    if (controller && tabs && tabs->hasMoreList() && controller == tabs->moreNavigationController()) {
+        NavigationBar* bar = tabs->moreNavigationController()->navigationBar();
+        bar->setTitleColor(Qt::black);
+        bar->setTintColor(kPlatformTint);
+        bar->resetOverlay();
+        Application::shared().setStatusBarStyle(StatusBarStyle::Default);
+    }
     return true;
+}
+
+unsigned CustomTabBarController::supportedInterfaceOrientations() const
+{
+    if (isMoreListShown())
+        return InterfaceOrientationMask::Portrait;
+    return TabBarController::supportedInterfaceOrientations();
 }
 
 void CustomTabBarController::didSelectViewController(TabBarController* tabs, ViewController* controller)

@@ -32,5 +32,8 @@ public:
     bool shouldSelectViewController(TabBarController* tabs, ViewController* controller) override;
     void didSelectViewController(TabBarController* tabs, ViewController* controller) override;
     // The user closed the reorder screen: with changed, each module page stores its new place.
-    void didEndCustomizingViewControllers(TabBarController* tabs, const QList<ViewController*>& pages, bool changed);
+    void didEndCustomizingViewControllers(TabBarController* tabs, const QList<ViewController*>& pages, bool changed) override;
+
+    // Portrait only while the "More" list shows; otherwise the selected page decides.
+    [[nodiscard]] unsigned supportedInterfaceOrientations() const override;
 };

@@ -23,6 +23,9 @@ QStringList candidates(const QString& name)
     if (pictureTypes().contains(suffix)) {
         const QString base = name.left(name.size() - suffix.size() - 1);
         files << base + QStringLiteral("@2x.") + suffix << name;
+        // A picture named with ".png" may be drawn as an SVG of the same base name.
+        if (suffix == QLatin1String("png"))
+            files << base + QStringLiteral(".svg");
         return files;
     }
     files << name + QStringLiteral("@2x.png");

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr qreal kBoxWidth = 270;
 constexpr qreal kButtonHeight = 44;
 constexpr qreal kMargin = 16;
+constexpr qreal kFieldHeight = 28;
+constexpr qreal kFieldGap = 12;
 
 QList<QPointer<AlertView>>& shownAlerts()
 {
@@ -65,6 +68,30 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
         m_box->addSubview(button);
         m_buttons.append(button);
     }
+}
+
+void AlertView::setAlertViewStyle(Style style)
+{
+    m_style = style;
+    if (style == Style::PlainTextInput && !m_textField) {
+        m_textField = new TextField();
+        m_textField->setName(QStringLiteral("alertTextField"));
+        m_textField->setBackgroundColor(Qt::white);
+        m_textField->setBorderWidth(0.5);
+        m_textField->setBorderColor(QColor(0, 0, 0, 60));
+        m_textField->setCornerRadius(4);
+        m_textField->setFont(systemFont(14));
+        m_box->addSubview(m_textField);
+    }
+    if (m_textField)
+        m_textField->setHidden(style != Style::PlainTextInput);
+    if (m_showing)
+        layoutSubviews();
+}
+
+TextField* AlertView::textFieldAtIndex(int index) const
+{
+    return index == 0 && m_style == Style::PlainTextInput ? m_textField : nullptr;
 }
 
 AlertViewDelegate* AlertView::delegate() const
@@ -142,6 +169,11 @@ void AlertView::layoutSubviews()
     m_messageLabel->setFrame(QRectF(kMargin, y, inner, messageSize.height()));
     m_messageLabel->setHidden(m_message.isEmpty());
     y += messageSize.height() + 20;
+    if (m_textField && m_style == Style::PlainTextInput) {
+        y -= 20 - kFieldGap;
+        m_textField->setFrame(QRectF(kMargin, y, inner, kFieldHeight));
+        y += kFieldHeight + kFieldGap + 8;
+    }
     const int count = int(m_buttons.size());
     if (count == 2) {
         m_buttons[0]->setFrame(QRectF(0, y, kBoxWidth / 2, kButtonHeight));

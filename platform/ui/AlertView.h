@@ -12,6 +12,7 @@
 class AlertView;
 class Button;
 class Label;
+class TextField;
 
 // Hears which button of an alert was tapped (0 the cancel button when there is one).
 class AlertViewDelegate {
@@ -24,11 +25,14 @@ public:
 
 // An alert over the whole window: a title, a message and buttons. It does not block the event
 // loop: it shows, and a tap on a button tells the delegate and the alert's own handler, then
-// the alert goes. Buttons are numbered from the cancel button (0) on.
+// the alert goes. Buttons are numbered from the cancel button (0) on. The plain text input style
+// adds one text field under the message, which the delegate reads when a button is tapped.
 class AlertView : public View {
     Q_OBJECT
 
 public:
+    enum class Style { Default, PlainTextInput };
+
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
 
@@ -37,6 +41,10 @@ public:
     [[nodiscard]] int numberOfButtons() const { return int(m_buttonTitles.size()); }
     [[nodiscard]] QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
     [[nodiscard]] int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
+    [[nodiscard]] Style alertViewStyle() const { return m_style; }
+    void setAlertViewStyle(Style style);
+    // The text field of the input style (index 0); null for other styles or indexes.
+    [[nodiscard]] TextField* textFieldAtIndex(int index) const;
     [[nodiscard]] AlertViewDelegate* delegate() const;
     void setDelegate(AlertViewDelegate* delegate);
     // Runs after the delegate with the tapped index.
@@ -69,6 +77,8 @@ private:
     View* m_box = nullptr;
     Label* m_titleLabel = nullptr;
     Label* m_messageLabel = nullptr;
+    TextField* m_textField = nullptr;
+    Style m_style = Style::Default;
     QList<Button*> m_buttons;
     QList<View*> m_lines;
     bool m_hasCancel = false;

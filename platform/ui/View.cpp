@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <memory>
@@ -102,7 +103,9 @@ public:
                 track.view->applyOpacity(track.fromAlpha);
         }
         m_animations.push_back(animation);
+        m_latest = animation.get();
         ensureTicking();
+        m_latest = nullptr;
     }
 
     bool isAnimating(const View* view) const
@@ -132,6 +135,13 @@ private:
 
     void ensureTicking()
     {
+        // A new clock (a new test's) drops the tasks of the old one, this tick among them: the
+        // animations left on the old clock belong to screens that are gone, and must not keep
+        // a new tick from starting.
+        if (m_tick && !m_stepping && !Scheduler::instance().isScheduled(m_tick)) {
+            std::erase_if(m_animations, [this](const auto& animation) { return animation.get() != m_latest; });
+            m_tick = 0;
+        }
         if (m_tick)
             return;
         m_tick = Scheduler::instance().every(kFrameInterval, [this] { step(); });
@@ -141,6 +151,8 @@ private:
 
     void step()
     {
+        m_stepping = true;
+        const auto stepped = qScopeGuard([this] { m_stepping = false; });
         const double now = Scheduler::instance().now();
         std::vector<std::shared_ptr<Animation>> finished;
         for (auto& animation : m_animations) {
@@ -184,6 +196,8 @@ private:
     Animation* m_recording = nullptr;
     std::vector<std::shared_ptr<Animation>> m_animations;
     Scheduler::TaskId m_tick = 0;
+    Animation* m_latest = nullptr;
+    bool m_stepping = false;
 };
 
 View::View(const QRectF& frame)

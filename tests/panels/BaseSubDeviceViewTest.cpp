@@ -4,8 +4,10 @@
 
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
+#include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "tests/panels/PanelFixture.h"
 
 namespace {
@@ -133,5 +135,168 @@ TEST_F(PanelTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
     EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("  "));
     EXPECT_FALSE(device->hasChanges());
 }
+
+TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)
+{
+    const auto device = rows(QStringList{QStringLiteral("power")});
+    device->setShow_name(QStringLiteral("客厅"));
+    openPanel(powerVolMute(), device);
+    panel->actionButtonClicked(nullptr);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView* alert = AlertView::visibleAlerts().first();
+    EXPECT_EQ(alert->message(), QStringLiteral("给你的遥控器取一个名字吧"));
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    EXPECT_EQ(alert->textFieldAtIndex(0)->text(), QStringLiteral("客厅"));
+    alert->textFieldAtIndex(0)->setText(QStringLiteral("主卧"));
+    alert->dismissWithClickedButtonIndex(0);
+    EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));
+    EXPECT_FALSE(device->hasChanges());
+
+    // An emptied field warns through a second alert and keeps the name.
+    panel->actionButtonClicked(nullptr);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().first()->textFieldAtIndex(0)->setText(QString());
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设备名称不能为空，请输入设备名称"));
+    EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));
+}
+
+PanelDescription powerToggle()
+{
+    PanelDescription d;
+    d.mainKeys = {QStringLiteral("power"), QStringLiteral("poweroff")};
+    d.toggles = {KeyToggle{QStringLiteral("powerButton"), QStringLiteral("power"), QStringLiteral("poweroff"),
+                           ToggleKind::PowerFlag, {}, {}, false}};
+    return d;
+}
+
+struct PowerCase {
+    const char* name;
+    QStringList rows;
+    QStringList handedOver;
+};
+
+class PowerToggle : public PanelTest, public ::testing::WithParamInterface<PowerCase> { };
+
+// The flag alternates plain and "_r" codes too; these rows have no alternates.
+TEST_P(PowerToggle, OffSendsPowerOnSendsPoweroffOrFallsBack)
+{
+    const PowerCase& c = GetParam();
+    openPanel(powerToggle(), rows(c.rows));
+    for (int i = 0; i < 3; ++i)
+        tap(QStringLiteral("powerButton"));
+    EXPECT_EQ(recorder->codes(), c.handedOver);
+    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_TRUE(at(QStringLiteral("powerButton"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PowerToggle,
+    ::testing::Values(PowerCase{"PowerAndPoweroff", {"power", "poweroff"}, {"power code", "poweroff code", "power code"}},
+                      PowerCase{"PowerOnly", {"power"}, {"power code", "power code", "power code"}},
+                      // Neither code: nothing is sent, the flag still flips.
+                      PowerCase{"Neither", {}, {"", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelTest, AReopenedPanelStartsWithPowerAgain)
+{
+    const auto device = rows(QStringList{"power", "poweroff"});
+    openPanel(powerToggle(), device);
+    tap(QStringLiteral("powerButton"));
+    openPanel(powerToggle(), device);
+    tap(QStringLiteral("powerButton"));
+    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code"}));
+}
+
+PanelDescription playPause(BindingRule rule)
+{
+    PanelDescription d;
+    d.mainKeys = {QStringLiteral("play"), QStringLiteral("pause")};
+    d.toggles = {KeyToggle{QStringLiteral("playPauseButton"), QStringLiteral("play"), QStringLiteral("pause"),
+                           ToggleKind::SelectedState, {}, {}, false}};
+    d.bindingRule = rule;
+    return d;
+}
+
+TEST_F(PanelTest, PlayPauseFallsBackBothWaysAndIsDisabledOnlyByItsRuleWhenBothAreMissing)
+{
+    openPanel(playPause(BindingRule::DisableWithPlayPause), rows(QStringList{QStringLiteral("pause")}));
+    tap(QStringLiteral("playPauseButton"));
+    tap(QStringLiteral("playPauseButton"));
+    EXPECT_EQ(recorder->codes(), (QStringList{"pause code", "pause code"}));
+
+    openPanel(playPause(BindingRule::DisableWithPlayPause), rows(QStringList{QStringLiteral("menu")}));
+    EXPECT_FALSE(at(QStringLiteral("playPauseButton"))->isEnabled());
+    openPanel(playPause(BindingRule::Disable), rows(QStringList{QStringLiteral("menu")}));
+    EXPECT_TRUE(at(QStringLiteral("playPauseButton"))->isEnabled());
+}
+
+TEST_F(PanelTest, FunctionRowKeysAreBoundByPositionAndJoinTheMainKeys)
+{
+    PanelDescription d;
+    d.mainKeys = {QStringLiteral("power")};
+    d.functionRows = {FunctionRow{QStringLiteral("functionButtonView"),
+                                  {QStringLiteral("oscillation"), QStringLiteral("mode"), QStringLiteral("timer")},
+                                  {QStringLiteral("摇头"), QStringLiteral("风类"), QStringLiteral("定时")},
+                                  3}};
+    openPanel(d, rows(QStringList{"power", "oscillation", "timer"}));
+    auto* row = qobject_cast<ZPOtherKeysView*>(panel->viewAtPath(QStringLiteral("functionButtonView")));
+    ASSERT_TRUE(row);
+    const QList<RDRoundCornerButton*> keys = row->findChildren<RDRoundCornerButton*>();
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(panel->buttonKeyPairs().value(QStringLiteral("mode"))->isEnabled(), false);
+    panel->buttonKeyPairs().value(QStringLiteral("timer"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    panel->buttonKeyPairs().value(QStringLiteral("oscillation"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_EQ(recorder->codes(), (QStringList{"timer code", "oscillation code"}));
+    // Row keys are main keys: none of them is offered again in the grid.
+    EXPECT_TRUE(gridKeys(*panel).isEmpty());
+}
+
+TEST_F(PanelTest, TheSweeperGridListsAlternatesAsKeysOfTheirOwnWithoutExtendingTheMainKeys)
+{
+    PanelDescription d;
+    d.mainKeys = {QStringLiteral("up"), QStringLiteral("ok")};
+    d.bindings = {{QStringLiteral("upButton"), QStringLiteral("up"), {}, {}, {}, false}};
+    d.otherKeys = OtherKeysMode::Sweeper;
+    openPanel(d, rows(QList<FixtureRow>{{QStringLiteral("ok"), QString(), {}},
+                                        {QStringLiteral("start"), QStringLiteral("清扫"), {}},
+                                        {QStringLiteral("start_r"), QStringLiteral("清扫2"), {}}}));
+    EXPECT_EQ(gridKeys(*panel), (QStringList{"start", "start_r"}));
+    EXPECT_EQ(panel->mainKeys(), (QStringList{"up", "ok"}));
+    panel->otherKeysView()->keyDidClickBlock()(QStringLiteral("start_r"));
+    EXPECT_EQ(recorder->codes(), QStringList{"start_r code"});
+    EXPECT_GE(panel->keyArea()->frame().height(), panel->otherKeysView()->frame().bottom());
+}
+
+struct RockerCase {
+    const char* name;
+    QStringList rows;
+    bool rockerHidden;
+};
+
+class RockerRule : public PanelTest, public ::testing::WithParamInterface<RockerCase> { };
+
+TEST_P(RockerRule, OneMissingHalfHidesTheWholeRocker)
+{
+    PanelDescription d;
+    d.mainKeys = {QStringLiteral("lightness+"), QStringLiteral("lightness-"), QStringLiteral("power")};
+    d.bindings = {{QStringLiteral("lightGroup.rocker.addButton"), QStringLiteral("lightness+"), {}, {}, {}, false},
+                  {QStringLiteral("lightGroup.rocker.subButton"), QStringLiteral("lightness-"), {}, {}, {}, false},
+                  {QStringLiteral("lightGroup.leftButton"), QStringLiteral("power"), {}, {}, {}, false}};
+    d.bindingRule = BindingRule::HideWithRocker;
+    d.rockerPath = QStringLiteral("lightGroup.rocker");
+    d.rockerKeys = {QStringLiteral("lightness+"), QStringLiteral("lightness-")};
+    openPanel(d, rows(GetParam().rows));
+    EXPECT_EQ(panel->viewAtPath(QStringLiteral("lightGroup.rocker"))->isHidden(), GetParam().rockerHidden);
+    EXPECT_FALSE(at(QStringLiteral("lightGroup.leftButton"))->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RockerRule,
+                         ::testing::Values(RockerCase{"BothHalves", {"power", "lightness+", "lightness-"}, false},
+                                           RockerCase{"PlusOnly", {"power", "lightness+"}, true},
+                                           RockerCase{"Neither", {"power"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,10 @@
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/MoreEditController.h"
+#include "platform/ui/MoreListController.h"
+#include "platform/ui/ScreenTypes.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -126,6 +130,108 @@ TEST_F(TabContainerTest, PoppingMakesTheHoldingBarOpaqueWhitePushingOverLeavesIt
     tabs->home();
     corvex::test::advance(1);
     EXPECT_EQ(bar->overlayColor(), QColor(Qt::white));
+}
+
+TEST_F(TabContainerTest, ThePanelsHomeButtonPopsTheContainerAndShowsTheHoldingBar)
+{
+    CustomTabBarController* tabs = open();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(host->navigationController()->isNavigationBarHidden());
+    auto* stack = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+    ASSERT_TRUE(stack);
+    auto* panel = qobject_cast<BaseSubDeviceView*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(panel);
+    panel->home();
+    corvex::test::advance(1);
+    EXPECT_EQ(host->navigationController()->topViewController(), host.data());
+    EXPECT_FALSE(host->navigationController()->isNavigationBarHidden());
+}
+
+constexpr qint64 kHot = 103;
+constexpr qint64 kQuiz = 104;
+constexpr qint64 kSecondGrid = 105;
+
+// Seven pages: the panel, five module pages and the settings tab.
+class MoreListTest : public TabContainerTest {
+protected:
+    void SetUp() override
+    {
+        TabContainerTest::SetUp();
+        CXModelConfigModel::saveWithArray(QJsonArray{module(kGrid, QStringLiteral("pg_ctrl"), 1, 0),
+                                                     module(kChannels, QStringLiteral("ch_ctrl"), 1, 1),
+                                                     module(kHot, QStringLiteral("hot_lanmu"), 1, 2),
+                                                     module(kQuiz, QStringLiteral("interact"), 1, 3),
+                                                     module(kSecondGrid, QStringLiteral("pg_ctrl"), 1, 4)},
+                                          box->localDevice_id());
+        tabs = open();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->viewControllers().size(), 7);
+    }
+
+    void tapTab(int index)
+    {
+        TabBar* bar = tabs->tabBar();
+        ASSERT_TRUE(driver().tapAt(bar, bar->itemRect(index).center()));
+        corvex::test::advance(1);
+    }
+
+    CustomTabBarController* tabs = nullptr;
+};
+
+TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
+{
+    EXPECT_TRUE(tabs->hasMoreList());
+    ASSERT_EQ(tabs->tabBar()->itemCount(), 5);
+    tapTab(4);
+    ASSERT_TRUE(tabs->isMoreListShown());
+    EXPECT_EQ(tabs->selectedViewController(), tabs->moreNavigationController());
+    auto* list = qobject_cast<MoreListController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(titles(list->listedPages()), (QStringList{"互动竞猜", "节目遥控", "遥控设置"}));
+    // The list keeps the plain look and stands upright.
+    NavigationBar* bar = tabs->moreNavigationController()->navigationBar();
+    EXPECT_EQ(bar->titleColor(), QColor(Qt::black));
+    EXPECT_EQ(tabs->supportedInterfaceOrientations(), InterfaceOrientationMask::Portrait);
+
+    list->didSelectRow(list->tableView(), IndexPath::forRow(0, 0));
+    corvex::test::advance(1);
+    EXPECT_FALSE(tabs->isMoreListShown());
+    EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(4));
+    EXPECT_EQ(tabs->tabBar()->selectedIndex(), 4);
+}
+
+TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
+{
+    tapTab(4);
+    tabs->beginCustomizing();
+    corvex::test::advance(1);
+    auto* edit = qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
+    ASSERT_TRUE(edit);
+    // The settings tab keeps its place.
+    EXPECT_FALSE(edit->movePage(6, 0));
+    ASSERT_TRUE(edit->movePage(4, 1));
+    edit->done();
+    corvex::test::advance(1);
+    EXPECT_EQ(orderOf(kQuiz), 0);
+    EXPECT_EQ(orderOf(kGrid), 1);
+    EXPECT_EQ(orderOf(kChannels), 2);
+    EXPECT_EQ(orderOf(kHot), 3);
+    EXPECT_EQ(orderOf(kSecondGrid), 4);
+    EXPECT_EQ(titles(tabs->viewControllers()).value(1), QStringLiteral("互动竞猜"));
+    EXPECT_TRUE(tabs->isMoreListShown());
+}
+
+TEST_F(MoreListTest, ClosingTheEditScreenWithoutMovingStoresNothing)
+{
+    tapTab(4);
+    tabs->beginCustomizing();
+    corvex::test::advance(1);
+    auto* edit = qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
+    ASSERT_TRUE(edit);
+    edit->done();
+    corvex::test::advance(1);
+    EXPECT_EQ(orderOf(kQuiz), 3);
+    EXPECT_EQ(orderOf(kGrid), 0);
 }
 
 } // namespace

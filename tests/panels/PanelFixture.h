@@ -10,6 +10,7 @@
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "panels/devices/BaseSubDeviceView.h"
+#include "panels/kit/ZPOtherKeysView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "tests/panels/HomeFixture.h"
@@ -21,8 +22,9 @@ struct FixtureRow {
     QString code;
 };
 
-// A panel fed by a description, laying out one plain button per binding path (groups made for
-// dotted paths), so a test reaches every bound widget by its path.
+// A panel fed by a description, laying out one plain button per binding and toggle path, a grid
+// per function row and a pad view (groups made for dotted paths), so a test reaches every widget
+// of the description by its path.
 class DescribedPanel final : public BaseSubDeviceView {
 public:
     using BaseSubDeviceView::BaseSubDeviceView;
@@ -30,28 +32,41 @@ public:
 protected:
     void buildKeyArea(View* area) override
     {
-        qreal top = 0;
-        for (const PanelKeyBinding& binding : description().bindings) {
-            View* parent = area;
-            const QStringList parts = binding.path.split(QLatin1Char('.'));
-            for (int i = 0; i < parts.size() - 1; ++i) {
-                View* group = nullptr;
-                for (View* child : parent->subviews())
-                    if (child->name() == parts[i])
-                        group = child;
-                if (!group) {
-                    group = new View(QRectF(0, 0, 375, 600));
-                    group->setName(parts[i]);
-                    parent->addSubview(group);
-                }
-                parent = group;
-            }
-            auto* button = new Button(QRectF(20, top, 100, 40));
-            button->setName(parts.last());
-            parent->addSubview(button);
-            top += 50;
-        }
+        for (const PanelKeyBinding& binding : description().bindings)
+            place<Button>(area, binding.path);
+        for (const KeyToggle& toggle : description().toggles)
+            place<Button>(area, toggle.path);
+        for (const FunctionRow& row : description().functionRows)
+            place<ZPOtherKeysView>(area, row.path);
+        if (!description().padPath.isEmpty())
+            place<View>(area, description().padPath);
     }
+
+private:
+    template <typename T>
+    void place(View* area, const QString& path)
+    {
+        View* parent = area;
+        const QStringList parts = path.split(QLatin1Char('.'));
+        for (int i = 0; i < parts.size() - 1; ++i) {
+            View* group = nullptr;
+            for (View* child : parent->subviews())
+                if (child->name() == parts[i])
+                    group = child;
+            if (!group) {
+                group = new View(QRectF(0, 0, 375, 600));
+                group->setName(parts[i]);
+                parent->addSubview(group);
+            }
+            parent = group;
+        }
+        auto* view = new T(QRectF(20, m_top, 335, 40));
+        view->setName(parts.last());
+        parent->addSubview(view);
+        m_top += 50;
+    }
+
+    qreal m_top = 0;
 };
 
 // A remote stored with the given rows in the given order, and a panel on it loaded.

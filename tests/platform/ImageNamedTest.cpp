@@ -69,6 +69,21 @@ TEST_F(ImageNamedTest, DrawsVectorPicturesAtScreenScale)
     EXPECT_EQ(image.pixelColor(45, 30), QColor(Qt::red));
 }
 
+TEST_F(ImageNamedTest, APngNameFallsBackToAVectorPictureOfTheSameBaseName)
+{
+    writeFile(QStringLiteral("mark.svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="26" height="26"><rect width="26" height="26" fill="#00ff00"/></svg>)");
+    writePng(QStringLiteral("both.png"), 4, Qt::blue);
+    writeFile(QStringLiteral("both.svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="26" height="26"><rect width="26" height="26" fill="#ff0000"/></svg>)");
+    const QImage mark = imageNamed(QStringLiteral("mark.png"));
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_EQ(mark.pixelColor(10, 10), QColor(Qt::green));
+    // A real PNG wins over the drawing.
+    EXPECT_EQ(imageNamed(QStringLiteral("both.png")).pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_TRUE(imageNamed(QStringLiteral("mark.jpg")).isNull());
+}
+
 TEST_F(ImageNamedTest, MissingBrokenOrOutsidePicturesGiveNullImages)
 {
     writeFile(QStringLiteral("broken.png"), "not a picture");

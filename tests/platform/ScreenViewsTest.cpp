@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "platform/core/Scoped.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PickerSheet.h"
@@ -182,6 +184,51 @@ TEST_F(ScreenViewsTest, AlertWithoutCancelNumbersItsFirstButtonZero)
     EXPECT_EQ(alert->cancelButtonIndex(), -1);
     driver().tapText(QStringLiteral("知道了"));
     EXPECT_EQ(log.clicked, QList<int>({0}));
+}
+
+TEST_F(ScreenViewsTest, AnAnimationLeftOnAnEarlierClockDoesNotStallTheAnimationsOfTheNextOne)
+{
+    View view(QRectF(0, 0, 10, 10));
+    bool staleFinished = false;
+    {
+        // An earlier clock (an earlier test's) goes with an animation still running.
+        corvex::Scoped<VirtualClock> earlier;
+        View::animate(5.0, [&view] { view.setFrame(QRectF(0, 0, 20, 20)); }, [&staleFinished](bool) { staleFinished = true; });
+        corvex::test::advance(1);
+    }
+    corvex::Scoped<VirtualClock> later;
+    bool finished = false;
+    View::animate(0.3, [&view] { view.setFrame(QRectF(0, 0, 30, 30)); }, [&finished](bool) { finished = true; });
+    corvex::test::advance(1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view.frame(), QRectF(0, 0, 30, 30));
+    // The left-over animation belongs to the gone clock: it is dropped, not finished late.
+    EXPECT_FALSE(staleFinished);
+}
+
+// Reads the alert's text field when a button is tapped, as a rename does.
+struct FieldReader : AlertViewDelegate {
+    QString text;
+    void alertViewClickedButtonAtIndex(AlertView* alert, int) override
+    {
+        text = alert->textFieldAtIndex(0) ? alert->textFieldAtIndex(0)->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(ScreenViewsTest, AnInputAlertHandsItsTypedTextToTheDelegateAndAPlainAlertHasNoField)
+{
+    FieldReader reader;
+    auto* alert = new AlertView(QString(), QStringLiteral("给你的遥控器取一个名字吧"), &reader, QString(), {QStringLiteral("确定")});
+    EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+    alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
+    ASSERT_TRUE(alert->textFieldAtIndex(0));
+    EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+    alert->textFieldAtIndex(0)->setText(QStringLiteral("客厅"));
+    alert->show();
+    corvex::test::ScreenDriver::type(alert->textFieldAtIndex(0), QStringLiteral("电视"));
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(reader.text, QStringLiteral("客厅电视"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
 // A collection over a list of strings that a test can shorten behind its back.

@@ -204,6 +204,40 @@ TEST_F(CodeLibraryCatalogTest, RecordsCarryEveryFieldAndCodesArePlainOrScrambled
     EXPECT_GT(scrambled, 0);
 }
 
+TEST_F(CodeLibraryCatalogTest, TvAndBoxKeySetsUseThePanelsKeyNames)
+{
+    int tvs = 0;
+    int tvsWithExtras = 0;
+    int tvsWithAlternateOne = 0;
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+         ++codeset) {
+        const auto record = catalog.remoteByCodeset(codeset);
+        ASSERT_TRUE(record.has_value());
+        const QJsonValue typeValue = (*record)[QStringLiteral("be_rc_type")];
+        const int type = typeValue.isString() ? typeValue.toString().toInt() : typeValue.toInt();
+        const QJsonObject keys = (*record)[QStringLiteral("rc_command")].toObject();
+        if (type == 1 || type == 4 || type == 11) {
+            for (const char* key : {"boot", "play", "pause", "previous", "next", "exit", "*", "#"})
+                EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << codeset;
+        }
+        if (type != 2)
+            continue;
+        ++tvs;
+        EXPECT_TRUE(keys.contains(QStringLiteral("boot")));
+        EXPECT_FALSE(keys.contains(QStringLiteral("home")));
+        if (keys.contains(QStringLiteral("exit"))) {
+            ++tvsWithExtras;
+            EXPECT_TRUE(keys.contains(QStringLiteral("info")));
+            EXPECT_TRUE(keys.contains(QStringLiteral("-/--")));
+        }
+        tvsWithAlternateOne += keys.contains(QStringLiteral("1_r")) ? 1 : 0;
+    }
+    // Some TV candidates have the extra keys, not all.
+    EXPECT_GT(tvsWithExtras, 0);
+    EXPECT_LT(tvsWithExtras, tvs);
+    EXPECT_GT(tvsWithAlternateOne, 0);
+}
+
 TEST_F(CodeLibraryCatalogTest, ModulesFollowTheEnterIdsType)
 {
     const auto box = catalog.modules(QStringLiteral("5"), QStringLiteral("_rc@1@九州@51001"));

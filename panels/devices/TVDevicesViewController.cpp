@@ -1,0 +1,89 @@
+#include "panels/devices/TVDevicesViewController.h"
+
+#include "panels/devices/NumberPad.h"
+#include "panels/devices/PanelGroupStack.h"
+#include "panels/kit/RDAddSubGroupView.h"
+#include "panels/kit/RDCursorGroupView.h"
+#include "panels/kit/RDTopButtonGroupView.h"
+#include "platform/core/AppInfo.h"
+
+namespace {
+
+constexpr qreal kDesignWidth = 375;
+constexpr qreal kTopGroupHeight = 84;
+constexpr qreal kAddSubGroupHeight = 170;
+constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
+constexpr qreal kInfoFontSize = 20;
+constexpr qreal kDashFontSize = 32;
+
+QList<PadKey> padKeys()
+{
+    QList<PadKey> keys;
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+        keys << PadKey{QString::fromLatin1(digit), QString::fromLatin1(digit)};
+    keys << PadKey{QStringLiteral("-/--"), QStringLiteral("-/--"), kDashFontSize};
+    keys << PadKey{QStringLiteral("0"), QStringLiteral("0")};
+    keys << PadKey{QStringLiteral("信息"), QStringLiteral("info"), kInfoFontSize};
+    return keys;
+}
+
+PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
+                    bool titleUnderImage = false)
+{
+    const QString picture = QString::fromLatin1(image);
+    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
+                           QString::fromUtf8(title), titleUnderImage};
+}
+
+} // namespace
+
+TVDevicesViewController::TVDevicesViewController(QObject* parent)
+    : BaseSubDeviceView(panelDescription(), parent)
+{
+}
+
+PanelDescription TVDevicesViewController::panelDescription()
+{
+    PanelDescription d;
+    d.mainKeys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "-/--", "0", "back", "vol+", "vol-", "ch+",
+                  "ch-", "mute", "power", "signal", "boot", "menu", "up", "down", "left", "right", "ok"};
+    d.bindings = {
+        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
+        key("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
+        key("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
+        key("addSubGroupView.leftAddSubButton.addButton", "ch+"),
+        key("addSubGroupView.leftAddSubButton.subButton", "ch-"),
+        key("addSubGroupView.rightAddSubButton.addButton", "vol+"),
+        key("addSubGroupView.rightAddSubButton.subButton", "vol-"),
+        key("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
+        // "退出" stands for the normal and the pressed state alike.
+        key("addSubGroupView.middleBottomButton", "exit", "", "退出"),
+        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        key("cursorGroupView.cursorView.okButton", "ok"),
+        key("cursorGroupView.cursorView.upButton", "up"),
+        key("cursorGroupView.cursorView.downButton", "down"),
+        key("cursorGroupView.cursorView.leftButton", "left"),
+        key("cursorGroupView.cursorView.rightButton", "right"),
+    };
+    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
+                {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
+    d.numberPad = NumberPadKind::Round12;
+    d.padPath = QStringLiteral("deviceNumberView");
+    d.padKeys = padKeys();
+    d.otherKeys = OtherKeysMode::Grid;
+    d.bindingRule = BindingRule::Disable;
+    return d;
+}
+
+void TVDevicesViewController::buildKeyArea(View* area)
+{
+    const qreal w = AppInfo::instance().screenSize().width();
+    const qreal k = w / kDesignWidth;
+    PanelGroupStack stack(area);
+    stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
+    stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);
+    stack.add<RDCursorGroupView>(QStringLiteral("cursorGroupView"), w * kCursorGroupRatio);
+    stack.add<View>(QStringLiteral("deviceNumberView"), NumberPad::padHeight(NumberPadKind::Round12, w));
+}
