@@ -79,6 +79,10 @@ ChannelItemView* ChannelItemView::makeFromNib(qreal width)
 void ChannelItemView::awakeFromNib()
 {
     setBackgroundColor(Qt::white);
+    // The texts and pictures lie over the detail button and let its touches through.
+    for (View* part : QList<View*>{m_iconView, m_channelNumLabel, m_titleLabel, m_nameLabel, m_timeLabel, m_tipsView,
+                                   m_progressView})
+        part->setUserInteractionEnabled(false);
     m_channelNumLabel->setClipsToBounds(false);
     m_channelNumLabel->setCornerRadius(10);
     m_channelNumLabel->setBackgroundColor(kNumberBackground);
@@ -92,8 +96,10 @@ void ChannelItemView::setItemType(int itemType)
     m_itemType = itemType;
     if (itemType != kLiveLayout)
         return;
-    if (!m_liveView)
+    if (!m_liveView) {
         m_liveView = LiveItemView::makeFromNib();
+        m_liveView->setUserInteractionEnabled(false);
+    }
     insertSubviewBelow(m_liveView, m_tipsView);
     m_titleLabel->setHidden(false);
     m_nameLabel->setHidden(true);

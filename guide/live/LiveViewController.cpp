@@ -685,6 +685,8 @@ void LiveViewController::showSwitchingStrip(const QString& name, quint64 control
     strip->setTextAlignment(Qt::AlignCenter);
     strip->setTextColor(Qt::white);
     strip->setBackgroundColor(kStripColor);
+    // A notice only: the category bar under it stays usable while it shows.
+    strip->setUserInteractionEnabled(false);
     view()->addSubview(strip);
     Scheduler::instance().after(kStripShown, [strip] {
         if (!strip)

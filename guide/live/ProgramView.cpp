@@ -26,6 +26,15 @@ const QColor kTimeColor(127, 131, 127);
 
 ProgramView::ProgramView(const QRectF& frame) : View(frame) { }
 
+ProgramView::~ProgramView()
+{
+    // A layout may have taken the poster or the text area off the card; they are still its own.
+    for (View* part : {static_cast<View*>(m_showImageView.data()), m_pgInfoView.data()}) {
+        if (part && !part->superview())
+            delete part;
+    }
+}
+
 void ProgramView::initUI()
 {
     const QRectF card = frame();

@@ -20,6 +20,7 @@ public:
     static constexpr qreal kProgrammeNameWidth = 380;
 
     explicit ProgramView(const QRectF& frame = QRectF());
+    ~ProgramView() override;
 
     // Builds the card's views for its bounds of this moment, then applies the text layout.
     void initUI();

@@ -463,3 +463,57 @@ INSTANTIATE_TEST_SUITE_P(Types, ProgramCard,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(LiveTest, OnlyOpeningADetailOrScheduleMakesAChannelRecent)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ASSERT_TRUE(driver().tap(row(1)->rcButton())); // switching does not count
+    EXPECT_FALSE(DBHelper::instance().recentChannelsWithProvider(kOperator));
+    ASSERT_TRUE(driver().tap(row(1)->actionBtn()));
+    ASSERT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(details->opened.front().channel.cid, 18u);
+    EXPECT_EQ(details->opened.front().provider, gehua());
+    selectCategory(0); // while the switching strip still shows
+    EXPECT_EQ(page->currentCategoryId(), 0);
+    EXPECT_EQ(shownIds(), (QList<qint64>{18}));
+}
+
+TEST_F(LiveTest, ARowWithoutScheduleEntryOpensNothingAndLeavesTheGuardFree)
+{
+    chooseOperator();
+    loadSampleTable();
+    DBHelper::instance().channelWithCid(11, kOperator)->setValue(QStringLiteral("epgId"), 0);
+    DBHelper::instance().saveContext();
+    show();
+    ASSERT_TRUE(driver().tap(row(0)->epgButton()));
+    ASSERT_TRUE(driver().tap(row(0)->actionBtn()));
+    settle();
+    EXPECT_TRUE(answered("pgm_details").isEmpty());
+    EXPECT_TRUE(details->opened.empty());
+    EXPECT_FALSE(page->isScheduleBusy());
+    ASSERT_TRUE(driver().tap(row(1)->epgButton()));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+}
+
+TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ChannelPtr channel = DBHelper::instance().channelWithCid(11, kOperator);
+    channel->setValue(QStringLiteral("curPGMTime"), Scheduler::instance().currentDateTime().addSecs(-7200));
+    channel->setValue(QStringLiteral("nextPGMTime"), Scheduler::instance().currentDateTime().addSecs(-3600));
+    DBHelper::instance().saveContext();
+    page->reloadCurTable();
+    ASSERT_TRUE(page->liveUpdatedChannels().contains(11));
+    page->scrollViewDidEndDragging(page->tableForCategory(3), false);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
+    EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("11"));
+}
+
+} // namespace
