@@ -13,6 +13,7 @@
 #include "guide/live/ProgramView.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "guide/schedule/WeekDayView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -514,6 +515,30 @@ TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)
     page->scrollViewDidEndDragging(page->tableForCategory(3), false);
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
     EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("11"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LiveTest, TheFacadeMakesTheLivePageForItsModule)
+{
+    std::unique_ptr<ViewController> stack(CorvexSDK::controllerWithModName(QStringLiteral("ch_ctrl"), 12, device));
+    auto* navigationStack = qobject_cast<NavigationController*>(stack.get());
+    ASSERT_TRUE(navigationStack);
+    EXPECT_EQ(navigationStack->tabBarItem().title, QStringLiteral("频道遥控"));
+    EXPECT_FALSE(navigationStack->tabBarItem().image.isNull());
+    auto* live = qobject_cast<LiveViewController*>(navigationStack->topViewController());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->modId(), 12);
+}
+
+TEST_F(LiveItemFonts, ADayWithoutDelegateOnlyColoursItself)
+{
+    WeekDayView day(QRectF(0, 0, 50, 40));
+    day.setNormalView();
+    day.clickWeekDay();
+    EXPECT_EQ(day.week()->textColor(), QColor(51, 120, 199));
 }
 
 } // namespace
