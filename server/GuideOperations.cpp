@@ -16,9 +16,30 @@ constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kDayFormat = "yyyy-MM-dd";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
 constexpr int kProgrammeSeconds = 3600;
-constexpr int kScheduleFirstHour = 6;
-constexpr int kScheduleStepHours = 2;
-constexpr int kScheduleRows = 9;
+
+// A day of a channel's schedule in Beijing time; a replaceable slot shows the channel's own
+// programme on some channels.
+struct ScheduleSlot {
+    int hour;
+    int minute;
+    const char* name;
+    bool replaceable;
+};
+constexpr ScheduleSlot kSchedule[] = {
+    {6, 0, "朝闻天下", false},
+    {8, 30, "生活早参考", true},
+    {9, 25, "电视剧《父母爱情》", false},
+    {12, 0, "新闻30分", false},
+    {12, 35, "今日说法", true},
+    {14, 0, "电视剧《父母爱情》", false},
+    {17, 0, "快乐大本营", true},
+    {19, 0, "新闻联播", false},
+    {19, 31, "天气预报", false},
+    {19, 38, "焦点访谈", false},
+    {20, 5, "电视剧《父母爱情》", false},
+    {22, 0, "晚间新闻", false},
+};
+constexpr int kScheduleSize = int(sizeof(kSchedule) / sizeof(kSchedule[0]));
 
 StandInResponse jsonAnswer(const QJsonValue& value)
 {
@@ -127,20 +148,30 @@ StandInResponse GuideOperations::epgList(const StandInServer& server, const Stan
     }
     if (channel.isEmpty())
         return jsonAnswer(QJsonArray());
-    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone));
-    const QStringList names = {channel.value(QLatin1String("curr_column_name")).toString(),
-                               channel.value(QLatin1String("next_column_name")).toString(), QStringLiteral("精选剧场")};
+    const QTimeZone zone(kServerTimeZone);
+    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(zone);
+    const int channelNumber = cid.toInt();
     QJsonArray rows;
-    for (int row = 0; row < kScheduleRows; ++row) {
-        const QDateTime start(day, QTime(kScheduleFirstHour + row * kScheduleStepHours, 0), QTimeZone(kServerTimeZone));
-        const bool live = start <= now && now < start.addSecs(kScheduleStepHours * 3600);
-        const int epgId = cid.toInt() * 1000 + row + 1;
-        rows.append(QJsonObject{{QStringLiteral("column_time"), start.toString(QString::fromLatin1(kServerTimeFormat))},
-                                {QStringLiteral("column_name"), names.at(row % names.size())},
-                                {QStringLiteral("column_id"), QString::number(cid.toInt() * 100 + row % names.size() + 1)},
-                                {QStringLiteral("is_live"), live ? QStringLiteral("1") : QStringLiteral("0")},
-                                {QStringLiteral("epg_id"), QString::number(epgId)},
-                                {QStringLiteral("column_img"), channel.value(QLatin1String("icon"))}});
+    for (int row = 0; row < kScheduleSize; ++row) {
+        const ScheduleSlot& slot = kSchedule[row];
+        const QDateTime start(day, QTime(slot.hour, slot.minute), zone);
+        const QDateTime end = row + 1 < kScheduleSize
+            ? QDateTime(day, QTime(kSchedule[row + 1].hour, kSchedule[row + 1].minute), zone)
+            : QDateTime(day.addDays(1), QTime(0, 0), zone);
+        const bool live = start <= now && now < end;
+        // Every fifth channel's guide has gaps: a row without a start and one without a name.
+        const bool noStart = channelNumber % 5 == 0 && row == kScheduleSize - 1;
+        const bool noName = channelNumber % 5 == 0 && row == 2;
+        const QString name = (row + channelNumber) % 3 == 0 && slot.replaceable
+            ? channel.value(QLatin1String("curr_column_name")).toString()
+            : QString::fromUtf8(slot.name);
+        rows.append(QJsonObject{
+            {QStringLiteral("column_time"), noStart ? QJsonValue() : QJsonValue(start.toString(QString::fromLatin1(kServerTimeFormat)))},
+            {QStringLiteral("column_name"), noName ? QJsonValue() : QJsonValue(name)},
+            {QStringLiteral("column_id"), QString::number(channelNumber * 100 + row + 1)},
+            {QStringLiteral("is_live"), live ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("epg_id"), QString::number(channelNumber * 1000 + row + 1)},
+            {QStringLiteral("column_img"), channel.value(QLatin1String("icon"))}});
     }
     return jsonAnswer(rows);
 }

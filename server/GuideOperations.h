@@ -15,7 +15,9 @@ public:
     [[nodiscard]] static StandInResponse channelInfo(const StandInServer& server, const StandInRequest& request);
     // "default": the channel table of "prov_id"; an unknown operator has none.
     [[nodiscard]] static StandInResponse defaultList(const StandInServer& server, const StandInRequest& request);
-    // "epg_list": the schedule of channel "cid" on the day of "pdate".
+    // "epg_list": the schedule of channel "cid" on the day of "pdate": a day of programmes in
+    // Beijing time with the one airing now marked live; every fifth channel's day has a row
+    // without a start and one without a name.
     [[nodiscard]] static StandInResponse epgList(const StandInServer& server, const StandInRequest& request);
     // "category_type" and "search_channel": channels of a category, or whose name holds the keyword.
     [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);

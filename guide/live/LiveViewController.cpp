@@ -1,0 +1,804 @@
+#include "guide/live/LiveViewController.h"
+
+#include <cmath>
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include "app/AlertViewCompatibility.h"
+#include "app/DateUtils.h"
+#include "app/MoveableTableView.h"
+#include "app/ProviderHelper.h"
+#include "data/DBHelper.h"
+#include "data/RequestHelper.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/CXHudView.h"
+#include "engine/screens/CXPlaceholderViewController.h"
+#include "engine/screens/CorvexSDK.h"
+#include "guide/GuideInstall.h"
+#include "guide/live/ChannelItemView.h"
+#include "guide/live/LiveRules.h"
+#include "guide/live/OperatorChooserSlot.h"
+#include "guide/live/RCWIFITitleView.h"
+#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/reservations/ShareSheet.h"
+#include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLive, "corvex.guide.live")
+
+constexpr auto kCellIdentifier = "IdentifierChannel";
+constexpr auto kAnalyticsEvent = "Live_listin";
+constexpr auto kNoProgramme = "暂无节目";
+constexpr auto kNoTime = "00:00";
+constexpr auto kHourMinute = "HH:mm";
+constexpr auto kConfirm = "确定";
+constexpr auto kHomeImage = "icon_homepage";
+constexpr auto kLogoPlaceholder = "logo";
+constexpr auto kFavoriteIntroImage = "img_favoriteIntro";
+constexpr auto kSchedulePlaceholder = "频道节目单";
+constexpr qsizetype kDayLength = 10;
+constexpr qreal kCategoryButtonWidth = 66;
+constexpr qreal kCategoryBarHeight = 32;
+constexpr qreal kCategoryFontSize = 13;
+constexpr qreal kStripHeight = 30;
+constexpr qreal kRowGap = 5;
+constexpr qreal kListHeaderHeight = 5;
+constexpr qreal kIntroTopNarrow = 20;
+constexpr qreal kIntroTopWide = 50;
+constexpr qreal kIntroLabelGap = 5;
+constexpr qreal kIntroLabelHeight = 20;
+constexpr qreal kIntroExtraHeight = 30;
+constexpr qreal kIntroFontSize = 14;
+constexpr qreal kNarrowScreen = 320;
+const QColor kCategoryNormal(100, 100, 100);
+const QColor kCategorySelected(51, 120, 199);
+const QColor kCategoryBarColor(253, 253, 253);
+const QColor kCategoryBorderColor(230, 230, 230);
+const QColor kStripColor(128, 128, 128);
+
+struct CategoryEntry {
+    const char* name;
+    qint64 id;
+};
+// Bar order; the ids are the groups of the channel tables ("喜欢" and "最近" are the user's).
+constexpr CategoryEntry kCategories[] = {{"喜欢", -1}, {"最近", 0}, {"本地", 3}, {"高清", 5},
+                                         {"央视", 1},  {"卫视", 2}, {"其他", 4}};
+constexpr qint64 kFavouriteCategory = -1;
+constexpr qint64 kRecentCategory = 0;
+
+QString tr8(const char* text)
+{
+    return localizedString(QString::fromUtf8(text));
+}
+
+// One line of the live view: the start "HH:mm" (or "00:00") and the programme's name.
+QString programmeLine(const QDateTime& start, const QString& name)
+{
+    const QString time = start.isValid() ? stringFromDate(start, QString::fromLatin1(kHourMinute)) : QString::fromLatin1(kNoTime);
+    return time + QLatin1Char(' ') + (name.isEmpty() ? tr8(kNoProgramme) : name);
+}
+
+} // namespace
+
+LiveViewController::LiveViewController(DevicePtr device, QObject* parent)
+    : CXModViewController(parent)
+    , m_device(std::move(device))
+{
+}
+
+LiveViewController::~LiveViewController()
+{
+    stopAutoUpdateTimer();
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QString LiveViewController::categoryKey(const QString& deviceId)
+{
+    return QString::fromLatin1(kCategoryKeyFormat).arg(deviceId);
+}
+
+qreal LiveViewController::screenWidth() const
+{
+    return AppInfo::instance().screenSize().width();
+}
+
+std::optional<ProviderModel> LiveViewController::provider()
+{
+    if (!m_providerRead) {
+        m_provider = m_device ? ProviderModel::fromJsonText(m_device->source()) : std::nullopt;
+        m_providerRead = true;
+    }
+    return m_provider;
+}
+
+void LiveViewController::loadView()
+{
+    const QSizeF screen = AppInfo::instance().screenSize();
+    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    root->setName(QStringLiteral("LiveViewController"));
+    m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
+    m_categoryView->setName(QStringLiteral("categoryView"));
+    m_categoryView->setShowsHorizontalScrollIndicator(false);
+    root->addSubview(m_categoryView);
+    m_channelContentView = new ScrollView(QRectF(0, kCategoryBarHeight, screen.width(), screen.height() - kCategoryBarHeight));
+    m_channelContentView->setName(QStringLiteral("channelContentView"));
+    m_channelContentView->setPagingEnabled(true);
+    m_channelContentView->setShowsHorizontalScrollIndicator(false);
+    m_channelContentView->setDelegate(this);
+    root->addSubview(m_channelContentView);
+    setView(root);
+}
+
+void LiveViewController::viewDidLoad()
+{
+    needNavigationBarBottomLineView();
+    QPointer<LiveViewController> self(this);
+    m_areaObserver = NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(kAreaChannelDidUpdate), [self](const Notification&) {
+            if (self)
+                self->reloadChannelList();
+        });
+    m_categoryView->setBackgroundColor(kCategoryBarColor);
+    m_categoryView->setBorderColor(kCategoryBorderColor);
+    m_categoryView->setBorderWidth(1.0 / AppInfo::instance().screenScale());
+    view()->setBackgroundColor(Qt::white);
+
+    m_titleView = RCWIFITitleView::makeFromNib();
+    navigationItem()->setTitleView(m_titleView);
+
+    m_liveDataDict.clear();
+    const QString deviceId = m_device ? m_device->device_id() : QString();
+    m_channelCategoryId = LiveRules::defaultCategoryId(UserDefaults::standardUserDefaults().integerForKey(categoryKey(deviceId)));
+    m_categoryLiveArr.clear();
+    for (const CategoryEntry& entry : kCategories)
+        m_categoryLiveArr << CategoryModel{tr8(entry.name), entry.id};
+
+    // switchAction: the page opens on the stored category.
+    qCInfo(lcLive) << "event" << kAnalyticsEvent;
+    m_currentCategoryId = m_channelCategoryId;
+    buildCategoryBar();
+    buildPagedArea();
+
+    navigationItem()->setLeftBarButtonItem(new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [self] {
+        if (self)
+            self->home();
+    }));
+}
+
+void LiveViewController::viewWillAppear(bool animated)
+{
+    CXModViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+    loadChannelList();
+    reloadCurrentCategoryContentDatas();
+    startAutoUpdateTimer();
+}
+
+void LiveViewController::viewDidAppear(bool animated)
+{
+    CXModViewController::viewDidAppear(animated);
+    if (m_titleView)
+        m_titleView->setStatusOn(CorvexSDK::isConnected());
+    QPointer<LiveViewController> self(this);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_connectionObservers << center.addObserver(this, QString::fromLatin1(kDeviceDidConnect), [self](const Notification&) {
+        if (self && self->m_titleView)
+            self->m_titleView->setStatusOn(true);
+    });
+    m_connectionObservers << center.addObserver(this, QString::fromLatin1(kDeviceDidDisconnect), [self](const Notification&) {
+        if (self && self->m_titleView)
+            self->m_titleView->setStatusOn(false);
+    });
+}
+
+void LiveViewController::viewWillDisappear(bool animated)
+{
+    CXModViewController::viewWillDisappear(animated);
+    stopAutoUpdateTimer();
+}
+
+void LiveViewController::viewDidDisappear(bool animated)
+{
+    CXModViewController::viewDidDisappear(animated);
+    for (NotificationCenter::ObserverId id : std::as_const(m_connectionObservers))
+        NotificationCenter::defaultCenter().removeObserver(id);
+    m_connectionObservers.clear();
+    m_choosingOperator = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Categories and pages
+
+int LiveViewController::pageIndexOf(qint64 categoryId) const
+{
+    for (int i = 0; i < m_categoryLiveArr.size(); ++i) {
+        if (m_categoryLiveArr.at(i).cid == categoryId)
+            return i;
+    }
+    return 0;
+}
+
+Button* LiveViewController::categoryButton(qint64 categoryId) const
+{
+    if (!m_categoryView)
+        return nullptr;
+    for (View* child : m_categoryView->contentView()->subviews()) {
+        auto* button = qobject_cast<Button*>(child);
+        if (button && button->tag() == categoryId + kCategoryTagBase)
+            return button;
+    }
+    return nullptr;
+}
+
+TableView* LiveViewController::tableForCategory(qint64 categoryId) const
+{
+    return m_lists.value(pageIndexOf(categoryId));
+}
+
+void LiveViewController::buildCategoryBar()
+{
+    for (View* child : m_categoryView->contentView()->subviews()) {
+        if (qobject_cast<Button*>(child))
+            child->deleteLater();
+    }
+    Button* current = nullptr;
+    for (int i = 0; i < m_categoryLiveArr.size(); ++i) {
+        const CategoryModel& category = m_categoryLiveArr.at(i);
+        auto* button = new Button(QRectF(kCategoryButtonWidth * i, 0, kCategoryButtonWidth, kCategoryBarHeight));
+        button->setName(QStringLiteral("category%1").arg(category.cid));
+        button->setTitle(category.name);
+        button->titleLabel()->setFont(boldSystemFont(kCategoryFontSize));
+        button->setTitleColor(kCategoryNormal, ControlState::Normal);
+        button->setTitleColor(kCategorySelected, ControlState::Highlighted);
+        button->setTitleColor(kCategorySelected, ControlState::Disabled);
+        button->setTag(int(category.cid + kCategoryTagBase));
+        QPointer<LiveViewController> self(this);
+        button->addTarget(ControlEvent::TouchUpInside, [self](Control* sender) {
+            if (self)
+                self->selectCagegory(qobject_cast<Button*>(sender));
+        });
+        m_categoryView->addSubview(button);
+        m_categoryView->setContentSize(QSizeF(button->frame().right(), m_categoryView->frame().height()));
+        if (category.cid == m_currentCategoryId)
+            current = button;
+    }
+    if (current) {
+        current->setEnabled(false);
+        m_categoryView->scrollRectToVisible(current->frame(), isVisible());
+        selectCagegory(current);
+    }
+}
+
+void LiveViewController::buildPagedArea()
+{
+    const qreal width = screenWidth();
+    const QRectF frame = m_channelContentView->frame();
+    const qreal height = AppInfo::instance().screenSize().height() - frame.top();
+    m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
+    if (m_lists.size() >= m_categoryLiveArr.size())
+        return;
+    for (int page = int(m_lists.size()); page < m_categoryLiveArr.size(); ++page) {
+        auto* list = new MoveableTableView(QRectF(page * width, 0, width, height), TableView::Style::Plain);
+        list->setName(QStringLiteral("list%1").arg(page));
+        list->setTag(kListTagBase + page);
+        list->setBackgroundColor(Qt::transparent);
+        list->setSeparatorHidden(true);
+        list->setRowHeight(kRowHeight);
+        list->setTableHeaderView(new View(QRectF(0, 0, 3, kListHeaderHeight)));
+        list->setDataSource(this);
+        list->setDelegate(this);
+        QPointer<LiveViewController> self(this);
+        list->registerCell(QString::fromLatin1(kCellIdentifier), [self]() -> TableViewCell* {
+            auto* cell = new TableViewCell(TableViewCell::Style::Default, QString::fromLatin1(kCellIdentifier));
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            cell->setBackgroundColor(Qt::transparent);
+            const qreal w = AppInfo::instance().screenSize().width();
+            ChannelItemView* row = ChannelItemView::makeFromNib(w);
+            row->setItemType(ChannelItemView::kLiveLayout);
+            row->setTag(kRowViewTag);
+            row->setFrame(QRectF(0, 0, w, kRowHeight - kRowGap));
+            const auto wire = [self](Button* button, void (LiveViewController::*action)(Button*)) {
+                button->addTarget(ControlEvent::TouchUpInside, [self, action](Control* sender) {
+                    if (self)
+                        (self->*action)(qobject_cast<Button*>(sender));
+                });
+            };
+            wire(row->epgButton(), &LiveViewController::enterEPGViewController);
+            wire(row->actionBtn(), &LiveViewController::enterDetailsViewController);
+            wire(row->rcButton(), &LiveViewController::rcAction);
+            cell->contentView()->addSubview(row);
+            return cell;
+        });
+        m_channelContentView->addSubview(list);
+        m_lists << list;
+    }
+    // As tall as the area: the pages scroll sideways only, and their lists must lie inside the content.
+    m_channelContentView->setContentSize(QSizeF(width * m_categoryLiveArr.size(), height));
+    reloadCurTable();
+    m_channelContentView->setContentOffset(QPointF(pageIndexOf(m_currentCategoryId) * width, 0), isVisible());
+}
+
+void LiveViewController::selectCagegory(Button* sender)
+{
+    if (!sender)
+        return;
+    sender->setEnabled(false);
+    const qint64 chosen = sender->tag() - kCategoryTagBase;
+    if (m_titleView)
+        m_titleView->setTitleWithCategoryName(sender->titleForState(unsigned(ControlState::Normal)));
+    m_categoryView->scrollRectToVisible(sender->frame(), isVisible());
+    if (chosen != m_currentCategoryId) {
+        if (Button* previous = categoryButton(m_currentCategoryId))
+            previous->setEnabled(true);
+    }
+    m_currentCategoryId = chosen;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(chosen, categoryKey(m_device ? m_device->device_id() : QString()));
+    defaults.synchronize();
+    loadChannelList();
+    // Moves are animated once the page is on screen; while it is being built they are set at
+    // once, so a late animation cannot undo the finished layout.
+    const QPointF offset = m_channelContentView->contentOffset();
+    m_channelContentView->setContentOffset(QPointF(pageIndexOf(chosen) * screenWidth(), offset.y()), isVisible());
+    reloadCurrentCategoryContentDatas();
+}
+
+void LiveViewController::reloadCurrentCategoryContentDatas()
+{
+    if (!currentList().isEmpty()) {
+        if (m_currentCategoryId == kFavouriteCategory)
+            removeFavoriteIntroduceView();
+        reloadCurTable();
+        return;
+    }
+    if (m_currentCategoryId == kFavouriteCategory)
+        displayFavoriteIntroduceView();
+}
+
+void LiveViewController::displayFavoriteIntroduceView()
+{
+    if (m_vFavIntro)
+        return;
+    const qreal width = screenWidth();
+    const QPixmap image = ImageView::imageNamed(QString::fromLatin1(kFavoriteIntroImage));
+    const QSizeF imageSize = image.deviceIndependentSize();
+    const qreal top = width == kNarrowScreen ? kIntroTopNarrow : kIntroTopWide;
+    m_vFavIntro = new View(QRectF(0, top, width, imageSize.height() + kIntroExtraHeight));
+    m_vFavIntro->setName(QStringLiteral("vFavIntro"));
+    m_vFavIntro->setBackgroundColor(Qt::transparent);
+    auto* picture = new ImageView(QRectF((width - imageSize.width()) / 2, 0, imageSize.width(), imageSize.height()));
+    picture->setImage(image);
+    m_vFavIntro->addSubview(picture);
+    auto* label = new Label(QRectF(0, imageSize.height() + kIntroLabelGap, width, kIntroLabelHeight));
+    label->setFont(fontWithName(QStringLiteral("HelveticaNeue-Thin"), kIntroFontSize));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(Qt::black);
+    label->setText(tr8(kFavoriteIntro));
+    m_vFavIntro->addSubview(label);
+    m_channelContentView->addSubview(m_vFavIntro);
+}
+
+void LiveViewController::removeFavoriteIntroduceView()
+{
+    if (!m_vFavIntro)
+        return;
+    m_vFavIntro->removeFromSuperview();
+    m_vFavIntro->deleteLater();
+    m_vFavIntro = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+void LiveViewController::loadChannelList()
+{
+    loadLivingChannelList();
+}
+
+void LiveViewController::reloadChannelList()
+{
+    m_providerRead = false;
+    m_provider.reset();
+    m_liveDataDict.clear();
+    loadLivingChannelList();
+}
+
+void LiveViewController::loadLivingChannelList()
+{
+    const std::optional<ProviderModel> chosen = provider();
+    if (!chosen || !DBHelper::instance().didAreaChannelUpdate(chosen->prov_id)) {
+        runOperatorFlow();
+        return;
+    }
+    if (currentList().isEmpty()) {
+        DBHelper& db = DBHelper::instance();
+        if (m_currentCategoryId == kRecentCategory) {
+            const auto recent = db.recentChannelsWithProvider(chosen->prov_id);
+            if (recent && !recent->isEmpty())
+                m_liveDataDict.insert(kRecentCategory, *recent);
+        } else if (m_currentCategoryId == kFavouriteCategory) {
+            m_liveDataDict.insert(kFavouriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
+        } else {
+            const auto list = fetchTagList(m_currentCategoryId, *chosen);
+            if (!list)
+                return;
+            m_liveDataDict.insert(m_currentCategoryId, *list);
+        }
+    }
+    reloadCurTable();
+}
+
+std::optional<QList<ChannelPtr>> LiveViewController::fetchTagList(qint64 categoryId, const ProviderModel& chosen)
+{
+    DBHelper& db = DBHelper::instance();
+    const QString tag = QString::number(categoryId);
+    AreaChannelPtr row = db.areaChannelWithTagIds(tag, chosen.prov_id);
+    if (!row)
+        row = db.saveAreaChannelWithCids(db.channelIdsOfTagIds(tag), tag, chosen.prov_id);
+    ManagedObjectContext* context = db.managedObjectContext();
+    if (!row || !context)
+        return std::nullopt;
+    bool ok = false;
+    const QList<ChannelPtr> list = context->fetch<Channel>(
+        LiveRules::tagListPredicate(LiveRules::channelIdsOfList(row->channelIds()), chosen.prov_id),
+        {SortDescriptor{QStringLiteral("controlId"), true}}, 0, &ok);
+    if (!ok)
+        return std::nullopt;
+    return list;
+}
+
+void LiveViewController::reloadCurTable()
+{
+    if (TableView* table = tableForCategory(m_currentCategoryId))
+        table->reloadData();
+}
+
+ChannelPtr LiveViewController::channelAtRow(int row) const
+{
+    const QList<ChannelPtr> list = currentList();
+    if (row < 0 || row >= list.size())
+        return nullptr;
+    return list.at(row);
+}
+
+int LiveViewController::numberOfRows(TableView* tableView, int section)
+{
+    Q_UNUSED(section);
+    if (!tableView || tableView->tag() != kListTagBase + pageIndexOf(m_currentCategoryId))
+        return 0;
+    return int(currentList().size());
+}
+
+TableViewCell* LiveViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(kCellIdentifier));
+    auto* row = cell ? qobject_cast<ChannelItemView*>(cell->contentView()->viewWithTag(kRowViewTag)) : nullptr;
+    const ChannelPtr channel = channelAtRow(indexPath.row);
+    if (!row || !channel)
+        return cell;
+    row->setHidden(false);
+    row->epgButton()->setTag(indexPath.row);
+    row->actionBtn()->setTag(indexPath.row);
+    row->rcButton()->setTag(indexPath.row);
+    configItemView(row, *channel);
+    return cell;
+}
+
+std::optional<qreal> LiveViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+void LiveViewController::configItemView(ChannelItemView* row, const Channel& channel)
+{
+    row->titleLabel()->setText(channel.name());
+    row->nameLabel()->setText(channel.name());
+    row->channelNumLabel()->setText(QString::number(channel.controlId()));
+    row->iconView()->setImageWithUrl(QUrl(channel.icon()), ImageView::imageNamed(QString::fromLatin1(kLogoPlaceholder)));
+    if (LiveItemView* live = row->liveView()) {
+        live->curPGMNameLabel()->setText(programmeLine(channel.curPGMTime(), channel.curPGMName()));
+        live->nextPGMNameLabel()->setText(programmeLine(channel.nextPGMTime(), channel.nextPGMName()));
+        live->playIconView()->setHidden(channel.playUrl().isEmpty());
+    }
+    updateProgressView(row, channel);
+}
+
+void LiveViewController::updateProgressView(ChannelItemView* row, const Channel& channel)
+{
+    if (channel.cid() == 0)
+        return;
+    const QDateTime start = channel.curPGMTime();
+    const qint64 length = channel.curPGMLength();
+    const qreal rate = LiveRules::playProgressRate(start, Scheduler::instance().currentDateTime(), length);
+    if (rate >= 1.0 && !m_liveUpdatedChannels.contains(channel.cid()))
+        m_liveUpdatedChannels << channel.cid();
+    row->progressView()->setProgress(LiveRules::shownProgress(rate, start.isValid(), length, channel.nextPGMTime().isValid()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operator
+
+void LiveViewController::runOperatorFlow()
+{
+    // One question at a time: the loads of one appearance would otherwise ask twice. A chooser
+    // that ends without a choice never answers, so the next appearance asks again.
+    if (m_choosingOperator)
+        return;
+    m_choosingOperator = true;
+    QPointer<LiveViewController> self(this);
+    OperatorChooserSlot::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& chosen) {
+        if (!self)
+            return;
+        self->m_choosingOperator = false;
+        self->m_provider = chosen;
+        self->m_providerRead = true;
+        self->updateAreaChannelList();
+        if (self->m_device) {
+            self->m_device->setSource(chosen.toJsonText());
+            self->m_device->save();
+        }
+    });
+}
+
+void LiveViewController::updateAreaChannelList()
+{
+    NavigationController* navigation = navigationController();
+    CXHudView::sharedHud().showDarkLoadingView(tr8(kLoading), navigation ? navigation->view() : view());
+    ProviderHelper helper;
+    helper.provider = m_provider;
+    QPointer<LiveViewController> self(this);
+    helper.updateAreaChannel([self](bool stored) {
+        if (!stored) {
+            CXHudView::showErrorMessage(tr8(kUpdateFailed));
+            return;
+        }
+        CXHudView::showSuccessDarkMessage(tr8(kUpdated));
+        if (self) {
+            self->loadChannelList();
+            self->reloadCurrentCategoryContentDatas();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh
+
+bool LiveViewController::isRefreshTimerRunning() const
+{
+    return m_autoUpdateTimer && Scheduler::instance().isScheduled(*m_autoUpdateTimer);
+}
+
+void LiveViewController::startAutoUpdateTimer()
+{
+    if (!isRefreshTimerRunning()) {
+        QPointer<LiveViewController> self(this);
+        m_autoUpdateTimer = Scheduler::instance().every(kRefreshInterval, [self] {
+            if (self)
+                self->autoUpdate();
+        });
+    }
+    autoUpdate();
+}
+
+void LiveViewController::stopAutoUpdateTimer()
+{
+    if (m_autoUpdateTimer)
+        Scheduler::instance().cancel(*m_autoUpdateTimer);
+    m_autoUpdateTimer.reset();
+}
+
+void LiveViewController::autoUpdate()
+{
+    const std::optional<ProviderModel> chosen = provider();
+    if (!chosen)
+        return;
+    const QString ids = DBHelper::instance().outdatedChannelsWithProvider(chosen->prov_id);
+    m_liveUpdatedChannels.clear();
+    if (ids.isEmpty())
+        return;
+    QPointer<LiveViewController> self(this);
+    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, chosen->provider, [self] {
+        if (!self)
+            return;
+        self->loadChannelList();
+        self->reloadCurTable();
+    });
+}
+
+void LiveViewController::updateScrollView(ScrollView* scrollView)
+{
+    if (scrollView == m_channelContentView) {
+        const qreal width = view()->bounds().width();
+        if (width <= 0)
+            return;
+        const int page = int(std::floor(m_channelContentView->contentOffset().x() / width));
+        if (page < 0 || page >= m_categoryLiveArr.size())
+            return;
+        const qint64 category = m_categoryLiveArr.at(page).cid;
+        if (category != m_currentCategoryId)
+            selectCagegory(categoryButton(category));
+        return;
+    }
+    reloadCurTable();
+    if (!m_liveUpdatedChannels.isEmpty())
+        autoUpdate();
+}
+
+void LiveViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
+{
+    updateScrollView(scrollView);
+}
+
+void LiveViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+{
+    if (!decelerate)
+        updateScrollView(scrollView);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row actions
+
+void LiveViewController::saveRecent(const Channel& channel)
+{
+    const std::optional<ProviderModel> chosen = provider();
+    if (!chosen)
+        return;
+    DBHelper::instance().saveRecentChannel(channel.cid(), chosen->prov_id, Scheduler::instance().currentDateTime());
+    m_liveDataDict.remove(kRecentCategory);
+}
+
+void LiveViewController::rcAction(Button* sender)
+{
+    const ChannelPtr channel = sender ? channelAtRow(sender->tag()) : nullptr;
+    if (!channel)
+        return;
+    const ChannelModel model = ChannelModel::initWithChannel(*channel);
+    CorvexSDK::changeChannel(unsigned(model.controlId));
+    showSwitchingStrip(model.name, model.controlId);
+}
+
+void LiveViewController::showSwitchingStrip(const QString& name, quint64 controlId)
+{
+    QString text = tr8(kSwitchingFormat);
+    text.replace(QLatin1String("%@"), name).replace(QLatin1String("%lu"), QString::number(controlId));
+    QPointer<Label> strip = new Label(QRectF(0, 0, view()->bounds().width(), kStripHeight));
+    strip->setName(QStringLiteral("switchingStrip"));
+    strip->setText(text);
+    strip->setTextAlignment(Qt::AlignCenter);
+    strip->setTextColor(Qt::white);
+    strip->setBackgroundColor(kStripColor);
+    // A notice only: the category bar under it stays usable while it shows.
+    strip->setUserInteractionEnabled(false);
+    view()->addSubview(strip);
+    Scheduler::instance().after(kStripShown, [strip] {
+        if (!strip)
+            return;
+        View::animate(kStripFade, [strip] { if (strip) strip->setAlpha(0); }, [strip](bool) {
+            if (!strip)
+                return;
+            strip->setHidden(true);
+            strip->setAlpha(1);
+            strip->removeFromSuperview();
+            strip->deleteLater();
+        });
+    });
+}
+
+void LiveViewController::enterEPGViewController(Button* sender)
+{
+    if (m_buttonLock)
+        return;
+    m_buttonLock = true;
+    const ChannelPtr channel = sender ? channelAtRow(sender->tag()) : nullptr;
+    if (!channel || channel->epgId() == 0) {
+        m_buttonLock = false;
+        return;
+    }
+    saveRecent(*channel);
+    const ChannelModel model = ChannelModel::initWithChannel(*channel);
+    ChannelEPG epg;
+    epg.cid = model.cid;
+    epg.epg_id = model.epgId;
+    epg.title = !model.name.isEmpty() ? model.name : (!model.curPGMName.isEmpty() ? model.curPGMName : model.sectionName);
+    if (!model.curPGMTime.isEmpty()) {
+        epg.pdate = model.curPGMTime.left(kDayLength);
+    } else {
+        for (const WeekDay& day : getCurrentWeekDate()) {
+            if (day.isCurrrentDay)
+                epg.pdate = day.date.left(kDayLength);
+        }
+    }
+    // Which detail describes the current programme: its programme, else its schedule entry,
+    // else its section.
+    QString type = QStringLiteral("1");
+    quint64 rid = model.pid;
+    if (rid == 0) {
+        type = QStringLiteral("0");
+        rid = model.epgId;
+        if (rid == 0) {
+            type = QStringLiteral("1");
+            rid = quint64(model.sectionId);
+        }
+    }
+    QPointer<LiveViewController> self(this);
+    RequestHelper::shareRequestHelper().requestProgramDetailWithType(
+        type, QString::number(rid), [self, epg, model](const RequestAnswer& answer) {
+            CXHudView::sharedHud().hideLoadingViewInView(nullptr);
+            if (!self)
+                return;
+            self->m_buttonLock = false;
+            if (!answer.isDictionary()) {
+                self->showScheduleTimeout();
+                return;
+            }
+            auto program = std::make_shared<LiveProgram>();
+            program->parseLivePgmDetail(answer.dictionary());
+            NavigationController* navigation = self->navigationController();
+            if (!navigation)
+                return;
+            ViewController* screen = nullptr;
+            if (auto* schedule = SceneRegistry::instance().scene<ChannelEPGForIphoneViewController>(
+                    QString::fromLatin1(kGuideStoryboard), QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName))) {
+                schedule->setupWithChannelEpg(epg, model, program, 0);
+                screen = schedule;
+            } else {
+                screen = new CXPlaceholderViewController(tr8(kSchedulePlaceholder));
+            }
+            ShareSheet::instance().setNavigationController(navigation);
+            screen->setHidesBottomBarWhenPushed(true);
+            navigation->pushViewController(screen, true);
+        });
+}
+
+void LiveViewController::showScheduleTimeout()
+{
+    QPointer<LiveViewController> self(this);
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(
+        this, QString(), tr8(kScheduleTimeout), tr8(kConfirm), QString(), [self](AlertView*, QObject*, int) {
+            NavigationController* navigation = self ? self->navigationController() : nullptr;
+            if (navigation && navigation->viewControllers().size() > 1)
+                navigation->popViewController(true);
+        });
+}
+
+void LiveViewController::enterDetailsViewController(Button* sender)
+{
+    const ChannelPtr channel = sender ? channelAtRow(sender->tag()) : nullptr;
+    if (!channel || channel->epgId() == 0)
+        return;
+    saveRecent(*channel);
+    ProgrammeDetailSlot::Request request;
+    request.channel = ChannelModel::initWithChannel(*channel);
+    request.provider = provider();
+    ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
+}
+
+void LiveViewController::home()
+{
+    TabBarController* tabs = tabBarController();
+    NavigationController* outer = tabs ? tabs->navigationController() : nullptr;
+    if (outer) {
+        outer->popViewController(true);
+        return;
+    }
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}

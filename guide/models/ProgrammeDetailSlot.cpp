@@ -1,0 +1,31 @@
+#include "guide/models/ProgrammeDetailSlot.h"
+
+#include "engine/screens/CXPlaceholderViewController.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+constexpr auto kPlaceholderMessage = "节目详情：%1";
+}
+
+ProgrammeDetailSlot& ProgrammeDetailSlot::instance()
+{
+    return *seam().get();
+}
+
+corvex::Seam<ProgrammeDetailSlot>& ProgrammeDetailSlot::seam()
+{
+    static corvex::Seam<ProgrammeDetailSlot> seam([] { return std::make_shared<ProgrammeDetailSlot>(); });
+    return seam;
+}
+
+void ProgrammeDetailSlot::pushDetailViewController(ViewController* from, const Request& request, bool animated)
+{
+    NavigationController* navigation = from ? from->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    const QString name = request.channel.curPGMName.isEmpty() ? request.channel.name : request.channel.curPGMName;
+    auto* page = new CXPlaceholderViewController(QString::fromUtf8(kPlaceholderMessage).arg(name));
+    page->setTitle(name);
+    page->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(page, animated);
+}

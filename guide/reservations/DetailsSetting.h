@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+
+#include "guide/models/LiveProgram.h"
+#include "guide/reservations/LocalNotification.h"
+#include "guide/reservations/ShareContent.h"
+
+class ViewController;
+
+// Reserves a programme (a stored reservation row and a reminder five minutes before the start,
+// kept in step), cancels a reservation, and shares a programme, a Weibo item or any text
+// through the share sheet. Holds no state: callers make one per use. Main thread only.
+//
+// Reminders go to ReminderScheduler, the sheet to ShareSheet; both are slots the app fills.
+class DetailsSetting final {
+public:
+    static constexpr auto kReminderAction = "显示";
+    static constexpr auto kShareDescription = "咔哒魔盒分享";
+    static constexpr auto kShareSucceeded = "分享成功";
+    static constexpr auto kShareFailed = "分享失败";
+    static constexpr auto kAlertButton = "确定";
+    static constexpr auto kFallbackPicture = "Icon";
+    static constexpr qreal kJpegQuality = 0.8;
+
+    // Stores the reservation and schedules its reminder. A programme already reserved at that
+    // start keeps its one row and one reminder. False, with nothing stored or scheduled, when the
+    // broadcast time is not a full "yyyy-MM-dd HH:mm:ss" or the row could not be stored.
+    bool orderLivePgmWithLivePgmInfos(const LiveProgram& program);
+    // Schedules the reminder only; false when the broadcast time does not parse.
+    bool addLivePgmLocalNotifications(const LiveProgram& program);
+    // Cancels every reminder of the programme on that channel and deletes one reservation row;
+    // the store's answer. False for programme id 0, changing nothing.
+    bool cancelOrderLivePrograms(const LiveProgram& program);
+
+    // Shares a programme from its "shares" dictionary ("image", "title", "content", "pgm_url").
+    void sharedPgmInfosInViewController(ViewController* controller, const QJsonObject& shareInfos);
+    // Shares a Weibo item ("image", "wb_title", "wb_content", "wb_url").
+    void sharedWeiboUrlInViewController(ViewController* controller, const QJsonObject& shareInfos);
+    // Opens the share sheet and reports its end in an alert.
+    void sharedWithTitle(const QString& title, const QString& shareText, const QString& webUrl, const QImage& image,
+                         ViewController* controller);
+
+    // The record handed to the sheet for these texts and picture.
+    [[nodiscard]] static ShareContent shareContent(const QString& title, const QString& shareText,
+                                                   const QString& webUrl, const QImage& image);
+    // The reminder of a programme; its fire date is null when the broadcast time does not parse.
+    [[nodiscard]] static LocalNotification reminderFor(const LiveProgram& program);
+
+private:
+    enum class Repair { ProgrammeLink, None };
+    void shareWithPicture(const QString& title, const QString& text, const QString& url, const QString& image,
+                          Repair repair, ViewController* controller);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The reservation and sharing rules the guide's screens apply in one way: when a programme may
+// still be reserved, when its reminder fires and what it says, and the texts handed to the
+// share sheet. Pure functions.
+namespace ReservationRules {
+
+// A reminder comes this long before the start.
+inline constexpr qint64 kReminderLeadSeconds = 300;
+
+// The start of a "yyyy-MM-dd HH:mm:ss" broadcast time read in Beijing time; invalid when the
+// text is not exactly in that form.
+[[nodiscard]] QDateTime broadcastStart(const QString& broadcastTime);
+// The reminder's moment: the start less five minutes; invalid when the start is.
+[[nodiscard]] QDateTime reminderFireDate(const QString& broadcastTime);
+// A programme can be reserved only while its reminder still lies ahead (strictly).
+[[nodiscard]] bool canReserve(const QString& broadcastTime, const QDateTime& now);
+// The reminder's text: both names, the programme's alone, or empty.
+[[nodiscard]] QString reminderBody(const QString& channelName, const QString& programmeName);
+
+// A programme link whose "appid" pair is empty or "null" gets the app's id at its end, the other
+// pairs keeping their order; any other link is returned unchanged.
+[[nodiscard]] QString repairProgrammeUrl(const QString& url, const QString& appId);
+// "【title】 text   url  " (an absent text counts as empty).
+[[nodiscard]] QString combinedShareText(const QString& title, const QString& text, const QString& url);
+// The mail body: the combined text with the server's texts escaped for HTML.
+[[nodiscard]] QString mailHtmlBody(const QString& title, const QString& text, const QString& url);
+
+} // namespace ReservationRules

@@ -1,0 +1,296 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "app/DateUtils.h"
+#include "guide/GuideInstall.h"
+#include "guide/reservations/ReminderScheduler.h"
+#include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "guide/schedule/EpgTabCell.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
+
+namespace {
+
+using corvex::test::setBeijingNow;
+
+// Monday 14 December 2026 in Beijing; CCTV-1's schedule has 新闻联播 19:00, 天气预报 19:31,
+// 焦点访谈 19:38.
+constexpr auto kToday = "2026-12-14";
+
+ChannelModel cctv1()
+{
+    ChannelModel channel;
+    channel.cid = 1;
+    channel.name = QStringLiteral("CCTV-1 综合");
+    channel.controlId = 1;
+    channel.epgId = 1008;
+    channel.icon = QStringLiteral("http://logo/1.png");
+    return channel;
+}
+
+class ScheduleTest : public corvex::test::GuideScreenTest {
+protected:
+    // Opens the schedule of a channel for a day in a navigation stack, the way the live list does.
+    ChannelEPGForIphoneViewController* open(const ChannelModel& channel = cctv1(), const QString& day = QString::fromLatin1(kToday))
+    {
+        auto* screen = SceneRegistry::instance().scene<ChannelEPGForIphoneViewController>(
+            QString::fromLatin1(kGuideStoryboard), QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName));
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return nullptr;
+        ChannelEPG epg;
+        epg.cid = channel.cid;
+        epg.epg_id = channel.epgId;
+        epg.pdate = day;
+        epg.title = channel.name;
+        screen->setupWithChannelEpg(epg, channel, std::make_shared<LiveProgram>(), 0);
+        navigation = new NavigationController(screen);
+        window()->setRootViewController(navigation);
+        corvex::test::waitUntil([&] { return !screen->epgController() || !screen->epgController()->marrEpgList().isEmpty(); });
+        settle();
+        return screen;
+    }
+    [[nodiscard]] EpgTabCell* cell(ChannelEPGForIphoneViewController* screen, int row) const
+    {
+        TableView* table = screen->epgController()->channelEpgTabView();
+        table->scrollToRow(IndexPath::forRow(row, 0), false);
+        table->layoutIfNeeded();
+        return qobject_cast<EpgTabCell*>(table->cellForRow(IndexPath::forRow(row, 0)));
+    }
+    [[nodiscard]] static int rowNamed(ChannelEPGForIphoneViewController* screen, const QString& title)
+    {
+        const auto& list = screen->epgController()->marrEpgList();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).title == title)
+                return i;
+        }
+        return -1;
+    }
+
+    NavigationController* navigation = nullptr;
+};
+
+struct RowCase {
+    const char* name;
+    const char* now;       // Beijing wall time
+    const char* programme; // the row looked at
+    bool button;
+    const char* state;
+    qreal alpha;
+};
+
+class ScheduleRows : public ScheduleTest, public ::testing::WithParamInterface<RowCase> { };
+
+TEST_P(ScheduleRows, MarkAiredOnAirAndReservable)
+{
+    setBeijingNow(QString::fromLatin1(GetParam().now));
+    ChannelEPGForIphoneViewController* screen = open();
+    ASSERT_TRUE(screen);
+    const int row = rowNamed(screen, QString::fromUtf8(GetParam().programme));
+    ASSERT_GE(row, 0);
+    EpgTabCell* shown = cell(screen, row);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(!shown->btnOrder()->isHidden(), GetParam().button);
+    EXPECT_EQ(shown->live()->text(), QString::fromUtf8(GetParam().state));
+    EXPECT_DOUBLE_EQ(shown->title()->alpha(), GetParam().alpha);
+    EXPECT_DOUBLE_EQ(shown->time()->alpha(), GetParam().alpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, ScheduleRows,
+    ::testing::Values(RowCase{"Exactly300sAhead", "2026-12-14 19:26:00", "天气预报", false, "", 1.0},
+                      RowCase{"301sAhead", "2026-12-14 19:25:59", "天气预报", true, "", 1.0},
+                      RowCase{"OnAir", "2026-12-14 19:10:00", "新闻联播", false, "正在播出", 1.0},
+                      RowCase{"Aired", "2026-12-14 19:10:00", "新闻30分", false, "已播出", 0.3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleTest, OnAirRowIsBlue)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    EpgTabCell* live = cell(screen, rowNamed(screen, QStringLiteral("新闻联播")));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->title()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(live->live()->textColor(), QColor(51, 120, 199));
+}
+
+TEST_F(ScheduleTest, ANullStartShowsMidnightWithoutStateOrButton)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelModel fifth = cctv1();
+    fifth.cid = 5;
+    fifth.name = QStringLiteral("CCTV-5 体育");
+    ChannelEPGForIphoneViewController* screen = open(fifth);
+    const auto& list = screen->epgController()->marrEpgList();
+    ASSERT_FALSE(list.isEmpty());
+    const int last = int(list.size()) - 1;
+    EXPECT_EQ(list.at(last).time, QStringLiteral("暂无数据"));
+    EpgTabCell* shown = cell(screen, last);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->time()->text(), QStringLiteral("00:00"));
+    EXPECT_TRUE(shown->live()->text().isEmpty());
+    EXPECT_DOUBLE_EQ(shown->title()->alpha(), 1.0);
+    EXPECT_TRUE(shown->btnOrder()->isHidden());
+}
+
+struct FailureCase {
+    const char* name;
+    int status;
+    const char* body;
+};
+
+class ScheduleFailure : public ScheduleTest, public ::testing::WithParamInterface<FailureCase> { };
+
+TEST_P(ScheduleFailure, ShowsTheOneNoDataRow)
+{
+    server.setOperation(QStringLiteral("epg_list"), [](const StandInRequest&) {
+        return StandInResponse::json(QByteArray(GetParam().body), GetParam().status);
+    });
+    ChannelEPGForIphoneViewController* screen = open();
+    ASSERT_TRUE(screen);
+    corvex::test::waitUntil([&] { return !answered("epg_list").isEmpty(); });
+    settle();
+    const auto& list = screen->epgController()->marrEpgList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().title, QStringLiteral("暂无数据"));
+    EXPECT_EQ(screen->epgController()->channelEpgTabView()->contentOffset(), QPointF(0, 0));
+    EpgTabCell* shown = cell(screen, 0);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->btnOrder()->isHidden());
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible() && ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Spinner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ScheduleFailure,
+                         ::testing::Values(FailureCase{"ServerError", 500, "{}"}, FailureCase{"EmptyList", 200, "[]"},
+                                           FailureCase{"Dictionary", 200, "{\"a\":1}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleTest, ReserveThenCancelFromARow)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
+    EpgTabCell* shown = cell(screen, row);
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(shown->btnOrder()->isHidden());
+
+    ASSERT_TRUE(driver().tap(shown->btnOrder()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("节目预约成功，将在开播前5分钟提醒您!"));
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(shown->btnOrder()->isSelected());
+    ASSERT_EQ(ReminderScheduler::instance().scheduledLocalNotifications().size(), 1);
+    EXPECT_EQ(ReminderScheduler::instance().scheduledLocalNotifications().first().alertBody,
+              QStringLiteral("《CCTV-1 综合:焦点访谈》将在五分钟后开播，请注意收看!"));
+    EXPECT_TRUE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(screen->epgController()->marrEpgList().at(row).pid, 1,
+                                                                QStringLiteral("2026-12-14 19:38:00")));
+
+    corvex::test::processEvents();
+    ASSERT_TRUE(driver().tap(shown->btnOrder()));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("节目预约取消成功"));
+    EXPECT_FALSE(shown->btnOrder()->isSelected());
+    EXPECT_TRUE(ReminderScheduler::instance().scheduledLocalNotifications().isEmpty());
+    EXPECT_TRUE(DBHelper::instance().fetchAllOrderedLivePgms().isEmpty());
+}
+
+TEST_F(ScheduleTest, ChoosingTheChosenDaySendsNothingAndAnotherDayLoadsIt)
+{
+    setBeijingNow(QStringLiteral("2026-12-16 10:00:00")); // Wednesday
+    ChannelEPGForIphoneViewController* screen = open(cctv1(), QStringLiteral("2026-12-16"));
+    ChannelEPGViewController* epg = screen->epgController();
+    ASSERT_EQ(epg->selectedDay(), 2);
+    const qsizetype before = answered("epg_list").size();
+
+    ASSERT_TRUE(driver().tap(epg->arrWeekDayViews().at(2)));
+    settle();
+    EXPECT_EQ(answered("epg_list").size(), before);
+
+    ASSERT_TRUE(driver().tap(epg->arrWeekDayViews().at(0)));
+    corvex::test::waitUntil([&] { return answered("epg_list").size() > before; });
+    settle();
+    ASSERT_EQ(answered("epg_list").size(), before + 1);
+    EXPECT_EQ(answered("epg_list").last().queryValue("pdate"), QStringLiteral("2026-12-14"));
+    EXPECT_EQ(epg->arrWeekDayViews().at(0)->week()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(epg->arrWeekDayViews().at(2)->week()->textColor(), QColor(100, 100, 100));
+}
+
+TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    sheet->setNavigationController(navigation);
+    const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
+    screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(row, 0));
+    ASSERT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(details->opened.front().channel.epgId, 1010u);
+    EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
+}
+
+TEST_F(ScheduleTest, ASelectionBlockTakesTheRowInsteadOfADetail)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    sheet->setNavigationController(navigation);
+    QList<qint64> chosen;
+    screen->didSelectedEPG([&](const ProgramEPG& row) { chosen << row.epg_id; });
+    screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(0, 0));
+    EXPECT_EQ(chosen, QList<qint64>{1001});
+    EXPECT_TRUE(details->opened.empty());
+}
+
+struct CellGeometryCase {
+    const char* name;
+    qreal width;
+    qreal column;
+    qreal buttonCentre;
+};
+
+class EpgCellGeometry : public corvex::test::AppTest, public ::testing::WithParamInterface<CellGeometryCase> { };
+
+TEST_P(EpgCellGeometry, FollowsTheScreenWidth)
+{
+    const qreal s = GetParam().width;
+    AppInfo::instance().setScreenSize(QSizeF(s, 667));
+    EpgTabCell cell(QStringLiteral("epgListCell"));
+    cell.setFrame(QRectF(0, 0, s, 50));
+    cell.layoutSubviews();
+    const qreal c = GetParam().column;
+    EXPECT_DOUBLE_EQ(cell.time()->frame().width(), c);
+    EXPECT_DOUBLE_EQ(cell.title()->frame().x(), c + 10);
+    EXPECT_DOUBLE_EQ(cell.title()->frame().width(), s - (c + 10) - 80);
+    EXPECT_DOUBLE_EQ(cell.live()->frame().x(), s - 100);
+    EXPECT_DOUBLE_EQ(cell.btnOrder()->frame().center().x(), GetParam().buttonCentre);
+    EXPECT_EQ(cell.btnOrder()->frame().size(), QSizeF(50, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, EpgCellGeometry,
+                         ::testing::Values(CellGeometryCase{"W320", 320, 45, 288},
+                                           CellGeometryCase{"W375", 375, 52.734375, 337.5},
+                                           CellGeometryCase{"W414", 414, 58.21875, 372.6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleTest, PictureOfTodayWithOnAirAndReservedRows)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    LiveProgram reserved;
+    reserved.cid = 1;
+    reserved.pid = 110;
+    reserved.channel_name = QStringLiteral("CCTV-1 综合");
+    reserved.pgm_name = QStringLiteral("焦点访谈");
+    reserved.broadcast_time = QStringLiteral("2026-12-14 19:38:00");
+    DBHelper::instance().saveOneOrderLivePgmWithDatas(reserved);
+    ChannelEPGForIphoneViewController* screen = open();
+    ASSERT_TRUE(screen);
+    corvex::test::advance(1);
+    corvex::test::processEvents(20);
+    const QString path = corvex::test::grabPng(window(), QStringLiteral("ChannelEPGForIphoneViewController"));
+    EXPECT_FALSE(path.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include <QImage>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include "app/AppConfigure.h"
+#include "app/Utils.h"
+#include "data/DBHelper.h"
+#include "guide/reservations/DetailsSetting.h"
+#include "guide/reservations/ReminderScheduler.h"
+#include "guide/reservations/ReservationRules.h"
+#include "platform/core/Scoped.h"
+#include "platform/image/ImageUrlLoader.h"
+#include "platform/ui/AlertView.h"
+#include "tests/guide/GuideTestSupport.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::RecordingShareSheet;
+
+LiveProgram newsProgramme()
+{
+    LiveProgram program;
+    program.cid = 1;
+    program.pid = 101;
+    program.channel_name = QStringLiteral("CCTV-1 综合");
+    program.pgm_name = QStringLiteral("新闻联播");
+    program.broadcast_time = QStringLiteral("2016-05-12 20:00:00");
+    program.curr_duration = 1800;
+    return program;
+}
+
+class ReservationTest : public corvex::test::AppTest {
+protected:
+    [[nodiscard]] static QList<LocalNotification> reminders()
+    {
+        return ReminderScheduler::instance().scheduledLocalNotifications();
+    }
+    [[nodiscard]] static int rows() { return int(DBHelper::instance().fetchAllOrderedLivePgms().size()); }
+
+    corvex::Scoped<DBHelper> db{nullptr};
+    corvex::Scoped<ReminderScheduler> scheduler;
+};
+
+TEST_F(ReservationTest, StoresOneRowAndARemindersFiveMinutesBeforeTheBeijingStart)
+{
+    ASSERT_EQ(qgetenv("TZ"), QByteArray("America/New_York"));
+    EXPECT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(newsProgramme()));
+
+    ASSERT_EQ(rows(), 1);
+    ASSERT_EQ(reminders().size(), 1);
+    const LocalNotification reminder = reminders().first();
+    EXPECT_EQ(reminder.fireDate.toUTC(), QDateTime(QDate(2016, 5, 12), QTime(11, 55), QTimeZone::utc()));
+    EXPECT_EQ(reminder.alertBody, QStringLiteral("《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!"));
+    EXPECT_EQ(reminder.alertAction, QStringLiteral("显示"));
+    EXPECT_FALSE(reminder.repeats);
+    EXPECT_EQ(reminder.userInfo.keys(), (QStringList{"alert_text", "cid", "pid"}));
+    EXPECT_EQ(reminder.userInfo.value("alert_text").toString(), reminder.alertBody);
+    EXPECT_EQ(reminder.userInfo.value("pid").toLongLong(), 101);
+    EXPECT_EQ(reminder.userInfo.value("cid").toLongLong(), 1);
+}
+
+TEST_F(ReservationTest, ReservingTheSameBroadcastAgainKeepsOneRowAndOneReminder)
+{
+    DetailsSetting().orderLivePgmWithLivePgmInfos(newsProgramme());
+    EXPECT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(newsProgramme()));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(reminders().size(), 1);
+}
+
+TEST_F(ReservationTest, ABroadcastTimeWithoutSecondsStoresAndSchedulesNothing)
+{
+    LiveProgram program = newsProgramme();
+    program.broadcast_time = QStringLiteral("2016-05-12 20:00");
+    EXPECT_FALSE(DetailsSetting().orderLivePgmWithLivePgmInfos(program));
+    EXPECT_FALSE(DetailsSetting().addLivePgmLocalNotifications(program));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(reminders().isEmpty());
+}
+
+TEST_F(ReservationTest, CancelRemovesTheProgrammesRemindersOnThatChannelOnly)
+{
+    LiveProgram other = newsProgramme();
+    other.cid = 2;
+    DetailsSetting().orderLivePgmWithLivePgmInfos(newsProgramme());
+    DetailsSetting().addLivePgmLocalNotifications(newsProgramme()); // a second reminder of the same pair
+    DetailsSetting().orderLivePgmWithLivePgmInfos(other);
+    ASSERT_EQ(reminders().size(), 3);
+
+    EXPECT_TRUE(DetailsSetting().cancelOrderLivePrograms(newsProgramme()));
+    ASSERT_EQ(reminders().size(), 1);
+    EXPECT_EQ(reminders().first().userInfo.value("cid").toLongLong(), 2);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(DBHelper::instance().fetchAllOrderedLivePgms().first()->cid(), 2);
+}
+
+TEST_F(ReservationTest, CancelOfProgrammeZeroAnswersNoAndChangesNothing)
+{
+    LiveProgram program = newsProgramme();
+    program.pid = 0;
+    DetailsSetting().orderLivePgmWithLivePgmInfos(program);
+    EXPECT_FALSE(DetailsSetting().cancelOrderLivePrograms(program));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(reminders().size(), 1);
+}
+
+TEST_F(ReservationTest, IdsAreComparedWhole)
+{
+    // 2^32 + 101 reads as 101 in 32 bits; it is another programme.
+    LiveProgram big = newsProgramme();
+    big.pid = (quint64(1) << 32) + 101;
+    DetailsSetting().orderLivePgmWithLivePgmInfos(big);
+    DetailsSetting().cancelOrderLivePrograms(newsProgramme());
+    ASSERT_EQ(reminders().size(), 1);
+    EXPECT_EQ(reminders().first().userInfo.value("pid").toLongLong(), qint64(big.pid));
+}
+
+struct BodyCase {
+    const char* name;
+    const char* channel;
+    const char* programme;
+    const char* body;
+};
+
+class ReminderBody : public ::testing::TestWithParam<BodyCase> { };
+
+TEST_P(ReminderBody, NamesWhatIsKnown)
+{
+    EXPECT_EQ(ReservationRules::reminderBody(QString::fromUtf8(GetParam().channel), QString::fromUtf8(GetParam().programme)),
+              QString::fromUtf8(GetParam().body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReminderBody,
+    ::testing::Values(BodyCase{"Both", "CCTV-1 综合", "新闻联播", "《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!"},
+                      BodyCase{"NoChannel", "", "新闻联播", "《新闻联播》将在五分钟后开播，请注意收看!"},
+                      BodyCase{"NoProgramme", "CCTV-1 综合", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UrlCase {
+    const char* name;
+    const char* url;
+    const char* repaired;
+};
+
+class ProgrammeUrlRepair : public ::testing::TestWithParam<UrlCase> { };
+
+TEST_P(ProgrammeUrlRepair, PutsTheAppIdLastOnlyForAnEmptyOrNullPair)
+{
+    EXPECT_EQ(ReservationRules::repairProgrammeUrl(QString::fromLatin1(GetParam().url), QStringLiteral("9001")),
+              QString::fromLatin1(GetParam().repaired));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ProgrammeUrlRepair,
+    ::testing::Values(UrlCase{"Empty", "http://h/p?a=1&appid=&b=2", "http://h/p?a=1&b=2&appid=9001"},
+                      UrlCase{"Null", "http://h/p?a=1&appid=null&b=2", "http://h/p?a=1&b=2&appid=9001"},
+                      UrlCase{"Set", "http://h/p?a=1&appid=7&b=2", "http://h/p?a=1&appid=7&b=2"},
+                      UrlCase{"NoPair", "http://h/p?a=1", "http://h/p?a=1"},
+                      UrlCase{"NoQuery", "http://h/p", "http://h/p"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShareTexts, CombinedTextKeepsItsSpacingWithAnAbsentText)
+{
+    EXPECT_EQ(ReservationRules::combinedShareText("T", QString(), "U"), QStringLiteral("【T】    U  "));
+}
+
+TEST(ShareTexts, TheMailBodyEscapesTheServersTexts)
+{
+    const QString body = ReservationRules::mailHtmlBody(QStringLiteral("<b>"), QStringLiteral("a&b"), QStringLiteral("U"));
+    EXPECT_TRUE(body.contains(QStringLiteral("&lt;b&gt;")));
+    EXPECT_TRUE(body.contains(QStringLiteral("a&amp;b")));
+    EXPECT_FALSE(body.contains(QStringLiteral("<b>")));
+}
+
+// A loader that answers at once with a fixed picture, or none.
+class FixedImageLoader final : public ImageUrlLoader {
+public:
+    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    {
+        Q_UNUSED(context);
+        asked << url;
+        done(image);
+    }
+    QImage image;
+    QList<QUrl> asked;
+};
+
+class ProgrammeShareTest : public corvex::test::AppTest {
+protected:
+    corvex::Scoped<RecordingShareSheet> sheet;
+    corvex::Scoped<FixedImageLoader> loader;
+    const QJsonObject shares{{"image", "http://img/p.jpg"},
+                             {"title", "新闻联播"},
+                             {"content", "每日新闻"},
+                             {"pgm_url", "http://h/p?a=1&appid=&b=2"}};
+};
+
+TEST_F(ProgrammeShareTest, ADownloadedPictureRepairsTheLinkAndTitlesWithTheAppName)
+{
+    loader->image = QImage(4, 4, QImage::Format_RGB32);
+    loader->image.fill(Qt::red);
+    DetailsSetting().sharedPgmInfosInViewController(nullptr, shares);
+    ASSERT_EQ(sheet->shown.size(), 1u);
+    const ShareContent& content = sheet->shown.front();
+    EXPECT_EQ(content.url, QStringLiteral("http://h/p?a=1&b=2&appid=") + AppConfigure::appid());
+    EXPECT_TRUE(content.content.startsWith(QStringLiteral("【") + Utils::appName() + QStringLiteral("】 每日新闻")));
+    EXPECT_TRUE(content.jpeg.startsWith("\xFF\xD8"));
+    EXPECT_EQ(content.description, QStringLiteral("咔哒魔盒分享"));
+    ASSERT_EQ(content.platforms.size(), 6);
+    EXPECT_EQ(content.platforms.first(), SharePlatform::WeChatSession);
+    EXPECT_EQ(content.platforms.last(), SharePlatform::Sms);
+}
+
+TEST_F(ProgrammeShareTest, AFailedDownloadKeepsTheLinkAndUsesTheFallbackPicture)
+{
+    DetailsSetting().sharedPgmInfosInViewController(nullptr, shares);
+    ASSERT_EQ(sheet->shown.size(), 1u);
+    EXPECT_EQ(sheet->shown.front().url, shares.value("pgm_url").toString());
+    EXPECT_FALSE(sheet->shown.front().jpeg.isEmpty()) << "the fallback picture is missing";
+}
+
+TEST_F(ProgrammeShareTest, WithoutPictureTheServersTitleIsKept)
+{
+    QJsonObject noPicture = shares;
+    noPicture.insert("image", "");
+    DetailsSetting().sharedPgmInfosInViewController(nullptr, noPicture);
+    ASSERT_EQ(sheet->shown.size(), 1u);
+    EXPECT_TRUE(loader->asked.isEmpty());
+    EXPECT_TRUE(sheet->shown.front().content.startsWith(QStringLiteral("【新闻联播】")));
+    EXPECT_EQ(sheet->shown.front().url, shares.value("pgm_url").toString());
+}
+
+struct OutcomeCase {
+    const char* name;
+    ShareSheet::Outcome outcome;
+    const char* message; // nothing shown when empty
+};
+
+class ShareOutcome : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OutcomeCase> { };
+
+TEST_P(ShareOutcome, IsToldByAlert)
+{
+    corvex::Scoped<RecordingShareSheet> sheet;
+    sheet->outcome = GetParam().outcome;
+    DetailsSetting().sharedWithTitle("T", "x", "U", QImage(), nullptr);
+    corvex::test::processEvents();
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    if (QByteArray(GetParam().message).isEmpty()) {
+        EXPECT_TRUE(alerts.isEmpty());
+        return;
+    }
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first()->message(), QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    alerts.first()->dismissWithClickedButtonIndex(0, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ShareOutcome,
+                         ::testing::Values(OutcomeCase{"Success", ShareSheet::Outcome::Success, "分享成功"},
+                                           OutcomeCase{"Failure", ShareSheet::Outcome::Failure, "分享失败"},
+                                           OutcomeCase{"Cancelled", ShareSheet::Outcome::Cancelled, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

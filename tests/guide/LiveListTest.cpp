@@ -1,0 +1,544 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include "app/ProviderModel.h"
+#include "data/DBHelper.h"
+#include "data/RequestHelper.h"
+#include "engine/RDeviceLocalControl.h"
+#include "guide/live/ChannelItemView.h"
+#include "guide/live/LiveRules.h"
+#include "guide/live/LiveViewController.h"
+#include "guide/live/OperatorChooserSlot.h"
+#include "guide/live/ProgramView.h"
+#include "guide/live/RCWIFITitleView.h"
+#include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "guide/schedule/WeekDayView.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
+
+namespace {
+
+using corvex::test::setBeijingNow;
+
+constexpr qint64 kOperator = 101;
+const auto kDeviceId = QStringLiteral("7001");
+
+ProviderModel gehua()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("歌华有线");
+    provider.prov_id = kOperator;
+    provider.area_id = 1;
+    provider.area_name = QStringLiteral("北京");
+    provider.cooperate = 1;
+    provider.local_type = QStringLiteral("1");
+    return provider;
+}
+
+// Hands the operator the test chooses, when the test chooses, and counts the questions.
+class RecordingChooser final : public OperatorChooserSlot {
+public:
+    void fetchProviderWithCompletion(ViewController* from, Completion completion) override
+    {
+        Q_UNUSED(from);
+        pending = std::move(completion);
+        ++asked;
+    }
+    Completion pending;
+    int asked = 0;
+};
+
+class LiveTest : public corvex::test::GuideScreenTest {
+protected:
+    void SetUp() override
+    {
+        GuideScreenTest::SetUp();
+        setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+        QJsonObject keys;
+        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
+            keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
+        device = saveRemote(1, keys, kDeviceId);
+        device->setDevice_id(kDeviceId);
+        device->save();
+    }
+
+    // The operator's channel table as the stand-in serves it, stored.
+    void loadSampleTable()
+    {
+        bool done = false;
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
+            if (answer.isArray())
+                DBHelper::instance().updateChannelList(answer.array(), kOperator);
+            done = true;
+        });
+        ASSERT_TRUE(corvex::test::waitUntil([&] { return done; }));
+        ASSERT_TRUE(DBHelper::instance().didAreaChannelUpdate(kOperator));
+    }
+    void chooseOperator()
+    {
+        device->setSource(gehua().toJsonText());
+        device->save();
+    }
+    LiveViewController* show()
+    {
+        page = new LiveViewController(device);
+        navigation = new NavigationController(page);
+        window()->setRootViewController(navigation);
+        settle();
+        return page;
+    }
+    [[nodiscard]] QList<qint64> shownIds() const
+    {
+        QList<qint64> ids;
+        for (const ChannelPtr& channel : page->currentList())
+            ids << channel->cid();
+        return ids;
+    }
+    [[nodiscard]] ChannelItemView* row(int index) const
+    {
+        TableView* table = page->tableForCategory(page->currentCategoryId());
+        table->scrollToRow(IndexPath::forRow(index, 0), false);
+        table->layoutIfNeeded();
+        TableViewCell* cell = table->cellForRow(IndexPath::forRow(index, 0));
+        return cell ? qobject_cast<ChannelItemView*>(cell->contentView()->viewWithTag(LiveViewController::kRowViewTag)) : nullptr;
+    }
+    void setStatus(qint64 cid, qint64 status)
+    {
+        DBHelper::instance().channelWithCid(cid, kOperator)->setStatus(status);
+        DBHelper::instance().saveContext();
+    }
+    void selectCategory(qint64 id)
+    {
+        ASSERT_TRUE(driver().tap(page->categoryButton(id)));
+        settle();
+    }
+
+    std::shared_ptr<RemoteDevice> device;
+    LiveViewController* page = nullptr;
+    NavigationController* navigation = nullptr;
+};
+
+struct OpeningCase {
+    const char* name;
+    std::optional<qint64> stored;
+    qint64 shown;
+};
+
+class LiveOpening : public LiveTest, public ::testing::WithParamInterface<OpeningCase> { };
+
+TEST_P(LiveOpening, OpensOnTheStoredCategoryOrLocal)
+{
+    chooseOperator();
+    loadSampleTable();
+    const QString key = LiveViewController::categoryKey(kDeviceId);
+    if (GetParam().stored)
+        UserDefaults::standardUserDefaults().setInteger(*GetParam().stored, key);
+    show();
+    EXPECT_EQ(page->currentCategoryId(), GetParam().shown);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(key), GetParam().shown);
+    EXPECT_FALSE(page->categoryButton(GetParam().shown)->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, LiveOpening,
+                         ::testing::Values(OpeningCase{"Nothing", std::nullopt, 3}, OpeningCase{"Recent", 0, 3},
+                                           OpeningCase{"Satellite", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveTest, WithoutOperatorTheChooserLeadsToADownloadedLocalList)
+{
+    corvex::Scoped<RecordingChooser> chooser;
+    show();
+    ASSERT_GE(chooser->asked, 1);
+    EXPECT_TRUE(page->currentList().isEmpty());
+
+    chooser->pending(gehua());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("加载中"));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return ProgressOverlay::shared().status() == QStringLiteral("更新完成"); }));
+    settle();
+    EXPECT_EQ(ProviderModel::fromJsonText(device->source()), gehua());
+    EXPECT_EQ(page->currentCategoryId(), 3);
+    EXPECT_FALSE(page->currentList().isEmpty());
+}
+
+TEST_F(LiveTest, LocalListsShownChannelsByNumberAndLikedOnesAreAlsoFavourites)
+{
+    chooseOperator();
+    loadSampleTable();
+    setStatus(18, 2); // hidden
+    setStatus(19, 4); // removed
+    setStatus(20, 1); // liked
+    setStatus(27, 3); // hidden and liked
+    show();
+    EXPECT_EQ(shownIds(), (QList<qint64>{11, 20, 28, 29, 30, 31, 35}));
+    selectCategory(-1);
+    EXPECT_EQ(shownIds(), (QList<qint64>{20}));
+    EXPECT_FALSE(page->favoriteIntroView());
+}
+
+TEST_F(LiveTest, AnEmptyFavouritesPageShowsTheIntroduction)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(-1);
+    ASSERT_TRUE(page->favoriteIntroView());
+    EXPECT_TRUE(driver().findByText(QStringLiteral("进入节目详情，点击收藏键，加到“喜欢”中")));
+}
+
+TEST_F(LiveTest, AMissingHDGroupIsBuiltFromTheChannelsTags)
+{
+    chooseOperator();
+    loadSampleTable();
+    DBHelper& db = DBHelper::instance();
+    db.managedObjectContext()->deleteObject(db.areaChannelWithTagIds(QStringLiteral("5"), kOperator));
+    db.saveContext();
+    ASSERT_FALSE(db.areaChannelWithTagIds(QStringLiteral("5"), kOperator));
+    show();
+    selectCategory(5);
+    EXPECT_EQ(shownIds(), (QList<qint64>{35, 36, 37, 38, 39}));
+    EXPECT_TRUE(db.areaChannelWithTagIds(QStringLiteral("5"), kOperator));
+}
+
+TEST_F(LiveTest, StoredIdsNeverBecomePartOfTheQuery)
+{
+    chooseOperator();
+    loadSampleTable();
+    DBHelper::instance().areaChannelWithTagIds(QStringLiteral("3"), kOperator)->setChannelIds(QStringLiteral("11,0) OR (1=1"));
+    DBHelper::instance().saveContext();
+    show();
+    EXPECT_EQ(shownIds(), (QList<qint64>{11}));
+}
+
+TEST_F(LiveTest, RefreshAsksOnlyForOutdatedChannelsAndOnlyOnScreen)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    EXPECT_TRUE(page->isRefreshTimerRunning());
+    corvex::test::advance(60.0);
+    settle();
+    EXPECT_TRUE(answered("channel_info").isEmpty());
+
+    for (qint64 cid : {1, 2}) {
+        DBHelper::instance().channelWithCid(cid, kOperator)->setValue(
+            QStringLiteral("nextPGMTime"), Scheduler::instance().currentDateTime().addSecs(-600));
+    }
+    DBHelper::instance().saveContext();
+    corvex::test::advance(59.0);
+    settle();
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
+    ASSERT_EQ(answered("channel_info").size(), 1);
+    EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("1,2"));
+    EXPECT_EQ(answered("channel_info").first().queryValue("provider"), QStringLiteral("歌华有线"));
+    settle();
+    EXPECT_TRUE(DBHelper::instance().outdatedChannelsWithProvider(kOperator).isEmpty());
+
+    page->beginAppearanceTransition(false, false);
+    page->endAppearanceTransition();
+    EXPECT_FALSE(page->isRefreshTimerRunning());
+}
+
+TEST_F(LiveTest, AFinishedProgrammeIsQueuedAndShownFull)
+{
+    chooseOperator();
+    loadSampleTable();
+    ChannelPtr channel = DBHelper::instance().channelWithCid(11, kOperator);
+    channel->setValue(QStringLiteral("curPGMTime"), Scheduler::instance().currentDateTime().addSecs(-7200));
+    DBHelper::instance().saveContext();
+    show();
+    // Showing the page refreshes at once, which empties the queue; the next reload fills it.
+    page->reloadCurTable();
+    ChannelItemView* first = row(0);
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->progressView()->progress(), 1.0);
+    EXPECT_TRUE(page->liveUpdatedChannels().contains(11));
+}
+
+TEST_F(LiveTest, SwitchSendsTheDigitsAndOkAndShowsTheStripForOneAndAHalfSeconds)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(2);
+    const int index = int(shownIds().indexOf(15));
+    ASSERT_GE(index, 0);
+    ChannelItemView* shown = row(index);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(driver().tap(shown->rcButton()));
+
+    ASSERT_EQ(recorder->records().size(), 1u);
+    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,1", "1,38000,5", "1,38000,99"}));
+    ASSERT_TRUE(driver().findByText(QStringLiteral("正在换台：东方卫视 15")));
+    corvex::test::advance(1.0);
+    EXPECT_TRUE(driver().findByText(QStringLiteral("正在换台：东方卫视 15")));
+    corvex::test::advance(0.6);
+    corvex::test::processEvents(10);
+    EXPECT_FALSE(driver().findByText(QStringLiteral("正在换台：东方卫视 15")));
+}
+
+TEST_F(LiveTest, SwitchWithoutRemoteSaysSoAndStillShowsTheStrip)
+{
+    RDeviceLocalControl::sharedManager().setDevice(nullptr);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ChannelItemView* first = row(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(driver().tap(first->rcButton()));
+    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));
+    EXPECT_TRUE(driver().findByText(QStringLiteral("正在换台：北京卫视 11")));
+}
+
+TEST_F(LiveTest, TheScheduleOpensOnTheLiveListsStack)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ASSERT_TRUE(driver().tap(row(0)->epgButton()));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+    auto* schedule = qobject_cast<ChannelEPGForIphoneViewController*>(navigation->topViewController());
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(schedule->channelEpg().cid, 11u);
+    EXPECT_EQ(schedule->channelEpg().pdate, QStringLiteral("2026-12-14"));
+    EXPECT_EQ(sheet->navigationController(), navigation);
+    EXPECT_FALSE(page->isScheduleBusy());
+    // Opening the schedule makes the channel recent.
+    EXPECT_EQ(DBHelper::instance().recentChannelsWithProvider(kOperator)->first()->cid(), 11);
+}
+
+TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSendsNothing)
+{
+    server.setOperation(QStringLiteral("pgm_details"), [](const StandInRequest&) { return StandInResponse::json("{}", 500); });
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ChannelItemView* first = row(0);
+    ASSERT_TRUE(driver().tap(first->epgButton()));
+    EXPECT_TRUE(page->isScheduleBusy());
+    ASSERT_TRUE(driver().tap(first->epgButton()));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !AlertView::visibleAlerts().isEmpty(); }));
+    settle();
+    EXPECT_EQ(answered("pgm_details").size(), 1);
+    AlertView* alert = AlertView::visibleAlerts().first();
+    EXPECT_EQ(alert->message(), QStringLiteral("加载超时，请稍后再试！"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    EXPECT_FALSE(page->isScheduleBusy());
+    alert->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+TEST_F(LiveTest, TheDotFollowsTheAccessoryWhileOnScreen)
+{
+    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    RCWIFITitleView* title = page->titleView();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->statusIconView()->backgroundColor(), RCWIFITitleView::kOffColor);
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("NotificationDeviceDidConnect"));
+    EXPECT_EQ(title->statusIconView()->backgroundColor(), RCWIFITitleView::kOnColor);
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("NotificationConnectDeviceDidDisConnect"));
+    EXPECT_EQ(title->statusIconView()->backgroundColor(), RCWIFITitleView::kOffColor);
+    page->beginAppearanceTransition(false, false);
+    page->endAppearanceTransition();
+    NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("NotificationDeviceDidConnect"));
+    EXPECT_EQ(title->statusIconView()->backgroundColor(), RCWIFITitleView::kOffColor);
+}
+
+TEST_F(LiveTest, PictureOfTheLocalList)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    corvex::test::waitUntil([] { return false; }, 300); // logos from the stand-in
+    settle();
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("LiveViewController")).isEmpty());
+}
+
+struct ProgressCase {
+    const char* name;
+    const char* start; // Beijing wall time, empty for none
+    qint64 length;
+    const char* now;
+    bool hasNext;
+    qreal shown;
+};
+
+class LiveProgress : public ::testing::TestWithParam<ProgressCase> { };
+
+TEST_P(LiveProgress, FollowsTheRule)
+{
+    ASSERT_EQ(qgetenv("TZ"), QByteArray("America/New_York"));
+    const auto beijing = [](const char* text) {
+        const QDateTime at = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+        return QDateTime(at.date(), at.time(), QTimeZone("Asia/Shanghai"));
+    };
+    const QDateTime start = QByteArray(GetParam().start).isEmpty() ? QDateTime() : beijing(GetParam().start);
+    const qreal rate = LiveRules::playProgressRate(start, beijing(GetParam().now), GetParam().length);
+    EXPECT_DOUBLE_EQ(LiveRules::shownProgress(rate, start.isValid(), GetParam().length, GetParam().hasNext), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LiveProgress,
+    ::testing::Values(ProgressCase{"Half", "2026-12-14 10:00", 3600, "2026-12-14 10:30", true, 0.5},
+                      ProgressCase{"Finished", "2026-12-14 10:00", 3600, "2026-12-14 11:30", true, 1.0},
+                      ProgressCase{"NotBegun", "2026-12-14 10:30", 3600, "2026-12-14 10:00", true, 0.5},
+                      ProgressCase{"NoNext", "2026-12-14 10:00", 3600, "2026-12-14 10:30", false, 0.0},
+                      ProgressCase{"NoStart", "", 3600, "2026-12-14 10:30", true, 0.0},
+                      ProgressCase{"NoLength", "2026-12-14 10:00", 0, "2026-12-14 10:30", true, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LiveRulesTest, StoredIdsAreReadAsNumbersOnly)
+{
+    EXPECT_EQ(LiveRules::channelIdsOfList(QStringLiteral("1,2,x,3) OR (1=1, 4")), (QVariantList{1, 2, 4}));
+    EXPECT_EQ(LiveRules::defaultCategoryId(0), 3);
+    EXPECT_EQ(LiveRules::defaultCategoryId(-1), -1);
+}
+
+class LiveItemFonts : public corvex::test::AppTest { };
+
+TEST_F(LiveItemFonts, GrowWithTheScreen)
+{
+    AppInfo::instance().setScreenSize(QSizeF(375, 667));
+    EXPECT_DOUBLE_EQ(LiveItemView::scaledFontSize(12, 375), 14.0625);
+    std::unique_ptr<LiveItemView> live(LiveItemView::makeFromNib());
+    EXPECT_DOUBLE_EQ(live->nextPGMNameLabel()->property(LiveItemView::kScaledSizeProperty).toReal(), 14.0625);
+    live->updateFontSizeForLabel(live->nextPGMNameLabel()); // scaling again does not compound
+    EXPECT_DOUBLE_EQ(live->nextPGMNameLabel()->property(LiveItemView::kScaledSizeProperty).toReal(), 14.0625);
+}
+
+TEST_F(LiveItemFonts, ARowWithoutLiveViewGetsOne)
+{
+    std::unique_ptr<ChannelItemView> row(ChannelItemView::makeFromNib(375));
+    EXPECT_FALSE(row->liveView());
+    row->setItemType(ChannelItemView::kLiveLayout);
+    ASSERT_TRUE(row->liveView());
+    LiveItemView* kept = row->liveView();
+    row->setItemType(ChannelItemView::kLiveLayout);
+    EXPECT_EQ(row->liveView(), kept);
+    EXPECT_TRUE(row->nameLabel()->isHidden());
+    EXPECT_FALSE(row->titleLabel()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+struct CardCase {
+    const char* name;
+    int type;
+    QRectF poster;
+    bool posterShown;
+    bool textShown;
+};
+
+class ProgramCard : public corvex::test::AppTest, public ::testing::WithParamInterface<CardCase> { };
+
+TEST_P(ProgramCard, LaysOutItsShowType)
+{
+    ProgramView card(QRectF(0, 0, 300, 140));
+    card.initUI();
+    card.setShowType(GetParam().type);
+    EXPECT_EQ(card.showType(), GetParam().type);
+    EXPECT_EQ(card.showImageView()->superview() == &card, GetParam().posterShown);
+    EXPECT_EQ(card.pgInfoView()->superview() == &card, GetParam().textShown);
+    if (GetParam().posterShown)
+        EXPECT_EQ(card.showImageView()->frame(), GetParam().poster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ProgramCard,
+                         ::testing::Values(CardCase{"Text", 0, QRectF(), false, true},
+                                           CardCase{"Poster", 1, QRectF(0, 0, 300, 112), true, false},
+                                           CardCase{"PosterAndText", 2, QRectF(0, 0, 100, 140), true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(LiveTest, OnlyOpeningADetailOrScheduleMakesAChannelRecent)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ASSERT_TRUE(driver().tap(row(1)->rcButton())); // switching does not count
+    EXPECT_FALSE(DBHelper::instance().recentChannelsWithProvider(kOperator));
+    ASSERT_TRUE(driver().tap(row(1)->actionBtn()));
+    ASSERT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(details->opened.front().channel.cid, 18u);
+    EXPECT_EQ(details->opened.front().provider, gehua());
+    selectCategory(0); // while the switching strip still shows
+    EXPECT_EQ(page->currentCategoryId(), 0);
+    EXPECT_EQ(shownIds(), (QList<qint64>{18}));
+}
+
+TEST_F(LiveTest, ARowWithoutScheduleEntryOpensNothingAndLeavesTheGuardFree)
+{
+    chooseOperator();
+    loadSampleTable();
+    DBHelper::instance().channelWithCid(11, kOperator)->setValue(QStringLiteral("epgId"), 0);
+    DBHelper::instance().saveContext();
+    show();
+    ASSERT_TRUE(driver().tap(row(0)->epgButton()));
+    ASSERT_TRUE(driver().tap(row(0)->actionBtn()));
+    settle();
+    EXPECT_TRUE(answered("pgm_details").isEmpty());
+    EXPECT_TRUE(details->opened.empty());
+    EXPECT_FALSE(page->isScheduleBusy());
+    ASSERT_TRUE(driver().tap(row(1)->epgButton()));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+}
+
+TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ChannelPtr channel = DBHelper::instance().channelWithCid(11, kOperator);
+    channel->setValue(QStringLiteral("curPGMTime"), Scheduler::instance().currentDateTime().addSecs(-7200));
+    channel->setValue(QStringLiteral("nextPGMTime"), Scheduler::instance().currentDateTime().addSecs(-3600));
+    DBHelper::instance().saveContext();
+    page->reloadCurTable();
+    ASSERT_TRUE(page->liveUpdatedChannels().contains(11));
+    page->scrollViewDidEndDragging(page->tableForCategory(3), false);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
+    EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("11"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LiveTest, TheFacadeMakesTheLivePageForItsModule)
+{
+    std::unique_ptr<ViewController> stack(CorvexSDK::controllerWithModName(QStringLiteral("ch_ctrl"), 12, device));
+    auto* navigationStack = qobject_cast<NavigationController*>(stack.get());
+    ASSERT_TRUE(navigationStack);
+    EXPECT_EQ(navigationStack->tabBarItem().title, QStringLiteral("频道遥控"));
+    EXPECT_FALSE(navigationStack->tabBarItem().image.isNull());
+    auto* live = qobject_cast<LiveViewController*>(navigationStack->topViewController());
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->modId(), 12);
+}
+
+TEST_F(LiveItemFonts, ADayWithoutDelegateOnlyColoursItself)
+{
+    WeekDayView day(QRectF(0, 0, 50, 40));
+    day.setNormalView();
+    day.clickWeekDay();
+    EXPECT_EQ(day.week()->textColor(), QColor(51, 120, 199));
+}
+
+} // namespace
