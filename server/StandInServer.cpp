@@ -11,6 +11,7 @@
 #include "platform/core/Configuration.h"
 #include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
+#include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
 
 namespace {
@@ -141,6 +142,16 @@ bool StandInServer::start(quint16 port, const QString& host)
         const QString uid = QString::fromStdString(req.get_param_value("uid"));
         const QString client = QString::fromStdString(req.get_header_value("client"));
         res.set_content(StandInWebPages::whoAmIPage(uid, client).toStdString(), "text/html; charset=utf-8");
+    });
+    m_server->Get(kHelpPathPattern, [](const httplib::Request& req, httplib::Response& res) {
+        const QString page = QString::fromStdString(req.matches[1].str());
+        const std::optional<QByteArray> html = StandInHelpPages::page(page);
+        if (!html) {
+            res.status = 404;
+            res.set_content(StandInHelpPages::missingPage().toStdString(), "text/html; charset=utf-8");
+            return;
+        }
+        res.set_content(html->toStdString(), "text/html; charset=utf-8");
     });
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
