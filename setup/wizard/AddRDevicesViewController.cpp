@@ -24,6 +24,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/WizardStepConventions.h"
 
@@ -93,6 +94,12 @@ QString localized(const char* text)
 QPixmap named(const char* name)
 {
     return QPixmap::fromImage(imageNamed(QString::fromLatin1(name)));
+}
+
+// A message that replaces the loading overlay lets touches through again.
+void touchesPass()
+{
+    ProgressOverlay::shared().setDefaultMaskType(ProgressOverlay::MaskType::None);
 }
 
 QPixmap turnedHalfway(const QPixmap& image)
@@ -416,6 +423,7 @@ void AddRDevicesViewController::requestDeviceInfo()
 
 void AddRDevicesViewController::handleCandidates(const QJsonValue& answer)
 {
+    touchesPass();
     if (!answer.isObject()) {
         // A failed request lands here too; the info message replaces the loading overlay.
         CXHudView::showMessage(localized(kNoBrandData));
@@ -519,10 +527,13 @@ void AddRDevicesViewController::testButtonDidClick()
     QPointer<AddRDevicesViewController> self(this);
     // The engine reports a playback that failed to start from its audio queue: the screen is
     // touched on the main thread only.
-    const RDSendCompletion completion = [self](bool success, const QString& message) {
-        Scheduler::instance().runOnMain([self, success, message] {
+    // A test of the automatic run never offers the answers, even when its outcome arrives
+    // after the run ended.
+    const bool automatic = m_autoSend;
+    const RDSendCompletion completion = [self, automatic](bool success, const QString& message) {
+        Scheduler::instance().runOnMain([self, success, message, automatic] {
             if (self)
-                self->didSend(success, message);
+                self->didSend(success, message, automatic);
         });
     };
     const QStringList keys = testKeysOf(currentCandidate());
@@ -544,12 +555,12 @@ void AddRDevicesViewController::testButtonDidClick()
     }
 }
 
-void AddRDevicesViewController::didSend(bool success, const QString& message)
+void AddRDevicesViewController::didSend(bool success, const QString& message, bool automatic)
 {
     m_isOddNumTap = !m_isOddNumTap;
     if (!success)
         CXHudView::showMessage(message);
-    if (!m_autoSend)
+    if (!automatic && !m_autoSend)
         showAnswerButtons(true);
 }
 
@@ -662,6 +673,7 @@ void AddRDevicesViewController::remoteMatchSuccessClick()
         rid, [self](const QJsonValue& answer, const std::optional<HTTPError>&) {
             const std::shared_ptr<RemoteDevice> remote = answer.isObject() ? RemoteDevice::saveRemoteDeviceWithDictionary(answer) : nullptr;
             // The overlay always ends: nothing saved is a failure the user sees.
+            touchesPass();
             if (!remote) {
                 CXHudView::showErrorMessage(localized(kLoadFailed));
                 return;

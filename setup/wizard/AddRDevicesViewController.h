@@ -118,7 +118,7 @@ private:
     void layoutViews();
     void showAnswerButtons(bool show);
     void stopAutoSendTimer();
-    void didSend(bool success, const QString& message);
+    void didSend(bool success, const QString& message, bool automatic);
     [[nodiscard]] QJsonObject currentCandidate() const;
     [[nodiscard]] QVariantMap testEntry() const;
     [[nodiscard]] QString formatTip(const QVariantMap& entry, const char* key) const;

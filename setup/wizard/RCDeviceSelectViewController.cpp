@@ -291,6 +291,7 @@ void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::share
     if (!m_exitFontScaled && m_exitButton) {
         // Once per screen, however often the grid is rebuilt.
         m_exitButton->titleLabel()->setFont(systemFont(kExitFontDesign * w / kDesignWidth));
+        m_exitButton->setNeedsLayout();
         m_exitFontScaled = true;
     }
     layoutViews();
@@ -299,16 +300,6 @@ void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::share
 void RCDeviceSelectViewController::placeIconAboveTitle(Button* button) const
 {
     updateButtonTitleAndImageSpace(button, kIconGap);
-    if (auto* typeButton = qobject_cast<RCDeviceTypeButton*>(button); typeButton && !typeButton->subtitleLabel()->isHidden()) {
-        // The second line is part of the title's height.
-        const QSizeF line = typeButton->subtitleLabel()->textSize(1e6);
-        EdgeInsets image = button->imageEdgeInsets();
-        image.top -= line.height();
-        button->setImageEdgeInsets(image);
-        EdgeInsets title = button->titleEdgeInsets();
-        title.bottom -= line.height();
-        button->setTitleEdgeInsets(title);
-    }
 }
 
 // ---- Actions

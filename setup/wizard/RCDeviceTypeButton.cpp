@@ -1,5 +1,6 @@
 #include "setup/wizard/RCDeviceTypeButton.h"
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 RCDeviceTypeButton::RCDeviceTypeButton(const QRectF& frame)
@@ -28,10 +29,10 @@ void RCDeviceTypeButton::layoutSubviews()
     Button::layoutSubviews();
     if (!m_subtitle || m_subtitle->isHidden())
         return;
-    // The two lines sit where the one title would, the name above the second line.
+    // Icon and name move up by half a line; the second line sits under the name.
     m_subtitle->setFont(titleLabel()->font());
-    const QSizeF line = m_subtitle->textSize(1e6);
-    const QRectF title = titleLabel()->frame();
-    titleLabel()->setFrame(title.translated(0, -line.height() / 2));
-    m_subtitle->setFrame(QRectF(0, titleLabel()->frame().bottom(), bounds().width(), line.height()));
+    const qreal line = m_subtitle->textSize(1e6).height();
+    imageView()->setFrame(imageView()->frame().translated(0, -line / 2));
+    titleLabel()->setFrame(titleLabel()->frame().translated(0, -line / 2));
+    m_subtitle->setFrame(QRectF(0, titleLabel()->frame().bottom(), bounds().width(), line));
 }
