@@ -378,7 +378,7 @@ QJsonObject CodeLibraryCatalog::accessories() const
         return QJsonObject{
             {QStringLiteral("id"), id},
             {QStringLiteral("name"), name},
-            {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.png").arg(m_linkBase).arg(id)},
+            {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.svg").arg(m_linkBase).arg(id)},
             {QStringLiteral("drive"), drive},
             {QStringLiteral("study"), study},
             {QStringLiteral("shop_url"), QStringLiteral("%1/mall/item/%2.html").arg(m_linkBase).arg(id)},
