@@ -37,6 +37,7 @@ constexpr qreal kButtonHeight = 44;
 constexpr qreal kButtonGap = 12;
 constexpr qreal kBottomMargin = 24;
 constexpr qreal kButtonFont = 16;
+constexpr qreal kCellFont = 14;
 
 QString localized(const char* text)
 {
@@ -292,6 +293,7 @@ CollectionViewCell* RDRemoteTypesController::cellForItem(CollectionView* collect
     // A reused cell forgets its kind first, a picture still loading included.
     cell->titleLabel()->setText(QString());
     cell->titleLabel()->setTextColor(Qt::white);
+    cell->titleLabel()->setFont(systemFont(kCellFont));
     cell->iconView()->setImageWithUrl(QUrl());
     const int item = indexPath.item();
     if (item < m_rcSystemList.size()) {

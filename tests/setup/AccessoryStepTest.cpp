@@ -1,4 +1,6 @@
 #include "platform/core/AppInfo.h"
+#include "platform/image/ImageCache.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -173,9 +175,15 @@ TEST_F(AccessoryGrid, LeavingCancelsItsOwnRequestButBeingCoveredDoesNot)
 
 TEST_F(AccessoryGrid, Png)
 {
+    corvex::Scoped<ImageCache> pictures;
     auto* step = push(new RDRemoteTypesController());
     ASSERT_TRUE(answered(QStringLiteral("list_connects")));
     ASSERT_EQ(step->rcSystemList().size(), 3);
+    // The kinds' pictures come from the stand-in's web site.
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        auto* cell = qobject_cast<RDRemoteTypeCell*>(step->collectionView()->cellForItem(IndexPath::forItem(2, 0)));
+        return cell && !cell->iconView()->image().isNull();
+    }));
     corvex::test::grabPng(window(), QStringLiteral("RDRemoteTypesController"));
 }
 
