@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <QTest>
 #include <QWindow>
 
@@ -392,6 +394,45 @@ TEST_F(TestAndMatch, Png)
     ASSERT_TRUE(answersShown(screen));
     advance(4); // the info overlay of the test is gone
     corvex::test::grabPng(window(), QStringLiteral("AddRDevicesViewController"));
+}
+
+} // namespace
+
+namespace {
+
+// An engine whose playback fails to start: it reports from its audio queue, not the main thread.
+class AudioQueueSink final : public RDCommandSink {
+public:
+    [[nodiscard]] bool isConnected() const override { return true; }
+    void handle(const RDCommand&, RDSendCompletion completion) override { m_completion = std::move(completion); }
+    void reportFromAudioQueue()
+    {
+        std::thread queue([completion = m_completion] { completion(false, QStringLiteral("发送失败")); });
+        queue.join();
+    }
+
+private:
+    RDSendCompletion m_completion;
+};
+
+TEST_F(TestAndMatch, AnOutcomeFromTheAudioQueueReachesTheScreenOnTheMainThread)
+{
+    auto* screen = showTest(2);
+    const auto sink = std::make_shared<AudioQueueSink>();
+    struct Installed {
+        std::shared_ptr<RDCommandSink> previous = RDConnectionManager::commandSink();
+        explicit Installed(std::shared_ptr<RDCommandSink> sink) { RDConnectionManager::setCommandSink(std::move(sink)); }
+        ~Installed() { RDConnectionManager::setCommandSink(previous); }
+    } installed(sink);
+    ASSERT_TRUE(driver().tap(screen->defaultTestView()));
+    sink->reportFromAudioQueue();
+    // Nothing on the screen changed on the audio queue's thread.
+    EXPECT_TRUE(screen->isOddNumTap());
+    EXPECT_FALSE(answersShown(screen));
+    corvex::test::processEvents(20);
+    EXPECT_FALSE(screen->isOddNumTap());
+    EXPECT_TRUE(answersShown(screen));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("发送失败"));
 }
 
 } // namespace
