@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/BrowserSlot.h"
+#include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "platform/core/Configuration.h"
@@ -50,8 +51,14 @@ protected:
     bool answered(const QString& c, int count = 1)
     {
         const bool arrived = corvex::test::waitUntil([&] { return server.requestsFor(c).size() >= count; });
-        corvex::test::processEvents(50);
-        return arrived;
+        // The screens' requests go through the shared client: its latest request has ended
+        // once the answer reached the screen.
+        const bool handled = corvex::test::waitUntil([] {
+            const auto task = CXRequestHelper::requestHelper().task();
+            return !task || task->state() == HTTPDataTask::State::Completed;
+        });
+        corvex::test::processEvents(20);
+        return arrived && handled;
     }
 
     // A navigation stack with a plain root, shown in the window, for pushing one step on it.
