@@ -21,42 +21,42 @@ CXRequestHelper& CXRequestHelper::requestHelper()
 CXRequestHelper::CXRequestHelper() = default;
 CXRequestHelper::~CXRequestHelper() = default;
 
-void CXRequestHelper::requestDeviceType(Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceType(Completion complete)
 {
-    send(Method::Get, QStringLiteral("be_rc_type"), {}, std::move(complete));
+    return send(Method::Get, QStringLiteral("be_rc_type"), {}, std::move(complete));
 }
 
-void CXRequestHelper::requestDeviceTypeWithRcType(int rcType, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceTypeWithRcType(int rcType, Completion complete)
 {
-    send(Method::Get, QStringLiteral("fname_list"), {{QStringLiteral("rc_type"), QString::number(rcType)}}, std::move(complete));
+    return send(Method::Get, QStringLiteral("fname_list"), {{QStringLiteral("rc_type"), QString::number(rcType)}}, std::move(complete));
 }
 
-void CXRequestHelper::requestDeviceModelWithBrandID(int brandId, int rcType, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceModelWithBrandID(int brandId, int rcType, Completion complete)
 {
-    send(Method::Get, QStringLiteral("area_fname"),
+    return send(Method::Get, QStringLiteral("area_fname"),
          {{QStringLiteral("bid"), QString::number(brandId)},
           {QStringLiteral("rc_type"), QString::number(rcType)},
           {QStringLiteral("v"), QStringLiteral("1")}},
          std::move(complete));
 }
 
-void CXRequestHelper::requestDeviceModelWithRemoteID(const QString& remoteId, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceModelWithRemoteID(const QString& remoteId, Completion complete)
 {
-    send(Method::Get, QStringLiteral("remote_details"), {{QStringLiteral("rid"), remoteId}}, std::move(complete));
+    return send(Method::Get, QStringLiteral("remote_details"), {{QStringLiteral("rid"), remoteId}}, std::move(complete));
 }
 
-void CXRequestHelper::requestDeviceModWithAppId(const QString& appId, const QString& enterId, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceModWithAppId(const QString& appId, const QString& enterId, Completion complete)
 {
-    send(Method::Get, QStringLiteral("app_page_mod"), {{QStringLiteral("appid"), appId}, {QStringLiteral("enterid"), enterId}},
+    return send(Method::Get, QStringLiteral("app_page_mod"), {{QStringLiteral("appid"), appId}, {QStringLiteral("enterid"), enterId}},
          std::move(complete));
 }
 
-void CXRequestHelper::requestRemoteControlSystemList(const QString& appId, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestRemoteControlSystemList(const QString& appId, Completion complete)
 {
-    send(Method::Get, QStringLiteral("list_connects"), {{QStringLiteral("appid"), appId}}, std::move(complete));
+    return send(Method::Get, QStringLiteral("list_connects"), {{QStringLiteral("appid"), appId}}, std::move(complete));
 }
 
-void CXRequestHelper::requestDeviceWithCodesets(const QString& codesets, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::requestDeviceWithCodesets(const QString& codesets, Completion complete)
 {
     static const QRegularExpression idList(QStringLiteral("^[0-9]+(,[0-9]+)*$"));
     if (!idList.match(codesets).hasMatch()) {
@@ -65,9 +65,9 @@ void CXRequestHelper::requestDeviceWithCodesets(const QString& codesets, Complet
                 complete(QJsonValue(QJsonValue::Undefined),
                          HTTPError::make(HTTPError::Kind::InvalidRequest, QStringLiteral("遥控器编码格式不正确")));
         });
-        return;
+        return {};
     }
-    send(Method::Post, QStringLiteral("code_details"), {{QStringLiteral("cid"), codesets}, {QStringLiteral("zip"), QStringLiteral("0")}},
+    return send(Method::Post, QStringLiteral("code_details"), {{QStringLiteral("cid"), codesets}, {QStringLiteral("zip"), QStringLiteral("0")}},
          std::move(complete));
 }
 
@@ -77,11 +77,18 @@ void CXRequestHelper::cancelRequest()
         m_task->cancel();
 }
 
-void CXRequestHelper::send(Method method, const QString& operation, const CXRequestURL::Parameters& parameters, Completion complete)
+CXRequestHelper::Handle CXRequestHelper::send(Method method, const QString& operation, const CXRequestURL::Parameters& parameters, Completion complete)
 {
     const QString url = CXRequestURL::operationURL(QString::fromLatin1(kFamily), operation, parameters);
     // A POST of the code library carries its values in the query and an empty form body.
     m_task = CXRequestHead::shareRequestHead().send(
         method == Method::Get ? HTTPSessionManager::Method::Get : HTTPSessionManager::Method::FormPost, url, {}, {},
         std::move(complete));
+    return m_task;
+}
+
+void CXRequestHelper::cancelRequest(const Handle& handle)
+{
+    if (const auto task = handle.lock())
+        task->cancel();
 }

@@ -20,6 +20,8 @@ const DeviceType kDeviceTypes[] = {
     {7, "空调", "Air conditioner"},   {8, "智能灯泡", "Smart light"}, {10, "互联网机顶盒", "Internet box"},
     {11, "卫星机顶盒", "Satellite box"}, {12, "扫地机", "Robot sweeper"}, {13, "音响", "Audio"},
     {14, "照相机", "Camera"},         {15, "空气净化器", "Air purifier"},
+    // The library also lists a type it has not named yet; clients must cope with it.
+    {16, "", ""},
 };
 
 struct Brand {
@@ -32,8 +34,11 @@ const Brand kBrands[] = {
     {8, "夏普"},  {9, "三星"},  {10, "华为"}, {11, "中兴"},  {12, "九州"}, {13, "同洲"},  {14, "天柏"},
     {15, "小米"}, {16, "乐视"}, {17, "格力"}, {18, "美的"},  {19, "海尔"}, {20, "奥克斯"}, {21, "艾美特"},
     {22, "先锋"}, {23, "爱普生"}, {24, "明基"}, {25, "雅马哈"}, {26, "佳能"}, {27, "尼康"}, {28, "科沃斯"},
-    {29, "亚都"}, {30, "步步高"}, {31, "杰科"},
+    {29, "亚都"}, {30, "步步高"}, {31, "杰科"}, {32, "熊猫"},
 };
+
+// Brands the library lists but holds no remote for yet.
+constexpr int kBrandWithoutRemotes = 32;
 
 struct TypeBrand {
     int bid;
@@ -44,7 +49,8 @@ QList<TypeBrand> brandsOfType(int type)
 {
     switch (type) {
     case 1: return {{12, true}, {13, true}, {10, true}, {11, true}, {14, false}, {2, false}, {1, false}, {3, false}};
-    case 2: return {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}, {8, false}, {9, false}, {15, false}};
+    case 2: return {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}, {8, false}, {9, false},
+                    {15, false}, {19, false}, {32, false}};
     case 3: return {{30, true}, {31, true}, {22, false}, {6, false}, {7, false}};
     case 4: return {{10, true}, {11, true}, {2, false}};
     case 5: return {{23, true}, {24, true}, {6, false}};
@@ -114,8 +120,9 @@ QList<Key> keysOfType(int type)
         keys << Key{"speed", "风速"} << Key{"shake", "摇头"} << Key{"timer", "定时"} << Key{"mode", "模式"};
         break;
     case 7:
-        keys << Key{"poweroff", "关机"} << Key{"mode", "模式"} << Key{"speed", "风速"} << Key{"ar24", "制冷24度"}
-             << Key{"ar25", "制冷25度"} << Key{"ar26", "制冷26度"} << Key{"ar27", "制冷27度"} << Key{"ar28", "制冷28度"};
+        // An air conditioner is tested with a state code and "off": "ar26" comes first.
+        keys = {{"ar26", "制冷26度"}, {"off", "关机"}, {"mode", "模式"}, {"ar24", "制冷24度"}, {"ar25", "制冷25度"},
+                {"ar27", "制冷27度"}, {"ar28", "制冷28度"}, {"ah26", "制热26度"}, {"power", "电源"}};
         break;
     case 8:
         keys << Key{"bright+", "亮度+"} << Key{"bright-", "亮度-"} << Key{"warm", "暖光"} << Key{"cold", "冷光"};
@@ -196,6 +203,8 @@ void CodeLibraryCatalog::build()
     int serial = 0;
     for (const auto& type : kDeviceTypes) {
         for (const auto& tb : brandsOfType(type.tid)) {
+            if (tb.bid == kBrandWithoutRemotes)
+                continue;
             for (int candidate = 0; candidate < candidatesOf(type.tid); ++candidate, ++serial) {
                 // Every second TV candidate also has the TV panel's extra keys.
                 const bool tvExtras = type.tid == 2 && candidate % 2 == 1;
@@ -218,14 +227,17 @@ void CodeLibraryCatalog::build()
                                                       {QStringLiteral("short"), shortCode},
                                                       {QStringLiteral("order"), order}});
                 };
+                // One TV of this brand answers first to its home key, which has no test entry.
+                const bool homeFirst = type.tid == 2 && tb.bid == 15 && candidate == 0;
                 for (int j = 0; j < keys.size(); ++j) {
                     const QString name = QString::fromUtf8(keys[j].name);
                     const QString label = QString::fromUtf8(keys[j].label);
+                    const int order = homeFirst && name == QLatin1String("home") ? 0 : j + 1;
                     switch (protocol) {
                     case Protocol::Nec: {
                         const int command = (j * 11 + tb.bid + candidate * 5) & 0xFF;
                         store(name, label, IrCodeGenerator::nec(quint8(address), quint8(command)),
-                              hexByte(address) + hexByte(command), j + 1);
+                              hexByte(address) + hexByte(command), order);
                         break;
                     }
                     case Protocol::Rc5: {
@@ -233,15 +245,15 @@ void CodeLibraryCatalog::build()
                         // other half of the pair.
                         const int command = (j * 5 + candidate) % 64;
                         const QString shortCode = hexByte(address) + hexByte(command);
-                        store(name, label, IrCodeGenerator::rc5(quint8(address), quint8(command), false), shortCode, j + 1);
+                        store(name, label, IrCodeGenerator::rc5(quint8(address), quint8(command), false), shortCode, order);
                         store(name + QStringLiteral("_r"), label,
-                              IrCodeGenerator::rc5(quint8(address), quint8(command), true), shortCode, 100 + j + 1);
+                              IrCodeGenerator::rc5(quint8(address), quint8(command), true), shortCode, 100 + order);
                         break;
                     }
                     case Protocol::Sirc: {
                         const int command = (j * 3 + candidate) % 128;
                         store(name, label, IrCodeGenerator::sirc(quint8(address), quint8(command)),
-                              hexByte(address) + hexByte(command), j + 1);
+                              hexByte(address) + hexByte(command), order);
                         break;
                     }
                     }
@@ -258,7 +270,10 @@ void CodeLibraryCatalog::build()
 
                 const QString rid = QString::number(50000 + codeset);
                 const QString brand = brandName(tb.bid);
-                const QString model = QStringLiteral("%1-%2%3").arg(modelPrefix(type.tid)).arg(tb.bid, 2, 10, QLatin1Char('0')).arg(candidate + 1);
+                // The library lost the model name of one TV of this brand.
+                const bool modelLost = type.tid == 2 && tb.bid == 1 && candidate == 2;
+                const QString model = modelLost ? QString()
+                                                : QStringLiteral("%1-%2%3").arg(modelPrefix(type.tid)).arg(tb.bid, 2, 10, QLatin1Char('0')).arg(candidate + 1);
                 QJsonObject record{
                     {QStringLiteral("rid"), rid},
                     {QStringLiteral("rmodel"), model},
@@ -381,7 +396,7 @@ QJsonObject CodeLibraryCatalog::accessories() const
         return QJsonObject{
             {QStringLiteral("id"), id},
             {QStringLiteral("name"), name},
-            {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.png").arg(m_linkBase).arg(id)},
+            {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.svg").arg(m_linkBase).arg(id)},
             {QStringLiteral("drive"), drive},
             {QStringLiteral("study"), study},
             {QStringLiteral("shop_url"), QStringLiteral("%1/mall/item/%2.html").arg(m_linkBase).arg(id)},
@@ -393,6 +408,6 @@ QJsonObject CodeLibraryCatalog::accessories() const
     QJsonArray result;
     result.append(element(1, QStringLiteral("岚拓控键"), 1, 0, QStringLiteral("直驱型，适用于大多数手机")));
     result.append(element(2, QStringLiteral("岚拓控键 FSK"), 2, 0, QStringLiteral("调频型，抗干扰更强")));
-    result.append(element(3, QStringLiteral("岚拓学习型控键"), 3, 1, QStringLiteral("可学习原装遥控器")));
+    result.append(element(3, QStringLiteral("岚拓学习型控键"), 2, 1, QStringLiteral("调频型，可学习原装遥控器")));
     return QJsonObject{{QStringLiteral("result"), result}, {QStringLiteral("shop_url"), shop}, {QStringLiteral("version"), 3}};
 }

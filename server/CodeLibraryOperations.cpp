@@ -91,8 +91,11 @@ std::shared_ptr<const CodeLibraryCatalog> CodeLibraryOperations::install(StandIn
         return answer(result);
     });
 
-    server.setOperation(QStringLiteral("list_connects"), [catalog](const StandInRequest&) {
-        return answer(catalog->accessories());
+    server.setOperation(QStringLiteral("list_connects"), [catalog, &server](const StandInRequest&) {
+        QJsonObject list = catalog->accessories();
+        if (const auto version = server.switchesFor(QStringLiteral("list_connects")).listVersion)
+            list.insert(QStringLiteral("version"), *version);
+        return answer(list);
     });
 
     server.setOperation(QStringLiteral("code_details"), [catalog](const StandInRequest& request) {

@@ -14,6 +14,7 @@
 #include "platform/core/Configuration.h"
 #include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
+#include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
 
 namespace {
@@ -172,6 +173,16 @@ bool StandInServer::start(quint16 port, const QString& host)
         const QJsonArray results = app.value(QStringLiteral("version")).toString().isEmpty() ? QJsonArray() : QJsonArray{app};
         const QJsonObject answer{{QStringLiteral("resultCount"), results.size()}, {QStringLiteral("results"), results}};
         res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
+    m_server->Get(kHelpPathPattern, [](const httplib::Request& req, httplib::Response& res) {
+        const QString page = QString::fromStdString(req.matches[1].str());
+        const std::optional<QByteArray> html = StandInHelpPages::page(page);
+        if (!html) {
+            res.status = 404;
+            res.set_content(StandInHelpPages::missingPage().toStdString(), "text/html; charset=utf-8");
+            return;
+        }
+        res.set_content(html->toStdString(), "text/html; charset=utf-8");
     });
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());

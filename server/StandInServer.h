@@ -34,6 +34,8 @@ public:
     static constexpr auto kEndpointPath = "/dov2012/l4.php";
     // Files of "<data dir>/static" are served under this path.
     static constexpr auto kStaticPath = "/static";
+    // The help and feedback pages of the setup screens.
+    static constexpr auto kHelpPathPattern = R"(/help/all/ios/1002/([A-Za-z0-9_]+)\.html)";
 
     explicit StandInServer(QString dataDir = defaultDataDir());
     ~StandInServer();
@@ -57,6 +59,8 @@ public:
     // Switches for operation c; an empty c applies to every operation without its own.
     void setSwitches(const QString& c, const StandInSwitches& switches);
     void clearSwitches();
+    // The switches in force for operation c (its own, else those for every operation).
+    [[nodiscard]] StandInSwitches switchesFor(const QString& c) const;
 
     [[nodiscard]] QList<StandInRequest> requests() const;
     [[nodiscard]] QList<StandInRequest> requestsFor(const QString& c) const;
@@ -80,7 +84,6 @@ public:
 
 private:
     StandInResponse dispatch(const StandInRequest& request);
-    StandInSwitches switchesFor(const QString& c) const;
     void holdUntilStopped();
 
     QString m_dataDir;

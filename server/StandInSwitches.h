@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // What a test can make the stand-in server do for one operation.
 struct StandInSwitches {
     int status = 0;                // answer with this status instead of the handler's (0: keep)
@@ -7,4 +9,5 @@ struct StandInSwitches {
     bool encipher = false;         // AES-128-CBC with the configured key and vector, then gzip
     bool blankBody = false;        // an empty body with status 200
     bool neverAnswer = false;      // hold the request until the server stops
+    std::optional<int> listVersion; // "list_connects": answer with this "version" (none: the catalog's)
 };

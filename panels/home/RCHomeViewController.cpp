@@ -385,11 +385,14 @@ void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& index
         CorvexSDK::startCreateDeviceIn(navigationController(), [self](const QList<CorvexSDK::DevicePtr>& devices, const QString&) {
             if (!self)
                 return;
-            if (NavigationController* navigation = self->navigationController())
-                navigation->popToViewController(self, true);
-            CXHudView::showSuccessMessage(localized(kCreated));
             // An empty answer has nothing to open.
-            if (!devices.isEmpty() && devices.first())
+            const bool opens = !devices.isEmpty() && devices.first();
+            // A stack in the middle of an animated pop takes no push: when the new remote opens,
+            // the flow leaves at once and the remote's pages slide in instead.
+            if (NavigationController* navigation = self->navigationController())
+                navigation->popToViewController(self, !opens);
+            CXHudView::showSuccessMessage(localized(kCreated));
+            if (opens)
                 CorvexSDK::openDevicePannelIn(self, devices.first());
         });
     } else if (indexPath.item() >= 0 && indexPath.item() < m_rcArray.size()) {

@@ -37,7 +37,10 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
         laid.height = lineHeight;
         return laid;
     }
-    QTextLayout layout(text, font);
+    // A line feed starts a new line: the text layout breaks only at a line separator.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -58,8 +61,8 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
             laid.lines << metrics.elidedText(rest, Qt::ElideRight, width);
             break;
         }
-        QString line = text.mid(ranges[i].first, ranges[i].second);
-        while (line.endsWith(QLatin1Char('\n')))
+        QString line = shown.mid(ranges[i].first, ranges[i].second);
+        while (line.endsWith(QChar::LineSeparator))
             line.chop(1);
         laid.lines << line;
     }

@@ -50,8 +50,8 @@ void expectRemoteRecord(const QJsonValue& record)
 const OperationCase kOperations[] = {
     {"DeviceTypes", [](CXRequestHelper& h, auto done) { h.requestDeviceType(done); }, "m=live&c=be_rc_type", "GET",
      [](const QJsonValue& a) {
-         expectResultList(a, {QStringLiteral("tid"), QStringLiteral("name")}, 14);
-         EXPECT_EQ(a[QStringLiteral("result")].toArray().size(), 14);
+         expectResultList(a, {QStringLiteral("tid"), QStringLiteral("name")}, 15);
+         EXPECT_EQ(a[QStringLiteral("result")].toArray().size(), 15);
      }},
     {"Brands", [](CXRequestHelper& h, auto done) { h.requestDeviceTypeWithRcType(2, done); }, "m=live&c=fname_list&rc_type=2",
      "GET", [](const QJsonValue& a) { expectResultList(a, {QStringLiteral("bid"), QStringLiteral("name"), QStringLiteral("common")}, 3); }},

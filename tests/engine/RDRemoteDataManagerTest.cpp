@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"inner_mark", "po_rwer", "电源键"},
                       KeyCase{"air_conditioner_second_key", "poweroff", "关机键"},
                       KeyCase{"camera", "shutter", "快门键"},
-                      KeyCase{"unknown", "ar26", nullptr},
+                      KeyCase{"air_conditioner_first_key", "ar26", "制冷26度"},
+                      KeyCase{"unknown", "home", nullptr},
                       KeyCase{"empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

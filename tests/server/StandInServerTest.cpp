@@ -166,3 +166,27 @@ TEST_F(StandInServerTest, RegisteredHandlerAndChecksComeFirst)
     });
     EXPECT_EQ(get("m=vod&c=echo&a=1").status, 403);
 }
+
+TEST_F(StandInServerTest, ServesTheSetupHelpPagesAndNothingElseUnderTheirPath)
+{
+    const auto page = [this](const QString& name) {
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server.baseUrl() + QStringLiteral("/help/all/ios/1002/") + name)));
+        Reply result;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            result.finished = true;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+        });
+        corvex::test::waitUntil([&] { return result.finished; });
+        reply->deleteLater();
+        return result;
+    };
+    for (const char* name : {"10300", "10400", "10600", "10700", "10702", "10713", "feedback"}) {
+        const Reply r = page(QString::fromLatin1(name) + QStringLiteral(".html"));
+        EXPECT_EQ(r.status, 200) << name;
+        EXPECT_TRUE(r.body.contains("<h2>")) << name;
+    }
+    EXPECT_TRUE(page(QStringLiteral("10702.html")).body.contains(QStringLiteral("空调").toUtf8()));
+    EXPECT_EQ(page(QStringLiteral("10714.html")).status, 404);
+    EXPECT_EQ(page(QStringLiteral("..%2F..%2Fetc%2Fpasswd.html")).status, 404);
+}

@@ -13,7 +13,7 @@ const auto kNoAccessory = QStringLiteral("请插入岚拓控键");
 
 void RecordingCommandSink::handle(const RDCommand& command, RDSendCompletion completion)
 {
-    Record record{command.codes, command.kind, bool(completion), Outcome::Sent};
+    Record record{command.codes, command.kind, bool(completion), Outcome::Sent, command.gap};
     switch (m_acts) {
     case Acts::Connected:
         m_records.push_back(record);

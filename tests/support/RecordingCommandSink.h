@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -28,6 +29,7 @@ public:
         RDCommand::Kind kind = RDCommand::Kind::Single;
         bool hasCompletion = false;
         Outcome outcome = Outcome::Sent;
+        std::optional<double> gap; // a batch's own gap in milliseconds
         [[nodiscard]] QString code() const { return codes.value(0); }
     };
 

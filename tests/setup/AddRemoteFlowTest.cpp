@@ -1,0 +1,86 @@
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/CollectionView.h"
+#include "setup/wizard/RCDeviceSelectViewController.h"
+#include "setup/wizard/RDRemoteTypesController.h"
+#include "tests/setup/WizardFixture.h"
+
+using corvex::test::advance;
+
+namespace {
+
+const auto kConnect = QStringLiteral("NotificationDeviceDidConnect");
+
+class AddRemoteFlow : public WizardTest {
+protected:
+    // Taps the home's add cell, the last item of its grid.
+    void tapAddCell()
+    {
+        CollectionView* grid = home->collectionView();
+        grid->tapItem(IndexPath::forItem(grid->numberOfItems(0) - 1, 0));
+        advance(1);
+    }
+};
+
+TEST_F(AddRemoteFlow, ConnectedStartOpensTheDeviceTypeStepWhoseBackReturnsHome)
+{
+    ASSERT_TRUE(showHome());
+    tapAddCell();
+    ASSERT_NE(qobject_cast<RCDeviceSelectViewController*>(top()), nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+
+    navigation->topViewController()->navigationItem()->leftBarButtonItem()->trigger();
+    advance(1);
+    EXPECT_EQ(top(), home);
+}
+
+TEST_F(AddRemoteFlow, WithoutAccessoryTheAccessoryStepMovesOnWhenTheAccessoryConnects)
+{
+    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    ASSERT_TRUE(showHome());
+    tapAddCell();
+    auto* accessory = qobject_cast<RDRemoteTypesController*>(top());
+    ASSERT_NE(accessory, nullptr);
+
+    recorder->setActs(corvex::test::RecordingCommandSink::Acts::Connected);
+    NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
+    advance(1);
+    EXPECT_NE(qobject_cast<RCDeviceSelectViewController*>(top()), nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
+
+    // Connecting while the device type step shows only turns its dot on.
+    NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
+}
+
+TEST_F(AddRemoteFlow, AControllerThatIsNoNavigationStackOpensNothingAndKeepsNoCompletion)
+{
+    ASSERT_TRUE(showHome());
+    int calls = 0;
+    CorvexSDK::startCreateDeviceIn(home, [&calls](const auto&, const auto&) { ++calls; });
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_FALSE(RDCreateManager::sharedManager().completion());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(AddRemoteFlow, ASecondStartReplacesTheFirstCompletion)
+{
+    ASSERT_TRUE(showHome());
+    int first = 0;
+    int second = 0;
+    CorvexSDK::startCreateDeviceIn(navigation, [&first](const auto&, const auto&) { ++first; });
+    advance(1);
+    navigation->popToRootViewController(false);
+    advance(1);
+    CorvexSDK::startCreateDeviceIn(navigation, [&second](const auto&, const auto&) { ++second; });
+    advance(1);
+    ASSERT_TRUE(RDCreateManager::sharedManager().completion());
+    RDCreateManager::sharedManager().completion()({}, QString());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+} // namespace

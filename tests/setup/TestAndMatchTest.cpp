@@ -1,0 +1,438 @@
+#include <thread>
+
+#include <QTest>
+#include <QWindow>
+
+#include "engine/RemoteDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "setup/wizard/AddRDevicesViewController.h"
+#include "setup/wizard/RCBrandSelectViewController.h"
+#include "setup/wizard/RCDeviceSelectViewController.h"
+#include "setup/wizard/RCDeviceTypeButton.h"
+#include "tests/setup/WizardFixture.h"
+
+using corvex::test::advance;
+using corvex::test::RecordingCommandSink;
+
+namespace {
+
+QJsonObject command(const QString& src, const QJsonValue& order)
+{
+    return QJsonObject{{QStringLiteral("src"), src}, {QStringLiteral("order"), order}, {QStringLiteral("kn"), QStringLiteral("键")}};
+}
+
+QJsonObject candidate(const QString& rid, const QString& model, const QJsonObject& commands)
+{
+    return QJsonObject{{QStringLiteral("rid"), rid}, {QStringLiteral("rmodel"), model}, {QStringLiteral("rc_command"), commands}};
+}
+
+class TestAndMatch : public WizardTest {
+protected:
+    // The stand-in answers the candidate request with these records.
+    void answerCandidates(const QJsonArray& records)
+    {
+        answerCandidatesWith(QJsonDocument(QJsonObject{{QStringLiteral("code"), 0}, {QStringLiteral("result"), records}}).toJson());
+    }
+    void answerCandidatesWith(const QByteArray& body)
+    {
+        server.setOperation(QStringLiteral("area_fname"), [body](const StandInRequest&) { return StandInResponse::json(body); });
+    }
+
+    AddRDevicesViewController* showTest(int type, qint64 bid = 1, const QString& brand = QStringLiteral("海信"))
+    {
+        auto* screen = push(new AddRDevicesViewController(type, DeviceBrandModel(bid, brand, 1)));
+        EXPECT_TRUE(answered(QStringLiteral("area_fname")));
+        return screen;
+    }
+
+    void tapTest(AddRDevicesViewController* screen)
+    {
+        ASSERT_TRUE(driver().tap(screen->defaultTestView()));
+        advance(0.1);
+    }
+
+    static bool answersShown(const AddRDevicesViewController* screen)
+    {
+        return !screen->btnTrueMatchRemote()->isHidden() && !screen->btnNotMatchRemote()->isHidden();
+    }
+
+    // Holds the mouse down on the view until release() (virtual time moves with advance()).
+    void press(View* view)
+    {
+        m_pressed = view->mapTo(view->window(), QPoint(view->width() / 2, view->height() / 2));
+        QTest::mousePress(view->window()->windowHandle(), Qt::LeftButton, {}, m_pressed);
+        corvex::test::processEvents();
+    }
+    void release(View* view)
+    {
+        QTest::mouseRelease(view->window()->windowHandle(), Qt::LeftButton, {}, m_pressed);
+        corvex::test::processEvents();
+    }
+
+private:
+    QPoint m_pressed;
+};
+
+// ---- What a test hands over
+
+struct HandOverCase {
+    const char* name;
+    int type;
+    QJsonObject commands;
+    QStringList codes;
+    RDCommand::Kind kind;
+};
+
+class TestKeyHandOver : public TestAndMatch, public ::testing::WithParamInterface<HandOverCase> { };
+
+TEST_P(TestKeyHandOver, FirstTestOfTheCandidate)
+{
+    const HandOverCase& c = GetParam();
+    answerCandidates({candidate(QStringLiteral("1"), QStringLiteral("M-1"), c.commands)});
+    auto* screen = showTest(c.type);
+    tapTest(screen);
+    ASSERT_EQ(recorder->records().size(), 1u);
+    const auto& record = recorder->records().front();
+    EXPECT_EQ(record.codes, c.codes);
+    EXPECT_EQ(record.kind, c.kind);
+    if (c.kind == RDCommand::Kind::Batch)
+        EXPECT_EQ(record.gap, std::optional<double>(500));
+    EXPECT_TRUE(record.hasCompletion);
+    EXPECT_TRUE(answersShown(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Candidates, TestKeyHandOver,
+    ::testing::Values(
+        HandOverCase{"AirConditionerSendsItsTwoLowestKeysInOneBatch", 7,
+                     {{QStringLiteral("ar26"), command(QStringLiteral("1,38000,26"), 1)},
+                      {QStringLiteral("ar26_r"), command(QStringLiteral("1,38000,26,1"), 101)},
+                      {QStringLiteral("off"), command(QStringLiteral("1,38000,0"), 2)},
+                      {QStringLiteral("mode"), command(QStringLiteral("1,38000,9"), 3)}},
+                     {QStringLiteral("1,38000,26,1"), QStringLiteral("1,38000,0")}, RDCommand::Kind::Batch},
+        HandOverCase{"AirConditionerWithOneKeySendsIt", 7, {{QStringLiteral("ar26"), command(QStringLiteral("1,38000,26"), 1)}},
+                     {QStringLiteral("1,38000,26")}, RDCommand::Kind::Single},
+        HandOverCase{"AirConditionerKeyWithoutCodeLeavesTheBatchOfOne", 7,
+                     {{QStringLiteral("ar26"), command(QString(), 1)}, {QStringLiteral("off"), command(QStringLiteral("1,38000,0"), 2)}},
+                     {QStringLiteral("1,38000,0")}, RDCommand::Kind::Batch},
+        HandOverCase{"AirConditionerWithoutAnyCodeAsksWithOneEmptyCode", 7,
+                     {{QStringLiteral("ar26"), command(QString(), 1)}, {QStringLiteral("off"), command(QString(), 2)}},
+                     {QString()}, RDCommand::Kind::Single},
+        HandOverCase{"TvSendsOnlyItsFirstKey", 2,
+                     {{QStringLiteral("power"), command(QStringLiteral("1,38000,1"), 1)},
+                      {QStringLiteral("signal"), command(QStringLiteral("1,38000,2"), 2)}},
+                     {QStringLiteral("1,38000,1")}, RDCommand::Kind::Single},
+        HandOverCase{"NumbersComeBeforeTexts", 2,
+                     {{QStringLiteral("mute"), command(QStringLiteral("1,38000,7"), 3)},
+                      {QStringLiteral("power"), command(QStringLiteral("1,38000,1"), QStringLiteral("1"))},
+                      {QStringLiteral("vol+"), command(QStringLiteral("1,38000,5"), 2)}},
+                     {QStringLiteral("1,38000,5")}, RDCommand::Kind::Single}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestAndMatch, OddTestsSendTheAlternateAndTheParityRunsOnAcrossCandidates)
+{
+    const QJsonObject toggle{{QStringLiteral("power"), command(QStringLiteral("P1"), 1)},
+                             {QStringLiteral("power_r"), command(QStringLiteral("P1R"), 101)}};
+    const QJsonObject toggle2{{QStringLiteral("power"), command(QStringLiteral("P2"), 1)},
+                              {QStringLiteral("power_r"), command(QStringLiteral("P2R"), 101)}};
+    answerCandidates({candidate(QStringLiteral("1"), QStringLiteral("A"), toggle), candidate(QStringLiteral("2"), QStringLiteral("B"), toggle2)});
+    auto* screen = showTest(2);
+    tapTest(screen);
+    tapTest(screen);
+    tapTest(screen);
+    ASSERT_TRUE(driver().tap(screen->nextButton()));
+    tapTest(screen);
+    EXPECT_EQ(recorder->codes(), (QStringList{QStringLiteral("P1R"), QStringLiteral("P1"), QStringLiteral("P1R"), QStringLiteral("P2")}));
+}
+
+// ---- Moving between the stand-in's candidates of a TV brand
+
+TEST_F(TestAndMatch, ThreeCandidatesGoRoundAndANoMatchOnTheLastAsksForFeedback)
+{
+    auto* screen = showTest(2);
+    ASSERT_EQ(screen->marrSubdevices().size(), 3);
+    EXPECT_EQ(screen->lblSubDeviceName()->text(), QStringLiteral("第1/3套遥控方案\nLED-011"));
+    EXPECT_EQ(screen->lblDeviceTypeName()->text(), QStringLiteral("海信 电视机"));
+    EXPECT_EQ(screen->lblNote()->text(), QStringLiteral("请将手机对准电视机，点击下方的\"电源键\""));
+
+    ASSERT_TRUE(driver().tap(screen->previousButton()));
+    EXPECT_EQ(screen->lblSubDeviceName()->text(), QStringLiteral("第3/3套遥控方案\n未知")); // the lost model name
+    ASSERT_TRUE(driver().tap(screen->nextButton()));
+    EXPECT_EQ(screen->currentSubDevicePage(), 0);
+    ASSERT_TRUE(driver().tap(screen->previousButton()));
+
+    tapTest(screen);
+    ASSERT_TRUE(answersShown(screen));
+    ASSERT_TRUE(driver().tap(screen->btnNotMatchRemote()));
+    EXPECT_FALSE(answersShown(screen));
+    EXPECT_TRUE(screen->defaultTestView()->isHidden());
+    EXPECT_FALSE(screen->contactButton()->isHidden());
+    ASSERT_TRUE(driver().tap(screen->contactButton()));
+    EXPECT_EQ(opened, QStringList{server.baseUrl() + QStringLiteral("/help/all/ios/1002/feedback.html")});
+}
+
+TEST_F(TestAndMatch, HoldingTheTestButtonRunsThroughTheCandidatesAndStopsByItself)
+{
+    auto* screen = showTest(2);
+    Button* test = screen->defaultTestView();
+    press(test);
+    advance(0.7);
+    EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("长按可连续逐个匹配"));
+    advance(0.15);
+    EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("按住电源键，电视机有反应时请松开"));
+    advance(1.4); // 2.25 s
+    EXPECT_TRUE(recorder->records().empty());
+    advance(0.1); // 2.35 s
+    EXPECT_EQ(recorder->records().size(), 1u);
+    EXPECT_EQ(screen->currentSubDevicePage(), 1);
+    advance(1.5);
+    EXPECT_EQ(recorder->records().size(), 2u);
+    EXPECT_EQ(screen->currentSubDevicePage(), 2);
+    advance(1.5); // the last candidate: tested, then the run ends
+    EXPECT_EQ(recorder->records().size(), 3u);
+    EXPECT_EQ(screen->currentSubDevicePage(), 2);
+    EXPECT_FALSE(screen->isAutoRunning());
+    EXPECT_FALSE(screen->autoSend());
+    EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("长按可连续逐个匹配"));
+    EXPECT_FALSE(answersShown(screen));
+    advance(3);
+    EXPECT_EQ(recorder->records().size(), 3u);
+    release(test);
+}
+
+// ---- Messages
+
+struct MessageCase {
+    const char* name;
+    QByteArray answer;                // empty: the stand-in's own candidates of 小米 TVs
+    RecordingCommandSink::Acts acts;
+    bool tap;
+    QString message;
+    bool answers;
+    bool contact;
+    bool containerTakesTouches;
+    bool flipped;
+};
+
+class TestMessages : public TestAndMatch, public ::testing::WithParamInterface<MessageCase> { };
+
+TEST_P(TestMessages, ShowWhatWentWrong)
+{
+    const MessageCase& c = GetParam();
+    recorder->setActs(c.acts);
+    if (!c.answer.isEmpty())
+        answerCandidatesWith(c.answer);
+    auto* screen = c.answer.isEmpty() ? showTest(2, 15, QStringLiteral("小米")) : showTest(2);
+    if (c.tap)
+        tapTest(screen);
+    EXPECT_EQ(ProgressOverlay::shared().status(), c.message);
+    EXPECT_EQ(answersShown(screen), c.answers);
+    EXPECT_EQ(!screen->contactButton()->isHidden(), c.contact);
+    EXPECT_EQ(screen->containerView()->isUserInteractionEnabled(), c.containerTakesTouches);
+    EXPECT_EQ(screen->isOddNumTap(), !c.flipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TestMessages,
+    ::testing::Values(
+        MessageCase{"NotADictionary", "[]", RecordingCommandSink::Acts::Connected, false, QStringLiteral("暂无类品牌的遥控数据"), false, false, false, false},
+        MessageCase{"EmptyResult", R"({"code":0,"result":[]})", RecordingCommandSink::Acts::Connected, false,
+                    QStringLiteral("暂无数据，请将遥控器反馈给我们"), false, true, true, false},
+        MessageCase{"FirstKeyWithoutTestEntry", "", RecordingCommandSink::Acts::Connected, true, QStringLiteral("没有数据"), false, false, true, false},
+        MessageCase{"NotConnected", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
+                    RecordingCommandSink::Acts::NotConnected, true, QStringLiteral("请插入岚拓控键"), true, false, true, true},
+        MessageCase{"Busy", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
+                    RecordingCommandSink::Acts::Busy, true, QString(), false, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestAndMatch, NoTestEntrySendsNothing)
+{
+    auto* screen = showTest(2, 15, QStringLiteral("小米"));
+    tapTest(screen);
+    EXPECT_TRUE(recorder->records().empty());
+}
+
+// ---- Matching
+
+TEST_F(TestAndMatch, TheWholeRoadEndsWithTheNewRemoteOpenedFromTheHome)
+{
+    ASSERT_TRUE(showHome());
+    CollectionView* grid = home->collectionView();
+    grid->tapItem(IndexPath::forItem(grid->numberOfItems(0) - 1, 0));
+    advance(1);
+    auto* types = qobject_cast<RCDeviceSelectViewController*>(top());
+    ASSERT_TRUE(types);
+    ASSERT_TRUE(answered(QStringLiteral("be_rc_type")));
+    RCDeviceTypeButton* tv = nullptr;
+    for (RCDeviceTypeButton* button : types->typeButtons()) {
+        if (button->tag() == 2)
+            tv = button;
+    }
+    ASSERT_TRUE(tv);
+    ASSERT_TRUE(driver().tap(tv));
+    advance(1);
+    auto* brands = qobject_cast<RCBrandSelectViewController*>(top());
+    ASSERT_TRUE(brands);
+    ASSERT_TRUE(answered(QStringLiteral("fname_list")));
+    brands->tableView()->tapRow(IndexPath::forRow(1, 0)); // 海信, the first common brand
+    advance(1);
+    auto* screen = qobject_cast<AddRDevicesViewController*>(top());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(answered(QStringLiteral("area_fname")));
+
+    tapTest(screen);
+    const QString rid = screen->marrSubdevices().first().value(QStringLiteral("rid")).toString();
+    ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
+    ASSERT_TRUE(answered(QStringLiteral("remote_details")));
+    advance(1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("remote_details")).size(), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("remote_details")).front().queryValue(QStringLiteral("rid")), rid);
+    const auto remotes = RemoteDevice::loadAllTV();
+    ASSERT_EQ(remotes.size(), 1);
+    EXPECT_EQ(remotes.front()->brandName(), QStringLiteral("海信"));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控器创建成功！"));
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_EQ(navigation->viewControllers().first(), home);
+    EXPECT_NE(qobject_cast<TabBarController*>(top()), nullptr);
+}
+
+TEST_F(TestAndMatch, AMatchCallsTheStoredCompletionOnceWithOneRemote)
+{
+    int calls = 0;
+    QList<CorvexSDK::DevicePtr> handed;
+    RDCreateManager::sharedManager().setCompletion([&](const QList<CorvexSDK::DevicePtr>& devices, const QString&) {
+        ++calls;
+        handed = devices;
+    });
+    auto* screen = showTest(2);
+    tapTest(screen);
+    ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
+    ASSERT_TRUE(answered(QStringLiteral("remote_details")));
+    advance(1);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(RemoteDevice::loadAllTV().size(), 1);
+}
+
+TEST_F(TestAndMatch, WithoutACompletionTheOverlayStillEnds)
+{
+    auto* screen = showTest(2);
+    tapTest(screen);
+    ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
+    ASSERT_TRUE(answered(QStringLiteral("remote_details")));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控器创建成功！"));
+    EXPECT_FALSE(ProgressOverlay::shared().blocksTouches());
+}
+
+TEST_F(TestAndMatch, AFailingDetailsRequestSaysSoAndBlocksNothing)
+{
+    StandInSwitches fail;
+    fail.status = 500;
+    server.setSwitches(QStringLiteral("remote_details"), fail);
+    auto* screen = showTest(2);
+    tapTest(screen);
+    ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
+    ASSERT_TRUE(answered(QStringLiteral("remote_details")));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("加载失败，请重试"));
+    EXPECT_FALSE(ProgressOverlay::shared().blocksTouches());
+    EXPECT_TRUE(RemoteDevice::loadAllTV().isEmpty());
+    EXPECT_FALSE(answersShown(screen));
+}
+
+// ---- Pages
+
+struct HelpCase {
+    const char* name;
+    int type;
+    QString page; // empty: nothing opens
+};
+
+class TestHelp : public TestAndMatch, public ::testing::WithParamInterface<HelpCase> { };
+
+TEST_P(TestHelp, OpensTheTypesPage)
+{
+    auto* screen = showTest(GetParam().type);
+    ASSERT_TRUE(screen->helpButton());
+    ASSERT_TRUE(driver().tap(screen->helpButton()));
+    if (GetParam().page.isEmpty())
+        EXPECT_TRUE(opened.isEmpty());
+    else
+        EXPECT_EQ(opened, QStringList{server.baseUrl() + QStringLiteral("/help/all/ios/1002/") + GetParam().page + QStringLiteral(".html")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TestHelp,
+                         ::testing::Values(HelpCase{"AirConditioner", 7, QStringLiteral("10702")}, HelpCase{"Tv", 2, QStringLiteral("10701")},
+                                           HelpCase{"NoTypeNine", 9, QString()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestAndMatch, LeavingCancelsOnlyItsCandidateRequest)
+{
+    StandInSwitches hold;
+    hold.neverAnswer = true;
+    server.setSwitches(QStringLiteral("area_fname"), hold);
+    auto* screen = push(new AddRDevicesViewController(2, DeviceBrandModel(1, QStringLiteral("海信"), 1)));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return server.requestsFor(QStringLiteral("area_fname")).size() == 1; }));
+    const auto task = CXRequestHelper::requestHelper().task();
+    screen->helpAction();
+    advance(1);
+    EXPECT_EQ(task->state(), HTTPDataTask::State::Running);
+    navigation->popToViewController(screen, false);
+    advance(1);
+    navigation->popViewController(false);
+    advance(1);
+    EXPECT_NE(task->state(), HTTPDataTask::State::Running);
+}
+
+TEST_F(TestAndMatch, Png)
+{
+    auto* screen = showTest(2);
+    tapTest(screen);
+    ASSERT_TRUE(answersShown(screen));
+    advance(4); // the info overlay of the test is gone
+    corvex::test::grabPng(window(), QStringLiteral("AddRDevicesViewController"));
+}
+
+} // namespace
+
+namespace {
+
+// An engine whose playback fails to start: it reports from its audio queue, not the main thread.
+class AudioQueueSink final : public RDCommandSink {
+public:
+    [[nodiscard]] bool isConnected() const override { return true; }
+    void handle(const RDCommand&, RDSendCompletion completion) override { m_completion = std::move(completion); }
+    void reportFromAudioQueue()
+    {
+        std::thread queue([completion = m_completion] { completion(false, QStringLiteral("发送失败")); });
+        queue.join();
+    }
+
+private:
+    RDSendCompletion m_completion;
+};
+
+TEST_F(TestAndMatch, AnOutcomeFromTheAudioQueueReachesTheScreenOnTheMainThread)
+{
+    auto* screen = showTest(2);
+    const auto sink = std::make_shared<AudioQueueSink>();
+    struct Installed {
+        std::shared_ptr<RDCommandSink> previous = RDConnectionManager::commandSink();
+        explicit Installed(std::shared_ptr<RDCommandSink> sink) { RDConnectionManager::setCommandSink(std::move(sink)); }
+        ~Installed() { RDConnectionManager::setCommandSink(previous); }
+    } installed(sink);
+    ASSERT_TRUE(driver().tap(screen->defaultTestView()));
+    sink->reportFromAudioQueue();
+    // Nothing on the screen changed on the audio queue's thread.
+    EXPECT_TRUE(screen->isOddNumTap());
+    EXPECT_FALSE(answersShown(screen));
+    corvex::test::processEvents(20);
+    EXPECT_FALSE(screen->isOddNumTap());
+    EXPECT_TRUE(answersShown(screen));
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("发送失败"));
+}
+
+} // namespace
