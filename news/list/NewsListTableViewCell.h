@@ -13,6 +13,7 @@ class NewsListTableViewCell : public TableViewCell {
     Q_OBJECT
 
 public:
+    static constexpr auto kNibName = "NewsListTableViewCell";
     static constexpr qreal PlainRowHeight = 71;
     static constexpr qreal PictureGroupRowHeight = 108;
 
