@@ -78,7 +78,6 @@ constexpr auto kHeaderPlaceholder = "default_header";
 constexpr auto kShareFallbackImage = "Icon";
 constexpr auto kPagerDot = "icon_pager_dot";
 constexpr auto kPagerDotHighlighted = "icon_pager_dot_hl";
-constexpr auto kHeaderCaption = "title";
 constexpr auto kLocalPictureFolder = "UGCFile";
 
 [[nodiscard]] QString text(const char* chinese) { return localizedString(QString::fromUtf8(chinese)); }
@@ -203,6 +202,23 @@ void GZNewsDetailViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     m_isContentHeightCalc = false;
     requestNewsDetail();
+}
+
+// A full page with its own toolbar: the stack's bar is hidden while the article is on top.
+void GZNewsDetailViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController()) {
+        m_barWasHidden = navigation->isNavigationBarHidden();
+        navigation->setNavigationBarHidden(true, animated);
+    }
+}
+
+void GZNewsDetailViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(m_barWasHidden, animated);
 }
 
 void GZNewsDetailViewController::viewDidAppear(bool animated)
@@ -397,7 +413,7 @@ void GZNewsDetailViewController::reloadTopView(const QList<ImageModel>& images)
             picture->setImage(QPixmap(path));
         }
         pictures->addSubview(picture);
-        captions.append(QString::fromLatin1(kHeaderCaption));
+        captions.append(images.at(i).desc);
         const QChar key(QLatin1Char(char('a' + i)));
         pattern.append(key);
         m_headerView->pagerView()->setImage(key, ImageView::imageNamed(QString::fromLatin1(kPagerDot)),

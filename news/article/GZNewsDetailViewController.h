@@ -46,6 +46,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     // Toolbar actions.
@@ -111,4 +113,5 @@ private:
     qreal m_activityMadeHeight = 0;
     bool m_isContentHeightCalc = false;
     bool m_bodyLoaded = false;
+    bool m_barWasHidden = false;
 };

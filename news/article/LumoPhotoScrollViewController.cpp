@@ -152,8 +152,20 @@ void LumoPhotoScrollViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     setNeedsStatusBarAppearanceUpdate();
+    // Full screen: the stack's bar is hidden while the gallery is on top.
+    if (NavigationController* navigation = navigationController()) {
+        m_barWasHidden = navigation->isNavigationBarHidden();
+        navigation->setNavigationBarHidden(true, animated);
+    }
     if (m_newsId == 0)
         initScrollView();
+}
+
+void LumoPhotoScrollViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(m_barWasHidden, animated);
 }
 
 void LumoPhotoScrollViewController::requestPhotos()

@@ -40,6 +40,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     [[nodiscard]] bool prefersStatusBarHidden() const override { return true; }
     [[nodiscard]] bool shouldAutorotate() const override { return false; }
 
@@ -86,4 +87,5 @@ private:
     TextView* m_captionView = nullptr;
     Button* m_saveButton = nullptr;
     Button* m_shareButton = nullptr;
+    bool m_barWasHidden = false;
 };

@@ -1,6 +1,7 @@
 #include "news/list/NewsItemView.h"
 
 #include <QColor>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -24,6 +25,7 @@ constexpr qreal kContentFontSize = 11;
 constexpr qreal kBadgeFontSize = 10;
 constexpr qreal kBadgeHeight = 15;
 constexpr qreal kBadgeRightMargin = 10;
+constexpr qreal kLinePitch = 1.2;
 const QColor kBackground(240, 240, 240);
 const QColor kContentColour(128, 128, 128);
 const QColor kBadgeColour(190, 2, 1);
@@ -42,37 +44,33 @@ void drawTruncated(QPainter& painter, const QRectF& rect, const QString& text, Q
                    Qt::Alignment alignment)
 {
     const QString shown = QFontMetricsF(painter.font()).elidedText(text, mode, rect.width());
-    painter.drawText(rect, int(alignment | Qt::AlignTop | Qt::TextSingleLine), shown);
+    // The line is taller than some of the rectangles it is given: it may reach past their edge.
+    painter.drawText(rect, int(alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), shown);
 }
 
-// Wrapped at any character; lines that would reach below the rectangle are not drawn.
+// Wrapped at any character; lines are set at 1.2 times the font size (the phone's spacing,
+// tighter than the CJK face's own), and a line that would reach below the rectangle is not drawn.
 void drawCharWrapped(QPainter& painter, const QRectF& rect, const QString& text)
 {
+    const qreal pitch = QFontInfo(painter.font()).pixelSize() * kLinePitch;
     QTextLayout layout(text, painter.font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    qreal y = 0;
-    while (true) {
+    int fitting = 0;
+    for (qreal y = 0;; y += pitch) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(rect.width());
-        if (y + line.height() > rect.height() + 0.01) {
-            line.setLineWidth(0);
-            line.setPosition(QPointF(0, rect.height() * 4)); // kept out of the drawn lines below
-            break;
-        }
         line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (y + pitch <= rect.height() + 0.01)
+            ++fitting;
     }
     layout.endLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        if (line.position().y() + line.height() <= rect.height() + 0.01)
-            line.draw(&painter, rect.topLeft());
-    }
+    for (int i = 0; i < fitting && i < layout.lineCount(); ++i)
+        layout.lineAt(i).draw(&painter, rect.topLeft());
 }
 
 } // namespace

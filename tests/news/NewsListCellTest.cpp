@@ -172,6 +172,31 @@ TEST_F(NewsListCellTest, BadgeIsRedOnlyWhenThereIsOne)
     EXPECT_TRUE(hasColourIn(render(topic.get()), badge, kBadgeRed));
 }
 
+// Whether a row of the image between y0 and y1, inside the title's columns, has title ink.
+bool hasInk(const QImage& image, qreal y0, qreal y1)
+{
+    for (int y = int(y0); y < int(y1); ++y)
+        for (int x = 90; x < 90 + 200; ++x)
+            if (qGray(image.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
+TEST_F(NewsListCellTest, LongTitleWrapsByCharacterAndDropsWhatDoesNotFit)
+{
+    useScreenWidth(320);
+    const auto shortRow = cellFor(item(QStringLiteral("晚间新闻")));
+    const auto longRow = cellFor(item(QStringLiteral("国务院常务会议部署进一步促进消费的措施推动服务消费提质扩容更好满足群众多样化需求")));
+    const QImage one = render(shortRow.get());
+    const QImage many = render(longRow.get());
+    // The title box starts at y 7 and is 50 high; a second line lies in its lower half.
+    EXPECT_TRUE(hasInk(many, 7, 28));
+    EXPECT_FALSE(hasInk(one, 32, 57));
+    EXPECT_TRUE(hasInk(many, 32, 57));
+    // A third line would start below the box: nothing is drawn there.
+    EXPECT_FALSE(hasInk(many, 60, 69));
+}
+
 TEST_F(NewsListCellTest, RowsOfEachKindPng)
 {
     useScreenWidth(375);
