@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <memory>
@@ -132,7 +133,8 @@ private:
 
     void ensureTicking()
     {
-        if (m_tick)
+        // A tick of a clock that was replaced since (a test's) is gone with that clock.
+        if (m_tick && (m_stepping || Scheduler::instance().isScheduled(m_tick)))
             return;
         m_tick = Scheduler::instance().every(kFrameInterval, [this] { step(); });
         // The first frame at once, so a zero-length wait shows the start.
@@ -141,6 +143,13 @@ private:
 
     void step()
     {
+        // While a tick runs it is not "scheduled"; animations started from it join it.
+        const bool outer = !m_stepping;
+        m_stepping = true;
+        const auto done = qScopeGuard([this, outer] {
+            if (outer)
+                m_stepping = false;
+        });
         const double now = Scheduler::instance().now();
         std::vector<std::shared_ptr<Animation>> finished;
         for (auto& animation : m_animations) {
@@ -184,6 +193,7 @@ private:
     Animation* m_recording = nullptr;
     std::vector<std::shared_ptr<Animation>> m_animations;
     Scheduler::TaskId m_tick = 0;
+    bool m_stepping = false;
 };
 
 View::View(const QRectF& frame)
