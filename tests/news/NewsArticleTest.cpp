@@ -146,6 +146,27 @@ TEST_F(NewsArticleTest, ShortBodyStillGets120AndCardsFollowIt)
     EXPECT_DOUBLE_EQ(article->adView()->frame().y(), article->activityView()->frame().bottom() + 8);
 }
 
+TEST_F(NewsArticleTest, CardPicturesArrivingAfterTheBodyMoveTheCardsAndGrowThePage)
+{
+    auto* article = open(kPictureArticle); // activity picture 600 x 300, advert 560 x 140
+    finishBody(article, 400);
+    const qreal laidOut = article->scrollView()->contentSize().height();
+    ActivityView* activity = article->activityView();
+    AdView* advert = article->adView();
+    // The cards fetch their pictures when first drawn (scrolled into view).
+    static_cast<void>(activity->grab());
+    static_cast<void>(advert->grab());
+    advance(0.5);
+    ASSERT_TRUE(activity->isPictureArrived());
+    ASSERT_TRUE(advert->isLoad());
+    EXPECT_DOUBLE_EQ(activity->frame().height(), 166);
+    EXPECT_DOUBLE_EQ(activity->frame().y(), article->contentsView()->frame().bottom() + 8);
+    EXPECT_DOUBLE_EQ(advert->frame().height(), 72);
+    EXPECT_DOUBLE_EQ(advert->frame().y(), activity->frame().bottom() + 8);
+    EXPECT_GT(article->scrollView()->contentSize().height(), laidOut);
+    EXPECT_GE(article->scrollView()->contentSize().height(), advert->frame().bottom());
+}
+
 struct CardRowCase {
     const char* name;
     quint64 actType;
