@@ -323,7 +323,7 @@ void GZNewsDetailViewController::addPlayerView(const QString& mediaPath)
     playerView->setName(QStringLiteral("playerView"));
     playerView->setFrame(QRectF(0, kPlayerTop, screen.width(), kHeaderHeight));
     view()->addSubview(playerView);
-    m_toolbar->raise();
+    view()->bringSubviewToFront(m_toolbar);
     connect(m_playLivesController, &MoviePlayer::playbackDidFinish, this,
             [this](MoviePlayer::FinishReason reason) { movieFinishedPlaying(reason); });
     connect(m_playLivesController, &MoviePlayer::playbackStateDidChange, this, [this] {
@@ -594,12 +594,17 @@ void GZNewsDetailViewController::handleAcitivyTap()
     SessionManager& session = SessionManager::sharedSession();
     if (!session.isLogin() || !session.user()) {
         QPointer<GZNewsDetailViewController> self(this);
+        // A login only closes the login screen: the user taps the card again to open the page.
         UserLoginManager::getInstance().userLoginWithViewController(this, [self](int status) {
-            if (self && status == UserLoginManager::kCancelled && self->presentedViewController())
-                self->dismissViewController(true, [self] {
-                    if (self)
-                        self->setNeedsStatusBarAppearanceUpdate();
-                });
+            if (!self || status != UserLoginManager::kCancelled)
+                return;
+            const auto refresh = [self] {
+                if (self)
+                    self->setNeedsStatusBarAppearanceUpdate();
+            };
+            // The login was presented by the root of the article's containers: dismissing from
+            // here reaches it (and only refreshes when nothing is presented any more).
+            self->dismissViewController(true, refresh);
         });
         return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DBHelper.h"
+#include "data/UserLoginManager.h"
 #include "data/records/UserModel.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
@@ -253,6 +254,22 @@ TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
     ASSERT_EQ(browserPages.size(), 2);
     EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html&uid=u-8842&client=iphone"));
     EXPECT_EQ(browserPages[1], QStringLiteral("https://activity.example.org/lantern?id=5"));
+}
+
+TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheArticle)
+{
+    auto* article = open(kPictureArticle);
+    article->handleAcitivyTap();
+    advance(1.0);
+    const auto presented = [&] {
+        return article->presentedViewController() ? article->presentedViewController() : navigation->presentedViewController();
+    };
+    EXPECT_NE(presented(), nullptr);
+    UserLoginManager::getInstance().loginDidCancel();
+    advance(1.0);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), article);
+    EXPECT_TRUE(browserPages.isEmpty());
 }
 
 TEST_F(NewsArticleTest, AdvertOpensItsLinkAndShareUsesTheThumbnail)
