@@ -17,12 +17,16 @@
 #include "guide/hots/HotsSectionItemView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -46,6 +50,7 @@ constexpr auto kLoadingText = "正在加载";
 constexpr auto kDot = "icon_pagecontrol_dot";
 constexpr auto kDotHighlighted = "icon_pagecontrol_dot_hl";
 constexpr auto kPlaceholder = "bg_pgm_default";
+constexpr auto kHomeImage = "icon_homepage";
 
 [[nodiscard]] QString categoryKey(qint64 category)
 {
@@ -104,6 +109,17 @@ void HotsViewController::viewDidLoad()
 {
     CXModViewController::viewDidLoad();
     requestSectionCats();
+    navigationItem()->setLeftBarButtonItem(
+        new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [this] { home(); }));
+}
+
+void HotsViewController::home()
+{
+    NavigationController* navigation = tabBarController() ? tabBarController()->navigationController() : nullptr;
+    if (!navigation)
+        navigation = navigationController();
+    if (navigation)
+        navigation->popViewController(true);
 }
 
 void HotsViewController::viewDidAppear(bool animated)

@@ -51,6 +51,8 @@ public:
     void selectCagegory(int index);
     void showDetail(int itemIndex);
     void hotsHeaderDidClick();
+    // Leaves the remote: pops the stack around the remote's tabs, else this page's own.
+    void home();
 
     [[nodiscard]] qint64 providerId() const { return m_providerId; }
     void setProviderId(qint64 providerId) { m_providerId = providerId; }

@@ -232,6 +232,21 @@ TEST_F(HotsViewControllerTest, OpeningAnItemTakesTheOperatorsControlNumber)
     EXPECT_EQ(opened[1].controlId, 0u);
 }
 
+TEST_F(HotsViewControllerTest, HomeLeavesThePage)
+{
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺")}}});
+    auto* root = new ViewController;
+    auto* navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    processEvents();
+    page = new HotsViewController();
+    navigation->pushViewController(page, false);
+    advance(1.0);
+    page->home();
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), root);
+}
+
 TEST(HotsSectionItem, TimesAndWidths)
 {
     EXPECT_EQ(HotsSectionItemView::shortTime(QStringLiteral("2026-12-13 20:05:00")), QStringLiteral("20:05"));
