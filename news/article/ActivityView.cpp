@@ -12,6 +12,7 @@
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextDrawing.h"
 
 namespace {
 
@@ -131,8 +132,7 @@ void ActivityView::paintEvent(QPaintEvent* event)
     if (m_type == TextCard) {
         painter.setFont(systemFont(kContentFontSize));
         painter.setPen(colorFromHexString(QString::fromLatin1(kContentColour)));
-        painter.drawText(kContentRect.translated(0, m_pictureView->frame().y()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                         m_content);
+        drawTextInRect(painter, kContentRect.translated(0, m_pictureView->frame().y()), m_content, TextBreak::WrapWords);
     }
     if ((m_type == TextCard || m_type == PictureCard) && !m_pictureRequested) {
         // Fetched after this drawing: the card must not change its size while it is drawn.
@@ -149,11 +149,11 @@ void ActivityView::paintEvent(QPaintEvent* event)
     painter.fillPath(tagPath, colorFromHexString(QString::fromLatin1(kTagColour)));
     painter.setFont(m_tagFont);
     painter.setPen(Qt::white);
-    painter.drawText(tag, Qt::AlignCenter, QFontMetricsF(m_tagFont).elidedText(m_tagName, Qt::ElideRight, kTagMaxWidth));
+    drawTextInRect(painter, tag, m_tagName, TextBreak::TruncateTail, Qt::AlignCenter);
 
     const QFont titleFont = systemFont(kTitleFontSize);
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
     const QRectF title = titleRect();
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignTop, QFontMetricsF(titleFont).elidedText(m_title, Qt::ElideRight, title.width()));
+    drawTextInRect(painter, title, m_title, TextBreak::TruncateTail);
 }

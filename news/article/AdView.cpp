@@ -1,6 +1,5 @@
 #include "news/article/AdView.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/TextDrawing.h"
 
 namespace {
 
@@ -92,5 +92,5 @@ void AdView::paintEvent(QPaintEvent* event)
     painter.setFont(systemFont(kBadgeFontSize));
     painter.setPen(Qt::white);
     const QString text = QString::fromUtf8(kBadgeText);
-    painter.drawText(kBadge, Qt::AlignCenter, QFontMetricsF(painter.font()).elidedText(text, Qt::ElideMiddle, kBadge.width()));
+    drawTextInRect(painter, kBadge, text, TextBreak::TruncateMiddle, Qt::AlignCenter);
 }

@@ -1,16 +1,13 @@
 #include "news/list/NewsItemView.h"
 
 #include <QColor>
-#include <QFontInfo>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QUrl>
 
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextDrawing.h"
 
 namespace {
 
@@ -25,7 +22,6 @@ constexpr qreal kContentFontSize = 11;
 constexpr qreal kBadgeFontSize = 10;
 constexpr qreal kBadgeHeight = 15;
 constexpr qreal kBadgeRightMargin = 10;
-constexpr qreal kLinePitch = 1.2;
 const QColor kBackground(240, 240, 240);
 const QColor kContentColour(128, 128, 128);
 const QColor kBadgeColour(190, 2, 1);
@@ -38,40 +34,6 @@ const QString kPicturePlaceholder = QStringLiteral("default_news_list_thumb");
 [[nodiscard]] constexpr qreal titleWidth(qreal w) { return w * 220 / 320; }
 [[nodiscard]] constexpr qreal contentWidth(qreal w) { return w * 210 / 320; }
 [[nodiscard]] constexpr qreal badgeWidth(qreal w) { return w * 30 / 320; }
-
-// One line in the rectangle, the end replaced by an ellipsis when it does not fit.
-void drawTruncated(QPainter& painter, const QRectF& rect, const QString& text, Qt::TextElideMode mode,
-                   Qt::Alignment alignment)
-{
-    const QString shown = QFontMetricsF(painter.font()).elidedText(text, mode, rect.width());
-    // The line is taller than some of the rectangles it is given: it may reach past their edge.
-    painter.drawText(rect, int(alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), shown);
-}
-
-// Wrapped at any character; lines are set at 1.2 times the font size (the phone's spacing,
-// tighter than the CJK face's own), and a line that would reach below the rectangle is not drawn.
-void drawCharWrapped(QPainter& painter, const QRectF& rect, const QString& text)
-{
-    const qreal pitch = QFontInfo(painter.font()).pixelSize() * kLinePitch;
-    QTextLayout layout(text, painter.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int fitting = 0;
-    for (qreal y = 0;; y += pitch) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, y));
-        if (y + pitch <= rect.height() + 0.01)
-            ++fitting;
-    }
-    layout.endLayout();
-    for (int i = 0; i < fitting && i < layout.lineCount(); ++i)
-        layout.lineAt(i).draw(&painter, rect.topLeft());
-}
 
 } // namespace
 
@@ -158,24 +120,22 @@ void NewsItemView::drawTitle(QPainter& painter) const
     if (!m_images.isEmpty()) {
         painter.setFont(systemFont(kTitleFontSize));
         painter.setPen(Qt::black);
-        drawTruncated(painter, QRectF(kThumbOrigin.x(), kThumbOrigin.y() - 4, w - 20, 20), m_title, Qt::ElideRight,
-                      Qt::AlignLeft);
+        drawTextInRect(painter, QRectF(kThumbOrigin.x(), kThumbOrigin.y() - 4, w - 20, 20), m_title, TextBreak::TruncateTail);
         return;
     }
     const bool hasSummary = !m_content.isEmpty();
     if (hasSummary) {
         painter.setFont(systemFont(kContentFontSize));
         painter.setPen(kContentColour);
-        drawTruncated(painter, QRectF(kTextLeft, kThumbOrigin.y() + 22, contentWidth(w), 30), m_content,
-                      Qt::ElideRight, Qt::AlignLeft);
+        drawTextInRect(painter, QRectF(kTextLeft, kThumbOrigin.y() + 22, contentWidth(w), 30), m_content,
+                       TextBreak::TruncateTail);
     }
     painter.setFont(systemFont(kTitleFontSize));
     painter.setPen(Qt::black);
     if (hasSummary)
-        drawTruncated(painter, QRectF(kTextLeft, kThumbOrigin.y() - 2, titleWidth(w), 15), m_title, Qt::ElideRight,
-                      Qt::AlignLeft);
+        drawTextInRect(painter, QRectF(kTextLeft, kThumbOrigin.y() - 2, titleWidth(w), 15), m_title, TextBreak::TruncateTail);
     else
-        drawCharWrapped(painter, QRectF(kTextLeft, kThumbOrigin.y() - 2, titleWidth(w), 50), m_title);
+        drawTextInRect(painter, QRectF(kTextLeft, kThumbOrigin.y() - 2, titleWidth(w), 50), m_title, TextBreak::WrapCharacters);
 }
 
 void NewsItemView::drawBadge(QPainter& painter) const
@@ -186,7 +146,7 @@ void NewsItemView::drawBadge(QPainter& painter) const
     painter.fillRect(fill, kBadgeColour);
     painter.setFont(systemFont(kBadgeFontSize));
     painter.setPen(Qt::white);
-    drawTruncated(painter, fill.translated(0, 1), m_newsType, Qt::ElideMiddle, Qt::AlignHCenter);
+    drawTextInRect(painter, fill.translated(0, 1), m_newsType, TextBreak::TruncateMiddle, Qt::AlignHCenter);
 }
 
 // A grey line over a white one along the bottom; both lie inside the row so neither is lost
