@@ -312,4 +312,14 @@ TEST_F(NewsArticleTest, ArticlePng)
     advance(1.0);
     const QString path = corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController"));
     EXPECT_FALSE(QImage(path).isNull());
+
+    // Further down: the lines over the body, the body, then the activity and advert cards.
+    static_cast<void>(article->activityView()->grab());
+    static_cast<void>(article->adView()->grab());
+    advance(0.5);
+    ScrollView* page = article->scrollView();
+    page->setContentOffset(QPointF(0, page->contentSize().height() - page->bounds().height()));
+    advance(0.5);
+    const QString lower = corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController_cards"));
+    EXPECT_FALSE(QImage(lower).isNull());
 }
