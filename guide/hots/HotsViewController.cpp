@@ -11,6 +11,7 @@
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"
+#include "data/records/JsonLenient.h"
 #include "engine/RemoteDevice.h"
 #include "guide/hots/HotsDetailOpener.h"
 #include "guide/hots/HotsHeaderView.h"
@@ -148,8 +149,8 @@ void HotsViewController::requestSectionCats()
         for (const QJsonValue& value : *answer) {
             const QJsonObject object = value.toObject();
             CategoryModel category;
-            category.cid = object.value(QLatin1String("cid")).toVariant().toInt();
-            category.name = object.value(QLatin1String("name")).toString();
+            category.cid = JsonLenient::int32Value(object.value(QLatin1String("cid")));
+            category.name = JsonLenient::textValue(object.value(QLatin1String("name")));
             self->m_categoryArr.append(category);
         }
         if (self->m_categoryArr.isEmpty())
