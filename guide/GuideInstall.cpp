@@ -4,6 +4,7 @@
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "platform/core/NotificationCenter.h"
@@ -38,4 +39,6 @@ void installGuide()
                                             QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName),
                                             [] { return new ChannelEPGForIphoneViewController; });
     ProviderHelper::setChannelTableDownloader(downloadChannelTable);
+    CorvexSDK::registerModulePage(QStringLiteral("hot_lanmu"),
+                                  [](const CorvexSDK::DevicePtr& device) { return new HotsViewController(device); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers this folder's screens with the facade and the scene registry. Called by the entry
-// point after installGuide(), and by tests. Nothing to register yet.
+// Registers this folder's screens and views with the nib registry. Called by the entry point
+// after installGuide(), and by tests. The article and the gallery are made with a news id by
+// the screens that open them, so they need no entry.
 void installNews();

@@ -167,6 +167,14 @@ void ContentOperations::install(StandInServer& server)
         const QJsonArray operators = byCity.value(request.queryValue(QStringLiteral("area_name"))).toArray();
         return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
     });
+    server.setOperation(QStringLiteral("news_details"), [&server](const StandInRequest& request) {
+        // Articles by id; any other id gets the sample article.
+        const QJsonObject articles = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_articles"))).object();
+        const QJsonValue article = articles.value(request.queryValue(QStringLiteral("id")));
+        if (article.isObject())
+            return StandInResponse::json(QJsonDocument(article.toObject()).toJson(QJsonDocument::Compact));
+        return StandInResponse::json(readSample(server, QStringLiteral("news_details")));
+    });
     GuideOperations::install(server);
     AccountOperations::install(server);
 }

@@ -151,8 +151,13 @@ private:
 
     void step()
     {
+        // While a tick runs it is not "scheduled"; animations started from it join it.
+        const bool outer = !m_stepping;
         m_stepping = true;
-        const auto stepped = qScopeGuard([this] { m_stepping = false; });
+        const auto done = qScopeGuard([this, outer] {
+            if (outer)
+                m_stepping = false;
+        });
         const double now = Scheduler::instance().now();
         std::vector<std::shared_ptr<Animation>> finished;
         for (auto& animation : m_animations) {

@@ -9,6 +9,8 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -203,10 +205,21 @@ void WebEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback 
 {
     static_cast<void>(widget());
     QPointer<WebEngineBackend> guard(this);
-    m_page->runJavaScript(script, [guard, callback = std::move(callback)](const QVariant& result) {
+    // With page scripts off the main world runs nothing; the app's own scripts then run in a
+    // world of their own, which sees the document but not the page's scripts.
+    const quint32 world = isJavaScriptEnabled() ? quint32(QWebEngineScript::MainWorld)
+                                                : quint32(QWebEngineScript::ApplicationWorld);
+    m_page->runJavaScript(script, world, [guard, callback = std::move(callback)](const QVariant& result) {
         if (guard && callback)
             callback(result);
     });
+}
+
+void WebEngineBackend::setJavaScriptEnabled(bool enabled)
+{
+    WebViewBackend::setJavaScriptEnabled(enabled);
+    static_cast<void>(widget());
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
 QString WebEngineBackend::title() const
@@ -359,6 +372,7 @@ void WebEngineBackend::goBack() {}
 void WebEngineBackend::goForward() {}
 void WebEngineBackend::reload() {}
 void WebEngineBackend::stopLoading() {}
+void WebEngineBackend::setJavaScriptEnabled(bool enabled) { WebViewBackend::setJavaScriptEnabled(enabled); }
 bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool) { return false; }
 void WebEngineBackend::decideNewWindow(const QUrl&) {}
 

@@ -38,6 +38,7 @@ public:
     void goForward() override;
     void reload() override;
     void stopLoading() override;
+    void setJavaScriptEnabled(bool enabled) override;
 
     // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
     [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);

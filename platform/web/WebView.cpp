@@ -44,6 +44,16 @@ void WebView::evaluateJavaScript(const QString& script, WebViewBackend::ScriptCa
     m_backend->evaluateJavaScript(script, std::move(callback));
 }
 
+void WebView::setJavaScriptEnabled(bool enabled)
+{
+    m_backend->setJavaScriptEnabled(enabled);
+}
+
+bool WebView::isJavaScriptEnabled() const
+{
+    return m_backend->isJavaScriptEnabled();
+}
+
 QString WebView::title() const
 {
     return m_backend->title();

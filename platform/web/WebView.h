@@ -54,6 +54,9 @@ public:
     // An empty base address shows the text as "about:blank".
     void loadHTMLString(const QString& html, const QUrl& baseURL = QUrl());
     void evaluateJavaScript(const QString& script, WebViewBackend::ScriptCallback callback);
+    // Page scripts off: a page of text from elsewhere then shows but cannot act.
+    void setJavaScriptEnabled(bool enabled);
+    [[nodiscard]] bool isJavaScriptEnabled() const;
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] QUrl url() const;

@@ -104,6 +104,12 @@ public:
     // Stops the load under way; it is then reported as failed with kCancelled.
     virtual void stopLoading() = 0;
 
+    // Whether the page's own scripts run (on unless switched off). Scripts the app runs with
+    // evaluateJavaScript run either way, apart from the page's.
+    [[nodiscard]] bool isJavaScriptEnabled() const { return m_javaScriptEnabled; }
+    virtual void setJavaScriptEnabled(bool enabled) { m_javaScriptEnabled = enabled; }
+
 private:
     Client* m_client = nullptr;
+    bool m_javaScriptEnabled = true;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "data/records/ChannelModel.h"
+
+class ViewController;
+
+// Where the hot sections page hands an item to open its programme detail (with the programme
+// list and the channel switch on). The detail container registers itself here; until it does,
+// nothing opens. Tests put a recorder in for their lifetime.
+class HotsDetailOpener final {
+public:
+    using Opener = std::function<void(const ChannelModel& item, qint64 providerId, ViewController* from)>;
+
+    static void setOpener(Opener opener);
+    static void open(const ChannelModel& item, qint64 providerId, ViewController* from);
+
+    class Scoped final {
+    public:
+        explicit Scoped(Opener opener);
+        ~Scoped();
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        Opener m_previous;
+    };
+};

@@ -1,0 +1,441 @@
+#include "guide/hots/HotsViewController.h"
+
+#include <cmath>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+#include "app/HudView.h"
+#include "data/DBHelper.h"
+#include "data/RequestHelper.h"
+#include "data/db/Channel.h"
+#include "data/records/JsonLenient.h"
+#include "engine/RemoteDevice.h"
+#include "guide/hots/HotsDetailOpener.h"
+#include "guide/hots/HotsHeaderView.h"
+#include "guide/hots/HotsSectionItemView.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PatternPageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+
+const QColor kBarColour(253, 253, 253);
+const QColor kNormalTitle(100, 100, 100);
+const QColor kSelectedTitle(51, 120, 199);
+const QColor kBorderColour(170, 170, 170);
+constexpr qreal kBarFontSize = 13;
+constexpr qreal kHeaderSide = 5.5;
+constexpr qreal kHeaderRatio = 155.0 / 309.0;
+constexpr qreal kHeaderBelow = 4;
+constexpr qreal kItemLeft = 6;
+constexpr qreal kItemTop = 7;
+constexpr qreal kItemGap = 6;
+constexpr qreal kItemRatio = 0.5666666666666667;
+constexpr int kLeftItemTag = 500;
+constexpr int kRightItemTag = 501;
+constexpr auto kLoadingText = "正在加载";
+constexpr auto kDot = "icon_pagecontrol_dot";
+constexpr auto kDotHighlighted = "icon_pagecontrol_dot_hl";
+constexpr auto kPlaceholder = "bg_pgm_default";
+constexpr auto kHomeImage = "icon_homepage";
+
+[[nodiscard]] QString categoryKey(qint64 category)
+{
+    return category == HotsViewController::kLocalCategory ? QString::fromLatin1(HotsViewController::kLocalKey)
+                                                          : QString::number(category);
+}
+
+} // namespace
+
+HotsViewController::HotsViewController(std::shared_ptr<RemoteDevice> device, QObject* parent)
+    : CXModViewController(parent)
+{
+    // The remote's TV operator: its channel table gives the items' control numbers.
+    if (device)
+        m_providerId = device->source().toLongLong();
+}
+
+HotsViewController::~HotsViewController()
+{
+    for (const auto& header : std::as_const(m_headers)) {
+        if (header)
+            header->stopTimer();
+    }
+}
+
+qreal HotsViewController::itemWidth(qreal tableWidth)
+{
+    return (tableWidth - 18) / 2;
+}
+
+qreal HotsViewController::rowHeight(qreal tableWidth)
+{
+    return itemWidth(tableWidth) * kItemRatio + kItemTop;
+}
+
+void HotsViewController::loadView()
+{
+    const QSizeF screen = AppInfo::instance().screenSize();
+    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    root->setBackgroundColor(Qt::white);
+    setView(root);
+    m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kBarHeight));
+    m_categoryView->setName(QStringLiteral("categoryView"));
+    m_categoryView->setBackgroundColor(kBarColour);
+    m_categoryView->setShowsHorizontalScrollIndicator(false);
+    root->addSubview(m_categoryView);
+    m_mainContentView = new ScrollView(QRectF(0, kBarHeight, screen.width(), screen.height() - kBarHeight));
+    m_mainContentView->setName(QStringLiteral("mainContentView"));
+    m_mainContentView->setPagingEnabled(true);
+    m_mainContentView->setShowsHorizontalScrollIndicator(false);
+    m_mainContentView->setDelegate(this);
+    root->addSubview(m_mainContentView);
+}
+
+void HotsViewController::viewDidLoad()
+{
+    CXModViewController::viewDidLoad();
+    requestSectionCats();
+    navigationItem()->setLeftBarButtonItem(
+        new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [this] { home(); }));
+}
+
+void HotsViewController::home()
+{
+    NavigationController* navigation = tabBarController() ? tabBarController()->navigationController() : nullptr;
+    if (!navigation)
+        navigation = navigationController();
+    if (navigation)
+        navigation->popViewController(true);
+}
+
+void HotsViewController::viewDidAppear(bool animated)
+{
+    CXModViewController::viewDidAppear(animated);
+    reloadCurTable();
+}
+
+void HotsViewController::viewDidDisappear(bool animated)
+{
+    CXModViewController::viewDidDisappear(animated);
+    if (HotsHeaderView* header = currentHeader())
+        header->stopTimer();
+}
+
+void HotsViewController::requestSectionCats()
+{
+    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    QPointer<HotsViewController> self(this);
+    RequestHelper::shareRequestHelper().requestSectionCats([self](const std::optional<QJsonArray>& answer) {
+        if (!self)
+            return;
+        HudView::sharedHud().hideLoadingViewInView(self->view());
+        if (!answer)
+            return;
+        for (const QJsonValue& value : *answer) {
+            const QJsonObject object = value.toObject();
+            CategoryModel category;
+            category.cid = JsonLenient::int32Value(object.value(QLatin1String("cid")));
+            category.name = JsonLenient::textValue(object.value(QLatin1String("name")));
+            self->m_categoryArr.append(category);
+        }
+        if (self->m_categoryArr.isEmpty())
+            return;
+        self->m_currentCategoryId = self->m_categoryArr.first().cid;
+        self->reloadCategoryView();
+        self->reloadMainScrollView();
+        self->selectCagegory(0);
+    });
+}
+
+void HotsViewController::reloadCategoryView()
+{
+    for (View* old : m_categoryView->subviews()) {
+        old->removeFromSuperview();
+        old->deleteLater();
+    }
+    for (int i = 0; i < m_categoryArr.size(); ++i) {
+        auto* button = new Button(QRectF(kBarButtonWidth * i, 0, kBarButtonWidth, kBarHeight));
+        button->setName(QStringLiteral("category%1").arg(i));
+        button->setTitle(m_categoryArr[i].name);
+        button->titleLabel()->setFont(boldSystemFont(kBarFontSize));
+        button->setTitleColor(kNormalTitle);
+        button->setTitleColor(kSelectedTitle, ControlState::Highlighted);
+        button->setTitleColor(kSelectedTitle, ControlState::Disabled);
+        button->setTag(int(m_categoryArr[i].cid) + kButtonTagBase);
+        button->addTarget(ControlEvent::TouchUpInside, [this, i](Control*) { selectCagegory(i); });
+        m_categoryView->addSubview(button);
+        m_categoryView->setContentSize(QSizeF(button->frame().right(), kBarHeight));
+    }
+}
+
+void HotsViewController::reloadMainScrollView()
+{
+    for (const auto& table : std::as_const(m_tables)) {
+        if (table) {
+            table->removeFromSuperview();
+            table->deleteLater();
+        }
+    }
+    m_tables.clear();
+    m_headers.clear();
+    const QSizeF page = m_mainContentView->bounds().size();
+    for (int i = 0; i < m_categoryArr.size(); ++i) {
+        auto* table = new TableView(QRectF(page.width() * i, 0, page.width(), page.height()));
+        table->setName(QStringLiteral("table%1").arg(i));
+        table->setTag(kTableTagBase + i);
+        table->setBackgroundColor(Qt::transparent);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        table->setTableHeaderView(headerView(i));
+        m_mainContentView->addSubview(table);
+        m_tables.append(table);
+    }
+    m_mainContentView->setContentSize(QSizeF(page.width() * m_categoryArr.size(), 1));
+}
+
+// The picture header of table `index`, in a container 4 points taller than the header.
+View* HotsViewController::headerView(int index)
+{
+    const qreal width = AppInfo::instance().screenSize().width() - 2 * kHeaderSide;
+    const qreal height = width * kHeaderRatio;
+    auto* container = new View(QRectF(0, 0, m_mainContentView->bounds().width(), height + kHeaderBelow));
+    auto* header = new HotsHeaderView(QRectF(kHeaderSide, 0, width, height));
+    header->setName(QStringLiteral("header%1").arg(index));
+    header->setTag(kHeaderTagBase + index);
+    header->setBorderWidth(1.0 / AppInfo::instance().screenScale());
+    header->setBorderColor(kBorderColour);
+    header->tapGuest()->addTarget([this](GestureRecognizer*) { hotsHeaderDidClick(); });
+    container->addSubview(header);
+    m_headers.append(header);
+    return container;
+}
+
+void HotsViewController::selectCagegory(int index)
+{
+    if (index < 0 || index >= m_categoryArr.size())
+        return;
+    if (HotsHeaderView* header = currentHeader())
+        header->stopTimer();
+    for (int i = 0; i < m_categoryArr.size(); ++i) {
+        if (Button* button = buttonOf(i))
+            button->setEnabled(i != index);
+    }
+    m_currentCategoryId = m_categoryArr[index].cid;
+    setTitle(m_categoryArr[index].name);
+    loadChannelList(m_currentCategoryId);
+    m_mainContentView->setContentOffset(QPointF(index * m_mainContentView->bounds().width(), 0), true);
+    reloadCurTable();
+    if (Button* button = buttonOf(index))
+        m_categoryView->scrollRectToVisible(button->frame(), true);
+}
+
+void HotsViewController::loadChannelList(qint64 category)
+{
+    if (!m_pgmDataDict.value(category).isEmpty() || m_requesting.contains(category))
+        return;
+    m_requesting.insert(category);
+    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    QPointer<HotsViewController> self(this);
+    // The answer names no category: it is filed under the one it was asked for.
+    RequestHelper::shareRequestHelper().requestRecommendSectionsInCategory(
+        categoryKey(category), [self, category](const RequestAnswer& answer) {
+            if (!self)
+                return;
+            self->m_requesting.remove(category);
+            if (!answer.isFailure() && answer.value().isArray()) {
+                QList<ChannelModel> items;
+                for (const QJsonValue& value : answer.value().toArray())
+                    items.append(ChannelModel::initWithDictionary(value.toObject()));
+                self->m_pgmDataDict.insert(category, DBHelper::instance().saveHotsSections(items, category));
+            }
+            self->reloadCurTable();
+            HudView::sharedHud().hideLoadingViewInView(self->view());
+        });
+}
+
+int HotsViewController::indexOfCurCategory() const
+{
+    for (int i = 0; i < m_categoryArr.size(); ++i) {
+        if (m_categoryArr[i].cid == m_currentCategoryId)
+            return i;
+    }
+    return 0;
+}
+
+TableView* HotsViewController::currentTable() const
+{
+    return m_tables.value(indexOfCurCategory());
+}
+
+HotsHeaderView* HotsViewController::currentHeader() const
+{
+    return m_headers.value(indexOfCurCategory());
+}
+
+Button* HotsViewController::buttonOf(int index) const
+{
+    for (View* view : m_categoryView->subviews()) {
+        if (view->name() == QStringLiteral("category%1").arg(index))
+            return qobject_cast<Button*>(view);
+    }
+    return nullptr;
+}
+
+void HotsViewController::reloadCurTable()
+{
+    if (TableView* table = currentTable())
+        table->reloadData();
+    if (HotsHeaderView* header = currentHeader())
+        reloadTopView(header);
+}
+
+void HotsViewController::reloadTopView(HotsHeaderView* header)
+{
+    if (!m_pgmDataDict.contains(m_currentCategoryId))
+        return;
+    const QList<ChannelModel> items = m_pgmDataDict.value(m_currentCategoryId);
+    ScrollView* pictures = header->topScrollView();
+    for (View* old : pictures->subviews()) {
+        old->removeFromSuperview();
+        old->deleteLater();
+    }
+    header->titleLabel()->setText(QString());
+    header->timeLabel()->setText(QString());
+    if (items.isEmpty()) {
+        header->setTitles({});
+        header->setTimes({});
+        header->pagerView()->setPattern(QString());
+    } else {
+        const ChannelModel& first = items.first();
+        auto* poster = new ImageView(QRectF(0, pictures->frame().y(), pictures->bounds().width(), pictures->bounds().height()));
+        poster->setName(QStringLiteral("headerPoster"));
+        poster->setContentMode(ContentMode::ScaleAspectFill);
+        poster->setClipsToBounds(true);
+        poster->setImageWithUrl(QUrl(first.imageStr), ImageView::imageNamed(QString::fromLatin1(kPlaceholder)));
+        pictures->addSubview(poster);
+        header->setTitles({first.sectionName});
+        header->setTimes({first.playTime});
+        header->titleLabel()->setText(first.sectionName);
+        header->timeLabel()->setText(first.playTime);
+        header->pagerView()->setPattern(QStringLiteral("a"));
+        header->pagerView()->setImage(QLatin1Char('a'), ImageView::imageNamed(QString::fromLatin1(kDot)),
+                                      ImageView::imageNamed(QString::fromLatin1(kDotHighlighted)));
+    }
+    header->updatePager();
+    pictures->setContentSize(QSizeF(header->titles().size() * pictures->bounds().width(), pictures->bounds().height()));
+    if (!header->titles().isEmpty())
+        header->startTimer();
+}
+
+int HotsViewController::numberOfRows(TableView* tableView, int section)
+{
+    Q_UNUSED(section);
+    if (tableView != currentTable())
+        return 0;
+    const qsizetype n = qMax<qsizetype>(m_pgmDataDict.value(m_currentCategoryId).size() - kHeaderCount, 0);
+    return int((n + 1) / 2);
+}
+
+std::optional<qreal> HotsViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    return rowHeight(tableView->bounds().width());
+}
+
+TableViewCell* HotsViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    const QString identifier = QString::fromLatin1(kCellIdentifier);
+    TableViewCell* cell = tableView->dequeueReusableCell(identifier);
+    const qreal w = itemWidth(tableView->bounds().width());
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->setBackgroundColor(Qt::transparent);
+        for (const int tag : {kLeftItemTag, kRightItemTag}) {
+            const qreal x = tag == kLeftItemTag ? kItemLeft : w + 2 * kItemGap;
+            auto* item = new HotsSectionItemView(QRectF(x, kItemTop, w, w * kItemRatio));
+            item->setTag(tag);
+            item->setName(tag == kLeftItemTag ? QStringLiteral("leftItem") : QStringLiteral("rightItem"));
+            item->tapGesture()->addTarget([this, item](GestureRecognizer*) { showDetail(item->titleLabel()->tag()); });
+            cell->contentView()->addSubview(item);
+        }
+    }
+    const QList<ChannelModel> items = m_pgmDataDict.value(m_currentCategoryId);
+    const int n = qMax(int(items.size()) - kHeaderCount, 0);
+    const int lastRow = (n + 1) / 2 - 1;
+    for (int slot = 0; slot < 2; ++slot) {
+        auto* view = static_cast<HotsSectionItemView*>(cell->contentView()->viewWithTag(kLeftItemTag + slot));
+        if (!view)
+            continue;
+        view->setHidden(false);
+        if (slot == 1 && indexPath.row == lastRow && n % 2 == 1) {
+            view->setHidden(true);
+            continue;
+        }
+        const int itemIndex = kHeaderCount + slot + 2 * indexPath.row;
+        configChannelItemView(view, items.value(itemIndex), itemIndex);
+    }
+    return cell;
+}
+
+void HotsViewController::configChannelItemView(HotsSectionItemView* view, const ChannelModel& item, int itemIndex)
+{
+    view->configure(item);
+    view->titleLabel()->setTag(itemIndex);
+}
+
+void HotsViewController::showDetail(int itemIndex)
+{
+    QList<ChannelModel> items = m_pgmDataDict.value(m_currentCategoryId);
+    if (itemIndex < 0 || itemIndex >= items.size())
+        return;
+    ChannelModel item = items.at(itemIndex);
+    // Without a stored channel the item keeps its own name and control number.
+    if (const ChannelPtr channel = DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), m_providerId)) {
+        item.controlId = quint64(channel->controlId());
+        item.name = channel->name();
+    }
+    HotsDetailOpener::open(item, m_providerId, this);
+}
+
+void HotsViewController::hotsHeaderDidClick()
+{
+    if (!m_pgmDataDict.value(m_currentCategoryId).isEmpty())
+        showDetail(0);
+}
+
+void HotsViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+{
+    if (!decelerate)
+        updateScrollView(scrollView);
+}
+
+void HotsViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
+{
+    updateScrollView(scrollView);
+}
+
+// Only the page view turns pages; the tables scroll on their own.
+void HotsViewController::updateScrollView(ScrollView* scrollView)
+{
+    if (scrollView != m_mainContentView || scrollView->bounds().width() <= 0)
+        return;
+    const int page = int(std::floor(scrollView->contentOffset().x() / scrollView->bounds().width()));
+    if (page >= 0 && page < m_categoryArr.size() && m_categoryArr[page].cid != m_currentCategoryId)
+        selectCagegory(page);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+
+#include "news/article/MoviePlayer.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoSink;
+class MovieFrameView;
+
+// The player of the media library: decodes with QMediaPlayer, shows the frames in a view and
+// offers a tap to pause and resume as its embedded control.
+class QtMoviePlayer final : public MoviePlayer {
+    Q_OBJECT
+
+public:
+    explicit QtMoviePlayer(QObject* parent = nullptr);
+    ~QtMoviePlayer() override;
+
+    [[nodiscard]] View* view() override;
+    void setContentUrl(const QUrl& url) override;
+    [[nodiscard]] QUrl contentUrl() const override { return m_url; }
+    void setShouldAutoplay(bool autoplay) override { m_autoplay = autoplay; }
+    void prepareToPlay() override;
+    void stop() override;
+    [[nodiscard]] bool isFullscreen() const override { return m_fullscreen; }
+    void setFullscreen(bool fullscreen, bool animated) override;
+    [[nodiscard]] ControlStyle controlStyle() const override { return m_style; }
+    void setControlStyle(ControlStyle style) override;
+    [[nodiscard]] int loadState() const override;
+
+private:
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_audio = nullptr;
+    QVideoSink* m_sink = nullptr;
+    QPointer<MovieFrameView> m_view;
+    QUrl m_url;
+    ControlStyle m_style = ControlStyle::Embedded;
+    bool m_autoplay = false;
+    bool m_fullscreen = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "data/records/NewsModel.h"
+#include "platform/ui/TableViewCell.h"
+
+class NewsItemView;
+
+// A row of a news category table or a topic page: one NewsItemView filling the cell, filled
+// from a news item.
+class NewsListTableViewCell : public TableViewCell {
+    Q_OBJECT
+
+public:
+    static constexpr auto kNibName = "NewsListTableViewCell";
+    static constexpr qreal PlainRowHeight = 71;
+    static constexpr qreal PictureGroupRowHeight = 108;
+
+    explicit NewsListTableViewCell(const QString& reuseIdentifier = QString());
+
+    [[nodiscard]] NewsItemView* itemView() const { return m_itemView; }
+    // Title, thumbnail, badge and (for a picture group) pictures; list rows show no summary.
+    void configureForNews(const NewsModel& news);
+
+    // The badge of an item: the first of topic, activity (Q&A, vote, lottery), audio, video;
+    // empty when none applies.
+    [[nodiscard]] static QString badgeText(const NewsModel& news);
+    [[nodiscard]] static qreal rowHeight(const NewsModel& news);
+
+    void layoutSubviews() override;
+
+private:
+    NewsItemView* m_itemView = nullptr;
+};

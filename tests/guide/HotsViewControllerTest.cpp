@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/AppConfigure.h"
+#include "data/DBHelper.h"
+#include "data/db/Channel.h"
+#include "guide/hots/HotsDetailOpener.h"
+#include "guide/hots/HotsHeaderView.h"
+#include "guide/hots/HotsSectionItemView.h"
+#include "guide/hots/HotsViewController.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/image/ImageUrlLoader.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+using corvex::test::waitUntil;
+
+constexpr qint64 kOperator = 7;
+
+// The stand-in's posters straight from its folder.
+class PosterLoader final : public ImageUrlLoader {
+public:
+    explicit PosterLoader(QString dataDir)
+        : m_dataDir(std::move(dataDir))
+    {
+    }
+    void loadImage(const QUrl& url, QObject*, Completion done) override
+    {
+        const QString path = url.path();
+        done(path.startsWith(QLatin1String("/static/")) && !path.contains(QLatin1String("..")) ? QImage(m_dataDir + path)
+                                                                                              : QImage());
+    }
+
+private:
+    QString m_dataDir;
+};
+
+QJsonObject section(int id, const char* name, int display = 1)
+{
+    return QJsonObject{{QStringLiteral("channel_id"), QString::number(10 + id)},
+                       {QStringLiteral("lanmu_id"), id},
+                       {QStringLiteral("lanmu_name"), QString::fromUtf8(name)},
+                       {QStringLiteral("curr_column_name"), QString::fromUtf8(name)},
+                       {QStringLiteral("curr_column_time"), QStringLiteral("2026-12-13 20:00:00")},
+                       {QStringLiteral("display"), display},
+                       {QStringLiteral("dateline"), QStringLiteral("2026-12-31 23:59:59")}};
+}
+
+class HotsViewControllerTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ContentOperations::install(server);
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+    }
+    void TearDown() override
+    {
+        window()->setRootViewController(nullptr);
+        processEvents();
+        server.stop();
+        ScreenTest::TearDown();
+    }
+
+    // Categories "1" and "2"; each answers the sections set for it.
+    void serveCategories(const QHash<QString, QJsonArray>& sections)
+    {
+        server.setOperation(QStringLiteral("lanmu_cats"), [](const StandInRequest&) {
+            return StandInResponse::json(R"([{"cid":"1","name":"热门综艺"},{"cid":"2","name":"热播剧"}])");
+        });
+        server.setOperation(QStringLiteral("rec_lanmu"), [sections](const StandInRequest& request) {
+            return StandInResponse::json(
+                QJsonDocument(sections.value(request.queryValue(QStringLiteral("catid")))).toJson(QJsonDocument::Compact));
+        });
+    }
+
+    HotsViewController* showPage()
+    {
+        page = new HotsViewController();
+        page->setProviderId(kOperator);
+        window()->setRootViewController(new NavigationController(page));
+        processEvents();
+        EXPECT_TRUE(waitUntil([this] { return !page->categories().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([this] { return page->isCached(page->currentCategoryId()); }));
+        advance(0.5);
+        return page;
+    }
+
+    // Answered requests of rec_lanmu for a category (the stand-in challenges first requests).
+    [[nodiscard]] int requestsFor(const QString& key) const
+    {
+        int count = 0;
+        for (const auto& request : server.requestsFor(QStringLiteral("rec_lanmu")))
+            count += !request.header("authorization").isEmpty() && request.queryValue(QStringLiteral("catid")) == key;
+        return count;
+    }
+
+    [[nodiscard]] TableViewCell* cell(int row) const
+    {
+        return page->currentTable()->cellForRow(IndexPath::forRow(row, 0));
+    }
+
+    StandInServer server;
+    HotsViewController* page = nullptr;
+    QList<ChannelModel> opened;
+    corvex::Scoped<DBHelper> m_db{nullptr};
+    corvex::Scoped<ImageUrlLoader> m_loader{std::make_shared<PosterLoader>(server.dataDir())};
+    HotsDetailOpener::Scoped m_opener{[this](const ChannelModel& item, qint64, ViewController*) { opened.append(item); }};
+};
+
+struct RowsCase {
+    const char* name;
+    int items;
+    int rows;
+    bool rightHidden;
+};
+
+class HotsRows : public HotsViewControllerTest, public ::testing::WithParamInterface<RowsCase> {};
+
+} // namespace
+
+TEST_P(HotsRows, FirstItemGoesToTheHeaderTheOthersInPairs)
+{
+    const RowsCase& row = GetParam();
+    QJsonArray items;
+    for (int i = 0; i < row.items; ++i)
+        items.append(section(100 + i, "栏目"));
+    serveCategories({{QStringLiteral("1"), items}});
+    showPage();
+    EXPECT_EQ(page->currentTable()->numberOfRows(0), row.rows);
+    EXPECT_EQ(page->currentHeader()->titles().size(), 1);
+    if (row.rows > 0) {
+        ASSERT_NE(cell(0), nullptr);
+        EXPECT_EQ(cell(0)->contentView()->viewWithTag(501)->isHidden(), row.rightHidden);
+        EXPECT_FALSE(cell(0)->contentView()->viewWithTag(500)->isHidden());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HotsRows,
+                         ::testing::Values(RowsCase{"HeaderOnly", 1, 0, false}, RowsCase{"OneRowRightHidden", 2, 1, true},
+                                           RowsCase{"OneFullRow", 3, 1, false}, RowsCase{"TwoRows", 5, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HotsViewControllerTest, LocalCategoryAsksWithTheCityAndACachedOneSendsNothing)
+{
+    showPage(); // the sample lists "本地" (-1) first
+    ASSERT_EQ(page->currentCategoryId(), HotsViewController::kLocalCategory);
+    QByteArray query;
+    for (const auto& request : server.requestsFor(QStringLiteral("rec_lanmu")))
+        query = request.rawQuery;
+    EXPECT_EQ(query, "m=live&c=rec_lanmu&catid=local&appid=" + AppConfigure::appid().toUtf8() + "&aid="
+                         + QByteArray::number(AppConfigure::cityId()) + "&tag_id=local");
+    page->selectCagegory(1);
+    ASSERT_TRUE(waitUntil([this] { return page->isCached(1); }));
+    const int before = int(server.requestsFor(QStringLiteral("rec_lanmu")).size());
+    page->selectCagegory(0);
+    page->selectCagegory(1);
+    advance(0.5);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("rec_lanmu")).size(), before);
+}
+
+TEST_F(HotsViewControllerTest, AnswersAreFiledUnderTheCategoryAskedForAndNotAskedTwice)
+{
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "甲一"), section(2, "甲二")}},
+                     {QStringLiteral("2"), QJsonArray{section(3, "乙一"), section(4, "乙二"), section(5, "乙三")}}});
+    page = new HotsViewController();
+    window()->setRootViewController(new NavigationController(page));
+    processEvents();
+    ASSERT_TRUE(waitUntil([this] { return !page->categories().isEmpty(); }));
+    // The first category's answer is still on its way while the user goes to the second and back.
+    page->selectCagegory(1);
+    page->selectCagegory(0);
+    page->selectCagegory(1);
+    ASSERT_TRUE(waitUntil([this] { return page->isCached(1) && page->isCached(2); }));
+    advance(0.5);
+    EXPECT_EQ(requestsFor(QStringLiteral("1")), 1);
+    EXPECT_EQ(requestsFor(QStringLiteral("2")), 1);
+    ASSERT_EQ(page->itemsOf(1).size(), 2);
+    EXPECT_EQ(page->itemsOf(1).first().sectionName, QStringLiteral("甲一"));
+    ASSERT_EQ(page->itemsOf(2).size(), 3);
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("乙一")});
+}
+
+TEST_F(HotsViewControllerTest, HiddenSectionsAreLeftOutAndTheHeaderShowsTheFirstShown)
+{
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "已下线", 0), section(2, "王牌综艺"), section(3, "热播剧场")}}});
+    showPage();
+    ASSERT_EQ(page->itemsOf(1).size(), 2);
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    EXPECT_EQ(page->currentTable()->numberOfRows(0), 1);
+}
+
+TEST_F(HotsViewControllerTest, OpeningAnItemTakesTheOperatorsControlNumber)
+{
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺"), section(2, "热播剧场"), section(3, "体育赛事")}}});
+    ChannelPtr stored = DBHelper::instance().insertChannel();
+    stored->setCid(12);
+    stored->setProviderId(kOperator);
+    stored->setControlId(23);
+    stored->setValue(QStringLiteral("name"), QStringLiteral("湖南卫视"));
+    DBHelper::instance().saveContext();
+    showPage();
+
+    ASSERT_NE(cell(0), nullptr);
+    auto* left = static_cast<HotsSectionItemView*>(cell(0)->contentView()->viewWithTag(500));
+    ASSERT_TRUE(driver().tap(left));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].sectionName, QStringLiteral("热播剧场"));
+    EXPECT_EQ(opened[0].controlId, 23u);
+    EXPECT_EQ(opened[0].name, QStringLiteral("湖南卫视"));
+
+    page->hotsHeaderDidClick(); // channel 11 is not stored: the item keeps its own
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].sectionName, QStringLiteral("王牌综艺"));
+    EXPECT_EQ(opened[1].controlId, 0u);
+}
+
+TEST_F(HotsViewControllerTest, HomeLeavesThePage)
+{
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺")}}});
+    auto* root = new ViewController;
+    auto* navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    processEvents();
+    page = new HotsViewController();
+    navigation->pushViewController(page, false);
+    advance(1.0);
+    page->home();
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST(HotsSectionItem, TimesAndWidths)
+{
+    EXPECT_EQ(HotsSectionItemView::shortTime(QStringLiteral("2026-12-13 20:05:00")), QStringLiteral("20:05"));
+    EXPECT_EQ(HotsSectionItemView::shortTime(QStringLiteral("明晚")), QStringLiteral("00:00"));
+    EXPECT_DOUBLE_EQ(HotsViewController::itemWidth(320), 151);
+    EXPECT_NEAR(HotsViewController::rowHeight(375), 178.5 * 0.5666666666666667 + 7, 1e-9);
+}
+
+TEST_F(HotsViewControllerTest, HotSectionsPng)
+{
+    showPage();
+    page->selectCagegory(1);
+    ASSERT_TRUE(waitUntil([this] { return page->isCached(1); }));
+    advance(1.0);
+    EXPECT_DOUBLE_EQ(page->mainContentView()->contentOffset().x(), page->mainContentView()->bounds().width());
+    EXPECT_DOUBLE_EQ(page->mainContentView()->contentView()->geometry().x(), -page->mainContentView()->bounds().width());
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    const QString path = corvex::test::grabPng(window(), QStringLiteral("HotsViewController"));
+    EXPECT_FALSE(QImage(path).isNull());
+}

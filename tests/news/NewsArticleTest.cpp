@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include "data/DBHelper.h"
+#include "data/UserLoginManager.h"
+#include "data/records/UserModel.h"
+#include "guide/hots/HotsHeaderView.h"
+#include "news/article/ActivityView.h"
+#include "news/article/AdView.h"
+#include "news/article/GZNewsDetailViewController.h"
+#include "news/article/LumoPhotoScrollViewController.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PatternPageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "tests/news/NewsScreenFixture.h"
+
+namespace {
+
+using corvex::test::advance;
+
+constexpr quint64 kPictureArticle = 30101; // one picture, picture activity, advert
+constexpr quint64 kGalleryArticle = 30102; // seven pictures, text activity on another host, advert
+constexpr quint64 kVideoArticle = 30103;
+constexpr quint64 kAudioArticle = 30104;
+constexpr quint64 kPlainArticle = 30105; // no pictures, activity of another type, no advert
+
+class NewsArticleTest : public corvex::test::NewsScreenFixture {
+protected:
+    GZNewsDetailViewController* open(quint64 newsId)
+    {
+        auto* article = new GZNewsDetailViewController(newsId);
+        show(article, [article] { return article->newsMode().has_value(); });
+        return article;
+    }
+
+    static WebViewTestBackend* engine(GZNewsDetailViewController* article)
+    {
+        return qobject_cast<WebViewTestBackend*>(article->contentsView()->backend());
+    }
+
+    // The body finishes loading and answers its height.
+    static void finishBody(GZNewsDetailViewController* article, qreal height)
+    {
+        engine(article)->setScriptResult(QString::fromLatin1(GZNewsDetailViewController::kBodyHeightScript), height);
+        engine(article)->finishLoad();
+        advance(0.1);
+    }
+
+    void logIn(const QString& authId)
+    {
+        UserModel user;
+        user.authId = authId;
+        SessionManager::sharedSession().setUser(user);
+    }
+};
+
+} // namespace
+
+TEST_F(NewsArticleTest, SevenPicturesGiveFivePagesAndTheGalleryOnAllSeven)
+{
+    auto* article = open(kGalleryArticle);
+    HotsHeaderView* header = article->headerView();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->pagerView()->pattern(), QStringLiteral("abcde"));
+    EXPECT_EQ(header->titles().size(), 5);
+    EXPECT_EQ(header->topScrollView()->contentSize().width(), 5 * header->topScrollView()->bounds().width());
+
+    header->pagerView()->setCurrentPage(3); // the gallery still starts at the first picture
+    ASSERT_TRUE(driver().tap(header));
+    advance(1.0);
+    auto* gallery = qobject_cast<LumoPhotoScrollViewController*>(navigation->topViewController());
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ(gallery->photoCount(), 7);
+    EXPECT_EQ(gallery->currentIndex(), 0);
+}
+
+struct HeaderRow {
+    const char* name;
+    quint64 newsId;
+    bool player;
+    bool pager;
+    qreal titleY;
+    qreal bodyBelowSubtitle;
+};
+
+class ArticleHeader : public NewsArticleTest, public ::testing::WithParamInterface<HeaderRow> {};
+
+TEST_P(ArticleHeader, HeaderKindPlacesTitleAndBody)
+{
+    const HeaderRow& row = GetParam();
+    auto* article = open(row.newsId);
+    EXPECT_EQ(article->player() != nullptr, row.player);
+    EXPECT_EQ(article->headerView() != nullptr, row.pager);
+    EXPECT_DOUBLE_EQ(article->titleLabel()->frame().y(), row.titleY);
+    EXPECT_DOUBLE_EQ(article->contentsView()->frame().y() - article->subTitleLabel()->frame().y(), row.bodyBelowSubtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ArticleHeader,
+                         ::testing::Values(HeaderRow{"Pictures", kGalleryArticle, false, true, 254, 330},
+                                           HeaderRow{"Video", kVideoArticle, true, false, 254, 330},
+                                           HeaderRow{"AudioLikeVideo", kAudioArticle, true, false, 254, 330},
+                                           HeaderRow{"NoHeader", kPlainArticle, false, false, 30, 310}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NewsArticleTest, MediaIsPlayedOnlyFromTheWeb)
+{
+    auto* article = open(kAudioArticle);
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players[0]->contentUrl(), QUrl(server.baseUrl() + QStringLiteral("/static/media/30104.mp3")));
+    EXPECT_TRUE(players[0]->autoplays);
+    EXPECT_EQ(players[0]->prepared, 1);
+    EXPECT_EQ(article->playbackErrorLabel(), nullptr);
+
+    players[0]->finish(MoviePlayer::FinishReason::Error);
+    ASSERT_NE(article->playbackErrorLabel(), nullptr);
+    EXPECT_EQ(article->playbackErrorLabel()->text(), QStringLiteral("播放出错，请稍候重试"));
+    EXPECT_EQ(players[0]->controlStyle(), MoviePlayer::ControlStyle::None);
+    EXPECT_FALSE(players[0]->isFullscreen());
+}
+
+TEST_F(NewsArticleTest, AFileMediaPathIsNeverPlayed)
+{
+    server.setOperation(QStringLiteral("news_details"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"id":9,"title":"x","type":2,"filePath":"file:///etc/passwd"})");
+    });
+    auto* article = open(9);
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_TRUE(players[0]->contentUrl().isEmpty());
+    EXPECT_EQ(players[0]->prepared, 0);
+    ASSERT_NE(article->playbackErrorLabel(), nullptr);
+    EXPECT_EQ(article->playbackErrorLabel()->text(), QStringLiteral("播放出错，请稍候重试"));
+}
+
+TEST_F(NewsArticleTest, ShortBodyStillGets120AndCardsFollowIt)
+{
+    auto* article = open(kPictureArticle);
+    EXPECT_FALSE(engine(article)->isJavaScriptEnabled());
+    ASSERT_NE(article->activityView(), nullptr);
+    ASSERT_NE(article->adView(), nullptr);
+    EXPECT_DOUBLE_EQ(article->activityView()->frame().height(), 136);
+    finishBody(article, 40);
+    EXPECT_TRUE(article->isContentHeightCalc());
+    const QRectF body = article->contentsView()->frame();
+    EXPECT_DOUBLE_EQ(body.height(), 120);
+    EXPECT_DOUBLE_EQ(article->activityView()->frame().y(), body.bottom());
+    EXPECT_DOUBLE_EQ(article->adView()->frame().y(), article->activityView()->frame().bottom() + 8);
+}
+
+TEST_F(NewsArticleTest, CardPicturesArrivingAfterTheBodyMoveTheCardsAndGrowThePage)
+{
+    auto* article = open(kPictureArticle); // activity picture 600 x 300, advert 560 x 140
+    finishBody(article, 400);
+    const qreal laidOut = article->scrollView()->contentSize().height();
+    ActivityView* activity = article->activityView();
+    AdView* advert = article->adView();
+    // The cards fetch their pictures when first drawn (scrolled into view).
+    static_cast<void>(activity->grab());
+    static_cast<void>(advert->grab());
+    advance(0.5);
+    ASSERT_TRUE(activity->isPictureArrived());
+    ASSERT_TRUE(advert->isLoad());
+    EXPECT_DOUBLE_EQ(activity->frame().height(), 166);
+    EXPECT_DOUBLE_EQ(activity->frame().y(), article->contentsView()->frame().bottom() + 8);
+    EXPECT_DOUBLE_EQ(advert->frame().height(), 72);
+    EXPECT_DOUBLE_EQ(advert->frame().y(), activity->frame().bottom() + 8);
+    EXPECT_GT(article->scrollView()->contentSize().height(), laidOut);
+    EXPECT_GE(article->scrollView()->contentSize().height(), advert->frame().bottom());
+}
+
+struct CardRowCase {
+    const char* name;
+    quint64 actType;
+    qreal activityHeight; // 0: no card
+};
+
+class ActivityCardKind : public NewsArticleTest, public ::testing::WithParamInterface<CardRowCase> {};
+
+TEST_P(ActivityCardKind, ActTypeSizesTheCardAndTheAdvertFollows)
+{
+    const CardRowCase& row = GetParam();
+    server.setOperation(QStringLiteral("news_details"), [&row](const StandInRequest&) {
+        const QString body = QStringLiteral(R"({"id":12,"title":"卡片","content":"<p>正文</p>","advertObj":{"adImg":"http://127.0.0.1:1/static/ads/none.png"},"activeObj":{"actType":%1,"actTitle":"活动","actTag":"投票"}})")
+                                 .arg(row.actType);
+        return StandInResponse::json(body.toUtf8());
+    });
+    auto* article = open(12);
+    if (row.activityHeight == 0) {
+        EXPECT_EQ(article->activityView(), nullptr);
+    } else {
+        ASSERT_NE(article->activityView(), nullptr);
+        EXPECT_DOUBLE_EQ(article->activityView()->frame().height(), row.activityHeight);
+    }
+    finishBody(article, 300);
+    ASSERT_NE(article->adView(), nullptr);
+    const qreal above = row.activityHeight == 0 ? article->contentsView()->frame().bottom()
+                                                : article->activityView()->frame().bottom();
+    EXPECT_DOUBLE_EQ(article->adView()->frame().y(), above + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ActivityCardKind,
+                         ::testing::Values(CardRowCase{"PictureCard", 1, 136}, CardRowCase{"TextCard", 2, 70},
+                                           CardRowCase{"None", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NewsArticleTest, FavouritingTwiceDeletesTheRow)
+{
+    auto* article = open(kPictureArticle);
+    Button* favourite = article->favoriteButton();
+    EXPECT_FALSE(favourite->isSelected());
+    ASSERT_TRUE(driver().tap(favourite));
+    EXPECT_TRUE(favourite->isSelected());
+    EXPECT_TRUE(DBHelper::instance().isFavoriteNews(kPictureArticle));
+    ASSERT_TRUE(driver().tap(favourite));
+    EXPECT_FALSE(favourite->isSelected());
+    EXPECT_FALSE(DBHelper::instance().isFavoriteNews(kPictureArticle));
+}
+
+TEST_F(NewsArticleTest, ArticleWithoutIdCannotBeFavourited)
+{
+    server.setOperation(QStringLiteral("news_details"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"title":"无编号"})");
+    });
+    auto* article = open(77);
+    article->favoriteNews();
+    EXPECT_FALSE(article->favoriteButton()->isSelected());
+    EXPECT_FALSE(DBHelper::instance().isFavoriteNews(0));
+}
+
+TEST_F(NewsArticleTest, LinksInTheBodyOpenTheBrowserNotTheBody)
+{
+    auto* article = open(kPictureArticle);
+    finishBody(article, 400);
+    const int loads = int(engine(article)->loads().size());
+    WebNavigationAction click;
+    click.url = QUrl(QStringLiteral("https://news.example.org/more.html"));
+    click.type = WebNavigationType::LinkClicked;
+    EXPECT_FALSE(engine(article)->simulateNavigation(click));
+    EXPECT_EQ(browserPages, QStringList{QStringLiteral("https://news.example.org/more.html")});
+    WebNavigationAction script;
+    script.url = QUrl(QStringLiteral("javascript:alert(1)"));
+    EXPECT_FALSE(engine(article)->simulateNavigation(script));
+    EXPECT_EQ(browserPages.size(), 1);
+    EXPECT_EQ(engine(article)->loads().size(), loads);
+}
+
+TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
+{
+    logIn(QStringLiteral("u-8842"));
+    auto* own = open(kPictureArticle);
+    own->handleAcitivyTap();
+    auto* other = open(kGalleryArticle);
+    other->handleAcitivyTap();
+    ASSERT_EQ(browserPages.size(), 2);
+    EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html&uid=u-8842&client=iphone"));
+    EXPECT_EQ(browserPages[1], QStringLiteral("https://activity.example.org/lantern?id=5"));
+}
+
+TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheArticle)
+{
+    auto* article = open(kPictureArticle);
+    article->handleAcitivyTap();
+    advance(1.0);
+    const auto presented = [&] {
+        return article->presentedViewController() ? article->presentedViewController() : navigation->presentedViewController();
+    };
+    EXPECT_NE(presented(), nullptr);
+    UserLoginManager::getInstance().loginDidCancel();
+    advance(1.0);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), article);
+    EXPECT_TRUE(browserPages.isEmpty());
+}
+
+TEST_F(NewsArticleTest, AdvertOpensItsLinkAndShareUsesTheThumbnail)
+{
+    auto* article = open(kPictureArticle);
+    article->handleAdTap();
+    EXPECT_EQ(browserPages, QStringList{server.baseUrl() + QStringLiteral("/static/pages/poetry.html")});
+    article->share();
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0].title, QStringLiteral("《中国诗词大会》第六季总决赛今晚开播"));
+    EXPECT_EQ(shares[0].webUrl, server.baseUrl() + QStringLiteral("/static/pages/news/30101.html"));
+    EXPECT_EQ(shares[0].image.size(), QSize(320, 240));
+}
+
+TEST(NewsArticlePaths, OnlyPlainFileNamesAreReadLocally)
+{
+    EXPECT_TRUE(GZNewsDetailViewController::localPicturePath(QStringLiteral("../x")).isEmpty());
+    EXPECT_TRUE(GZNewsDetailViewController::localPicturePath(QStringLiteral("a/b.png")).isEmpty());
+    EXPECT_TRUE(GZNewsDetailViewController::localPicturePath(QStringLiteral("..")).isEmpty());
+    EXPECT_TRUE(GZNewsDetailViewController::localPicturePath(QStringLiteral("")).isEmpty());
+    EXPECT_TRUE(GZNewsDetailViewController::localPicturePath(QStringLiteral("b.png")).endsWith(QStringLiteral("/Library/UGCFile/b.png")));
+}
+
+TEST(NewsArticleText, SourceLineAndPage)
+{
+    NewsModel news;
+    news.createDate = QStringLiteral("2026-12-12 20:05:00");
+    EXPECT_EQ(GZNewsDetailViewController::sourceLine(news), news.createDate);
+    news.source = QStringLiteral("央视网");
+    EXPECT_EQ(GZNewsDetailViewController::sourceLine(news), QStringLiteral("央视网\t 2026-12-12 20:05:00"));
+    const QString page = GZNewsDetailViewController::articleHtml(QStringLiteral("<p>正文</p>"));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<html><head><style>body { background-color: f0f0f0; text-align: justify;")));
+    EXPECT_TRUE(page.endsWith(QStringLiteral("<p>正文</p></body></html>")));
+}
+
+TEST_F(NewsArticleTest, ArticlePng)
+{
+    auto* article = open(kPictureArticle);
+    finishBody(article, 180);
+    advance(1.0);
+    const QString path = corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController"));
+    EXPECT_FALSE(QImage(path).isNull());
+
+    // Further down: the lines over the body, the body, then the activity and advert cards.
+    static_cast<void>(article->activityView()->grab());
+    static_cast<void>(article->adView()->grab());
+    advance(0.5);
+    ScrollView* page = article->scrollView();
+    page->setContentOffset(QPointF(0, page->contentSize().height() - page->bounds().height()));
+    advance(0.5);
+    const QString lower = corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController_cards"));
+    EXPECT_FALSE(QImage(lower).isNull());
+}
