@@ -11,6 +11,8 @@
 
 #include "app/AppConfigure.h"
 #include "app/AppInstall.h"
+#include "app/HomeCenter.h"
+#include "app/SettingViewController.h"
 #include "app/RunSampleData.h"
 #include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
@@ -24,6 +26,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/AppFonts.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
@@ -42,16 +45,20 @@ bool hasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The remote section becomes the app's home: the window's root
-// becomes a side drawer with the remote home in the centre and the settings on the left (a
-// placeholder page until the settings screen exists).
+// The remote section becomes the app's home: the window's root becomes a side drawer with the
+// remote home in the centre and the settings menu on the left (a placeholder page when no
+// settings layout is registered).
 void showRCHome(Window& window)
 {
     ViewController* center = SceneRegistry::instance().instantiateScene(QString::fromLatin1(kHomeStoryboard),
                                                                         QString::fromLatin1(kHomeScene));
     if (!center)
         center = new CXPlaceholderViewController(QString::fromLatin1(kHomeScene));
-    auto* left = new CXPlaceholderViewController(QString::fromUtf8(kSettingsPlaceholder));
+    HomeCenter::setCurrentCenterViewController(center);
+    ViewController* left =
+        NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(SettingViewController::kLayoutName));
+    if (!left)
+        left = new CXPlaceholderViewController(QString::fromUtf8(kSettingsPlaceholder));
     window.setRootViewController(new SideDrawerController(center, left), true);
 }
 
