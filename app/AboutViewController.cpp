@@ -23,7 +23,7 @@
 namespace {
 
 constexpr auto kBackground = "rDBg@3x.png";
-constexpr auto kMenuPicture = "icon_set";
+constexpr auto kMenuPicture = "icon_back_white";
 constexpr auto kBackArrow = "btn_back_arrow";
 constexpr auto kAboutResource = "AboutInfo";
 constexpr auto kMailBodyStart = "\n\n\n\nDebug Info:\n-------\n";
@@ -147,6 +147,10 @@ void AboutViewController::viewDidLoad()
         m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackArrow)));
         m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { pop(); });
     }
+    // The text starts under the build number, however long it is.
+    QRectF info = m_infoLabel->frame();
+    info.setHeight(qMin(info.height(), m_infoLabel->sizeThatFits(QSizeF(info.width(), info.height())).height()));
+    m_infoLabel->setFrame(info);
     m_versionLabel->setText(QStringLiteral("Version %1").arg(Utils::appVersion()));
     m_buildNumber->setText(QStringLiteral("Build %1").arg(Utils::appBuildVersion()));
 }

@@ -1,6 +1,7 @@
 #include "data/UserInfoViewController.h"
 
 #include <QJsonObject>
+#include <QPlainTextEdit>
 
 #include "app/HomeCenter.h"
 #include "app/HudView.h"
@@ -216,6 +217,8 @@ void UserInfoViewController::viewDidLoad()
     for (TextField* field : {m_nicknameField.data(), m_phoneField.data(), m_receiverField.data(), m_postNumField.data()})
         field->setTextColor(Qt::white);
     m_addressTextView->setTextColor(Qt::white);
+    m_addressTextView->setBackgroundColor(Qt::transparent);
+    m_addressTextView->editor()->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; color: white; }"));
     updateUI();
     requestUserInfoByUid(m_user.authId);
 }

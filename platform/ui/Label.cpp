@@ -37,7 +37,10 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
         laid.height = lineHeight;
         return laid;
     }
-    QTextLayout layout(text, font);
+    // A text layout breaks lines only at the line separator, not at "\n".
+    QString prepared = text;
+    prepared.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(prepared, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -59,7 +62,7 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
             break;
         }
         QString line = text.mid(ranges[i].first, ranges[i].second);
-        while (line.endsWith(QLatin1Char('\n')))
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QChar::LineSeparator))
             line.chop(1);
         laid.lines << line;
     }

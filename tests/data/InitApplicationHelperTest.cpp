@@ -12,6 +12,10 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
+#include "app/BrowserServices.h"
+#include "app/DrawerServices.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -82,6 +86,11 @@ protected:
     }
 
     StandInServer server;
+    // installData registers the data folder's layouts; they stay in the test's own registry.
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SharingClient> sharing;
+    BrowserServices::Scoped browserServices{BrowserServices{}};
+    DrawerServices::Scoped drawerServices{DrawerServices{}};
     InitApplicationHelper helper{QStringLiteral("")};
 };
 
