@@ -40,6 +40,11 @@ QUrl MailComposer::mailtoUrl(const QString& subject, const QString& body, const 
 void MailComposer::compose(const QString& subject, const QString& body, const QStringList& recipients, bool bodyIsHtml,
                            const Completion& completion)
 {
+    if (m_scripted) {
+        if (completion)
+            completion(*m_scripted);
+        return;
+    }
     const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, bodyIsHtml));
     if (completion)
         completion(opened ? Result::Saved : Result::Failed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ public:
     void compose(const QString& subject, const QString& body, const QStringList& recipients, bool bodyIsHtml,
                  const Completion& completion);
 
+    // Tests: the result every composed mail reports, without opening anything.
+    void setScriptedResult(std::optional<Result> result) { m_scripted = result; }
+
 private:
     bool m_canSendMail = true;
+    std::optional<Result> m_scripted;
 };

@@ -99,6 +99,32 @@ TEST_F(DrawerScreensTest, WritingAMailOpensAMailtoToTheServiceAddress)
     EXPECT_TRUE(query.queryItemValue("body", QUrl::FullyDecoded).startsWith("\n\n\n\nDebug Info:\n-------\n"));
 }
 
+struct MailRow {
+    const char* name;
+    MailComposer::Result result;
+    QString shown; // empty: nothing
+};
+
+class AboutMailResultTest : public DrawerScreensTest, public ::testing::WithParamInterface<MailRow> {};
+
+TEST_P(AboutMailResultTest, ReportsHowTheMailEnded)
+{
+    mail->setScriptedResult(GetParam().result);
+    showAbout();
+    contact(AboutViewController::WriteMail);
+    if (GetParam().shown.isEmpty())
+        EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    else
+        EXPECT_EQ(ProgressOverlay::shared().status(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AboutMailResultTest,
+                         ::testing::Values(MailRow{"Sent", MailComposer::Result::Sent, QString::fromUtf8("邮件发送成功，谢谢您的反馈！")},
+                                           MailRow{"Failed", MailComposer::Result::Failed, QString::fromUtf8("邮件发送失败，请重试！")},
+                                           MailRow{"Saved", MailComposer::Result::Saved, {}},
+                                           MailRow{"Cancelled", MailComposer::Result::Cancelled, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DrawerScreensTest, WithoutAMailProgramTheMailIsNotComposed)
 {
     mail->setCanSendMail(false);

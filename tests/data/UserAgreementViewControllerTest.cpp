@@ -22,6 +22,8 @@ protected:
         advance(0.5);
         auto* agreement = new UserAgreementViewController;
         navigation->pushViewController(agreement, false);
+        // The answer arrives on a later turn of the event loop at the earliest.
+        statusWhileAsking = overlay().status();
         advance(0.5);
         return agreement;
     }
@@ -30,12 +32,13 @@ protected:
         return qobject_cast<WebViewTestBackend*>(screen->webView()->backend())->loads();
     }
     NavigationController* navigation = nullptr;
+    QString statusWhileAsking;
 };
 
 TEST_F(UserAgreementViewControllerTest, ShowsTheServersHtmlWithoutABaseAddress)
 {
     UserAgreementViewController* screen = open();
-    EXPECT_EQ(overlay().status(), "Loading");
+    EXPECT_EQ(statusWhileAsking, "Loading");
     EXPECT_TRUE(waitUntil([&] { return !loads(screen).isEmpty(); }));
     const auto load = loads(screen).first();
     EXPECT_EQ(load.kind, WebViewTestBackend::Load::Kind::HTML);
