@@ -11,10 +11,21 @@ public:
     static constexpr auto kDemoPath = "/web/demo.html";
     static constexpr auto kFramePath = "/web/frame.html";
     static constexpr auto kWhoAmIPath = "/web/whoami.html";
+    // The maker's pages the drawer's menu opens, and the download page shares point at.
+    static constexpr auto kHelpPath = "/help/all/ios/1002/10100.html";
+    static constexpr auto kFeedbackPath = "/help/all/ios/1002/feedback.html";
+    static constexpr auto kMallPath = "/mobile.php"; // with mod=mall&code=mallindex
+    static constexpr auto kDownloadPath = "/dcorvex";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
     [[nodiscard]] static QByteArray framePage();
     // The values are shown as text, never as markup.
     [[nodiscard]] static QByteArray whoAmIPage(const QString& uid, const QString& client);
+    [[nodiscard]] static QByteArray helpPage();
+    // The feedback form names the user it will answer (shown as text).
+    [[nodiscard]] static QByteArray feedbackPage(const QString& uid);
+    // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
+    [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
+    [[nodiscard]] static QByteArray downloadPage();
 };
