@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
 
 #include "app/SettingViewController.h"
 #include "data/RequestHelper.h"
 #include "data/UserInfoViewController.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TextView.h"
@@ -168,6 +173,35 @@ TEST_F(UserInfoViewControllerTest, LogoutBringsTheHomeBackAndTheMenuReadsLoggedO
     drawer->openLeft(false);
     advance(0.5);
     EXPECT_EQ(menu->titleArr().value(SettingViewController::User), QString::fromUtf8("用户登录"));
+}
+
+TEST_F(UserInfoViewControllerTest, TheKeyboardMovesTheFormOnlyInEditMode)
+{
+    open();
+    const auto postKeyboard = [] {
+        NotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(KeyboardNotifications::kDidChangeFrame), {},
+            {{QString::fromLatin1(KeyboardNotifications::kKeyboardFrameEndKey), QRectF(0, 407, 375, 260)}});
+    };
+    postKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 0);
+    driver().tap(profile->editButton());
+    postKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 260);
+    profile->hideKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 0);
+}
+
+TEST_F(UserInfoViewControllerTest, TheReturnKeyMovesToTheNextFieldOfItsPair)
+{
+    open();
+    driver().tap(profile->editButton());
+    profile->nicknameField()->becomeFirstResponder();
+    QTest::keyClick(profile->nicknameField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(profile->phoneField()->isEditing());
+    profile->receiverField()->becomeFirstResponder();
+    QTest::keyClick(profile->receiverField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(profile->postNumField()->isEditing());
 }
 
 TEST_F(UserInfoViewControllerTest, PictureInEditMode)
