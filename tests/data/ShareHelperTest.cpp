@@ -102,6 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareStateRow{"MailWithoutMailProgram", SocialPlatform::Mail, false, false, {QString::fromUtf8("分享失败")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ShareHelperTest, SharingToOneTargetSkipsTheSheet)
+{
+    helper.shareTo(SocialPlatform::Mail, QString::fromUtf8("新闻"), QString::fromUtf8("正文"), "http://x.example.org/n/1", QImage());
+    advance(0.5);
+    EXPECT_EQ(sharing->sheet(), nullptr);
+    ASSERT_EQ(opener->opened().size(), 1);
+    EXPECT_TRUE(QUrlQuery(opener->opened().first()).queryItemValue("body", QUrl::FullyDecoded).contains(QString::fromUtf8("【新闻】 正文")));
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("分享成功")});
+}
+
 TEST_F(ShareHelperTest, ACancelledSheetShowsNothing)
 {
     helper.sharedWithTitle("A", QStringLiteral("B"), "http://x.example.org/p", QImage());
