@@ -219,7 +219,7 @@ void AboutViewController::actionSheetClickedButtonAtIndex(int index)
             HudView::showWaring(localized("邮件尚未配置！"));
             return;
         }
-        composer.compose(feedbackSubject(), feedbackBody(), {serviceMail()}, false, [](MailComposer::Result result) {
+        composer.compose(feedbackSubject(), feedbackBody(), {serviceMail()}, MailComposer::BodyFormat::PlainText, [](MailComposer::Result result) {
             if (result == MailComposer::Result::Sent)
                 HudView::showMessage(localized("邮件发送成功，谢谢您的反馈！"));
             else if (result == MailComposer::Result::Failed)

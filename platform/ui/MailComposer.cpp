@@ -17,10 +17,10 @@ MailComposer& MailComposer::instance()
     return *seam().get();
 }
 
-QUrl MailComposer::mailtoUrl(const QString& subject, const QString& body, const QStringList& recipients, bool bodyIsHtml)
+QUrl MailComposer::mailtoUrl(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format)
 {
     QString text = body;
-    if (bodyIsHtml) {
+    if (format == BodyFormat::Html) {
         QTextDocument document;
         document.setHtml(body);
         text = document.toPlainText();
@@ -37,7 +37,7 @@ QUrl MailComposer::mailtoUrl(const QString& subject, const QString& body, const 
     return url;
 }
 
-void MailComposer::compose(const QString& subject, const QString& body, const QStringList& recipients, bool bodyIsHtml,
+void MailComposer::compose(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format,
                            const Completion& completion)
 {
     if (m_scripted) {
@@ -45,7 +45,7 @@ void MailComposer::compose(const QString& subject, const QString& body, const QS
             completion(*m_scripted);
         return;
     }
-    const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, bodyIsHtml));
+    const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, format));
     if (completion)
         completion(opened ? Result::Saved : Result::Failed);
 }

@@ -15,6 +15,7 @@
 class MailComposer final {
 public:
     enum class Result { Cancelled, Saved, Sent, Failed };
+    enum class BodyFormat { PlainText, Html };
     using Completion = std::function<void(Result result)>;
 
     [[nodiscard]] static MailComposer& instance();
@@ -27,9 +28,9 @@ public:
 
     // The "mailto:" address of a mail; an HTML body is reduced to its text.
     [[nodiscard]] static QUrl mailtoUrl(const QString& subject, const QString& body, const QStringList& recipients,
-                                        bool bodyIsHtml = false);
+                                        BodyFormat format = BodyFormat::PlainText);
     // Opens the mail through the URL opener and reports the result once.
-    void compose(const QString& subject, const QString& body, const QStringList& recipients, bool bodyIsHtml,
+    void compose(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format,
                  const Completion& completion);
 
     // Tests: the result every composed mail reports, without opening anything.

@@ -154,7 +154,7 @@ void SharingClient::share(SocialPlatform platform, const ShareContent& content, 
     const ShareContent forPlatform = content.forPlatform(platform);
     if (platform == SocialPlatform::Mail) {
         MailComposer::instance().compose(forPlatform.mailSubject, forPlatform.mailBody.isEmpty() ? forPlatform.text : forPlatform.mailBody,
-                                         {}, forPlatform.mailBodyIsHtml, [handler, platform](MailComposer::Result result) {
+                                         {}, forPlatform.mailBodyIsHtml ? MailComposer::BodyFormat::Html : MailComposer::BodyFormat::PlainText, [handler, platform](MailComposer::Result result) {
                                              const ShareState state = result == MailComposer::Result::Failed ? ShareState::Fail : ShareState::Success;
                                              later([handler, platform, state] {
                                                  if (handler)

@@ -29,7 +29,7 @@ TEST_F(DesktopServicesTest, MailtoKeepsSubjectBodyAndRecipientWhole)
 
 TEST_F(DesktopServicesTest, AnHtmlBodyTravelsAsItsText)
 {
-    const QUrl url = MailComposer::mailtoUrl("s", "<p>hello <b>you</b></p>", {}, true);
+    const QUrl url = MailComposer::mailtoUrl("s", "<p>hello <b>you</b></p>", {}, MailComposer::BodyFormat::Html);
     EXPECT_EQ(QUrlQuery(url).queryItemValue("body", QUrl::FullyDecoded), "hello you");
 }
 
@@ -39,10 +39,10 @@ TEST_F(DesktopServicesTest, AComposedMailIsSavedWhenTheDesktopTookItAndFailedOth
     corvex::Scoped<UrlOpener> opener(std::make_shared<UrlOpener>([&](const QUrl&) { return takes; }));
     MailComposer composer;
     std::optional<MailComposer::Result> result;
-    composer.compose("s", "b", {"x@example.org"}, false, [&](MailComposer::Result r) { result = r; });
+    composer.compose("s", "b", {"x@example.org"}, MailComposer::BodyFormat::PlainText, [&](MailComposer::Result r) { result = r; });
     EXPECT_EQ(result, MailComposer::Result::Saved);
     takes = false;
-    composer.compose("s", "b", {"x@example.org"}, false, [&](MailComposer::Result r) { result = r; });
+    composer.compose("s", "b", {"x@example.org"}, MailComposer::BodyFormat::PlainText, [&](MailComposer::Result r) { result = r; });
     EXPECT_EQ(result, MailComposer::Result::Failed);
     EXPECT_EQ(opener->opened().size(), 2);
 }
