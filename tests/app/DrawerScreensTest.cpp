@@ -235,11 +235,20 @@ TEST_F(HelpViewControllerTest, TheQQButtonRunsTheChat)
     EXPECT_EQ(chats, 1);
 }
 
-TEST_F(HelpViewControllerTest, PictureAtWidth320)
+// A phone of 320 points: the window is made at that size.
+class NarrowHelpTest : public HelpViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        AppInfo::instance().setScreenSize(QSizeF(320, 568));
+        HelpViewControllerTest::SetUp();
+    }
+};
+
+TEST_F(NarrowHelpTest, PictureAtWidth320)
 {
-    AppInfo::instance().setScreenSize(QSizeF(320, 568));
-    window()->resize(320, 568);
     push();
+    EXPECT_EQ(window()->frame().width(), 320);
     EXPECT_EQ(help->qqButton()->frame().width(), 250);
     corvex::test::grabPng(window(), QStringLiteral("HelpViewController_320"));
 }
