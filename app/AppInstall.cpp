@@ -2,6 +2,7 @@
 
 #include "app/BrowserSlot.h"
 #include "app/NavigationBarFixedHeight.h"
+#include "app/SettingViewController.h"
 #include "app/ScrollViewPanGestureEvent.h"
 #include "app/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
@@ -25,4 +26,5 @@ void installApp()
     BrowserSlot::setMaker(makeBrowser);
     SoundOutputDevices::setBrowserMaker(makeBrowser);
     WelcomeViewController::registerNib();
+    SettingViewController::registerNib();
 }

@@ -2,6 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/BrowserServices.h"
+#include "app/DrawerServices.h"
+#include "app/HelpViewController.h"
 #include "app/SplashRequestSlot.h"
 #include "app/StartupServices.h"
 #include "data/RequestAnswer.h"
@@ -9,6 +11,14 @@
 #include "data/LoginHandlers.h"
 #include "data/LoginPlaceholderViewController.h"
 #include "data/PushHelper.h"
+#include "data/LoginViewController.h"
+#include "data/ShareHelper.h"
+#include "data/SocialAccountListViewController.h"
+#include "data/UserInfoViewController.h"
+#include "platform/core/Configuration.h"
+#include "platform/image/ImageNamed.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SharingClient.h"
 #include "data/SessionManager.h"
 #include "data/UserLoginManager.h"
 #include "data/records/UserModel.h"
@@ -35,10 +45,69 @@ ViewController* makeLoginScreen(std::function<void()> onSuccess, std::function<v
     return login;
 }
 
+void shareFromBrowser(const BrowserServices::Share& share, ViewController* from)
+{
+    const std::optional<QString> text = share.text.isEmpty() ? std::nullopt : std::optional<QString>(share.text);
+    if (!share.imageUrl.isEmpty())
+        ShareHelper::instance().shareWithTitle(share.title, text, share.webUrl, share.imageUrl, from);
+    else
+        ShareHelper::instance().sharedWithTitle(share.title, text, share.webUrl, imageNamed(share.imageName), from);
+}
+
+QString drawerUserTitle()
+{
+    const SessionManager& session = SessionManager::sharedSession();
+    if (!session.isLogin() || !session.user())
+        return QString();
+    const UserModel& user = *session.user();
+    if (!user.nickname.isEmpty())
+        return user.nickname;
+    if (!user.username.isEmpty())
+        return user.username;
+    return QLatin1String("");
+}
+
+ViewController* drawerLogin()
+{
+    ViewController* login =
+        NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
+    if (!login)
+        login = new LoginPlaceholderViewController;
+    auto* navigation = new NavigationController(login);
+    navigation->setNavigationBarHidden(true);
+    return navigation;
+}
+
+ViewController* drawerUserInfo()
+{
+    const auto& user = SessionManager::sharedSession().user();
+    if (!user)
+        return nullptr;
+    return new UserInfoViewController(*user);
+}
+
+// The sharing client learns the app's platforms and keys once; keys are never logged.
+void connectSharingPlatforms()
+{
+    const Configuration& config = Configuration::instance();
+    SharingClient& client = SharingClient::instance();
+    client.connectPlatform(SocialPlatform::SinaWeibo, config.string(QString::fromLatin1(Configuration::kWeiboAppKey)));
+    client.connectPlatform(SocialPlatform::TencentWeibo, config.string(QString::fromLatin1(Configuration::kShareAppKey)));
+    client.connectPlatform(SocialPlatform::WeChatSession, config.string(QString::fromLatin1(Configuration::kWeChatAppId)));
+    client.connectPlatform(SocialPlatform::WeChatTimeline, config.string(QString::fromLatin1(Configuration::kWeChatAppId)));
+    client.connectPlatform(SocialPlatform::QQ, config.string(QString::fromLatin1(Configuration::kQQAppId)));
+    client.connectPlatform(SocialPlatform::Mail, QString());
+    client.connectPlatform(SocialPlatform::SMS, QString());
+}
+
 } // namespace
 
 void installData()
 {
+    LoginViewController::registerNib();
+    UserInfoViewController::registerNib();
+    connectSharingPlatforms();
+    HelpViewController::setQQChat([] { ShareHelper::instance().sendToQQWPA(); });
     // Content requests that act as the user send the session's id.
     RequestHelper::shareRequestHelper().setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
     AppServices::setInitRequest([](AppServices::InitCompletion complete) {
@@ -51,7 +120,13 @@ void installData()
     BrowserServices services;
     services.userId = sessionUserId;
     services.makeLogin = makeLoginScreen;
+    services.share = shareFromBrowser;
     BrowserServices::install(std::move(services));
+    DrawerServices drawer;
+    drawer.userTitle = drawerUserTitle;
+    drawer.makeLogin = drawerLogin;
+    drawer.makeUserInfo = drawerUserInfo;
+    DrawerServices::install(std::move(drawer));
     SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) {
         RequestHelper::shareRequestHelper().requestSplashImages(
             [answer = std::move(answer)](bool ok, const RequestAnswer& answerOrError) {

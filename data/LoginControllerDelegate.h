@@ -6,6 +6,9 @@ public:
     virtual ~LoginControllerDelegate() = default;
     virtual void loginSuccess() {}
     virtual void loginDidCancel() {}
+    // Whether the answers above are the delegate's own; without one the screen falls back.
+    [[nodiscard]] virtual bool answersLoginSuccess() const { return true; }
+    [[nodiscard]] virtual bool answersLoginDidCancel() const { return true; }
 };
 
 // A login screen takes the screen to answer to.

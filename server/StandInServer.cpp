@@ -184,6 +184,22 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         res.set_content(html->toStdString(), "text/html; charset=utf-8");
     });
+    const auto html = [](httplib::Response& res, const QByteArray& page) {
+        res.set_content(page.toStdString(), "text/html; charset=utf-8");
+    };
+    m_server->Get(StandInWebPages::kHelpPath, [html](const httplib::Request&, httplib::Response& res) {
+        html(res, StandInWebPages::helpPage());
+    });
+    m_server->Get(StandInWebPages::kFeedbackPath, [html](const httplib::Request& req, httplib::Response& res) {
+        html(res, StandInWebPages::feedbackPage(QString::fromStdString(req.get_param_value("uid"))));
+    });
+    m_server->Get(StandInWebPages::kMallPath, [html](const httplib::Request& req, httplib::Response& res) {
+        html(res, StandInWebPages::mallPage(QString::fromStdString(req.get_param_value("mod")),
+                                            QString::fromStdString(req.get_param_value("code"))));
+    });
+    m_server->Get(StandInWebPages::kDownloadPath, [html](const httplib::Request&, httplib::Response& res) {
+        html(res, StandInWebPages::downloadPage());
+    });
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
     m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {

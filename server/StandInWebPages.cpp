@@ -59,3 +59,45 @@ QByteArray StandInWebPages::attributionPage(const QString& partner)
         .arg(safe)
         .toUtf8();
 }
+
+QByteArray StandInWebPages::helpPage()
+{
+    const QString body = QStringLiteral(
+        "<h2>使用帮助</h2>"
+        "<h3>一、连接岚拓控键</h3><p>把岚拓控键插入手机的耳机孔，在弹出的选择框里选择控键的型号。</p>"
+        "<h3>二、添加遥控器</h3><p>在首页点“添加遥控器”，选择设备类型和品牌，按提示试按几个键，能控制电器就保存。</p>"
+        "<h3>三、一键换台</h3><p>在节目单里点节目图标，手机会把频道号发给机顶盒。如果换到的频道不对，请在帮助页更新频道表。</p>"
+        "<h3>四、按键没有反应</h3><p>请把手机音量调到最大，并让控键对准电器的接收窗口，距离不超过五米。</p>");
+    return page(QStringLiteral("使用帮助"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::feedbackPage(const QString& uid)
+{
+    const QString who = uid.isEmpty() ? QStringLiteral("游客") : uid.toHtmlEscaped();
+    const QString body = QStringLiteral(
+        "<h2>用户反馈</h2><p>反馈账号：%1</p>"
+        "<form onsubmit='return false'><p><textarea rows='6' style='width:100%' placeholder='请描述你遇到的问题或建议'></textarea></p>"
+        "<p><input type='text' style='width:100%' placeholder='手机号或QQ（选填）'></p>"
+        "<p><button>提交反馈</button></p></form>")
+                             .arg(who);
+    return page(QStringLiteral("用户反馈"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::mallPage(const QString& mod, const QString& code)
+{
+    if (mod != QLatin1String("mall") || code != QLatin1String("mallindex"))
+        return page(QStringLiteral("在线商城"), QStringLiteral("<p>页面不存在</p>")).toUtf8();
+    const QString body = QStringLiteral(
+        "<h2>在线商城</h2>"
+        "<ul><li>岚拓控键 标准版 ￥39.00</li><li>岚拓控键 增强版（带学习功能） ￥69.00</li>"
+        "<li>耳机孔转接头 ￥9.90</li></ul><p>全场满99元包邮。</p>");
+    return page(QStringLiteral("在线商城"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::downloadPage()
+{
+    const QString body = QStringLiteral(
+        "<h2>咔哒魔盒</h2><p>让手机秒变遥控器：电视、机顶盒、空调一个手机全搞定。</p>"
+        "<p>扫描二维码或在应用商店搜索“咔哒魔盒”下载。</p>");
+    return page(QStringLiteral("下载咔哒魔盒"), body).toUtf8();
+}

@@ -12,6 +12,11 @@ public:
     static constexpr auto kFramePath = "/web/frame.html";
     static constexpr auto kWhoAmIPath = "/web/whoami.html";
     static constexpr auto kAttributionPath = "/iosauth.html";
+    // The maker's pages the drawer's menu opens, and the download page shares point at.
+    static constexpr auto kHelpPath = "/help/all/ios/1002/10100.html";
+    static constexpr auto kFeedbackPath = "/help/all/ios/1002/feedback.html";
+    static constexpr auto kMallPath = "/mobile.php"; // with mod=mall&code=mallindex
+    static constexpr auto kDownloadPath = "/dcorvex";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
@@ -21,4 +26,10 @@ public:
     // The first launch's attribution page: it answers at once through the app's URL scheme with
     // "zappomaticus:?x=<partner>" ("undefined" when the installation came from no partner).
     [[nodiscard]] static QByteArray attributionPage(const QString& partner);
+    [[nodiscard]] static QByteArray helpPage();
+    // The feedback form names the user it will answer (shown as text).
+    [[nodiscard]] static QByteArray feedbackPage(const QString& uid);
+    // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
+    [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
+    [[nodiscard]] static QByteArray downloadPage();
 };

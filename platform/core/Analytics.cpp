@@ -49,7 +49,17 @@ void Analytics::setAppVersion(const QString& version)
 
 void Analytics::event(const QString& eventId, const QString& label)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_events.append(eventId);
+    }
     write("event", eventId, label);
+}
+
+QStringList Analytics::events() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_events;
 }
 
 void Analytics::endEvent(const QString& eventId, const QString& label)
@@ -91,8 +101,6 @@ void Analytics::write(const char* kind, const QString& eventId, const QString& l
     const QString entry = QString::fromLatin1(kind) + QLatin1Char('\t') + flatten(eventId) + QLatin1Char('\t')
                           + flatten(label);
     std::lock_guard lock(m_mutex);
-    if (!m_started)
-        return;
     m_recorded.append(entry);
     QFile log(logPath());
     QDir().mkpath(QFileInfo(log).absolutePath());

@@ -18,7 +18,8 @@ public:
     [[nodiscard]] static Analytics& instance();
     [[nodiscard]] static corvex::Seam<Analytics>& seam();
 
-    // Starts the client; events before the start are dropped, as the client would drop them.
+    // Starts the client with its key and report policy. Events are kept from the first one on,
+    // also before the start (screens made before the launch's set-up still count).
     void start(const QString& appKey, int reportPolicy, const QString& channel = QString());
     void setAppVersion(const QString& version);
     void event(const QString& eventId, const QString& label = QString());
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] QString appVersion() const;
     // The lines written by this client since it was made (without their time).
     [[nodiscard]] QStringList recorded() const;
+    // The names of the counted events, in order.
+    [[nodiscard]] QStringList events() const;
     [[nodiscard]] QString logPath() const;
 
 private:
@@ -39,4 +42,5 @@ private:
     int m_reportPolicy = 0;
     QString m_appVersion;
     QStringList m_recorded;
+    QStringList m_events;
 };

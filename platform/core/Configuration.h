@@ -31,6 +31,10 @@ public:
     static constexpr auto kWeiboAppKey = "weiboAppKey";
     static constexpr auto kWeiboAppSecret = "weiboAppSecret";
     static constexpr auto kQQAppId = "qqAppId";
+    // The maker's customer service: QQ account, telephone and mail address.
+    static constexpr auto kServiceQQ = "serviceQQ";
+    static constexpr auto kServicePhone = "servicePhone";
+    static constexpr auto kServiceMail = "serviceMail";
     static constexpr auto kWeChatAppId = "wechatAppId";
     static constexpr auto kWeChatAppSecret = "wechatAppSecret";
     static constexpr auto kPushAppKey = "pushAppKey";

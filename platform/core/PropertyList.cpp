@@ -1,5 +1,8 @@
 #include "platform/core/PropertyList.h"
 
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
 #include <QDateTime>
 #include <QFile>
 #include <QVariantList>
@@ -178,4 +181,79 @@ QVariant readPropertyListFile(const QString& path, QString* error)
         return {};
     }
     return readPropertyList(file.readAll(), error);
+}
+
+namespace {
+
+void writeValue(QXmlStreamWriter& writer, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        writer.writeStartElement(QStringLiteral("dict"));
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            writer.writeTextElement(QStringLiteral("key"), it.key());
+            writeValue(writer, it.value());
+        }
+        writer.writeEndElement();
+        break;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        writer.writeStartElement(QStringLiteral("array"));
+        for (const QVariant& item : value.toList())
+            writeValue(writer, item);
+        writer.writeEndElement();
+        break;
+    }
+    case QMetaType::Bool:
+        writer.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        writer.writeTextElement(QStringLiteral("integer"), value.toString());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        writer.writeTextElement(QStringLiteral("real"), QString::number(value.toDouble(), 'g', 17));
+        break;
+    case QMetaType::QDateTime:
+        writer.writeTextElement(QStringLiteral("date"), value.toDateTime().toUTC().toString(Qt::ISODate));
+        break;
+    case QMetaType::QByteArray:
+        writer.writeTextElement(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
+        break;
+    default:
+        writer.writeTextElement(QStringLiteral("string"), value.toString());
+        break;
+    }
+}
+
+} // namespace
+
+QByteArray writePropertyList(const QVariant& value)
+{
+    QByteArray xml;
+    QXmlStreamWriter writer(&xml);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                   "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    writer.writeStartElement(QStringLiteral("plist"));
+    writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    writeValue(writer, value);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return xml;
+}
+
+bool writePropertyListFile(const QVariant& value, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(writePropertyList(value));
+    return file.commit();
 }

@@ -10,3 +10,9 @@
 // gives an invalid QVariant and a message in *error; external entities are never fetched.
 [[nodiscard]] QVariant readPropertyList(const QByteArray& xml, QString* error = nullptr);
 [[nodiscard]] QVariant readPropertyListFile(const QString& path, QString* error = nullptr);
+
+// Writes the XML form of a property list from the same kinds (other values are written as
+// strings; an invalid value as an empty string). Keys of a dictionary are written sorted.
+[[nodiscard]] QByteArray writePropertyList(const QVariant& value);
+// Writes it to the file whole (through a temporary file); false when it cannot be written.
+bool writePropertyListFile(const QVariant& value, const QString& path);

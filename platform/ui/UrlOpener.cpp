@@ -2,9 +2,15 @@
 
 #include <QDesktopServices>
 
-UrlOpener::UrlOpener(Mode mode)
-    : m_mode(mode)
+UrlOpener::UrlOpener(Handler handler)
+    : m_handler(std::move(handler))
 {
+}
+
+UrlOpener::UrlOpener(Mode mode)
+{
+    if (mode == Mode::RecordOnly)
+        m_handler = [](const QUrl&) { return true; };
 }
 
 UrlOpener& UrlOpener::instance()
@@ -26,8 +32,8 @@ bool UrlOpener::openURL(const QUrl& url)
         std::lock_guard lock(m_mutex);
         m_opened.append(url);
     }
-    if (m_mode == Mode::RecordOnly)
-        return true;
+    if (m_handler)
+        return m_handler(url);
     return QDesktopServices::openUrl(url);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 #include <QList>
@@ -7,24 +8,29 @@
 
 #include "platform/core/Seam.h"
 
-// Opens an address outside the app with the desktop's handler (the web browser, the mail
-// program for "mailto:"). Every address handed over is also kept, so tests install a recording
-// opener that hands nothing to the desktop.
+// Hands an address to the desktop ("tel:", "mailto:", web pages): the desktop picks the program.
+// Every address handed over is also kept, so tests install an opener with their own handler (or
+// one that only records), which answers whether a program took it.
 class UrlOpener final {
 public:
+    using Handler = std::function<bool(const QUrl& url)>;
     enum class Mode { Desktop, RecordOnly };
 
-    explicit UrlOpener(Mode mode = Mode::Desktop);
+    // Without a handler: the desktop's URL handlers.
+    explicit UrlOpener(Handler handler = {});
+    // RecordOnly keeps the address and answers that a program took it.
+    explicit UrlOpener(Mode mode);
 
     [[nodiscard]] static UrlOpener& instance();
     [[nodiscard]] static corvex::Seam<UrlOpener>& seam();
 
-    // False for an invalid address or when the desktop has no handler for it.
+    // Whether some program took the address; an invalid or empty one is never handed over.
     bool openURL(const QUrl& url);
+    // Everything handed over, in order.
     [[nodiscard]] QList<QUrl> opened() const;
 
 private:
-    Mode m_mode;
+    Handler m_handler;
     mutable std::mutex m_mutex;
     QList<QUrl> m_opened;
 };

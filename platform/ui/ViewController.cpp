@@ -200,6 +200,15 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     window->dismiss(presenting, animated, std::move(completion));
 }
 
+ViewController* ViewController::presentedViewController() const
+{
+    for (const ViewController* c = this; c; c = c->m_parentController) {
+        if (c->m_presented)
+            return c->m_presented;
+    }
+    return nullptr;
+}
+
 ViewController* ViewController::presentingViewController() const
 {
     const ViewController* top = this;

@@ -75,7 +75,9 @@ public:
     // Presenting another screen over this one (over the whole window).
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     void dismissViewController(bool animated, std::function<void()> completion = {});
-    [[nodiscard]] ViewController* presentedViewController() const { return m_presented; }
+    // The screen presented over this one; for a screen inside containers, the one presented by
+    // the nearest container that presents (a child's presentations are made by its root).
+    [[nodiscard]] ViewController* presentedViewController() const;
     [[nodiscard]] ViewController* presentingViewController() const;
     [[nodiscard]] ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }

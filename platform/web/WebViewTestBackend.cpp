@@ -1,5 +1,7 @@
 #include "platform/web/WebViewTestBackend.h"
 
+#include <QTextBrowser>
+
 #include <QWidget>
 
 #include "platform/core/Scheduler.h"
@@ -54,7 +56,14 @@ std::shared_ptr<WebViewBackendFactory> WebViewTestBackend::factory()
 QWidget* WebViewTestBackend::widget()
 {
     if (!m_widget) {
-        m_widget = new QWidget();
+        // Shows HTML handed to it as text, so pictures of a screen show the page; loads nothing.
+        auto* text = new QTextBrowser();
+        text->setOpenLinks(false);
+        text->setOpenExternalLinks(false);
+        text->setFrameShape(QFrame::NoFrame);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setFocusPolicy(Qt::NoFocus);
+        m_widget = text;
         m_widget->setObjectName(QStringLiteral("WebViewTestBackend"));
     }
     return m_widget;
@@ -74,6 +83,8 @@ void WebViewTestBackend::loadHTMLString(const QString& html, const QUrl& baseURL
 {
     const QUrl shown = baseURL.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseURL;
     m_loads.append(Load{Load::Kind::HTML, baseURL, {}, html});
+    if (auto* text = qobject_cast<QTextBrowser*>(widget()))
+        text->setHtml(html);
     WebNavigationAction action;
     action.url = shown;
     if (client() && !client()->backendShouldStartLoad(action))

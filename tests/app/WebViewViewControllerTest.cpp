@@ -226,8 +226,7 @@ TEST_F(WebViewViewControllerTest, InnerFrameNavigationRunsTheLinkTargetScriptFir
     EXPECT_TRUE(engine(browser)->scripts().first().contains(QStringLiteral("setAttribute('target','')")));
 }
 
-// Known gap: the login screen is not presented from a command link under the test engine yet.
-TEST_F(WebViewViewControllerTest, DISABLED_LoginCommandLoadsTheRememberedPageAfterASuccessfulLogin)
+TEST_F(WebViewViewControllerTest, LoginCommandLoadsTheRememberedPageAfterASuccessfulLogin)
 {
     WebViewViewController* browser = showBrowser(site("/p"));
     EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/p?x=1"))));
@@ -241,8 +240,7 @@ TEST_F(WebViewViewControllerTest, DISABLED_LoginCommandLoadsTheRememberedPageAft
     EXPECT_EQ(browser->presentedViewController(), nullptr);
 }
 
-// Known gap: the second login screen is not presented yet after the first one was dismissed.
-TEST_F(WebViewViewControllerTest, DISABLED_ASecondLoginFromThePageLoadsItsPageToo)
+TEST_F(WebViewViewControllerTest, ASecondLoginFromThePageLoadsItsPageToo)
 {
     WebViewViewController* browser = showBrowser(site("/p"));
     EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/p?x=1"))));

@@ -23,6 +23,10 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
+#include "app/BrowserServices.h"
+#include "app/DrawerServices.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
@@ -116,6 +120,11 @@ protected:
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
     StandInServer server;
+    // installData registers the data folder's layouts; they stay in the test's own registry.
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SharingClient> sharing;
+    BrowserServices::Scoped browserServices{BrowserServices{}};
+    DrawerServices::Scoped drawerServices{DrawerServices{}};
     // Made once the test's data root is in place (it writes the analytics log there).
     std::optional<InitApplicationHelper> madeHelper;
     InitApplicationHelper& helper() { return *madeHelper; }

@@ -17,6 +17,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/image/ImageCache.h"
 #include "server/ContentOperations.h"
+#include "app/BrowserServices.h"
+#include "app/DrawerServices.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,6 +65,11 @@ protected:
 
     StandInServer server;
     corvex::Scoped<ImageCache> cache;
+    // installData registers the data folder's layouts; they stay in the test's own registry.
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SharingClient> sharing;
+    BrowserServices::Scoped browserServices{BrowserServices{}};
+    DrawerServices::Scoped drawerServices{DrawerServices{}};
     RecommendAdvsViewController splash;
     QList<bool> finished;
     RecommendAdvsViewController::FinishedBlock record = [this](bool done) { finished.append(done); };

@@ -190,3 +190,41 @@ TEST_F(StandInServerTest, ServesTheSetupHelpPagesAndNothingElseUnderTheirPath)
     EXPECT_EQ(page(QStringLiteral("10714.html")).status, 404);
     EXPECT_EQ(page(QStringLiteral("..%2F..%2Fetc%2Fpasswd.html")).status, 404);
 }
+
+struct WebPageRow {
+    const char* name;
+    const char* pathAndQuery;
+    const char* shows;
+};
+
+class StandInWebPageTest : public StandInServerTest, public ::testing::WithParamInterface<WebPageRow> {
+protected:
+    QByteArray fetch(const QString& pathAndQuery)
+    {
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(server.baseUrl() + pathAndQuery)));
+        bool finished = false;
+        QByteArray body;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            finished = true;
+            body = reply->readAll();
+        });
+        corvex::test::waitUntil([&] { return finished; });
+        reply->deleteLater();
+        return body;
+    }
+};
+
+TEST_P(StandInWebPageTest, ServesTheMakersPageInChinese)
+{
+    const QString page = QString::fromUtf8(fetch(QString::fromLatin1(GetParam().pathAndQuery)));
+    EXPECT_TRUE(page.contains(QString::fromUtf8(GetParam().shows))) << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, StandInWebPageTest,
+    ::testing::Values(WebPageRow{"Help", "/help/all/ios/1002/10100.html?uid=", "使用帮助"},
+                      WebPageRow{"FeedbackNamesTheUserAsText", "/help/all/ios/1002/feedback.html?uid=%3Cb%3E7", "&lt;b&gt;7"},
+                      WebPageRow{"Mall", "/mobile.php?mod=mall&code=mallindex&uid=S1", "岚拓控键"},
+                      WebPageRow{"OtherMallQuery", "/mobile.php?mod=x", "页面不存在"},
+                      WebPageRow{"Download", "/dcorvex", "咔哒魔盒"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPointer>
+
+class SideDrawerController;
+class ViewController;
+
+// The screen the drawer's centre shows as "home" (the remote home's navigation controller): set
+// once by the entry point; the login, profile and settings screens put it back in the centre.
+class HomeCenter final {
+public:
+    HomeCenter() = delete;
+    [[nodiscard]] static ViewController* currentCenterViewController();
+    static void setCurrentCenterViewController(ViewController* controller);
+    // Puts a screen in the drawer's centre. The home screen leaving the centre is kept (a child
+    // of the drawer) so that it comes back as it was; any other leaving screen goes.
+    static void setCenter(SideDrawerController* drawer, ViewController* controller);
+};

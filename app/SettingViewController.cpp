@@ -1,0 +1,335 @@
+#include "app/SettingViewController.h"
+
+#include "app/AboutViewController.h"
+#include "app/DrawerServices.h"
+#include "app/HomeCenter.h"
+#include "app/SwitchCell.h"
+#include "app/Utils.h"
+#include "app/WebViewViewController.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/image/ImageNamed.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SharingClient.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+constexpr auto kVibrateCell = "RCVibrateSwitchCell";
+constexpr auto kPlainCell = "Identifier";
+constexpr auto kBackground = "rDBg@3x.png";
+constexpr auto kSharedImage = "sharedImage";
+constexpr auto kShareIcon = "Icon";
+constexpr auto kMailSubject = "欢迎使用岚拓电视客户端";
+constexpr auto kRecommendText = "亲，咔哒魔盒app，让手机秒变遥控器，不信？你试试！";
+constexpr qreal kTopBarHeight = 64;
+constexpr qreal kStatusBarTop = 20;
+constexpr qreal kFontSize = 16;
+constexpr qreal kSwitchInset = 10;
+constexpr int kSeparatorAlpha = 77; // 30 %
+
+QString localized(const char* text)
+{
+    return localizedString(QString::fromUtf8(text));
+}
+
+// Where the switch sits: 10 points inside the visible edge of the menu.
+qreal switchX(qreal screenWidth, qreal leftLedge, qreal switchWidth)
+{
+    return screenWidth - leftLedge - switchWidth - kSwitchInset;
+}
+
+} // namespace
+
+SettingViewController::SettingViewController(QObject* parent)
+    : BaseViewController(parent)
+{
+}
+
+void SettingViewController::registerNib()
+{
+    NibRegistry::instance().registerNib(QString::fromLatin1(kLayoutName),
+                                        NibRegistry::Builder([] { return QList<QObject*>{new SettingViewController}; }));
+}
+
+QList<QObject*> SettingViewController::buildNib(QObject* owner)
+{
+    auto* self = qobject_cast<SettingViewController*>(owner);
+    const QSizeF screen = AppInfo::instance().screenSize();
+    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    root->setName(QString::fromLatin1(kLayoutName));
+    root->setBackgroundColor(QColor(34, 38, 52));
+    auto* background = new ImageView(root->bounds());
+    background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
+    background->setContentMode(ContentMode::ScaleAspectFill);
+    root->addSubview(background);
+    auto* topBar = new ImageView(QRectF(0, 0, screen.width(), kTopBarHeight));
+    topBar->setName(QStringLiteral("topBarView"));
+    topBar->setBackgroundColor(QColor(255, 255, 255, 25));
+    root->addSubview(topBar);
+    auto* title = new Label(QRectF(15, kStatusBarTop, screen.width() - 30, kTopBarHeight - kStatusBarTop));
+    title->setName(QStringLiteral("titleLabel"));
+    title->setText(localized("设置"));
+    QFont font = title->font();
+    font.setPixelSize(19);
+    title->setFont(font);
+    root->addSubview(title);
+    auto* table = new TableView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    table->setName(QStringLiteral("tableView"));
+    root->addSubview(table);
+    if (self) {
+        self->m_topBarView = topBar;
+        self->m_titleLabel = title;
+        self->m_tableView = table;
+    }
+    return {root};
+}
+
+void SettingViewController::loadView()
+{
+    setView(qobject_cast<View*>(buildNib(this).value(0)));
+}
+
+void SettingViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    m_tableView->setBackgroundColor(Qt::transparent);
+    m_tableView->setSeparatorColor(QColor(255, 255, 255, kSeparatorAlpha));
+    m_tableView->setTableFooterView(new View(QRectF()));
+    m_tableView->setRowHeight(kRowHeight);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_titleLabel->setTextColor(Qt::white);
+    if (SideDrawerController* drawer = sideDrawerController())
+        m_homeViewController = drawer->centerViewController();
+    if (!HomeCenter::currentCenterViewController())
+        HomeCenter::setCurrentCenterViewController(m_homeViewController);
+}
+
+void SettingViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    Application::shared().setStatusBarStyle(StatusBarStyle::LightContent);
+    rebuildTitles();
+    m_tableView->reloadData();
+}
+
+void SettingViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    Analytics::instance().event(QStringLiteral("Setup"));
+}
+
+void SettingViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    SideDrawerController* drawer = sideDrawerController();
+    ViewController* centre = drawer ? drawer->centerViewController() : nullptr;
+    Application::shared().setStatusBarStyle(centre ? centre->preferredStatusBarStyle() : StatusBarStyle::Default);
+}
+
+unsigned SettingViewController::supportedInterfaceOrientations() const
+{
+    return InterfaceOrientationMask::Portrait;
+}
+
+void SettingViewController::rebuildTitles()
+{
+    QString user = localized("用户登录");
+    const DrawerServices& services = DrawerServices::current();
+    if (services.userTitle) {
+        const QString name = services.userTitle();
+        if (!name.isNull())
+            user = name.isEmpty() ? localized("个人资料") : name;
+    }
+    m_titleArr = QStringList{localized("首页"),     user,          localized("遥控按键时震动"), localized("用户反馈"),
+                             localized("使用帮助"), localized("推荐“咔哒魔盒”给好友"), localized("在线商城"), localized("关于我们")};
+}
+
+int SettingViewController::numberOfRows(TableView*, int)
+{
+    return int(m_titleArr.size());
+}
+
+std::optional<qreal> SettingViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return kRowHeight;
+}
+
+TableViewCell* SettingViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    if (indexPath.row == Vibrate) {
+        auto* cell = qobject_cast<SwitchCell*>(tableView->dequeueReusableCell(QString::fromLatin1(kVibrateCell)));
+        if (!cell) {
+            cell = new SwitchCell(QString::fromLatin1(kVibrateCell));
+            const qreal ledge = sideDrawerController() ? sideDrawerController()->leftSize() : 0;
+            Switch* switcher = cell->switcher();
+            const QRectF frame = switcher->frame();
+            switcher->setFrame(QRectF(switchX(AppInfo::instance().screenSize().width(), ledge, frame.width()),
+                                      (kRowHeight - frame.height()) / 2, frame.width(), frame.height()));
+            cell->titleLabel()->setTextColor(Qt::white);
+            cell->setBackgroundColor(Qt::transparent);
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        }
+        Switch* switcher = cell->switcher();
+        switcher->setOn(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kVibrateKey)));
+        switcher->removeAllTargets(ControlEvent::ValueChanged);
+        QPointer<SettingViewController> self(this);
+        switcher->addTarget(ControlEvent::ValueChanged, [self](Control* control) {
+            if (self)
+                self->toogleRemoteControlVibrate(qobject_cast<Switch*>(control));
+        });
+        cell->titleLabel()->setText(m_titleArr.value(indexPath.row));
+        return cell;
+    }
+    TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(kPlainCell));
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, QString::fromLatin1(kPlainCell));
+        QFont font = cell->textLabel()->font();
+        font.setPixelSize(int(kFontSize));
+        cell->textLabel()->setFont(font);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    }
+    cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
+    cell->textLabel()->setText(m_titleArr.value(indexPath.row));
+    cell->textLabel()->setTextColor(Qt::white);
+    return cell;
+}
+
+void SettingViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, true);
+    switch (indexPath.row) {
+    case Home: showHome(); break;
+    case User: {
+        const DrawerServices& services = DrawerServices::current();
+        if (services.userTitle && !services.userTitle().isNull())
+            showUserInfo();
+        else
+            showLogin();
+        break;
+    }
+    case Vibrate: break;
+    case Feedback: showFeedback(); break;
+    case Help: showHelp(); break;
+    case Recommend: shareToWeiBo(); return; // the drawer stays open over the sheet
+    case Mall: showMall(); break;
+    case About: showAbout(); break;
+    default: break;
+    }
+    if (SideDrawerController* drawer = sideDrawerController())
+        drawer->close(true);
+}
+
+void SettingViewController::setCenter(ViewController* controller)
+{
+    if (controller)
+        HomeCenter::setCenter(sideDrawerController(), controller);
+}
+
+void SettingViewController::showHome()
+{
+    setCenter(m_homeViewController);
+}
+
+void SettingViewController::showUserInfo()
+{
+    Analytics::instance().event(QStringLiteral("Setup_userdetail"));
+    if (const auto& make = DrawerServices::current().makeUserInfo)
+        setCenter(make());
+}
+
+void SettingViewController::showLogin()
+{
+    Analytics::instance().event(QStringLiteral("Setup_login"));
+    if (const auto& make = DrawerServices::current().makeLogin)
+        setCenter(make());
+}
+
+QString SettingViewController::webSitePage(const QString& pathAndQuery)
+{
+    QString base = Configuration::instance().webSiteBaseUrl().toString(QUrl::StripTrailingSlash);
+    return base + pathAndQuery;
+}
+
+ViewController* SettingViewController::webViewWithURLStrng(const QString& url)
+{
+    auto* browser = new WebViewViewController(url);
+    QPointer<SettingViewController> self(this);
+    browser->setBackHandler([self] {
+        if (self && self->sideDrawerController())
+            self->sideDrawerController()->toggleLeft(true);
+    });
+    return new NavigationController(browser);
+}
+
+void SettingViewController::showFeedback()
+{
+    setCenter(webViewWithURLStrng(webSitePage(QString::fromLatin1(kFeedbackPath))));
+}
+
+void SettingViewController::showHelp()
+{
+    setCenter(webViewWithURLStrng(webSitePage(QString::fromLatin1(kHelpPath))));
+}
+
+void SettingViewController::showMall()
+{
+    setCenter(webViewWithURLStrng(webSitePage(QString::fromLatin1(kMallPath))));
+}
+
+void SettingViewController::showAbout()
+{
+    setCenter(new AboutViewController);
+}
+
+void SettingViewController::shareToWeiBo()
+{
+    Analytics::instance().event(QStringLiteral("Setup_share"));
+    sharedInViewController(sideDrawerController());
+}
+
+void SettingViewController::sharedInViewController(ViewController* controller)
+{
+    Q_UNUSED(controller);
+    const QString link = webSitePage(QString::fromLatin1(kDownloadPath));
+    sharedWithTitle(Utils::appName(), localized(kRecommendText) + link, link);
+}
+
+void SettingViewController::sharedWithTitle(const QString& title, const QString& text, const QString& webUrl)
+{
+    ShareContent content;
+    content.text = text;
+    content.title = title;
+    content.url = webUrl;
+    content.image = imageNamed(QString::fromLatin1(kSharedImage));
+    content.mediaType = 2;
+    ShareContent mail = content;
+    mail.mailSubject = localized(kMailSubject);
+    mail.mailBody = text;
+    mail.mailBodyIsHtml = true;
+    content.variants.insert(int(SocialPlatform::Mail), mail);
+    const QList<SocialPlatform> targets{SocialPlatform::WeChatSession, SocialPlatform::WeChatTimeline, SocialPlatform::QQ,
+                                        SocialPlatform::SinaWeibo,     SocialPlatform::Mail,           SocialPlatform::SMS};
+    // The sheet's result is not reported.
+    SharingClient::instance().showShareSheet(targets, content, {});
+}
+
+void SettingViewController::toogleRemoteControlVibrate(Switch* switcher)
+{
+    if (!switcher)
+        return;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setBool(switcher->isOn(), QString::fromLatin1(kVibrateKey));
+    defaults.synchronize();
+}

@@ -1,0 +1,51 @@
+#include "platform/ui/MailComposer.h"
+
+#include <QTextDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "platform/ui/UrlOpener.h"
+
+corvex::Seam<MailComposer>& MailComposer::seam()
+{
+    static corvex::Seam<MailComposer> seam([] { return std::make_shared<MailComposer>(); });
+    return seam;
+}
+
+MailComposer& MailComposer::instance()
+{
+    return *seam().get();
+}
+
+QUrl MailComposer::mailtoUrl(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format)
+{
+    QString text = body;
+    if (format == BodyFormat::Html) {
+        QTextDocument document;
+        document.setHtml(body);
+        text = document.toPlainText();
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(recipients.join(QLatin1Char(',')));
+    QUrlQuery query;
+    // Encoded by hand: a mail body's "&", "+" and "=" must survive the query.
+    const auto encoded = [](const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
+    query.addQueryItem(QStringLiteral("subject"), encoded(subject));
+    query.addQueryItem(QStringLiteral("body"), encoded(text));
+    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url;
+}
+
+void MailComposer::compose(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format,
+                           const Completion& completion)
+{
+    if (m_scripted) {
+        if (completion)
+            completion(*m_scripted);
+        return;
+    }
+    const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, format));
+    if (completion)
+        completion(opened ? Result::Saved : Result::Failed);
+}

@@ -1,0 +1,216 @@
+// The profile screen against the stand-in server: loading, the field checks of a save, the
+// server's answers to a save, and logging out of the drawer.
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/SettingViewController.h"
+#include "data/RequestHelper.h"
+#include "data/UserInfoViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/KeyboardNotifications.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TextView.h"
+#include "tests/data/AccountScreenTest.h"
+
+using corvex::test::advance;
+using corvex::test::waitUntil;
+
+namespace {
+
+class UserInfoViewControllerTest : public corvex::test::AccountScreenTest {
+protected:
+    void SetUp() override
+    {
+        AccountScreenTest::SetUp();
+        SettingViewController::registerNib();
+    }
+    // Logs in as zhangwei on the stand-in and opens the profile in the drawer's centre.
+    void open()
+    {
+        bool done = false;
+        RequestHelper::shareRequestHelper().userLogin("zhangwei", "123456", [&](const RequestAnswer& answer) {
+            SessionManager::sharedSession().saveLoginInfo(answer.dictionary(), "123456", std::nullopt);
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        home = new ViewController;
+        HomeCenter::setCurrentCenterViewController(home);
+        menu = NibRegistry::instance().loadFirst<SettingViewController>(QString::fromLatin1(SettingViewController::kLayoutName));
+        profile = new UserInfoViewController(*SessionManager::sharedSession().user());
+        drawer = new SideDrawerController(profile, menu);
+        window()->setRootViewController(drawer);
+        ASSERT_TRUE(waitUntil([&] { return answered("user_info") == 1 && !overlay().isVisible(); }));
+        advance(0.5);
+    }
+    void edit(const QString& nickname, const QString& phone, const QString& receiver, const QString& post, const QString& address)
+    {
+        if (!profile->isEditMode())
+            driver().tap(profile->editButton());
+        profile->nicknameField()->setText(nickname);
+        profile->phoneField()->setText(phone);
+        profile->receiverField()->setText(receiver);
+        profile->postNumField()->setText(post);
+        profile->addressTextView()->setText(address);
+    }
+    void saveAndWait()
+    {
+        const int before = answered("update_userinfo");
+        driver().tap(profile->editButton());
+        EXPECT_TRUE(waitUntil([&] { return answered("update_userinfo") == before + 1 && overlay().kind() != ProgressOverlay::Kind::Spinner; }));
+        advance(0.2);
+    }
+
+    QPointer<ViewController> home;
+    QPointer<SettingViewController> menu;
+    QPointer<UserInfoViewController> profile;
+    QPointer<SideDrawerController> drawer;
+};
+
+TEST_F(UserInfoViewControllerTest, OpeningLoadsTheProfileIntoTheFields)
+{
+    open();
+    EXPECT_EQ(profile->phoneField()->text(), "13800138000");
+    EXPECT_EQ(profile->postNumField()->text(), "100022");
+    EXPECT_FALSE(profile->isEditMode());
+    EXPECT_FALSE(profile->logoutButton()->isHidden());
+    EXPECT_FALSE(profile->addressTextView()->isEditable());
+    EXPECT_EQ(profile->constraintVS(), -40);
+}
+
+TEST_F(UserInfoViewControllerTest, TheSpacingFollowsTheScreenHeight)
+{
+    EXPECT_EQ(UserInfoViewController::constraintVSForHeight(480), 8);
+    EXPECT_EQ(UserInfoViewController::constraintVSForHeight(568), 8);
+    EXPECT_EQ(UserInfoViewController::constraintVSForHeight(667), -40);
+    EXPECT_EQ(UserInfoViewController::constraintVSForHeight(736), -60);
+}
+
+struct FieldRow {
+    const char* name;
+    QString nickname;
+    QString phone;
+    QString address;
+    QStringList warnings;
+};
+
+class ProfileFieldTest : public UserInfoViewControllerTest, public ::testing::WithParamInterface<FieldRow> {};
+
+TEST_P(ProfileFieldTest, RefusedFieldsWarnInTableOrderAndKeepTheirEarlierValue)
+{
+    open();
+    const UserModel before = profile->user();
+    edit(GetParam().nickname, GetParam().phone, QString::fromUtf8("张伟"), "100022", GetParam().address);
+    saveAndWait();
+    EXPECT_EQ(alertMessages(), GetParam().warnings);
+    const StandInRequest save = last("update_userinfo");
+    const bool nicknameOk = GetParam().nickname.size() <= 16;
+    const bool phoneOk = GetParam().phone.size() == 11;
+    EXPECT_EQ(save.fields.value("nickname"), nicknameOk ? GetParam().nickname : before.nickname);
+    EXPECT_EQ(save.fields.value("phone"), phoneOk ? GetParam().phone : before.phone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProfileFieldTest,
+    ::testing::Values(FieldRow{"NicknameOf16", QString(16, 'n'), "13900000000", "address", {}},
+                      FieldRow{"NicknameOf17", QString(17, 'n'), "13900000000", "address", {QString::fromUtf8("昵称长度超出了限制")}},
+                      FieldRow{"EmptyPhone", "nick", "", "address", {QString::fromUtf8("手机号码应为11位数字")}},
+                      FieldRow{"AnyElevenCharacters", "nick", "abcdefghijk", "address", {}},
+                      FieldRow{"AddressOf40", "nick", "13900000000", QString(40, 'a'), {}},
+                      FieldRow{"AddressOf41", "nick", "13900000000", QString(41, 'a'), {QString::fromUtf8("邮寄地址长度超出了限制")}},
+                      FieldRow{"TwoRefused", QString(17, 'n'), "1", "address",
+                               {QString::fromUtf8("昵称长度超出了限制"), QString::fromUtf8("手机号码应为11位数字")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserInfoViewControllerTest, ASaveRefusedWithAnErrorShowsItAndReloads)
+{
+    open();
+    server.setOperation("update_userinfo", [](const StandInRequest&) {
+        return StandInResponse::json(QStringLiteral("{\"error\":\"昵称包含敏感词\"}").toUtf8());
+    });
+    edit("nick", "13900000000", "receiver", "100022", "address");
+    saveAndWait();
+    EXPECT_TRUE(waitUntil([&] { return answered("user_info") == 2; }));
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("昵称包含敏感词")});
+    EXPECT_NE(overlay().status(), QString::fromUtf8("用户资料修改成功"));
+}
+
+TEST_F(UserInfoViewControllerTest, ASaveAgainstAStoppedServerShowsTheFailureAndKeepsTheEdits)
+{
+    open();
+    edit("nick", "13900000000", "receiver", "100022", "address");
+    server.stop();
+    driver().tap(profile->editButton());
+    EXPECT_TRUE(waitUntil([&] { return overlay().kind() == ProgressOverlay::Kind::Error; }));
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("用户资料修改失败"));
+    EXPECT_EQ(profile->user().nickname, "nick");
+    EXPECT_EQ(SessionManager::sharedSession().user()->nickname, "nick");
+}
+
+TEST_F(UserInfoViewControllerTest, ASuccessfulSaveWithoutAutoLoginStoresNothing)
+{
+    UserDefaults::standardUserDefaults().setBool(false, QString::fromLatin1(SessionManager::kAutoLoginKey));
+    open();
+    edit("nick", "13900000000", "receiver", "100022", "address");
+    saveAndWait();
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("用户资料修改成功"));
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
+}
+
+TEST_F(UserInfoViewControllerTest, LogoutBringsTheHomeBackAndTheMenuReadsLoggedOut)
+{
+    open();
+    driver().tap(profile->logoutButton());
+    advance(0.5);
+    EXPECT_TRUE(analytics->events().contains("Setup_logout"));
+    EXPECT_FALSE(SessionManager::sharedSession().isLogin());
+    EXPECT_EQ(drawer->centerViewController(), home.data());
+    drawer->openLeft(false);
+    advance(0.5);
+    EXPECT_EQ(menu->titleArr().value(SettingViewController::User), QString::fromUtf8("用户登录"));
+}
+
+TEST_F(UserInfoViewControllerTest, TheKeyboardMovesTheFormOnlyInEditMode)
+{
+    open();
+    const auto postKeyboard = [] {
+        NotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(KeyboardNotifications::kDidChangeFrame), {},
+            {{QString::fromLatin1(KeyboardNotifications::kKeyboardFrameEndKey), QRectF(0, 407, 375, 260)}});
+    };
+    postKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 0);
+    driver().tap(profile->editButton());
+    postKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 260);
+    profile->hideKeyboard();
+    EXPECT_EQ(profile->scrollView()->contentInset().bottom, 0);
+}
+
+TEST_F(UserInfoViewControllerTest, TheReturnKeyMovesToTheNextFieldOfItsPair)
+{
+    open();
+    driver().tap(profile->editButton());
+    profile->nicknameField()->becomeFirstResponder();
+    QTest::keyClick(profile->nicknameField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(profile->phoneField()->isEditing());
+    profile->receiverField()->becomeFirstResponder();
+    QTest::keyClick(profile->receiverField()->editor(), Qt::Key_Return);
+    EXPECT_TRUE(profile->postNumField()->isEditing());
+}
+
+TEST_F(UserInfoViewControllerTest, PictureInEditMode)
+{
+    open();
+    driver().tap(profile->editButton());
+    advance(0.5);
+    EXPECT_TRUE(profile->logoutButton()->isHidden());
+    corvex::test::grabPng(window(), QStringLiteral("UserInfoViewController"));
+}
+
+} // namespace
