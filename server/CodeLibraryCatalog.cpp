@@ -232,7 +232,7 @@ void CodeLibraryCatalog::build()
                 for (int j = 0; j < keys.size(); ++j) {
                     const QString name = QString::fromUtf8(keys[j].name);
                     const QString label = QString::fromUtf8(keys[j].label);
-                    const int order = homeFirst && name == QLatin1String("home") ? 0 : j + 1;
+                    const int order = homeFirst && name == QLatin1String("boot") ? 0 : j + 1;
                     switch (protocol) {
                     case Protocol::Nec: {
                         const int command = (j * 11 + tb.bid + candidate * 5) & 0xFF;

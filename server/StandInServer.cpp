@@ -176,6 +176,16 @@ bool StandInServer::start(quint16 port, const QString& host)
     });
     m_server->Get(kHelpPathPattern, [](const httplib::Request& req, httplib::Response& res) {
         const QString page = QString::fromStdString(req.matches[1].str());
+        // The drawer's help and feedback pages live under the same folder as the add-remote ones.
+        if (page == QLatin1String("10100")) {
+            res.set_content(StandInWebPages::helpPage().toStdString(), "text/html; charset=utf-8");
+            return;
+        }
+        if (page == QLatin1String("feedback")) {
+            res.set_content(StandInWebPages::feedbackPage(QString::fromStdString(req.get_param_value("uid"))).toStdString(),
+                            "text/html; charset=utf-8");
+            return;
+        }
         const std::optional<QByteArray> html = StandInHelpPages::page(page);
         if (!html) {
             res.status = 404;
