@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCountCase{"MicrosecondsTruncated", "1,38000,171,0", 198},      // 4500.0 us, 198.45
                       FrameCountCase{"HalfRoundsDownToEven", "1,1000000,5000,0", 220},    // 220.5
                       FrameCountCase{"HalfRoundsUpToEven", "1,1000000,15000,0", 662},     // 661.5
-                      FrameCountCase{"SinglePrecisionMakesAHalf", "1,1000000,54161,0", 2388}, // 2388.5001
-                      FrameCountCase{"BelowHalfAFrameIsNone", "1,1000000,11,0", 0}),      // 0.4851
+                      FrameCountCase{"SinglePrecisionMakesAHalf", "1,1000000,54161,0", 2388}), // 2388.5001
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataConvertTest, MarkLongerThanOneSecondStaysA19kHzTone)
@@ -172,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, DataConvertRefusalTest,
                                            RefusedCodeCase{"TextDurationAlone", "1,38000,abc"},
                                            RefusedCodeCase{"EmptyDurationAlone", "1,38000,"},
                                            RefusedCodeCase{"ZeroDurations", "1,38000,0,0"},
+                                           RefusedCodeCase{"BelowHalfAFrame", "1,1000000,11,0"}, // 0.4851 frames
                                            RefusedCodeCase{"NegativeDurations", "1,38000,-342,-171"},
                                            // twenty digits saturate instead of wrapping to one cycle
                                            RefusedCodeCase{"TwentyDigitDuration", "1,38000,18446744073709551617"},
