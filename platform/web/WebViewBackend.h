@@ -28,7 +28,7 @@ struct WebNavigationAction {
     WebNavigationType type = WebNavigationType::Other;
     bool mainFrame = true;
     bool newWindow = false;
-    QUrl frameOrigin;
+    QUrl frameOrigin = QUrl();
 };
 
 // A load the app starts itself: the address and the header fields added to that one request.
