@@ -213,16 +213,21 @@ QString DBHelper::applicationDocumentsDirectory()
     return AppInfo::instance().documentsPath();
 }
 
-void DBHelper::saveContext()
+bool DBHelper::saveContext()
 {
     ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr || !context->hasChanges()) {
-        return;
+    if (context == nullptr) {
+        return false;
+    }
+    if (!context->hasChanges()) {
+        return true;
     }
     QString error;
     if (!context->save(&error)) {
         qWarning("Saving the app database failed: %s", qPrintable(error));
+        return false;
     }
+    return true;
 }
 
 QList<ManagedObjectPtr> DBHelper::fetchObjects(const QString& entity, const Predicate& predicate,
@@ -566,18 +571,22 @@ void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
 
 ChannelRecentPtr DBHelper::saveRecentChannel(qint64 cid, qint64 providerId, const QDateTime& datetime)
 {
+    ManagedObjectContext* context = managedObjectContext();
+    if (context == nullptr) {
+        return nullptr;
+    }
+    // One operation: a failed save undoes it, so nothing unsaved stays behind as if saved.
+    const ChangeScope operation(*context);
     ChannelRecentPtr row = recentChannelWithCid(cid, providerId);
     if (!row) {
-        ManagedObjectContext* context = managedObjectContext();
-        if (context == nullptr) {
-            return nullptr;
-        }
         row = context->insert<ChannelRecent>();
         row->setValue(QStringLiteral("cid"), cid);
     }
     row->setValue(QStringLiteral("providerId"), providerId);
     row->setValue(QStringLiteral("timestamp"), datetime);
-    saveContext();
+    if (!saveContext()) {
+        return nullptr;
+    }
     return row;
 }
 

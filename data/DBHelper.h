@@ -61,8 +61,9 @@ public:
     [[nodiscard]] std::shared_ptr<const ObjectModel> managedObjectModel();
     [[nodiscard]] std::shared_ptr<PersistentStoreCoordinator> persistentStoreCoordinator();
     [[nodiscard]] static QString applicationDocumentsDirectory();
-    // Commits the context when it has changes; a failure is dropped.
-    void saveContext();
+    // Commits the context when it has changes; false when that failed (it is logged, and the
+    // changes of the innermost open ChangeScope are undone).
+    bool saveContext();
 
     // A new channel row with the model's defaults (status 0), for the merge and the channel
     // editor; pending until saved.
@@ -125,6 +126,7 @@ public:
     void updateChannelList(const QJsonArray& list, quint64 providerId);
 
     // --- Recent channels ---
+    // The saved row; null when the save failed (nothing of it is then kept).
     ChannelRecentPtr saveRecentChannel(qint64 cid, qint64 providerId, const QDateTime& datetime);
     [[nodiscard]] ChannelRecentPtr recentChannelWithCid(qint64 cid, qint64 providerId);
     // The operator's recent channels, newest first; nothing when it has none.

@@ -8,6 +8,7 @@
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
 
 corvex::Seam<CXDBManager>& CXDBManager::seam()
 {
@@ -62,6 +63,13 @@ std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordina
         QString error;
         if (!m_coordinator->addSQLiteStore(path, &error))
             qWarning("Unresolved error %s, %s", qPrintable(error), qPrintable(QString(QLatin1String(kStoreFileName))));
+        QString problem;
+        if (m_coordinator->isReadOnly())
+            problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
+        else if (!m_coordinator->movedAsidePath().isEmpty())
+            problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
+        if (!problem.isEmpty())
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification), problem);
     }
     return m_coordinator;
 }

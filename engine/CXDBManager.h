@@ -22,6 +22,9 @@
 class CXDBManager final {
 public:
     static constexpr auto kStoreFileName = "CorVexTV 3.sqlite";
+    // Posted once when the store was opened read-only or a broken one was replaced by a fresh
+    // store; the object is the message for the user.
+    static constexpr auto kStoreProblemNotification = "CXDBStoreProblemNotification";
 
     // The installed instance, made on first use (in the data root of that moment); the first
     // model URL given is kept.

@@ -52,7 +52,7 @@ QJsonValue CXJSONResponseSerializer::responseObject(const HTTPURLResponse& respo
 {
     const QJsonValue none(QJsonValue::Undefined);
     QByteArray body = data;
-    if (response.header("Content-Encoding").contains("gzip"))
+    if (response.isGzipCoded())
         body = EncryptUtil::decrypt(body);
 
     if (response.statusCode != kStatusReadAsAnswer) {

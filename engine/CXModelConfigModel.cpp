@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "engine/CXDBManager.h"
+#include "platform/core/LenientNumber.h"
 
 EntityDescriptionPtr CXModelConfigModel::entityDescription()
 {
@@ -31,7 +32,7 @@ qint64 CXModelConfigModel::lenientInteger(const QJsonValue& value)
 {
     if (value.isDouble()) {
         const double d = value.toDouble();
-        return std::isfinite(d) ? static_cast<qint64>(std::trunc(d)) : 0;
+        return std::isfinite(d) ? LenientNumber::clampedInt64(d) : 0;
     }
     if (value.isBool())
         return value.toBool() ? 1 : 0;

@@ -35,11 +35,13 @@ qint64 leadingInteger(const char* begin, const char* end)
     constexpr quint64 kLimit = quint64(std::numeric_limits<qint64>::max());
     quint64 value = 0;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + quint64(*p - '0');
-        if (value > kLimit) {
+        const quint64 digit = quint64(*p - '0');
+        // Checked before the step, so a long run of digits can never wrap around.
+        if (value > (kLimit - digit) / 10) {
             value = kLimit;
             break;
         }
+        value = value * 10 + digit;
     }
     return negative ? -qint64(value) : qint64(value);
 }
@@ -147,6 +149,9 @@ QByteArray DataConvert::dataConversion(const QString& code)
         if (total > limit)
             return {};
     }
+    // Durations that give no frame at all would leave a header-only image that plays as nothing.
+    if (total == 0)
+        return {};
 
     QByteArray image(kWavHeaderBytes + qsizetype(kWavBytesPerFrame * total), Qt::Uninitialized);
     char* out = image.data();

@@ -11,6 +11,7 @@ public:
 
     // The WAV image of a plain IR code string ("1,38000,342,171,..."). Fields are read leniently
     // (leading digits count, "342x" is 342). An empty result means the code was refused: fewer
-    // than three fields, a carrier of 0 or less, or an image longer than the configured bound.
+    // than three fields, a carrier of 0 or less, durations that give no frame at all, or an image
+    // longer than the configured bound. Numbers too large for 64 bits saturate.
     [[nodiscard]] static QByteArray dataConversion(const QString& code);
 };

@@ -5,6 +5,7 @@
 #include "engine/DataConvert.h"
 #include "engine/EncryptUtil.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/LenientNumber.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/audio/Vibration.h"
@@ -102,7 +103,7 @@ void RDAudioDriver::sendCMDWithInterval(double delay)
     if (!send)
         return;
     // The delay is taken in whole nanoseconds.
-    const double seconds = double(qint64(delay * 1e9)) / 1e9;
+    const double seconds = double(LenientNumber::clampedInt64(delay * 1e9)) / 1e9;
     auto self = shared_from_this();
     auto enqueue = [self, send] { self->m_queue->async([self, send] { self->sendStep(send); }); };
     if (seconds > 0.0)

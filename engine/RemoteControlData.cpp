@@ -93,32 +93,41 @@ QList<std::shared_ptr<RemoteControlData>> RemoteControlData::allKeysOfDevice(con
     return fetchRemoteDatasWithRid(localId);
 }
 
-void RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, const QString& key, const QString& value)
+bool RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, const QString& key, const QString& value)
 {
     const auto rows = rowsOfKey(localId, key);
     if (!rows.isEmpty()) {
         const ChangeScope operation(CXDBManager::context());
         rows.last()->setC_value(value);
-        CXDBManager::context().save();
-        return;
+        QString error;
+        if (!CXDBManager::context().save(&error)) {
+            qWarning("A key's code could not be saved: %s", qPrintable(error));
+            return false;
+        }
+        return true;
     }
     if (value.isEmpty() || localId.isNull() || key.isNull())
-        return;
-    saveDeviceControlData(QJsonObject{{QStringLiteral("c_value"), value},
+        return true; // nothing to store
+    return saveDeviceControlData(QJsonObject{{QStringLiteral("c_value"), value},
                                       {QStringLiteral("c_key"), key},
                                       {QStringLiteral("localDevice_id"), localId}});
 }
 
-void RemoteControlData::saveDeviceControlData(const QJsonObject& values)
+bool RemoteControlData::saveDeviceControlData(const QJsonObject& values)
 {
     ManagedObjectContext& context = CXDBManager::context();
     const ChangeScope operation(context);
     auto row = context.insert<RemoteControlData>();
     if (!row)
-        return;
+        return false;
     for (const auto* key : {"device_id", "localDevice_id", "c_key", "c_value", "key_name"})
         row->setValue(QString::fromLatin1(key), ManagedObject::attributeValue(values.value(QLatin1String(key))));
-    context.save();
+    QString error;
+    if (!context.save(&error)) {
+        qWarning("A key row could not be saved: %s", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 bool RemoteControlData::deleteRemoteDatasWithLocalRid(const QString& localId)

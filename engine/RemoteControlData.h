@@ -53,9 +53,11 @@ public:
     [[nodiscard]] static QList<std::shared_ptr<RemoteControlData>> allKeysOfDevice(const QString& localId);
     // Stores a code under a key: changes the row stored last, or inserts one. A missing code
     // inserts nothing, so the key stays without a code rather than present with an empty one.
-    static void updateRemoteValueWithLocalRid(const QString& localId, const QString& key, const QString& value);
-    // Inserts one row from "device_id", "localDevice_id", "c_key", "c_value", "key_name" and saves.
-    static void saveDeviceControlData(const QJsonObject& values);
+    // False when the save failed (the change is then undone): the caller tells the user.
+    static bool updateRemoteValueWithLocalRid(const QString& localId, const QString& key, const QString& value);
+    // Inserts one row from "device_id", "localDevice_id", "c_key", "c_value", "key_name" and
+    // saves; false when the save failed (nothing was inserted).
+    static bool saveDeviceControlData(const QJsonObject& values);
     // Deletes every key row of the remote and saves; for deleting a remote with its keys.
     static bool deleteRemoteDatasWithLocalRid(const QString& localId);
 };

@@ -27,10 +27,11 @@ constexpr double kInt64Bound = 9223372036854775808.0;
 // A decimal number that fills the whole field.
 bool parseNumber(const char* begin, const char* end, double* value)
 {
+    const char* const start = begin;
     if (begin < end && *begin == '+')
         ++begin;
-    if (begin == end || *begin == '+')
-        return false;
+    if (begin == end || *begin == '+' || (begin != start && *begin == '-'))
+        return false; // one sign at most
     const auto [stop, error] = std::from_chars(begin, end, *value);
     return error == std::errc() && stop == end;
 }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/Configuration.h"
@@ -124,11 +125,17 @@ bool StandInServer::start(quint16 port, const QString& host)
     // One request per connection: an idle keep-alive connection would delay stop() by seconds.
     m_server->set_keep_alive_max_count(1);
     m_server->set_read_timeout(5, 0);
+    {
+        std::lock_guard lock(m_mutex);
+        m_server->set_payload_max_length(size_t(m_bodyLimit));
+    }
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         const StandInRequest request = recordOf(req);
         {
             std::lock_guard lock(m_mutex);
             m_requests.append(request);
+            ++m_requestCount;
+            trimHistory();
         }
         m_changed.notify_all();
         write(res, dispatch(request));
@@ -152,6 +159,7 @@ bool StandInServer::start(quint16 port, const QString& host)
             std::lock_guard lock(m_mutex);
             partner = m_attributionPartner;
             m_staticPaths.append(QString::fromStdString(req.path));
+            trimHistory();
         }
         m_changed.notify_all();
         res.set_content(StandInWebPages::attributionPage(partner).toStdString(), "text/html; charset=utf-8");
@@ -165,6 +173,7 @@ bool StandInServer::start(quint16 port, const QString& host)
                 query.append(QString::fromStdString(name) + QLatin1Char('=') + QString::fromStdString(value));
             query.sort();
             m_storeLookups.append(query.join(QLatin1Char('&')));
+            trimHistory();
             app.insert(QStringLiteral("version"), m_storeVersion);
             app.insert(QStringLiteral("releaseNotes"), m_storeNotes);
         }
@@ -216,6 +225,7 @@ bool StandInServer::start(quint16 port, const QString& host)
         {
             std::lock_guard lock(m_mutex);
             m_staticPaths.append(QString::fromStdString(req.path));
+            trimHistory();
         }
         m_changed.notify_all();
     });
@@ -329,13 +339,44 @@ void StandInServer::clearRequests()
 {
     std::lock_guard lock(m_mutex);
     m_requests.clear();
+    m_requestCount = 0;
     m_staticPaths.clear();
+}
+
+void StandInServer::setHistoryLimit(qsizetype limit)
+{
+    std::lock_guard lock(m_mutex);
+    m_historyLimit = std::max<qsizetype>(limit, 1);
+    trimHistory();
+}
+
+void StandInServer::setBodyLimit(qsizetype bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodyLimit = std::max<qsizetype>(bytes, 0);
+}
+
+qsizetype StandInServer::requestCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requestCount;
+}
+
+void StandInServer::trimHistory()
+{
+    const auto trim = [this](auto& list) {
+        if (list.size() > m_historyLimit)
+            list.remove(0, list.size() - m_historyLimit);
+    };
+    trim(m_requests);
+    trim(m_staticPaths);
+    trim(m_storeLookups);
 }
 
 bool StandInServer::waitForRequests(int count, int timeoutMs) const
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requests.size() >= count; });
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_requestCount >= count; });
 }
 
 std::optional<StandInResponse> StandInServer::sampleAnswer(const QString& c) const

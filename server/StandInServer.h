@@ -62,6 +62,18 @@ public:
     // The switches in force for operation c (its own, else those for every operation).
     [[nodiscard]] StandInSwitches switchesFor(const QString& c) const;
 
+    // The history keeps the latest requests only (and the latest static paths and lookups):
+    // a server left running never grows without bound. Bodies beyond the body limit are refused
+    // with 413 before they are read whole.
+    static constexpr qsizetype kDefaultHistoryLimit = 1000;
+    static constexpr qsizetype kDefaultBodyLimit = 16 * 1024 * 1024;
+    void setHistoryLimit(qsizetype limit);
+    // Takes effect at the next start().
+    void setBodyLimit(qsizetype bytes);
+    // Requests received since the start or the last clearRequests(), including those the
+    // history no longer holds.
+    [[nodiscard]] qsizetype requestCount() const;
+
     [[nodiscard]] QList<StandInRequest> requests() const;
     [[nodiscard]] QList<StandInRequest> requestsFor(const QString& c) const;
     void clearRequests();
@@ -85,6 +97,8 @@ public:
 private:
     StandInResponse dispatch(const StandInRequest& request);
     void holdUntilStopped();
+    // Drops the oldest history entries past the limit; m_mutex held.
+    void trimHistory();
 
     QString m_dataDir;
     std::unique_ptr<httplib::Server> m_server;
@@ -97,6 +111,9 @@ private:
     QList<Check> m_checks;
     QHash<QString, StandInSwitches> m_switches;
     QList<StandInRequest> m_requests;
+    qsizetype m_requestCount = 0;
+    qsizetype m_historyLimit = kDefaultHistoryLimit;
+    qsizetype m_bodyLimit = kDefaultBodyLimit;
     QStringList m_staticPaths;
     QString m_storeVersion = QStringLiteral("3.10");
     QString m_storeNotes = QStringLiteral("修复了已知问题，节目单加载更快。");

@@ -2,13 +2,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include <csignal>
 #include <cstdio>
 
 #include "platform/core/Configuration.h"
 #include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "server/StopSignals.h"
 
 int main(int argc, char** argv)
 {
@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     std::printf("Stand-in server listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
 
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    // Quits through the event loop: nothing of Qt may be called from the signal handler itself.
+    const StopSignals stopSignals([] { QCoreApplication::quit(); });
     const int rc = app.exec();
     server.stop();
     return rc;

@@ -12,6 +12,7 @@
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/LenientNumber.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -348,7 +349,7 @@ void SoundOutputDevices::updateConnectSchemeList()
         CXHostSettings::appid(), [self, localVersion, hadKinds](const QJsonValue& answer, const std::optional<HTTPError>& error) {
             if (!self)
                 return;
-            const qint64 version = answer.isObject() ? answer.toObject().value(QStringLiteral("version")).toVariant().toLongLong() : 0;
+            const qint64 version = answer.isObject() ? LenientNumber::int64Of(answer.toObject().value(QStringLiteral("version"))) : 0;
             if (version > localVersion) {
                 ConnectScheme::saveWithBigDictionary(answer);
                 self->m_rcSystemList = ConnectScheme::fetchSchemeList();

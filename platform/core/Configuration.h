@@ -47,6 +47,8 @@ public:
     static constexpr auto kStorePageHost = "storePageHost";         // host of the app store's product pages
     static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
     static constexpr auto kAudioRouteFallback = "audioRouteFallback"; // "headphones" or "speaker" when the sound server cannot tell
+    static constexpr auto kMaxAnswerBytes = "maxAnswerBytes";       // longest HTTP answer body read, as received
+    static constexpr auto kMaxInflatedBytes = "maxInflatedBytes";   // longest HTTP answer body once inflated
 
     // The installed configuration (the built-in defaults until something is loaded or set).
     [[nodiscard]] static Configuration& instance();

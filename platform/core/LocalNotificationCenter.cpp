@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/LenientNumber.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ScheduledNotification fromJson(const QJsonObject& object)
 {
     ScheduledNotification notification;
     notification.identifier = object.value(QLatin1String("id")).toString();
-    notification.fireDate = QDateTime::fromMSecsSinceEpoch(qint64(object.value(QLatin1String("fireDate")).toDouble()));
+    notification.fireDate = QDateTime::fromMSecsSinceEpoch(LenientNumber::clampedInt64(object.value(QLatin1String("fireDate")).toDouble()));
     notification.alertBody = object.value(QLatin1String("alertBody")).toString();
     notification.userInfo = object.value(QLatin1String("userInfo")).toObject().toVariantMap();
     return notification;

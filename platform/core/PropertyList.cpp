@@ -11,6 +11,9 @@
 
 namespace {
 
+// Containers nest at most this deep: far beyond any real resource, far below a stack overflow.
+constexpr int kMaxNesting = 256;
+
 class Reader {
 public:
     explicit Reader(const QByteArray& xml)
@@ -81,10 +84,16 @@ private:
     QVariant value()
     {
         const QString tag = m_xml.name().toString();
-        if (tag == QLatin1String("dict"))
-            return dictionary();
-        if (tag == QLatin1String("array"))
-            return array();
+        if (tag == QLatin1String("dict") || tag == QLatin1String("array")) {
+            if (m_depth >= kMaxNesting) {
+                fail(QStringLiteral("containers nested deeper than %1").arg(kMaxNesting));
+                return {};
+            }
+            ++m_depth;
+            QVariant container = tag == QLatin1String("dict") ? dictionary() : array();
+            --m_depth;
+            return container;
+        }
         if (tag == QLatin1String("true") || tag == QLatin1String("false")) {
             m_xml.skipCurrentElement();
             return tag == QLatin1String("true");
@@ -163,6 +172,7 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_problem;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/LenientNumber.h"
 
 namespace {
 
@@ -128,14 +129,7 @@ bool UserDefaults::boolForKey(const QString& key) const
 qint64 UserDefaults::integerForKey(const QString& key) const
 {
     const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    bool ok = false;
-    const qint64 i = v.toLongLong(&ok);
-    if (ok)
-        return i;
-    const double d = v.toDouble(&ok);
-    return ok ? qint64(d) : 0;
+    return LenientNumber::int64Of(v);
 }
 
 float UserDefaults::floatForKey(const QString& key) const

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kWindowBits = 15;
@@ -39,6 +41,13 @@ QByteArray Gzip::compress(const QByteArray& data)
 
 std::optional<QByteArray> Gzip::inflate(const QByteArray& coded)
 {
+    return inflate(coded, std::numeric_limits<qsizetype>::max(), nullptr);
+}
+
+std::optional<QByteArray> Gzip::inflate(const QByteArray& coded, qsizetype limit, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     if (coded.isEmpty())
         return QByteArray();
     z_stream stream{};
@@ -53,8 +62,16 @@ std::optional<QByteArray> Gzip::inflate(const QByteArray& coded)
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = uInt(kChunk);
         rc = ::inflate(&stream, Z_NO_FLUSH);
-        if (rc == Z_OK || rc == Z_STREAM_END)
-            out.append(buffer, kChunk - qsizetype(stream.avail_out));
+        if (rc == Z_OK || rc == Z_STREAM_END) {
+            const qsizetype produced = kChunk - qsizetype(stream.avail_out);
+            if (produced > limit - out.size()) {
+                if (tooLarge)
+                    *tooLarge = true;
+                rc = Z_BUF_ERROR;
+                break;
+            }
+            out.append(buffer, produced);
+        }
         if (rc == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
             rc = Z_DATA_ERROR; // the stream ended before its end mark
     }

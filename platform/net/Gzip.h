@@ -15,4 +15,7 @@ public:
     // The data of a gzip (or zlib) stream; nothing when it is not valid or ends before its end
     // mark. An empty input inflates to empty data.
     [[nodiscard]] static std::optional<QByteArray> inflate(const QByteArray& coded);
+    // Same, but stops with nothing (and *tooLarge true) once the data would pass limit bytes,
+    // without ever holding more than that.
+    [[nodiscard]] static std::optional<QByteArray> inflate(const QByteArray& coded, qsizetype limit, bool* tooLarge);
 };

@@ -1,18 +1,66 @@
 #include "platform/net/HTTPSessionManager.h"
 
+#include <limits>
+
 #include <QAuthenticator>
+#include <QThreadPool>
 #include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "platform/net/HTTPResponseSerializer.h"
 
 namespace {
 
 constexpr int kHttpUnauthorized = 401;
+// Bodies at least this long, and every coded one, are read off the main thread (on the real clock).
+constexpr qsizetype kBackgroundDecodeBytes = 256 * 1024;
+// Network errors of Qt below this one are the connection's own (reset, closed early, ...); the
+// ones above it stand for HTTP statuses, which the serializer judges.
+constexpr int kFirstStatusError = 100;
+
+qsizetype configuredBound(const char* key)
+{
+    const double bytes = Configuration::instance().number(QString::fromLatin1(key));
+    if (!(bytes > 0.0))
+        return std::numeric_limits<qsizetype>::max();
+    return bytes >= double(std::numeric_limits<qsizetype>::max()) ? std::numeric_limits<qsizetype>::max() : qsizetype(bytes);
+}
+
+HTTPError tooLargeError(int statusCode = 0)
+{
+    return HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("服务器的回答过大"), statusCode);
+}
+
+struct Decoded {
+    QJsonValue answer;
+    std::optional<HTTPError> error;
+};
+
+// Inflates (when coded with gzip) and reads one answer; safe on any thread.
+Decoded decode(const HTTPResponseSerializer& serializer, const HTTPURLResponse& response, QByteArray body,
+               qsizetype maxInflated)
+{
+    Decoded result;
+    if (response.isGzipCoded()) {
+        bool tooLarge = false;
+        auto inflated = Gzip::inflate(body, maxInflated, &tooLarge);
+        body.clear();
+        if (!inflated) {
+            result.error = tooLarge ? tooLargeError(response.statusCode)
+                                    : HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法读取服务器的回答"),
+                                                      response.statusCode);
+            return result;
+        }
+        body = std::move(*inflated);
+    }
+    result.answer = serializer.responseObject(response, body, &result.error);
+    return result;
+}
 
 // The access manager every session manager sends through; made on first use.
 QPointer<QNetworkAccessManager>& sharedNetworkSlot()
@@ -223,6 +271,23 @@ void HTTPSessionManager::start(const std::shared_ptr<HTTPDataTask>& task, Method
 
     task->m_reply = reply;
 
+    // The body is bounded as it arrives: a promised length past the bound stops it at once,
+    // and so does a body that grows past it.
+    const qsizetype maxBody = configuredBound(Configuration::kMaxAnswerBytes);
+    const auto stopWhenTooLarge = [weak = std::weak_ptr<HTTPDataTask>(task), reply, maxBody](qint64 received) {
+        const auto t = weak.lock();
+        if (!t || t->m_state == HTTPDataTask::State::Completed || t->m_abort != HTTPDataTask::Abort::None)
+            return;
+        const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (received > maxBody || (promised.isValid() && promised.toLongLong() > maxBody)) {
+            t->m_abort = HTTPDataTask::Abort::TooLarge;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [stopWhenTooLarge] { stopWhenTooLarge(0); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [stopWhenTooLarge](qint64 received, qint64) { stopWhenTooLarge(received); });
+
     // A challenge is answered through the handler, counting the challenges of this request. The
     // access manager answers a challenge itself once with a credential it holds for the server;
     // the handler hears only of challenges that remain.
@@ -269,6 +334,8 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
         return fail(HTTPError::make(HTTPError::Kind::Cancelled, QStringLiteral("已取消")));
     if (task->m_abort == HTTPDataTask::Abort::TimedOut)
         return fail(HTTPError::make(HTTPError::Kind::TimedOut, QStringLiteral("请求超时")));
+    if (task->m_abort == HTTPDataTask::Abort::TooLarge)
+        return fail(tooLargeError());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
@@ -280,20 +347,48 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
     response.headers = reply->rawHeaderPairs();
     task->m_response = response;
 
+    // A connection that broke off (closed before the promised length, reset) is no answer,
+    // whatever arrived of it.
+    const HTTPError cutShort =
+        HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("服务器的回答不完整"), response.statusCode);
+    const auto networkError = reply->error();
+    if (networkError != QNetworkReply::NoError && int(networkError) < kFirstStatusError)
+        return fail(cutShort);
+    const qsizetype maxBody = configuredBound(Configuration::kMaxAnswerBytes);
+    if (reply->bytesAvailable() > maxBody)
+        return fail(tooLargeError(response.statusCode));
     QByteArray body = reply->readAll();
-    if (response.header("Content-Encoding").toLower().contains("gzip")) {
-        const auto inflated = Gzip::inflate(body);
-        if (!inflated)
-            return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("无法读取服务器的回答"), response.statusCode));
-        body = *inflated;
-    }
+    const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (promised.isValid() && body.size() < promised.toLongLong())
+        return fail(cutShort);
 
-    std::optional<HTTPError> error;
-    const QJsonValue answer = m_serializer->responseObject(response, body, &error);
+    const qsizetype maxInflated = configuredBound(Configuration::kMaxInflatedBytes);
+    if ((body.size() >= kBackgroundDecodeBytes || response.isGzipCoded()) && !Scheduler::instance().isVirtual()) {
+        // Inflating (a small coded body may inflate to a large one) and deciphering a large body
+        // would stop the window from painting.
+        QThreadPool::globalInstance()->start([self = shared_from_this(), task, response, body = std::move(body), maxInflated,
+                                              serializer = m_serializer, success, failure]() mutable {
+            Decoded decoded = decode(*serializer, response, std::move(body), maxInflated);
+            Scheduler::instance().runOnMain([self, task, response, decoded = std::move(decoded), success, failure] {
+                self->deliver(task, response, decoded.answer, decoded.error, success, failure);
+            });
+        });
+        return;
+    }
+    Decoded decoded = decode(*m_serializer, response, std::move(body), maxInflated);
+    deliver(task, response, decoded.answer, decoded.error, success, failure);
+}
+
+void HTTPSessionManager::deliver(const std::shared_ptr<HTTPDataTask>& task, const HTTPURLResponse& response,
+                                 const QJsonValue& answer, std::optional<HTTPError> error, const Success& success,
+                                 const Failure& failure)
+{
     if (error) {
         if (error->kind == HTTPError::Kind::BadStatus && response.statusCode == kHttpUnauthorized)
             error = HTTPError::make(HTTPError::Kind::Authentication, QStringLiteral("身份验证失败"), response.statusCode);
-        return fail(*error);
+        if (failure)
+            failure(task.get(), *error);
+        return;
     }
     if (success)
         success(*task, answer);

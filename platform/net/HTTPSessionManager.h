@@ -36,7 +36,7 @@ public:
 
 private:
     friend class HTTPSessionManager;
-    enum class Abort { None, Cancelled, TimedOut };
+    enum class Abort { None, Cancelled, TimedOut, TooLarge };
 
     QUrl m_url;
     State m_state = State::Running;
@@ -62,7 +62,10 @@ struct HTTPFilePart {
 //
 // The time-out counts from the start of the request on the Scheduler's clock, so tests can
 // move past it on the virtual clock. Answers coded with gzip are inflated here, and the
-// "Content-Encoding" header stays visible to the serializer.
+// "Content-Encoding" header stays visible to the serializer. A body longer than the configured
+// bounds (as received, and once inflated) ends the request as a transport failure, as does a
+// body cut short; a large or gzip-coded body is inflated and read by the serializer off the main
+// thread (on the real clock), so the window keeps painting meanwhile.
 //
 // Every manager sends through one shared access manager that lives on the main thread, so
 // open connections and a credential the server accepted serve the next request too, while the
@@ -128,6 +131,8 @@ private:
                const QList<HTTPFilePart>& files, const Success& success, const Failure& failure);
     void finish(const std::shared_ptr<HTTPDataTask>& task, QNetworkReply* reply, const Success& success,
                 const Failure& failure);
+    void deliver(const std::shared_ptr<HTTPDataTask>& task, const HTTPURLResponse& response, const QJsonValue& answer,
+                 std::optional<HTTPError> error, const Success& success, const Failure& failure);
 
     double m_timeout = 60.0;
     QList<QPair<QByteArray, QByteArray>> m_headers;

@@ -29,6 +29,11 @@ struct HTTPURLResponse {
         }
         return false;
     }
+    // True when the body is coded with gzip ("Content-Encoding" names it, in any case).
+    [[nodiscard]] bool isGzipCoded() const
+    {
+        return header("Content-Encoding").toLower().contains("gzip");
+    }
     // The content type without its parameters, in lower case ("application/json"); empty when none.
     [[nodiscard]] QString mimeType() const
     {

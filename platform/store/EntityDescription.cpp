@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
+#include "platform/core/LenientNumber.h"
 #include "platform/store/ManagedObject.h"
 
 EntityDescription::EntityDescription(QString name, int version, QList<AttributeDescription> attributes,
@@ -70,7 +71,7 @@ QVariant EntityDescription::coerce(AttributeType type, const QVariant& value)
             const double d = value.toDouble();
             if (!std::isfinite(d))
                 return {};
-            return QVariant::fromValue<qint64>(static_cast<qint64>(std::trunc(d)));
+            return QVariant::fromValue<qint64>(LenientNumber::clampedInt64(d));
         }
         if (id == QMetaType::Bool)
             return QVariant::fromValue<qint64>(value.toBool() ? 1 : 0);
@@ -80,7 +81,7 @@ QVariant EntityDescription::coerce(AttributeType type, const QVariant& value)
             return QVariant::fromValue<qint64>(n);
         const double d = value.toString().trimmed().toDouble(&ok);
         if (ok && std::isfinite(d))
-            return QVariant::fromValue<qint64>(static_cast<qint64>(std::trunc(d)));
+            return QVariant::fromValue<qint64>(LenientNumber::clampedInt64(d));
         return {};
     }
     case AttributeType::Double: {

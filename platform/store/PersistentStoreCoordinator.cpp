@@ -1,15 +1,21 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <unordered_map>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtDebug>
 
 namespace {
@@ -98,6 +104,89 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
 };
 
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// The folder of the store and any missing parent, created owner-only (the store's folder is
+// made owner-only even when it already existed: it holds the store's journal files too).
+bool ensureOwnerOnlyFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path);) {
+        missing.prepend(path);
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    for (const QString& path : std::as_const(missing)) {
+        if (!QDir().mkdir(path, kOwnerOnlyFolder) && !QFileInfo(path).isDir())
+            return false;
+    }
+    QFile::setPermissions(folder, kOwnerOnlyFolder);
+    return QFileInfo(folder).isDir();
+}
+
+// A missing store file is made empty and owner-only before SQLite opens it: SQLite would create
+// it readable by everyone, and gives its journal files the mode of the store file.
+bool ensureOwnerOnlyFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST;
+    ::close(fd);
+    return true;
+}
+
+// SQLite's primary result codes that matter here (the driver reports them as text).
+constexpr auto kSqliteBusy = "5";
+constexpr auto kSqliteLocked = "6";
+constexpr auto kSqliteCorrupt = "11";
+constexpr auto kSqliteNotADatabase = "26";
+
+bool isBusy(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String(kSqliteBusy) || error.nativeErrorCode() == QLatin1String(kSqliteLocked);
+}
+
+bool isBroken(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String(kSqliteCorrupt)
+        || error.nativeErrorCode() == QLatin1String(kSqliteNotADatabase);
+}
+
+// The same, from the text of an error whose code was not kept.
+bool isBrokenReason(const QString& reason)
+{
+    return reason.contains(QLatin1String("malformed")) || reason.contains(QLatin1String("not a database"));
+}
+
+// A store file the user (or a backup tool) made read-only; root ignores the mode, so the mode
+// bits are looked at, not only the access check.
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (!info.isWritable() || !(info.permissions() & QFile::WriteOwner));
+}
+
+// Renames the file and its journal files with the date and time; the new name of the file.
+QString moveAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, target))
+        return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo::exists(journal))
+            QFile::rename(journal, target + QLatin1String(suffix));
+    }
+    return target;
+}
+
 bool runPlain(const QSqlDatabase& db, const QString& sql, QString* error)
 {
     QSqlQuery query(db);
@@ -139,43 +228,116 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
 {
     closeConnection();
     m_path = path;
+    m_readOnly = false;
+    m_movedAsidePath.clear();
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!ensureOwnerOnlyFolder(info.absolutePath())) {
         if (error)
             *error = QStringLiteral("cannot create the folder of the store");
         return false;
     }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
-        if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-        } else {
-            // WAL lets one stack read while another writes; it must be set outside a transaction.
-            QString ignored;
-            runPlain(db, QStringLiteral("PRAGMA journal_mode=WAL"), &ignored);
-            // In WAL mode this still survives a crash of the app; it only skips a sync per commit.
-            runPlain(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &ignored);
-            m_connected = true;
+    if (isReadOnlyFile(path)) {
+        if (openConnection(true, error) != OpenResult::Opened) {
+            closeConnection();
+            return false;
         }
+        // The tables cannot be brought up to date: what is there is read as it is.
+        m_readOnly = true;
+        qWarning("The store file is read-only: saved data can be read, but nothing can be saved.");
+        return true;
     }
-    if (!m_connected) {
-        closeConnection();
+    if (!ensureOwnerOnlyFile(path)) {
+        if (error)
+            *error = QStringLiteral("cannot create the store file");
         return false;
     }
-    if (!migrate(error)) {
+    QString reason;
+    OpenResult opened = openConnection(false, &reason);
+    if (opened == OpenResult::Opened && !migrate(&reason))
+        opened = isBrokenReason(reason) ? OpenResult::NotADatabase : OpenResult::Failed;
+    if (error)
+        *error = reason;
+    if (opened == OpenResult::NotADatabase && info.isFile()) {
+        // Kept for whoever wants to rescue it; the app goes on with a fresh store.
+        closeConnection();
+        m_movedAsidePath = moveAside(path);
+        if (m_movedAsidePath.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("the store file is damaged and cannot be moved aside");
+            return false;
+        }
+        qWarning("The store file was not a database; it was moved aside and a new store was made.");
+        opened = ensureOwnerOnlyFile(path) ? openConnection(false, error) : OpenResult::Failed;
+        if (opened == OpenResult::Opened && !migrate(error))
+            opened = OpenResult::Failed;
+    }
+    if (opened != OpenResult::Opened) {
         closeConnection();
         return false;
     }
     return true;
 }
 
+PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnection(bool readOnly, QString* error)
+{
+    closeConnection();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
+    db.setDatabaseName(m_path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return isBroken(db.lastError()) ? OpenResult::NotADatabase : OpenResult::Failed;
+    }
+    m_connected = true;
+    // SQLite reads the file only now: a file that is no database fails here.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (error)
+            *error = probe.lastError().text();
+        return isBroken(probe.lastError()) ? OpenResult::NotADatabase : OpenResult::Failed;
+    }
+    probe.finish();
+    if (!readOnly) {
+        // WAL lets one stack read while another writes; it must be set outside a transaction.
+        QString ignored;
+        runPlain(db, QStringLiteral("PRAGMA journal_mode=WAL"), &ignored);
+        // In WAL mode this still survives a crash of the app; it only skips a sync per commit.
+        runPlain(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &ignored);
+    }
+    return OpenResult::Opened;
+}
+
+bool PersistentStoreCoordinator::beginWrite(QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    int pauseMs = kFirstBusyPauseMs;
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery query(db);
+        if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return true;
+        if (!isBusy(query.lastError()) || attempt == kBusyRetries) {
+            if (error)
+                *error = isBusy(query.lastError())
+                    ? QStringLiteral("the store is locked by another program: %1").arg(query.lastError().text())
+                    : query.lastError().text();
+            return false;
+        }
+        // Another connection (a second instance, a backup tool) holds the write lock: wait a
+        // little longer each time for it to let go.
+        qWarning("The store is locked; trying the save again in %d ms.", pauseMs);
+        QThread::msleep(ulong(pauseMs));
+        pauseMs *= 2;
+    }
+}
+
 bool PersistentStoreCoordinator::migrate(QString* error)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!runPlain(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+    if (!beginWrite(error))
         return false;
     auto fail = [&] {
         QString ignored;
@@ -287,8 +449,13 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
             *error = QStringLiteral("no store");
         return false;
     }
+    if (m_readOnly) {
+        if (error)
+            *error = QStringLiteral("the store file is read-only: nothing can be saved");
+        return false;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!runPlain(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+    if (!beginWrite(error))
         return false;
     QList<qint64> keys;
     const bool written = [&] {

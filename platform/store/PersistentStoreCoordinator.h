@@ -44,6 +44,10 @@ public:
     };
 
     static constexpr int kDefaultBusyTimeoutMs = 2000;
+    // A write that still finds the store locked after the busy time-out is tried this many more
+    // times, after a pause that doubles each time, before the save fails.
+    static constexpr int kBusyRetries = 3;
+    static constexpr int kFirstBusyPauseMs = 100;
 
     explicit PersistentStoreCoordinator(std::shared_ptr<const ObjectModel> model);
     ~PersistentStoreCoordinator();
@@ -55,12 +59,20 @@ public:
 
     // How long a statement waits for another connection's write lock; set before adding the store.
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
-    // Opens (creating when missing) the SQLite file and brings the model's tables up to date.
-    // False with a reason in *error when the file cannot be opened or migrated; the coordinator
-    // then stays without a store.
+    // Opens (creating when missing, owner-only) the SQLite file and brings the model's tables up
+    // to date. False with a reason in *error when the file cannot be opened or migrated; the
+    // coordinator then stays without a store.
+    //
+    // A store file without write permission is opened for reading only: everything saved can
+    // be fetched, and every commit fails with a clear reason. A file that is not a database (or
+    // is damaged) is moved aside, renamed with the date and time (nothing is deleted), and a
+    // fresh store is made in its place; movedAsidePath() then tells where it went.
     bool addSQLiteStore(const QString& path, QString* error = nullptr);
     [[nodiscard]] bool hasStore() const { return m_connected; }
     [[nodiscard]] QString storePath() const { return m_path; }
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
+    // Where a broken store file was moved by the last addSQLiteStore(); empty when none was.
+    [[nodiscard]] QString movedAsidePath() const { return m_movedAsidePath; }
 
     // The saved rows of the entity that match, in insertion order; nothing on failure.
     [[nodiscard]] std::optional<QList<Row>> fetchRows(const EntityDescription& entity, const Predicate& predicate,
@@ -72,10 +84,16 @@ public:
 private:
     bool migrate(QString* error);
     void closeConnection();
+    // Opens the connection and checks that the file is a readable database.
+    enum class OpenResult { Opened, NotADatabase, Failed };
+    OpenResult openConnection(bool readOnly, QString* error);
+    bool beginWrite(QString* error);
 
     std::shared_ptr<const ObjectModel> m_model;
     QString m_connectionName;
     QString m_path;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_connected = false;
+    bool m_readOnly = false;
+    QString m_movedAsidePath;
 };

@@ -1,5 +1,6 @@
 #include "platform/web/WebEngineBackend.h"
 
+#include <QDebug>
 #include <QWidget>
 
 #ifdef CORVEX_HAS_WEBENGINE
@@ -88,13 +89,36 @@ int WebEngineBackend::phoneErrorCode(int chromiumCode, bool certificateError)
 
 namespace {
 
-// Links of the app's scheme are commands for the screen that shows the page; a screen that lets
-// one through gets a refused load rather than a hang.
+// The live backends, for the scheme handler to find the one a frame's command belongs to.
+QList<QPointer<WebEngineBackend>>& liveBackends()
+{
+    static QList<QPointer<WebEngineBackend>> backends;
+    return backends;
+}
+
+} // namespace
+
+// Links of the app's scheme are commands for the screen that shows the page. Those of a frame
+// inside the page come here, where the origin of the frame that asked is known; the request is
+// then aborted, which leaves the frame as it was (a denied one would show the engine's error page).
 class AppSchemeHandler final : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        const QUrl url = job->requestUrl();
+        const QUrl origin = WebViewBackend::originOf(job->initiator());
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        for (const auto& backend : std::as_const(liveBackends())) {
+            if (backend && backend->m_frameCommands.removeOne(url)) {
+                backend->decideCommand(url, false, false, origin);
+                return;
+            }
+        }
+    }
 };
+
+namespace {
 
 WebNavigationType navigationType(QWebEnginePage::NavigationType type)
 {
@@ -146,11 +170,14 @@ private:
 WebEngineBackend::WebEngineBackend(QObject* parent)
     : WebViewBackend(parent)
 {
+    liveBackends().append(this);
 }
 
 // The page refers back to this backend, so it goes with it.
 WebEngineBackend::~WebEngineBackend()
 {
+    liveBackends().removeAll(nullptr);
+    liveBackends().removeAll(this);
     delete m_view;
 }
 
@@ -186,7 +213,16 @@ QWidget* WebEngineBackend::widget()
 void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 {
     static_cast<void>(widget());
+    if (isCommandURL(request.url)) {
+        decideCommand(request.url, true, false, QUrl());
+        return;
+    }
+    if (!isLoadableURL(request.url)) {
+        refuseLoad(request.url);
+        return;
+    }
     m_htmlPending = false;
+    m_appLoadURL = request.url;
     QWebEngineHttpRequest httpRequest(request.url);
     for (const auto& header : request.headers)
         httpRequest.setHeader(header.first, header.second);
@@ -268,10 +304,31 @@ void WebEngineBackend::stopLoading()
 
 bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame)
 {
+    if (isCommandURL(url)) {
+        if (!isMainFrame) {
+            // Decided by the scheme handler, which knows the origin of the frame that asked. A
+            // page without a host (an HTML text) cannot reach the handler: its frames' commands
+            // are decided here, with the origin unknown.
+            if (originOf(m_page->url()).isEmpty()) {
+                decideCommand(url, false, false, QUrl());
+                return false;
+            }
+            m_frameCommands.append(url);
+            return true;
+        }
+        decideCommand(url, true, false, originOf(m_page->url()));
+        m_refusedURL = url; // its aborted load is not reported
+        return false;       // never loaded, so no error page either
+    }
     WebNavigationAction action;
     action.url = url;
     action.type = type;
     action.mainFrame = isMainFrame;
+    const bool appLoad = isMainFrame && !m_appLoadURL.isEmpty() && url == m_appLoadURL;
+    if (appLoad)
+        m_appLoadURL.clear();
+    else if (isMainFrame)
+        action.frameOrigin = originOf(m_page->url());
     // The page made from an HTML text shows as its base address, as on the phone.
     if (isMainFrame && m_htmlPending && url.scheme() == QLatin1String("data")) {
         action.url = m_htmlBaseURL.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_htmlBaseURL;
@@ -285,14 +342,48 @@ bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type,
 
 void WebEngineBackend::decideNewWindow(const QUrl& url)
 {
+    const QUrl origin = m_page ? originOf(m_page->url()) : QUrl();
+    if (isCommandURL(url)) {
+        decideCommand(url, false, true, origin);
+        return;
+    }
+    // Only a web address may replace the page: a data: or file: page never does.
+    if (!isLoadableURL(url)) {
+        qWarning() << "A page asked for a new window of a scheme that is never loaded:" << url.scheme();
+        return;
+    }
     WebNavigationAction action;
     action.url = url;
     action.type = WebNavigationType::LinkClicked;
     action.mainFrame = false;
     action.newWindow = true;
+    action.frameOrigin = origin;
     // A page that asks for a new window gets the address in this one, when the client allows it.
     if (client() && client()->backendShouldStartLoad(action))
         loadRequest(WebLoadRequest{url, {}});
+}
+
+void WebEngineBackend::decideCommand(const QUrl& url, bool isMainFrame, bool newWindow, const QUrl& frameOrigin)
+{
+    WebNavigationAction action;
+    action.url = url;
+    action.type = WebNavigationType::LinkClicked;
+    action.mainFrame = isMainFrame;
+    action.newWindow = newWindow;
+    action.frameOrigin = frameOrigin;
+    if (client())
+        static_cast<void>(client()->backendShouldStartLoad(action));
+}
+
+void WebEngineBackend::refuseLoad(const QUrl& url)
+{
+    qWarning() << "The web view loads web addresses only, not" << url.scheme();
+    QPointer<WebEngineBackend> guard(this);
+    QMetaObject::invokeMethod(this, [guard, url] {
+        if (guard && guard->client())
+            guard->client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
+                                                         QStringLiteral("unsupported URL"), url});
+    }, Qt::QueuedConnection);
 }
 
 void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
@@ -375,5 +466,7 @@ void WebEngineBackend::stopLoading() {}
 void WebEngineBackend::setJavaScriptEnabled(bool enabled) { WebViewBackend::setJavaScriptEnabled(enabled); }
 bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool) { return false; }
 void WebEngineBackend::decideNewWindow(const QUrl&) {}
+void WebEngineBackend::decideCommand(const QUrl&, bool, bool, const QUrl&) {}
+void WebEngineBackend::refuseLoad(const QUrl&) {}
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QUrl>
 
@@ -47,6 +48,15 @@ private:
     friend class WebEnginePage;
     bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame);
     void decideNewWindow(const QUrl& url);
+    // A command link: the client decides it, nothing is ever loaded.
+    void decideCommand(const QUrl& url, bool isMainFrame, bool newWindow, const QUrl& frameOrigin);
+    // A refused app load is reported as failed, on the next turn of the event loop.
+    void refuseLoad(const QUrl& url);
+    // Command links inside a frame go on to the scheme handler, which knows the frame's origin.
+    QList<QUrl> m_frameCommands;
+    // The address of the app's own load still to be decided: its decision has no frame origin.
+    QUrl m_appLoadURL;
+    friend class AppSchemeHandler;
 #ifdef CORVEX_HAS_WEBENGINE
     void handleLoading(const QWebEngineLoadingInfo& info);
 #endif

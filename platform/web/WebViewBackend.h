@@ -18,11 +18,17 @@ enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, 
 // One navigation the page is about to make. `mainFrame` is false for a frame inside the page and
 // for a link that asks for a new window (`newWindow`, no target frame); the web view never opens
 // windows of its own.
+//
+// `frameOrigin` is the origin (scheme, host and port) of the document that asked: the page shown
+// for a main-frame navigation or a new window, the frame itself for a command link inside a
+// frame; empty for the app's own loads and where the engine does not tell. A delegate that
+// obeys commands only from some hosts checks it.
 struct WebNavigationAction {
     QUrl url;
     WebNavigationType type = WebNavigationType::Other;
     bool mainFrame = true;
     bool newWindow = false;
+    QUrl frameOrigin = QUrl();
 };
 
 // A load the app starts itself: the address and the header fields added to that one request.
@@ -74,9 +80,35 @@ public:
 
     using ScriptCallback = std::function<void(const QVariant& result)>;
 
+    // Links of this scheme are commands for the screen that shows the page: decided, never loaded.
+    static constexpr auto kCommandScheme = "corvex";
+
     explicit WebViewBackend(QObject* parent = nullptr)
         : QObject(parent)
     {
+    }
+
+    // The one rule for every load the app starts itself and every new window a page asks for:
+    // http and https only (no data:, file: or about: page ever replaces the shown one).
+    [[nodiscard]] static bool isLoadableURL(const QUrl& url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    }
+    [[nodiscard]] static bool isCommandURL(const QUrl& url)
+    {
+        return url.scheme().compare(QLatin1String(kCommandScheme), Qt::CaseInsensitive) == 0;
+    }
+    // Scheme, host and port of an address; empty for one without a host.
+    [[nodiscard]] static QUrl originOf(const QUrl& url)
+    {
+        if (url.host().isEmpty())
+            return {};
+        QUrl origin;
+        origin.setScheme(url.scheme());
+        origin.setHost(url.host());
+        origin.setPort(url.port());
+        return origin;
     }
     ~WebViewBackend() override = default;
 

@@ -74,6 +74,18 @@ void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
     m_loads.append(Load{Load::Kind::Request, request.url, request.headers, QString()});
     WebNavigationAction action;
     action.url = request.url;
+    // The real engine's rule: commands are decided and never loaded, web addresses only load.
+    if (isCommandURL(request.url)) {
+        if (client())
+            static_cast<void>(client()->backendShouldStartLoad(action));
+        return;
+    }
+    if (!isLoadableURL(request.url)) {
+        if (client())
+            client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
+                                                  QStringLiteral("unsupported URL"), request.url});
+        return;
+    }
     if (client() && !client()->backendShouldStartLoad(action))
         return;
     startLoad(request.url);
@@ -145,7 +157,12 @@ void WebViewTestBackend::stopLoading()
 
 bool WebViewTestBackend::simulateNavigation(const WebNavigationAction& action)
 {
+    // A new window of any scheme but the web's and the commands' is never even asked about.
+    if (action.newWindow && !isLoadableURL(action.url) && !isCommandURL(action.url))
+        return false;
     const bool allowed = !client() || client()->backendShouldStartLoad(action);
+    if (isCommandURL(action.url))
+        return false; // decided, never loaded
     if (allowed && action.mainFrame && !action.newWindow)
         startLoad(action.url);
     return allowed;

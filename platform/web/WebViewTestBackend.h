@@ -57,7 +57,9 @@ public:
     [[nodiscard]] int stopCount() const { return m_stops; }
 
     // The page's side: a navigation the page starts (true when the client allowed it; an
-    // allowed main-frame navigation starts a load), and the end of the load under way.
+    // allowed main-frame navigation starts a load; a command link is decided but never loaded,
+    // and a new window of another scheme than http(s) is refused unasked), and the end of the
+    // load under way.
     bool simulateNavigation(const WebNavigationAction& action);
     void finishLoad(const QString& title = QString());
     void failLoad(int code, const QString& description = QStringLiteral("failed"));

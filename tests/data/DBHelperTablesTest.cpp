@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 
 #include "app/DateUtils.h"
 #include "data/DBHelper.h"
 #include "platform/core/Scheduler.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "tests/data/DBHelperTestSupport.h"
 
 namespace {
@@ -44,6 +46,22 @@ TEST_F(AppTables, ARecentChannelWithoutAChannelRowIsLeftOut)
     db().saveRecentChannel(9, kOperator, at(100));
     db().saveRecentChannel(3, kOperator, at(50));
     EXPECT_EQ(cids(*db().recentChannelsWithProvider(kOperator)), QList<qint64>{3});
+}
+
+TEST_F(AppTables, ARecentChannelThatCannotBeSavedIsReportedAndNotKept)
+{
+    db().updateChannelList(jsonArray(R"([{"id": 3}])"), kOperator);
+    ASSERT_NE(db().saveRecentChannel(3, kOperator, at(100)), nullptr);
+    const QString path = db().persistentStoreCoordinator()->storePath();
+    {
+        // Another start of the app, on a store file that became read-only.
+        corvex::Scoped<DBHelper> reopened{nullptr};
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+        EXPECT_EQ(db().saveRecentChannel(3, kOperator, at(200)), nullptr);
+        EXPECT_EQ(db().recentChannelWithCid(3, kOperator)->timestamp(), at(100)); // not shown as saved
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    EXPECT_EQ(db().recentChannelWithCid(3, kOperator)->timestamp(), at(100));
 }
 
 // --- Reservations ----------------------------------------------------------------------------

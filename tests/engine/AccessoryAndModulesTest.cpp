@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -203,5 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LenientIntegerTest,
                                            IntegerCase{"Fraction", 2.9, 2}, IntegerCase{"LeadingDigits", QStringLiteral(" 12ab"), 12},
                                            IntegerCase{"Negative", QStringLiteral("-4"), -4},
                                            IntegerCase{"NotANumber", QStringLiteral("ab"), 0},
-                                           IntegerCase{"Null", QJsonValue(), 0}),
+                                           IntegerCase{"Null", QJsonValue(), 0},
+                                           IntegerCase{"Huge", 1e300, std::numeric_limits<qint64>::max()},
+                                           IntegerCase{"HugeNegative", -1e300, std::numeric_limits<qint64>::min()}),
                          [](const ::testing::TestParamInfo<IntegerCase>& info) { return std::string(info.param.name); });

@@ -13,6 +13,7 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Gzip.h"
+#include "server/StandInCipher.h"
 #include "tests/engine/CodeLibraryClientFixture.h"
 
 namespace {
@@ -297,6 +298,30 @@ TEST_F(RequestHeadTest, EncipheredAnswerIsDeciphered)
     EXPECT_EQ(server.requests().last().c, QStringLiteral("be_rc_type"));
     EXPECT_EQ(outcome.answer[QStringLiteral("result")].toArray(), catalog->deviceTypes());
 }
+
+class EncodingCaseTest : public CodeLibraryClientTest, public ::testing::WithParamInterface<const char*> {};
+
+// The coding's name is case-insensitive: the transport inflates and the serializer deciphers
+// whatever the case the server wrote it in.
+TEST_P(EncodingCaseTest, EncipheredAnswerIsDecipheredWhateverTheCaseOfItsCoding)
+{
+    const QByteArray coding = GetParam();
+    const QByteArray json = R"({"code":0,"result":[{"tid":"1"}]})";
+    server.setOperation(QStringLiteral("be_rc_type"), [coding, json](const StandInRequest&) {
+        StandInResponse response = StandInResponse::json(StandInCipher::encipher(json));
+        response.headers.append(qMakePair(QByteArray("Content-Encoding"), coding));
+        return response;
+    });
+    Outcome outcome;
+    CXRequestHelper client;
+    client.requestDeviceType(recorder(outcome));
+    ASSERT_TRUE(finished(outcome));
+    ASSERT_FALSE(outcome.error.has_value()) << qPrintable(outcome.error->localizedDescription);
+    EXPECT_EQ(outcome.answer[QStringLiteral("result")].toArray(),
+              QJsonDocument::fromJson(json).object().value(QStringLiteral("result")).toArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codings, EncodingCaseTest, ::testing::Values("gzip", "GZIP", "Gzip"));
 
 TEST(CXJSONResponseSerializerTest, NullsAreStrippedWhateverTheFlagAndTheReadingOptionsSay)
 {

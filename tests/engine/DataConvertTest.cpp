@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FrameCountCase{"MicrosecondsTruncated", "1,38000,171,0", 198},      // 4500.0 us, 198.45
                       FrameCountCase{"HalfRoundsDownToEven", "1,1000000,5000,0", 220},    // 220.5
                       FrameCountCase{"HalfRoundsUpToEven", "1,1000000,15000,0", 662},     // 661.5
-                      FrameCountCase{"SinglePrecisionMakesAHalf", "1,1000000,54161,0", 2388}, // 2388.5001
-                      FrameCountCase{"BelowHalfAFrameIsNone", "1,1000000,11,0", 0}),      // 0.4851
+                      FrameCountCase{"SinglePrecisionMakesAHalf", "1,1000000,54161,0", 2388}), // 2388.5001
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataConvertTest, MarkLongerThanOneSecondStaysA19kHzTone)
@@ -167,8 +166,26 @@ INSTANTIATE_TEST_SUITE_P(Codes, DataConvertRefusalTest,
                                            RefusedCodeCase{"CarrierText", "1,abc,5"},
                                            RefusedCodeCase{"HugeDuration", "1,1,4000000000"},
                                            RefusedCodeCase{"HugeDurationSaturates", "1,1,99999999999999999999999"},
-                                           RefusedCodeCase{"JustOverOneMinute", "1,1000,30001,30000"}),
+                                           RefusedCodeCase{"JustOverOneMinute", "1,1000,30001,30000"},
+                                           // durations that give no frame would be a header-only image
+                                           RefusedCodeCase{"TextDurationAlone", "1,38000,abc"},
+                                           RefusedCodeCase{"EmptyDurationAlone", "1,38000,"},
+                                           RefusedCodeCase{"ZeroDurations", "1,38000,0,0"},
+                                           RefusedCodeCase{"BelowHalfAFrame", "1,1000000,11,0"}, // 0.4851 frames
+                                           RefusedCodeCase{"NegativeDurations", "1,38000,-342,-171"},
+                                           // twenty digits saturate instead of wrapping to one cycle
+                                           RefusedCodeCase{"TwentyDigitDuration", "1,38000,18446744073709551617"},
+                                           RefusedCodeCase{"TwentyDigitCarrierOneCycle", "1,18446744073709551616,1,1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataConvertTest, TwentyDigitCarrierSaturatesInsteadOfWrappingToZero)
+{
+    // 2^64 wrapped to a carrier of 0 (refused); saturated, the carrier is the largest 64-bit
+    // value, and as many cycles of it last one second.
+    EXPECT_EQ(DataConvert::dataConversion("1,18446744073709551616,9223372036854775807,0"),
+              DataConvert::dataConversion("1,1,1,0"));
+    EXPECT_EQ(DataConvert::dataConversion("1,1,1,0").size(), 44 + 2 * 44100);
+}
 
 TEST_F(DataConvertTest, ImageBoundFollowsTheConfiguration)
 {

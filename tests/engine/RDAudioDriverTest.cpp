@@ -290,6 +290,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NeverEnds", F::NeverEnds, "发送失败", 4712.0 / 88200.0 + 2.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class DriverNoFrameCodeTest : public DriverTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DriverNoFrameCodeTest, DirectDriveSendOfACodeWithoutFramesFails)
+{
+    auto driver = RDAudioDriver::create();
+    driver->sendCMD(QString::fromLatin1(GetParam()), answers.completion());
+    advance(5.0);
+    ASSERT_EQ(answers.list.size(), 1u);
+    EXPECT_FALSE(answers.list[0].success);
+    EXPECT_EQ(answers.list[0].message, QStringLiteral("遥控失败"));
+    for (const auto& play : output->plays())
+        EXPECT_GT(play.image.size(), qsizetype(kWavHeaderBytes)); // never a header-only image
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, DriverNoFrameCodeTest,
+                         ::testing::Values("1,38000,abc", "1,38000,", "1,38000,0,0", "1,38000,-342,-171"));
+
 TEST_F(DriverTest, DroppingTheDriverDuringASendStillEndsItOnce)
 {
     auto driver = RDAudioDriver::create();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "engine/RemoteControlData.h"
+#include "platform/core/NotificationCenter.h"
 #include "tests/engine/EngineStoreFixture.h"
 
 namespace {
@@ -56,6 +61,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 using RemoteControlDataTest = EngineStoreTest;
+
+TEST_F(RemoteControlDataTest, OnAReadOnlyStoreKeysStayReadableAndASaveFailsWithOneMessage)
+{
+    ASSERT_TRUE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("A")));
+    ASSERT_TRUE(QFile::setPermissions(storePath(), QFile::ReadOwner));
+    {
+        // The next start of the app, on the file made read-only.
+        corvex::Scoped<CXDBManager> restarted{nullptr};
+        QStringList messages;
+        NotificationCenter::defaultCenter().addObserver(
+            nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+            [&](const Notification& note) { messages << note.object.toString(); });
+        EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("power")), QStringLiteral("A"));
+        EXPECT_FALSE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("B")));
+        EXPECT_FALSE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("mute"), QStringLiteral("M")));
+        EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("power")), QStringLiteral("A"));
+        EXPECT_TRUE(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("mute")).isNull());
+        EXPECT_EQ(messages.size(), 1);
+    }
+    ASSERT_TRUE(QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner));
+}
+
+TEST_F(RemoteControlDataTest, ABrokenStoreIsKeptAsideAndAFreshOneTakesTheKeys)
+{
+    QDir().mkpath(QFileInfo(storePath()).path());
+    {
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x5a'));
+    }
+    QStringList messages;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                    [&](const Notification& note) { messages << note.object.toString(); });
+    EXPECT_TRUE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("A")));
+    EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("power")), QStringLiteral("A"));
+    EXPECT_EQ(messages.size(), 1);
+    const QStringList aside = QDir(QFileInfo(storePath()).path()).entryList({QStringLiteral("*.broken-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(storePath()).path() + QLatin1Char('/') + aside.first()).size(), 8192);
+}
 
 TEST_F(RemoteControlDataTest, AnUpdateChangesOnlyTheRowStoredLast)
 {

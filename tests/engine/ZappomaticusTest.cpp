@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, FskRefusalTest,
                                            RefusedFskCase{"DurationNotANumber", "1,38000,nan,5"},
                                            RefusedFskCase{"HugeDuration", "1,1,4000000000"},
                                            RefusedFskCase{"NegativeStretch", "1,38000,-5000,171"},
-                                           RefusedFskCase{"Blank", "1,38000, 342,171"}),
+                                           RefusedFskCase{"Blank", "1,38000, 342,171"},
+                                           RefusedFskCase{"PlusMinusDuration", "1,38000,+-100,171"},
+                                           RefusedFskCase{"PlusMinusCarrier", "1,+-38000,342,171"},
+                                           RefusedFskCase{"MinusPlusDuration", "1,38000,-+100,171"},
+                                           RefusedFskCase{"TwoPlusSigns", "1,38000,++100,171"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FskEncoderTest, ImageBoundFollowsTheConfiguration)

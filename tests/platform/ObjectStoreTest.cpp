@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -353,6 +362,167 @@ TEST_F(ObjectStoreTest, WithoutAStoreFetchesAndSavesFailQuietly)
     }
     EXPECT_EQ(lost->managedObjectContext(), nullptr);
     EXPECT_TRUE(pending->isInserted());
+}
+
+TEST_F(ObjectStoreTest, StoreFileJournalAndFoldersAreOwnerOnly)
+{
+    const QString folder = dataRoot() + QStringLiteral("/Fresh/Documents");
+    const QString file = folder + QStringLiteral("/store.sqlite");
+    {
+        auto stack = openStack(file);
+        ASSERT_TRUE(stack.opened);
+        addNote(*stack.context, QStringLiteral("a"));
+        ASSERT_TRUE(stack.context->save());
+        // The journal exists while the store is open.
+        for (const QString& path : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << path.toStdString();
+        }
+    }
+    for (const QString& path : {folder, dataRoot() + QStringLiteral("/Fresh")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path.toStdString();
+    }
+}
+
+namespace {
+
+// A third program holding the store's write lock on a thread of its own, until released.
+class LockHolder final {
+public:
+    explicit LockHolder(const QString& path, int releaseAfterMs = -1)
+    {
+        m_thread = std::thread([this, path, releaseAfterMs] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery query(db);
+                m_locked = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                m_ready = true;
+                std::unique_lock lock(m_mutex);
+                if (releaseAfterMs < 0)
+                    m_release.wait(lock, [this] { return m_released; });
+                else
+                    m_release.wait_for(lock, std::chrono::milliseconds(releaseAfterMs), [this] { return m_released; });
+                query.exec(QStringLiteral("ROLLBACK"));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        });
+        while (!m_ready)
+            std::this_thread::yield();
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_release.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    [[nodiscard]] bool locked() const { return m_locked; }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_release;
+    bool m_released = false;
+    std::atomic<bool> m_ready = false;
+    std::atomic<bool> m_locked = false;
+};
+
+} // namespace
+
+TEST_F(ObjectStoreTest, ASaveThatStaysLockedReportsFailureAndNothingUnsavedIsThere)
+{
+    auto stack = openStack(path(), Note::v1(), 50);
+    ASSERT_TRUE(stack.opened);
+    LockHolder holder(path());
+    ASSERT_TRUE(holder.locked());
+    addNote(*stack.context, QStringLiteral("blocked"));
+    QString error;
+    EXPECT_FALSE(stack.context->save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+    holder.release();
+
+    auto other = openStack(path());
+    EXPECT_TRUE(titles(*other.context).isEmpty());
+    // Still pending, so the next save writes it.
+    ASSERT_TRUE(stack.context->save());
+    auto again = openStack(path());
+    EXPECT_EQ(titles(*again.context), QStringList{QStringLiteral("blocked")});
+}
+
+TEST_F(ObjectStoreTest, ASaveSucceedsWhenTheLockIsReleasedWithinTheRetries)
+{
+    auto stack = openStack(path(), Note::v1(), 50);
+    ASSERT_TRUE(stack.opened);
+    LockHolder holder(path(), 200); // longer than the busy time-out, shorter than the retries
+    ASSERT_TRUE(holder.locked());
+    addNote(*stack.context, QStringLiteral("late"));
+    QString error;
+    EXPECT_TRUE(stack.context->save(&error)) << error.toStdString();
+    holder.release();
+    auto other = openStack(path());
+    EXPECT_EQ(titles(*other.context), QStringList{QStringLiteral("late")});
+}
+
+TEST_F(ObjectStoreTest, AReadOnlyStoreIsReadAndRefusesWritesWithAReason)
+{
+    {
+        auto stack = openStack(path());
+        addNote(*stack.context, QStringLiteral("kept"));
+        ASSERT_TRUE(stack.context->save());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
+    const QByteArray before = [&] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        auto stack = openStack(path());
+        ASSERT_TRUE(stack.opened);
+        EXPECT_TRUE(stack.coordinator->isReadOnly());
+        EXPECT_EQ(titles(*stack.context), QStringList{QStringLiteral("kept")});
+        addNote(*stack.context, QStringLiteral("new"));
+        QString error;
+        EXPECT_FALSE(stack.context->save(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("read-only"))) << error.toStdString();
+    }
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(ObjectStoreTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreMade)
+{
+    QByteArray garbage(8192, Qt::Uninitialized);
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+    QDir().mkpath(QFileInfo(path()).path());
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    const QString aside = stack.coordinator->movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(aside.startsWith(path() + QStringLiteral(".broken-")));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    addNote(*stack.context, QStringLiteral("fresh"));
+    ASSERT_TRUE(stack.context->save());
+    auto other = openStack(path());
+    EXPECT_EQ(titles(*other.context), QStringList{QStringLiteral("fresh")});
+    EXPECT_TRUE(other.coordinator->movedAsidePath().isEmpty());
 }
 
 // The same predicate must select the same rows in SQL (saved rows) and in memory (pending ones).

@@ -77,6 +77,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"(<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY x "boom">]><plist><string>&x;</string></plist>)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+QByteArray nested(int depth, const char* open, const char* close)
+{
+    return plist((QByteArray(open).repeated(depth) + QByteArray(close).repeated(depth)).constData());
+}
+
+struct NestingCase {
+    const char* name;
+    int depth;
+    const char* open;
+    const char* close;
+    bool accepted;
+};
+
+class PropertyListNesting : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(PropertyListNesting, DeepContainersAreRefusedWithoutOverflowingTheStack)
+{
+    const auto& c = GetParam();
+    QString error;
+    const QVariant value = readPropertyList(nested(c.depth, c.open, c.close), &error);
+    EXPECT_EQ(value.isValid(), c.accepted) << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, PropertyListNesting,
+    ::testing::Values(NestingCase{"ArraysAtTheLimit", 256, "<array>", "</array>", true},
+                      NestingCase{"ArraysOneTooDeep", 257, "<array>", "</array>", false},
+                      NestingCase{"FiveThousandArrays", 5000, "<array>", "</array>", false},
+                      NestingCase{"FiveThousandDicts", 5000, "<dict><key>k</key>", "</dict>", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class EditionTableFile : public corvex::test::AppTest {};
 
 TEST_F(EditionTableFile, TheShippedTableIsReadable)

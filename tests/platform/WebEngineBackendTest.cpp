@@ -3,6 +3,10 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
+#ifdef CORVEX_HAS_WEBENGINE
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#endif
 #include <QWidget>
 
 #include "platform/web/WebEngineBackend.h"
@@ -147,6 +151,81 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
     ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
     EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
+    backend.reset();
+    server.stop();
+}
+
+TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheFrameThatAsked)
+{
+#ifdef CORVEX_HAS_WEBENGINE
+    static_cast<QWebEngineView*>(backend->widget())->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+#endif
+    StandInServer server;
+    ASSERT_TRUE(server.start());
+    const quint16 port = server.port();
+    server.setOperation(QStringLiteral("page"), [port](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        // The frame comes from another host name of the same server.
+        response.body = QStringLiteral("<html><head><title>P</title></head><body>"
+                                       "<iframe src='http://localhost:%1/dov2012/l4.php?m=live&c=frame'></iframe></body></html>")
+                            .arg(port)
+                            .toUtf8();
+        return response;
+    });
+    server.setOperation(QStringLiteral("frame"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><body><script>location.href = 'corvex://frame-command';</script></body></html>";
+        return response;
+    });
+    server.setOperation(QStringLiteral("other"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>O</title></head><body>o</body></html>";
+        return response;
+    });
+    const QString endpoint = server.baseUrl() + QLatin1String(StandInServer::kEndpointPath);
+    const auto decided = [&](const QString& text) {
+        for (const auto& action : client.navigations) {
+            if (action.url.toString().contains(text))
+                return std::optional<WebNavigationAction>(action);
+        }
+        return std::optional<WebNavigationAction>();
+    };
+
+    backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=page")), {}});
+    ASSERT_TRUE(waitUntil([&] { return client.finishes >= 1 && decided(QStringLiteral("frame-command")); }, 30000));
+    const auto fromFrame = *decided(QStringLiteral("frame-command"));
+    EXPECT_FALSE(fromFrame.mainFrame);
+    EXPECT_EQ(fromFrame.frameOrigin.host(), QStringLiteral("localhost"));
+    EXPECT_TRUE(decided(QStringLiteral("c=page"))->frameOrigin.isEmpty()); // the app's own load
+
+    // A data: page never replaces the shown one; a web address still opens (in this view).
+    evaluate(QStringLiteral("window.open('data:text/html,<title>D</title>'); true"));
+    evaluate(QStringLiteral("window.open('%1?m=live&c=other'); true").arg(endpoint));
+    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("O"); }, 30000));
+    EXPECT_FALSE(client.sawScheme(QStringLiteral("data")));
+    const auto opened = decided(QStringLiteral("c=other"));
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_TRUE(opened->newWindow);
+    EXPECT_EQ(opened->frameOrigin.host(), QStringLiteral("127.0.0.1"));
+
+    // A page without a base address cannot open local files; the app cannot load them either.
+    backend->loadHTMLString(QStringLiteral("<html><head><title>M</title></head><body>m</body></html>"), QUrl());
+    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("M"); }, 30000));
+    evaluate(QStringLiteral("window.open('file:///etc/hostname'); true"));
+    const qsizetype failuresBefore = client.failures.size();
+    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("file:///etc/hostname")), {}});
+    ASSERT_TRUE(waitUntil([&] { return client.failures.size() > failuresBefore; }, 10000));
+    EXPECT_EQ(client.failures.last().code, WebError::kUnsupportedURL);
+    // A command the client lets through is still never loaded: no "blocked" page replaces this one.
+    evaluate(QStringLiteral("location.href = 'corvex://main-command'; true"));
+    ASSERT_TRUE(waitUntil([&] { return decided(QStringLiteral("main-command")).has_value(); }, 10000));
+    corvex::test::processEvents(300);
+    EXPECT_FALSE(client.sawScheme(QStringLiteral("file")));
+    EXPECT_EQ(backend->title(), QStringLiteral("M"));
+    EXPECT_EQ(client.failures.size(), failuresBefore + 1);
     backend.reset();
     server.stop();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,6 +11,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
+#include "server/StopSignals.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -65,9 +68,70 @@ protected:
         return result;
     }
 
+    Reply post(const QString& query, const QByteArray& body)
+    {
+        QNetworkRequest request(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
+        request.setTransferTimeout(5000);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = nam.post(request, body);
+        Reply result;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            result.finished = true;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.error = reply->error();
+            result.body = reply->readAll();
+        });
+        corvex::test::waitUntil([&] { return result.finished; }, 10000);
+        reply->deleteLater();
+        return result;
+    }
+
     StandInServer server;
     QNetworkAccessManager nam;
 };
+
+TEST_F(StandInServerTest, HistoryKeepsTheLatestRequestsButCountsThemAll)
+{
+    server.setHistoryLimit(3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(get(QStringLiteral("m=live&c=init&appid=%1").arg(i)).status, 200);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests.first().queryValue("appid"), QString("2"));
+    EXPECT_EQ(requests.last().queryValue("appid"), QString("4"));
+    EXPECT_EQ(server.requestCount(), 5);
+    EXPECT_TRUE(server.waitForRequests(5, 0));
+    server.clearRequests();
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(StandInServerTest, BodyBeyondTheLimitIsRefusedUnread)
+{
+    server.stop();
+    server.setBodyLimit(1024);
+    ASSERT_TRUE(server.start());
+    const Reply big = post("m=live&c=init", QByteArray(2048, 'a'));
+    EXPECT_EQ(big.status, 413);
+    EXPECT_TRUE(server.requests().isEmpty());
+    const Reply small = post("m=live&c=init", QByteArray("appid=5"));
+    EXPECT_EQ(small.status, 200);
+    EXPECT_EQ(server.requests().size(), 1);
+}
+
+TEST(StopSignalsTest, TermAndIntReachTheCallbackThroughTheEventLoop)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        int stops = 0;
+        {
+            const StopSignals stopSignals([&] { ++stops; });
+            ASSERT_TRUE(stopSignals.isActive());
+            ASSERT_EQ(std::raise(signal), 0);
+            EXPECT_EQ(stops, 0); // nothing runs inside the handler
+            corvex::test::waitUntil([&] { return stops > 0; }, 2000);
+        }
+        EXPECT_EQ(stops, 1) << "signal " << signal;
+    }
+}
 
 TEST_F(StandInServerTest, AnswersASampleOperationAndRecordsTheRequest)
 {
