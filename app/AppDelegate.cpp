@@ -6,6 +6,10 @@
 
 #include "app/AlertViewCompatibility.h"
 #include "app/AppConfigure.h"
+#include "app/HudView.h"
+#include "engine/CXDBManager.h"
+#include "platform/core/NotificationCenter.h"
+#include "app/HomeCenter.h"
 #include "app/InitApplicationHelper.h"
 #include "app/RecommendAdvsViewController.h"
 #include "app/StartupServices.h"
@@ -89,6 +93,20 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
 {
     g_application = this;
+    // A store that could only be opened for reading, or a broken one set aside, is told once.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification), [this](const Notification& notification) {
+            m_storeProblem = notification.object.toString();
+            showStoreProblem();
+        });
+}
+
+void AppDelegate::showStoreProblem()
+{
+    if (m_storeProblem.isEmpty() || !m_window || !m_window->isVisible())
+        return;
+    HudView::showWaring(m_storeProblem);
+    m_storeProblem.clear();
 }
 
 AppDelegate::~AppDelegate()
@@ -134,6 +152,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     m_window->setWindowTitle(AppInfo::instance().displayName());
     showDefaultScreen();
     m_window->makeKeyAndVisible();
+    showStoreProblem();
 
     loadDefaults();
     if (firstStartUpInThisVersion() && !m_hasAPN)
@@ -387,6 +406,7 @@ void AppDelegate::showRCHome()
     if (!home)
         home = new NavigationController(scene);
     m_homeViewController = home;
+    HomeCenter::setCurrentCenterViewController(home);
 
     auto* settings = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(kSettingsNib));
     if (!settings)

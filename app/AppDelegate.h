@@ -127,6 +127,7 @@ private:
     bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
     void dropAttributionPage();
     void keepAdViewController();
+    void showStoreProblem();
     void cancelPendingInit();
 
     std::unique_ptr<Window> m_window;
@@ -139,6 +140,7 @@ private:
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
     bool m_attributionPending = false;
+    QString m_storeProblem;
     QList<Scheduler::TaskId> m_enterTasks;
     Scheduler::TaskId m_pendingInit = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

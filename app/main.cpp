@@ -22,6 +22,8 @@
 #include "engine/CXHostSettings.h"
 #include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
+#include "guide/reservations/HelperShareSheet.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
 #include "news/NewsInstall.h"
 #include "panels/PanelsInstall.h"
 #include "platform/audio/DefaultAudio.h"
@@ -140,8 +142,10 @@ int main(int argc, char** argv)
     const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
     std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
 
-    if (parser.isSet(sampleOption))
-        storeRunSampleData();
+
+    // The guide's reminders and share sheet are the platform's and the app's.
+    const corvex::Scoped<ReminderScheduler> reminders(std::make_shared<PlatformReminderScheduler>());
+    const corvex::Scoped<ShareSheet> shareSheet(std::make_shared<HelperShareSheet>());
 
     // Each folder registers its screens, in building order.
     installEngineScreens();
@@ -153,6 +157,8 @@ int main(int argc, char** argv)
     installNews();
 
     AppDelegate delegate;
+    if (parser.isSet(sampleOption))
+        storeRunSampleData();
     instance.listen([&delegate](const QByteArray& received) {
         const QJsonObject object = QJsonDocument::fromJson(received).object();
         if (object.value(QLatin1String("url")).isString())

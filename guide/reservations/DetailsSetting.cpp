@@ -153,11 +153,11 @@ void DetailsSetting::shareWithPicture(const QString& title, const QString& text,
     Q_UNUSED(controller);
 }
 
-ShareContent DetailsSetting::shareContent(const QString& title, const QString& shareText, const QString& webUrl,
+SheetShareContent DetailsSetting::shareContent(const QString& title, const QString& shareText, const QString& webUrl,
                                           const QImage& image)
 {
     const QString text = shareText.isNull() ? QString(QLatin1String("")) : shareText;
-    ShareContent content;
+    SheetShareContent content;
     content.platforms = {SharePlatform::WeChatSession, SharePlatform::WeChatTimeline, SharePlatform::QQ,
                          SharePlatform::SinaWeibo, SharePlatform::Mail, SharePlatform::Sms};
     content.content = ReservationRules::combinedShareText(title, text, webUrl);

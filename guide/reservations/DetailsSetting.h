@@ -6,7 +6,7 @@
 
 #include "guide/models/LiveProgram.h"
 #include "guide/reservations/LocalNotification.h"
-#include "guide/reservations/ShareContent.h"
+#include "guide/reservations/SheetShareContent.h"
 
 class ViewController;
 
@@ -44,7 +44,7 @@ public:
                          ViewController* controller);
 
     // The record handed to the sheet for these texts and picture.
-    [[nodiscard]] static ShareContent shareContent(const QString& title, const QString& shareText,
+    [[nodiscard]] static SheetShareContent shareContent(const QString& title, const QString& shareText,
                                                    const QString& webUrl, const QImage& image);
     // The reminder of a programme; its fire date is null when the broadcast time does not parse.
     [[nodiscard]] static LocalNotification reminderFor(const LiveProgram& program);

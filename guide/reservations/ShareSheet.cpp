@@ -19,7 +19,7 @@ corvex::Seam<ShareSheet>& ShareSheet::seam()
     return seam;
 }
 
-void ShareSheet::showShareSheet(const ShareContent& content, Completion done)
+void ShareSheet::showShareSheet(const SheetShareContent& content, Completion done)
 {
     Q_UNUSED(content);
     qCInfo(lcShare) << "no sharing client is installed; nothing was shared";

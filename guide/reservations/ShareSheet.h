@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "guide/reservations/ShareContent.h"
+#include "guide/reservations/SheetShareContent.h"
 #include "platform/core/Seam.h"
 #include "platform/ui/NavigationController.h"
 
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] static corvex::Seam<ShareSheet>& seam();
 
     // Calls done once, on the main thread.
-    virtual void showShareSheet(const ShareContent& content, Completion done);
+    virtual void showShareSheet(const SheetShareContent& content, Completion done);
 
     // Set by the live list before it pushes a schedule, cleared by a detail that presents one.
     [[nodiscard]] NavigationController* navigationController() const { return m_navigationController; }

@@ -23,6 +23,7 @@
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UrlHandBacks.h"
@@ -502,4 +503,42 @@ TEST(PushModelTest, ReadsTypeAndProgrammeId)
     EXPECT_EQ(none.type(), 0u);
     EXPECT_EQ(none.programId(), 0);
     EXPECT_TRUE(none.message().isEmpty());
+}
+
+TEST_F(AppDelegateTest, ALaunchKeepsTomorrowsReminderAndClearsTheBadgeAndWhatWasDelivered)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    {
+        // The run before: one reminder for tomorrow, one that comes due while the app is closed.
+        LocalNotificationCenter before;
+        before.schedule({QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目"), {}});
+        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("马上开始"), {}});
+        before.setBadgeNumber(3);
+    }
+    advance(60.0);
+    // The next start reads what was kept: the one due while closed counts as delivered.
+    corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    EXPECT_EQ(LocalNotificationCenter::instance().delivered().size(), 1);
+    markLaunchedBefore();
+    launch();
+    const auto scheduled = LocalNotificationCenter::instance().scheduled();
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(scheduled.first().identifier, QStringLiteral("tomorrow"));
+    EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
+    EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
+}
+
+TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
+{
+    delegate = std::make_unique<AppDelegate>();
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    markLaunchedBefore();
+    answerInitAtOnce();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
 }

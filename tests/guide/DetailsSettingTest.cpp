@@ -202,7 +202,7 @@ TEST_F(ProgrammeShareTest, ADownloadedPictureRepairsTheLinkAndTitlesWithTheAppNa
     loader->image.fill(Qt::red);
     DetailsSetting().sharedPgmInfosInViewController(nullptr, shares);
     ASSERT_EQ(sheet->shown.size(), 1u);
-    const ShareContent& content = sheet->shown.front();
+    const SheetShareContent& content = sheet->shown.front();
     EXPECT_EQ(content.url, QStringLiteral("http://h/p?a=1&b=2&appid=") + AppConfigure::appid());
     EXPECT_TRUE(content.content.startsWith(QStringLiteral("【") + Utils::appName() + QStringLiteral("】 每日新闻")));
     EXPECT_TRUE(content.jpeg.startsWith("\xFF\xD8"));

@@ -16,13 +16,13 @@ namespace corvex::test {
 // Records every sheet the guide opens and answers with the outcome it is told.
 class RecordingShareSheet final : public ShareSheet {
 public:
-    void showShareSheet(const ShareContent& content, Completion done) override
+    void showShareSheet(const SheetShareContent& content, Completion done) override
     {
         shown.push_back(content);
         if (done)
             done(outcome);
     }
-    std::vector<ShareContent> shown;
+    std::vector<SheetShareContent> shown;
     Outcome outcome = Outcome::Success;
 };
 

@@ -20,7 +20,7 @@ struct SharePlatformUnit {
 
 // Everything the share sheet is opened with: the platforms, the default content record and the
 // per-platform replacements. The picture travels as JPEG.
-struct ShareContent {
+struct SheetShareContent {
     QList<SharePlatform> platforms;
     QString content;            // the combined text
     QString defaultContent;
