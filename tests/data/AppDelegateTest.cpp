@@ -9,6 +9,7 @@
 
 #include "app/AppConfigure.h"
 #include "app/AppDelegate.h"
+#include "app/AppInstall.h"
 #include "app/AppServices.h"
 #include "app/LaunchState.h"
 #include "app/SplashRequestSlot.h"
@@ -29,6 +30,7 @@
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
@@ -541,4 +543,29 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
     processEvents();
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
+}
+
+TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
+{
+    corvex::Scoped<NibRegistry> layouts;
+    installApp();
+    installData();
+    markLaunchedBefore();
+    answerInitAtOnce();
+    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
+    launch();
+    delegate->didReceiveRemoteNotification(push(8, server.baseUrl() + QStringLiteral("/web/demo.html"),
+                                                QStringLiteral("今晚八点《新闻联播》特别节目，不要错过")));
+    processEvents();
+    ASSERT_NE(alertTitled(QStringLiteral("最新消息")), nullptr);
+    corvex::test::grabPng(delegate->window(), QStringLiteral("PushAlertOverSplash"));
+    driver().tapText(QStringLiteral("确定"));
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    auto* drawer = qobject_cast<SideDrawerController*>(delegate->window()->rootViewController());
+    ASSERT_NE(drawer, nullptr);
+    drawer->openLeft(false);
+    advance(0.5);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("HomeDrawerMenuOpen"));
 }
