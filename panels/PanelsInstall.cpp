@@ -2,6 +2,7 @@
 
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AVDeviceViewController.h"
+#include "panels/devices/AirConditionViewController.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
@@ -48,4 +49,10 @@ void installPanels()
         panel->setDevice(device);
         return panel;
     });
+    CorvexSDK::registerPanel(QString::fromLatin1(AirConditionViewController::kClassName),
+                             [](const CorvexSDK::DevicePtr& device) {
+                                 auto* panel = new AirConditionViewController();
+                                 panel->setDevice(device);
+                                 return panel;
+                             });
 }

@@ -1,5 +1,8 @@
 #include "server/CodeLibraryCatalog.h"
 
+#include <utility>
+
+#include <QByteArray>
 #include <QStringList>
 
 #include "server/StandInScrambler.h"
@@ -91,6 +94,34 @@ const QList<Key> kChannel = {{"ch+", "频道+"}, {"ch-", "频道-"}};
 // The TV panel's keys outside its main list, which only some TV remotes have.
 const QList<Key> kTvExtras = {{"exit", "退出"}, {"info", "信息"}, {"-/--", "-/--"}};
 
+constexpr int kCoolingOnlyBrand = 20;
+constexpr int kMinTemperature = 16;
+constexpr int kMaxTemperature = 30;
+constexpr int kTestTemperature = 26;
+
+// Names and labels of the air conditioner's temperature keys live as long as the process, as
+// the catalog's other key texts do.
+const char* keep(const QByteArray& text)
+{
+    static QList<QByteArray> texts;
+    for (const QByteArray& kept : std::as_const(texts)) {
+        if (kept == text)
+            return kept.constData();
+    }
+    texts << text;
+    return texts.last().constData();
+}
+
+const char* stateKeyName(const char* mode, int temperature)
+{
+    return keep(QByteArray(mode) + QByteArray::number(temperature));
+}
+
+const char* stateKeyLabel(const char* mode, int temperature)
+{
+    return keep(QByteArray(mode) + QByteArray::number(temperature) + QByteArray("度"));
+}
+
 // The keys of a remote of each type; the first is the one the add-remote wizard tests first.
 QList<Key> keysOfType(int type)
 {
@@ -121,8 +152,16 @@ QList<Key> keysOfType(int type)
         break;
     case 7:
         // An air conditioner is tested with a state code and "off": "ar26" comes first.
-        keys = {{"ar26", "制冷26度"}, {"off", "关机"}, {"mode", "模式"}, {"ar24", "制冷24度"}, {"ar25", "制冷25度"},
-                {"ar27", "制冷27度"}, {"ar28", "制冷28度"}, {"ah26", "制热26度"}, {"power", "电源"}};
+        // The rest are the panel's state keys: the three modes without a temperature, then
+        // cooling and heating from 16 to 30.
+        keys = {{"ar26", "制冷26度"}, {"off", "关机"}, {"aa", "自动"}, {"ad", "抽湿"}, {"aw", "送风"}};
+        for (const auto& [mode, label] : {std::pair{"ar", "制冷"}, std::pair{"ah", "制热"}}) {
+            for (int t = kMinTemperature; t <= kMaxTemperature; ++t) {
+                if (QLatin1String(mode) == QLatin1String("ar") && t == kTestTemperature)
+                    continue;
+                keys << Key{stateKeyName(mode, t), stateKeyLabel(label, t)};
+            }
+        }
         break;
     case 8:
         keys << Key{"bright+", "亮度+"} << Key{"bright-", "亮度-"} << Key{"warm", "暖光"} << Key{"cold", "冷光"};
@@ -209,6 +248,10 @@ void CodeLibraryCatalog::build()
                 // Every second TV candidate also has the TV panel's extra keys.
                 const bool tvExtras = type.tid == 2 && candidate % 2 == 1;
                 QList<Key> keys = keysOfType(type.tid);
+                // The air conditioners of one brand know cooling only: their panel skips the
+                // other modes.
+                if (type.tid == 7 && tb.bid == kCoolingOnlyBrand)
+                    keys.removeIf([](const Key& k) { return QByteArray(k.name).startsWith("a") && !QByteArray(k.name).startsWith("ar"); });
                 if (tvExtras)
                     keys << kTvExtras;
                 const qint64 codeset = kFirstCodeset + serial;

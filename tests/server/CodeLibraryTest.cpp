@@ -195,7 +195,9 @@ TEST_F(CodeLibraryCatalogTest, RecordsCarryEveryFieldAndCodesArePlainOrScrambled
             EXPECT_TRUE(record->contains(QLatin1String(key))) << key;
         EXPECT_EQ(catalog.remote((*record)[QStringLiteral("rid")].toString())->value(QStringLiteral("codeset")).toInteger(), codeset);
         const QJsonObject keys = (*record)[QStringLiteral("rc_command")].toObject();
-        ASSERT_TRUE(keys.contains(QStringLiteral("power")) || keys.contains(QStringLiteral("shutter")));
+        // Air conditioners are switched off by "off" and on by the key of a mode.
+        ASSERT_TRUE(keys.contains(QStringLiteral("power")) || keys.contains(QStringLiteral("shutter"))
+                    || keys.contains(QStringLiteral("off")));
         for (const auto& entry : keys) {
             const QString src = entry[QStringLiteral("src")].toString();
             ASSERT_FALSE(src.isEmpty());
@@ -211,6 +213,38 @@ TEST_F(CodeLibraryCatalogTest, RecordsCarryEveryFieldAndCodesArePlainOrScrambled
     }
     EXPECT_GT(plain, 0);
     EXPECT_GT(scrambled, 0);
+}
+
+TEST_F(CodeLibraryCatalogTest, AirConditionerKeySetsUseThePanelsStateKeys)
+{
+    int conditioners = 0;
+    int coolingOnly = 0;
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+         ++codeset) {
+        const auto record = catalog.remoteByCodeset(codeset);
+        ASSERT_TRUE(record.has_value());
+        const QJsonValue typeValue = (*record)[QStringLiteral("be_rc_type")];
+        if ((typeValue.isString() ? typeValue.toString().toInt() : typeValue.toInt()) != 7)
+            continue;
+        ++conditioners;
+        const QJsonObject keys = (*record)[QStringLiteral("rc_command")].toObject();
+        // The test sends the two lowest-ordered keys: cooling at 26, then off.
+        EXPECT_EQ(keys[QStringLiteral("ar26")][QStringLiteral("order")].toInt(), 1) << codeset;
+        EXPECT_EQ(keys[QStringLiteral("off")][QStringLiteral("order")].toInt(), 2) << codeset;
+        for (int t = 16; t <= 30; ++t)
+            EXPECT_TRUE(keys.contains(QStringLiteral("ar%1").arg(t))) << t << " in " << codeset;
+        EXPECT_FALSE(keys.contains(QStringLiteral("power")));
+        if (!keys.contains(QStringLiteral("aa"))) {
+            ++coolingOnly;
+            for (const char* key : {"ad", "aw", "ah26"})
+                EXPECT_FALSE(keys.contains(QLatin1String(key))) << key << " in " << codeset;
+            continue;
+        }
+        for (const char* key : {"ad", "aw", "ah16", "ah26", "ah30"})
+            EXPECT_TRUE(keys.contains(QLatin1String(key))) << key << " in " << codeset;
+    }
+    EXPECT_GT(conditioners, coolingOnly);
+    EXPECT_EQ(coolingOnly, 1);
 }
 
 TEST_F(CodeLibraryCatalogTest, TvAndBoxKeySetsUseThePanelsKeyNames)

@@ -1,0 +1,428 @@
+// The air-conditioner panel: the appliance model it keeps (power, mode, two temperatures), the
+// key names it builds and hands over, and the state it shares with the home in the user defaults.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+
+#include "engine/screens/CorvexSDK.h"
+#include "panels/devices/AirConditionViewController.h"
+#include "panels/home/CustomTabBarController.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "tests/panels/HomeFixture.h"
+
+namespace {
+
+constexpr auto kTurnOnFirst = "请先打开空调";
+constexpr auto kNotAvailable = "本功能即将开放，请耐心等待。";
+
+const QStringList kAllModeKeys{"off", "aa", "ad", "aw", "ar16", "ar18", "ar25", "ar26", "ar27", "ar30",
+                               "ah16", "ah25", "ah26", "ah28", "ah30"};
+
+QVariantMap temp(int value)
+{
+    return QVariantMap{{QStringLiteral("ARTempKey"), value}};
+}
+
+QVariantMap state(const char* power, const char* model, int cool = 26, int heat = 26)
+{
+    return QVariantMap{{QStringLiteral("ARPowerKey"), QString::fromLatin1(power)},
+                       {QStringLiteral("ARModelKey"), QString::fromLatin1(model)},
+                       {QStringLiteral("ar"), temp(cool)},
+                       {QStringLiteral("ah"), temp(heat)}};
+}
+
+QString code(const QString& keyName)
+{
+    return keyName + QStringLiteral(" code");
+}
+
+class AirConditionTest : public HomeTest {
+protected:
+    // An air-conditioner remote with the keys (code "<key> code"), its panel state stored first
+    // when given.
+    std::shared_ptr<RemoteDevice> storeAc(const QStringList& keys, const std::optional<QVariantMap>& stored = std::nullopt)
+    {
+        QJsonObject commands;
+        for (const QString& name : keys)
+            commands.insert(name, key(code(name)));
+        remote = saveRemote(7, commands);
+        if (stored)
+            UserDefaults::standardUserDefaults().setObject(*stored, stateKey());
+        return remote;
+    }
+
+    // A new panel on the remote, loaded and about to be shown.
+    AirConditionViewController* open()
+    {
+        panel = std::make_unique<AirConditionViewController>();
+        panel->setDevice(remote);
+        panel->view();
+        panel->viewWillAppear(false);
+        return panel.get();
+    }
+
+    [[nodiscard]] QString stateKey() const { return QStringLiteral("LocalDeviceIdKey") + remote->localDevice_id(); }
+    [[nodiscard]] QVariant storedState() const { return UserDefaults::standardUserDefaults().objectForKey(stateKey()); }
+
+    void power() const { panel->powerButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+    void mode() const { function(0); }
+    void function(int index) const
+    {
+        panel->functionButtons().at(index)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    }
+    void add() const { panel->tempAddSubButton()->addButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+    void sub() const { panel->tempAddSubButton()->subButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+
+    [[nodiscard]] QString shownTemp() const { return panel->tempLabel()->text(); }
+    [[nodiscard]] QString shownMode() const { return panel->modelLabel()->text(); }
+    [[nodiscard]] QString message() const
+    {
+        return ProgressOverlay::shared().isVisible() ? ProgressOverlay::shared().status() : QString();
+    }
+    void clearMessage() const { ProgressOverlay::shared().dismiss(); }
+
+    std::shared_ptr<RemoteDevice> remote;
+    std::unique_ptr<AirConditionViewController> panel;
+};
+
+TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveForm)
+{
+    storeAc(kAllModeKeys);
+    open();
+    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_TRUE(panel->powerButton()->isSelected());
+    EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
+    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeCool"));
+    EXPECT_EQ(shownTemp(), QStringLiteral("26"));
+    EXPECT_EQ(storedState(), QVariant(state("1", "ar")));
+    EXPECT_TRUE(recorder->codes().isEmpty());
+    // The panel offers none of the remote's keys elsewhere.
+    EXPECT_TRUE(panel->buttonKeyPairs().isEmpty());
+    EXPECT_TRUE(panel->mainKeys().isEmpty());
+    EXPECT_FALSE(panel->otherKeysView());
+    EXPECT_EQ(panel->otherKeyView()->frame().height(), 0);
+}
+
+struct PowerCase {
+    const char* name;
+    QVariantMap stored;
+    QString handedOver;
+    bool onAfter;
+    QString tempAfter;
+};
+
+class AcPower : public AirConditionTest, public ::testing::WithParamInterface<PowerCase> { };
+
+TEST_P(AcPower, HandsOverTheKeyOfTheStateAndFlipsThePower)
+{
+    const PowerCase& c = GetParam();
+    storeAc(kAllModeKeys, c.stored);
+    open();
+    power();
+    EXPECT_EQ(recorder->codes(), QStringList{code(c.handedOver)});
+    EXPECT_EQ(panel->isPowerOn(), c.onAfter);
+    EXPECT_EQ(panel->powerButton()->isSelected(), c.onAfter);
+    EXPECT_EQ(shownTemp(), c.tempAfter);
+    // The new power state waits for the next save.
+    EXPECT_EQ(storedState().toMap().value(QStringLiteral("ARPowerKey")), c.stored.value(QStringLiteral("ARPowerKey")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AcPower,
+    ::testing::Values(PowerCase{"OffInCoolingAt26", state("0", "ar"), "ar26", true, "26"},
+                      PowerCase{"OffInCoolingAt18", state("0", "ar", 18), "ar18", true, "18"},
+                      PowerCase{"OffInHeatingWithoutEntry",
+                                QVariantMap{{"ARPowerKey", "0"}, {"ARModelKey", "ah"}}, "ah26", true, "26"},
+                      PowerCase{"OffInAuto", state("0", "aa"), "aa", true, "--"},
+                      PowerCase{"OnInCooling", state("1", "ar"), "off", false, "--"},
+                      PowerCase{"OnInDry", state("1", "ad"), "off", false, "--"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNothing)
+{
+    storeAc(kAllModeKeys, state("0", "ah", 26, 28));
+    open();
+    EXPECT_EQ(shownTemp(), QStringLiteral("--"));
+    // The mode stays visible while off.
+    EXPECT_EQ(shownMode(), QStringLiteral("制热"));
+    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeHeat"));
+    const std::function<void()> presses[] = {[this] { mode(); }, [this] { add(); }, [this] { sub(); }};
+    for (const auto& press : presses) {
+        clearMessage();
+        press();
+        EXPECT_EQ(message(), QString::fromUtf8(kTurnOnFirst));
+    }
+    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_EQ(panel->currentModel(), QStringLiteral("ah"));
+    EXPECT_EQ(panel->temperature(), 28);
+}
+
+TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesOnInCoolingAt26)
+{
+    storeAc(kAllModeKeys);
+    // The id is lost in memory only; the rows stay filed under the stored one.
+    remote->setLocalDevice_id(QString());
+    open();
+    EXPECT_FALSE(panel->isPowerOn());
+    EXPECT_EQ(shownTemp(), QStringLiteral("--"));
+    EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
+    power();
+    // Without an id the lookup finds no code: one empty hand-over, which still takes its turn.
+    EXPECT_EQ(recorder->codes(), QStringList{QString()});
+    EXPECT_TRUE(panel->isOddNumTap());
+    EXPECT_TRUE(panel->isPowerOn());
+    add();
+    panel->viewWillDisappear(false);
+    panel->didReceiveMemoryWarning();
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LocalDeviceIdKey")).isValid());
+    EXPECT_TRUE(panel->config().isEmpty());
+}
+
+struct RockerCase {
+    const char* name;
+    QVariantMap stored;
+    bool addHalf;
+    QStringList handedOver; // after one press
+    QString shown;
+    int storedTemp; // the stored temperature of the mode afterwards; -1: the state is unchanged
+};
+
+class AcRocker : public AirConditionTest, public ::testing::WithParamInterface<RockerCase> { };
+
+TEST_P(AcRocker, StepsWithinTheRangeSendsAndStores)
+{
+    const RockerCase& c = GetParam();
+    storeAc(kAllModeKeys, c.stored);
+    open();
+    const QVariant before = storedState();
+    c.addHalf ? add() : sub();
+    QStringList expected;
+    for (const QString& k : c.handedOver)
+        expected << code(k);
+    EXPECT_EQ(recorder->codes(), expected);
+    EXPECT_EQ(shownTemp(), c.shown);
+    const QVariantMap after = storedState().toMap();
+    if (c.storedTemp < 0) {
+        EXPECT_EQ(storedState(), before);
+    } else {
+        const QString model = after.value(QStringLiteral("ARModelKey")).toString();
+        EXPECT_EQ(after.value(model), QVariant(temp(c.storedTemp)));
+    }
+}
+
+const QVariantMap kPowerOnly{{"ARPowerKey", "1"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AcRocker,
+    ::testing::Values(RockerCase{"AddAt30InHeatingStaysAt30", state("1", "ah", 26, 30), true, {"ah30"}, "30", 30},
+                      RockerCase{"SubAt16InCoolingStaysAt16", state("1", "ar", 16), false, {"ar16"}, "16", 16},
+                      RockerCase{"AddInCooling", state("1", "ar", 26), true, {"ar27"}, "27", 27},
+                      RockerCase{"SubInHeating", state("1", "ah", 26, 26), false, {"ah25"}, "25", 25},
+                      RockerCase{"AddInAuto", state("1", "aa"), true, {}, "--", -1},
+                      RockerCase{"SubInDry", state("1", "ad"), false, {}, "--", -1},
+                      RockerCase{"AddInFan", state("1", "aw"), true, {}, "--", -1},
+                      RockerCase{"AddWithUnsetTemperature", kPowerOnly, true, {"ar27"}, "27", 27},
+                      RockerCase{"SubWithUnsetTemperature", kPowerOnly, false, {"ar25"}, "25", 25}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AirConditionTest, ADictionaryWithPowerOnlyShowsCoolingUnsetAndItsFirstSaveAddsTheModeAndZero)
+{
+    storeAc(kAllModeKeys, kPowerOnly);
+    open();
+    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
+    EXPECT_EQ(shownTemp(), QStringLiteral("--"));
+    EXPECT_EQ(storedState(), QVariant(QVariantMap{{"ARPowerKey", "1"}, {"ARModelKey", "ar"}, {"ar", temp(0)}}));
+}
+
+TEST_F(AirConditionTest, ModeCyclesThroughTheFiveModesAndEachSendsItsKey)
+{
+    storeAc(kAllModeKeys, state("1", "aa", 18, 28));
+    open();
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) {
+        mode();
+        shown << shownMode() + QLatin1Char(' ') + shownTemp();
+    }
+    EXPECT_EQ(recorder->codes(), (QStringList{code("ar18"), code("ad"), code("aw"), code("ah28"), code("aa")}));
+    EXPECT_EQ(shown, (QStringList{"制冷 18", "抽湿 --", "送风 --", "制热 28", "自动 --"}));
+    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeAuto"));
+}
+
+struct ModeSkipCase {
+    const char* name;
+    QStringList keys;
+    const char* from;
+    QStringList handedOver; // one press per entry
+    QString modeAfter;
+};
+
+class AcModeSkip : public AirConditionTest, public ::testing::WithParamInterface<ModeSkipCase> { };
+
+TEST_P(AcModeSkip, SkipsModesWithoutACode)
+{
+    const ModeSkipCase& c = GetParam();
+    storeAc(c.keys, state("1", c.from));
+    open();
+    QStringList expected;
+    for (const QString& k : c.handedOver) {
+        mode();
+        expected << code(k);
+    }
+    if (c.handedOver.isEmpty())
+        mode();
+    EXPECT_EQ(recorder->codes(), expected);
+    EXPECT_EQ(panel->currentModel(), c.modeAfter);
+    // A full pass keeps the mode's temperature too.
+    if (c.modeAfter == QLatin1String("ar")) {
+        EXPECT_EQ(shownTemp(), QStringLiteral("26"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AcModeSkip,
+    ::testing::Values(ModeSkipCase{"OnlyCoolingComesBackToCooling", {"off", "ar26"}, "ar", {"ar26", "ar26"}, "ar"},
+                      ModeSkipCase{"HeatingAndAutoOnly", {"off", "aa", "ah26"}, "ar", {"ah26", "aa", "ah26"}, "ah"},
+                      ModeSkipCase{"NoModeHasACode", {"off", "ar24"}, "ar", {}, "ar"},
+                      ModeSkipCase{"NoModeHasACodeFromDry", {"off"}, "ad", {}, "ad"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AirConditionTest, EachTemperatureModeKeepsItsOwnTemperatureAcrossModesAndReopening)
+{
+    storeAc(kAllModeKeys);
+    open();
+    for (int i = 0; i < 8; ++i)
+        sub(); // cooling 26 -> 18
+    while (panel->currentModel() != QLatin1String("ah"))
+        mode();
+    add();
+    add(); // heating 26 -> 28
+    EXPECT_EQ(shownTemp(), QStringLiteral("28"));
+    recorder->clear();
+    mode(); // aa
+    mode(); // ar
+    EXPECT_EQ(shownTemp(), QStringLiteral("18"));
+    panel->viewWillDisappear(false);
+    panel.reset();
+
+    open();
+    EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
+    EXPECT_EQ(shownTemp(), QStringLiteral("18"));
+    mode();
+    mode();
+    mode(); // ah
+    EXPECT_EQ(shownTemp(), QStringLiteral("28"));
+    EXPECT_EQ(recorder->codes(), (QStringList{code("aa"), code("ar18"), code("ad"), code("aw"), code("ah28")}));
+    EXPECT_EQ(storedState().toMap().value(QStringLiteral("ar")), QVariant(temp(18)));
+}
+
+TEST_F(AirConditionTest, PowerAndModeAreStoredWhenLeavingOrOnAMemoryWarning)
+{
+    storeAc(kAllModeKeys);
+    open();
+    mode(); // ad
+    power();
+    EXPECT_EQ(storedState(), QVariant(state("1", "ar")));
+    panel->didReceiveMemoryWarning();
+    EXPECT_EQ(storedState(), QVariant(state("0", "ad")));
+    power();
+    panel->viewWillDisappear(false);
+    EXPECT_EQ(storedState().toMap().value(QStringLiteral("ARPowerKey")), QVariant(QStringLiteral("1")));
+}
+
+TEST_F(AirConditionTest, APowerFlipMadeOnTheHomeShowsAtTheNextAppearance)
+{
+    storeAc(kAllModeKeys);
+    open();
+    QVariantMap flipped = storedState().toMap();
+    flipped.insert(QStringLiteral("ARPowerKey"), QStringLiteral("0"));
+    UserDefaults::standardUserDefaults().setObject(flipped, stateKey());
+    panel->viewWillAppear(false);
+    EXPECT_FALSE(panel->isPowerOn());
+    EXPECT_FALSE(panel->powerButton()->isSelected());
+    EXPECT_EQ(shownTemp(), QStringLiteral("--"));
+    power();
+    EXPECT_EQ(recorder->codes(), QStringList{code("ar26")});
+}
+
+TEST_F(AirConditionTest, SpeedDirectionAndSwingAreNotAvailableOnOrOff)
+{
+    storeAc(kAllModeKeys);
+    open();
+    EXPECT_EQ(panel->functionButtons().size(), 4);
+    for (bool on : {true, false}) {
+        ASSERT_EQ(panel->isPowerOn(), on);
+        for (int index = 1; index < 4; ++index) {
+            clearMessage();
+            function(index);
+            EXPECT_EQ(message(), QString::fromUtf8(kNotAvailable)) << index;
+        }
+        power();
+    }
+    EXPECT_EQ(recorder->codes(), (QStringList{code("off"), code("ar26")}));
+}
+
+TEST_F(AirConditionTest, TheSecondHandOverOfThePanelTakesTheAlternate)
+{
+    storeAc({"off", "ar26", "ar26_r"});
+    open();
+    power();
+    power();
+    EXPECT_EQ(recorder->codes(), (QStringList{code("off"), code("ar26_r")}));
+}
+
+// Pictures to look at: the panel in its tab container at 375 x 667, on in cooling at 26 and off
+// in auto.
+class AirConditionPictureTest : public AirConditionTest {
+protected:
+    void SetUp() override
+    {
+        AirConditionTest::SetUp();
+        AppInfo::instance().setPreferredLanguages({QStringLiteral("zh-Hans-CN")});
+        host = new ViewController();
+        window()->setRootViewController(new NavigationController(host));
+        corvex::test::advance(0);
+    }
+
+    AirConditionViewController* show()
+    {
+        remote->setShow_name(QStringLiteral("客厅空调"));
+        EXPECT_TRUE(remote->save());
+        CorvexSDK::openDevicePannelIn(host, remote);
+        corvex::test::advance(1);
+        auto* tabs = qobject_cast<CustomTabBarController*>(host->navigationController()->topViewController());
+        auto* stack = tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(0)) : nullptr;
+        return stack ? qobject_cast<AirConditionViewController*>(stack->viewControllers().value(0)) : nullptr;
+    }
+
+    QPointer<ViewController> host;
+};
+
+TEST_F(AirConditionPictureTest, OnInCoolingAt26AndOffInAuto)
+{
+    storeAc(kAllModeKeys);
+    AirConditionViewController* shown = show();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("26"));
+    corvex::test::grabPng(window(), QStringLiteral("AirConditionViewController"));
+    while (shown->currentModel() != QLatin1String("aa"))
+        shown->changeModel();
+    shown->powerAction();
+    corvex::test::advance(1);
+    EXPECT_EQ(shown->modelLabel()->text(), QStringLiteral("自动"));
+    EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("--"));
+    corvex::test::grabPng(window(), QStringLiteral("AirConditionViewController_off"));
+}
+
+} // namespace
+
