@@ -26,7 +26,8 @@ const QList<QPair<QString, QString>> kSeededNames{
     {QStringLiteral("7"), QStringLiteral("卧室空调")},
 };
 // The names of the sample remotes, in the order of the sample list: the bedroom TV has no input key.
-const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("客厅吊灯"), QStringLiteral("卧室电视")};
+const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("客厅吊灯"), QStringLiteral("卧室电视"),
+                               QStringLiteral("书房投影仪"), QStringLiteral("客厅音响")};
 
 void storeSampleRemotes()
 {

@@ -3,6 +3,10 @@
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AVDeviceViewController.h"
 #include "panels/devices/AirConditionViewController.h"
+#include "panels/devices/DVDDeviceViewController.h"
+#include "panels/devices/ProjectorViewController.h"
+#include "panels/devices/RCSmartTopBoxViewController.h"
+#include "panels/devices/SoundDeviceViewController.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
@@ -20,6 +24,21 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
+
+namespace {
+
+// A panel registered under its class name, made for one remote.
+template <typename Panel>
+void registerDevicePanel()
+{
+    CorvexSDK::registerPanel(QString::fromLatin1(Panel::kClassName), [](const CorvexSDK::DevicePtr& device) {
+        auto* panel = new Panel();
+        panel->setDevice(device);
+        return panel;
+    });
+}
+
+} // namespace
 
 void installPanels()
 {
@@ -55,4 +74,8 @@ void installPanels()
                                  panel->setDevice(device);
                                  return panel;
                              });
+    registerDevicePanel<RCSmartTopBoxViewController>();
+    registerDevicePanel<DVDDeviceViewController>();
+    registerDevicePanel<SoundDeviceViewController>();
+    registerDevicePanel<ProjectorViewController>();
 }

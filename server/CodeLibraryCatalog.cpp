@@ -139,13 +139,13 @@ QList<Key> keysOfType(int type)
         keys << Key{"signal", "信号源"} << kVolume << kChannel << kNavigation << kDigits << Key{"boot", "主页"};
         break;
     case 3:
-        keys << Key{"open", "出仓"} << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"stop", "停止"}
-             << Key{"prev", "上一曲"} << Key{"next", "下一曲"} << Key{"rew", "快退"} << Key{"ff", "快进"} << kVolume
-             << kNavigation;
+        keys << Key{"switch", "出仓"} << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"stop", "停止"}
+             << Key{"previous", "上一曲"} << Key{"next", "下一曲"} << Key{"rew", "快退"} << Key{"ff", "快进"} << kVolume
+             << kNavigation << Key{"boot", "主页"};
         break;
     case 5:
-        keys << Key{"poweroff", "关机"} << Key{"signal", "信号源"} << Key{"vol+", "音量+"} << Key{"vol-", "音量-"}
-             << kNavigation;
+        keys << Key{"poweroff", "关机"} << Key{"signal", "信号源"} << Key{"focus+", "焦距+"} << Key{"focus-", "焦距-"}
+             << kVolume << Key{"lightness", "亮度"} << Key{"boot", "主页"} << kNavigation;
         break;
     case 6:
         keys << Key{"speed", "风速"} << Key{"shake", "摇头"} << Key{"timer", "定时"} << Key{"mode", "模式"};
@@ -171,8 +171,9 @@ QList<Key> keysOfType(int type)
              << Key{"left", "左转"} << Key{"right", "右转"} << Key{"mode", "模式"};
         break;
     case 13:
-        keys << kVolume << Key{"play", "播放"} << Key{"prev", "上一曲"} << Key{"next", "下一曲"}
-             << Key{"signal", "输入"};
+        keys << kVolume << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"stop", "停止"}
+             << Key{"previous", "上一曲"} << Key{"next", "下一曲"} << Key{"avinput", "输入"} << Key{"switch", "出仓"}
+             << kNavigation;
         break;
     case 14:
         keys = {{"shutter", "快门"}, {"delay", "延时快门"}};

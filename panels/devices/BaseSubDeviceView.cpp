@@ -191,8 +191,10 @@ void BaseSubDeviceView::setupRDNumberButtonsView()
     const qreal w = AppInfo::instance().screenSize().width();
     const QList<Button*> keys =
         NumberPad::build(viewAtPath(m_description.padPath), m_description.numberPad, m_description.padKeys, w);
-    for (int i = 0; i < keys.size(); ++i)
-        m_buttonKeyPairs.insert(m_description.padKeys.at(i).key, keys.at(i));
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys.at(i))
+            m_buttonKeyPairs.insert(m_description.padKeys.at(i).key, keys.at(i));
+    }
 }
 
 void BaseSubDeviceView::buildFunctionRows()

@@ -77,6 +77,11 @@ QList<Button*> NumberPad::build(View* padView, NumberPadKind kind, const QList<P
     if (kind == NumberPadKind::Long12 && !padView->subviews().isEmpty())
         return buttons;
     for (int i = 0; i < keys.size(); ++i) {
+        // An empty title leaves its place free (a pad with a lone "0" in its last row).
+        if (keys.at(i).title.isEmpty()) {
+            buttons.append(nullptr);
+            continue;
+        }
         const QRectF frame = keyFrame(kind, i, w);
         Button* key = kind == NumberPadKind::Round12 ? static_cast<Button*>(new RDRoundButton150(frame))
                                                      : static_cast<Button*>(new RDLongRoundButton80(frame));

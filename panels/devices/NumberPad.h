@@ -21,7 +21,8 @@ public:
     // The pad's height: four rows with their gaps.
     [[nodiscard]] static qreal padHeight(NumberPadKind kind, qreal w);
 
-    // Builds the keys into the pad view and returns them in pad order. The long pad is built
+    // Builds the keys into the pad view and returns them in pad order, null where a key has an
+    // empty title (no button is made there). The long pad is built
     // only while the pad view is empty (a second call adds nothing and returns no keys).
     static QList<Button*> build(View* padView, NumberPadKind kind, const QList<PadKey>& keys, qreal w);
 };

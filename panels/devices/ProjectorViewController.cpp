@@ -1,0 +1,75 @@
+#include "panels/devices/ProjectorViewController.h"
+
+#include "panels/devices/PanelGroupStack.h"
+#include "panels/kit/RDAddSubGroupView.h"
+#include "panels/kit/RDCursorGroupView.h"
+#include "panels/kit/RDTopButtonGroupView.h"
+#include "platform/core/AppInfo.h"
+
+namespace {
+
+constexpr qreal kDesignWidth = 375;
+constexpr qreal kTopGroupHeight = 84;
+constexpr qreal kAddSubGroupHeight = 170;
+constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
+
+PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
+                    bool titleUnderImage = false)
+{
+    const QString picture = QString::fromLatin1(image);
+    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
+                           QString::fromUtf8(title), titleUnderImage};
+}
+
+} // namespace
+
+ProjectorViewController::ProjectorViewController(QObject* parent)
+    : BaseSubDeviceView(panelDescription(), parent)
+{
+}
+
+PanelDescription ProjectorViewController::panelDescription()
+{
+    PanelDescription d;
+    // "back" is bound but not a main key: its button works only with a stored row, which then
+    // also stands in the extra keys grid.
+    d.mainKeys = {"power", "poweroff", "signal", "focus+", "focus-", "vol+",      "vol-", "mute",
+                  "ok",    "right",    "down",   "left",   "up",     "lightness", "menu", "boot"};
+    d.bindings = {
+        key("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
+        key("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
+        key("addSubGroupView.leftAddSubButton.addButton", "focus+"),
+        key("addSubGroupView.leftAddSubButton.subButton", "focus-"),
+        key("addSubGroupView.rightAddSubButton.addButton", "vol+"),
+        key("addSubGroupView.rightAddSubButton.subButton", "vol-"),
+        key("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
+        key("addSubGroupView.middleBottomButton", "lightness", "btn_rc_light"),
+        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        key("cursorGroupView.cursorView.okButton", "ok"),
+        key("cursorGroupView.cursorView.upButton", "up"),
+        key("cursorGroupView.cursorView.downButton", "down"),
+        key("cursorGroupView.cursorView.leftButton", "left"),
+        key("cursorGroupView.cursorView.rightButton", "right"),
+    };
+    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("大小")},
+                {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
+    // The power key shows no state: the panel cannot know the projector's.
+    d.toggles = {KeyToggle{QStringLiteral("topButtonGroupView.leftButton"), QStringLiteral("power"),
+                           QStringLiteral("poweroff"), ToggleKind::PowerFlag, QStringLiteral("icon_rdPower"),
+                           QStringLiteral("电源开关"), true}};
+    d.otherKeys = OtherKeysMode::Grid;
+    d.bindingRule = BindingRule::Disable;
+    return d;
+}
+
+void ProjectorViewController::buildKeyArea(View* area)
+{
+    const qreal w = AppInfo::instance().screenSize().width();
+    const qreal k = w / kDesignWidth;
+    PanelGroupStack stack(area);
+    stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
+    stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);
+    stack.add<RDCursorGroupView>(QStringLiteral("cursorGroupView"), w * kCursorGroupRatio);
+}

@@ -1,0 +1,78 @@
+#include "panels/devices/SoundDeviceViewController.h"
+
+#include "panels/devices/PanelGroupStack.h"
+#include "panels/kit/RDCursorGroupView.h"
+#include "panels/kit/RDPlayControlBasicView.h"
+#include "panels/kit/RDTopButtonGroupView.h"
+#include "panels/kit/RDVolGroupView.h"
+#include "platform/core/AppInfo.h"
+
+namespace {
+
+constexpr qreal kDesignWidth = 375;
+constexpr qreal kTopGroupHeight = 84;
+constexpr qreal kVolGroupHeight = 170;
+constexpr qreal kPlayGroupHeight = 80;
+constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
+
+PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
+                    bool titleUnderImage = false)
+{
+    const QString picture = QString::fromLatin1(image);
+    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
+                           QString::fromUtf8(title), titleUnderImage};
+}
+
+} // namespace
+
+SoundDeviceViewController::SoundDeviceViewController(QObject* parent)
+    : BaseSubDeviceView(panelDescription(), parent)
+{
+}
+
+PanelDescription SoundDeviceViewController::panelDescription()
+{
+    PanelDescription d;
+    // "avinput" is bound but not a main key: its button works only with a stored row, which then
+    // also stands in the extra keys grid.
+    d.mainKeys = {"up",   "down", "left", "right",    "ok",   "switch", "menu",  "back", "mute", "play",
+                  "pause", "stop", "rew", "previous", "next", "ff",     "power", "vol+", "vol-"};
+    d.bindings = {
+        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
+        key("topButtonGroupView.middleButton", "avinput", "icon_rdSource", "输入选择", true),
+        key("topButtonGroupView.rightButton", "stop", "icon_dvdStop", "停止", true),
+        key("volGroupView.volAddSubButton.addButton", "vol+"),
+        key("volGroupView.volAddSubButton.subButton", "vol-"),
+        key("volGroupView.leftButton", "switch", "icon_opening_contract"),
+        key("volGroupView.rightButton", "mute", "icon_rdMute"),
+        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        key("cursorGroupView.cursorView.okButton", "ok"),
+        key("cursorGroupView.cursorView.upButton", "up"),
+        key("cursorGroupView.cursorView.downButton", "down"),
+        key("cursorGroupView.cursorView.leftButton", "left"),
+        key("cursorGroupView.cursorView.rightButton", "right"),
+        key("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
+        key("playControlBasicView.nextButton", "next", "icon_rdNext"),
+    };
+    d.labels = {{QStringLiteral("volGroupView.volAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
+    d.toggles = {KeyToggle{QStringLiteral("playControlBasicView.playPauseButton"), QStringLiteral("play"),
+                           QStringLiteral("pause"), ToggleKind::SelectedState, QStringLiteral("icon_rdPlayPause"), {}, false}};
+    d.otherKeys = OtherKeysMode::Grid;
+    // Unlike the box panel, play/pause stays enabled with neither code: a tap sends nothing and
+    // still flips.
+    d.bindingRule = BindingRule::Disable;
+    return d;
+}
+
+void SoundDeviceViewController::buildKeyArea(View* area)
+{
+    const qreal w = AppInfo::instance().screenSize().width();
+    const qreal k = w / kDesignWidth;
+    PanelGroupStack stack(area);
+    stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
+    stack.add<RDVolGroupView>(QStringLiteral("volGroupView"), kVolGroupHeight * k);
+    stack.add<RDCursorGroupView>(QStringLiteral("cursorGroupView"), w * kCursorGroupRatio);
+    stack.add<RDPlayControlBasicView>(QStringLiteral("playControlBasicView"), kPlayGroupHeight * k);
+}
