@@ -2,6 +2,11 @@
 
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AVDeviceViewController.h"
+#include "panels/devices/AirPurifierViewController.h"
+#include "panels/devices/CameraDeviceViewController.h"
+#include "panels/devices/FanDeviceViewController.h"
+#include "panels/devices/LightsViewController.h"
+#include "panels/devices/SweeperViewController.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
@@ -14,11 +19,27 @@
 #include "panels/kit/RDLightGroupView.h"
 #include "panels/kit/RDPlayControlBasicView.h"
 #include "panels/kit/RDPlayControlGroupView.h"
+#include "panels/kit/RDTimerButton.h"
 #include "panels/kit/RDTopButtonGroupView.h"
 #include "panels/kit/RDVolGroupView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
+
+namespace {
+
+// A panel class made for its remote by the engine facade.
+template <typename Panel>
+void registerDevicePanel()
+{
+    CorvexSDK::registerPanel(QString::fromLatin1(Panel::kClassName), [](const CorvexSDK::DevicePtr& device) {
+        auto* panel = new Panel();
+        panel->setDevice(device);
+        return panel;
+    });
+}
+
+} // namespace
 
 void installPanels()
 {
@@ -32,6 +53,7 @@ void installPanels()
     RDPlayControlGroupView::registerNib();
     LightTopButtonGroupView::registerNib();
     RDLightGroupView::registerNib();
+    RDTimerButton::registerNib();
     NibRegistry::instance().registerNib(QString::fromLatin1(RCTitleView::kNibName),
                                         [] { return QList<QObject*>{RCTitleView::makeFromNib()}; });
     SceneRegistry::instance().registerScene(QString::fromLatin1(RCHomeViewController::kStoryboard),
@@ -48,4 +70,9 @@ void installPanels()
         panel->setDevice(device);
         return panel;
     });
+    registerDevicePanel<LightsViewController>();
+    registerDevicePanel<FanDeviceViewController>();
+    registerDevicePanel<AirPurifierViewController>();
+    registerDevicePanel<SweeperViewController>();
+    registerDevicePanel<CameraDeviceViewController>();
 }
