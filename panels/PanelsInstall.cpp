@@ -3,10 +3,15 @@
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AVDeviceViewController.h"
 #include "panels/devices/AirConditionViewController.h"
+#include "panels/devices/AirPurifierViewController.h"
+#include "panels/devices/CameraDeviceViewController.h"
 #include "panels/devices/DVDDeviceViewController.h"
+#include "panels/devices/FanDeviceViewController.h"
+#include "panels/devices/LightsViewController.h"
 #include "panels/devices/ProjectorViewController.h"
 #include "panels/devices/RCSmartTopBoxViewController.h"
 #include "panels/devices/SoundDeviceViewController.h"
+#include "panels/devices/SweeperViewController.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
@@ -19,6 +24,7 @@
 #include "panels/kit/RDLightGroupView.h"
 #include "panels/kit/RDPlayControlBasicView.h"
 #include "panels/kit/RDPlayControlGroupView.h"
+#include "panels/kit/RDTimerButton.h"
 #include "panels/kit/RDTopButtonGroupView.h"
 #include "panels/kit/RDVolGroupView.h"
 #include "platform/ui/NavigationController.h"
@@ -52,6 +58,7 @@ void installPanels()
     RDPlayControlGroupView::registerNib();
     LightTopButtonGroupView::registerNib();
     RDLightGroupView::registerNib();
+    RDTimerButton::registerNib();
     NibRegistry::instance().registerNib(QString::fromLatin1(RCTitleView::kNibName),
                                         [] { return QList<QObject*>{RCTitleView::makeFromNib()}; });
     SceneRegistry::instance().registerScene(QString::fromLatin1(RCHomeViewController::kStoryboard),
@@ -78,4 +85,9 @@ void installPanels()
     registerDevicePanel<DVDDeviceViewController>();
     registerDevicePanel<SoundDeviceViewController>();
     registerDevicePanel<ProjectorViewController>();
+    registerDevicePanel<LightsViewController>();
+    registerDevicePanel<FanDeviceViewController>();
+    registerDevicePanel<AirPurifierViewController>();
+    registerDevicePanel<SweeperViewController>();
+    registerDevicePanel<CameraDeviceViewController>();
 }

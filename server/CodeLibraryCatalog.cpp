@@ -148,7 +148,8 @@ QList<Key> keysOfType(int type)
              << kVolume << Key{"lightness", "亮度"} << Key{"boot", "主页"} << kNavigation;
         break;
     case 6:
-        keys << Key{"speed", "风速"} << Key{"shake", "摇头"} << Key{"timer", "定时"} << Key{"mode", "模式"};
+        keys << Key{"poweroff", "关机"} << Key{"fanspeed", "风速"} << Key{"oscillation", "摇头"} << Key{"mode", "风类"}
+             << Key{"timer", "定时"};
         break;
     case 7:
         // An air conditioner is tested with a state code and "off": "ar26" comes first.
@@ -164,11 +165,13 @@ QList<Key> keysOfType(int type)
         }
         break;
     case 8:
-        keys << Key{"bright+", "亮度+"} << Key{"bright-", "亮度-"} << Key{"warm", "暖光"} << Key{"cold", "冷光"};
+        keys << Key{"poweroff", "关灯"} << Key{"lightness+", "亮度+"} << Key{"lightness-", "亮度-"} << Key{"mode", "模式"}
+             << Key{"4h", "4小时"} << Key{"8h", "8小时"} << Key{"multicolor", "多彩"} << Key{"c_ff0000", "红色"}
+             << Key{"c_00ff00", "绿色"} << Key{"c_0000ff", "蓝色"} << Key{"c_ffffff", "白色"} << Key{"c_c9933e", "金色"};
         break;
     case 12:
-        keys << Key{"start", "清扫"} << Key{"charge", "回充"} << Key{"up", "前进"} << Key{"down", "后退"}
-             << Key{"left", "左转"} << Key{"right", "右转"} << Key{"mode", "模式"};
+        keys << Key{"pause", "暂停"} << Key{"charge", "回充"} << Key{"up", "前进"} << Key{"down", "后退"}
+             << Key{"left", "左转"} << Key{"right", "右转"} << Key{"edge", "沿边"};
         break;
     case 13:
         keys << kVolume << Key{"play", "播放"} << Key{"pause", "暂停"} << Key{"stop", "停止"}
@@ -176,10 +179,11 @@ QList<Key> keysOfType(int type)
              << kNavigation;
         break;
     case 14:
-        keys = {{"shutter", "快门"}, {"delay", "延时快门"}};
+        keys = {{"power", "快门"}};
         break;
     case 15:
-        keys << Key{"speed", "风速"} << Key{"mode", "模式"} << Key{"timer", "定时"} << Key{"anion", "负离子"};
+        keys << Key{"timer", "定时"} << Key{"fanspeed", "风速"} << Key{"sleep", "睡眠"} << Key{"sterilize", "杀菌"}
+             << Key{"anion", "负离子"};
         break;
     default:
         break;

@@ -211,6 +211,9 @@ void BaseSubDeviceView::buildFunctionRows()
             m_buttonKeyPairs.insert(row.keys.at(i), keys.at(i));
         m_mainKeys << row.keys;
     }
+    // The rows took their height only now: the other keys go below them.
+    if (!m_description.functionRows.isEmpty())
+        fitContent();
 }
 
 bool BaseSubDeviceView::isPowerOn() const
