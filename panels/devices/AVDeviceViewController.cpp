@@ -18,14 +18,6 @@ constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
 const QStringList kPadTitles{"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 AVDeviceViewController::AVDeviceViewController(QObject* parent)
@@ -42,23 +34,23 @@ PanelDescription AVDeviceViewController::panelDescription()
                   "down", "left", "right", "ok", "play", "pause", "previous", "next", "avtvpower", "avtvsource"};
     d.mainKeys << kPadTitles;
     d.bindings = {
-        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "机顶盒开关", true),
-        key("addSubGroupView.leftAddSubButton.addButton", "ch+"),
-        key("addSubGroupView.leftAddSubButton.subButton", "ch-"),
-        key("addSubGroupView.rightAddSubButton.addButton", "vol+"),
-        key("addSubGroupView.rightAddSubButton.subButton", "vol-"),
-        key("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
-        key("addSubGroupView.middleBottomButton", "boot", "btn_rd_home"),
-        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.leftBottomButton", "exit", "", "退出"),
-        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
-        key("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
-        key("playControlBasicView.nextButton", "next", "icon_rdNext"),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "机顶盒开关", true),
+        panelKey("addSubGroupView.leftAddSubButton.addButton", "ch+"),
+        panelKey("addSubGroupView.leftAddSubButton.subButton", "ch-"),
+        panelKey("addSubGroupView.rightAddSubButton.addButton", "vol+"),
+        panelKey("addSubGroupView.rightAddSubButton.subButton", "vol-"),
+        panelKey("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
+        panelKey("addSubGroupView.middleBottomButton", "boot", "btn_rd_home"),
+        panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.leftBottomButton", "exit", "", "退出"),
+        panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
+        panelKey("playControlBasicView.nextButton", "next", "icon_rdNext"),
     };
     d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
                 {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};

@@ -20,14 +20,6 @@ constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 // keys, so no stored row without a name can reach the extra keys grid.
 const QStringList kPadTitles{"1", "2", "3", "4", "5", "6", "7", "8", "9", "", "0", ""};
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 DVDDeviceViewController::DVDDeviceViewController(QObject* parent)
@@ -44,27 +36,27 @@ PanelDescription DVDDeviceViewController::panelDescription()
                   "stop", "rew",  "previous", "next", "ff",   "power",  "vol+", "vol-", "avtvpower", "avtvsource"};
     d.mainKeys << kPadTitles;
     d.bindings = {
-        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "DVD开关", true),
-        key("volGroupView.volAddSubButton.addButton", "vol+"),
-        key("volGroupView.volAddSubButton.subButton", "vol-"),
-        key("volGroupView.leftButton", "switch", "icon_opening_contract"),
-        key("volGroupView.rightButton", "mute", "icon_rdMute"),
-        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        key("cursorGroupView.rightBottomButton", "boot", "btn_rd_home"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "DVD开关", true),
+        panelKey("volGroupView.volAddSubButton.addButton", "vol+"),
+        panelKey("volGroupView.volAddSubButton.subButton", "vol-"),
+        panelKey("volGroupView.leftButton", "switch", "icon_opening_contract"),
+        panelKey("volGroupView.rightButton", "mute", "icon_rdMute"),
+        panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.rightBottomButton", "boot", "btn_rd_home"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
         // Stop, play and pause are three keys of their own on the basic row.
-        key("rdPlayControlGroupView.rdPlayControlBasicView.previousButton", "stop", "icon_dvdStop"),
-        key("rdPlayControlGroupView.rdPlayControlBasicView.playPauseButton", "play", "icon_dvdPlay"),
-        key("rdPlayControlGroupView.rdPlayControlBasicView.nextButton", "pause", "icon_dvdPause"),
-        key("rdPlayControlGroupView.previousButton", "previous", "icon_rdPrevious"),
-        key("rdPlayControlGroupView.backwardButton", "rew", "icon_dvdfast_reverse"),
-        key("rdPlayControlGroupView.forwardButton", "ff", "icon_dvdfastforward"),
-        key("rdPlayControlGroupView.nextButton", "next", "icon_rdNext"),
+        panelKey("rdPlayControlGroupView.rdPlayControlBasicView.previousButton", "stop", "icon_dvdStop"),
+        panelKey("rdPlayControlGroupView.rdPlayControlBasicView.playPauseButton", "play", "icon_dvdPlay"),
+        panelKey("rdPlayControlGroupView.rdPlayControlBasicView.nextButton", "pause", "icon_dvdPause"),
+        panelKey("rdPlayControlGroupView.previousButton", "previous", "icon_rdPrevious"),
+        panelKey("rdPlayControlGroupView.backwardButton", "rew", "icon_dvdfast_reverse"),
+        panelKey("rdPlayControlGroupView.forwardButton", "ff", "icon_dvdfastforward"),
+        panelKey("rdPlayControlGroupView.nextButton", "next", "icon_rdNext"),
     };
     d.labels = {{QStringLiteral("volGroupView.volAddSubButton.titleLabel"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton")};

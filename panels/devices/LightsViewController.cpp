@@ -19,13 +19,6 @@ constexpr auto kColorKeyPrefix = "c_";
 const QString kColorsView = QStringLiteral("colorButtonsView");
 const QString kRockerPath = QStringLiteral("singleAddSubGroupView.lightAddSubButton");
 
-PanelKeyBinding key(const QString& path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{path, QString::fromLatin1(keyName), picture, picture, QString::fromUtf8(title), titleUnderImage};
-}
-
 QString colorPath(const LightsViewController::ColorKey& color)
 {
     return kColorsView + QLatin1Char('.') + color.outlet;
@@ -56,14 +49,14 @@ PanelDescription LightsViewController::panelDescription()
     PanelDescription d;
     // The top row keeps its group's own look; its titles say what the round keys do.
     d.bindings = {
-        key(QStringLiteral("lightTopButtonGroup.modeButton"), "mode", "", "模式"),
-        key(QStringLiteral("lightTopButtonGroup.time4hButton"), "4h", "", "4H"),
-        key(QStringLiteral("lightTopButtonGroup.time8hButton"), "8h", "", "8H"),
-        key(QStringLiteral("lightTopButtonGroup.multiColorButton"), "multicolor", "", "多彩"),
-        key(kRockerPath + QStringLiteral(".addButton"), "lightness+"),
-        key(kRockerPath + QStringLiteral(".subButton"), "lightness-"),
-        key(QStringLiteral("singleAddSubGroupView.leftButton"), "power", "IconPower", "开灯", true),
-        key(QStringLiteral("singleAddSubGroupView.rightButton"), "poweroff", "IconPower", "关灯", true),
+        panelKey(QStringLiteral("lightTopButtonGroup.modeButton"), "mode", "", "模式"),
+        panelKey(QStringLiteral("lightTopButtonGroup.time4hButton"), "4h", "", "4H"),
+        panelKey(QStringLiteral("lightTopButtonGroup.time8hButton"), "8h", "", "8H"),
+        panelKey(QStringLiteral("lightTopButtonGroup.multiColorButton"), "multicolor", "", "多彩"),
+        panelKey(kRockerPath + QStringLiteral(".addButton"), "lightness+"),
+        panelKey(kRockerPath + QStringLiteral(".subButton"), "lightness-"),
+        panelKey(QStringLiteral("singleAddSubGroupView.leftButton"), "power", "IconPower", "开灯", true),
+        panelKey(QStringLiteral("singleAddSubGroupView.rightButton"), "poweroff", "IconPower", "关灯", true),
     };
     for (const ColorKey& color : colorKeys())
         d.bindings << PanelKeyBinding{colorPath(color), QLatin1String(kColorKeyPrefix) + color.hex, {}, {}, {}, false};

@@ -17,6 +17,14 @@ struct PanelKeyBinding {
     bool titleUnderImage = false;
 };
 
+// A key button whose picture is the same in both states; empty texts keep the widget's own look.
+[[nodiscard]] inline PanelKeyBinding panelKey(const QString& path, const char* keyName, const char* image = "",
+                                              const char* title = "", bool titleUnderImage = false)
+{
+    const QString picture = QString::fromLatin1(image);
+    return PanelKeyBinding{path, QString::fromLatin1(keyName), picture, picture, QString::fromUtf8(title), titleUnderImage};
+}
+
 // A text a panel puts into a label of its key area (a rocker's caption).
 struct PanelLabel {
     QString path;

@@ -13,14 +13,6 @@ constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kAddSubGroupHeight = 170;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 ProjectorViewController::ProjectorViewController(QObject* parent)
@@ -36,21 +28,21 @@ PanelDescription ProjectorViewController::panelDescription()
     d.mainKeys = {"power", "poweroff", "signal", "focus+", "focus-", "vol+",      "vol-", "mute",
                   "ok",    "right",    "down",   "left",   "up",     "lightness", "menu", "boot"};
     d.bindings = {
-        key("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
-        key("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
-        key("addSubGroupView.leftAddSubButton.addButton", "focus+"),
-        key("addSubGroupView.leftAddSubButton.subButton", "focus-"),
-        key("addSubGroupView.rightAddSubButton.addButton", "vol+"),
-        key("addSubGroupView.rightAddSubButton.subButton", "vol-"),
-        key("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
-        key("addSubGroupView.middleBottomButton", "lightness", "btn_rc_light"),
-        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
+        panelKey("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
+        panelKey("addSubGroupView.leftAddSubButton.addButton", "focus+"),
+        panelKey("addSubGroupView.leftAddSubButton.subButton", "focus-"),
+        panelKey("addSubGroupView.rightAddSubButton.addButton", "vol+"),
+        panelKey("addSubGroupView.rightAddSubButton.subButton", "vol-"),
+        panelKey("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
+        panelKey("addSubGroupView.middleBottomButton", "lightness", "btn_rc_light"),
+        panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
     d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("大小")},
                 {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};

@@ -12,14 +12,6 @@ constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 RCSmartTopBoxViewController::RCSmartTopBoxViewController(QObject* parent)
@@ -35,18 +27,18 @@ PanelDescription RCSmartTopBoxViewController::panelDescription()
     // not main keys either, so a bound TV's codes are listed among the other keys too.
     d.mainKeys = {"boot", "power", "menu", "back", "vol+", "vol-", "left", "right", "up", "down", "ok"};
     d.bindings = {
-        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "机顶盒开关", true),
-        key("addSubGroupView.addButton", "vol+"),
-        key("addSubGroupView.subButton", "vol-"),
-        key("cursorGroupView.leftTopButton", "boot", "icon_rdHome"),
-        key("cursorGroupView.leftBottomButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.rightTopButton", "mute", "icon_rdMute"),
-        key("cursorGroupView.rightBottomButton", "back", "icon_rdBack"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "机顶盒开关", true),
+        panelKey("addSubGroupView.addButton", "vol+"),
+        panelKey("addSubGroupView.subButton", "vol-"),
+        panelKey("cursorGroupView.leftTopButton", "boot", "icon_rdHome"),
+        panelKey("cursorGroupView.leftBottomButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.rightTopButton", "mute", "icon_rdMute"),
+        panelKey("cursorGroupView.rightBottomButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
     d.tvBinding = TvBindingKeys{QStringLiteral("topButtonGroupView.middleButton"),
                                 QStringLiteral("topButtonGroupView.rightButton"),

@@ -15,14 +15,6 @@ constexpr qreal kVolGroupHeight = 170;
 constexpr qreal kPlayGroupHeight = 80;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 SoundDeviceViewController::SoundDeviceViewController(QObject* parent)
@@ -38,22 +30,22 @@ PanelDescription SoundDeviceViewController::panelDescription()
     d.mainKeys = {"up",   "down", "left", "right",    "ok",   "switch", "menu",  "back", "mute", "play",
                   "pause", "stop", "rew", "previous", "next", "ff",     "power", "vol+", "vol-"};
     d.bindings = {
-        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
-        key("topButtonGroupView.middleButton", "avinput", "icon_rdSource", "输入选择", true),
-        key("topButtonGroupView.rightButton", "stop", "icon_dvdStop", "停止", true),
-        key("volGroupView.volAddSubButton.addButton", "vol+"),
-        key("volGroupView.volAddSubButton.subButton", "vol-"),
-        key("volGroupView.leftButton", "switch", "icon_opening_contract"),
-        key("volGroupView.rightButton", "mute", "icon_rdMute"),
-        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
-        key("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
-        key("playControlBasicView.nextButton", "next", "icon_rdNext"),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
+        panelKey("topButtonGroupView.middleButton", "avinput", "icon_rdSource", "输入选择", true),
+        panelKey("topButtonGroupView.rightButton", "stop", "icon_dvdStop", "停止", true),
+        panelKey("volGroupView.volAddSubButton.addButton", "vol+"),
+        panelKey("volGroupView.volAddSubButton.subButton", "vol-"),
+        panelKey("volGroupView.leftButton", "switch", "icon_opening_contract"),
+        panelKey("volGroupView.rightButton", "mute", "icon_rdMute"),
+        panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
+        panelKey("playControlBasicView.nextButton", "next", "icon_rdNext"),
     };
     d.labels = {{QStringLiteral("volGroupView.volAddSubButton.titleLabel"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};

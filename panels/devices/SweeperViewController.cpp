@@ -8,12 +8,6 @@ namespace {
 
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "")
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture, {}, false};
-}
-
 } // namespace
 
 SweeperViewController::SweeperViewController(QObject* parent)
@@ -27,12 +21,12 @@ PanelDescription SweeperViewController::panelDescription()
     // "ok" has no button (the pad's centre sends "pause"); as a main key it stays out of the grid.
     d.mainKeys = {"left", "right", "up", "down", "ok", "charge", "pause"};
     d.bindings = {
-        key("cursorGroupView.leftTopButton", "charge", "icon_rdHome"),
-        key("cursorGroupView.cursorView.okButton", "pause", "icon_dvdPause"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.leftTopButton", "charge", "icon_rdHome"),
+        panelKey("cursorGroupView.cursorView.okButton", "pause", "icon_dvdPause"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
     };
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightTopButton"),
                      QStringLiteral("cursorGroupView.rightBottomButton")};

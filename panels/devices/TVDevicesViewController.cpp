@@ -27,14 +27,6 @@ QList<PadKey> padKeys()
     return keys;
 }
 
-PanelKeyBinding key(const char* path, const char* keyName, const char* image = "", const char* title = "",
-                    bool titleUnderImage = false)
-{
-    const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{QString::fromLatin1(path), QString::fromLatin1(keyName), picture, picture,
-                           QString::fromUtf8(title), titleUnderImage};
-}
-
 } // namespace
 
 TVDevicesViewController::TVDevicesViewController(QObject* parent)
@@ -48,23 +40,23 @@ PanelDescription TVDevicesViewController::panelDescription()
     d.mainKeys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "-/--", "0", "back", "vol+", "vol-", "ch+",
                   "ch-", "mute", "power", "signal", "boot", "menu", "up", "down", "left", "right", "ok"};
     d.bindings = {
-        key("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
-        key("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
-        key("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
-        key("addSubGroupView.leftAddSubButton.addButton", "ch+"),
-        key("addSubGroupView.leftAddSubButton.subButton", "ch-"),
-        key("addSubGroupView.rightAddSubButton.addButton", "vol+"),
-        key("addSubGroupView.rightAddSubButton.subButton", "vol-"),
-        key("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
+        panelKey("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
+        panelKey("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
+        panelKey("addSubGroupView.leftAddSubButton.addButton", "ch+"),
+        panelKey("addSubGroupView.leftAddSubButton.subButton", "ch-"),
+        panelKey("addSubGroupView.rightAddSubButton.addButton", "vol+"),
+        panelKey("addSubGroupView.rightAddSubButton.subButton", "vol-"),
+        panelKey("addSubGroupView.middleTopButton", "mute", "icon_rdMute"),
         // "退出" stands for the normal and the pressed state alike.
-        key("addSubGroupView.middleBottomButton", "exit", "", "退出"),
-        key("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
-        key("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        key("cursorGroupView.cursorView.okButton", "ok"),
-        key("cursorGroupView.cursorView.upButton", "up"),
-        key("cursorGroupView.cursorView.downButton", "down"),
-        key("cursorGroupView.cursorView.leftButton", "left"),
-        key("cursorGroupView.cursorView.rightButton", "right"),
+        panelKey("addSubGroupView.middleBottomButton", "exit", "", "退出"),
+        panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
+        panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
+        panelKey("cursorGroupView.cursorView.okButton", "ok"),
+        panelKey("cursorGroupView.cursorView.upButton", "up"),
+        panelKey("cursorGroupView.cursorView.downButton", "down"),
+        panelKey("cursorGroupView.cursorView.leftButton", "left"),
+        panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
     d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
                 {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
