@@ -86,6 +86,9 @@ function(corvex_tests target)
     return()
   endif()
   add_executable(${target} ${sources})
+  # Line tables are enough to place a failure; full debug information nearly doubled the time
+  # to compile a test file.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
   if(ARG_SUPPORT STREQUAL "core")
     target_link_libraries(${target} PRIVATE corvex_testsupport_core corvex_testmain_core ${ARG_DEPENDS})
     corvex_use_pch(${target} core)
