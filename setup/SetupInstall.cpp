@@ -2,6 +2,7 @@
 
 #include "engine/screens/CorvexSDK.h"
 #include "platform/ui/SceneRegistry.h"
+#include "setup/operator/ChannelTableDownloader.h"
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/RDRemoteTypesController.h"
@@ -15,4 +16,6 @@ void installSetup()
     scenes.registerNib(QString::fromLatin1(CorvexSDK::kDeviceSelectNib), [] { return new RCDeviceSelectViewController(); });
     CorvexSDK::setCreateCompletionSink(
         [](CorvexSDK::CreateCompletion completion) { RDCreateManager::sharedManager().setCompletion(std::move(completion)); });
+    // Every screen that keeps an operator downloads its channel table through the helper.
+    ChannelTableDownloader::install();
 }
