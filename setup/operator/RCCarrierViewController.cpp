@@ -123,7 +123,6 @@ void RCCarrierViewController::buildContent()
 
 void RCCarrierViewController::buildHeader()
 {
-    const qreal screenWidth = view()->bounds().width();
     m_headerView = new View(QRectF(0, 0, kHeaderWidth, kHeaderHeight));
     m_headerView->setName(QStringLiteral("headerView"));
 
@@ -131,7 +130,6 @@ void RCCarrierViewController::buildHeader()
     m_headerLabel->setName(QStringLiteral("headerLabel"));
     m_headerLabel->setText(localized(kHeaderTitle));
     m_headerLabel->setTextColor(kHeaderColor);
-    m_headerLabel->setFont(fontWithName(QString::fromLatin1(kHeaderFont), headerFontSize(screenWidth)));
     m_headerView->addSubview(m_headerLabel);
 
     auto* line = new View(QRectF(0, kHeaderHeight - 1, kHeaderLineWidth, 1));
@@ -238,6 +236,8 @@ void RCCarrierViewController::layoutViews()
     const qreal labelLeft = kSide + kLocateSize + 8;
     m_cityLabel->setFrame(QRectF(labelLeft, 0, std::max<qreal>(0, content.width() - labelLeft - kSide), kCityRowHeight));
     m_tableView->setFrame(QRectF(0, kCityRowHeight, content.width(), std::max<qreal>(0, content.height() - kCityRowHeight)));
+    if (m_headerLabel && all.width() > 0)
+        m_headerLabel->setFont(fontWithName(QString::fromLatin1(kHeaderFont), headerFontSize(all.width())));
     if (m_ai) {
         // Centred on the screen's width, whatever the header's own width.
         const qreal size = ActivityIndicatorView::kSize;

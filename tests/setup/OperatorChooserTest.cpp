@@ -65,6 +65,7 @@ protected:
 
     [[nodiscard]] OperatorSelectedCell* row(int index) const
     {
+        chooser->tableView()->layoutIfNeeded();
         return qobject_cast<OperatorSelectedCell*>(chooser->tableView()->cellForRow(IndexPath::forRow(index, 0)));
     }
     [[nodiscard]] QList<int> highlightedRows() const
@@ -105,6 +106,7 @@ protected:
     }
     [[nodiscard]] static CityProviderSelectCell* city(LocationSelectViewController* all, int index)
     {
+        all->subTableView()->layoutIfNeeded();
         return qobject_cast<CityProviderSelectCell*>(all->subTableView()->cellForRow(IndexPath::forRow(index, 0)));
     }
     [[nodiscard]] static QStringList cityNames(LocationSelectViewController* all)
