@@ -43,10 +43,10 @@ qint64 LocationSelectViewController::areaId(const QJsonValue& area)
 
 void LocationSelectViewController::loadView()
 {
-    auto* root = new View();
+    ViewController::loadView(); // a root view that reports its layouts
+    View* root = view();
     root->setName(QString::fromLatin1(kNibName));
     root->setBackgroundColor(Qt::transparent);
-    setView(root);
 
     m_provinceTableView = new TableView();
     m_provinceTableView->setName(QStringLiteral("provinceTableView"));
