@@ -62,6 +62,8 @@ void CityProviderSelectCell::setPicked(bool picked)
 void CityProviderSelectCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
+    if (!m_radioButton || !m_mainLabel || !m_subLabel)
+        return; // still being made
     const QRectF all = bounds();
     const qreal radioLeft = all.width() - kInset / 2 - kRadioSize;
     m_radioButton->setFrame(QRectF(radioLeft, (all.height() - kRadioSize) / 2, kRadioSize, kRadioSize));

@@ -42,6 +42,8 @@ OperatorSelectedCell::OperatorSelectedCell()
 void OperatorSelectedCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
+    if (!m_selectButton || !m_nameLabel)
+        return; // still being made
     const QRectF all = bounds();
     const qreal buttonLeft = all.width() - kSideInset - kButtonSize;
     m_selectButton->setFrame(QRectF(buttonLeft, (all.height() - kButtonSize) / 2, kButtonSize, kButtonSize));

@@ -60,9 +60,10 @@ void ProviderManager::locationAnswered(quint64 fetch, const QString& city)
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
         nullptr, localized(kLocateFailedTitle), localized(kLocateFailedMessage), localized(kUseDefault), QString(),
         [self, fetch](AlertView*, QObject*, int) {
-            // The server answers an empty city name with its default operators.
+            // The server answers an empty city name with its default operators (a null text
+            // would travel as "(null)").
             if (self)
-                self->requestProviders(fetch, QString());
+                self->requestProviders(fetch, QStringLiteral(""));
         });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegmentedControl.h"
@@ -30,6 +31,7 @@ const QColor kDisabledTitle(255, 255, 255, 102);
 const QColor kButtonBorder(255, 255, 255, 84);
 const QColor kConfirmHighlight(31, 175, 239);
 constexpr auto kBackImage = "btn_back_arrow";
+constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kLocationImage = "icon_location";
 constexpr auto kHeaderFont = "HelveticaNeue-Thin";
 constexpr auto kHelpTitle = "帮助";
@@ -87,8 +89,15 @@ void RCCarrierViewController::setUpdateMode(bool updateMode)
 void RCCarrierViewController::loadView()
 {
     CXBaseViewController::loadView();
+    // Under the translucent bar, so the dark ground shows through it as on the setup steps.
+    setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
     view()->setBackgroundColor(kBackgroundColor);
+    m_backgroundView = new ImageView();
+    m_backgroundView->setName(QStringLiteral("backgroundView"));
+    m_backgroundView->setContentMode(ContentMode::ScaleAspectFill);
+    m_backgroundView->setImage(ImageView::imageNamed(QString::fromLatin1(kBackgroundImage)));
+    view()->addSubview(m_backgroundView);
     buildContent();
     buildNextButton();
 }
@@ -188,7 +197,7 @@ void RCCarrierViewController::installBarItems()
     m_segment = new SegmentedControl({localized(kLocatedSegment), localized(kAllCitiesSegment)},
                                      QRectF(0, 0, kSegmentWidth, kSegmentHeight));
     m_segment->setName(QStringLiteral("segment"));
-    m_segment->setTintColor(Qt::white);
+    m_segment->setTintColor(kConfirmHighlight); // the selected title is drawn white on the tint
     m_segment->setSelectedSegmentIndex(0);
     m_segment->addTarget(ControlEvent::ValueChanged, [this](Control*) { segmentedDidChange(); });
     item->setTitleView(m_segment);
@@ -228,9 +237,12 @@ void RCCarrierViewController::layoutViews()
     if (!isViewLoaded() || !m_contentView)
         return;
     const QRectF all = view()->bounds();
+    m_backgroundView->setFrame(all);
+    NavigationController* navigation = navigationController();
+    const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     const qreal nextTop = all.height() - kNextBottom - kNextHeight;
     m_nextButton->setFrame(QRectF(kNextMargin, nextTop, all.width() - 2 * kNextMargin, kNextHeight));
-    const QRectF content(0, 0, all.width(), std::max<qreal>(0, nextTop - kNextBottom));
+    const QRectF content(0, top, all.width(), std::max<qreal>(0, nextTop - kNextBottom - top));
     m_contentView->setFrame(content);
     m_locateButton->setFrame(QRectF(kSide, (kCityRowHeight - kLocateSize) / 2, kLocateSize, kLocateSize));
     const qreal labelLeft = kSide + kLocateSize + 8;
@@ -262,7 +274,7 @@ void RCCarrierViewController::locateCity()
             self->requestProviderWithCity(city);
         } else {
             self->m_cityLabel->setText(localized(kLocateFailed));
-            self->requestProviderWithCity(QString()); // the server's default operators
+            self->requestProviderWithCity(QStringLiteral("")); // empty, not null: the default operators
         }
     });
 }

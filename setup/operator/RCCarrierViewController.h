@@ -11,6 +11,7 @@
 #include "app/ProviderModel.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
@@ -113,6 +114,7 @@ private:
     quint64 m_providerRequest = 0; // only the latest operator request's answer counts
 
     WizardStepConventions* m_conventions = nullptr;
+    QPointer<ImageView> m_backgroundView;
     QPointer<View> m_contentView;
     QPointer<Label> m_cityLabel;
     QPointer<Button> m_locateButton;

@@ -189,7 +189,8 @@ TEST_F(ChooserTest, AFailedLocationListsTheDefaultOperators)
 {
     location->enabled = false;
     open(std::nullopt);
-    tapAlert(QStringLiteral("取消"));
+    ASSERT_TRUE(topAlert());
+    topAlert()->dismissWithClickedButtonIndex(0); // "取消"; the operators are not in yet
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("定位失败，点击图标重新定位"));
     waitForOperators();
     EXPECT_EQ(answered(QStringLiteral("provider_list")).last().queryValue(QStringLiteral("area_name")), QString());

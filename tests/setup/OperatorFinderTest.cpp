@@ -312,7 +312,7 @@ TEST_F(FinderTest, ServicesOffLeadToTheDefaultOperators)
     tapAlert(QStringLiteral("使用默认"));
     ASSERT_TRUE(waitUntil([&] { return !answered(QStringLiteral("provider_list")).isEmpty(); }));
     const StandInRequest sent = answered(QStringLiteral("provider_list")).last();
-    EXPECT_TRUE(sent.queryValue(QStringLiteral("area_name")).isEmpty());
+    EXPECT_TRUE(sent.queryValue(QStringLiteral("area_name")).isEmpty()) << sent.rawQuery.toStdString();
     EXPECT_TRUE(sent.rawQuery.contains("area_name=&")) << sent.rawQuery.toStdString();
     ASSERT_TRUE(waitForSheet());
     EXPECT_EQ(titles(sheet()), (QStringList{QStringLiteral("华数电视"), QStringLiteral("歌华有线"), QStringLiteral("取消")}));
@@ -342,7 +342,12 @@ INSTANTIATE_TEST_SUITE_P(Names, FinderCityName,
 
 TEST_F(FinderTest, PictureOfTheOperatorSheet)
 {
+    // Over a sample screen: the remote's settings tab, which asks the finder.
     showStack();
+    ViewController* tab = navigation->topViewController();
+    tab->setTitle(QStringLiteral("遥控设置"));
+    tab->view()->setBackgroundColor(QColor(31, 73, 125));
+    advance(0.5);
     fetchIn(QStringLiteral("杭州"));
     ASSERT_TRUE(waitForSheet());
     advance(0.5);
