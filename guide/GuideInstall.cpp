@@ -1,31 +1,34 @@
 #include "guide/GuideInstall.h"
 
-#include "app/ProviderHelper.h"
-#include "data/DBHelper.h"
-#include "data/RequestHelper.h"
+#include <QPointer>
+
 #include "engine/screens/CorvexSDK.h"
 #include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
+#include "guide/live/OperatorChooserSlot.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/ViewController.h"
+#include "setup/operator/ProviderManager.h"
 
 namespace {
 
-// Downloads an operator's default channel table, merges it and tells every list ("加载中" to
-// "更新完成" on the live list). Only an array answer counts as a table.
-void downloadChannelTable(qint64 providerId, ProviderHelper::Completion complete)
+// The operator finder of the page that asks, made on its first question and kept as long as
+// the page: a second question while a search runs replaces that search.
+void findOperator(ViewController* from, OperatorChooserSlot::Completion completion)
 {
-    RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(
-        providerId, [providerId, complete = std::move(complete)](const RequestAnswer& answer) {
-            if (!answer.isArray()) {
-                complete(false);
-                return;
-            }
-            DBHelper::instance().updateChannelList(answer.array(), quint64(providerId));
-            NotificationCenter::defaultCenter().postNotificationName(
-                QString::fromLatin1(LiveViewController::kAreaChannelDidUpdate));
-            complete(true);
+    static QPointer<ProviderManager> withoutPage;
+    ProviderManager* manager = from ? from->findChild<ProviderManager*>(QString(), Qt::FindDirectChildrenOnly)
+                                    : withoutPage.data();
+    if (!manager) {
+        manager = new ProviderManager(from);
+        if (!from)
+            withoutPage = manager;
+    }
+    manager->fetchProviderWithCompletion(
+        [completion = std::move(completion)](const ProviderModel& provider, const std::optional<QString>&) {
+            if (completion)
+                completion(provider);
         });
 }
 
@@ -38,7 +41,7 @@ void installGuide()
     SceneRegistry::instance().registerScene(QString::fromLatin1(kGuideStoryboard),
                                             QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName),
                                             [] { return new ChannelEPGForIphoneViewController; });
-    ProviderHelper::setChannelTableDownloader(downloadChannelTable);
+    OperatorChooserSlot::setFinder(findOperator);
     CorvexSDK::registerModulePage(QStringLiteral("hot_lanmu"),
                                   [](const CorvexSDK::DevicePtr& device) { return new HotsViewController(device); });
 }

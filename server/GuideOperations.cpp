@@ -1,5 +1,9 @@
 #include "server/GuideOperations.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +20,9 @@ constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kDayFormat = "yyyy-MM-dd";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
 constexpr int kProgrammeSeconds = 3600;
+// The sample's list of provinces that answer late, and the most a test may hold a worker.
+constexpr auto kSlowAreas = "slow";
+constexpr int kLongestDelayMs = 3000;
 
 // A day of a channel's schedule in Beijing time; a replaceable slot shows the channel's own
 // programme on some channels.
@@ -215,7 +222,14 @@ void GuideOperations::install(StandInServer& server)
                         [&server](const StandInRequest& request) { return searchChannel(server, request); });
     // Lists keyed by their parameter in the sample: the children of an area, the sections of a category.
     server.setOperation(QStringLiteral("area_list"), [&server](const StandInRequest& request) {
-        return jsonAnswer(sample(server, QStringLiteral("area_list")).value(request.queryValue(QStringLiteral("aid"))).toArray());
+        const QJsonObject areas = sample(server, QStringLiteral("area_list"));
+        const QString parent = request.queryValue(QStringLiteral("aid"));
+        // The cities of a slow province come late while the delay switch is on, so that a
+        // client can be caught with two area requests under way.
+        const int delay = server.switchesFor(QStringLiteral("area_list")).delayMs;
+        if (delay > 0 && areas.value(QLatin1String(kSlowAreas)).toArray().contains(QJsonValue(parent)))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, kLongestDelayMs)));
+        return jsonAnswer(areas.value(parent).toArray());
     });
     server.setOperation(QStringLiteral("rec_lanmu"), [&server](const StandInRequest& request) {
         const QString category = request.queryValue(QStringLiteral("catid"));

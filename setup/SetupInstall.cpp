@@ -2,6 +2,10 @@
 
 #include "engine/screens/CorvexSDK.h"
 #include "platform/ui/SceneRegistry.h"
+#include "setup/operator/ChannelTableDownloader.h"
+#include "setup/operator/CityProviderSelectCell.h"
+#include "setup/operator/LocationSelectViewController.h"
+#include "setup/operator/RCCarrierViewController.h"
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/RDRemoteTypesController.h"
@@ -15,4 +19,11 @@ void installSetup()
     scenes.registerNib(QString::fromLatin1(CorvexSDK::kDeviceSelectNib), [] { return new RCDeviceSelectViewController(); });
     CorvexSDK::setCreateCompletionSink(
         [](CorvexSDK::CreateCompletion completion) { RDCreateManager::sharedManager().setCompletion(std::move(completion)); });
+    // The operator chooser, opened by the set-top-box settings tab, and its all-cities page.
+    scenes.registerNib(QString::fromLatin1(RCCarrierViewController::kNibName), [] { return new RCCarrierViewController(); });
+    scenes.registerNib(QString::fromLatin1(LocationSelectViewController::kNibName),
+                       [] { return new LocationSelectViewController(); });
+    scenes.registerViewNib(QString::fromLatin1(CityProviderSelectCell::kNibName), [] { return new CityProviderSelectCell(); });
+    // Every screen that keeps an operator downloads its channel table through the helper.
+    ChannelTableDownloader::install();
 }

@@ -2,8 +2,23 @@
 
 #include <QLoggingCategory>
 
+#include <mutex>
+
 namespace {
 Q_LOGGING_CATEGORY(lcChooser, "corvex.guide.operator")
+
+std::mutex finderMutex;
+OperatorChooserSlot::Finder& finderSlot()
+{
+    static OperatorChooserSlot::Finder finder;
+    return finder;
+}
+} // namespace
+
+void OperatorChooserSlot::setFinder(Finder finder)
+{
+    std::lock_guard lock(finderMutex);
+    finderSlot() = std::move(finder);
 }
 
 OperatorChooserSlot& OperatorChooserSlot::instance()
@@ -19,7 +34,14 @@ corvex::Seam<OperatorChooserSlot>& OperatorChooserSlot::seam()
 
 void OperatorChooserSlot::fetchProviderWithCompletion(ViewController* from, Completion completion)
 {
-    Q_UNUSED(from);
-    Q_UNUSED(completion);
-    qCInfo(lcChooser) << "no operator chooser is installed; the live list stays empty";
+    Finder finder;
+    {
+        std::lock_guard lock(finderMutex);
+        finder = finderSlot();
+    }
+    if (!finder) {
+        qCInfo(lcChooser) << "no operator chooser is installed; the live list stays empty";
+        return;
+    }
+    finder(from, std::move(completion));
 }

@@ -9,11 +9,16 @@ class ViewController;
 
 // How the live list asks the user for the remote's TV operator: it locates the city, lists its
 // operators and lets the user pick one. Only a pick calls the completion; a cancelled or failed
-// choice never does. The remote setup installs its operator chooser here; until it does, the
-// stand-in answers nothing, so the list stays empty as after a cancelled choice.
+// choice never does. The guide's installation puts the remote setup's operator finder here
+// (setFinder); until it does, nothing answers, so the list stays empty as after a cancelled
+// choice. Tests replace the whole slot through its seam.
 class OperatorChooserSlot {
 public:
     using Completion = std::function<void(const ProviderModel& provider)>;
+    using Finder = std::function<void(ViewController* from, Completion completion)>;
+
+    // The finder the default slot hands every question to (empty: none).
+    static void setFinder(Finder finder);
 
     virtual ~OperatorChooserSlot() = default;
 

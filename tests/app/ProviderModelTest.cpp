@@ -25,6 +25,20 @@ TEST(ProviderModel, ReadsAndWritesTheSixKeys)
     EXPECT_EQ(ProviderModel::fromJsonText(model->toJsonText()), model);
 }
 
+TEST(ProviderModel, ANameWithQuotesAndBackslashesRoundTrips)
+{
+    ProviderModel model;
+    model.provider = QStringLiteral("华数\"电视\\\",\"prov_id\":1}");
+    model.prov_id = 301;
+    model.area_id = 85;
+    model.area_name = QStringLiteral("杭州\\");
+    model.cooperate = 1;
+    model.local_type = QStringLiteral("\"");
+    const auto read = ProviderModel::fromJsonText(model.toJsonText());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, model);
+}
+
 TEST(ProviderModel, AcceptsNumbersWrittenAsText)
 {
     const auto model = ProviderModel::fromJsonText(QString::fromUtf8(

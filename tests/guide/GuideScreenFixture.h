@@ -11,6 +11,7 @@
 #include "platform/core/Scoped.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "setup/SetupInstall.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingCommandSink.h"
@@ -29,7 +30,7 @@ public:
     std::vector<Request> opened;
 };
 
-// A shown phone window with the facade's fresh engine, the guide installed, the stand-in server
+// A shown phone window with the facade's fresh engine, the setup and the guide installed, the stand-in server
 // answering the content road, a fresh app database, reminder list, share sheet and detail
 // opener, and the commands to the accessory recorded.
 class GuideScreenTest : public FacadeTest {
@@ -40,6 +41,7 @@ protected:
         ContentOperations::install(server);
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        installSetup(); // the channel table download and the operator finder come from the setup
         installGuide();
     }
     void TearDown() override

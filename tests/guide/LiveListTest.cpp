@@ -17,6 +17,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -166,6 +167,31 @@ TEST_F(LiveTest, WithoutOperatorTheChooserLeadsToADownloadedLocalList)
     EXPECT_EQ(ProviderModel::fromJsonText(device->source()), gehua());
     EXPECT_EQ(page->currentCategoryId(), 3);
     EXPECT_FALSE(page->currentList().isEmpty());
+}
+
+TEST_F(LiveTest, WithoutOperatorTheSetupsFinderOffersTheLocatedCitysOperators)
+{
+    // The desktop's location service places the phone in 杭州.
+    show();
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("provider_list").isEmpty(); }));
+    EXPECT_EQ(answered("provider_list").first().queryValue("area_name"), QStringLiteral("杭州"));
+    ActionSheet* sheet = nullptr;
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        for (ActionSheet* shown : window()->findChildren<ActionSheet*>())
+            sheet = shown->isShowing() ? shown : sheet;
+        return sheet != nullptr;
+    }));
+    settle();
+    EXPECT_EQ(sheet->title(), QStringLiteral("所在地电视运营商选择"));
+    ASSERT_TRUE(driver().tapText(QStringLiteral("华数电视")));
+
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return ProgressOverlay::shared().status() == QStringLiteral("更新完成"); }));
+    settle();
+    const auto stored = ProviderModel::fromJsonText(device->source());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->prov_id, 301);
+    EXPECT_EQ(answered("default").last().queryValue("prov_id"), QStringLiteral("301"));
+    EXPECT_TRUE(DBHelper::instance().didAreaChannelUpdate(301));
 }
 
 TEST_F(LiveTest, LocalListsShownChannelsByNumberAndLikedOnesAreAlsoFavourites)
