@@ -32,6 +32,8 @@ namespace {
 const QColor kBackgroundColor(31, 73, 125);
 const QColor kSeparatorColor(255, 255, 255, 26);
 const QColor kCategoryFill(255, 255, 255, 15);
+// The chosen segment shows white text on this fill, the others this colour on the bar.
+const QColor kSegmentTint(31, 175, 239);
 constexpr qreal kTopBarHeight = 64;
 constexpr qreal kBarTop = 20;
 constexpr qreal kBarHeight = 44;
@@ -127,7 +129,7 @@ void ChannelManagerViewController::buildTopBar()
 
     m_segmentControl = new SegmentedControl({tr8("我的频道"), tr8("全部频道"), tr8("搜索")});
     m_segmentControl->setName(QStringLiteral("segmentControl"));
-    m_segmentControl->setTintColor(Qt::white);
+    m_segmentControl->setTintColor(kSegmentTint);
     m_segmentControl->setSelectedSegmentIndex(0);
     m_segmentControl->addTarget(ControlEvent::ValueChanged, [this](Control*) { segmentValueDidChange(); });
     m_topBarView->addSubview(m_segmentControl);

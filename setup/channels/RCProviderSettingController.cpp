@@ -177,6 +177,8 @@ void RCProviderSettingController::viewWillAppear(bool animated)
     m_tableView->setFrame(all);
     m_connectionTypeLabel->setFrame(QRectF(0, 0, all.width(), kFooterHeight));
     if (NavigationController* navigation = navigationController()) {
+        // As on the remote's other tabs, the container's background shows through the bar.
+        navigation->view()->setBackgroundColor(Qt::transparent);
         NavigationBar* bar = navigation->navigationBar();
         bar->setTitleColor(Qt::white);
         bar->setTintColor(Qt::white);

@@ -29,9 +29,9 @@ protected:
             const char* tag;
         };
         const Row rows[] = {{1, "CCTV-1 综合", 1, 1, "1"},   {2, "CCTV-2 财经", 0, 2, "1"},  {5, "CCTV-5 体育", 3, 5, "1"},
-                            {13, "浙江卫视", 1, 11, "2"},      {12, "湖南卫视", 0, 12, "2"},    {15, "东方卫视", 2, 13, "2"},
+                            {13, "浙江卫视", 1, 11, "2"},      {12, "湖南卫视", 0, 12, "2"},    {15, "东方卫视", 6, 13, "2"},
                             {901, "杭州综合", 0, 21, "3"},    {902, "杭州西湖明珠", 0, 22, "3"}, {903, "杭州影视", 2, 23, "3"},
-                            {36, "湖南卫视 高清", 0, 101, "2,5"}};
+                            {39, "CCTV-5 体育 高清", 0, 101, "1,5"}};
         for (const Row& row : rows) {
             storeChannel(row.cid, kHuashu, QString::fromUtf8(row.name), row.status, row.number, row.number,
                          QString::fromLatin1(row.tag));
