@@ -112,6 +112,8 @@ void ChannelManagerViewController::loadView()
     view()->setBackgroundColor(kBackgroundColor);
     buildTopBar();
     buildPages();
+    // A container that gave the root view its size already will not lay it out again.
+    layoutParts();
 }
 
 void ChannelManagerViewController::buildTopBar()
@@ -267,6 +269,11 @@ void ChannelManagerViewController::viewWillDisappear(bool animated)
 void ChannelManagerViewController::viewDidLayoutSubviews()
 {
     BaseViewController::viewDidLayoutSubviews();
+    layoutParts();
+}
+
+void ChannelManagerViewController::layoutParts()
+{
     if (!m_topBarView || !m_scrollView)
         return; // the root view is sized before the screen has built its parts
     const QRectF all = view()->bounds();

@@ -125,6 +125,7 @@ private:
 
     void buildTopBar();
     void buildPages();
+    void layoutParts();
     void placePages();
     [[nodiscard]] ChannelAllView* ensureAllChannelView();
     [[nodiscard]] ChannelSearchView* ensureSearchView();

@@ -4,7 +4,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
+#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TableViewCell.h"
 #include "setup/channels/ChannelEditCell.h"
 #include "setup/channels/ChannelManagerViewController.h"
@@ -338,6 +340,29 @@ TEST_F(ChannelEditorTest, BackOnAStackGoesBack)
     advance(1);
     EXPECT_EQ(navigation->topViewController(), root);
     EXPECT_FALSE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
+{
+    auto* editor = qobject_cast<ChannelManagerViewController*>(
+        SceneRegistry::instance().controllerFromNib(QStringLiteral("ChannelManagerViewController")));
+    ASSERT_NE(editor, nullptr);
+    auto* drawer = new SideDrawerController(editor, new ViewController());
+    window()->setRootViewController(drawer);
+    advance(1);
+    EXPECT_EQ(editor->providerId(), 0) << "made by its nib name it works on operator 0";
+    // Operator 0 has no table yet: it is downloaded first, behind an overlay that takes touches.
+    ASSERT_TRUE(waitUntil([] { return overlayKind() != ProgressOverlay::Kind::Spinner; }));
+    EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("0"));
+    advance(5);
+    View* back = driver().findByName(QStringLiteral("backItem"));
+    ASSERT_NE(back, nullptr);
+    driver().tap(back);
+    advance(1);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    editor->back();
+    advance(1);
+    EXPECT_FALSE(drawer->isLeftOpen());
 }
 
 } // namespace
