@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
@@ -270,12 +271,18 @@ TEST_F(ProviderSettingTest, ReservedProgrammesOpenTheRegisteredScreenOrAPlacehol
     navigation->popViewController(false);
     advance(1);
 
-    corvex::Scoped<SceneRegistry> scenes; // the guide's screen, for this test only
-    auto* reserved = new ViewController();
-    SceneRegistry::instance().registerNib(QStringLiteral("OrderProgramsViewController"), [reserved] { return reserved; });
+    // The guide's screen, for this test only (nibs registered through the scenes live in the nibs).
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SceneRegistry> scenes;
+    SceneRegistry::instance().registerNib(QStringLiteral("OrderProgramsViewController"), [] {
+        auto* reserved = new ViewController();
+        reserved->setTitle(QStringLiteral("已预约"));
+        return reserved;
+    });
     tab->tableView()->tapRow({0, 1});
     advance(1);
-    EXPECT_EQ(navigation->topViewController(), reserved);
+    EXPECT_EQ(navigation->topViewController()->title(), QStringLiteral("已预约"));
+    EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed());
 }
 
 TEST_F(ProviderSettingTest, EditorOpensAtOnceForAnOperatorWithATable)
