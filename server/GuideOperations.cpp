@@ -185,11 +185,18 @@ StandInResponse GuideOperations::epgList(const StandInServer& server, const Stan
 
 StandInResponse GuideOperations::channelsOfCategory(const StandInServer& server, const StandInRequest& request)
 {
+    // A category lists the channels of its channel group; a channel of one group carries its
+    // tag as a number, as the server sends it, one of several groups as a text ("2,3").
     const QString category = request.queryValue(QStringLiteral("category"));
     QJsonArray answer;
     for (const QJsonValue& value : allChannels(server)) {
-        if (value.toObject().value(QLatin1String("cat_id")).toString() == category)
-            answer.append(listEntry(value.toObject()));
+        const QString tags = value.toObject().value(QLatin1String("tag_id")).toString();
+        if (!tags.split(QLatin1Char(',')).contains(category))
+            continue;
+        QJsonObject entry = listEntry(value.toObject());
+        if (!tags.contains(QLatin1Char(',')))
+            entry.insert(QStringLiteral("tag_id"), tags.toInt());
+        answer.append(entry);
     }
     return jsonAnswer(answer);
 }

@@ -19,7 +19,9 @@ public:
     // Beijing time with the one airing now marked live; every fifth channel's day has a row
     // without a start and one without a name.
     [[nodiscard]] static StandInResponse epgList(const StandInServer& server, const StandInRequest& request);
-    // "category_type" and "search_channel": channels of a category, or whose name holds the keyword.
+    // "category_type": the channels of a category, which is a channel group ("category_list":
+    // 央视 1, 卫视 2, 地方 3, 高清 5, and 购物 6 with no channels).
+    // "search_channel": the channels whose name holds one of the keyword's words.
     [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);
     [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
 };

@@ -1,11 +1,14 @@
 #include "setup/SetupInstall.h"
 
 #include "engine/screens/CorvexSDK.h"
+#include "engine/RemoteDevice.h"
 #include "platform/ui/SceneRegistry.h"
 #include "setup/operator/ChannelTableDownloader.h"
 #include "setup/operator/CityProviderSelectCell.h"
 #include "setup/operator/LocationSelectViewController.h"
 #include "setup/operator/RCCarrierViewController.h"
+#include "setup/channels/ChannelManagerViewController.h"
+#include "setup/channels/RCProviderSettingController.h"
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/RDRemoteTypesController.h"
@@ -17,6 +20,20 @@ void installSetup()
     SceneRegistry& scenes = SceneRegistry::instance();
     scenes.registerNib(QString::fromLatin1(CorvexSDK::kRemoteTypesNib), [] { return new RDRemoteTypesController(); });
     scenes.registerNib(QString::fromLatin1(CorvexSDK::kDeviceSelectNib), [] { return new RCDeviceSelectViewController(); });
+    // The set-top-box settings tab is a scene of the remote storyboard; the facade asks for it
+    // with the remote. The channel table editor is also made by its nib name (without operator).
+    scenes.registerScene(QString::fromLatin1(RCProviderSettingController::kStoryboard),
+                         QString::fromLatin1(RCProviderSettingController::kSceneName),
+                         [] { return new RCProviderSettingController(); });
+    CorvexSDK::registerSettingsPage([](const CorvexSDK::DevicePtr& device) -> ViewController* {
+        auto* tab = SceneRegistry::instance().scene<RCProviderSettingController>(
+            QString::fromLatin1(RCProviderSettingController::kStoryboard), QString::fromLatin1(RCProviderSettingController::kSceneName));
+        if (tab)
+            tab->setRemoteDevice(device);
+        return tab;
+    });
+    scenes.registerNib(QString::fromLatin1(ChannelManagerViewController::kNibName),
+                       [] { return new ChannelManagerViewController(); });
     CorvexSDK::setCreateCompletionSink(
         [](CorvexSDK::CreateCompletion completion) { RDCreateManager::sharedManager().setCompletion(std::move(completion)); });
     // The operator chooser, opened by the set-top-box settings tab, and its all-cities page.

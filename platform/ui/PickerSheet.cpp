@@ -66,8 +66,11 @@ void PickerSheet::selectRow(int row, int column)
 {
     if (column < 0 || column >= m_columns.size() || row < 0 || row >= m_columns.at(column).size())
         return;
+    const int old = m_selected[column];
     m_selected[column] = row;
     m_tables[column]->selectRow({0, row}, false);
+    if (m_delegate && old != row)
+        m_tables[column]->reloadRows({IndexPath{0, old}, IndexPath{0, row}}, TableViewRowAnimation::None);
 }
 
 void PickerSheet::setColumn(int column, const QStringList& rows)
@@ -94,13 +97,20 @@ TableViewCell* PickerSheet::cellForRow(TableView* table, const IndexPath& path)
     cell->textLabel()->setText(m_columns.value(table->tag()).value(path.row));
     cell->textLabel()->setTextAlignment(Qt::AlignHCenter);
     cell->textLabel()->setFont(systemFont(17));
+    cell->setSelectionStyle(m_showsSelectionIndicator ? TableViewCell::SelectionStyle::Default
+                                                      : TableViewCell::SelectionStyle::None);
+    if (m_delegate)
+        m_delegate->configureRowLabel(this, cell->textLabel(), path.row, table->tag(), m_selected.value(table->tag()) == path.row);
     return cell;
 }
 
 void PickerSheet::didSelectRow(TableView* table, const IndexPath& path)
 {
     const int column = table->tag();
+    const int old = m_selected[column];
     m_selected[column] = path.row;
+    if (m_delegate && old != path.row)
+        table->reloadRows({IndexPath{0, old}, IndexPath{0, path.row}}, TableViewRowAnimation::None);
     if (m_onChange)
         m_onChange(path.row, column);
 }
@@ -112,6 +122,10 @@ void PickerSheet::show()
         return;
     m_showing = true;
     setFrame(window->bounds());
+    for (int c = 0; c < m_tables.size(); ++c) {
+        const auto height = m_delegate ? m_delegate->rowHeightForColumn(this, c) : std::nullopt;
+        m_tables[c]->setRowHeight(height.value_or(kRowHeight));
+    }
     window->addOverlay(this);
     layoutSubviews();
     for (int c = 0; c < m_tables.size(); ++c) {

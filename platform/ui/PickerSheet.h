@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QStringList>
@@ -9,6 +10,31 @@
 #include "platform/ui/View.h"
 
 class Button;
+class Label;
+class PickerSheet;
+
+// Shapes the rows of a picker sheet: their height and the look of each row's label.
+class PickerSheetDelegate {
+public:
+    virtual ~PickerSheetDelegate() = default;
+    // The row height of a column; the sheet's own when unanswered.
+    virtual std::optional<qreal> rowHeightForColumn(PickerSheet* sheet, int column)
+    {
+        Q_UNUSED(sheet);
+        Q_UNUSED(column);
+        return std::nullopt;
+    }
+    // Gives the label of a row its look; the sheet has set its text. Called again for the rows
+    // whose selection changed.
+    virtual void configureRowLabel(PickerSheet* sheet, Label* label, int row, int column, bool selected)
+    {
+        Q_UNUSED(sheet);
+        Q_UNUSED(label);
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        Q_UNUSED(selected);
+    }
+};
 
 // A picker in a sheet at the bottom of the window: one list of choices per column, a cancel
 // and a done button. Done reports the chosen row of every column.
@@ -30,6 +56,15 @@ public:
     void setOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
     // Also called whenever a row is chosen.
     void setOnChange(std::function<void(int row, int column)> onChange) { m_onChange = std::move(onChange); }
+
+    // Not owned; set before show().
+    void setDelegate(PickerSheetDelegate* delegate) { m_delegate = delegate; }
+    [[nodiscard]] PickerSheetDelegate* delegate() const { return m_delegate; }
+    // Without the indicator the chosen row gets no grey band (its look is the delegate's).
+    void setShowsSelectionIndicator(bool shows) { m_showsSelectionIndicator = shows; }
+    [[nodiscard]] bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
+    // The column's table (for tests and look checks); null outside the columns.
+    [[nodiscard]] TableView* columnTable(int column) const { return m_tables.value(column, nullptr); }
 
     void show();
     void done();
@@ -53,5 +88,7 @@ private:
     std::function<void(const QList<int>&)> m_onDone;
     std::function<void()> m_onCancel;
     std::function<void(int, int)> m_onChange;
+    PickerSheetDelegate* m_delegate = nullptr;
+    bool m_showsSelectionIndicator = true;
     bool m_showing = false;
 };

@@ -17,6 +17,8 @@ constexpr qreal kPlainHeaderHeight = 22;
 constexpr qreal kGroupedHeaderHeight = 35;
 constexpr qreal kDeleteButtonWidth = 74;
 constexpr qreal kIndexWidth = 16;
+// Room of the editing control in front of an indented row.
+constexpr qreal kEditingIndent = 38;
 // Rows this far outside the view already get their cells.
 constexpr qreal kPrefetch = 44;
 
@@ -180,6 +182,95 @@ void TableView::reloadData()
     computeLayout();
     refreshIndex();
     layoutVisible();
+}
+
+void TableView::reloadRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation)
+{
+    if (!m_dataSource)
+        return;
+    for (const IndexPath& path : indexPaths) {
+        TableViewCell* old = m_visible.take(path);
+        if (!old)
+            continue;
+        const QRectF frame = old->frame();
+        enqueue(old);
+        TableViewCell* cell = m_dataSource->cellForRow(this, path);
+        if (!cell)
+            continue;
+        if (cell->superview() != contentView())
+            addSubview(cell);
+        cell->setHidden(false);
+        cell->setSelected(m_selected == path);
+        cell->setFrame(frame);
+        applyEditing(cell, path);
+        m_visible.insert(path, cell);
+    }
+}
+
+void TableView::setEditing(bool editing, bool)
+{
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    hideDeleteConfirmation();
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        applyEditing(it.value(), it.key());
+}
+
+void TableView::applyEditing(TableViewCell* cell, const IndexPath& path)
+{
+    const bool movable = m_editing && m_dataSource && m_dataSource->canMoveRow(this, path);
+    cell->setShowsReorderControl(movable);
+    bool indent = m_editing;
+    if (indent && m_tableDelegate) {
+        indent = m_tableDelegate->editingStyleForRow(this, path) != TableViewCellEditingStyle::None
+                 && m_tableDelegate->shouldIndentWhileEditingRow(this, path);
+    }
+    cell->setEditingIndent(indent ? kEditingIndent : 0);
+    QPointer<TableView> self(this);
+    QPointer<TableViewCell> guard(cell);
+    cell->setOnReorderDrag([self, guard](qreal dy, bool dropped) {
+        if (self && guard)
+            self->reorderDrag(guard, dy, dropped);
+    });
+}
+
+void TableView::reorderDrag(TableViewCell* cell, qreal dy, bool dropped)
+{
+    const auto from = indexPathForCell(cell);
+    if (!from)
+        return;
+    const QRectF home = rectForRow(*from);
+    if (!dropped) {
+        // The row follows the finger; the table holds still meanwhile.
+        setScrollEnabled(false);
+        cell->raise();
+        cell->setFrame(home.translated(0, dy));
+        return;
+    }
+    setScrollEnabled(true);
+    cell->setFrame(home);
+    const int section = from->section;
+    const int rows = numberOfRows(section);
+    const QRectF first = rectForRow({section, 0});
+    const QRectF last = rectForRow({section, rows - 1});
+    const qreal y = std::clamp(home.center().y() + dy, first.top(), last.bottom() - 1);
+    if (const auto to = indexPathForRowAtPoint(QPointF(home.center().x(), y)); to && to->section == section)
+        moveRowByUser(*from, *to);
+}
+
+bool TableView::moveRowByUser(const IndexPath& from, const IndexPath& to)
+{
+    if (!m_editing || !m_dataSource || from == to || from.section != to.section)
+        return false;
+    if (from.section < 0 || from.section >= numberOfSections() || from.row < 0 || from.row >= numberOfRows(from.section)
+        || to.row < 0 || to.row >= numberOfRows(to.section))
+        return false;
+    if (!m_dataSource->canMoveRow(this, from))
+        return false;
+    m_dataSource->moveRow(this, from, to);
+    reloadData();
+    return true;
 }
 
 bool TableView::deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation)
@@ -462,6 +553,7 @@ void TableView::layoutVisible()
             keep.insert(want.first, cell);
         }
         cell->setFrame(want.second);
+        applyEditing(cell, want.first);
     }
     m_visible = keep;
     if (m_deleteButton)

@@ -42,6 +42,20 @@ public:
         Q_UNUSED(style);
         Q_UNUSED(indexPath);
     }
+    // Rows that answer true show a move handle while the table is editing.
+    virtual bool canMoveRow(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return false;
+    }
+    // The user dropped row `from` at `to`: move the item; the table then shows the new order.
+    virtual void moveRow(TableView* tableView, const IndexPath& from, const IndexPath& to)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+    }
     // The letters of the index strip on the right, if any.
     virtual QStringList sectionIndexTitles(TableView* tableView) { Q_UNUSED(tableView); return {}; }
     virtual int sectionForSectionIndexTitle(TableView* tableView, const QString& title, int index)
@@ -75,6 +89,14 @@ public:
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
         return TableViewCellEditingStyle::Delete;
+    }
+    // While editing, a row is indented for its editing control unless this answers false; a row
+    // of editing style None is never indented.
+    virtual bool shouldIndentWhileEditingRow(TableView* tableView, const IndexPath& indexPath)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return true;
     }
     virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath)
     {
@@ -120,6 +142,8 @@ public:
     [[nodiscard]] TableViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);
 
     void reloadData();
+    // Asks the data source again for the cells of these rows (those in view); the layout stays.
+    void reloadRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
     // Removes rows whose items the data source already dropped. When the counts do not agree,
     // the table logs it and reloads everything instead (false).
     bool deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
@@ -140,6 +164,15 @@ public:
     void deselectRow(const IndexPath& indexPath, bool animated);
     // What a tap on a row does: select it and tell the delegate.
     void tapRow(const IndexPath& indexPath);
+
+    // Editing mode: rows the data source lets move show a move handle; a drag of the handle
+    // onto another row moves the row there.
+    [[nodiscard]] bool isEditing() const { return m_editing; }
+    void setEditing(bool editing, bool animated = false);
+    // What dropping row `from` on row `to` with its handle does: the data source moves its item
+    // and the table is reloaded. False (nothing happens) outside editing, for a row that cannot
+    // move, for the same row or for a row that does not exist.
+    bool moveRowByUser(const IndexPath& from, const IndexPath& to);
 
     // Swipe to delete: shows the delete button of a row (what a left swipe on it does).
     bool showDeleteConfirmation(const IndexPath& indexPath);
@@ -166,6 +199,8 @@ private:
     void layoutVisible();
     void enqueue(TableViewCell* cell);
     void refreshIndex();
+    void applyEditing(TableViewCell* cell, const IndexPath& indexPath);
+    void reorderDrag(TableViewCell* cell, qreal dy, bool dropped);
     qreal headerHeightFor(int section);
 
     Style m_style;
@@ -189,6 +224,7 @@ private:
     qreal m_rowHeight = 44;
     qreal m_headerHeight = -1;
     bool m_separatorHidden = false;
+    bool m_editing = false;
     bool m_laidOut = false;
     bool m_inLayout = false;
 };

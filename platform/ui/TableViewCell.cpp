@@ -10,6 +10,56 @@ namespace {
 
 constexpr qreal kInset = 15;
 constexpr qreal kAccessoryWidth = 20;
+constexpr qreal kReorderWidth = 40;
+
+// Three grey bars; a drag on them moves the row.
+class ReorderControl final : public View {
+public:
+    explicit ReorderControl(std::function<void(qreal, bool)>* onDrag)
+        : m_onDrag(onDrag)
+    {
+        setName(QStringLiteral("reorderControl"));
+    }
+
+protected:
+    // Distances are taken on the screen: the handle moves along with the row it drags.
+    void touchesBegan(const QPointF& point) override
+    {
+        m_start = screenY(point);
+        if (*m_onDrag)
+            (*m_onDrag)(0, false);
+    }
+    void touchesMoved(const QPointF& point) override
+    {
+        if (*m_onDrag)
+            (*m_onDrag)(screenY(point) - m_start, false);
+    }
+    void touchesEnded(const QPointF& point) override
+    {
+        if (*m_onDrag)
+            (*m_onDrag)(screenY(point) - m_start, true);
+    }
+    void touchesCancelled() override
+    {
+        if (*m_onDrag)
+            (*m_onDrag)(0, true);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        QPainter painter(this);
+        const qreal cx = width() / 2.0;
+        const qreal cy = height() / 2.0;
+        for (int i = -1; i <= 1; ++i)
+            painter.fillRect(QRectF(cx - 9, cy + i * 5 - 1, 18, 2), QColor(170, 170, 175));
+    }
+
+private:
+    [[nodiscard]] qreal screenY(const QPointF& point) const { return convertPointToView(point, nullptr).y(); }
+
+    std::function<void(qreal, bool)>* m_onDrag;
+    qreal m_start = 0;
+};
 
 } // namespace
 
@@ -89,26 +139,56 @@ void TableViewCell::setHighlighted(bool highlighted, bool)
     update();
 }
 
+void TableViewCell::setShowsReorderControl(bool shows)
+{
+    if (shows == (m_reorderControl != nullptr))
+        return;
+    if (shows) {
+        m_reorderControl = new ReorderControl(&m_onReorderDrag);
+        addSubview(m_reorderControl);
+        m_reorderControl->show();
+    } else {
+        m_reorderControl->deleteLater();
+        m_reorderControl = nullptr;
+    }
+    layoutSubviews();
+}
+
+void TableViewCell::setEditingIndent(qreal indent)
+{
+    if (qFuzzyCompare(indent + 1, m_editingIndent + 1))
+        return;
+    m_editingIndent = indent;
+    layoutSubviews();
+}
+
 void TableViewCell::layoutSubviews()
 {
     const QRectF all = bounds();
     qreal right = all.width();
-    if (m_accessoryView) {
+    if (m_reorderControl) {
+        m_reorderControl->setFrame(QRectF(all.width() - kReorderWidth, 0, kReorderWidth, all.height()));
+        m_reorderControl->raise();
+        right -= kReorderWidth;
+    }
+    if (m_accessoryView)
+        m_accessoryView->setHidden(m_reorderControl != nullptr);
+    if (m_accessoryView && !m_reorderControl) {
         const QSizeF size = m_accessoryView->frame().size();
         m_accessoryView->setFrame(QRectF(all.width() - kInset - size.width(), (all.height() - size.height()) / 2,
                                          size.width(), size.height()));
         right = m_accessoryView->frame().left() - 5;
-    } else if (m_accessory != Accessory::None) {
+    } else if (m_accessory != Accessory::None && !m_reorderControl) {
         right = all.width() - kInset - kAccessoryWidth;
     }
-    m_contentView->setFrame(QRectF(0, 0, right, all.height()));
+    m_contentView->setFrame(QRectF(m_editingIndent, 0, std::max<qreal>(0, right - m_editingIndent), all.height()));
     qreal x = kInset;
     if (m_imageView && !m_imageView->image().isNull()) {
         const QSizeF size = ImageView::pointSize(m_imageView->image()).boundedTo(QSizeF(all.height() - 8, all.height() - 8));
         m_imageView->setFrame(QRectF(x, (all.height() - size.height()) / 2, size.width(), size.height()));
         x += size.width() + kInset;
     }
-    const qreal width = std::max<qreal>(0, right - x - kInset / 2);
+    const qreal width = std::max<qreal>(0, right - m_editingIndent - x - kInset / 2);
     if (m_style == Style::Subtitle && m_detailLabel) {
         if (m_textLabel)
             m_textLabel->setFrame(QRectF(x, all.height() / 2 - 21, width, 21));

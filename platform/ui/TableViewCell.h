@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "platform/ui/View.h"
@@ -38,6 +40,16 @@ public:
     // Called before a cell is handed out again.
     virtual void prepareForReuse() {}
 
+    // Editing look, set by the table: the move handle at the right edge ("reorderControl") and
+    // the indentation of the content.
+    void setShowsReorderControl(bool shows);
+    [[nodiscard]] View* reorderControl() const { return m_reorderControl; }
+    void setEditingIndent(qreal indent);
+    [[nodiscard]] qreal editingIndent() const { return m_editingIndent; }
+    // The table hears a drag of the handle: each move, and the drop, with the vertical distance
+    // from where the drag began.
+    void setOnReorderDrag(std::function<void(qreal dy, bool dropped)> onDrag) { m_onReorderDrag = std::move(onDrag); }
+
     void layoutSubviews() override;
 
 protected:
@@ -53,6 +65,9 @@ private:
     View* m_accessoryView = nullptr;
     Accessory m_accessory = Accessory::None;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
+    View* m_reorderControl = nullptr;
+    qreal m_editingIndent = 0;
+    std::function<void(qreal, bool)> m_onReorderDrag;
     bool m_selected = false;
     bool m_highlighted = false;
 };

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Analytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerSheet.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TableViewCell.h"
+#include "setup/channels/ChannelEditCell.h"
+#include "setup/channels/ChannelManagerViewController.h"
+#include "setup/channels/ChannelNumberPickerDelegate.h"
+#include "tests/setup/ChannelsFixture.h"
+
+using corvex::test::advance;
+using corvex::test::waitUntil;
+
+namespace {
+
+// Page 0 of the editor over a stored table of the operator 华数电视.
+class ChannelEditorTest : public ChannelsTest {
+protected:
+    // Stores channels 1..n of the operator in area list "1", control numbers 10, 20, ... and order
+    // values 100, 101, ...
+    void storeTable(int count, qint64 providerId = kHuashu)
+    {
+        QStringList ids;
+        for (int i = 1; i <= count; ++i) {
+            storeChannel(i, providerId, QStringLiteral("频道%1").arg(i), 0, i * 10, 99 + i);
+            ids << QString::number(i);
+        }
+        db().saveAreaChannelWithCids(ids.join(QLatin1Char(',')), QStringLiteral("1"), providerId);
+        db().saveContext();
+    }
+
+    ChannelManagerViewController* openEditor(const std::optional<ProviderModel>& provider = huashu())
+    {
+        auto* editor = new ChannelManagerViewController();
+        editor->setProvider(provider);
+        return showInStack(editor);
+    }
+
+    [[nodiscard]] ChannelEditCell* row(ChannelManagerViewController* editor, int index) const
+    {
+        return qobject_cast<ChannelEditCell*>(editor->channelTableView()->cellForRow({0, index}));
+    }
+
+    [[nodiscard]] static QList<qint64> shownIds(ChannelManagerViewController* editor)
+    {
+        QList<qint64> ids;
+        for (const ChannelPtr& channel : editor->fetchResults())
+            ids << channel->cid();
+        return ids;
+    }
+
+    static ChannelModel listed(quint64 cid, const QString& name, const QString& tag)
+    {
+        ChannelModel model;
+        model.cid = cid;
+        model.name = name;
+        model.tagId = tag;
+        return model;
+    }
+};
+
+TEST_F(ChannelEditorTest, OpeningWithAStoredTableListsMyChannelsByControlNumberAndCountsOnce)
+{
+    storeChannel(1, kHuashu, QStringLiteral("浙江卫视"), 0, 30);
+    storeChannel(2, kHuashu, QStringLiteral("CCTV-1 综合"), 1, 1);
+    storeChannel(3, kHuashu, QStringLiteral("已移除"), 5, 2);
+    storeChannel(4, kHuashu, QStringLiteral("不在列表"), 0, 3);
+    storeChannel(2, 102, QStringLiteral("别家的"), 0, 0);
+    db().saveAreaChannelWithCids(QStringLiteral("1,3"), QStringLiteral("2"), kHuashu);
+    db().saveAreaChannelWithCids(QStringLiteral("2"), QStringLiteral("1"), kHuashu);
+    db().saveContext();
+
+    ChannelManagerViewController* editor = openEditor();
+    EXPECT_EQ(shownIds(editor), QList<qint64>({2, 1}));
+    EXPECT_TRUE(answered(QStringLiteral("default")).isEmpty()) << "a stored table is not downloaded again";
+    ASSERT_NE(row(editor, 0), nullptr);
+    EXPECT_EQ(row(editor, 0)->nameLabel()->text(), QStringLiteral("CCTV-1 综合"));
+    EXPECT_EQ(row(editor, 0)->numButton()->currentTitle(), QStringLiteral("1"));
+    EXPECT_EQ(Analytics::instance().events(), QStringList({QStringLiteral("Setup_channel")}));
+}
+
+TEST_F(ChannelEditorTest, OpeningWithoutATableDownloadsItAndFillsPageZeroOnlyAfterwards)
+{
+    auto* editor = openEditor(ProviderModel{QStringLiteral("歌华有线"), 101, 1, QStringLiteral("北京"), 1, QStringLiteral("1")});
+    EXPECT_EQ(overlayText(), QStringLiteral("加载中"));
+    EXPECT_TRUE(editor->fetchResults().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return overlayText() == QStringLiteral("更新完成"); }));
+    EXPECT_EQ(overlayKind(), ProgressOverlay::Kind::Success);
+    EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("101"));
+    EXPECT_FALSE(editor->fetchResults().isEmpty());
+    EXPECT_FALSE(editor->isUpdate());
+}
+
+TEST_F(ChannelEditorTest, AFailedDownloadShowsTheErrorAndLeavesPageZeroEmpty)
+{
+    server.setOperation(QStringLiteral("default"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
+    auto* editor = openEditor();
+    ASSERT_TRUE(waitUntil([&] { return overlayText() == QStringLiteral("更新失败"); }));
+    EXPECT_EQ(overlayKind(), ProgressOverlay::Kind::Error);
+    advance(5);
+    EXPECT_TRUE(editor->fetchResults().isEmpty());
+    EXPECT_EQ(answered(QStringLiteral("default")).size(), 1) << "no retry of its own";
+}
+
+struct StatusCase {
+    const char* name;
+    qint64 before;
+    bool like; // else hide
+    qint64 after;
+};
+
+class StatusTaps : public ChannelEditorTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusTaps, ChangeTheStatusShowTheButtonsAndSave)
+{
+    const StatusCase& c = GetParam();
+    const bool removed = c.before >= 4;
+    storeChannel(7, kHuashu, QStringLiteral("湖南卫视"), removed ? c.before - 4 : c.before, 5);
+    db().saveAreaChannelWithCids(QStringLiteral("7"), QStringLiteral("2"), kHuashu);
+    db().saveContext();
+    ChannelManagerViewController* editor = openEditor();
+    if (removed) // taken out on another page while page 0 still shows the row
+        editor->updateChannelWithChannelModel(listed(7, QStringLiteral("湖南卫视"), QStringLiteral("2")));
+    ASSERT_EQ(stored(7, kHuashu)->status(), c.before);
+
+    ChannelEditCell* cell = row(editor, 0);
+    ASSERT_NE(cell, nullptr);
+    driver().tap(c.like ? cell->likeButton() : cell->hidenButton());
+
+    EXPECT_EQ(stored(7, kHuashu)->status(), c.after);
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+    cell = row(editor, 0);
+    EXPECT_EQ(cell->likeButton()->isSelected(), c.after == 1 || c.after == 3);
+    EXPECT_EQ(cell->hidenButton()->isSelected(), c.after == 2 || c.after == 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusTaps,
+                         ::testing::Values(StatusCase{"plain_like", 0, true, 1}, StatusCase{"plain_hide", 0, false, 2},
+                                           StatusCase{"liked_like", 1, true, 0}, StatusCase{"liked_hide", 1, false, 3},
+                                           StatusCase{"hidden_like", 2, true, 3}, StatusCase{"hidden_hide", 2, false, 0},
+                                           StatusCase{"both_like", 3, true, 2}, StatusCase{"both_hide", 3, false, 1},
+                                           StatusCase{"removed_like", 6, true, 1}, StatusCase{"removed_hide", 6, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelEditorTest, RemovingALikedChannelKeepsTheLikeForItsReturnAndDropsItFromPageZero)
+{
+    storeTable(3);
+    stored(2, kHuashu)->setStatus(1);
+    db().saveContext();
+    ChannelManagerViewController* editor = openEditor();
+    const ChannelModel two = listed(2, QStringLiteral("频道2"), QStringLiteral("1"));
+
+    editor->updateChannelWithChannelModel(two);
+    EXPECT_EQ(stored(2, kHuashu)->status(), 5);
+    EXPECT_TRUE(editor->isUpdate());
+    editor->loadChannel();
+    EXPECT_EQ(shownIds(editor), QList<qint64>({1, 3}));
+
+    editor->updateChannelWithChannelModel(two);
+    EXPECT_EQ(stored(2, kHuashu)->status(), 1);
+    editor->loadChannel();
+    EXPECT_EQ(shownIds(editor), QList<qint64>({1, 2, 3}));
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+}
+
+struct AddCase {
+    const char* name;
+    bool withOperator;
+    bool storeHasRows;
+    qint64 expectedControlId;
+};
+
+class AddNewChannel : public ChannelEditorTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddNewChannel, EntersTheAreaListsOfEveryTagWithTheNextControlNumber)
+{
+    const AddCase& c = GetParam();
+    const qint64 owner = c.withOperator ? kHuashu : 0;
+    if (c.storeHasRows) {
+        storeChannel(50, 102, QStringLiteral("别家的最高号"), 0, 41); // the highest number of every operator counts
+        storeChannel(1, owner, QStringLiteral("频道1"), 0, 12);
+        db().saveAreaChannelWithCids(QStringLiteral("1"), QStringLiteral("1"), owner);
+        db().saveContext();
+    }
+    ChannelManagerViewController* editor = openEditor(c.withOperator ? std::optional<ProviderModel>(huashu()) : std::nullopt);
+    advance(5);
+
+    editor->updateChannelWithChannelModel(listed(88, QStringLiteral("新频道"), QStringLiteral("1,3")));
+
+    const ChannelPtr added = stored(88, owner);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->providerId(), owner);
+    EXPECT_EQ(added->controlId(), c.expectedControlId);
+    EXPECT_EQ(added->status(), 0);
+    EXPECT_EQ(added->name(), QStringLiteral("新频道"));
+    EXPECT_EQ(added->tagId(), QStringLiteral("1,3"));
+    EXPECT_TRUE(areaIds(owner, QStringLiteral("1")).contains(QStringLiteral("88")));
+    EXPECT_EQ(areaIds(owner, QStringLiteral("3")), QStringList({QStringLiteral("88")}));
+    EXPECT_TRUE(editor->isMarked(listed(88, QString(), QString())));
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+    editor->loadChannel();
+    EXPECT_TRUE(shownIds(editor).contains(88));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddNewChannel,
+                         ::testing::Values(AddCase{"operator_after_highest_number", true, true, 42},
+                                           AddCase{"operator_empty_store", true, false, 0},
+                                           AddCase{"no_operator_is_operator_zero", false, true, 42}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MoveCase {
+    const char* name;
+    int from;
+    int to;
+    QList<qint64> orders; // order values of channels 1..6 afterwards
+};
+
+class MoveRows : public ChannelEditorTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveRows, ShiftTheOrderValuesBetweenAndRowsKeepAddressingTheirChannels)
+{
+    storeTable(6); // rows 0..5 are channels 1..6 with order values 100..105
+    ChannelManagerViewController* editor = openEditor();
+    driver().tap(editor->editItem());
+    ASSERT_TRUE(editor->channelTableView()->isEditing());
+    EXPECT_NE(editor->doneItem(), nullptr);
+    EXPECT_EQ(row(editor, 0)->contentView()->frame().left(), 0) << "rows are not indented while editing";
+
+    ASSERT_TRUE(editor->channelTableView()->moveRowByUser({0, GetParam().from}, {0, GetParam().to}));
+
+    QList<qint64> orders;
+    for (int cid = 1; cid <= 6; ++cid)
+        orders << stored(cid, kHuashu)->orderId();
+    EXPECT_EQ(orders, GetParam().orders);
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+    // The moved channel's row now answers for it.
+    const qint64 moved = GetParam().from + 1;
+    driver().tap(row(editor, GetParam().to)->likeButton());
+    EXPECT_EQ(stored(moved, kHuashu)->status(), 1);
+
+    driver().tap(editor->doneItem());
+    EXPECT_FALSE(editor->channelTableView()->isEditing());
+    // A later query lists by control number again.
+    editor->updateChannelWithChannelModel(listed(99, QStringLiteral("新"), QStringLiteral("1")));
+    editor->loadChannel();
+    EXPECT_EQ(shownIds(editor).mid(0, 6), QList<qint64>({1, 2, 3, 4, 5, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveRows,
+                         ::testing::Values(MoveCase{"up_5_to_2", 5, 2, {100, 101, 103, 104, 105, 102}},
+                                           MoveCase{"down_2_to_5", 2, 5, {100, 101, 105, 102, 103, 104}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelEditorTest, PickerWheelsSetTheControlNumberAndMarkPageZeroStale)
+{
+    storeTable(2);
+    ChannelManagerViewController* editor = openEditor();
+    driver().tap(row(editor, 1)->numButton());
+    PickerSheet* picker = editor->numberPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_NE(driver().findByText(QStringLiteral("请选择一个号码")), nullptr);
+    EXPECT_EQ(picker->numberOfColumns(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(picker->selectedRowInColumn(c), 0);
+    EXPECT_EQ(picker->columnTable(0)->rectForRow({0, 9}).height(), 44);
+
+    picker->selectRow(3, 0);
+    picker->selectRow(2, 1);
+    picker->selectRow(5, 2);
+    driver().tapText(QStringLiteral("确定"));
+
+    EXPECT_EQ(stored(2, kHuashu)->controlId(), 325);
+    EXPECT_EQ(stored(1, kHuashu)->controlId(), 10);
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+    EXPECT_TRUE(editor->isUpdate());
+    EXPECT_EQ(row(editor, 1)->numButton()->currentTitle(), QStringLiteral("325"));
+}
+
+TEST_F(ChannelEditorTest, ConfirmingTheCurrentNumberOrCancellingChangesNothing)
+{
+    storeChannel(1, kHuashu, QStringLiteral("频道1"), 0, 7);
+    storeChannel(2, kHuashu, QStringLiteral("大号"), 0, 1200);
+    db().saveAreaChannelWithCids(QStringLiteral("1,2"), QStringLiteral("1"), kHuashu);
+    db().saveContext();
+    ChannelManagerViewController* editor = openEditor();
+    EXPECT_EQ(row(editor, 1)->numButton()->currentTitle(), QStringLiteral("1200"));
+
+    driver().tap(row(editor, 0)->numButton());
+    editor->numberPicker()->selectRow(7, 2);
+    int saves = 0;
+    const auto observer = db().managedObjectContext()->addChangeObserver([&](const QSet<QString>&) { ++saves; });
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(editor->isUpdate());
+
+    driver().tap(row(editor, 1)->numButton());
+    editor->numberPicker()->selectRow(9, 0);
+    driver().tapText(QStringLiteral("取消"));
+    EXPECT_EQ(stored(2, kHuashu)->controlId(), 1200);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(editor->isUpdate());
+    db().managedObjectContext()->removeChangeObserver(observer);
+}
+
+struct WheelCase {
+    const char* name;
+    QList<int> rows;
+    int number;
+};
+
+class PickerNumber : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(PickerNumber, IsHundredsTensOnes)
+{
+    EXPECT_EQ(ChannelNumberPickerDelegate::numberFromRows(GetParam().rows), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickerNumber,
+                         ::testing::Values(WheelCase{"zero", {0, 0, 0}, 0}, WheelCase{"max", {9, 9, 9}, 999},
+                                           WheelCase{"leading_zero", {0, 4, 2}, 42}, WheelCase{"two_wheels", {3, 2}, -1},
+                                           WheelCase{"no_row", {3, -1, 5}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelEditorTest, BackOnAStackGoesBack)
+{
+    storeTable(1);
+    auto* root = new ViewController();
+    showInStack(root);
+    auto* editor = new ChannelManagerViewController();
+    editor->setProvider(huashu());
+    navigation->pushViewController(editor, false);
+    advance(0.5);
+    EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the editor shows its own bar";
+    driver().tap(driver().findByName(QStringLiteral("backItem")));
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
+{
+    auto* editor = qobject_cast<ChannelManagerViewController*>(
+        SceneRegistry::instance().controllerFromNib(QStringLiteral("ChannelManagerViewController")));
+    ASSERT_NE(editor, nullptr);
+    auto* drawer = new SideDrawerController(editor, new ViewController());
+    window()->setRootViewController(drawer);
+    advance(1);
+    EXPECT_EQ(editor->providerId(), 0) << "made by its nib name it works on operator 0";
+    // Operator 0 has no table yet: it is downloaded first, behind an overlay that takes touches.
+    ASSERT_TRUE(waitUntil([] { return overlayKind() != ProgressOverlay::Kind::Spinner; }));
+    EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("0"));
+    advance(5);
+    View* back = driver().findByName(QStringLiteral("backItem"));
+    ASSERT_NE(back, nullptr);
+    driver().tap(back);
+    advance(1);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    editor->back();
+    advance(1);
+    EXPECT_FALSE(drawer->isLeftOpen());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariantList>
+
+#include "app/AppConfigure.h"
+#include "app/ProviderModel.h"
+#include "data/DBHelper.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "setup/SetupInstall.h"
+#include "tests/engine/screens/FacadeFixture.h"
+#include "tests/support/RecordingCommandSink.h"
+
+// A shown phone window with the facade's fresh engine and the setup folder installed, the
+// stand-in server answering the content road, a fresh app database with helpers that store
+// channel rows and area lists, and the commands to the accessory recorded.
+class ChannelsTest : public FacadeTest {
+protected:
+    static constexpr qint64 kCity = 85;
+    static constexpr qint64 kHuashu = 301;
+
+    void SetUp() override
+    {
+        FacadeTest::SetUp();
+        installSetup();
+        ContentOperations::install(server);
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        UserDefaults::standardUserDefaults().setInteger(kCity, QString::fromLatin1(AppConfigure::kCityIdKey));
+    }
+    void TearDown() override
+    {
+        corvex::test::advance(5); // overlays and animations end on this test's clock
+        FacadeTest::TearDown();
+        server.stop();
+    }
+
+    static DBHelper& db() { return DBHelper::instance(); }
+
+    static ProviderModel huashu()
+    {
+        ProviderModel model;
+        model.provider = QStringLiteral("华数电视");
+        model.prov_id = kHuashu;
+        model.area_id = kCity;
+        model.area_name = QStringLiteral("杭州");
+        model.cooperate = 1;
+        model.local_type = QStringLiteral("1");
+        return model;
+    }
+
+    static ChannelPtr storeChannel(qint64 cid, qint64 providerId, const QString& name, qint64 status = 0,
+                                   qint64 controlId = 0, qint64 orderId = 0, const QString& tag = QStringLiteral("1"))
+    {
+        ChannelPtr channel = db().insertChannel();
+        channel->setCid(cid);
+        channel->setProviderId(providerId);
+        channel->setString(QStringLiteral("name"), name);
+        channel->setString(QStringLiteral("tagId"), tag);
+        channel->setStatus(status);
+        channel->setControlId(controlId);
+        channel->setOrderId(orderId);
+        return channel;
+    }
+
+    // The ids listed in the operator's area list of a tag.
+    static QStringList areaIds(qint64 providerId, const QString& tag)
+    {
+        const AreaChannelPtr row = db().areaChannelWithTagIds(tag, providerId);
+        return row ? row->channelIds().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    }
+
+    static ChannelPtr stored(qint64 cid, qint64 providerId) { return db().channelWithCid(cid, providerId); }
+
+    // The requests of operation c the stand-in answered (not its credential challenges).
+    [[nodiscard]] QList<StandInRequest> answered(const QString& c) const
+    {
+        QList<StandInRequest> all;
+        for (const StandInRequest& request : server.requestsFor(c)) {
+            if (!request.header("authorization").isEmpty())
+                all << request;
+        }
+        return all;
+    }
+
+    // Waits until the stand-in answered `count` requests of c, then lets the answers arrive.
+    bool waitAnswered(const QString& c, int count = 1)
+    {
+        const bool ok = corvex::test::waitUntil([&] { return answered(c).size() >= count; });
+        settle();
+        return ok;
+    }
+
+    static void settle()
+    {
+        corvex::test::processEvents(50);
+        corvex::test::advance(0.1);
+        corvex::test::processEvents(10);
+    }
+
+    template <class T>
+    T* showInStack(T* screen)
+    {
+        navigation = new NavigationController(screen);
+        window()->setRootViewController(navigation);
+        corvex::test::advance(0.5);
+        return screen;
+    }
+
+    [[nodiscard]] static QString overlayText() { return ProgressOverlay::shared().status(); }
+    [[nodiscard]] static ProgressOverlay::Kind overlayKind() { return ProgressOverlay::shared().kind(); }
+
+    StandInServer server;
+    corvex::test::ScopedCommandRecorder recorder;
+    corvex::Scoped<DBHelper> database{nullptr};
+    NavigationController* navigation = nullptr;
+};
