@@ -4,6 +4,7 @@
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/detail/DetailRightSideViewController.h"
 #include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -41,4 +42,7 @@ void installGuide()
     ProviderHelper::setChannelTableDownloader(downloadChannelTable);
     CorvexSDK::registerModulePage(QStringLiteral("hot_lanmu"),
                                   [](const CorvexSDK::DevicePtr& device) { return new HotsViewController(device); });
+    // The remote side panel the detail container puts into its drawer's right side.
+    SceneRegistry::instance().registerNib(QString::fromLatin1(DetailRightSideViewController::kNibName),
+                                          [] { return new DetailRightSideViewController; });
 }
