@@ -172,3 +172,15 @@ TEST_F(InteractivePagesTest, LoggingInFromTheQuestionShowsThePageWithTheNewUser)
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_EQ(lastLoad(screen->interactionView()), QStringLiteral("http://quiz.example.cn/q?uid=NEW"));
 }
+
+TEST_F(InteractivePagesTest, TheNewsFillTheDetailsQuizViewAndTheQuizScreensByName)
+{
+    std::unique_ptr<View> quiz(DetailSubPages::instance().makeQuizView());
+    EXPECT_TRUE(qobject_cast<ProgramInteractionView*>(quiz.get()));
+    std::unique_ptr<ViewController> module(SceneRegistry::instance().nib<InteractivePGMViewController>(
+        QString::fromLatin1(InteractivePGMViewController::kNibName)));
+    EXPECT_TRUE(module);
+    std::unique_ptr<ViewController> screen(SceneRegistry::instance().nib<InteractionShowViewController>(
+        QString::fromLatin1(InteractionShowViewController::kNibName)));
+    EXPECT_TRUE(screen);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppConfigure.h"
+#include "platform/image/ImageNamed.h"
 #include "data/LoginViewController.h"
 #include "data/SessionManager.h"
 #include "news/interact/InteractionRules.h"
@@ -11,12 +12,15 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scoped.h"
+#include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/SharingClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/news/NewsTestSupport.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -278,4 +282,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"PlusIsSpaceEncodedPlusStays", "corvex://open?url=a+b%2Bc", InteractionRules::Command::Kind::Open,
                                 "a b+c"},
                       ParseCase{"UnknownCommand", "corvex://other?url=x", InteractionRules::Command::Kind::Other, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShareCase {
+    const char* name;
+    const char* img;      // the link's "img" variable, percent-encoded
+    bool downloadFails;
+    QSize pictureSize;    // of the image shared; empty: the app's own picture
+};
+
+class SharedPage : public InteractionTest, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(SharedPage, SharesWhatTheLastShareCommandAnnounced)
+{
+    corvex::Scoped<SharingClient> sharing;
+    auto loader = std::make_shared<corvex::test::SizedPictureLoader>();
+    loader->setSize(QStringLiteral("http://h/p.png"), QSize(120, 90));
+    if (GetParam().downloadFails)
+        loader->setFailing(QStringLiteral("http://h/p.png"));
+    corvex::Scoped<ImageUrlLoader> pictures(loader);
+
+    view->showInViewController(host, QStringLiteral("http://h/q?"));
+    backend()->finishLoad();
+    navigate(QStringLiteral("corvex://share/show?title=%E7%AB%9E%E7%8C%9C&content=a+b&url=http%3A%2F%2Fh%2Fq&img=")
+                 + QString::fromLatin1(GetParam().img),
+             QStringLiteral("http://h/q"));
+    view->sharedInViewController(host);
+    corvex::test::advance(0.5);
+
+    const std::optional<ShareContent> shared = sharing->lastSheetContent();
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->text.startsWith(QStringLiteral("【竞猜】"))) << shared->text.toStdString();
+    EXPECT_EQ(shared->url, QStringLiteral("http://h/q"));
+    // "+" stays as it came: only the in-page addresses read it as a space.
+    EXPECT_TRUE(shared->text.contains(QStringLiteral("a+b"))) << shared->text.toStdString();
+    ASSERT_FALSE(shared->image.isNull());
+    const QImage fallback = imageNamed(QStringLiteral("shared_default"));
+    const QSize expected = GetParam().pictureSize.isEmpty() ? fallback.size() : GetParam().pictureSize;
+    EXPECT_EQ(shared->image.size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SharedPage,
+    ::testing::Values(ShareCase{"WithoutPictureTheAppsOwn", "", false, QSize()},
+                      ShareCase{"DownloadedPicture", "http%3A%2F%2Fh%2Fp.png", false, QSize(120, 90)},
+                      ShareCase{"FailedDownloadTheAppsOwn", "http%3A%2F%2Fh%2Fp.png", true, QSize()}),
     [](const auto& info) { return std::string(info.param.name); });
