@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "engine/screens/CorvexSDK.h"
+#include "guide/detail/DetailRightSideViewController.h"
 #include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
 #include "guide/live/OperatorChooserSlot.h"
@@ -44,4 +45,7 @@ void installGuide()
     OperatorChooserSlot::setFinder(findOperator);
     CorvexSDK::registerModulePage(QStringLiteral("hot_lanmu"),
                                   [](const CorvexSDK::DevicePtr& device) { return new HotsViewController(device); });
+    // The remote side panel the detail container puts into its drawer's right side.
+    SceneRegistry::instance().registerNib(QString::fromLatin1(DetailRightSideViewController::kNibName),
+                                          [] { return new DetailRightSideViewController; });
 }

@@ -4,9 +4,15 @@
 #include <QObject>
 
 #include "data/ShareHelper.h"
+#include "guide/detail/DetailSubPages.h"
+#include "engine/screens/CorvexSDK.h"
+#include "news/interact/InteractionShowViewController.h"
+#include "news/interact/InteractivePGMViewController.h"
+#include "news/interact/ProgramInteractionView.h"
 #include "news/article/NewsShareSlot.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
 
 void installNews()
 {
@@ -16,4 +22,17 @@ void installNews()
     NewsShareSlot::setSharer([](const NewsShareSlot::Share& share, ViewController* from) {
         ShareHelper::instance().sharedWithTitle(share.title, share.text, share.webUrl, share.image.toImage(), from);
     });
+    // The quiz page view, for its hosts and for the programme detail's page view.
+    SceneRegistry::instance().registerViewNib(QString::fromLatin1(ProgramInteractionView::kNibName),
+                                              [] { return new ProgramInteractionView(); });
+    DetailSubPages::instance().setQuizViewMaker(
+        [] { return SceneRegistry::instance().viewFromNib(QString::fromLatin1(ProgramInteractionView::kNibName)); });
+    // The quiz module of a remote's tab container, and the quiz screens for the programme
+    // detail's "互动" page (made by name until the detail container has its page factory).
+    CorvexSDK::registerModulePage(QString::fromLatin1(InteractivePGMViewController::kModuleName),
+                                  [](const CorvexSDK::DevicePtr&) { return new InteractivePGMViewController; });
+    SceneRegistry::instance().registerNib(QString::fromLatin1(InteractivePGMViewController::kNibName),
+                                          [] { return new InteractivePGMViewController; });
+    SceneRegistry::instance().registerNib(QString::fromLatin1(InteractionShowViewController::kNibName),
+                                          [] { return new InteractionShowViewController; });
 }

@@ -212,9 +212,28 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server->Get(StandInWebPages::kFeedbackPath, [html](const httplib::Request& req, httplib::Response& res) {
         html(res, StandInWebPages::feedbackPage(QString::fromStdString(req.get_param_value("uid"))));
     });
-    m_server->Get(StandInWebPages::kMallPath, [html](const httplib::Request& req, httplib::Response& res) {
-        html(res, StandInWebPages::mallPage(QString::fromStdString(req.get_param_value("mod")),
-                                            QString::fromStdString(req.get_param_value("code"))));
+    const auto recordWebPage = [this](const httplib::Request& req) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_webPageRequests.append(recordOf(req));
+            trimHistory();
+        }
+        m_changed.notify_all();
+    };
+    m_server->Get(StandInWebPages::kMallPath, [this, html, recordWebPage](const httplib::Request& req, httplib::Response& res) {
+        recordWebPage(req);
+        const QString mod = QString::fromStdString(req.get_param_value("mod"));
+        if (mod == QLatin1String("interact")) {
+            html(res, StandInWebPages::quizPage(baseUrl(), QString::fromStdString(req.get_param_value("uid")),
+                                                QString::fromStdString(req.get_param_value("l_id")),
+                                                QString::fromStdString(req.get_header_value("client"))));
+            return;
+        }
+        html(res, StandInWebPages::mallPage(mod, QString::fromStdString(req.get_param_value("code"))));
+    });
+    m_server->Get(StandInWebPages::kQuizElsewherePath, [this, html, recordWebPage](const httplib::Request& req, httplib::Response& res) {
+        recordWebPage(req);
+        html(res, StandInWebPages::quizElsewherePage(baseUrl()));
     });
     m_server->Get(StandInWebPages::kDownloadPath, [html](const httplib::Request&, httplib::Response& res) {
         html(res, StandInWebPages::downloadPage());
@@ -262,6 +281,12 @@ QStringList StandInServer::storeLookups() const
 {
     std::lock_guard lock(m_mutex);
     return m_storeLookups;
+}
+
+QList<StandInRequest> StandInServer::webPageRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_webPageRequests;
 }
 
 QStringList StandInServer::staticRequests() const
@@ -341,6 +366,7 @@ void StandInServer::clearRequests()
     m_requests.clear();
     m_requestCount = 0;
     m_staticPaths.clear();
+    m_webPageRequests.clear();
 }
 
 void StandInServer::setHistoryLimit(qsizetype limit)
@@ -370,6 +396,7 @@ void StandInServer::trimHistory()
     };
     trim(m_requests);
     trim(m_staticPaths);
+    trim(m_webPageRequests);
     trim(m_storeLookups);
 }
 

@@ -85,6 +85,10 @@ public:
     void setStoreVersion(const QString& version, const QString& releaseNotes = QString());
     [[nodiscard]] QStringList storeLookups() const;
 
+    // The requests for the web site's pages under kMallPath (mall and quiz) and for the quiz
+    // page of elsewhere, headers included, in order.
+    [[nodiscard]] QList<StandInRequest> webPageRequests() const;
+
     // The partner the attribution page names ("undefined" at first).
     void setAttributionPartner(const QString& partner);
 
@@ -115,6 +119,7 @@ private:
     qsizetype m_historyLimit = kDefaultHistoryLimit;
     qsizetype m_bodyLimit = kDefaultBodyLimit;
     QStringList m_staticPaths;
+    QList<StandInRequest> m_webPageRequests;
     QString m_storeVersion = QStringLiteral("3.10");
     QString m_storeNotes = QStringLiteral("修复了已知问题，节目单加载更快。");
     QStringList m_storeLookups;

@@ -85,6 +85,7 @@ QByteArray StandInWebPages::feedbackPage(const QString& uid)
 
 QByteArray StandInWebPages::mallPage(const QString& mod, const QString& code)
 {
+    // (the quiz of mod=interact is served by quizPage)
     if (mod != QLatin1String("mall") || code != QLatin1String("mallindex"))
         return page(QStringLiteral("在线商城"), QStringLiteral("<p>页面不存在</p>")).toUtf8();
     const QString body = QStringLiteral(
@@ -100,4 +101,42 @@ QByteArray StandInWebPages::downloadPage()
         "<h2>咔哒魔盒</h2><p>让手机秒变遥控器：电视、机顶盒、空调一个手机全搞定。</p>"
         "<p>扫描二维码或在应用商店搜索“咔哒魔盒”下载。</p>");
     return page(QStringLiteral("下载咔哒魔盒"), body).toUtf8();
+}
+
+namespace {
+
+// The four in-page commands of the quiz pages, pointing back at the stand-in's own pages.
+QString quizCommandLinks(const QString& base)
+{
+    const QString quiz = base + QStringLiteral("/mobile.php?mod=interact&code=lgm&client=iOS&l_id=0");
+    const QString shareQuery = QStringLiteral("title=%1&content=%2&url=%3")
+                                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("猜猜今晚谁夺冠"))),
+                                        QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("快来一起竞猜，赢取好礼！"))),
+                                        QString::fromLatin1(QUrl::toPercentEncoding(quiz)));
+    const QString encodedQuiz = QString::fromLatin1(QUrl::toPercentEncoding(quiz));
+    const QString whoAmI = QString::fromLatin1(QUrl::toPercentEncoding(base + QStringLiteral("/web/whoami.html")));
+    return QStringLiteral("<p><a id='login' href='corvex://login/%1'>登录后参与竞猜</a></p>"
+                          "<p><a id='share' href='corvex://share/show?%2'>分享给朋友</a></p>"
+                          "<p><a id='return' href='corvex://setReturnUrl?url=%3'>设置返回页</a></p>"
+                          "<p><a id='open' href='corvex://open?url=%4'>查看我的身份</a></p>")
+        .arg(quiz, shareQuery, encodedQuiz, whoAmI);
+}
+
+} // namespace
+
+QByteArray StandInWebPages::quizPage(const QString& base, const QString& uid, const QString& sectionId,
+                                     const QString& client)
+{
+    const QString body = QStringLiteral("<h2>猜猜今晚谁夺冠？</h2>"
+                                        "<p>A 北京队 &nbsp; B 上海队 &nbsp; C 广东队</p>"
+                                        "<p>uid：<span id='uid'>%1</span></p><p>l_id：<span id='lid'>%2</span></p>"
+                                        "<p>client：<span id='client'>%3</span></p>")
+                             .arg(uid.toHtmlEscaped(), sectionId.toHtmlEscaped(), client.toHtmlEscaped())
+        + quizCommandLinks(base);
+    return page(QStringLiteral("互动竞猜"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::quizElsewherePage(const QString& base)
+{
+    return page(QStringLiteral("别处的页面"), QStringLiteral("<h2>别处的页面</h2>") + quizCommandLinks(base)).toUtf8();
 }

@@ -17,6 +17,9 @@ public:
     static constexpr auto kFeedbackPath = "/help/all/ios/1002/feedback.html";
     static constexpr auto kMallPath = "/mobile.php"; // with mod=mall&code=mallindex
     static constexpr auto kDownloadPath = "/dcorvex";
+    // The quiz page lives at kMallPath with mod=interact&code=lgm; this one carries the same
+    // command links but is meant to be opened on a host name outside the app's list.
+    static constexpr auto kQuizElsewherePath = "/web/quiz-elsewhere.html";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
@@ -32,4 +35,10 @@ public:
     // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
     [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
     [[nodiscard]] static QByteArray downloadPage();
+    // The quiz "猜猜今晚谁夺冠？": shows the `uid`, `l_id` and "client" it received (as text) and
+    // holds the four command links (login, share, setReturnUrl, open); `base` as for demoPage.
+    [[nodiscard]] static QByteArray quizPage(const QString& base, const QString& uid, const QString& sectionId,
+                                             const QString& client);
+    // The same links on a page that names itself as being elsewhere.
+    [[nodiscard]] static QByteArray quizElsewherePage(const QString& base);
 };

@@ -12,6 +12,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -119,6 +121,27 @@ public:
 };
 
 namespace {
+
+// Runs on the main thread (page interceptors do in Qt 6): asks the backend's rule for the
+// header fields of each request of its page.
+class HeaderInterceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    HeaderInterceptor(WebEngineBackend* backend, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , m_backend(backend)
+    {
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!m_backend)
+            return;
+        for (const auto& header : m_backend->requestHeadersFor(info.requestUrl()))
+            info.setHttpHeader(header.first, header.second);
+    }
+
+private:
+    QPointer<WebEngineBackend> m_backend;
+};
 
 WebNavigationType navigationType(QWebEnginePage::NavigationType type)
 {
@@ -256,6 +279,17 @@ void WebEngineBackend::setJavaScriptEnabled(bool enabled)
     WebViewBackend::setJavaScriptEnabled(enabled);
     static_cast<void>(widget());
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void WebEngineBackend::setRequestHeaderRule(HeaderRule rule)
+{
+    WebViewBackend::setRequestHeaderRule(std::move(rule));
+    static_cast<void>(widget());
+    if (!m_interceptor) {
+        auto* interceptor = new HeaderInterceptor(this, m_page);
+        m_page->setUrlRequestInterceptor(interceptor);
+        m_interceptor = interceptor;
+    }
 }
 
 QString WebEngineBackend::title() const
@@ -455,6 +489,7 @@ void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 }
 void WebEngineBackend::loadHTMLString(const QString&, const QUrl& baseURL) { loadRequest(WebLoadRequest{baseURL, {}}); }
 void WebEngineBackend::evaluateJavaScript(const QString&, ScriptCallback) {}
+void WebEngineBackend::setRequestHeaderRule(HeaderRule rule) { WebViewBackend::setRequestHeaderRule(std::move(rule)); }
 QString WebEngineBackend::title() const { return {}; }
 QUrl WebEngineBackend::url() const { return {}; }
 bool WebEngineBackend::canGoBack() const { return false; }

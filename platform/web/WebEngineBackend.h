@@ -40,6 +40,7 @@ public:
     void reload() override;
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
+    void setRequestHeaderRule(HeaderRule rule) override;
 
     // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
     [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);
@@ -63,6 +64,8 @@ private:
 
     QPointer<QWidget> m_view;
     WebEnginePage* m_page = nullptr;
+    // Adds the header rule's fields to each request of this page only (made with the rule).
+    QObject* m_interceptor = nullptr;
     bool m_loading = false;
     // A loadHTMLString whose navigation is still to come: it is reported as the base address.
     bool m_htmlPending = false;

@@ -44,6 +44,11 @@ void WebView::evaluateJavaScript(const QString& script, WebViewBackend::ScriptCa
     m_backend->evaluateJavaScript(script, std::move(callback));
 }
 
+void WebView::setRequestHeaderRule(WebViewBackend::HeaderRule rule)
+{
+    m_backend->setRequestHeaderRule(std::move(rule));
+}
+
 void WebView::setJavaScriptEnabled(bool enabled)
 {
     m_backend->setJavaScriptEnabled(enabled);

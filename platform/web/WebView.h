@@ -54,6 +54,8 @@ public:
     // An empty base address shows the text as "about:blank".
     void loadHTMLString(const QString& html, const QUrl& baseURL = QUrl());
     void evaluateJavaScript(const QString& script, WebViewBackend::ScriptCallback callback);
+    // Header fields added to every request of the page, by address (see WebViewBackend).
+    void setRequestHeaderRule(WebViewBackend::HeaderRule rule);
     // Page scripts off: a page of text from elsewhere then shows but cannot act.
     void setJavaScriptEnabled(bool enabled);
     [[nodiscard]] bool isJavaScriptEnabled() const;

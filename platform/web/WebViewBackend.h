@@ -79,6 +79,10 @@ public:
     };
 
     using ScriptCallback = std::function<void(const QVariant& result)>;
+    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+    // The header fields to add to one request of the page (the page itself, its frames, pictures
+    // and scripts alike), chosen by its address; empty adds nothing.
+    using HeaderRule = std::function<HeaderList(const QUrl& url)>;
 
     // Links of this scheme are commands for the screen that shows the page: decided, never loaded.
     static constexpr auto kCommandScheme = "corvex";
@@ -136,6 +140,13 @@ public:
     // Stops the load under way; it is then reported as failed with kCancelled.
     virtual void stopLoading() = 0;
 
+    // Every request the page makes from now on passes through the rule (none: nothing added).
+    virtual void setRequestHeaderRule(HeaderRule rule) { m_headerRule = std::move(rule); }
+    [[nodiscard]] HeaderList requestHeadersFor(const QUrl& url) const
+    {
+        return m_headerRule ? m_headerRule(url) : HeaderList();
+    }
+
     // Whether the page's own scripts run (on unless switched off). Scripts the app runs with
     // evaluateJavaScript run either way, apart from the page's.
     [[nodiscard]] bool isJavaScriptEnabled() const { return m_javaScriptEnabled; }
@@ -143,5 +154,6 @@ public:
 
 private:
     Client* m_client = nullptr;
+    HeaderRule m_headerRule;
     bool m_javaScriptEnabled = true;
 };

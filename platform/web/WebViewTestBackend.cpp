@@ -71,7 +71,8 @@ QWidget* WebViewTestBackend::widget()
 
 void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
 {
-    m_loads.append(Load{Load::Kind::Request, request.url, request.headers, QString()});
+    // What the engine would send: the load's own fields, then those of the page's header rule.
+    m_loads.append(Load{Load::Kind::Request, request.url, request.headers + requestHeadersFor(request.url), QString()});
     WebNavigationAction action;
     action.url = request.url;
     // The real engine's rule: commands are decided and never loaded, web addresses only load.

@@ -19,6 +19,7 @@ class WebViewTestBackend final : public WebViewBackend {
     Q_OBJECT
 
 public:
+    // A request load's headers hold its own fields followed by the header rule's.
     struct Load {
         enum class Kind { Request, HTML, Reload };
         Kind kind = Kind::Request;

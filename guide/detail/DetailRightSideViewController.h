@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+
+// The remote side panel in the right side of the programme detail's drawer: five keys acting on
+// the TV through the current remote (back, volume up, volume down, mute, and switching to the
+// detail's channel by its control number, 0 included). Without a current remote the engine says
+// "请选择遥控器" and nothing is sent. Registered as the nib "DetailRightSideViewController".
+class DetailRightSideViewController final : public ViewController {
+    Q_OBJECT
+
+public:
+    static constexpr auto kNibName = "DetailRightSideViewController";
+    // The keys sent; the volume keys of a set-top box are its right and left keys.
+    static constexpr auto kBackKey = "back";
+    static constexpr auto kVolumeUpKey = "right";
+    static constexpr auto kVolumeDownKey = "left";
+    static constexpr auto kMuteKey = "mute";
+
+    explicit DetailRightSideViewController(QObject* parent = nullptr);
+
+    void setRemoteId(qint64 remoteId) { m_remoteId = remoteId; }
+    [[nodiscard]] qint64 remoteId() const { return m_remoteId; }
+
+    // The nib's actions.
+    void rdBackClick();
+    void remoteVolUpClick();
+    void remoteVolDownClick();
+    void rdSoundClick();
+    void remoteProgramClick();
+
+    // The panel's width on a screen w points wide (93 at 320, 121 at 414).
+    [[nodiscard]] static qreal panelWidth(qreal w);
+
+    [[nodiscard]] Button* backButton() const { return m_back; }
+    [[nodiscard]] Button* volumeUpButton() const { return m_volumeUp; }
+    [[nodiscard]] Button* volumeDownButton() const { return m_volumeDown; }
+    [[nodiscard]] Button* muteButton() const { return m_mute; }
+    [[nodiscard]] Button* programButton() const { return m_program; }
+
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::Default; }
+
+private:
+    Button* makeKey(const QString& name, const char* image, const char* title, void (DetailRightSideViewController::*action)());
+
+    qint64 m_remoteId = 0;
+    QPointer<Button> m_back;
+    QPointer<Button> m_volumeUp;
+    QPointer<Button> m_volumeDown;
+    QPointer<Button> m_mute;
+    QPointer<Button> m_program;
+    QList<QPointer<Label>> m_titles; // each key's name, in key order
+};

@@ -1,0 +1,186 @@
+// The quiz module page ("interact") and the quiz screen, on the test web engine.
+#include <gtest/gtest.h>
+
+#include "data/SessionManager.h"
+#include "engine/screens/CorvexSDK.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "guide/detail/DetailSubPages.h"
+#include "news/NewsInstall.h"
+#include "news/article/NewsShareSlot.h"
+#include "news/interact/InteractionShowViewController.h"
+#include "news/interact/InteractivePGMViewController.h"
+#include "news/interact/ProgramInteractionView.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "platform/web/WebViewTestBackend.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::advance;
+
+class InteractivePagesTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        Configuration::instance().set(Configuration::kWebSiteBaseUrl, QStringLiteral("http://quiz.example.cn"));
+        Configuration::instance().set(QStringLiteral("makerHosts"), QStringList{QStringLiteral("quiz.example.cn")});
+        m_previousWiper = SessionManager::sharedSession().webDataWiper();
+        SessionManager::sharedSession().setWebDataWiper([] {});
+        installNews();
+    }
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        window()->setRootViewController(nullptr);
+        corvex::test::processEvents();
+        SessionManager::sharedSession().setUser(std::nullopt);
+        SessionManager::sharedSession().setWebDataWiper(m_previousWiper);
+        ScreenTest::TearDown();
+    }
+
+    static void logIn(const QString& authId)
+    {
+        UserModel user;
+        user.authId = authId;
+        SessionManager::sharedSession().setUser(user);
+    }
+    static QString lastLoad(ProgramInteractionView* page)
+    {
+        auto* backend = page ? qobject_cast<WebViewTestBackend*>(page->pgmInteractionWebView()->backend()) : nullptr;
+        return backend && !backend->loads().isEmpty() ? backend->loads().last().url.toString() : QString();
+    }
+    // A quiz screen pushed over a plain root page.
+    InteractionShowViewController* pushQuizScreen(const QString& url, quint64 section)
+    {
+        navigation = new NavigationController(new ViewController);
+        window()->setRootViewController(navigation);
+        advance(0.5);
+        auto* screen = new InteractionShowViewController(url);
+        screen->setSectionId(section);
+        navigation->pushViewController(screen, false);
+        advance(1.0);
+        return screen;
+    }
+
+    corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
+    corvex::Scoped<CorvexSDKRegistry> registry;
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SceneRegistry> scenes;
+    corvex::Scoped<DetailSubPages> pages;
+    NewsShareSlot::Scoped shares{{}};
+    NavigationController* navigation = nullptr;
+
+private:
+    SessionManager::WebDataWiper m_previousWiper;
+};
+
+} // namespace
+
+TEST_F(InteractivePagesTest, ModulePageInATabContainerKeepsClearOfTheTabBarAndLoadsTheDefaultQuiz)
+{
+    logIn(QStringLiteral("U7"));
+    ViewController* stack = CorvexSDK::controllerWithModName(QStringLiteral("interact"), 9, nullptr);
+    ASSERT_TRUE(stack);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({stack});
+    window()->setRootViewController(tabs);
+    advance(1.0);
+
+    auto* page = qobject_cast<InteractivePGMViewController*>(qobject_cast<NavigationController*>(stack)->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->modId(), 9);
+    EXPECT_EQ(stack->tabBarItem().title, QStringLiteral("互动竞猜"));
+    const QRectF frame = page->interactionView()->frame();
+    EXPECT_DOUBLE_EQ(frame.top(), InteractivePGMViewController::kPageTop);
+    EXPECT_DOUBLE_EQ(frame.bottom(), page->view()->bounds().height() - InteractivePGMViewController::kTabBarInset);
+    EXPECT_TRUE(lastLoad(page->interactionView()).contains(QStringLiteral("&uid=U7&client=iOS&l_id=0&")));
+
+    // The page drives the share and back buttons.
+    EXPECT_TRUE(page->sharedBtn()->isHidden());
+    page->showSharedBtn(false);
+    page->showBackButton(true);
+    EXPECT_FALSE(page->sharedBtn()->isHidden());
+    EXPECT_TRUE(page->backBtn()->isSelected());
+    corvex::test::grabPng(window(), QStringLiteral("InteractivePGMViewController"));
+}
+
+TEST_F(InteractivePagesTest, ModulePageOutsideATabContainerReachesTheBottom)
+{
+    auto* page = new InteractivePGMViewController;
+    navigation = new NavigationController(page);
+    window()->setRootViewController(navigation);
+    advance(1.0);
+    EXPECT_DOUBLE_EQ(page->interactionView()->frame().bottom(), page->view()->bounds().height());
+    // Without a return address the back button pops, which leaves a root page where it is.
+    driver().tap(page->backBtn());
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), page);
+}
+
+TEST_F(InteractivePagesTest, QuizScreenOfASectionLoadsItsDefaultPage)
+{
+    logIn(QStringLiteral("U7"));
+    InteractionShowViewController* screen = pushQuizScreen(QString(), 12);
+    ASSERT_TRUE(screen->interactionView());
+    EXPECT_DOUBLE_EQ(screen->interactionView()->frame().top(), 65);
+    EXPECT_DOUBLE_EQ(screen->interactionView()->frame().bottom(), screen->view()->bounds().height());
+    EXPECT_DOUBLE_EQ(screen->interactionView()->frame().width(), screen->view()->bounds().width());
+    EXPECT_TRUE(lastLoad(screen->interactionView()).contains(QStringLiteral("mod=interact&code=lgm&uid=U7&client=iOS&l_id=12&")));
+
+    // Leaving drops the page view; coming back builds and loads a new one.
+    navigation->pushViewController(new ViewController, false);
+    advance(1.0);
+    EXPECT_FALSE(screen->interactionView());
+    navigation->popViewController(false);
+    advance(1.0);
+    ASSERT_TRUE(screen->interactionView());
+    EXPECT_FALSE(lastLoad(screen->interactionView()).isEmpty());
+}
+
+TEST_F(InteractivePagesTest, LoggedOutTheQuizScreenAsksAndCancelGoesBack)
+{
+    InteractionShowViewController* screen = pushQuizScreen(QStringLiteral("http://quiz.example.cn/q?"), 0);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("您还没用登陆，是否登陆？"));
+    EXPECT_TRUE(lastLoad(screen->interactionView()).isEmpty());
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    advance(1.0);
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
+TEST_F(InteractivePagesTest, LoggingInFromTheQuestionShowsThePageWithTheNewUser)
+{
+    InteractionShowViewController* screen = pushQuizScreen(QStringLiteral("http://quiz.example.cn/q?"), 0);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(1, false);
+    advance(1.0);
+    ASSERT_TRUE(screen->presentedViewController());
+
+    logIn(QStringLiteral("NEW"));
+    screen->loginSuccess();
+    advance(1.0);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(lastLoad(screen->interactionView()), QStringLiteral("http://quiz.example.cn/q?uid=NEW"));
+}
+
+TEST_F(InteractivePagesTest, TheNewsFillTheDetailsQuizViewAndTheQuizScreensByName)
+{
+    std::unique_ptr<View> quiz(DetailSubPages::instance().makeQuizView());
+    EXPECT_TRUE(qobject_cast<ProgramInteractionView*>(quiz.get()));
+    std::unique_ptr<ViewController> module(SceneRegistry::instance().nib<InteractivePGMViewController>(
+        QString::fromLatin1(InteractivePGMViewController::kNibName)));
+    EXPECT_TRUE(module);
+    std::unique_ptr<ViewController> screen(SceneRegistry::instance().nib<InteractionShowViewController>(
+        QString::fromLatin1(InteractionShowViewController::kNibName)));
+    EXPECT_TRUE(screen);
+}

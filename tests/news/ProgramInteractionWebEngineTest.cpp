@@ -1,0 +1,114 @@
+// The quiz page on the real web engine against the stand-in's quiz pages (Chromium starts:
+// seconds, so one test).
+#include <gtest/gtest.h>
+
+#include "data/SessionManager.h"
+#include "news/interact/ProgramInteractionHost.h"
+#include "news/interact/ProgramInteractionView.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "server/StandInServer.h"
+#include "server/StandInWebPages.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::waitUntil;
+
+const bool kSchemesRegistered = [] {
+    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes(); });
+    return true;
+}();
+
+class QuizHost final : public ViewController, public ProgramInteractionHost {
+public:
+    void showSharedBtn(bool hidden) override { calls << QStringLiteral("share %1").arg(hidden ? "hidden" : "shown"); }
+    void showDetailInteract(const QString& url) override { calls << QStringLiteral("open ") + url; }
+    QStringList calls;
+};
+
+class QuizPageWebEngineTest : public corvex::test::ScreenTest {
+protected:
+    QString text(const QString& script)
+    {
+        QVariant result;
+        bool done = false;
+        view->pgmInteractionWebView()->evaluateJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        return result.toString();
+    }
+
+    ProgramInteractionView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyThere)
+{
+    if (!WebEngineBackend::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    ASSERT_TRUE(kSchemesRegistered);
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); }));
+    StandInServer server;
+    ASSERT_TRUE(server.start());
+    Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+    Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
+    Configuration::instance().set(QStringLiteral("makerHosts"), QStringList{QStringLiteral("127.0.0.1")});
+    const SessionManager::WebDataWiper previousWiper = SessionManager::sharedSession().webDataWiper();
+    UserModel user;
+    user.authId = QStringLiteral("U42");
+    SessionManager::sharedSession().setUser(user);
+
+    auto* host = new QuizHost;
+    window()->setRootViewController(host);
+    view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
+    host->view()->addSubview(view);
+    view->showInViewController(host, QString());
+    ASSERT_TRUE(waitUntil([&] { return !server.webPageRequests().isEmpty() && !view->pgmInteractionWebView()->isLoading(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.getElementById('uid') ? document.getElementById('uid').textContent : ''")) == QStringLiteral("U42"); }, 10000));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('client').textContent")), QStringLiteral("ksdxqeko_8"));
+    EXPECT_EQ(text(QStringLiteral("document.getElementById('lid').textContent")), QStringLiteral("0"));
+    // The engine paints on its own schedule: give it a moment, then take the page's own widget.
+    corvex::test::processEvents(800);
+    corvex::test::grabPng(view->pgmInteractionWebView()->backend()->widget(), QStringLiteral("ProgramInteractionView"));
+
+    // The page's login link is taken over: the login screen shows, the page stays.
+    text(QStringLiteral("document.getElementById('login').click(); ''"));
+    ASSERT_TRUE(waitUntil([&] { return host->presentedViewController() != nullptr; }, 10000));
+    EXPECT_EQ(view->gotoUrl(), server.baseUrl() + QStringLiteral("/mobile.php?mod=interact&code=lgm&client=iOS&l_id=0"));
+    EXPECT_TRUE(text(QStringLiteral("location.href")).contains(QStringLiteral("mod=interact")));
+    host->dismissViewController(false);
+    corvex::test::processEvents(100);
+
+    // The same links on a page of another host name: no header, no id, and no command runs.
+    const QString elsewhere = QStringLiteral("http://localhost:%1%2").arg(server.port()).arg(QString::fromLatin1(StandInWebPages::kQuizElsewherePath));
+    view->showInViewController(host, elsewhere);
+    ASSERT_TRUE(waitUntil([&] { return server.webPageRequests().size() >= 2 && !view->pgmInteractionWebView()->isLoading(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.title")) == QStringLiteral("别处的页面"); }, 10000));
+    text(QStringLiteral("document.getElementById('share').click(); document.getElementById('login').click(); ''"));
+    corvex::test::processEvents(500);
+    EXPECT_TRUE(host->calls.isEmpty());
+    EXPECT_FALSE(host->presentedViewController());
+
+    const QList<StandInRequest> pages = server.webPageRequests();
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_EQ(pages.first().header("client"), QByteArray("ksdxqeko_8"));
+    EXPECT_EQ(pages.first().queryValue(QStringLiteral("uid")), QStringLiteral("U42"));
+    EXPECT_EQ(pages.last().path, QString::fromLatin1(StandInWebPages::kQuizElsewherePath));
+    EXPECT_TRUE(pages.last().header("client").isEmpty());
+    EXPECT_FALSE(pages.last().hasQueryItem(QStringLiteral("uid")));
+
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents(100);
+    SessionManager::sharedSession().setUser(std::nullopt);
+    SessionManager::sharedSession().setWebDataWiper(previousWiper);
+    server.stop();
+}
