@@ -6,6 +6,7 @@
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RDeviceLocalControl.h"
+#include "engine/screens/CorvexSDK.h"
 #include "guide/grid/PGMCollectionViewCell.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/live/LiveProgressView.h"
@@ -396,6 +397,22 @@ TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
     corvex::test::waitUntil([] { return false; }, 300);
     settle();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("PGMViewController")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, TheFacadeMakesTheGridPageForItsModule)
+{
+    std::unique_ptr<ViewController> stack(CorvexSDK::controllerWithModName(QStringLiteral("pg_ctrl"), 13, device));
+    auto* navigationStack = qobject_cast<NavigationController*>(stack.get());
+    ASSERT_TRUE(navigationStack);
+    EXPECT_EQ(navigationStack->tabBarItem().title, QStringLiteral("节目遥控"));
+    EXPECT_FALSE(navigationStack->tabBarItem().image.isNull());
+    auto* grid = qobject_cast<PGMViewController*>(navigationStack->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->modId(), 13);
 }
 
 } // namespace
