@@ -217,6 +217,19 @@ StandInResponse GuideOperations::searchChannel(const StandInServer& server, cons
     return jsonAnswer(answer);
 }
 
+StandInResponse GuideOperations::programDetail(const StandInServer& server, const StandInRequest& request)
+{
+    const QJsonObject all = sample(server, QStringLiteral("pgm_details"));
+    const QString rid = request.queryValue(QStringLiteral("rid"));
+    const QJsonObject records = all.value(QLatin1String("records")).toObject();
+    // A programme ("1") is found by its id; anything else gets the plain record under that id.
+    if (request.queryValue(QStringLiteral("type")) == QLatin1String("1") && records.contains(rid))
+        return jsonAnswer(records.value(rid));
+    QJsonObject record = all.value(QLatin1String("default")).toObject();
+    record.insert(QStringLiteral("pid"), rid.toLongLong());
+    return jsonAnswer(record);
+}
+
 void GuideOperations::install(StandInServer& server)
 {
     server.setOperation(QStringLiteral("channel_info"),
@@ -238,6 +251,7 @@ void GuideOperations::install(StandInServer& server)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, kLongestDelayMs)));
         return jsonAnswer(areas.value(parent).toArray());
     });
+    server.setOperation(QStringLiteral("pgm_details"), [&server](const StandInRequest& request) { return programDetail(server, request); });
     server.setOperation(QStringLiteral("rec_lanmu"), [&server](const StandInRequest& request) {
         const QString category = request.queryValue(QStringLiteral("catid"));
         if (category == QLatin1String("local") && request.queryValue(QStringLiteral("aid")).isEmpty())

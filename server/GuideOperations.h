@@ -24,4 +24,9 @@ public:
     // "search_channel": the channels whose name holds one of the keyword's words.
     [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);
     [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
+    // "pgm_details": the sample record of programme "rid" (type "1"); for a schedule entry
+    // (type "0") or an unknown programme, the plain record carrying that id. Records 101
+    // (news, quiz, live stream), 201 (neither), 301 (news, virtual) and 401 (quiz) cover the
+    // detail's bar shapes.
+    [[nodiscard]] static StandInResponse programDetail(const StandInServer& server, const StandInRequest& request);
 };

@@ -1,10 +1,8 @@
 #include "guide/hots/HotsDetailOpener.h"
 
-#include <QLoggingCategory>
+#include "guide/models/ProgrammeDetailSlot.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotsDetail, "corvex.guide.hots")
 
 HotsDetailOpener::Opener& registered()
 {
@@ -21,11 +19,22 @@ void HotsDetailOpener::setOpener(Opener opener)
 
 void HotsDetailOpener::open(const ChannelModel& item, qint64 providerId, ViewController* from)
 {
-    if (!registered()) {
-        qCInfo(lcHotsDetail) << "no programme detail registered; the section stays closed";
+    if (registered()) {
+        registered()(item, providerId, from);
         return;
     }
-    registered()(item, providerId, from);
+    // A hot section stands in for a schedule and shows its channel; of its operator only the
+    // id is known.
+    ProgrammeDetailSlot::Request request;
+    request.channel = item;
+    request.epg = ProgrammeDetailSlot::Tab::Hidden;
+    request.channelTab = ProgrammeDetailSlot::Tab::Shown;
+    if (providerId != 0) {
+        ProviderModel provider;
+        provider.prov_id = providerId;
+        request.provider = provider;
+    }
+    ProgrammeDetailSlot::instance().pushDetailViewController(from, request, true);
 }
 
 HotsDetailOpener::Scoped::Scoped(Opener opener)

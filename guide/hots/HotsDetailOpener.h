@@ -6,9 +6,9 @@
 
 class ViewController;
 
-// Where the hot sections page hands an item to open its programme detail (with the programme
-// list and the channel switch on). The detail container registers itself here; until it does,
-// nothing opens. Tests put a recorder in for their lifetime.
+// Where the hot sections page hands an item to open its programme detail (without the schedule
+// button, with the channel shown). Unless an opener is registered here, the guide's programme
+// detail slot opens it. Tests put a recorder in for their lifetime.
 class HotsDetailOpener final {
 public:
     using Opener = std::function<void(const ChannelModel& item, qint64 providerId, ViewController* from)>;

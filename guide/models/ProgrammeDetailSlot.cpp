@@ -5,6 +5,17 @@
 
 namespace {
 constexpr auto kPlaceholderMessage = "节目详情：%1";
+
+ProgrammeDetailSlot::Opener& registeredOpener()
+{
+    static ProgrammeDetailSlot::Opener opener;
+    return opener;
+}
+} // namespace
+
+void ProgrammeDetailSlot::setOpener(Opener opener)
+{
+    registeredOpener() = std::move(opener);
 }
 
 ProgrammeDetailSlot& ProgrammeDetailSlot::instance()
@@ -20,6 +31,10 @@ corvex::Seam<ProgrammeDetailSlot>& ProgrammeDetailSlot::seam()
 
 void ProgrammeDetailSlot::pushDetailViewController(ViewController* from, const Request& request, bool animated)
 {
+    if (registeredOpener()) {
+        registeredOpener()(from, request, animated);
+        return;
+    }
     NavigationController* navigation = from ? from->navigationController() : nullptr;
     if (!navigation)
         return;

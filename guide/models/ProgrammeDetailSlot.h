@@ -10,23 +10,29 @@
 class ViewController;
 
 // How the guide's lists open a programme detail: the channel with its programme, whether the
-// detail shows the schedule tab and the channel tab, and the remote's operator. The detail
-// container installs its opener here; until then a placeholder page is pushed, titled with the
-// programme, so the road can be walked and tested.
+// detail offers its schedule ("节目单", withheld when the opener is or stands in for a schedule)
+// and shows the channel in the programme information, and the remote's operator. The detail
+// container registers its opener here when the guide is installed; until then a placeholder
+// page is pushed, titled with the programme, so the road can be walked and tested.
 class ProgrammeDetailSlot {
 public:
     enum class Tab { Shown, Hidden };
     struct Request {
         ChannelModel channel;
-        Tab epg = Tab::Shown;
-        Tab channelTab = Tab::Shown;
+        Tab epg = Tab::Shown;          // Hidden: the detail offers no schedule
+        Tab channelTab = Tab::Hidden;  // Shown: the programme information shows the channel
         std::optional<ProviderModel> provider;
     };
+
+    using Opener = std::function<void(ViewController* from, const Request& request, bool animated)>;
 
     virtual ~ProgrammeDetailSlot() = default;
 
     [[nodiscard]] static ProgrammeDetailSlot& instance();
     [[nodiscard]] static corvex::Seam<ProgrammeDetailSlot>& seam();
+
+    // The real detail's opener (registered once, at installation).
+    static void setOpener(Opener opener);
 
     // Pushes the detail onto the navigation stack of `from`, animated or not.
     virtual void pushDetailViewController(ViewController* from, const Request& request, bool animated);

@@ -109,7 +109,7 @@ void ChannelEPGForIphoneViewController::showPgmDetailForEpg(const ProgramEPG& ro
     configureChannelEPG(row);
     ProgrammeDetailSlot::Request request;
     request.channel = m_channel;
-    request.epg = ProgrammeDetailSlot::Tab::Shown;
+    request.epg = ProgrammeDetailSlot::Tab::Hidden;
     request.channelTab = ProgrammeDetailSlot::Tab::Hidden;
     ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
 }

@@ -68,6 +68,7 @@ void CollectionView::computeLayout()
     m_counts.clear();
     m_frames.clear();
     m_headerFrames.clear();
+    m_footerFrames.clear();
     const bool vertical = m_direction == ScrollDirection::Vertical;
     const qreal extent = vertical ? bounds().width() : bounds().height();
     qreal cursor = 0; // along the scroll direction
@@ -79,7 +80,10 @@ void CollectionView::computeLayout()
         qreal lineSpacing = m_lineSpacing;
         qreal itemSpacing = m_itemSpacing;
         QSizeF headerSize;
+        QSizeF footerSize;
         if (m_collectionDelegate) {
+            if (auto v = m_collectionDelegate->referenceSizeForFooter(this, s))
+                footerSize = *v;
             if (auto v = m_collectionDelegate->insetForSection(this, s))
                 inset = *v;
             if (auto v = m_collectionDelegate->minimumLineSpacing(this, s))
@@ -148,6 +152,11 @@ void CollectionView::computeLayout()
             cursor += depth + (last ? 0 : lineSpacing);
         }
         cursor += vertical ? inset.bottom : inset.right;
+        if (!footerSize.isEmpty()) {
+            m_footerFrames.insert(s, vertical ? QRectF(0, cursor, bounds().width(), footerSize.height())
+                                              : QRectF(cursor, 0, footerSize.width(), bounds().height()));
+            cursor += vertical ? footerSize.height() : footerSize.width();
+        }
     }
     setContentSize(vertical ? QSizeF(bounds().width(), cursor) : QSizeF(cursor, bounds().height()));
 }
@@ -160,6 +169,8 @@ void CollectionView::reloadData()
     m_visible.clear();
     qDeleteAll(m_headers);
     m_headers.clear();
+    qDeleteAll(m_footers);
+    m_footers.clear();
     m_selected.clear();
     computeLayout();
     layoutVisible();
@@ -298,6 +309,17 @@ void CollectionView::layoutVisible()
             addSubview(header);
         }
         header->setFrame(it.value());
+    }
+    for (auto it = m_footerFrames.cbegin(); it != m_footerFrames.cend(); ++it) {
+        View* footer = m_footers.value(it.key(), nullptr);
+        if (!footer) {
+            footer = m_dataSource->viewForFooter(this, it.key());
+            if (!footer)
+                continue;
+            m_footers.insert(it.key(), footer);
+            addSubview(footer);
+        }
+        footer->setFrame(it.value());
     }
     // Items that left the view give their cells back before new items ask for cells.
     QMap<IndexPath, CollectionViewCell*> keep;

@@ -29,6 +29,13 @@ public:
         Q_UNUSED(section);
         return nullptr;
     }
+    // A footer view for the section, under its last line (the collection takes it over), or null.
+    virtual View* viewForFooter(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return nullptr;
+    }
 };
 
 // The flow layout's questions and the selection. Unanswered ones use the collection's own values.
@@ -59,6 +66,12 @@ public:
         return std::nullopt;
     }
     virtual std::optional<QSizeF> referenceSizeForHeader(CollectionView* collectionView, int section)
+    {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(section);
+        return std::nullopt;
+    }
+    virtual std::optional<QSizeF> referenceSizeForFooter(CollectionView* collectionView, int section)
     {
         Q_UNUSED(collectionView);
         Q_UNUSED(section);
@@ -119,6 +132,8 @@ public:
     [[nodiscard]] std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const;
     [[nodiscard]] std::optional<IndexPath> indexPathForItemAtPoint(const QPointF& contentPoint) const;
     [[nodiscard]] QRectF frameForItem(const IndexPath& indexPath) const;
+    // The section's footer view while it is laid out, else null.
+    [[nodiscard]] View* footerView(int section) const { return m_footers.value(section, nullptr); }
     void scrollToItem(const IndexPath& indexPath, bool animated);
     [[nodiscard]] QList<IndexPath> indexPathsForSelectedItems() const { return m_selected; }
     void selectItem(const IndexPath& indexPath);
@@ -145,6 +160,8 @@ private:
     QList<int> m_counts;
     QMap<IndexPath, QRectF> m_frames;
     QMap<int, QRectF> m_headerFrames;
+    QMap<int, View*> m_footers;
+    QMap<int, QRectF> m_footerFrames;
     QList<IndexPath> m_selected;
     QList<IndexPath> m_pendingDeletes;
     TapGestureRecognizer* m_tap = nullptr;

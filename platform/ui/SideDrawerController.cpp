@@ -31,6 +31,8 @@ void SideDrawerController::loadView()
     m_shield->addGestureRecognizer(m_tap);
     if (m_left)
         view()->insertSubview(m_left->view(), 0);
+    if (m_right)
+        view()->insertSubview(m_right->view(), 0);
     if (m_center)
         view()->insertSubviewBelow(m_center->view(), m_shield);
     layoutPanels();
@@ -68,15 +70,25 @@ void SideDrawerController::setCenterViewController(ViewController* controller)
 
 void SideDrawerController::setLeftViewController(ViewController* controller)
 {
-    if (controller == m_left)
+    attachSide(m_left, controller);
+}
+
+void SideDrawerController::setRightViewController(ViewController* controller)
+{
+    attachSide(m_right, controller);
+}
+
+void SideDrawerController::attachSide(ViewController*& slot, ViewController* controller)
+{
+    if (controller == slot)
         return;
-    if (m_left) {
-        if (m_left->isViewLoaded())
-            m_left->view()->removeFromSuperview();
-        m_left->removeFromParentViewController();
-        ViewController::releaseLater(m_left);
+    if (slot) {
+        if (slot->isViewLoaded())
+            slot->view()->removeFromSuperview();
+        slot->removeFromParentViewController();
+        ViewController::releaseLater(slot);
     }
-    m_left = controller;
+    slot = controller;
     if (!controller)
         return;
     addChildViewController(controller);
@@ -92,10 +104,25 @@ void SideDrawerController::setLeftSize(qreal size)
     layoutPanels();
 }
 
+void SideDrawerController::setRightSize(qreal size)
+{
+    m_rightSize = size;
+    layoutPanels();
+}
+
+qreal SideDrawerController::boundsWidth() const
+{
+    return isViewLoaded() ? const_cast<SideDrawerController*>(this)->view()->bounds().width() : 0;
+}
+
 qreal SideDrawerController::leftDrawerWidth() const
 {
-    const qreal width = isViewLoaded() ? const_cast<SideDrawerController*>(this)->view()->bounds().width() : 0;
-    return std::max<qreal>(0, width - m_leftSize);
+    return std::max<qreal>(0, boundsWidth() - m_leftSize);
+}
+
+qreal SideDrawerController::rightDrawerWidth() const
+{
+    return std::max<qreal>(0, boundsWidth() - m_rightSize);
 }
 
 void SideDrawerController::setCenterHiddenInteraction(CenterHiddenInteraction mode)
@@ -107,7 +134,9 @@ void SideDrawerController::setCenterHiddenInteraction(CenterHiddenInteraction mo
 QRectF SideDrawerController::centerFrame(bool open) const
 {
     const QRectF all = const_cast<SideDrawerController*>(this)->view()->bounds();
-    return open ? all.translated(leftDrawerWidth(), 0) : all;
+    if (!open)
+        return all;
+    return m_openSide == Side::Left ? all.translated(leftDrawerWidth(), 0) : all.translated(-rightDrawerWidth(), 0);
 }
 
 void SideDrawerController::layoutPanels()
@@ -117,6 +146,13 @@ void SideDrawerController::layoutPanels()
     const QRectF all = view()->bounds();
     if (m_left && m_left->isViewLoaded())
         m_left->view()->setFrame(QRectF(0, 0, leftDrawerWidth(), all.height()));
+    if (m_right && m_right->isViewLoaded()) {
+        m_right->view()->setFrame(QRectF(all.width() - rightDrawerWidth(), 0, rightDrawerWidth(), all.height()));
+        // Both sides lie under the centre; only the one being shown may peek out.
+        m_right->view()->setHidden(m_open && m_openSide == Side::Left);
+        if (m_left && m_left->isViewLoaded())
+            m_left->view()->setHidden(m_open && m_openSide == Side::Right);
+    }
     if (m_center && m_center->isViewLoaded() && !m_sliding)
         m_center->view()->setFrame(centerFrame(m_open));
     // While open, the visible strip of the centre is covered unless it keeps full interaction.
@@ -127,8 +163,18 @@ void SideDrawerController::layoutPanels()
 
 void SideDrawerController::openLeft(bool animated)
 {
-    if (m_left && !m_open)
+    if (m_left && !m_open) {
+        m_openSide = Side::Left;
         slide(true, animated);
+    }
+}
+
+void SideDrawerController::openRight(bool animated)
+{
+    if (m_right && !m_open) {
+        m_openSide = Side::Right;
+        slide(true, animated);
+    }
 }
 
 void SideDrawerController::close(bool animated)
@@ -145,22 +191,31 @@ void SideDrawerController::toggleLeft(bool animated)
         openLeft(animated);
 }
 
+void SideDrawerController::toggleRight(bool animated)
+{
+    if (m_open)
+        close(animated);
+    else
+        openRight(animated);
+}
+
 void SideDrawerController::slide(bool open, bool animated)
 {
     view();
     const bool onScreen = appearState() == AppearState::Appeared;
-    if (onScreen && m_left)
-        m_left->beginAppearanceTransition(open, animated);
+    QPointer<ViewController> side = sideController(m_openSide);
+    if (onScreen && side)
+        side->beginAppearanceTransition(open, animated);
     m_open = open;
-    if (m_left)
-        m_left->view()->setHidden(false);
+    if (side)
+        side->view()->setHidden(false);
     QPointer<SideDrawerController> self(this);
-    auto finish = [self, onScreen](bool) {
+    auto finish = [self, side, onScreen](bool) {
         if (!self)
             return;
         self->m_sliding = false;
-        if (onScreen && self->m_left)
-            self->m_left->endAppearanceTransition();
+        if (onScreen && side)
+            side->endAppearanceTransition();
         self->layoutPanels();
     };
     if (!m_center) {
@@ -183,16 +238,20 @@ void SideDrawerController::handlePan(GestureRecognizer* recognizer)
     if (!m_center)
         return;
     View* centerView = m_center->view();
-    const qreal width = leftDrawerWidth();
+    // The centre moves right to uncover the left side and left to uncover the right side.
+    const qreal maxX = m_left ? leftDrawerWidth() : 0;
+    const qreal minX = m_right ? -rightDrawerWidth() : 0;
     switch (pan->state()) {
     case GestureRecognizer::State::Began:
         m_panStartX = centerView->frame().x();
         m_sliding = true;
-        if (m_left)
-            m_left->view()->setHidden(false);
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
-        const qreal x = std::clamp<qreal>(m_panStartX + pan->translationInView(view()).x(), 0, width);
+        const qreal x = std::clamp<qreal>(m_panStartX + pan->translationInView(view()).x(), minX, maxX);
+        if (m_left)
+            m_left->view()->setHidden(x < 0);
+        if (m_right)
+            m_right->view()->setHidden(x > 0);
         centerView->setFrame(centerFrame(false).translated(x, 0));
         break;
     }
@@ -200,11 +259,25 @@ void SideDrawerController::handlePan(GestureRecognizer* recognizer)
         m_sliding = false;
         const qreal x = centerView->frame().x();
         const qreal velocity = pan->velocityInView(view()).x();
-        const bool open = std::abs(velocity) > 500 ? velocity > 0 : x > width / 2;
-        if (open != m_open)
+        const Side side = x < 0 || (x == 0 && velocity < 0) ? Side::Right : Side::Left;
+        const qreal width = side == Side::Left ? maxX : -minX;
+        const qreal reach = std::abs(x);
+        const bool towardSide = side == Side::Left ? velocity > 0 : velocity < 0;
+        const bool open = width > 0 && (std::abs(velocity) > 500 ? towardSide : reach > width / 2);
+        if (open != m_open || (open && side != m_openSide)) {
+            if (m_open && open) {
+                // Swept across from one side to the other: the other side is open now.
+                m_openSide = side;
+                View::animate(kSlideDuration, [&] { centerView->setFrame(centerFrame(true)); });
+                layoutPanels();
+                break;
+            }
+            if (open)
+                m_openSide = side;
             slide(open, true);
-        else
+        } else {
             View::animate(kSlideDuration, [&] { centerView->setFrame(centerFrame(m_open)); });
+        }
         break;
     }
     }
@@ -214,7 +287,7 @@ bool SideDrawerController::gestureRecognizerShouldBegin(GestureRecognizer* recog
 {
     if (recognizer != m_pan)
         return true;
-    if (!m_left)
+    if (!m_left && !m_right)
         return false;
     if (m_open)
         return true;
@@ -240,8 +313,8 @@ QList<ViewController*> SideDrawerController::childrenForAppearance() const
     QList<ViewController*> shown;
     if (m_center)
         shown.append(m_center);
-    if (m_left && m_open)
-        shown.append(m_left);
+    if (ViewController* side = sideController(m_openSide); side && m_open)
+        shown.append(side);
     return shown;
 }
 

@@ -7,13 +7,16 @@ class PanGestureRecognizer;
 class TapGestureRecognizer;
 class View;
 
-// A centre screen with a side screen under it on the left: opening slides the centre to the
-// right, leaving a strip of it (the left size) in view. Panning the centre can open and close it.
+// A centre screen with a side screen under it on the left, on the right, or both: opening a side
+// slides the centre away from it, leaving a strip of the centre (that side's size) in view. One
+// side is open at a time. Panning the centre can open and close a side.
 class SideDrawerController : public ViewController, public GestureRecognizerDelegate {
     Q_OBJECT
 
 public:
     static constexpr double kSlideDuration = 0.25;
+    // The visible strip of the centre while the right side is open, until a size is set.
+    static constexpr qreal kDefaultRightSize = 44;
 
     // Where a pan may start: nowhere, on the centre's navigation bar, or anywhere on the centre.
     enum class PanMode { None, NavigationBar, FullView };
@@ -26,16 +29,26 @@ public:
     void setCenterViewController(ViewController* controller);
     [[nodiscard]] ViewController* leftViewController() const { return m_left; }
     void setLeftViewController(ViewController* controller);
+    [[nodiscard]] ViewController* rightViewController() const { return m_right; }
+    void setRightViewController(ViewController* controller);
 
     // The part of the centre that stays visible while the left side is open.
     [[nodiscard]] qreal leftSize() const { return m_leftSize; }
     void setLeftSize(qreal size);
     [[nodiscard]] qreal leftDrawerWidth() const;
+    // The part of the centre that stays visible while the right side is open.
+    [[nodiscard]] qreal rightSize() const { return m_rightSize; }
+    void setRightSize(qreal size);
+    [[nodiscard]] qreal rightDrawerWidth() const;
 
-    [[nodiscard]] bool isLeftOpen() const { return m_open; }
+    [[nodiscard]] bool isLeftOpen() const { return m_open && m_openSide == Side::Left; }
+    [[nodiscard]] bool isRightOpen() const { return m_open && m_openSide == Side::Right; }
+    [[nodiscard]] bool isSideOpen() const { return m_open; }
     void openLeft(bool animated = true);
+    void openRight(bool animated = true);
     void close(bool animated = true);
     void toggleLeft(bool animated = true);
+    void toggleRight(bool animated = true);
 
     [[nodiscard]] PanMode panMode() const { return m_panMode; }
     void setPanMode(PanMode mode) { m_panMode = mode; }
@@ -54,17 +67,25 @@ public:
     bool gestureRecognizerShouldReceiveTouch(GestureRecognizer* recognizer, View* touched) override;
 
 private:
+    enum class Side { Left, Right };
+
     void layoutPanels();
+    void attachSide(ViewController*& slot, ViewController* controller);
+    [[nodiscard]] ViewController* sideController(Side side) const { return side == Side::Left ? m_left : m_right; }
+    [[nodiscard]] qreal boundsWidth() const;
     void slide(bool open, bool animated);
     void handlePan(GestureRecognizer* recognizer);
     [[nodiscard]] QRectF centerFrame(bool open) const;
 
     ViewController* m_center = nullptr;
     ViewController* m_left = nullptr;
+    ViewController* m_right = nullptr;
     View* m_shield = nullptr;
     PanGestureRecognizer* m_pan = nullptr;
     TapGestureRecognizer* m_tap = nullptr;
     qreal m_leftSize = 60;
+    qreal m_rightSize = kDefaultRightSize;
+    Side m_openSide = Side::Left;
     qreal m_panStartX = 0;
     PanMode m_panMode = PanMode::FullView;
     CenterHiddenInteraction m_hiddenInteraction = CenterHiddenInteraction::TapToClose;

@@ -91,6 +91,15 @@ protected:
         });
     }
 
+    // The hot-section categories with "本地" (-1) first; the sections stay the stand-in's sample.
+    void serveLocalFirstCategories()
+    {
+        server.setOperation(QStringLiteral("lanmu_cats"), [](const StandInRequest&) {
+            return StandInResponse::json(
+                R"([{"cid":-1,"name":"本地"},{"cid":"1","name":"热门综艺"},{"cid":"2","name":"热播剧"},{"cid":"3","name":"体育赛事"}])");
+        });
+    }
+
     HotsViewController* showPage()
     {
         page = new HotsViewController();
@@ -160,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, HotsRows,
 
 TEST_F(HotsViewControllerTest, LocalCategoryAsksWithTheCityAndACachedOneSendsNothing)
 {
-    showPage(); // the sample lists "本地" (-1) first
+    serveLocalFirstCategories();
+    showPage();
     ASSERT_EQ(page->currentCategoryId(), HotsViewController::kLocalCategory);
     QByteArray query;
     for (const auto& request : server.requestsFor(QStringLiteral("rec_lanmu")))
@@ -257,6 +267,7 @@ TEST(HotsSectionItem, TimesAndWidths)
 
 TEST_F(HotsViewControllerTest, HotSectionsPng)
 {
+    serveLocalFirstCategories();
     showPage();
     page->selectCagegory(1);
     ASSERT_TRUE(waitUntil([this] { return page->isCached(1); }));

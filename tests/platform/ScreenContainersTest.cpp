@@ -217,6 +217,36 @@ TEST_F(ScreenContainersTest, DrawerPansOpenOnlyWhenPanningIsOn)
     EXPECT_TRUE(drawer->isLeftOpen());
 }
 
+
+TEST_F(ScreenContainersTest, RightSideOpensLeavingTheStripOnTheLeftAndPansShut)
+{
+    auto* center = new LoggingScreen(QStringLiteral("centre"), &log);
+    auto* right = new LoggingScreen(QStringLiteral("right"), &log);
+    auto* drawer = new SideDrawerController(center);
+    drawer->setRightViewController(right);
+    EXPECT_EQ(drawer->rightSize(), SideDrawerController::kDefaultRightSize);
+    drawer->setRightSize(227);
+    window()->setRootViewController(drawer);
+    const qreal width = window()->bounds().width();
+    log.clear();
+    drawer->openRight(true);
+    advance(SideDrawerController::kSlideDuration + 0.1);
+    EXPECT_TRUE(drawer->isRightOpen());
+    EXPECT_FALSE(drawer->isLeftOpen());
+    EXPECT_EQ(center->view()->frame().x(), -(width - 227));
+    EXPECT_EQ(right->view()->frame(), QRectF(227, 0, width - 227, window()->bounds().height()));
+    EXPECT_FALSE(right->view()->isHidden());
+    EXPECT_EQ(log, QStringList({"right will-appear", "right did-appear"}));
+    // Without a left side, opening it does nothing; a drag to the right closes the right side.
+    drawer->close(false);
+    drawer->openLeft(false);
+    EXPECT_FALSE(drawer->isSideOpen());
+    drawer->openRight(false);
+    driver().drag(QPointF(100, 300), QPointF(300, 300));
+    advance(1);
+    EXPECT_FALSE(drawer->isRightOpen());
+    EXPECT_EQ(center->view()->frame().x(), 0);
+}
 TEST_F(ScreenContainersTest, RootReplacedWithCrossFadeKeepsASnapshotUntilTheFadeEnds)
 {
     window()->setRootViewController(new LoggingScreen(QStringLiteral("old"), &log));

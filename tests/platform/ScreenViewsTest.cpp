@@ -255,7 +255,40 @@ public:
     std::optional<QSizeF> sizeForItem(CollectionView*, const IndexPath&) override { return size; }
     std::optional<EdgeInsets> insetForSection(CollectionView*, int) override { return inset; }
     void didSelectItem(CollectionView*, const IndexPath& path) override { selected.append(path); }
+    std::optional<QSizeF> referenceSizeForFooter(CollectionView*, int) override { return footer; }
+    View* viewForFooter(CollectionView*, int) override
+    {
+        ++footersMade;
+        return new View();
+    }
+    std::optional<QSizeF> footer;
+    int footersMade = 0;
 };
+
+TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
+{
+    Words words;
+    words.words = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+    words.size = QSizeF(160, 109);
+    words.inset = EdgeInsets{18, 18, 18, 18};
+    auto* collection = new CollectionView(window()->bounds());
+    collection->registerCell(QStringLiteral("word"), [] { return new CollectionViewCell(); });
+    collection->setDataSource(&words);
+    collection->setDelegate(&words);
+    canvas()->addSubview(collection);
+    collection->reloadData();
+    EXPECT_FALSE(collection->footerView(0));
+    EXPECT_EQ(words.footersMade, 0);
+    words.footer = QSizeF(375, 100);
+    collection->reloadData();
+    const qreal lastLineEnd = 18 + 109 + 10 + 109 + 18;
+    ASSERT_TRUE(collection->footerView(0));
+    EXPECT_EQ(collection->footerView(0)->frame(), QRectF(0, lastLineEnd, 375, 100));
+    EXPECT_EQ(collection->contentSize().height(), lastLineEnd + 100);
+    // A reload makes the footer anew rather than stacking copies.
+    collection->reloadData();
+    EXPECT_EQ(words.footersMade, 2);
+}
 
 TEST_F(ScreenViewsTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include <QPointer>
+
+#include "app/ProviderModel.h"
+#include "guide/models/ChannelModel.h"
+
+class SideDrawerController;
+class ViewController;
+
+// The one way every list opens a programme detail: a side drawer with the detail's tab
+// container in the centre and the remote side panel on the right, pushed onto the opener's
+// navigation stack with the opener's bottom bar hidden. The opener sets the flags and the
+// operator first; the adapter itself is let go after the push.
+class DetailControllerAdapter {
+public:
+    static constexpr auto kSidePanelNib = "DetailRightSideViewController";
+    // The side panel learns the channel's control number through this property.
+    static constexpr auto kRemoteIdProperty = "remoteId";
+
+    // The visible strip of the detail while the side panel is open: 227 points on a screen
+    // 320 wide, 293 on one 414 wide, the drawer's own default elsewhere.
+    [[nodiscard]] static std::optional<qreal> rightSizeForScreenWidth(qreal screenWidth);
+
+    // The opener is, or stands in for, a schedule: no schedule button, no live video.
+    bool isNeedEPG = false;
+    // Handed on to the sharing helper, where the programme information reads it.
+    bool isNeedChannel = false;
+    // The operator whose stored channel rows the live detail page's favourite button uses.
+    std::optional<ProviderModel> provider;
+
+    // Pushes the detail of the channel's programme from the opener; the drawer that was pushed,
+    // or null when the opener has no navigation stack.
+    SideDrawerController* pushDetailViewController(ViewController* from, const ChannelModel& channel, bool animated);
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include "app/ProviderModel.h"
+#include "data/db/Channel.h"
+#include "engine/screens/CXModViewController.h"
+#include "guide/models/CategoryModel.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/EdgeInsets.h"
+#include "guide/live/RCWIFITitleView.h"
+#include "platform/ui/ScrollView.h"
+
+class Button;
+class CollectionView;
+class LiveProgressView;
+class PGMCollectionViewCell;
+class RemoteDevice;
+
+// The module page "pg_ctrl" of a set-top-box remote ("节目遥控"): what runs now on the channels
+// of the remote's TV operator as programme cards, three to a row, one paged grid per category:
+// "喜欢" (liked), "本地" (the operator's local channels), then the content server's programme
+// categories ("lanmu_cats", asked once per page life). A card opens the programme detail or
+// switches the TV to the channel. Reads the channel rows of the app database; refreshes ended
+// programmes every 60 s while on screen ("channel_info"); stores the chosen category per remote
+// under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
+// every grid but the first offers feedback on wrong channels (the help screen, which can
+// download the table again).
+class PGMViewController : public CXModViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+    Q_OBJECT
+
+public:
+    using DevicePtr = std::shared_ptr<RemoteDevice>;
+
+    static constexpr auto kModuleName = "pg_ctrl";
+    static constexpr auto kCategoryKeyFormat = "CXPGM_%1";
+    static constexpr auto kShakeNib = "ShakeViewController";
+    static constexpr auto kFeedbackTitle = "如果节目遥控后，频道不对，请点击反馈";
+    static constexpr auto kNoProgramme = "暂无节目";
+    static constexpr qint64 kFavoriteCategory = 99999;
+    static constexpr qint64 kLocalCategory = 88888;
+    static constexpr int kCategoryTagBase = 1000;
+    static constexpr int kPageTagBase = 20000;
+    static constexpr int kFeedbackTag = 404;
+    static constexpr qreal kFooterHeight = 100;
+    static constexpr double kRefreshInterval = 60.0;
+    static constexpr double kStripShown = 1.0;
+    static constexpr double kStripFade = 0.5;
+
+    // The cards of a grid page P wide on a screen S wide: three columns of S/320 × 99 points,
+    // 52/33 as high, with equal gaps.
+    struct GridMetrics {
+        QSizeF itemSize;
+        qreal gap = 0;
+        EdgeInsets insets;
+    };
+    [[nodiscard]] static GridMetrics gridMetrics(qreal screenWidth, qreal pageWidth);
+    // What a card's bar shows for a rate; `refresh` is set when the programme should be asked
+    // for again (it ended, or nothing follows it).
+    [[nodiscard]] static qreal cardProgress(qreal rate, bool hasNext, bool* refresh = nullptr);
+    [[nodiscard]] static QString categoryKey(const QString& deviceId);
+
+    explicit PGMViewController(DevicePtr device, QObject* parent = nullptr);
+    ~PGMViewController() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Actions.
+    void selectCagegory(Button* sender);
+    void showDetail(Button* sender);
+    void rcAction(Button* sender);
+    void showTipsView(PGMCollectionViewCell* cell);
+    void back();
+    void showShake();
+    void gotoHelpViewController();
+    void updateAreaChannelList();
+
+    // Steps.
+    void reloadData();
+    void requestSectionCats();
+    void reloadCategoryView();
+    void reloadMainScrollView();
+    void loadChannelList();
+    void reloadChannelList();
+    void reloadCurrentCategoryContentDatas();
+    void autoUpdate();
+    void updateScrollView(ScrollView* scrollView);
+
+    // CollectionViewDataSource / CollectionViewDelegate
+    int numberOfItems(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItem(CollectionView* collectionView, const IndexPath& indexPath) override;
+    View* viewForFooter(CollectionView* collectionView, int section) override;
+    std::optional<QSizeF> referenceSizeForFooter(CollectionView* collectionView, int section) override;
+    void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
+    void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) override;
+
+    // What tests read.
+    [[nodiscard]] QList<CategoryModel> categories() const { return m_categoryPGMArr; }
+    [[nodiscard]] qint64 currentCategoryId() const { return m_currentCategoryId; }
+    [[nodiscard]] QList<ChannelPtr> currentList() const { return m_pgmDataDict.value(m_currentCategoryId); }
+    [[nodiscard]] QList<qint64> liveUpdatedChannels() const { return m_liveUpdatedChannels; }
+    [[nodiscard]] std::optional<ProviderModel> provider();
+    [[nodiscard]] ScrollView* categoryView() const { return m_categoryView; }
+    [[nodiscard]] ScrollView* pgmContentView() const { return m_pgmContentView; }
+    [[nodiscard]] Button* categoryButton(qint64 categoryId) const;
+    [[nodiscard]] CollectionView* collectionViewAtPage(int page);
+    [[nodiscard]] CollectionView* existingPage(int page) const;
+    [[nodiscard]] RCWIFITitleView* titleView() const { return m_titleView; }
+    [[nodiscard]] View* favoriteIntroView() const { return m_vFavIntro; }
+    [[nodiscard]] bool isRefreshTimerRunning() const;
+    [[nodiscard]] int indexOfCurCategory() const;
+
+private:
+    void addLocalCategoryType();
+    void configuraPGMCell(PGMCollectionViewCell* cell, const IndexPath& indexPath);
+    void updateProgressView(LiveProgressView* progress, const Channel& channel);
+    void runOperatorFlow();
+    void displayFavoriteIntroduceView();
+    void removeFavoriteIntroduceView();
+    void showRCStatusView(const QString& text);
+    void startAutoUpdateTimer();
+    void stopAutoUpdateTimer();
+    void saveSelectedCategory();
+    [[nodiscard]] CollectionView* currentTable();
+    void reloadCurTable();
+    [[nodiscard]] ChannelPtr channelAtRow(int row) const;
+    [[nodiscard]] qreal screenWidth() const;
+
+    DevicePtr m_device;
+    std::optional<ProviderModel> m_provider;
+    bool m_providerRead = false;
+    bool m_choosingOperator = false;
+    bool m_categoriesRequested = false;
+    QList<CategoryModel> m_categoryPGMArr;
+    qint64 m_currentCategoryId = 0;
+    QHash<qint64, QList<ChannelPtr>> m_pgmDataDict;
+    QList<qint64> m_liveUpdatedChannels;
+    std::optional<Scheduler::TaskId> m_autoUpdateTimer;
+    QPointer<RCWIFITitleView> m_titleView;
+    QPointer<View> m_vFavIntro;
+    QPointer<ScrollView> m_categoryView;
+    QPointer<ScrollView> m_pgmContentView;
+    QList<NotificationCenter::ObserverId> m_connectionObservers;
+};

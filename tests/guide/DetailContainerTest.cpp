@@ -1,0 +1,478 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "data/ShareHelper.h"
+#include "engine/screens/CXPlaceholderViewController.h"
+#include "guide/detail/ButtomToolView.h"
+#include "guide/detail/DetailControllerAdapter.h"
+#include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailTabBarViewController.h"
+#include "guide/detail/LiveDetailPage.h"
+#include "guide/hots/HotsDetailOpener.h"
+#include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "guide/schedule/ProgramEPG.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
+
+namespace {
+
+using Detail = DetailTabBarViewController;
+
+// A live detail page that records what the container hands it.
+class RecordingLivePage final : public ViewController, public LiveDetailPage {
+public:
+    void clearLivePgm() override
+    {
+        ++cleared;
+        program.reset();
+    }
+    void setLivePgm(std::shared_ptr<LiveProgram> p) override { program = std::move(p); }
+    void setIsHaveLiveVideo(bool has) override { liveVideo = has; }
+    void setupChannelDatas(const ChannelModel& c) override { channel = c; }
+    void setProvider(const std::optional<ProviderModel>& p) override { provider = p; }
+
+    int cleared = 0;
+    std::shared_ptr<LiveProgram> program;
+    bool liveVideo = false;
+    ChannelModel channel;
+    std::optional<ProviderModel> provider;
+};
+
+ChannelModel channelOf(quint64 cid, quint64 pid, quint64 epgId = 0, qint64 sectionId = 0)
+{
+    ChannelModel channel;
+    channel.cid = cid;
+    channel.name = QStringLiteral("CCTV-%1").arg(cid);
+    channel.pid = pid;
+    channel.epgId = epgId;
+    channel.sectionId = sectionId;
+    channel.controlId = cid;
+    channel.curPGMTime = QStringLiteral("2026-12-14 19:00:00");
+    channel.curPGMName = QStringLiteral("不应抄走的名字");
+    return channel;
+}
+
+class DetailTest : public corvex::test::GuideScreenTest {
+protected:
+    void SetUp() override
+    {
+        GuideScreenTest::SetUp();
+        corvex::test::setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+        ShareHelper::instance().reset();
+        opener = new ViewController();
+        navigation = new NavigationController(opener);
+        window()->setRootViewController(navigation);
+        for (const char* name : {Detail::kStartPlayer, Detail::kPausePlayer, Detail::kSelectedInfo, Detail::kSelectedWeibo}) {
+            const QString n = QString::fromLatin1(name);
+            NotificationCenter::defaultCenter().addObserver(&observer, n, [this, n](const Notification&) { posted << n; });
+        }
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(&observer);
+        ShareHelper::instance().reset();
+        GuideScreenTest::TearDown();
+    }
+
+    // Pushes the detail of the channel through the adapter and waits for its record.
+    Detail* open(const ChannelModel& channel, bool isNeedEPG = false)
+    {
+        DetailControllerAdapter adapter;
+        adapter.isNeedEPG = isNeedEPG;
+        drawer = adapter.pushDetailViewController(opener, channel, false);
+        auto* detail = drawer ? qobject_cast<Detail*>(drawer->centerViewController()) : nullptr;
+        awaitRecord(detail);
+        return detail;
+    }
+    // Until the record has been shown or refused.
+    void awaitRecord(Detail* detail, int answers = 1)
+    {
+        if (!detail)
+            return;
+        corvex::test::waitUntil([&] {
+            return answered(QStringLiteral("pgm_details")).size() >= answers
+                   && (detail->buttomToolView() || !AlertView::visibleAlerts().isEmpty());
+        });
+        settle();
+    }
+    [[nodiscard]] static QStringList barTitles(Detail* detail)
+    {
+        QStringList titles;
+        for (Button* button : detail->buttomToolView()->items())
+            titles << button->titleForState(unsigned(ControlState::Normal));
+        return titles;
+    }
+    [[nodiscard]] static Button* barButton(Detail* detail, const QString& title)
+    {
+        for (Button* button : detail->buttomToolView()->items()) {
+            if (button->titleForState(unsigned(ControlState::Normal)) == title)
+                return button;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] static QStringList marked(Detail* detail)
+    {
+        QStringList titles;
+        for (Button* button : detail->buttomToolView()->items()) {
+            if (button->isSelected())
+                titles << button->titleForState(unsigned(ControlState::Normal));
+        }
+        return titles;
+    }
+
+    ViewController* opener = nullptr;
+    NavigationController* navigation = nullptr;
+    SideDrawerController* drawer = nullptr;
+    QObject observer;
+    QStringList posted;
+};
+
+// --- The request rule, against the stand-in ---
+
+struct RequestCase {
+    const char* name;
+    quint64 pid;
+    quint64 epgId;
+    qint64 sectionId;
+    const char* type;
+    const char* rid;
+};
+
+class DetailRequest : public DetailTest, public ::testing::WithParamInterface<RequestCase> { };
+
+TEST_P(DetailRequest, AsksForTheProgrammeElseTheScheduleEntryElseTheSection)
+{
+    const RequestCase& row = GetParam();
+    open(channelOf(7, row.pid, row.epgId, row.sectionId));
+    const auto asked = answered(QStringLiteral("pgm_details"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().queryValue(QStringLiteral("type")), QString::fromLatin1(row.type));
+    EXPECT_EQ(asked.first().queryValue(QStringLiteral("rid")), QString::fromLatin1(row.rid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, DetailRequest,
+                         ::testing::Values(RequestCase{"NoProgrammeNoEntry", 0, 0, 77, "1", "77"},
+                                           RequestCase{"Programme", 5, 9, 77, "1", "5"},
+                                           RequestCase{"ScheduleEntry", 0, 9, 77, "0", "9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The bar ---
+
+struct BarCase {
+    const char* name;
+    quint64 pid;
+    bool isNeedEPG;
+    QStringList titles;
+    int pages;
+};
+
+class DetailBar : public DetailTest, public ::testing::WithParamInterface<BarCase> { };
+
+TEST_P(DetailBar, TitlesAndPagesFollowTheRecordWithDetailsSelected)
+{
+    const BarCase& row = GetParam();
+    Detail* detail = open(channelOf(1, row.pid), row.isNeedEPG);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->marrTitles(), row.titles);
+    EXPECT_EQ(barTitles(detail), row.titles);
+    EXPECT_EQ(detail->viewControllers().size(), row.pages);
+    EXPECT_EQ(detail->selectedIndex(), 0);
+    EXPECT_EQ(marked(detail), QStringList{QStringLiteral("详情")});
+    EXPECT_EQ(posted, QStringList({QString::fromLatin1(Detail::kStartPlayer), QString::fromLatin1(Detail::kSelectedInfo)}));
+    EXPECT_TRUE(detail->isTabBarHidden());
+    // The sharing helper carries this detail's context.
+    EXPECT_EQ(ShareHelper::instance().isNeedEPG(), row.isNeedEPG);
+    ASSERT_TRUE(ShareHelper::instance().channelModel());
+    EXPECT_EQ(ShareHelper::instance().channelModel()->pid, row.pid);
+}
+
+const QStringList kAllFive{QStringLiteral("资讯"), QStringLiteral("互动"), QStringLiteral("微博"), QStringLiteral("详情"),
+                           QStringLiteral("节目单")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DetailBar,
+    ::testing::Values(
+        BarCase{"NoNewsNoQuiz", 201, false, {QStringLiteral("微博"), QStringLiteral("详情"), QStringLiteral("节目单")}, 1},
+        BarCase{"NewsAndQuiz", 101, false, kAllFive, 3},
+        BarCase{"VirtualHasNoSchedule", 301, false, {QStringLiteral("资讯"), QStringLiteral("微博"), QStringLiteral("详情")}, 2},
+        BarCase{"ScheduleOpenerHasNoSchedule", 101, true,
+                {QStringLiteral("资讯"), QStringLiteral("互动"), QStringLiteral("微博"), QStringLiteral("详情")}, 3},
+        BarCase{"QuizOnly", 401, false,
+                {QStringLiteral("互动"), QStringLiteral("微博"), QStringLiteral("详情"), QStringLiteral("节目单")}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetailBarGeometry, ButtonsSpreadEvenlyAndScaleWithTheScreen)
+{
+    // 414 wide, three buttons: 93 × 43, gaps of (414 − 279) / 4.
+    EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 0), QRectF(33.75, 1.8, 93, 43));
+    EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 2).x(), 2 * 93 + 3 * 33.75);
+    const QRectF narrow = ButtomToolView::buttonFrame(320, 5, 4);
+    EXPECT_DOUBLE_EQ(narrow.width(), 320 * 93.0 / 414);
+    EXPECT_DOUBLE_EQ(narrow.height(), narrow.width() * 43 / 93);
+    EXPECT_DOUBLE_EQ(narrow.right() + (320 - 5 * narrow.width()) / 6, 320);
+    EXPECT_DOUBLE_EQ(ButtomToolView::fontSize(375), 375 * 16.0 / 414);
+}
+
+TEST_F(DetailTest, BarTapsPostWhatTheLivePageNeedsAndScheduleNeverTakesTheMark)
+{
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    posted.clear();
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("资讯"))));
+    EXPECT_EQ(posted, QStringList{QString::fromLatin1(Detail::kPausePlayer)});
+    EXPECT_EQ(detail->selectedIndex(), 1);
+    EXPECT_EQ(detail->selectedViewController()->property("key").toString(), QStringLiteral("资讯"));
+    EXPECT_EQ(marked(detail), QStringList{QStringLiteral("资讯")});
+
+    posted.clear();
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("微博"))));
+    EXPECT_EQ(posted, QStringList({QString::fromLatin1(Detail::kStartPlayer), QString::fromLatin1(Detail::kSelectedWeibo)}));
+    EXPECT_EQ(detail->selectedIndex(), 0);
+
+    posted.clear();
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("节目单"))));
+    settle();
+    EXPECT_EQ(posted, QStringList{QString::fromLatin1(Detail::kPausePlayer)});
+    EXPECT_EQ(marked(detail), QStringList{QStringLiteral("微博")});
+    EXPECT_EQ(detail->selectedIndex(), 0);
+    EXPECT_TRUE(qobject_cast<ChannelEPGForIphoneViewController*>(detail->presentedViewController()));
+}
+
+TEST_F(DetailTest, AScheduleRowReloadsTheSameContainerWithItsProgrammeAndReusesTheLivePage)
+{
+    auto* live = new RecordingLivePage;
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SceneRegistry> registry;
+    installGuide();
+    SceneRegistry::instance().registerNib(QString::fromLatin1(Detail::kLiveDetailNib), [&live]() -> ViewController* {
+        return std::exchange(live, nullptr);
+    });
+    ProviderModel provider;
+    provider.prov_id = 101;
+    DetailControllerAdapter adapter;
+    adapter.provider = provider;
+    drawer = adapter.pushDetailViewController(opener, channelOf(1, 101), false);
+    auto* detail = qobject_cast<Detail*>(drawer->centerViewController());
+    awaitRecord(detail);
+    auto* page = dynamic_cast<RecordingLivePage*>(detail->liveDetailViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->program);
+    EXPECT_EQ(page->program->pgm_name, QStringLiteral("新闻联播"));
+    EXPECT_EQ(page->program->channel_name, QStringLiteral("CCTV-1"));
+    EXPECT_TRUE(page->liveVideo);
+    EXPECT_EQ(page->channel.cid, 1u);
+    EXPECT_TRUE(page->channel.curPGMName.isEmpty());
+    ASSERT_TRUE(page->provider);
+    EXPECT_EQ(page->provider->prov_id, 101);
+
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("节目单"))));
+    settle();
+    auto* schedule = qobject_cast<ChannelEPGForIphoneViewController*>(detail->presentedViewController());
+    ASSERT_TRUE(schedule);
+    ProgramEPG row;
+    row.pid = 401;
+    row.epg_id = 4010;
+    row.time = QStringLiteral("2026-12-14 21:30:00");
+    posted.clear();
+    schedule->showPgmDetailForEpg(row);
+    corvex::test::waitUntil([&] { return page->program && page->program->pgm_name == QStringLiteral("今日关注"); });
+    settle();
+    const auto asked = answered(QStringLiteral("pgm_details"));
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last().queryValue(QStringLiteral("rid")), QStringLiteral("401"));
+    EXPECT_EQ(detail->channelModel().epgId, 4010u);
+    EXPECT_EQ(detail->channelModel().curPGMTime, row.time);
+    EXPECT_EQ(drawer->centerViewController(), detail);
+    EXPECT_EQ(detail->liveDetailViewController(), page);
+    EXPECT_EQ(page->cleared, 2);
+    EXPECT_EQ(page->program->pgm_name, QStringLiteral("今日关注"));
+    EXPECT_FALSE(page->liveVideo);
+    EXPECT_EQ(marked(detail), QStringList{QStringLiteral("详情")});
+    EXPECT_TRUE(posted.contains(QString::fromLatin1(Detail::kSelectedInfo)));
+}
+
+TEST_F(DetailTest, NewsAndQuizPagesComeFromTheFactoriesWithTheRecordsData)
+{
+    corvex::Scoped<DetailPageFactories> factories;
+    QJsonArray categories;
+    qint64 newsPid = 0;
+    QString programName;
+    qint64 section = 0;
+    DetailPageFactories::instance().setNewsPageMaker([&](const QJsonArray& c, qint64 pid, const QString& name) -> ViewController* {
+        categories = c;
+        newsPid = pid;
+        programName = name;
+        return new ViewController;
+    });
+    DetailPageFactories::instance().setQuizPageMaker([&](qint64 lid) -> ViewController* {
+        section = lid;
+        return new ViewController;
+    });
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(categories.size(), 3);
+    EXPECT_EQ(newsPid, 101);
+    EXPECT_EQ(programName, QStringLiteral("新闻联播"));
+    EXPECT_EQ(section, 12);
+    EXPECT_EQ(detail->viewControllers().at(2)->property("key").toString(), QStringLiteral("互动"));
+
+    // "newsType" that is no JSON: the news page still comes, with no categories.
+    server.setOperation(QStringLiteral("pgm_details"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"pid": 9, "newsType": "[{oops", "is_guess": false})");
+    });
+    categories = QJsonArray{1};
+    Detail* second = open(channelOf(1, 9));
+    corvex::test::waitUntil([&] { return second->buttomToolView() != nullptr; });
+    EXPECT_TRUE(categories.isEmpty());
+    EXPECT_EQ(newsPid, 9);
+}
+
+TEST_F(DetailTest, WithoutFactoriesTheNewsAndQuizPagesArePlaceholders)
+{
+    corvex::Scoped<DetailPageFactories> factories;
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->viewControllers().size(), 3);
+    EXPECT_TRUE(qobject_cast<CXPlaceholderViewController*>(detail->viewControllers().at(1)));
+    EXPECT_TRUE(qobject_cast<CXPlaceholderViewController*>(detail->viewControllers().at(2)));
+}
+
+TEST_F(DetailTest, ANonDictionaryAnswerSaysSoAndConfirmPopsTheDetail)
+{
+    server.setOperation(QStringLiteral("pgm_details"), [](const StandInRequest&) { return StandInResponse::json("[1, 2]"); });
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+    ASSERT_TRUE(corvex::test::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    AlertView* alert = AlertView::visibleAlerts().first();
+    EXPECT_EQ(alert->message(), QStringLiteral("加载超时，请稍后再试！"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    EXPECT_TRUE(detail->marrTitles().isEmpty());
+    alert->dismissWithClickedButtonIndex(0, false);
+    settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+// --- The drawer ---
+
+struct DrawerCase {
+    const char* name;
+    qreal width;
+    qreal rightSize;
+};
+
+class DetailDrawer : public DetailTest, public ::testing::WithParamInterface<DrawerCase> { };
+
+TEST_P(DetailDrawer, TheSidePanelLeavesTheScreensStripOfTheDetail)
+{
+    AppInfo::instance().setScreenSize(QSizeF(GetParam().width, 667));
+    open(channelOf(12, 101));
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->rightSize(), GetParam().rightSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DetailDrawer,
+                         ::testing::Values(DrawerCase{"Narrow320", 320, 227}, DrawerCase{"Wide414", 414, 293},
+                                           DrawerCase{"Default375", 375, SideDrawerController::kDefaultRightSize}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DetailTest, ThePushedDrawerHidesTheBottomBarAndHandsThePanelTheRemoteNumber)
+{
+    open(channelOf(12, 101));
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(navigation->topViewController(), drawer);
+    EXPECT_TRUE(drawer->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(drawer->rightViewController());
+    EXPECT_EQ(drawer->rightViewController()->property(DetailControllerAdapter::kRemoteIdProperty).toULongLong(), 12u);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+}
+
+TEST_F(DetailTest, TheGuidesSlotOpensTheRealDetailWithTheOpenersFlags)
+{
+    corvex::Scoped<ProgrammeDetailSlot> slot; // the installed opener, not the recorder
+    ProgrammeDetailSlot::Request request;
+    request.channel = channelOf(1, 101);
+    request.epg = ProgrammeDetailSlot::Tab::Hidden;
+    request.channelTab = ProgrammeDetailSlot::Tab::Shown;
+    ProgrammeDetailSlot::instance().pushDetailViewController(opener, request, false);
+    auto* pushed = qobject_cast<SideDrawerController*>(navigation->topViewController());
+    ASSERT_TRUE(pushed);
+    auto* detail = qobject_cast<Detail*>(pushed->centerViewController());
+    ASSERT_TRUE(detail);
+    awaitRecord(detail);
+    EXPECT_TRUE(detail->isNeedEPG());
+    EXPECT_TRUE(detail->isNeedChannel());
+    EXPECT_FALSE(detail->marrTitles().contains(QStringLiteral("节目单")));
+}
+
+TEST_F(DetailTest, AHotSectionOpensWithoutScheduleWithTheChannelAndItsOperator)
+{
+    ChannelModel item = channelOf(3, 301);
+    HotsDetailOpener::open(item, 101, opener);
+    ASSERT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Hidden);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Shown);
+    ASSERT_TRUE(details->opened.front().provider);
+    EXPECT_EQ(details->opened.front().provider->prov_id, 101);
+}
+
+// --- Live video ---
+
+struct VideoCase {
+    const char* name;
+    const char* channels; // JSON of "channel_array", empty for none
+    bool isNeedEPG;
+    bool expected;
+};
+
+class DetailLiveVideo : public ::testing::TestWithParam<VideoCase> { };
+
+TEST_P(DetailLiveVideo, TheFirstItemOfTheChannelDecides)
+{
+    QJsonObject program;
+    if (*GetParam().channels)
+        program.insert(QStringLiteral("channel_array"), QJsonDocument::fromJson(GetParam().channels).array());
+    EXPECT_EQ(Detail::hasLiveVideo(program, 7, GetParam().isNeedEPG), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DetailLiveVideo,
+    ::testing::Values(
+        VideoCase{"Stream", R"([{"channel_id":"3","ios_stream_url":"x"},{"channel_id":"7","ios_stream_url":"http://s"}])", false, true},
+        VideoCase{"ScheduleOpener", R"([{"channel_id":"7","ios_stream_url":"http://s"}])", true, false},
+        VideoCase{"FirstMatchEmpty", R"([{"channel_id":"7","ios_stream_url":""},{"channel_id":"7","ios_stream_url":"http://s"}])",
+                  false, false},
+        VideoCase{"NoMatch", R"([{"channel_id":"8","ios_stream_url":"http://s"}])", false, false},
+        VideoCase{"NoArray", "", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetailNewsType, ParsesAJsonArrayTextOnly)
+{
+    EXPECT_EQ(Detail::parseCategoriesWithNewsType(QStringLiteral(R"([{"id":1}])"))->size(), 1);
+    EXPECT_FALSE(Detail::parseCategoriesWithNewsType(QString()));
+    EXPECT_FALSE(Detail::parseCategoriesWithNewsType(QStringLiteral("[{")));
+}
+
+TEST_F(DetailTest, PngOfTheDetailWithTheSidePanelOpen)
+{
+    open(channelOf(1, 101));
+    ASSERT_TRUE(drawer);
+    corvex::test::waitUntil([] { return false; }, 300);
+    settle();
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("DetailTabBarViewController")).isEmpty());
+    drawer->openRight(false);
+    corvex::test::waitUntil([] { return false; }, 300);
+    settle();
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("DetailControllerAdapter")).isEmpty());
+}
+
+} // namespace

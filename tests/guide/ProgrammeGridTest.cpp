@@ -1,0 +1,418 @@
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "app/HelpViewController.h"
+#include "app/ProviderModel.h"
+#include "data/DBHelper.h"
+#include "data/RequestHelper.h"
+#include "engine/RDeviceLocalControl.h"
+#include "engine/screens/CorvexSDK.h"
+#include "guide/grid/PGMCollectionViewCell.h"
+#include "guide/grid/PGMViewController.h"
+#include "guide/live/LiveProgressView.h"
+#include "guide/live/LiveRules.h"
+#include "guide/live/RCWIFITitleView.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
+
+namespace {
+
+using corvex::test::setBeijingNow;
+
+constexpr qint64 kOperator = 101;
+const auto kDeviceId = QStringLiteral("7001");
+
+ProviderModel gehua()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("歌华有线");
+    provider.prov_id = kOperator;
+    provider.area_id = 1;
+    provider.area_name = QStringLiteral("北京");
+    provider.cooperate = 0;
+    provider.local_type = QStringLiteral("1");
+    return provider;
+}
+
+class GridTest : public corvex::test::GuideScreenTest {
+protected:
+    void SetUp() override
+    {
+        GuideScreenTest::SetUp();
+        setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+        QJsonObject keys;
+        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
+            keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
+        device = saveRemote(1, keys, kDeviceId);
+        device->setDevice_id(kDeviceId);
+        device->save();
+    }
+
+    void loadSampleTable()
+    {
+        bool done = false;
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
+            if (answer.isArray())
+                DBHelper::instance().updateChannelList(answer.array(), kOperator);
+            done = true;
+        });
+        ASSERT_TRUE(corvex::test::waitUntil([&] { return done; }));
+    }
+    void chooseOperator()
+    {
+        device->setSource(gehua().toJsonText());
+        device->save();
+    }
+    PGMViewController* show()
+    {
+        page = new PGMViewController(device);
+        navigation = new NavigationController(page);
+        window()->setRootViewController(navigation);
+        corvex::test::waitUntil([this] { return !page->categories().isEmpty(); });
+        settle();
+        return page;
+    }
+    void selectCategory(qint64 id)
+    {
+        ASSERT_TRUE(driver().tap(page->categoryButton(id)));
+        settle();
+    }
+    [[nodiscard]] CollectionView* grid() const { return page->existingPage(page->indexOfCurCategory()); }
+    [[nodiscard]] PGMCollectionViewCell* card(int index) const
+    {
+        CollectionView* shown = grid();
+        shown->scrollToItem(IndexPath{0, index}, false);
+        shown->layoutIfNeeded();
+        return qobject_cast<PGMCollectionViewCell*>(shown->cellForItem(IndexPath{0, index}));
+    }
+    [[nodiscard]] int indexOfChannel(qint64 cid) const
+    {
+        const auto list = page->currentList();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i)->cid() == cid)
+                return i;
+        }
+        return -1;
+    }
+    [[nodiscard]] QStringList categoryNames() const
+    {
+        QStringList names;
+        for (const CategoryModel& category : page->categories())
+            names << category.name;
+        return names;
+    }
+
+    std::shared_ptr<RemoteDevice> device;
+    PGMViewController* page = nullptr;
+    NavigationController* navigation = nullptr;
+};
+
+// --- Geometry ---
+
+struct GeometryCase {
+    const char* name;
+    qreal width;
+    qreal itemWidth;
+    qreal itemHeight;
+    qreal gap;
+};
+
+class GridGeometry : public ::testing::TestWithParam<GeometryCase> { };
+
+TEST_P(GridGeometry, ThreeScaledCardsWithEqualGaps)
+{
+    const GeometryCase& row = GetParam();
+    const auto metrics = PGMViewController::gridMetrics(row.width, row.width);
+    EXPECT_DOUBLE_EQ(metrics.itemSize.width(), row.itemWidth);
+    EXPECT_DOUBLE_EQ(metrics.itemSize.height(), row.itemHeight);
+    EXPECT_DOUBLE_EQ(metrics.gap, row.gap);
+    EXPECT_DOUBLE_EQ(metrics.insets.top, row.gap + 1);
+    EXPECT_DOUBLE_EQ(metrics.insets.bottom, row.gap + 1);
+    EXPECT_DOUBLE_EQ(metrics.insets.left, row.gap);
+    EXPECT_DOUBLE_EQ(metrics.insets.right, row.gap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, GridGeometry,
+                         ::testing::Values(GeometryCase{"Narrow320", 320, 99, 156, 5.75},
+                                           GeometryCase{"Phone375", 375, 116.015625, 182.8125, 6.73828125}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, CardsOfAPageSitOnTheGridGeometry)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(2);
+    ASSERT_GE(grid()->numberOfItems(0), 4);
+    // 375 points wide: the fourth card opens the second line.
+    EXPECT_EQ(grid()->frameForItem(IndexPath{0, 0}), QRectF(6.73828125, 7.73828125, 116.015625, 182.8125));
+    const QRectF fourth = grid()->frameForItem(IndexPath{0, 3});
+    EXPECT_DOUBLE_EQ(fourth.x(), 6.73828125);
+    EXPECT_DOUBLE_EQ(fourth.y(), 7.73828125 + 182.8125 + 6.73828125);
+}
+
+// --- Progress ---
+
+struct ProgressCase {
+    const char* name;
+    const char* start;
+    qint64 length;
+    bool hasNext;
+    qreal shown;
+    bool refresh;
+};
+
+class GridProgress : public ::testing::TestWithParam<ProgressCase> { };
+
+TEST_P(GridProgress, CardBarAndRefreshQueue)
+{
+    const ProgressCase& row = GetParam();
+    const QTimeZone beijing("Asia/Shanghai");
+    const QDateTime now(QDate(2026, 12, 14), QTime(19, 10), beijing);
+    const QDateTime start = *row.start ? QDateTime(QDate(2026, 12, 14), QTime::fromString(row.start, "HH:mm"), beijing) : QDateTime();
+    bool refresh = false;
+    const qreal rate = LiveRules::playProgressRate(start, now, row.length);
+    EXPECT_DOUBLE_EQ(PGMViewController::cardProgress(rate, row.hasNext, &refresh), row.shown);
+    EXPECT_EQ(refresh, row.refresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridProgress,
+                         ::testing::Values(ProgressCase{"Running", "18:55", 3600, true, 0.25, false},
+                                           ProgressCase{"AheadCountsTheDistance", "19:25", 3600, true, 0.25, false},
+                                           ProgressCase{"Ended", "18:00", 3600, true, 1.0, true},
+                                           ProgressCase{"NothingNext", "19:00", 3600, false, 1.0, true},
+                                           ProgressCase{"NoStart", "", 3600, true, 0.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Categories ---
+
+TEST_F(GridTest, OpensOnLocalAndStoresTheChoicePerRemote)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    EXPECT_EQ(categoryNames(), QStringList({"喜欢", "本地", "电视剧", "综艺", "体育", "少儿", "纪录片", "电影"}));
+    EXPECT_EQ(answered(QStringLiteral("lanmu_cats")).size(), 1);
+    EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
+    Button* local = page->categoryButton(PGMViewController::kLocalCategory);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->tag(), 89888);
+    EXPECT_FALSE(local->isEnabled());
+    EXPECT_EQ(page->titleView()->titleLabel()->text(), QStringLiteral("本地"));
+
+    selectCategory(2);
+    EXPECT_TRUE(local->isEnabled());
+    EXPECT_FALSE(page->categoryButton(2)->isEnabled());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("CXPGM_7001")), 2);
+    EXPECT_EQ(page->currentList(), DBHelper::instance().channelListWithPGMCid(2, kOperator));
+    EXPECT_FALSE(page->currentList().isEmpty());
+    EXPECT_EQ(grid()->numberOfItems(0), page->currentList().size());
+
+    // A new page for the remote opens on the stored category; the categories are asked again.
+    show();
+    EXPECT_EQ(page->currentCategoryId(), 2);
+    EXPECT_FALSE(page->categoryButton(2)->isEnabled());
+    EXPECT_EQ(answered(QStringLiteral("lanmu_cats")).size(), 2);
+}
+
+TEST_F(GridTest, AStoredCategoryTheServerNoLongerListsSelectsNothing)
+{
+    UserDefaults::standardUserDefaults().setInteger(55, QStringLiteral("CXPGM_7001"));
+    chooseOperator();
+    loadSampleTable();
+    show();
+    for (const CategoryModel& category : page->categories())
+        EXPECT_TRUE(page->categoryButton(category.cid)->isEnabled()) << category.name.toStdString();
+    EXPECT_TRUE(page->titleView()->titleLabel()->text().isEmpty());
+    EXPECT_TRUE(page->currentList().isEmpty());
+    ASSERT_TRUE(page->existingPage(0));
+    EXPECT_EQ(page->existingPage(0)->numberOfItems(0), 0);
+}
+
+TEST_F(GridTest, AFailedCategoryRequestLeavesTheLocalCategoriesWithoutAMessageAndIsNotRepeated)
+{
+    server.setOperation(QStringLiteral("lanmu_cats"), [](const StandInRequest&) { return StandInResponse::json("{}", 500); });
+    chooseOperator();
+    loadSampleTable();
+    show();
+    EXPECT_EQ(categoryNames(), QStringList({"喜欢", "本地"}));
+    EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
+    EXPECT_NE(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
+    EXPECT_NE(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Info);
+    // Coming back on screen does not ask again.
+    page->viewWillAppear(false);
+    settle();
+    EXPECT_EQ(answered(QStringLiteral("lanmu_cats")).size(), 1);
+}
+
+TEST_F(GridTest, SwipingToTheThirdPageSelectsAndStoresTheThirdCategory)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    page->pgmContentView()->setContentOffset(QPointF(2 * page->view()->bounds().width(), 0));
+    page->scrollViewDidEndDecelerating(page->pgmContentView());
+    settle();
+    EXPECT_EQ(page->currentCategoryId(), 1);
+    EXPECT_FALSE(page->categoryButton(1)->isEnabled());
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("CXPGM_7001")), 1);
+    EXPECT_TRUE(page->existingPage(2));
+}
+
+TEST_F(GridTest, AnEmptyFavouriteCategoryShowsTheHintUntilAChannelIsLiked)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(PGMViewController::kFavoriteCategory);
+    ASSERT_TRUE(page->favoriteIntroView());
+    EXPECT_FALSE(page->favoriteIntroView()->isHidden());
+    DBHelper::instance().channelWithCid(1, kOperator)->setStatus(Channel::Liked);
+    DBHelper::instance().saveContext();
+    selectCategory(2);
+    selectCategory(PGMViewController::kFavoriteCategory);
+    EXPECT_EQ(page->currentList().size(), 1);
+    EXPECT_TRUE(page->favoriteIntroView()->isHidden());
+}
+
+// --- Cards ---
+
+TEST_F(GridTest, ACardOpensItsDetailOrSaysThereIsNoProgramme)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(1);
+    const int withProgramme = indexOfChannel(1);
+    ASSERT_GE(withProgramme, 0);
+    PGMCollectionViewCell* shown = card(withProgramme);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->titleLabel()->text(), QStringLiteral("新闻联播"));
+    ASSERT_TRUE(driver().tap(shown->detailButton()));
+    ASSERT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(details->opened.front().channel.cid, 1u);
+    EXPECT_EQ(details->opened.front().channel.pid, 101u);
+    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Shown);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
+    ASSERT_TRUE(details->opened.front().provider);
+    EXPECT_EQ(details->opened.front().provider->prov_id, kOperator);
+
+    page->currentList().at(withProgramme)->setValue(QStringLiteral("pid"), 0);
+    ASSERT_TRUE(driver().tap(card(withProgramme)->detailButton()));
+    EXPECT_EQ(details->opened.size(), 1u);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("暂无节目"));
+}
+
+TEST_F(GridTest, TheRemoteButtonSwitchesTheTvAndShowsTheStripForOneAndAHalfSeconds)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(1);
+    PGMCollectionViewCell* shown = card(indexOfChannel(1));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(driver().tap(shown->rcButton()));
+    ASSERT_EQ(recorder->records().size(), 1u);
+    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,1", "1,38000,99"}));
+    ASSERT_TRUE(driver().findByText(QStringLiteral("正在换台：CCTV-1 综合 1")));
+    corvex::test::advance(1.6);
+    corvex::test::processEvents(10);
+    EXPECT_FALSE(driver().findByText(QStringLiteral("正在换台：CCTV-1 综合 1")));
+}
+
+TEST_F(GridTest, AReusedCardDropsAFadingHintAtOnceAndUnsetHandlersDoNothing)
+{
+    PGMCollectionViewCell cell(QRectF(0, 0, 99, 156));
+    cell.detailDidClick();
+    cell.remoteDidClick();
+    cell.showTips();
+    cell.displayTipsView();
+    cell.hideTipsView(cell.tipsButton());
+    corvex::test::advance(1.2);
+    EXPECT_FALSE(cell.tipsView()->isHidden());
+    cell.hideTipsView(nullptr);
+    EXPECT_TRUE(cell.tipsView()->isHidden());
+    EXPECT_EQ(cell.tipsView()->alpha(), 1.0);
+    // The old fade ending later does not hide a hint shown again.
+    cell.displayTipsView();
+    corvex::test::advance(1.0);
+    EXPECT_FALSE(cell.tipsView()->isHidden());
+    EXPECT_EQ(cell.borderWidth(), 1.0 / AppInfo::instance().screenScale());
+    EXPECT_EQ(cell.borderColor().rgb(), QColor(170, 170, 170).rgb());
+    EXPECT_NEAR(cell.borderColor().alphaF(), 0.6, 1e-6);
+}
+
+// --- Footers and operator ---
+
+TEST_F(GridTest, FootersOfferFeedbackOnEveryPageButTheFirstOnlyWithAnOperator)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(PGMViewController::kFavoriteCategory);
+    View* firstFooter = grid()->footerView(0);
+    ASSERT_TRUE(firstFooter);
+    EXPECT_FALSE(firstFooter->viewWithTag(PGMViewController::kFeedbackTag));
+    selectCategory(2);
+    View* footer = grid()->footerView(0);
+    ASSERT_TRUE(footer);
+    auto* feedback = qobject_cast<Button*>(footer->viewWithTag(PGMViewController::kFeedbackTag));
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->titleForState(0), QStringLiteral("如果节目遥控后，频道不对，请点击反馈"));
+
+    const auto before = answered(QStringLiteral("default")).size();
+    grid()->scrollRectToVisible(footer->frame(), false);
+    settle();
+    ASSERT_TRUE(driver().tap(feedback));
+    settle();
+    auto* help = qobject_cast<HelpViewController*>(navigation->topViewController());
+    ASSERT_TRUE(help);
+    ASSERT_TRUE(help->updateAreaBlock());
+    help->updateAreaBlock()();
+    settle();
+    EXPECT_EQ(answered(QStringLiteral("default")).size(), before + 1);
+}
+
+TEST_F(GridTest, WithoutAnOperatorTheGridsHaveNoFooters)
+{
+    show();
+    ASSERT_TRUE(grid());
+    EXPECT_FALSE(grid()->footerView(0));
+    EXPECT_TRUE(page->currentList().isEmpty());
+}
+
+TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(2);
+    corvex::test::waitUntil([] { return false; }, 300);
+    settle();
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("PGMViewController")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, TheFacadeMakesTheGridPageForItsModule)
+{
+    std::unique_ptr<ViewController> stack(CorvexSDK::controllerWithModName(QStringLiteral("pg_ctrl"), 13, device));
+    auto* navigationStack = qobject_cast<NavigationController*>(stack.get());
+    ASSERT_TRUE(navigationStack);
+    EXPECT_EQ(navigationStack->tabBarItem().title, QStringLiteral("节目遥控"));
+    EXPECT_FALSE(navigationStack->tabBarItem().image.isNull());
+    auto* grid = qobject_cast<PGMViewController*>(navigationStack->topViewController());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->modId(), 13);
+}
+
+} // namespace
