@@ -101,3 +101,11 @@ QByteArray StandInWebPages::downloadPage()
         "<p>扫描二维码或在应用商店搜索“咔哒魔盒”下载。</p>");
     return page(QStringLiteral("下载咔哒魔盒"), body).toUtf8();
 }
+
+QByteArray StandInWebPages::shopPage()
+{
+    const QString body = QStringLiteral(
+        "<h2>岚拓控键</h2><p>插入耳机孔即可把手机变成万能遥控器，支持电视、机顶盒、空调等上千种家电。</p>"
+        "<ul><li>标准版 ￥39.00</li><li>增强版（带学习功能） ￥69.00</li></ul><p>下单后48小时内发货。</p>");
+    return page(QStringLiteral("购买岚拓控键"), body).toUtf8();
+}

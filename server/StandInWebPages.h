@@ -17,6 +17,8 @@ public:
     static constexpr auto kFeedbackPath = "/help/all/ios/1002/feedback.html";
     static constexpr auto kMallPath = "/mobile.php"; // with mod=mall&code=mallindex
     static constexpr auto kDownloadPath = "/dcorvex";
+    // The accessory's shop page, opened from the connection guide.
+    static constexpr auto kShopPath = "/s.html";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
@@ -32,4 +34,5 @@ public:
     // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
     [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
     [[nodiscard]] static QByteArray downloadPage();
+    [[nodiscard]] static QByteArray shopPage();
 };
