@@ -10,4 +10,5 @@ struct StandInSwitches {
     bool blankBody = false;        // an empty body with status 200
     bool neverAnswer = false;      // hold the request until the server stops
     std::optional<int> listVersion; // "list_connects": answer with this "version" (none: the catalog's)
+    bool refuse = false;           // "send_comment": refuse every review as the server does on a failure
 };
