@@ -12,7 +12,7 @@
 namespace {
 
 constexpr auto kDialogTitle = "选择照片";
-constexpr auto kImageFilter = "Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)";
+constexpr auto kPictureFileFilter = "Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)";
 
 void answerLater(const ImagePicker::Completion& completion, const std::optional<QImage>& image)
 {
@@ -60,7 +60,7 @@ void ImagePicker::pick(ImagePickerSourceType source, QWidget* parent, Completion
         return;
     }
     auto* dialog = new QFileDialog(parent, localizedString(QString::fromUtf8(kDialogTitle)),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QString::fromLatin1(kImageFilter));
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QString::fromLatin1(kPictureFileFilter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     auto answered = std::make_shared<bool>(false);

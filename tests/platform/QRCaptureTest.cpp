@@ -96,6 +96,14 @@ TEST_F(CaptureSessionTest, PictureCodeIsHandedOverOnTheQueue)
     EXPECT_EQ(onQueue, QList<bool>{true});
 }
 
+TEST_F(CaptureSessionTest, SamplePictureFileOfTheReadmeIsRead)
+{
+    device->usePictureFile(QStringLiteral(CORVEX_RESOURCES_DIR "/samples/qr-import-1001.png"));
+    start();
+    advance(0.5);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("http://127.0.0.1/irs/1001/客厅电视/1004/卧室空调")});
+}
+
 TEST_F(CaptureSessionTest, GivenTextIsHandedOverAsAQRCode)
 {
     device->useText(QStringLiteral("/irs/1002"));
