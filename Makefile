@@ -16,7 +16,7 @@ build: configure
 # Only what the run needs: the app and the stand-in server, not the test binaries.
 run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target corvex corvex-server
-	@./scripts/run-app $(BUILD_DIR)
+	@./scripts/run-app $(BUILD_DIR) $(RUN_ARGS)
 
 test: build
 	@./scripts/run-tests $(BUILD_DIR) $(JOBS)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,6 +36,7 @@
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/core/Scoped.h"
+#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
@@ -106,7 +108,12 @@ int main(int argc, char** argv)
     const QCommandLineOption pushOption(QStringLiteral("push"),
                                         QStringLiteral("A push payload (JSON file): launch from it, or hand it to the running app."),
                                         QStringLiteral("file"));
-    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption, pushOption});
+    const QCommandLineOption qrPictureOption(QStringLiteral("qr-picture"),
+                                             QStringLiteral("The QR scanner reads this picture instead of a camera."),
+                                             QStringLiteral("png"));
+    const QCommandLineOption qrTextOption(QStringLiteral("qr-text"),
+                                          QStringLiteral("The QR scanner reads this text instead of a camera."), QStringLiteral("text"));
+    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
     parser.process(app);
 
@@ -146,6 +153,13 @@ int main(int argc, char** argv)
     // The guide's reminders and share sheet are the platform's and the app's.
     const corvex::Scoped<ReminderScheduler> reminders(std::make_shared<PlatformReminderScheduler>());
     const corvex::Scoped<ShareSheet> shareSheet(std::make_shared<HelperShareSheet>());
+
+    // The QR scanner's camera: the machine's, or a picture or text given here.
+    const corvex::Scoped<CaptureDevice> captureDevice;
+    if (parser.isSet(qrPictureOption))
+        captureDevice->usePictureFile(QFileInfo(parser.value(qrPictureOption)).absoluteFilePath());
+    else if (parser.isSet(qrTextOption))
+        captureDevice->useText(parser.value(qrTextOption));
 
     // Each folder registers its screens, in building order.
     installEngineScreens();

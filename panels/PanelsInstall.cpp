@@ -15,6 +15,7 @@
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCHomeViewController.h"
+#include "panels/home/RCInitialViewController.h"
 #include "panels/home/RCTitleView.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDAddSubButton.h"
@@ -64,6 +65,8 @@ void installPanels()
     SceneRegistry::instance().registerScene(QString::fromLatin1(RCHomeViewController::kStoryboard),
                                             QString::fromLatin1(RCHomeViewController::kSceneIdentifier),
                                             [] { return RCHomeViewController::makeNavigation(); });
+    SceneRegistry::instance().registerNib(QString::fromLatin1(RCInitialViewController::kNibName),
+                                          [] { return new RCInitialViewController(); });
     CorvexSDK::setTabContainerMaker(&CustomTabBarController::make);
     CorvexSDK::registerPanel(QString::fromLatin1(TVDevicesViewController::kClassName), [](const CorvexSDK::DevicePtr& device) {
         auto* panel = new TVDevicesViewController();

@@ -107,6 +107,10 @@ std::shared_ptr<const CodeLibraryCatalog> CodeLibraryOperations::install(StandIn
             return refusal(2, QStringLiteral("编码格式不正确"));
         QJsonArray records;
         for (const QString& id : cid.split(QLatin1Char(','))) {
+            if (id.toLongLong() == kExpiredCodeset)
+                return refusal(4, QString::fromUtf8(kExpiredError));
+            if (id.toLongLong() == kOddAnswerCodeset)
+                return answer(QJsonObject{{QStringLiteral("result"), QJsonArray()}});
             const auto record = catalog->remoteByCodeset(id.toLongLong());
             if (!record)
                 return refusal(1, QStringLiteral("没有找到编码为%1的遥控器").arg(id));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QString>
+#include <QtGlobal>
 
 class CodeLibraryCatalog;
 class StandInServer;
@@ -14,6 +15,13 @@ class StandInServer;
 // that sends the credential and a valid check value (ClientChecks).
 class CodeLibraryOperations final {
 public:
+    // "code_details" ids with a fixed answer, for the QR import: a code set the library has
+    // withdrawn ({"code", "error": "二维码已失效"}) and one answered with a dictionary that
+    // holds no "code" and no remotes.
+    static constexpr qint64 kExpiredCodeset = 9001;
+    static constexpr qint64 kOddAnswerCodeset = 9002;
+    static constexpr auto kExpiredError = "二维码已失效";
+
     // Registers the operations and their client checks on the server and returns the catalog
     // they answer from.
     static std::shared_ptr<const CodeLibraryCatalog> install(StandInServer& server);

@@ -160,7 +160,11 @@ void ContentOperations::install(StandInServer& server)
         return checkHead(request);
     });
     server.setOperation(QStringLiteral("init"), [&server](const StandInRequest& request) { return init(server, request); });
-    server.setOperation(QStringLiteral("send_comment"), &ContentOperations::sendComment);
+    server.setOperation(QStringLiteral("send_comment"), [&server](const StandInRequest& request) {
+        if (server.switchesFor(QStringLiteral("send_comment")).refuse)
+            return refusal(500, 9, "评论发表失败，请稍后再试");
+        return sendComment(request);
+    });
     server.setOperation(QStringLiteral("provider_list"), [&server](const StandInRequest& request) {
         // The sample holds the operators of a few cities; any other city has none.
         const QJsonObject byCity = QJsonDocument::fromJson(readSample(server, QStringLiteral("provider_list"))).object();

@@ -238,6 +238,9 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server->Get(StandInWebPages::kDownloadPath, [html](const httplib::Request&, httplib::Response& res) {
         html(res, StandInWebPages::downloadPage());
     });
+    m_server->Get(StandInWebPages::kShopPath, [html](const httplib::Request&, httplib::Response& res) {
+        html(res, StandInWebPages::shopPage());
+    });
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
     m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {

@@ -11,4 +11,5 @@ struct StandInSwitches {
     bool neverAnswer = false;      // hold the request until the server stops
     std::optional<int> listVersion; // "list_connects": answer with this "version" (none: the catalog's)
     int delayMs = 0;               // "area_list": how late the cities of the sample's slow provinces come
+    bool refuse = false;           // "send_comment": refuse every review as the server does on a failure
 };

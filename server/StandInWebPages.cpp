@@ -140,3 +140,11 @@ QByteArray StandInWebPages::quizElsewherePage(const QString& base)
 {
     return page(QStringLiteral("别处的页面"), QStringLiteral("<h2>别处的页面</h2>") + quizCommandLinks(base)).toUtf8();
 }
+
+QByteArray StandInWebPages::shopPage()
+{
+    const QString body = QStringLiteral(
+        "<h2>岚拓控键</h2><p>插入耳机孔即可把手机变成万能遥控器，支持电视、机顶盒、空调等上千种家电。</p>"
+        "<ul><li>标准版 ￥39.00</li><li>增强版（带学习功能） ￥69.00</li></ul><p>下单后48小时内发货。</p>");
+    return page(QStringLiteral("购买岚拓控键"), body).toUtf8();
+}

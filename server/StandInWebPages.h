@@ -20,6 +20,8 @@ public:
     // The quiz page lives at kMallPath with mod=interact&code=lgm; this one carries the same
     // command links but is meant to be opened on a host name outside the app's list.
     static constexpr auto kQuizElsewherePath = "/web/quiz-elsewhere.html";
+    // The accessory's shop page, opened from the connection guide.
+    static constexpr auto kShopPath = "/s.html";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
@@ -41,4 +43,5 @@ public:
                                              const QString& client);
     // The same links on a page that names itself as being elsewhere.
     [[nodiscard]] static QByteArray quizElsewherePage(const QString& base);
+    [[nodiscard]] static QByteArray shopPage();
 };

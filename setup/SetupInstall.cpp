@@ -9,6 +9,8 @@
 #include "setup/operator/RCCarrierViewController.h"
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/channels/RCProviderSettingController.h"
+#include "setup/wizard/QRViewController.h"
+#include "setup/wizard/RCConnectSettingViewController.h"
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/RDRemoteTypesController.h"
@@ -34,6 +36,11 @@ void installSetup()
     });
     scenes.registerNib(QString::fromLatin1(ChannelManagerViewController::kNibName),
                        [] { return new ChannelManagerViewController(); });
+    // The home's QR button and its connection guide scene action.
+    scenes.registerScene(QString::fromLatin1(QRViewController::kStoryboard), QString::fromLatin1(QRViewController::kSceneIdentifier),
+                         [] { return new QRViewController(); });
+    scenes.registerNib(QString::fromLatin1(RCConnectSettingViewController::kNibName),
+                       [] { return new RCConnectSettingViewController(); });
     CorvexSDK::setCreateCompletionSink(
         [](CorvexSDK::CreateCompletion completion) { RDCreateManager::sharedManager().setCompletion(std::move(completion)); });
     // The operator chooser, opened by the set-top-box settings tab, and its all-cities page.

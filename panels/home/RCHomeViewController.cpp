@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QUrl>
 
 #include "app/AlertViewCompatibility.h"
@@ -10,11 +12,14 @@
 #include "app/BrowserSlot.h"
 #include "app/HudView.h"
 #include "engine/CXDBManager.h"
+#include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
+#include "panels/home/QRImportLink.h"
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
+#include "panels/home/RCConnectionGuide.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"
@@ -68,7 +73,9 @@ constexpr auto kConfirm = "确认";
 constexpr auto kCancel = "取消";
 constexpr auto kDeleteFailed = "删除失败！";
 constexpr auto kScannerPlaceholder = "扫一扫即将推出";
-constexpr auto kConnectGuideNib = "RCConnectSettingViewController";
+constexpr auto kInvalidCode = "此二维码无效！";
+constexpr auto kCreating = "正在创建遥控器";
+constexpr auto kCreateFailed = "遥控创建失败！";
 constexpr auto kQrImage = "btn_qr";
 constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kIconKey = "ext_link_icon";
@@ -643,11 +650,76 @@ void RCHomeViewController::backAction()
 
 void RCHomeViewController::showRCConnectionSetting()
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
+    QPointer<RCHomeViewController> self(this);
+    RCConnectionGuide::push(navigationController(), [self] {
+        if (self)
+            self->enterRemoteControl();
+    });
+}
+
+void RCHomeViewController::enterRemoteControl()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+// ---- QR import
+
+void RCHomeViewController::scanDidSuccess(const QString& text)
+{
+    // Called on the scanner's queue: screens and the store are touched on the main thread only.
+    QPointer<RCHomeViewController> self(this);
+    Scheduler::instance().runOnMain([self, text] {
+        if (!self)
+            return;
+        if (NavigationController* navigation = self->navigationController())
+            navigation->popViewController(true);
+        self->parseScanResult(text);
+    });
+}
+
+void RCHomeViewController::parseScanResult(const QString& text)
+{
+    const std::optional<QRImportLink> link = QRImportLink::parse(text);
+    if (!link) {
+        CXHudView::showErrorMessage(localized(kInvalidCode));
         return;
-    ViewController* guide = SceneRegistry::instance().controllerFromNib(QString::fromLatin1(kConnectGuideNib));
-    if (!guide)
-        guide = new CXPlaceholderViewController(QString::fromLatin1(kConnectGuideNib));
-    navigation->pushViewController(guide, true);
+    }
+    requestDevicesWithCodesets(link->codesets(), link->names());
+}
+
+CXRequestHelper& RCHomeViewController::requestHelper()
+{
+    if (!m_requestHelper)
+        m_requestHelper = std::make_unique<CXRequestHelper>();
+    return *m_requestHelper;
+}
+
+void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
+{
+    CXHudView::sharedHud().showLoadingView(localized(kCreating), nullptr);
+    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')), [names](const QJsonValue& answer, const std::optional<HTTPError>&) {
+        handleImportAnswer(answer, names);
+    });
+}
+
+void RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QStringList& names)
+{
+    if (answer.isObject()) {
+        const QJsonObject refusal = answer.toObject();
+        const QString error = refusal.value(QLatin1String("error")).toString();
+        // A dictionary without "code" is no list of remotes either: it must not leave the
+        // loading overlay up.
+        if (refusal.contains(QLatin1String("code")) && !error.isEmpty())
+            CXHudView::showErrorMessage(error);
+        else
+            CXHudView::showErrorMessage(localized(kCreateFailed));
+        return;
+    }
+    // An empty list adds nothing, which is no success to report.
+    const bool stored = answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names);
+    if (stored)
+        CXHudView::showSuccessMessage(localized(kCreated));
+    else
+        CXHudView::showErrorMessage(localized(kCreateFailed));
 }

@@ -3,14 +3,18 @@
 #include <memory>
 
 #include <QList>
+#include <QJsonValue>
 #include <QPointer>
+#include <QStringList>
 
 #include "app/BaseViewController.h"
+#include "panels/home/QRCodeScanDelegate.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 
+class CXRequestHelper;
 class RCDeviceCollectionViewCell;
 class RCTitleView;
 class RemoteDevice;
@@ -21,13 +25,15 @@ class TapGestureRecognizer;
 // user opens a remote, starts the add-remote flow, switches fans, air conditioners and lights on
 // and off (the on flag is the "ARPowerKey" of the remote's panel state in the user defaults),
 // deletes remotes in the edit mode (long press; a tap elsewhere ends it), opens the shop page of
-// the advert button ("ShopKey" in the user defaults) and the QR scanner. The title view's dot
-// shows whether the IR accessory is connected while the screen is visible. Keys go to the engine
-// through the facade; nothing else is sent.
+// the advert button ("ShopKey" in the user defaults) and the QR scanner. A QR code the scanner
+// reads imports the remotes it names: the home asks the IR code library for them on a client of
+// its own and stores them; the live query lists them. The title view's dot shows whether the IR
+// accessory is connected while the screen is visible. Keys go to the engine through the facade.
 class RCHomeViewController : public BaseViewController,
                              public CollectionViewDataSource,
                              public CollectionViewDelegate,
-                             public FetchedResultsControllerDelegate {
+                             public FetchedResultsControllerDelegate,
+                             public QRCodeScanDelegate {
     Q_OBJECT
 
 public:
@@ -108,6 +114,16 @@ public:
     void openSetting();
     void backAction();
     void showRCConnectionSetting();
+    // The guide's handler: back to the root of the stack.
+    void enterRemoteControl();
+
+    // QR import: the scanner's text (on its queue), checked and turned into new remotes.
+    [[nodiscard]] bool implementsScanDidSuccess() const override { return true; }
+    void scanDidSuccess(const QString& text) override;
+    void parseScanResult(const QString& text);
+    void requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names);
+    // The client of the IR code library of the import, made on first use (not the shared one).
+    [[nodiscard]] CXRequestHelper& requestHelper();
 
     [[nodiscard]] CollectionView* collectionView() const { return m_collectionView; }
     [[nodiscard]] RCTitleView* titleView() const { return m_titleView; }
@@ -121,6 +137,7 @@ private:
     void buildBarItems();
     void layoutViews();
     void fillCell(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
+    static void handleImportAnswer(const QJsonValue& answer, const QStringList& names);
 
     QPointer<CollectionView> m_collectionView;
     QPointer<ImageView> m_background;
@@ -129,4 +146,5 @@ private:
     TapGestureRecognizer* m_tapGesture = nullptr;
     std::unique_ptr<FetchedResultsController> m_fetchedResultsController;
     QList<DevicePtr> m_rcArray;
+    std::unique_ptr<CXRequestHelper> m_requestHelper;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/SharingClient.h"
 
+#include <algorithm>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -176,6 +179,49 @@ void SharingClient::share(SocialPlatform platform, const ShareContent& content, 
         if (handler)
             handler(platform, state, error);
     });
+}
+
+void SharingClient::shareDirectly(const QList<SocialPlatform>& platforms, const ShareContent& content, const ShareHandler& handler)
+{
+    for (const SocialPlatform platform : platforms) {
+        m_directShares.append({platform, content.forPlatform(platform)});
+        QList<ShareState> reports;
+        SocialError error;
+        if (!isInstalled(platform)) {
+            reports = {ShareState::Fail};
+            error = SocialError{kNotInstalledCode, localizedString(QString::fromUtf8(kNotInstalled))};
+        } else {
+            reports = m_directReports.value(int(platform), {ShareState::Begin, m_shareState});
+        }
+        later([handler, platform, reports, error] {
+            if (!handler)
+                return;
+            for (const ShareState state : reports)
+                handler(platform, state, state == ShareState::Fail ? error : SocialError{});
+        });
+    }
+}
+
+QByteArray SharingClient::jpegData(const QImage& image, qreal quality)
+{
+    if (image.isNull())
+        return {};
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", int(std::clamp(quality, 0.0, 1.0) * 100)))
+        return {};
+    return jpeg;
+}
+
+void SharingClient::setScriptedDirectReports(SocialPlatform platform, const QList<ShareState>& reports)
+{
+    m_directReports.insert(int(platform), reports);
+}
+
+void SharingClient::setAuthorized(SocialPlatform platform, const SocialCredential& credential)
+{
+    m_credentials.insert(int(platform), credential);
 }
 
 void SharingClient::setInstalled(SocialPlatform platform, bool installed)

@@ -110,6 +110,12 @@ public:
     void showShareSheet(const QList<SocialPlatform>& platforms, const ShareContent& content, const ShareHandler& handler);
     // Shares to one platform (the sheet's choice).
     void share(SocialPlatform platform, const ShareContent& content, const ShareHandler& handler);
+    // Shares without a sheet to each platform of the list. The handler hears every report of
+    // every platform: first Begin, then how it ended (success, failure or cancel); a platform
+    // that is not installed reports only its failure.
+    void shareDirectly(const QList<SocialPlatform>& platforms, const ShareContent& content, const ShareHandler& handler);
+    // The picture as JPEG of the quality (0 to 1); empty for no picture.
+    [[nodiscard]] static QByteArray jpegData(const QImage& image, qreal quality);
     [[nodiscard]] static QString platformName(SocialPlatform platform);
 
     // Test switches and records.
@@ -117,6 +123,11 @@ public:
     void setScriptedUser(SocialPlatform platform, const SocialUser& user);
     void setScriptedError(SocialPlatform platform, const SocialError& error);
     void setScriptedShareState(ShareState state) { m_shareState = state; }
+    // What a direct share to the platform reports, in order (none: it never reports).
+    void setScriptedDirectReports(SocialPlatform platform, const QList<ShareState>& reports);
+    // Credentials as an authorisation would leave them.
+    void setAuthorized(SocialPlatform platform, const SocialCredential& credential);
+    [[nodiscard]] QList<std::pair<SocialPlatform, ShareContent>> directShares() const { return m_directShares; }
     [[nodiscard]] QList<SocialPlatform> lastSheetPlatforms() const { return m_lastSheet; }
     [[nodiscard]] std::optional<ShareContent> lastSheetContent() const { return m_lastContent; }
     [[nodiscard]] ActionSheet* sheet() const;
@@ -132,6 +143,8 @@ private:
     ShareState m_shareState = ShareState::Success;
     QList<SocialPlatform> m_lastSheet;
     std::optional<ShareContent> m_lastContent;
+    QHash<int, QList<ShareState>> m_directReports;
+    QList<std::pair<SocialPlatform, ShareContent>> m_directShares;
     QPointer<ActionSheet> m_sheet;
     int m_userInfoRequests = 0;
     QStringList m_lastFollow;

@@ -1,6 +1,9 @@
 #include "platform/ui/TextView.h"
 
+#include <algorithm>
+
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "platform/ui/Font.h"
 
@@ -13,22 +16,53 @@ TextView::TextView(const QRectF& frame)
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_editor->show();
     setBackgroundColor(Qt::white);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_delegate)
-            m_delegate->textViewDidChange(this);
-    });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { editorTextChanged(); });
     layoutSubviews();
 }
 
 QString TextView::text() const
 {
-    return m_editor->toPlainText();
+    // While a delegate is asked about a change, the text as it was before it.
+    return m_accepted;
 }
 
 void TextView::setText(const QString& text)
 {
     const QSignalBlocker blocker(m_editor);
     m_editor->setPlainText(text);
+    // Typing goes on after the text, as on the phone.
+    m_editor->moveCursor(QTextCursor::End);
+    m_accepted = text;
+}
+
+void TextView::editorTextChanged()
+{
+    const QString now = m_editor->toPlainText();
+    if (now == m_accepted)
+        return;
+    if (m_delegate) {
+        // The edit as one replacement: what lies between the common start and the common end.
+        qsizetype start = 0;
+        const qsizetype shorter = std::min(now.size(), m_accepted.size());
+        while (start < shorter && now.at(start) == m_accepted.at(start))
+            ++start;
+        qsizetype tail = 0;
+        while (tail < shorter - start && now.at(now.size() - 1 - tail) == m_accepted.at(m_accepted.size() - 1 - tail))
+            ++tail;
+        const qsizetype removed = m_accepted.size() - start - tail;
+        const QString replacement = now.mid(start, now.size() - start - tail);
+        if (!m_delegate->textViewShouldChangeText(this, start, removed, replacement)) {
+            const QSignalBlocker blocker(m_editor);
+            m_editor->setPlainText(m_accepted);
+            QTextCursor cursor = m_editor->textCursor();
+            cursor.setPosition(int(std::min<qsizetype>(start + removed, m_accepted.size())));
+            m_editor->setTextCursor(cursor);
+            return;
+        }
+    }
+    m_accepted = now;
+    if (m_delegate)
+        m_delegate->textViewDidChange(this);
 }
 
 void TextView::setFont(const QFont& font)

@@ -13,6 +13,17 @@ class TextView;
 class TextViewDelegate {
 public:
     virtual ~TextViewDelegate() = default;
+    // Asked before a change is kept: `removed` characters from `start` of the text as it was give
+    // way to `replacement`; text() still answers the text as it was. A refused change is taken
+    // back at once and not reported as a change.
+    virtual bool textViewShouldChangeText(TextView* textView, qsizetype start, qsizetype removed, const QString& replacement)
+    {
+        Q_UNUSED(textView);
+        Q_UNUSED(start);
+        Q_UNUSED(removed);
+        Q_UNUSED(replacement);
+        return true;
+    }
     virtual void textViewDidChange(TextView* textView) { Q_UNUSED(textView); }
     virtual void textViewDidBeginEditing(TextView* textView) { Q_UNUSED(textView); }
     virtual void textViewDidEndEditing(TextView* textView) { Q_UNUSED(textView); }
@@ -41,6 +52,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    void editorTextChanged();
+
     QPlainTextEdit* m_editor = nullptr;
+    QString m_accepted; // the text as last kept
     TextViewDelegate* m_delegate = nullptr;
 };

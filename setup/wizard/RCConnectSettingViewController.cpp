@@ -1,0 +1,276 @@
+#include "setup/wizard/RCConnectSettingViewController.h"
+
+#include <algorithm>
+
+#include <QUrl>
+
+#include "engine/screens/CorvexSDK.h"
+#include "panels/home/RCTitleView.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/StringTable.h"
+#include "platform/image/ImageNamed.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StyledTextLabel.h"
+#include "setup/wizard/WizardStepConventions.h"
+
+namespace {
+
+const QColor kBackgroundColor(31, 73, 125);
+const QColor kButtonBorder(255, 255, 255, 84); // white at 33 %
+const QColor kNextColor = QColor::fromRgbF(0.12156862765550613, 0.686274528503418, 0.9372549057006836);
+constexpr auto kBackgroundImage = "rDBg@3x.png";
+constexpr auto kPictureImage = "img_connect_accessory";
+constexpr auto kShopTitle = "购买岚拓控键";
+constexpr auto kNextTitle = "下一步";
+
+// The height rule of the page.
+constexpr qreal kSmallScreenLimit = 481;
+constexpr qreal kSmallPageHeight = 568;
+constexpr qreal kBarAndStatus = 60;
+
+// The page's areas, from its top.
+constexpr qreal kSide = 20;
+constexpr qreal kHeadlineTop = 24;
+constexpr qreal kHeadlineHeight = 30;
+constexpr qreal kHeadlineFont = 18;
+constexpr qreal kPictureTop = 66;
+constexpr qreal kPictureHeight = 150;
+constexpr qreal kGap = 16;
+constexpr qreal kButtonHeight = 44;
+constexpr qreal kButtonGap = 12;
+constexpr qreal kBottomGap = 20;
+constexpr qreal kButtonFont = 16;
+constexpr qreal kDetailFont = 14;
+
+QString localized(const char* text)
+{
+    return localizedString(QString::fromUtf8(text));
+}
+
+} // namespace
+
+RCConnectSettingViewController::HeightRule RCConnectSettingViewController::heightRuleForScreen(qreal h)
+{
+    if (h < kSmallScreenLimit)
+        return {kSmallPageHeight - h, kSmallPageHeight};
+    return {0, h - kBarAndStatus};
+}
+
+std::optional<StyledText> RCConnectSettingViewController::introduction()
+{
+    const QString path = AppInfo::instance().pathForResource(QString::fromLatin1(kIntroResource), QStringLiteral("rtf"));
+    if (path.isEmpty())
+        return std::nullopt;
+    return RtfReader::readFile(path);
+}
+
+RCConnectSettingViewController::RCConnectSettingViewController(QObject* parent)
+    : BaseViewController(parent)
+    , m_conventions(new WizardStepConventions(this, QString::fromLatin1(kHelpPage)))
+{
+    m_conventions->setOnConnect([this] { deviceDidConnect(); });
+    m_conventions->setOnDisconnect([this] { deviceDidDisConnect(); });
+}
+
+RCConnectSettingViewController::~RCConnectSettingViewController() = default;
+
+Button* RCConnectSettingViewController::helpButton() const
+{
+    return m_conventions->helpButton();
+}
+
+RCTitleView* RCConnectSettingViewController::titleView() const
+{
+    return m_conventions->titleView();
+}
+
+// ---- Building
+
+void RCConnectSettingViewController::loadView()
+{
+    BaseViewController::loadView();
+    setExtendsUnderTopBar(true);
+    view()->setName(QString::fromLatin1(kNibName));
+    view()->setBackgroundColor(kBackgroundColor);
+    m_background = new ImageView();
+    m_background->setName(QStringLiteral("backgroundView"));
+    m_background->setContentMode(ContentMode::ScaleAspectFill);
+    m_background->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
+    view()->addSubview(m_background);
+    m_scrollView = new ScrollView();
+    m_scrollView->setName(QStringLiteral("scrollView"));
+    view()->addSubview(m_scrollView);
+    m_page = new View();
+    m_page->setName(QStringLiteral("pageView"));
+    m_scrollView->addSubview(m_page);
+    buildPage();
+    buildButtons();
+}
+
+void RCConnectSettingViewController::buildPage()
+{
+    m_titleText = new Label();
+    m_titleText->setName(QStringLiteral("titleText"));
+    m_titleText->setText(localized(kDisconnectedTitle));
+    m_titleText->setTextColor(Qt::white);
+    m_titleText->setFont(boldSystemFont(kHeadlineFont));
+    m_titleText->setTextAlignment(Qt::AlignCenter);
+    m_page->addSubview(m_titleText);
+
+    m_picture = new ImageView();
+    m_picture->setName(QStringLiteral("pictureView"));
+    m_picture->setContentMode(ContentMode::ScaleAspectFit);
+    m_picture->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kPictureImage))));
+    m_page->addSubview(m_picture);
+
+    m_detailText = new StyledTextLabel();
+    m_detailText->setName(QStringLiteral("detailText"));
+    m_detailText->setNumberOfLines(0);
+    m_detailText->setTextColor(Qt::white);
+    m_detailText->setFont(systemFont(kDetailFont));
+    m_detailText->setTextAlignment(Qt::AlignCenter);
+    m_page->addSubview(m_detailText);
+}
+
+void RCConnectSettingViewController::buildButtons()
+{
+    m_shopButton = new Button();
+    m_shopButton->setName(QStringLiteral("shopButton"));
+    m_shopButton->setTitle(localized(kShopTitle));
+    m_shopButton->setTitleColor(Qt::white);
+    m_shopButton->titleLabel()->setFont(systemFont(kButtonFont));
+    m_shopButton->setBorderColor(kButtonBorder);
+    m_shopButton->setBorderWidth(1);
+    m_shopButton->setCornerRadius(kButtonHeight / 2);
+    m_shopButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shopAction(); });
+    m_page->addSubview(m_shopButton);
+
+    m_nextButton = new Button();
+    m_nextButton->setName(QStringLiteral("nextButton"));
+    m_nextButton->setTitle(localized(kNextTitle));
+    m_nextButton->setTitleColor(Qt::white);
+    m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
+    m_nextButton->setBackgroundColor(kNextColor);
+    m_nextButton->setCornerRadius(kButtonHeight / 2);
+    m_nextButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { nextAction(); });
+    m_page->addSubview(m_nextButton);
+}
+
+void RCConnectSettingViewController::viewDidLayoutSubviews()
+{
+    BaseViewController::viewDidLayoutSubviews();
+    // Laid out once while the view is being made, before the areas exist.
+    if (!m_nextButton)
+        return;
+    const QRectF area = view()->bounds();
+    if (m_background)
+        m_background->setFrame(area);
+    if (!m_scrollView || !m_page)
+        return;
+    NavigationController* navigation = navigationController();
+    const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
+    // The scroll view starts under the bar; the page is as high as the height rule says.
+    m_scrollView->setFrame(QRectF(0, top, area.width(), std::max<qreal>(0, area.height() - top - m_scrollViewBottom)));
+    m_page->setFrame(QRectF(0, 0, area.width(), m_viewHeight));
+    m_scrollView->setContentSize(QSizeF(area.width(), m_viewHeight));
+    const qreal w = area.width() - 2 * kSide;
+    const qreal nextTop = m_viewHeight - kBottomGap - kButtonHeight;
+    const qreal shopTop = nextTop - kButtonGap - kButtonHeight;
+    const qreal detailTop = kPictureTop + kPictureHeight + kGap;
+    m_titleText->setFrame(QRectF(kSide, kHeadlineTop, w, kHeadlineHeight));
+    m_picture->setFrame(QRectF(kSide, kPictureTop, w, kPictureHeight));
+    m_detailText->setFrame(QRectF(kSide, detailTop, w, std::max<qreal>(0, shopTop - kButtonGap - detailTop)));
+    m_shopButton->setFrame(QRectF(kSide, shopTop, w, kButtonHeight));
+    m_nextButton->setFrame(QRectF(kSide, nextTop, w, kButtonHeight));
+}
+
+void RCConnectSettingViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    // Back arrow, help button and the title view with the app's dot; no title of its own.
+    m_conventions->install(QString());
+    showIntroduction();
+    updateTitleViewStatus(CorvexSDK::isConnected());
+    const HeightRule rule = heightRuleForScreen(AppInfo::instance().screenSize().height());
+    m_scrollViewBottom = rule.scrollViewBottom;
+    m_viewHeight = rule.viewHeight;
+    view()->setNeedsLayout();
+}
+
+void RCConnectSettingViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    m_conventions->didAppear();
+}
+
+void RCConnectSettingViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    m_conventions->didDisappear();
+}
+
+void RCConnectSettingViewController::showIntroduction()
+{
+    if (!m_detailText)
+        return;
+    if (const std::optional<StyledText> text = introduction())
+        m_detailText->setStyledText(*text);
+    else
+        m_detailText->clearStyledText();
+}
+
+// ---- Actions
+
+void RCConnectSettingViewController::nextAction()
+{
+    CorvexSDK::showDeviceTypeIn(navigationController());
+}
+
+void RCConnectSettingViewController::backAction()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void RCConnectSettingViewController::helpAction()
+{
+    m_conventions->helpAction();
+}
+
+void RCConnectSettingViewController::shopAction()
+{
+    const QString base = Configuration::instance().serverBaseUrl().toString(QUrl::StripTrailingSlash);
+    m_conventions->pushBrowser(base + QString::fromLatin1(kShopPath));
+}
+
+void RCConnectSettingViewController::deviceDidConnect()
+{
+    if (m_titleText)
+        m_titleText->setText(localized(kConnectedTitle));
+    if (m_detailText) {
+        m_detailText->clearStyledText();
+        m_detailText->setText(localized(kConnectedDetail));
+    }
+    updateTitleViewStatus(true);
+    nextAction();
+}
+
+void RCConnectSettingViewController::deviceDidDisConnect()
+{
+    if (m_titleText)
+        m_titleText->setText(localized(kDisconnectedTitle));
+    showIntroduction();
+    updateTitleViewStatus(false);
+}
+
+void RCConnectSettingViewController::updateTitleViewStatus(bool connected)
+{
+    m_conventions->updateConnectState(connected);
+}

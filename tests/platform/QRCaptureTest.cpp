@@ -1,0 +1,150 @@
+#include <QPainter>
+#include <QTransform>
+
+#include "platform/core/Scoped.h"
+#include "platform/core/SerialQueue.h"
+#include "platform/image/QRCode.h"
+#include "platform/ui/CaptureDevice.h"
+#include "platform/ui/CaptureInput.h"
+#include "platform/ui/CaptureSession.h"
+#include "tests/support/TestSupport.h"
+
+using corvex::test::advance;
+
+namespace {
+
+const QString kLink = QStringLiteral("http://tv.example.com/irs/1001/客厅电视");
+
+// ---- Reading and drawing codes
+
+struct PictureCase {
+    const char* name;
+    std::function<QImage(const QImage& code)> frame; // the code as the camera sees it
+};
+
+class QRCodePictures : public ::testing::TestWithParam<PictureCase> { };
+
+TEST_P(QRCodePictures, ReadTheUtf8TextBack)
+{
+    const QImage code = QRCode::image(kLink, 240);
+    ASSERT_FALSE(code.isNull());
+    EXPECT_EQ(QRCode::read(GetParam().frame(code)), kLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, QRCodePictures,
+    ::testing::Values(PictureCase{"AsDrawn", [](const QImage& code) { return code; }},
+                      PictureCase{"TurnedAQuarter", [](const QImage& code) { return code.transformed(QTransform().rotate(90)); }},
+                      PictureCase{"InsideALargerColouredPhoto",
+                                  [](const QImage& code) {
+                                      QImage photo(900, 700, QImage::Format_RGB32);
+                                      photo.fill(QColor(90, 120, 150));
+                                      QPainter painter(&photo);
+                                      painter.drawImage(QPointF(300, 200), code);
+                                      return photo;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QRCodeRead, PictureWithoutCodeOrNoPictureReadsNothing)
+{
+    QImage blank(200, 200, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    EXPECT_FALSE(QRCode::read(blank).has_value());
+    EXPECT_FALSE(QRCode::read(QImage()).has_value());
+}
+
+TEST(QRCodeImage, TextTooLongForACodeGivesNoPicture)
+{
+    EXPECT_TRUE(QRCode::image(QString(8000, QLatin1Char('7')), 300).isNull());
+}
+
+// ---- The capture session with the camera's stand-in
+
+class CaptureSessionTest : public corvex::test::AppTest {
+protected:
+    // Starts a session on the default device's input; codes are collected per queue run.
+    void start()
+    {
+        QString error;
+        auto input = device->makeInput(&error);
+        ASSERT_TRUE(input) << qPrintable(error);
+        session.setInput(std::move(input));
+        session.setCodesOutput(
+            [this](const QList<MachineReadableCode>& codes) {
+                for (const MachineReadableCode& code : codes)
+                    texts << code.text;
+                onQueue << queue->isCurrent();
+            },
+            queue);
+        session.startRunning();
+    }
+
+    corvex::Scoped<CaptureDevice> device;
+    std::shared_ptr<SerialQueue> queue = std::make_shared<SerialQueue>(QStringLiteral("TestScanQueue"));
+    CaptureSession session;
+    QStringList texts;
+    QList<bool> onQueue;
+};
+
+TEST_F(CaptureSessionTest, PictureCodeIsHandedOverOnTheQueue)
+{
+    device->usePicture(QRCode::image(kLink, 240));
+    start();
+    EXPECT_TRUE(texts.isEmpty()); // nothing before start() returned
+    advance(0.5);
+    EXPECT_EQ(texts, QStringList{kLink});
+    EXPECT_EQ(onQueue, QList<bool>{true});
+}
+
+TEST_F(CaptureSessionTest, SamplePictureFileOfTheReadmeIsRead)
+{
+    device->usePictureFile(QStringLiteral(CORVEX_RESOURCES_DIR "/samples/qr-import-1001.png"));
+    start();
+    advance(0.5);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("http://127.0.0.1/irs/1001/客厅电视/1004/卧室空调")});
+}
+
+TEST_F(CaptureSessionTest, GivenTextIsHandedOverAsAQRCode)
+{
+    device->useText(QStringLiteral("/irs/1002"));
+    start();
+    advance(0.5);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("/irs/1002")});
+}
+
+TEST_F(CaptureSessionTest, NothingIsHandedOverAfterStop)
+{
+    device->usePicture(QRCode::image(kLink, 240));
+    start();
+    session.stopRunning();
+    advance(0.5);
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_FALSE(session.isRunning());
+}
+
+struct MissingCase {
+    const char* name;
+    std::function<void(CaptureDevice&)> configure;
+    const char* error;
+};
+
+class CaptureDeviceMissing : public corvex::test::AppTest, public ::testing::WithParamInterface<MissingCase> { };
+
+TEST_P(CaptureDeviceMissing, GivesNoInputAndSaysWhy)
+{
+    corvex::Scoped<CaptureDevice> device;
+    GetParam().configure(*device);
+    QString error;
+    EXPECT_EQ(device->makeInput(&error), nullptr);
+    EXPECT_EQ(error, QString::fromUtf8(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, CaptureDeviceMissing,
+    ::testing::Values(MissingCase{"NoCamera", [](CaptureDevice& d) { d.setMissing(); }, CaptureDevice::kNoCameraError},
+                      MissingCase{"UnreadablePictureFile",
+                                  [](CaptureDevice& d) { d.usePictureFile(QStringLiteral("/nonexistent/qr.png")); },
+                                  CaptureDevice::kNoPictureError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
