@@ -9,5 +9,6 @@ struct StandInSwitches {
     bool encipher = false;         // AES-128-CBC with the configured key and vector, then gzip
     bool blankBody = false;        // an empty body with status 200
     bool neverAnswer = false;      // hold the request until the server stops
+    double delaySeconds = 0;       // hold an answer that passed the checks this long after its request arrived, on the Scheduler's clock (virtual in tests)
     std::optional<int> listVersion; // "list_connects": answer with this "version" (none: the catalog's)
 };

@@ -112,6 +112,8 @@ void TableView::enqueue(TableViewCell* cell)
 {
     cell->setHidden(true);
     cell->setSelected(false);
+    if (cell->isKeptByDataSource())
+        return;
     if (cell->reuseIdentifier().isEmpty()) {
         cell->deleteLater();
         return;

@@ -37,6 +37,10 @@ public:
     virtual void setHighlighted(bool highlighted, bool animated = false);
     // Called before a cell is handed out again.
     virtual void prepareForReuse() {}
+    // A cell its data source prepared and keeps for its row: leaving the view only hides it,
+    // the table neither hands it out again nor deletes it.
+    [[nodiscard]] bool isKeptByDataSource() const { return m_keptByDataSource; }
+    void setKeptByDataSource(bool kept) { m_keptByDataSource = kept; }
 
     void layoutSubviews() override;
 
@@ -46,6 +50,7 @@ protected:
 private:
     Style m_style;
     QString m_reuseIdentifier;
+    bool m_keptByDataSource = false;
     View* m_contentView = nullptr;
     Label* m_textLabel = nullptr;
     Label* m_detailLabel = nullptr;
