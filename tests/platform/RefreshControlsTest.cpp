@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLayerAnimation.h"
 #include "platform/ui/ViewController.h"
+#include "platform/web/WebRefreshControl.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
@@ -66,6 +67,33 @@ INSTANTIATE_TEST_SUITE_P(Offsets, LoadMoreFooterViewTest,
                                            FooterCase{"ShortContentShowsItAll", 0, 600, 300, true},
                                            FooterCase{"NoContent", 100, 600, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct WebPullCase {
+    const char* name;
+    qreal pageScrollY;
+    qreal downward;
+    bool pulls;
+};
+
+class WebPullTest : public ::testing::TestWithParam<WebPullCase> {};
+
+TEST_P(WebPullTest, OnlyAPageAtItsTopMovedDownPulls)
+{
+    EXPECT_EQ(WebRefreshControl::pullsForRefresh(GetParam().pageScrollY, GetParam().downward), GetParam().pulls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WebPullTest,
+                         ::testing::Values(WebPullCase{"TopDraggedDown", 0, 30, true},
+                                           WebPullCase{"TopDraggedUp", 0, -30, false},
+                                           WebPullCase{"ScrolledDraggedDown", 120, 30, false},
+                                           WebPullCase{"TopStill", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebPullRelease, RefreshesFromTheControlsHeightOn)
+{
+    EXPECT_FALSE(WebRefreshControl::releaseRefreshes(WebRefreshControl::kHeight - 1));
+    EXPECT_TRUE(WebRefreshControl::releaseRefreshes(WebRefreshControl::kHeight));
+}
 
 // A scroll view of 1500 points of content in a shown window, with both controls.
 class RefreshControlsTest : public corvex::test::ScreenTest {
