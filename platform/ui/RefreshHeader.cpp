@@ -28,6 +28,7 @@ RefreshHeader::RefreshHeader(ScrollView* scrollView, std::function<void()> actio
     raise();
     connect(scrollView, &ScrollView::didScroll, this, &RefreshHeader::follow);
     connect(scrollView, &ScrollView::willEndDragging, this, &RefreshHeader::release);
+    connect(scrollView, &ScrollView::contentSizeChanged, this, &RefreshHeader::follow);
     setState(State::Idle);
     follow();
 }
