@@ -88,6 +88,7 @@ void WebViewViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     needLineView();
     view()->addSubview(webView());
+    m_refreshControl = new WebRefreshControl(webView(), [this] { refreshWebView(); });
     if (!m_urlString.startsWith(QStringLiteral("http")))
         m_urlString = QStringLiteral("http://") + m_urlString;
     reloadWebView();
@@ -246,6 +247,8 @@ void WebViewViewController::refreshWebView()
 {
     if (m_webView)
         m_webView->reload();
+    if (m_refreshControl)
+        m_refreshControl->endRefreshing();
 }
 
 void WebViewViewController::cancel()

@@ -9,6 +9,7 @@
 
 #include "app/BaseViewController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/web/WebRefreshControl.h"
 #include "platform/web/WebView.h"
 
 // The in-app browser: shows one address under the navigation bar. Each load it starts itself
@@ -48,6 +49,7 @@ public:
 
     [[nodiscard]] WebView* webView();
     [[nodiscard]] BarButtonItem* sharedBarButtonItem() const { return m_sharedBarBtnItem; }
+    [[nodiscard]] WebRefreshControl* refreshControl() const { return m_refreshControl; }
     [[nodiscard]] QString gotoUrl() const { return m_gotoUrl; }
 
     // Whether the address is on one of the maker's hosts.
@@ -76,6 +78,7 @@ private:
     QString m_sharedRequestUrl;
     bool m_refreshNeeded = true;
     QPointer<BarButtonItem> m_sharedBarBtnItem;
+    QPointer<WebRefreshControl> m_refreshControl;
     QPointer<ViewController> m_login;
     bool m_statusBarHidden = false;
     bool m_navigationBarHidden = false;

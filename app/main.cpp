@@ -32,12 +32,13 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
+#include "platform/core/Scoped.h"
+#include "platform/media/MediaBackend.h"
 #include "platform/net/SingleInstance.h"
+#include "platform/ui/AppFonts.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DesktopNotifier.h"
-#include "platform/core/Scoped.h"
 #include "platform/ui/CaptureDevice.h"
-#include "platform/ui/AppFonts.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "platform/web/WebEngineBackend.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     // The web pages' in-page command links only reach the app when their scheme is known first.
     WebEngineBackend::registerAppSchemes();
 
+    MediaBackend::chooseBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
     AppFonts::install(app);

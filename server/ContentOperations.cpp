@@ -1,5 +1,7 @@
 #include "server/ContentOperations.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
@@ -178,6 +180,18 @@ void ContentOperations::install(StandInServer& server)
         if (article.isObject())
             return StandInResponse::json(QJsonDocument(article.toObject()).toJson(QJsonDocument::Compact));
         return StandInResponse::json(readSample(server, QStringLiteral("news_details")));
+    });
+    server.setOperation(QStringLiteral("pgm_weibo"), [&server](const StandInRequest& request) {
+        // The programme's posts page by page ("pn" from 1, "ps" a page).
+        QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("pgm_weibo"))).object();
+        const QJsonArray posts = answer.value(QStringLiteral("weibo_list")).toArray();
+        const qsizetype page = std::max(1, request.queryValue(QStringLiteral("pn")).toInt());
+        const qsizetype size = std::max(1, request.queryValue(QStringLiteral("ps")).toInt());
+        QJsonArray slice;
+        for (qsizetype i = (page - 1) * size; i < std::min(posts.size(), page * size); ++i)
+            slice.append(posts.at(i));
+        answer.insert(QStringLiteral("weibo_list"), slice);
+        return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
     GuideOperations::install(server);
     AccountOperations::install(server);

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
 #include "server/ClientChecks.h"
 #include "server/StandInCipher.h"
 #include "server/StandInHelpPages.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr auto kHoldLimit = std::chrono::seconds(120);
+constexpr auto kHoldPoll = std::chrono::milliseconds(5);
 
 QString fromStd(const std::string& text)
 {
@@ -241,6 +243,22 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server->Get(StandInWebPages::kShopPath, [html](const httplib::Request&, httplib::Response& res) {
         html(res, StandInWebPages::shopPage());
     });
+    m_server->Get(kStreamPathPattern, [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_streamRequests.append(QString::fromStdString(req.method + ' ' + req.path));
+            trimHistory();
+        }
+        m_changed.notify_all();
+        if (switchesFor(QString::fromLatin1(kStreamSwitches)).neverAnswer) {
+            holdUntilStopped();
+            res.status = 503;
+            return;
+        }
+        res.set_redirect((baseUrl() + QString::fromLatin1(kSampleVideo)).toStdString(), 302);
+    });
+    if (const QString media = sampleMediaDir(); !media.isEmpty())
+        m_server->set_mount_point(kMediaPath, media.toStdString());
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
     m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
@@ -290,6 +308,24 @@ QList<StandInRequest> StandInServer::webPageRequests() const
 {
     std::lock_guard lock(m_mutex);
     return m_webPageRequests;
+}
+
+QStringList StandInServer::streamRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_streamRequests;
+}
+
+QString StandInServer::sampleMediaDir()
+{
+    const QByteArray env = qgetenv("CORVEX_SAMPLE_MEDIA");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+#ifdef CORVEX_SAMPLE_MEDIA_DIR
+    return QStringLiteral(CORVEX_SAMPLE_MEDIA_DIR);
+#else
+    return QString();
+#endif
 }
 
 QStringList StandInServer::staticRequests() const
@@ -370,6 +406,7 @@ void StandInServer::clearRequests()
     m_requestCount = 0;
     m_staticPaths.clear();
     m_webPageRequests.clear();
+    m_streamRequests.clear();
 }
 
 void StandInServer::setHistoryLimit(qsizetype limit)
@@ -400,6 +437,7 @@ void StandInServer::trimHistory()
     trim(m_requests);
     trim(m_staticPaths);
     trim(m_webPageRequests);
+    trim(m_streamRequests);
     trim(m_storeLookups);
 }
 
@@ -430,6 +468,15 @@ StandInSwitches StandInServer::switchesFor(const QString& c) const
     return m_switches.value(QString());
 }
 
+void StandInServer::holdFor(double start, double seconds)
+{
+    // Polled: the clock may be virtual, moved by the test on the main thread.
+    std::unique_lock lock(m_mutex);
+    const auto deadline = std::chrono::steady_clock::now() + kHoldLimit;
+    while (!m_stopping && Scheduler::instance().now() < start + seconds && std::chrono::steady_clock::now() < deadline)
+        m_changed.wait_for(lock, kHoldPoll);
+}
+
 void StandInServer::holdUntilStopped()
 {
     std::unique_lock lock(m_mutex);
@@ -438,6 +485,7 @@ void StandInServer::holdUntilStopped()
 
 StandInResponse StandInServer::dispatch(const StandInRequest& request)
 {
+    const double received = Scheduler::instance().now();
     const StandInSwitches switches = switchesFor(request.c);
     if (switches.neverAnswer) {
         holdUntilStopped();
@@ -459,6 +507,9 @@ StandInResponse StandInServer::dispatch(const StandInRequest& request)
         if (auto refusal = check(request))
             return *refusal;
     }
+    // Only the request that gets the operation's answer waits, not a refused one.
+    if (switches.delaySeconds > 0)
+        holdFor(received, switches.delaySeconds);
 
     StandInResponse answer;
     if (handler) {

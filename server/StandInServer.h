@@ -34,6 +34,13 @@ public:
     static constexpr auto kEndpointPath = "/dov2012/l4.php";
     // Files of "<data dir>/static" are served under this path.
     static constexpr auto kStaticPath = "/static";
+    // Live streams: any address under "/live/" answers one redirect to the sample video, which
+    // is made at build time (ffmpeg) and served under kMediaPath. The switches of operation
+    // kStreamSwitches apply to the stream addresses.
+    static constexpr auto kStreamPathPattern = R"(/live/(.+))";
+    static constexpr auto kMediaPath = "/media";
+    static constexpr auto kSampleVideo = "/media/sample.mp4";
+    static constexpr auto kStreamSwitches = "live-stream";
     // The help and feedback pages of the setup screens.
     static constexpr auto kHelpPathPattern = R"(/help/all/ios/1002/([A-Za-z0-9_]+)\.html)";
 
@@ -79,6 +86,9 @@ public:
     void clearRequests();
     // The paths of the static files served so far.
     [[nodiscard]] QStringList staticRequests() const;
+    // The requests on stream addresses so far, as "<method> <path>".
+    [[nodiscard]] QStringList streamRequests() const;
+    [[nodiscard]] static QString sampleMediaDir();
     // The app store's version lookup ("/lookup?id=&country="): its answer names this version
     // ("3.10" at first; an empty one answers no results); the queries of the lookups made so far, in order.
     static constexpr auto kStoreLookupPath = "/lookup";
@@ -101,6 +111,8 @@ public:
 private:
     StandInResponse dispatch(const StandInRequest& request);
     void holdUntilStopped();
+    // Holds until `seconds` passed on the Scheduler's clock after `start`, or the server stops.
+    void holdFor(double start, double seconds);
     // Drops the oldest history entries past the limit; m_mutex held.
     void trimHistory();
 
@@ -120,6 +132,7 @@ private:
     qsizetype m_bodyLimit = kDefaultBodyLimit;
     QStringList m_staticPaths;
     QList<StandInRequest> m_webPageRequests;
+    QStringList m_streamRequests;
     QString m_storeVersion = QStringLiteral("3.10");
     QString m_storeNotes = QStringLiteral("修复了已知问题，节目单加载更快。");
     QStringList m_storeLookups;

@@ -88,8 +88,11 @@ bool ScrollView::touchesShouldCancelInContentView(View* view) const
 
 void ScrollView::setContentSize(const QSizeF& size)
 {
+    const bool changed = size != m_contentSize;
     m_contentSize = size;
     applyOffset(false);
+    if (changed)
+        emit contentSizeChanged();
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset)
@@ -136,6 +139,8 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     QPointer<ScrollView> self(this);
     if (m_delegate)
         m_delegate->scrollViewDidScroll(this);
+    if (self)
+        emit didScroll();
     if (animated && self) {
         Scheduler::instance().after(kSettleDuration, [self] {
             if (self && self->m_delegate)
@@ -197,6 +202,9 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
     }
     default: {
         m_dragging = false;
+        emit willEndDragging();
+        if (!self)
+            return;
         QPointF target = clamped(m_offset);
         if (m_paging && bounds().width() > 0 && bounds().height() > 0) {
             const QPointF v = pan->velocityInView(this);
@@ -220,6 +228,8 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
             applyOffset(true);
             if (m_delegate)
                 m_delegate->scrollViewDidScroll(this);
+            if (self)
+                emit didScroll();
             Scheduler::instance().after(kSettleDuration, [self] {
                 if (self && self->m_delegate)
                     self->m_delegate->scrollViewDidEndDecelerating(self);

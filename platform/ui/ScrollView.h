@@ -84,6 +84,14 @@ public:
     void layoutSubviews() override;
     bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other) override;
 
+signals:
+    // For the views riding on a scroll view (refresh header, load-more footer) besides its
+    // delegate: the offset changed; a drag is about to end (before the content settles, so a
+    // changed inset is where it settles).
+    void didScroll();
+    void willEndDragging();
+    void contentSizeChanged();
+
 protected:
     [[nodiscard]] View* subviewHost() override { return m_content; }
     // The offset changed (subclasses lay out the rows or items now in view).

@@ -114,6 +114,8 @@ void TableView::enqueue(TableViewCell* cell)
 {
     cell->setHidden(true);
     cell->setSelected(false);
+    if (cell->isKeptByDataSource())
+        return;
     if (cell->reuseIdentifier().isEmpty()) {
         cell->deleteLater();
         return;

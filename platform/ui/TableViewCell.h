@@ -39,6 +39,10 @@ public:
     virtual void setHighlighted(bool highlighted, bool animated = false);
     // Called before a cell is handed out again.
     virtual void prepareForReuse() {}
+    // A cell its data source prepared and keeps for its row: leaving the view only hides it,
+    // the table neither hands it out again nor deletes it.
+    [[nodiscard]] bool isKeptByDataSource() const { return m_keptByDataSource; }
+    void setKeptByDataSource(bool kept) { m_keptByDataSource = kept; }
 
     // Editing look, set by the table: the move handle at the right edge ("reorderControl") and
     // the indentation of the content.
@@ -58,6 +62,7 @@ protected:
 private:
     Style m_style;
     QString m_reuseIdentifier;
+    bool m_keptByDataSource = false;
     View* m_contentView = nullptr;
     Label* m_textLabel = nullptr;
     Label* m_detailLabel = nullptr;

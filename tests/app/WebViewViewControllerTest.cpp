@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QStringList>
 
 #include "app/BrowserServices.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/web/WebRefreshControl.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/support/ScreenTest.h"
@@ -290,6 +293,58 @@ TEST_F(WebViewViewControllerTest, BackGoesBackInHistoryThenLeavesThroughTheHandl
     advance(1.0);
     EXPECT_EQ(backHandlerRuns, 1);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+[[nodiscard]] static int reloads(WebViewTestBackend* engine)
+{
+    int count = 0;
+    for (const auto& load : engine->loads())
+        count += load.kind == WebViewTestBackend::Load::Kind::Reload;
+    return count;
+}
+
+TEST_F(WebViewViewControllerTest, PullingTheControlFarEnoughReloadsThePage)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    engine(browser)->finishLoad();
+    WebRefreshControl* control = browser->refreshControl();
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(control->isHidden());
+
+    control->pull(20);
+    EXPECT_FALSE(control->isHidden());
+    EXPECT_EQ(control->title(), QString::fromUtf8(WebRefreshControl::kTitle));
+    control->release();
+    EXPECT_EQ(reloads(engine(browser)), 0) << "a short pull does not reload";
+    EXPECT_TRUE(control->isHidden());
+
+    control->pull(80);
+    control->release();
+    EXPECT_EQ(reloads(engine(browser)), 1);
+    EXPECT_FALSE(control->isRefreshing()) << "the reload ends the refreshing at once";
+    EXPECT_TRUE(control->isHidden());
+}
+
+TEST_F(WebViewViewControllerTest, ADragDownReloadsOnlyAPageStandingAtItsTop)
+{
+    WebViewViewController* browser = showBrowser(site("/p"));
+    engine(browser)->finishLoad();
+    WebView* web = browser->webView();
+    const QPointF from = web->mapTo(window(), QPoint(180, 150));
+    driver().drag(from, from + QPointF(0, 120));
+    advance(0.5);
+    EXPECT_EQ(reloads(engine(browser)), 1);
+
+    // Scrolled down: the page answers where it stands after a wheel turn.
+    engine(browser)->setScriptResult(QStringLiteral("window.scrollY"), 300);
+    QWheelEvent wheel(QPointF(180, 150), web->mapToGlobal(QPointF(180, 150)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(engine(browser)->widget(), &wheel);
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(browser->refreshControl()->pageScrollY(), 300);
+    driver().drag(from, from + QPointF(0, 120));
+    advance(0.5);
+    EXPECT_EQ(reloads(engine(browser)), 1);
 }
 
 TEST_F(WebViewViewControllerTest, PresentedWithoutHandlerBackDismisses)

@@ -15,6 +15,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/media/MediaBackend.h"
 #include "platform/net/HTTPSessionManager.h"
 
 namespace corvex::test {
@@ -46,6 +47,7 @@ void prepareTestProcess()
     }
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    MediaBackend::chooseBeforeApplication();
     // A private runtime folder keeps parallel test processes apart and Qt quiet; it lives as
     // long as the process.
     static QTemporaryDir runtime;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Seam.h"
+
+class MediaPlayer;
+
+// Makes the stream players of the app: Qt Multimedia's unless a test installs another maker.
+class MediaPlayerFactory final {
+public:
+    using Make = std::function<MediaPlayer*()>;
+
+    explicit MediaPlayerFactory(Make make);
+    // A new player without parent; the caller owns it.
+    [[nodiscard]] MediaPlayer* make() const;
+
+    [[nodiscard]] static corvex::Seam<MediaPlayerFactory>& seam();
+
+private:
+    Make m_make;
+};

@@ -1,0 +1,121 @@
+#include "platform/ui/LoadMoreFooter.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+constexpr qreal kTitleSize = 13;
+const QColor kTitleColor(90, 90, 90);
+
+} // namespace
+
+LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> action)
+    : m_scrollView(scrollView)
+    , m_action(std::move(action))
+    , m_label(new Label())
+{
+    setName(QStringLiteral("loadMoreFooter"));
+    m_label->setFont(boldSystemFont(kTitleSize));
+    m_label->setTextColor(kTitleColor);
+    m_label->setTextAlignment(Qt::AlignCenter);
+    addSubview(m_label);
+    setParent(scrollView);
+    show();
+    raise();
+    EdgeInsets inset = scrollView->contentInset();
+    inset.bottom += kHeight;
+    scrollView->setContentInset(inset);
+    connect(scrollView, &ScrollView::didScroll, this, [this] {
+        follow();
+        check();
+    });
+    connect(scrollView, &ScrollView::contentSizeChanged, this, &LoadMoreFooter::follow);
+    setState(State::Idle);
+    follow();
+}
+
+bool LoadMoreFooter::footerInView(qreal offsetY, qreal viewHeight, qreal contentHeight)
+{
+    return contentHeight > 0 && offsetY + viewHeight >= contentHeight + kHeight;
+}
+
+QString LoadMoreFooter::title() const
+{
+    return m_label->text();
+}
+
+void LoadMoreFooter::follow()
+{
+    if (!m_scrollView)
+        return;
+    setFrame(QRectF(0, m_scrollView->contentSize().height() - m_scrollView->contentOffset().y(),
+                    m_scrollView->bounds().width(), kHeight));
+    m_label->setFrame(bounds());
+}
+
+void LoadMoreFooter::check()
+{
+    if (!m_scrollView || m_hidden || m_state != State::Idle || !m_scrollView->isDragging())
+        return;
+    if (footerInView(m_scrollView->contentOffset().y(), m_scrollView->bounds().height(),
+                     m_scrollView->contentSize().height()))
+        beginRefreshing();
+}
+
+void LoadMoreFooter::beginRefreshing()
+{
+    if (m_hidden || m_state != State::Idle)
+        return;
+    setState(State::Refreshing);
+    if (m_action)
+        m_action();
+}
+
+void LoadMoreFooter::endRefreshing()
+{
+    if (m_state == State::Refreshing)
+        setState(State::Idle);
+}
+
+void LoadMoreFooter::noticeNoMoreData()
+{
+    setState(State::NoMoreData);
+}
+
+void LoadMoreFooter::resetNoMoreData()
+{
+    if (m_state == State::NoMoreData)
+        setState(State::Idle);
+}
+
+void LoadMoreFooter::setFooterHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    setHidden(hidden);
+    if (m_scrollView) {
+        EdgeInsets inset = m_scrollView->contentInset();
+        inset.bottom += hidden ? -kHeight : kHeight;
+        m_scrollView->setContentInset(inset);
+    }
+    follow();
+}
+
+void LoadMoreFooter::setState(State state)
+{
+    m_state = state;
+    switch (state) {
+    case State::Idle:
+        m_label->setText(QString::fromUtf8(kIdleTitle));
+        break;
+    case State::Refreshing:
+        m_label->setText(QString::fromUtf8(kRefreshingTitle));
+        break;
+    case State::NoMoreData:
+        m_label->setText(QString::fromUtf8(kNoMoreDataTitle));
+        break;
+    }
+}

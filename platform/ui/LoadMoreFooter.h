@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <QPointer>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/View.h"
+
+
+// The load-more footer of a scroll view: it rides just below the content's end and runs its
+// action when the user scrolls it fully into view (or a test calls beginRefreshing). While it
+// loads it shows "正在加载更多的数据..."; after noticeNoMoreData it shows "已经全部加载完毕" and
+// stays still; hidden, it takes no room and never fires.
+class LoadMoreFooter final : public View {
+    Q_OBJECT
+
+public:
+    enum class State { Idle, Refreshing, NoMoreData };
+    static constexpr qreal kHeight = 44;
+    static constexpr auto kIdleTitle = "上拉加载更多";
+    static constexpr auto kRefreshingTitle = "正在加载更多的数据...";
+    static constexpr auto kNoMoreDataTitle = "已经全部加载完毕";
+
+    LoadMoreFooter(ScrollView* scrollView, std::function<void()> action);
+
+    // Whether a view of this height, scrolled to `offsetY` over content this tall, shows the
+    // whole footer: the moment a scroll to the end asks for more.
+    [[nodiscard]] static bool footerInView(qreal offsetY, qreal viewHeight, qreal contentHeight);
+
+    void beginRefreshing();
+    void endRefreshing();
+    void noticeNoMoreData();
+    void resetNoMoreData();
+    // Hidden: no room below the content and no loading.
+    void setFooterHidden(bool hidden);
+    [[nodiscard]] bool isFooterHidden() const { return m_hidden; }
+    [[nodiscard]] State state() const { return m_state; }
+    [[nodiscard]] bool isRefreshing() const { return m_state == State::Refreshing; }
+    [[nodiscard]] QString title() const;
+
+private:
+    void follow();
+    void check();
+    void setState(State state);
+
+    QPointer<ScrollView> m_scrollView;
+    std::function<void()> m_action;
+    Label* m_label = nullptr;
+    State m_state = State::Idle;
+    bool m_hidden = false;
+};

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QFile>
+#include <QUrl>
+
+#include "platform/media/QtMediaPlayer.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using corvex::test::waitUntil;
+
+// The Qt Multimedia backend against the stand-in's sample video (made at build time when
+// ffmpeg is at hand) and against an address that is no video.
+class QtMediaPlayerTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(server.start());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        AppTest::TearDown();
+    }
+
+    std::optional<MediaPlayer::AssetKeys> load(QtMediaPlayer& player, const QUrl& url)
+    {
+        std::optional<MediaPlayer::AssetKeys> keys;
+        player.loadAsset(url, [&](const MediaPlayer::AssetKeys& answer) { keys = answer; });
+        waitUntil([&] { return keys.has_value(); }, 15000);
+        return keys;
+    }
+
+    StandInServer server;
+};
+
+TEST_F(QtMediaPlayerTest, TheSampleVideoLoadsPlayableAndItsItemBecomesReady)
+{
+    if (!QFile::exists(StandInServer::sampleMediaDir() + QStringLiteral("/sample.mp4")))
+        GTEST_SKIP() << "no sample video (ffmpeg missing at build time)";
+    QtMediaPlayer player;
+    const QUrl url(server.baseUrl() + QString::fromLatin1(StandInServer::kSampleVideo));
+    const auto keys = load(player, url);
+    ASSERT_TRUE(keys.has_value());
+    ASSERT_TRUE(keys->loaded) << qPrintable(keys->error);
+    EXPECT_TRUE(keys->playable);
+    std::optional<MediaPlayer::ItemStatus> status;
+    QObject::connect(&player, &MediaPlayer::itemStatusChanged, &player,
+                     [&](MediaPlayer::ItemStatus s, const QString&) { status = s; });
+    player.replaceCurrentItem(url);
+    ASSERT_TRUE(waitUntil([&] { return status.has_value(); }, 10000));
+    EXPECT_EQ(*status, MediaPlayer::ItemStatus::ReadyToPlay);
+    player.replaceCurrentItem(QUrl());
+    EXPECT_TRUE(player.currentItem().isEmpty());
+}
+
+TEST_F(QtMediaPlayerTest, AnAddressThatIsNoVideoFailsToLoad)
+{
+    QtMediaPlayer player;
+    const auto keys = load(player, QUrl(server.baseUrl() + QStringLiteral("/static/news/missing.mp4")));
+    ASSERT_TRUE(keys.has_value());
+    EXPECT_FALSE(keys->loaded && keys->playable);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextLayerAnimation.h"
+#include "platform/ui/ViewController.h"
+#include "platform/web/WebRefreshControl.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::advance;
+using State = RefreshHeader::State;
+
+struct PullCase {
+    const char* name;
+    qreal pulled;
+    State current;
+    State shown;
+    bool refreshesOnRelease;
+};
+
+class RefreshHeaderPullTest : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(RefreshHeaderPullTest, ThePullDecides)
+{
+    const PullCase& c = GetParam();
+    EXPECT_EQ(RefreshHeader::stateForPull(c.pulled, c.current), c.shown);
+    EXPECT_EQ(RefreshHeader::releaseRefreshes(c.pulled), c.refreshesOnRelease);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, RefreshHeaderPullTest,
+                         ::testing::Values(PullCase{"AtRest", 0, State::Idle, State::Idle, false},
+                                           PullCase{"ScrolledUp", -30, State::Idle, State::Idle, false},
+                                           PullCase{"ShortPull", 30, State::Idle, State::Pulling, false},
+                                           PullCase{"JustFarEnough", RefreshHeader::kHeight, State::Pulling, State::WillRefresh, true},
+                                           PullCase{"FarPull", 120, State::Pulling, State::WillRefresh, true},
+                                           PullCase{"BackUnderTheMark", 20, State::WillRefresh, State::Pulling, false},
+                                           PullCase{"WhileRefreshing", 5, State::Refreshing, State::Refreshing, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FooterCase {
+    const char* name;
+    qreal offset;
+    qreal viewHeight;
+    qreal contentHeight;
+    bool inView;
+};
+
+class LoadMoreFooterViewTest : public ::testing::TestWithParam<FooterCase> {};
+
+TEST_P(LoadMoreFooterViewTest, FiresOnlyWhenTheWholeFooterShows)
+{
+    const FooterCase& c = GetParam();
+    EXPECT_EQ(LoadMoreFooter::footerInView(c.offset, c.viewHeight, c.contentHeight), c.inView);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LoadMoreFooterViewTest,
+                         ::testing::Values(FooterCase{"Top", 0, 600, 1500, false},
+                                           FooterCase{"AtContentEnd", 900, 600, 1500, false},
+                                           FooterCase{"FooterShown", 944, 600, 1500, true},
+                                           FooterCase{"ShortContentShowsItAll", 0, 600, 300, true},
+                                           FooterCase{"NoContent", 100, 600, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WebPullCase {
+    const char* name;
+    qreal pageScrollY;
+    qreal downward;
+    bool pulls;
+};
+
+class WebPullTest : public ::testing::TestWithParam<WebPullCase> {};
+
+TEST_P(WebPullTest, OnlyAPageAtItsTopMovedDownPulls)
+{
+    EXPECT_EQ(WebRefreshControl::pullsForRefresh(GetParam().pageScrollY, GetParam().downward), GetParam().pulls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WebPullTest,
+                         ::testing::Values(WebPullCase{"TopDraggedDown", 0, 30, true},
+                                           WebPullCase{"TopDraggedUp", 0, -30, false},
+                                           WebPullCase{"ScrolledDraggedDown", 120, 30, false},
+                                           WebPullCase{"TopStill", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebPullRelease, RefreshesFromTheControlsHeightOn)
+{
+    EXPECT_FALSE(WebRefreshControl::releaseRefreshes(WebRefreshControl::kHeight - 1));
+    EXPECT_TRUE(WebRefreshControl::releaseRefreshes(WebRefreshControl::kHeight));
+}
+
+// A scroll view of 1500 points of content in a shown window, with both controls.
+class RefreshControlsTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        auto* page = new ViewController();
+        window()->setRootViewController(page);
+        scroll = new ScrollView(QRectF(0, 0, 375, 600));
+        scroll->setContentSize(QSizeF(375, 1500));
+        scroll->setAlwaysBounceVertical(true);
+        page->view()->addSubview(scroll);
+        header = new RefreshHeader(scroll, [this] { ++refreshes; });
+        footer = new LoadMoreFooter(scroll, [this] { ++loads; });
+        corvex::test::processEvents();
+    }
+
+    [[nodiscard]] QPointF onScreen(const QPointF& point) const { return scroll->mapTo(window(), point.toPoint()); }
+
+    QPointer<ScrollView> scroll;
+    RefreshHeader* header = nullptr;
+    LoadMoreFooter* footer = nullptr;
+    int refreshes = 0;
+    int loads = 0;
+};
+
+TEST_F(RefreshControlsTest, APullReleasedFarEnoughRefreshesAndEndingLetsTheContentBack)
+{
+    driver().drag(onScreen(QPointF(180, 100)), onScreen(QPointF(180, 130)));
+    advance(0.5);
+    EXPECT_EQ(refreshes, 0) << "a short pull does nothing";
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), 0);
+
+    driver().drag(onScreen(QPointF(180, 100)), onScreen(QPointF(180, 250)));
+    advance(0.5);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(header->title(), QString::fromUtf8(RefreshHeader::kRefreshingTitle));
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), -RefreshHeader::kHeight) << "the header stays in view";
+    EXPECT_DOUBLE_EQ(header->frame().top(), 0);
+
+    header->beginRefreshing();
+    EXPECT_EQ(refreshes, 1) << "no second action while refreshing";
+    header->endRefreshing();
+    advance(0.5);
+    EXPECT_FALSE(header->isRefreshing());
+    EXPECT_DOUBLE_EQ(scroll->contentInset().top, 0);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().y(), 0);
+}
+
+TEST_F(RefreshControlsTest, ScrollingToTheEndLoadsMoreOnceUntilEnded)
+{
+    scroll->setContentOffset(QPointF(0, 800));
+    driver().drag(onScreen(QPointF(180, 500)), onScreen(QPointF(180, 300)));
+    advance(0.5);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(footer->isRefreshing());
+    EXPECT_EQ(footer->title(), QString::fromUtf8(LoadMoreFooter::kRefreshingTitle));
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 1);
+    footer->endRefreshing();
+    EXPECT_FALSE(footer->isRefreshing());
+
+    footer->noticeNoMoreData();
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 1) << "no more data: nothing to load";
+    EXPECT_EQ(footer->title(), QString::fromUtf8(LoadMoreFooter::kNoMoreDataTitle));
+}
+
+TEST_F(RefreshControlsTest, AHiddenFooterTakesNoRoomAndNeverLoads)
+{
+    const qreal withFooter = scroll->maximumOffset().y();
+    footer->setFooterHidden(true);
+    EXPECT_DOUBLE_EQ(scroll->maximumOffset().y(), withFooter - LoadMoreFooter::kHeight);
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 0);
+    footer->setFooterHidden(false);
+    EXPECT_DOUBLE_EQ(scroll->maximumOffset().y(), withFooter);
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 1);
+}
+
+class TextLayerAnimationTest : public corvex::test::AppTest {};
+
+TEST_F(TextLayerAnimationTest, MovesLinearlyAndCompletesOnceAtTheEnd)
+{
+    Label layer(QRectF(-100, 10, 100, 40));
+    QList<bool> completions;
+    TextLayerAnimation animation(&layer, 425, -50, 10.0, [&](bool finished) { completions.append(finished); });
+    animation.start();
+    EXPECT_DOUBLE_EQ(layer.center().x(), 425);
+    advance(2.5);
+    EXPECT_NEAR(layer.center().x(), 425 - 475 * 0.25, 1.0);
+    EXPECT_NEAR(layer.center().y(), 30, 1e-9);
+    advance(7.6);
+    EXPECT_DOUBLE_EQ(layer.center().x(), -50);
+    EXPECT_EQ(completions, QList<bool>{true});
+    EXPECT_FALSE(animation.isRunning());
+    animation.stop();
+    EXPECT_EQ(completions.size(), 1);
+}
+
+TEST_F(TextLayerAnimationTest, StoppingRunsTheCompletionTooAndTheLayerStays)
+{
+    Label layer(QRectF(0, 0, 100, 40));
+    QList<bool> completions;
+    TextLayerAnimation animation(&layer, 400, -50, 10.0, [&](bool finished) { completions.append(finished); });
+    animation.start();
+    advance(1.0);
+    const qreal where = layer.center().x();
+    animation.stop();
+    EXPECT_EQ(completions, QList<bool>{false});
+    advance(2.0);
+    EXPECT_DOUBLE_EQ(layer.center().x(), where);
+    EXPECT_EQ(completions.size(), 1);
+}
+
+TEST_F(TextLayerAnimationTest, ALayerThatGoesAwayEndsTheAnimation)
+{
+    auto* layer = new Label(QRectF(0, 0, 100, 40));
+    QList<bool> completions;
+    TextLayerAnimation animation(layer, 400, -50, 10.0, [&](bool finished) { completions.append(finished); });
+    animation.start();
+    delete layer;
+    advance(0.5);
+    EXPECT_EQ(completions, QList<bool>{false});
+}
+
+} // namespace
