@@ -1,7 +1,5 @@
 #include "guide/GuideInstall.h"
 
-#include <QPointer>
-
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailRightSideViewController.h"
@@ -14,27 +12,14 @@
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ViewController.h"
-#include "setup/operator/ProviderManager.h"
+#include "setup/channels/ProviderFinderSlot.h"
 
 namespace {
 
-// The operator finder of the page that asks, made on its first question and kept as long as
-// the page: a second question while a search runs replaces that search.
+// The live list finds its operator the way the set-top-box settings tab does.
 void findOperator(ViewController* from, OperatorChooserSlot::Completion completion)
 {
-    static QPointer<ProviderManager> withoutPage;
-    ProviderManager* manager = from ? from->findChild<ProviderManager*>(QString(), Qt::FindDirectChildrenOnly)
-                                    : withoutPage.data();
-    if (!manager) {
-        manager = new ProviderManager(from);
-        if (!from)
-            withoutPage = manager;
-    }
-    manager->fetchProviderWithCompletion(
-        [completion = std::move(completion)](const ProviderModel& provider, const std::optional<QString>&) {
-            if (completion)
-                completion(provider);
-        });
+    ProviderFinderSlot::instance().fetchProviderWithCompletion(from, std::move(completion));
 }
 
 // Every list's detail goes through the one adapter, with the flags its opener stands for.

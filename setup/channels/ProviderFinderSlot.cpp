@@ -1,10 +1,9 @@
 #include "setup/channels/ProviderFinderSlot.h"
 
-#include <QLoggingCategory>
+#include <QPointer>
 
-namespace {
-Q_LOGGING_CATEGORY(lcFinder, "corvex.setup.operator")
-}
+#include "platform/ui/ViewController.h"
+#include "setup/operator/ProviderManager.h"
 
 ProviderFinderSlot& ProviderFinderSlot::instance()
 {
@@ -17,9 +16,21 @@ corvex::Seam<ProviderFinderSlot>& ProviderFinderSlot::seam()
     return seam;
 }
 
+// The finder of the screen that asks, made on its first question and kept as long as the
+// screen: a second question while a search runs replaces that search.
 void ProviderFinderSlot::fetchProviderWithCompletion(ViewController* from, Completion completion)
 {
-    Q_UNUSED(from);
-    Q_UNUSED(completion);
-    qCInfo(lcFinder) << "no operator finder is installed; nothing is picked";
+    static QPointer<ProviderManager> withoutScreen;
+    ProviderManager* manager = from ? from->findChild<ProviderManager*>(QString(), Qt::FindDirectChildrenOnly)
+                                    : withoutScreen.data();
+    if (!manager) {
+        manager = new ProviderManager(from);
+        if (!from)
+            withoutScreen = manager;
+    }
+    manager->fetchProviderWithCompletion(
+        [completion = std::move(completion)](const ProviderModel& provider, const std::optional<QString>&) {
+            if (completion)
+                completion(provider);
+        });
 }

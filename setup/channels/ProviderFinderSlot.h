@@ -9,8 +9,7 @@ class ViewController;
 
 // How the set-top-box settings tab finds the remote's TV operator (locating the city and
 // letting the user pick one of its operators). Only a pick calls the completion; a cancelled
-// or failed search never does. The operator finder installs itself here; until it does, no
-// search runs and nothing is picked.
+// or failed search never does. Tests put a scripted finder in its place.
 class ProviderFinderSlot {
 public:
     using Completion = std::function<void(const ProviderModel& provider)>;

@@ -30,6 +30,7 @@
 #include "setup/channels/ChannelTableDownload.h"
 #include "setup/channels/ProviderFinderSlot.h"
 #include "setup/channels/RCSettingProgressCell.h"
+#include "setup/operator/RCCarrierViewController.h"
 
 namespace {
 
@@ -306,11 +307,14 @@ bool RCProviderSettingController::configureCarrier(ViewController* carrier, cons
                                                    std::function<void(const ProviderModel&)> handler)
 {
     // The chooser takes the current operator (none allowed), runs in update mode and calls the
-    // handler with the pick. Its class lives with the operator screens, which connect here.
-    Q_UNUSED(carrier);
-    Q_UNUSED(provider);
-    Q_UNUSED(handler);
-    return false;
+    // handler with the pick.
+    auto* chooser = qobject_cast<RCCarrierViewController*>(carrier);
+    if (!chooser)
+        return false;
+    chooser->setProvider(provider);
+    chooser->setUpdateMode(true);
+    chooser->setUpdateHandler(std::move(handler));
+    return true;
 }
 
 void RCProviderSettingController::showProviderSetting()

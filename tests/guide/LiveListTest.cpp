@@ -23,6 +23,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "server/StandInSwitches.h"
 #include "tests/guide/GuideScreenFixture.h"
 
 namespace {
@@ -345,6 +346,10 @@ TEST_F(LiveTest, TheScheduleOpensOnTheLiveListsStack)
 TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSendsNothing)
 {
     server.setOperation(QStringLiteral("pgm_details"), [](const StandInRequest&) { return StandInResponse::json("{}", 500); });
+    // The answer waits for the clock, so the second tap surely comes while the first is under way.
+    StandInSwitches slow;
+    slow.delaySeconds = 1;
+    server.setSwitches(QStringLiteral("pgm_details"), slow);
     chooseOperator();
     loadSampleTable();
     show();
@@ -352,7 +357,11 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     ASSERT_TRUE(driver().tap(first->epgButton()));
     EXPECT_TRUE(page->isScheduleBusy());
     ASSERT_TRUE(driver().tap(first->epgButton()));
-    ASSERT_TRUE(corvex::test::waitUntil([&] { return !AlertView::visibleAlerts().isEmpty(); }));
+    // The clock moves on until the held answer has come back, whenever the request arrived.
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        corvex::test::advance(0.25);
+        return !AlertView::visibleAlerts().isEmpty();
+    }));
     settle();
     EXPECT_EQ(answered("pgm_details").size(), 1);
     AlertView* alert = AlertView::visibleAlerts().first();

@@ -11,6 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "tests/guide/GuideScreenFixture.h"
 
 namespace {
@@ -88,6 +89,8 @@ protected:
         view->requestDetailDatas();
         view->setSuperController(root);
         view->reloadPgmInfosViewWithInfos(infos);
+        // The loading overlay stays up until the answer has been handled, however late it comes.
+        EXPECT_TRUE(corvex::test::waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
         settle();
         return view;
     }

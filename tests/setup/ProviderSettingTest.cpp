@@ -17,6 +17,7 @@
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/channels/ProviderFinderSlot.h"
 #include "setup/channels/RCProviderSettingController.h"
+#include "setup/operator/RCCarrierViewController.h"
 #include "setup/channels/RCSettingProgressCell.h"
 #include "tests/setup/ChannelsFixture.h"
 
@@ -252,14 +253,24 @@ TEST_F(ProviderSettingTest, ChoosingAnotherOperatorMakesItTheTabsOperator)
     EXPECT_NE(driver().findByText(QStringLiteral("浙江电信IPTV")), nullptr);
 }
 
-TEST_F(ProviderSettingTest, WithoutARegisteredChooserTheOperatorRowShowsAPlaceholder)
+TEST_F(ProviderSettingTest, TheOperatorRowOpensTheChooserWhosePickBecomesTheRemotesOperator)
 {
     RCProviderSettingController* tab = openTab();
     tab->tableView()->tapRow({0, 2});
     advance(1);
-    ASSERT_NE(navigation->topViewController(), tab);
-    EXPECT_EQ(navigation->topViewController()->title(), QStringLiteral("电视运营商"));
-    EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed());
+    auto* chooser = qobject_cast<RCCarrierViewController*>(navigation->topViewController());
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !chooser->dataArr().isEmpty(); }));
+    settle();
+    chooser->tableView()->tapRow({0, 0});
+    const qint64 picked = chooser->dataArr().at(chooser->selectedIndex()).toObject().value(QLatin1String("prov_id")).toVariant().toLongLong();
+    chooser->next();
+    advance(1);
+
+    EXPECT_EQ(navigation->topViewController(), tab);
+    ASSERT_TRUE(ProviderModel::fromJsonText(storedSource()).has_value());
+    EXPECT_EQ(qint64(ProviderModel::fromJsonText(storedSource())->prov_id), picked);
 }
 
 TEST_F(ProviderSettingTest, ReservedProgrammesOpenTheRegisteredScreenOrAPlaceholder)

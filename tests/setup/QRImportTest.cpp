@@ -43,7 +43,7 @@ protected:
     {
         const bool ended = corvex::test::waitUntil([] {
             const ProgressOverlay& overlay = ProgressOverlay::shared();
-            return overlay.isVisible() && overlay.status() != QLatin1String(kCreating);
+            return overlay.isVisible() && overlay.status() != QString::fromUtf8(kCreating);
         });
         corvex::test::processEvents(20);
         return ended;
@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt, 0, QString::fromUtf8(kFailed)},
         AnswerCase{"SecondOfThreeNotStorableKeepsTheFirst", QStringLiteral("/irs/1001/1002/1003"), QList<qint64>{1001, 0, 1003}, 1,
                    QString::fromUtf8(kFailed)},
+        // Saved within the same second, every remote still gets an id of its own.
+        AnswerCase{"ThreeCodeSetsAreThreeRemotes", QStringLiteral("/irs/1001/1002/1003"), QList<qint64>{1001, 1002, 1003}, 3,
+                   QString::fromUtf8(kCreated)},
         AnswerCase{"EmptyListFails", QStringLiteral("/irs/1001"), QList<qint64>{}, 0, QString::fromUtf8(kFailed)}),
     [](const auto& info) { return std::string(info.param.name); });
 
