@@ -24,7 +24,7 @@
 #include "setup/channels/ChannelEditCell.h"
 #include "setup/channels/ChannelSearchView.h"
 #include "setup/channels/ChannelSelectedCell.h"
-#include "setup/channels/ChannelTableDownload.h"
+#include "setup/operator/ChannelTableDownloader.h"
 #include "setup/channels/ProviderCell.h"
 
 namespace {
@@ -311,7 +311,7 @@ void ChannelManagerViewController::updateAreaChannelList()
 {
     HudView::sharedHud().showLoadingView(tr8(kLoadingTable), navigationController() ? navigationController()->view() : view());
     QPointer<ChannelManagerViewController> self(this);
-    ChannelTableDownload::download(providerId(), [self](bool stored) {
+    ChannelTableDownloader::download(providerId(), [self](bool stored) {
         if (!stored) {
             HudView::showErrorMessage(tr8(kTableFailed));
             return;

@@ -27,7 +27,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ChannelManagerViewController.h"
-#include "setup/channels/ChannelTableDownload.h"
+#include "setup/operator/ChannelTableDownloader.h"
 #include "setup/channels/ProviderFinderSlot.h"
 #include "setup/channels/RCSettingProgressCell.h"
 #include "setup/operator/RCCarrierViewController.h"
@@ -418,7 +418,7 @@ void RCProviderSettingController::updateAreaChannel()
         HudView::showErrorDarkMessage(tr8(kUpdateFailed));
         return;
     }
-    ChannelTableDownload::download(current->prov_id, [](bool stored) {
+    ChannelTableDownloader::download(current->prov_id, [](bool stored) {
         if (stored)
             HudView::showSuccessDarkMessage(tr8(kUpdated));
         else
@@ -435,7 +435,7 @@ void RCProviderSettingController::toogleHD()
     defaults.setBool(m_hdSwicher->isOn(), QString::fromLatin1(kOnlyHDKey));
     defaults.synchronize();
     NotificationCenter::defaultCenter().postNotificationName(
-        QString::fromLatin1(ChannelTableDownload::kAreaChannelDidUpdateNotification));
+        QString::fromLatin1(ChannelTableDownloader::kAreaChannelDidUpdateNotification));
 }
 
 double RCProviderSettingController::intervalValue()
