@@ -332,6 +332,7 @@ void LiveDetailsViewController::layoutPage()
         return;
     const QRectF bounds = view()->bounds();
     const qreal width = bounds.width();
+    m_lblChannelTitle->setFrame(QRectF(kTitleSide, kTitleTop, std::max<qreal>(0, width - 2 * kTitleSide), kTitleHeight));
     qreal below = kPlayerTop;
     if (m_playLivesView && m_playLivesView->isViewLoaded()) {
         View* player = m_playLivesView->view();
