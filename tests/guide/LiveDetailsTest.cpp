@@ -131,8 +131,9 @@ TEST_P(LiveDetailsMenu, ShowsReserveAndFavouriteByTheRules)
     auto* page = show(programme(QString::fromUtf8(row.programme), QString::fromLatin1(row.start)));
     EXPECT_EQ(!page->btnOrder()->isHidden(), row.orderShown);
     EXPECT_EQ(!page->btnFavorite()->isHidden(), row.favouriteShown);
-    if (row.favouriteShown)
+    if (row.favouriteShown) {
         EXPECT_EQ(page->btnFavorite()->isSelected(), row.favouriteSelected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,8 +284,9 @@ TEST_P(LiveDetailsPoster, ReportsTheRatioAndFallsBackToTheName)
     EXPECT_NEAR(page->posterRatio(), row.ratio, 1e-9);
     EXPECT_EQ(!page->posterView()->lblPgmName()->isHidden(), row.nameShown);
     EXPECT_EQ(!page->posterView()->imgvPoster()->isHidden(), row.posterShown);
-    if (row.nameShown)
+    if (row.nameShown) {
         EXPECT_EQ(page->posterView()->lblPgmName()->text(), QStringLiteral("新闻联播"));
+    }
     EXPECT_NEAR(page->posterView()->frame().height(), page->view()->bounds().width() / row.ratio, 0.5);
 }
 
