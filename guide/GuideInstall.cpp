@@ -3,6 +3,7 @@
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailRightSideViewController.h"
+#include "guide/detail/LiveDetailsViewController.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
@@ -52,4 +53,7 @@ void installGuide()
     // The remote side panel the detail container puts into its drawer's right side.
     SceneRegistry::instance().registerNib(QString::fromLatin1(DetailRightSideViewController::kNibName),
                                           [] { return new DetailRightSideViewController; });
+    // The detail container's first page.
+    SceneRegistry::instance().registerNib(QString::fromLatin1(LiveDetailsViewController::kNibName),
+                                          [] { return new LiveDetailsViewController; });
 }

@@ -11,6 +11,8 @@
 #include "news/interact/ProgramInteractionView.h"
 #include "news/article/NewsShareSlot.h"
 #include "news/list/NewsListTableViewCell.h"
+#include "news/weibo/ProgramWeiboListAdapter.h"
+#include "news/weibo/SendWeiBoViewController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 
@@ -35,4 +37,12 @@ void installNews()
                                           [] { return new InteractivePGMViewController; });
     SceneRegistry::instance().registerNib(QString::fromLatin1(InteractionShowViewController::kNibName),
                                           [] { return new InteractionShowViewController; });
+    // The programme detail's Weibo page and the review composer over its live page.
+    DetailSubPages::instance().setWeiboListMaker([] { return std::make_unique<ProgramWeiboListAdapter>(); });
+    DetailSubPages::instance().setReviewComposerMaker([](const DetailSubPages::ReviewRequest& request) -> ViewController* {
+        auto* composer = new SendWeiBoViewController(request.pgmName, request.pgmType, request.pid, request.lid);
+        composer->setRootViewController(request.root);
+        composer->didFinishedSendWeibosComplete(request.done);
+        return composer;
+    });
 }

@@ -77,3 +77,8 @@ View* DetailSubPages::makeQuizView() const
     placeholder->setName(QStringLiteral("PgmQuizsPlaceholder"));
     return placeholder;
 }
+
+ViewController* DetailSubPages::makeReviewComposer(const ReviewRequest& request) const
+{
+    return m_reviewComposer ? m_reviewComposer(request) : nullptr;
+}

@@ -154,7 +154,8 @@ TEST_P(DetailRequest, AsksForTheProgrammeElseTheScheduleEntryElseTheSection)
     const RequestCase& row = GetParam();
     open(channelOf(7, row.pid, row.epgId, row.sectionId));
     const auto asked = answered(QStringLiteral("pgm_details"));
-    ASSERT_EQ(asked.size(), 1);
+    // The container asks first; the live page's information view then asks for its broadcasts.
+    ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.first().queryValue(QStringLiteral("type")), QString::fromLatin1(row.type));
     EXPECT_EQ(asked.first().queryValue(QStringLiteral("rid")), QString::fromLatin1(row.rid));
 }

@@ -1,0 +1,327 @@
+// The live programme page of the detail: title, poster, menu rules and its actions.
+#include <QImage>
+#include <QVariantMap>
+
+#include "data/SessionManager.h"
+#include "guide/detail/DetailItemView.h"
+#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/LiveDetailsViewController.h"
+#include "guide/detail/LivePosterView.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/image/ImageUrlLoader.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
+
+namespace {
+
+using corvex::test::setBeijingNow;
+
+constexpr qint64 kProvider = 7;
+constexpr quint64 kCid = 5;
+constexpr auto kNow = "2026-12-14 19:10:00";
+
+// Answers every picture with the one it is given (a null picture is a failed load).
+class FixedImageLoader final : public ImageUrlLoader {
+public:
+    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    {
+        Q_UNUSED(context);
+        asked << url;
+        done(picture);
+    }
+    QImage picture;
+    QList<QUrl> asked;
+};
+
+ChannelModel channel(quint64 controlId = 15)
+{
+    ChannelModel c;
+    c.cid = kCid;
+    c.name = QStringLiteral("CCTV-5");
+    c.controlId = controlId;
+    return c;
+}
+
+std::shared_ptr<LiveProgram> programme(const QString& name, const QString& start)
+{
+    auto p = std::make_shared<LiveProgram>();
+    p->pid = 9001;
+    p->cid = kCid;
+    p->pgm_name = name;
+    p->broadcast_time = start;
+    p->img_tag = LiveProgram::kNoPictureTag;
+    return p;
+}
+
+class LiveDetailsTest : public corvex::test::GuideScreenTest {
+protected:
+    void SetUp() override
+    {
+        GuideScreenTest::SetUp();
+        setBeijingNow(QString::fromLatin1(kNow));
+    }
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        window()->setRootViewController(nullptr);
+        corvex::test::processEvents();
+        SessionManager::sharedSession().setUser(std::nullopt);
+        GuideScreenTest::TearDown();
+    }
+
+    // A stored channel row of the page's operator with this status.
+    static void storeChannel(qint64 status)
+    {
+        ChannelPtr row = DBHelper::instance().insertChannel();
+        row->setCid(qint64(kCid));
+        row->setProviderId(kProvider);
+        row->setStatus(status);
+        ASSERT_TRUE(DBHelper::instance().saveContext());
+    }
+
+    LiveDetailsViewController* show(std::shared_ptr<LiveProgram> program, const ChannelModel& c = channel())
+    {
+        auto* page = new LiveDetailsViewController;
+        page->setLivePgm(std::move(program));
+        page->setIsHaveLiveVideo(false);
+        page->setupChannelDatas(c);
+        ProviderModel provider;
+        provider.prov_id = kProvider;
+        page->setProvider(provider);
+        window()->setRootViewController(page);
+        settle();
+        return page;
+    }
+
+    [[nodiscard]] static QStringList alertMessages()
+    {
+        QStringList messages;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            messages << alert->message();
+        return messages;
+    }
+
+    std::shared_ptr<FixedImageLoader> images = std::make_shared<FixedImageLoader>();
+    corvex::Scoped<ImageUrlLoader> loader{std::static_pointer_cast<ImageUrlLoader>(images)};
+};
+
+// --- Menu rules ---
+
+struct MenuCase {
+    const char* name;
+    const char* programme;
+    const char* start;
+    int storedStatus; // -1: no stored row
+    bool orderShown;
+    bool favouriteShown;
+    bool favouriteSelected;
+};
+
+class LiveDetailsMenu : public LiveDetailsTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(LiveDetailsMenu, ShowsReserveAndFavouriteByTheRules)
+{
+    const MenuCase& row = GetParam();
+    if (row.storedStatus >= 0)
+        storeChannel(row.storedStatus);
+    auto* page = show(programme(QString::fromUtf8(row.programme), QString::fromLatin1(row.start)));
+    EXPECT_EQ(!page->btnOrder()->isHidden(), row.orderShown);
+    EXPECT_EQ(!page->btnFavorite()->isHidden(), row.favouriteShown);
+    if (row.favouriteShown) {
+        EXPECT_EQ(page->btnFavorite()->isSelected(), row.favouriteSelected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LiveDetailsMenu,
+    ::testing::Values(MenuCase{"Feedback", "意见反馈", "2026-12-14 20:00:00", 1, false, false, false},
+                      MenuCase{"StartsIn4Minutes", "新闻联播", "2026-12-14 19:14:00", 0, false, true, false},
+                      MenuCase{"StartsIn6Minutes", "新闻联播", "2026-12-14 19:16:00", 0, true, true, false},
+                      MenuCase{"UnparsableStart", "新闻联播", "2026-12-14 19:16", 0, false, true, false},
+                      MenuCase{"Favourite", "新闻联播", "", 1, false, true, true},
+                      MenuCase{"FavouriteAndHidden", "新闻联播", "", 3, false, true, false},
+                      MenuCase{"NoStoredRow", "新闻联播", "", -1, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveDetailsTest, TitleIsTheFirstNonEmptyName)
+{
+    LiveProgram p;
+    p.channel_name = QStringLiteral("北京卫视");
+    p.pgm_name = QStringLiteral("新闻联播");
+    p.column_name = QStringLiteral("新闻");
+    EXPECT_EQ(LiveDetailsViewController::titleFor(channel(), p), QStringLiteral("CCTV-5"));
+    EXPECT_EQ(LiveDetailsViewController::titleFor(ChannelModel(), p), QStringLiteral("北京卫视"));
+    p.channel_name.clear();
+    EXPECT_EQ(LiveDetailsViewController::titleFor(ChannelModel(), p), QStringLiteral("新闻联播"));
+    p.pgm_name.clear();
+    EXPECT_EQ(LiveDetailsViewController::titleFor(ChannelModel(), p), QStringLiteral("新闻"));
+}
+
+// --- Actions ---
+
+TEST_F(LiveDetailsTest, FavouriteOnAHiddenChannelWritesOne)
+{
+    storeChannel(3);
+    auto* page = show(programme(QStringLiteral("新闻联播"), QString()));
+    page->btnFavorite()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(page->btnFavorite()->isSelected());
+    EXPECT_EQ(DBHelper::instance().channelWithCid(kCid, kProvider)->status(), 1);
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("收藏频道成功！")});
+}
+
+TEST_F(LiveDetailsTest, ReserveStoresAndARefusedCancelKeepsTheButtonSelected)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-14 20:00:00")));
+    ASSERT_FALSE(page->btnOrder()->isHidden());
+    page->btnOrder()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(page->btnOrder()->isSelected());
+    EXPECT_TRUE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(9001, qint64(kCid), QStringLiteral("2026-12-14 20:00:00")));
+    EXPECT_EQ(page->livePgm()->channel_controlId, QStringLiteral("15"));
+
+    // A programme without id cannot be cancelled: the page says so and keeps the mark.
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    page->livePgm()->pid = 0;
+    page->btnOrder()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(page->btnOrder()->isSelected());
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("节目预约取消失败")});
+}
+
+TEST_F(LiveDetailsTest, SwitchSendsTheControlNumberAndShowsTheStatus)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(15));
+    page->remoteButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(page->rcStatusLabel());
+    EXPECT_EQ(page->rcStatusLabel()->text(), QStringLiteral("正在换台：CCTV-5 15"));
+    EXPECT_EQ(LiveDetailsViewController::switchingText(QStringLiteral("CCTV-5"), 15), QStringLiteral("正在换台：CCTV-5 15"));
+}
+
+TEST_F(LiveDetailsTest, ControlNumberZeroIgnoresTheSwitch)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
+    page->remoteButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_FALSE(page->rcStatusLabel());
+    EXPECT_TRUE(recorder->codes().isEmpty());
+}
+
+TEST_F(LiveDetailsTest, BarrageButtonTogglesAndTellsTheWeiboList)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QString()));
+    QList<bool> told;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("showWeiboBarrageView"),
+                                                    [&](const Notification& note) {
+                                                        told << note.userInfo.value(QStringLiteral("isBarrage")).toBool();
+                                                    });
+    page->btnBarrage()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    page->btnBarrage()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    EXPECT_EQ(told, (QList<bool>{true, false}));
+}
+
+TEST_F(LiveDetailsTest, ReviewAsksToLogInAndOpensTheComposerOnceAfterTheLogin)
+{
+    corvex::Scoped<DetailSubPages> pages;
+    int made = 0;
+    DetailSubPages::ReviewRequest seen;
+    DetailSubPages::instance().setReviewComposerMaker([&](const DetailSubPages::ReviewRequest& request) {
+        ++made;
+        seen = request;
+        return new ViewController;
+    });
+    auto* page = show(programme(QStringLiteral("新闻联播"), QString()));
+    page->writeWeibo();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QStringLiteral("提示"));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("您还没用登陆，是否登陆？"));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->buttonTitleAtIndex(1), QStringLiteral("登陆"));
+    EXPECT_EQ(made, 0);
+
+    UserModel user;
+    user.authId = QStringLiteral("u-1");
+    SessionManager::sharedSession().setUser(user);
+    page->loginSuccess();
+    page->loginSuccess();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(seen.pgmName, QStringLiteral("新闻联播"));
+    EXPECT_EQ(seen.pid, 9001u);
+    EXPECT_EQ(seen.root, page);
+    ASSERT_TRUE(page->sendWeiboController());
+
+    seen.done();
+    corvex::test::processEvents();
+    EXPECT_FALSE(page->sendWeiboController());
+}
+
+// --- Poster ---
+
+struct PosterCase {
+    const char* name;
+    quint64 tag;
+    QSize picture; // empty: the load fails
+    qreal ratio;
+    bool nameShown;
+    bool posterShown;
+};
+
+class LiveDetailsPoster : public LiveDetailsTest, public ::testing::WithParamInterface<PosterCase> {};
+
+TEST_P(LiveDetailsPoster, ReportsTheRatioAndFallsBackToTheName)
+{
+    const PosterCase& row = GetParam();
+    if (!row.picture.isEmpty()) {
+        images->picture = QImage(row.picture, QImage::Format_RGB32);
+        images->picture.fill(Qt::darkCyan);
+    }
+    auto program = programme(QStringLiteral("新闻联播"), QString());
+    program->img_tag = row.tag;
+    program->img_src = QStringLiteral("http://img.example/poster.jpg");
+    auto* page = show(program);
+    EXPECT_NEAR(page->posterRatio(), row.ratio, 1e-9);
+    EXPECT_EQ(!page->posterView()->lblPgmName()->isHidden(), row.nameShown);
+    EXPECT_EQ(!page->posterView()->imgvPoster()->isHidden(), row.posterShown);
+    if (row.nameShown) {
+        EXPECT_EQ(page->posterView()->lblPgmName()->text(), QStringLiteral("新闻联播"));
+    }
+    EXPECT_NEAR(page->posterView()->frame().height(), page->view()->bounds().width() / row.ratio, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LiveDetailsPoster,
+    ::testing::Values(PosterCase{"NoPoster", LiveProgram::kNoPictureTag, QSize(), 2.397, true, false},
+                      PosterCase{"Landscape", 0, QSize(400, 300), 400.0 / 300.0, false, true},
+                      PosterCase{"LandscapeFails", 0, QSize(), 2.397, true, false},
+                      PosterCase{"Portrait", 1, QSize(200, 300), 2.397, true, true},
+                      PosterCase{"PortraitFails", 1, QSize(), 2.397, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LivePosterGeometry, PortraitPosterSitsAtTheRightAtTheAreaHeight)
+{
+    const QRectF frame = LivePosterView::portraitPosterFrame(375, QSizeF(200, 300));
+    const qreal height = 375 / 2.397 - 16;
+    EXPECT_NEAR(frame.height(), height, 1e-9);
+    EXPECT_NEAR(frame.width(), height * 2 / 3, 1e-9);
+    EXPECT_NEAR(frame.right(), 375 - 16, 1e-9);
+    EXPECT_EQ(frame.top(), 8);
+}
+
+TEST_F(LiveDetailsTest, LooksRight)
+{
+    images->picture = QImage(QSize(400, 300), QImage::Format_RGB32);
+    images->picture.fill(QColor(60, 90, 140));
+    storeChannel(1);
+    auto program = programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-14 20:00:00"));
+    program->channel_name = QStringLiteral("CCTV-5");
+    program->img_tag = 0;
+    program->img_src = QStringLiteral("http://img.example/poster.jpg");
+    program->m_details = QStringLiteral("每日晚间播出的新闻节目，报道国内外重要新闻。");
+    auto* page = show(program);
+    EXPECT_EQ(page->lblChannelTitle()->text(), QStringLiteral("CCTV-5"));
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController")).isEmpty());
+}
+
+} // namespace
