@@ -1,9 +1,11 @@
 #include "news/NewsInstall.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 
 #include "data/ShareHelper.h"
+#include "guide/detail/DetailPageFactories.h"
 #include "guide/detail/DetailSubPages.h"
 #include "engine/screens/CorvexSDK.h"
 #include "news/interact/InteractionShowViewController.h"
@@ -11,6 +13,7 @@
 #include "news/interact/ProgramInteractionView.h"
 #include "news/article/NewsShareSlot.h"
 #include "news/list/NewsListTableViewCell.h"
+#include "news/list/NewsListViewController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 
@@ -35,4 +38,8 @@ void installNews()
                                           [] { return new InteractivePGMViewController; });
     SceneRegistry::instance().registerNib(QString::fromLatin1(InteractionShowViewController::kNibName),
                                           [] { return new InteractionShowViewController; });
+    // The programme detail's "资讯" page: the programme's news by category.
+    DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString&) {
+        return new NewsListViewController(categories, quint64(pid));
+    });
 }
