@@ -424,10 +424,18 @@ void NewsListViewController::didSelectRow(TableView* tableView, const IndexPath&
     openNews(source->items()->at(indexPath.row).value<NewsModel>());
 }
 
+void NewsListViewController::scrollViewWillBeginDragging(ScrollView* scrollView)
+{
+    if (scrollView == m_mainContentView)
+        m_swiping = true;
+}
+
+// Only a swipe of the user turns the category; offsets set by the screen itself do not.
 void NewsListViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
 {
-    if (scrollView != m_mainContentView || scrollView->bounds().width() <= 0)
+    if (scrollView != m_mainContentView || !m_swiping || scrollView->bounds().width() <= 0)
         return;
+    m_swiping = false;
     const int page = int(std::lround(scrollView->contentOffset().x() / scrollView->bounds().width()));
     if (page >= 0 && page < m_categories.size() && m_categories[page].cid != m_currentCategory)
         selectCategoryWithTag(page + 1);

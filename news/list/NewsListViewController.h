@@ -96,6 +96,7 @@ private:
 
     std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(ScrollView* scrollView) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
 
     QList<NewsCategory> m_categories;
@@ -107,4 +108,5 @@ private:
     QPointer<Button> m_selectedButton;
     ScrollView* m_cateScrollView = nullptr;
     ScrollView* m_mainContentView = nullptr;
+    bool m_swiping = false;
 };

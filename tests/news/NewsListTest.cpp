@@ -167,7 +167,24 @@ protected:
     }
     void failPage(qint64 category, int page) { m_failing.append(QStringLiteral("%1/%2").arg(category).arg(page)); }
 
-    [[nodiscard]] QList<StandInRequest> newsRequests() const { return server.requestsFor(QStringLiteral("news_list")); }
+    // The list's requests, a request repeated at once (the client's answer to a credential
+    // challenge) counted once.
+    [[nodiscard]] QList<StandInRequest> newsRequests() const
+    {
+        QList<StandInRequest> distinct;
+        for (const StandInRequest& request : server.requestsFor(QStringLiteral("news_list"))) {
+            if (distinct.isEmpty() || distinct.last().rawQuery != request.rawQuery)
+                distinct.append(request);
+        }
+        return distinct;
+    }
+    [[nodiscard]] QString queries() const
+    {
+        QStringList all;
+        for (const StandInRequest& request : newsRequests())
+            all.append(QString::fromUtf8(request.rawQuery));
+        return all.join(QLatin1Char('\n'));
+    }
 
     NewsListViewController* showList(const QJsonArray& list, int expectedRequests)
     {
@@ -210,7 +227,7 @@ TEST_F(NewsListScreenTest, StartsOnTheSecondCategoryAndPagesFromPageZero)
 
     screen->footerAt(1)->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
-    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2")) << queries().toStdString();
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 15; }));
     // The other categories were never asked for.
     EXPECT_EQ(rowsOf(screen, 0), 0);
@@ -324,7 +341,7 @@ TEST_F(NewsListStandInTest, PagesThroughTheStandInsLongCategoryAndDrawsIt)
     }
     EXPECT_EQ(screen->footerAt(1)->state(), LoadMoreFooter::State::Idle) << "23 items are more than 9";
     screen->loadMoreCurrent();
-    ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_list")).size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_list")).last().queryValue(QStringLiteral("pn")) == QStringLiteral("4"); }));
     advance(1.0);
     EXPECT_EQ(screen->tableAt(1)->numberOfRows(0), 18) << "an empty page 4 adds nothing";
 }
