@@ -1,9 +1,11 @@
 #include "news/NewsInstall.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 
 #include "data/ShareHelper.h"
+#include "guide/detail/DetailPageFactories.h"
 #include "guide/detail/DetailSubPages.h"
 #include "engine/screens/CorvexSDK.h"
 #include "news/interact/InteractionShowViewController.h"
@@ -13,6 +15,7 @@
 #include "news/list/NewsListTableViewCell.h"
 #include "news/weibo/ProgramWeiboListAdapter.h"
 #include "news/weibo/SendWeiBoViewController.h"
+#include "news/list/NewsListViewController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 
@@ -44,5 +47,9 @@ void installNews()
         composer->setRootViewController(request.root);
         composer->didFinishedSendWeibosComplete(request.done);
         return composer;
+    });
+    // The programme detail's "资讯" page: the programme's news by category.
+    DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString&) {
+        return new NewsListViewController(categories, quint64(pid));
     });
 }

@@ -93,6 +93,36 @@ QByteArray readSample(const StandInServer& server, const QString& c)
     return file.readAll().replace(kBaseUrlPlaceholder, server.baseUrl().toUtf8());
 }
 
+// A programme's news by category ("sign"), page by page ("pn" from 0 or 1, both the first page;
+// "ps" a page). The long category pages through kLongCategorySize items made from the sample's
+// items, with their own ids; any other category has the sample's items on its first page only.
+StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
+{
+    constexpr int kLongCategory = 2;
+    constexpr int kLongCategorySize = 23;
+    constexpr int kLongCategoryFirstId = 31001;
+    QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object();
+    const QJsonArray sample = answer.value(QStringLiteral("result")).toArray();
+    QJsonArray items;
+    if (request.queryValue(QStringLiteral("sign")).toInt() == kLongCategory && !sample.isEmpty()) {
+        for (int i = 0; i < kLongCategorySize; ++i) {
+            QJsonObject item = sample.at(i % sample.size()).toObject();
+            item.insert(QStringLiteral("id"), kLongCategoryFirstId + i);
+            item.insert(QStringLiteral("title"), QStringLiteral("%1（%2）").arg(item.value(QStringLiteral("title")).toString()).arg(i + 1));
+            items.append(item);
+        }
+    } else {
+        items = sample;
+    }
+    const qsizetype page = std::max(1, request.queryValue(QStringLiteral("pn")).toInt());
+    const qsizetype size = std::max(1, request.queryValue(QStringLiteral("ps")).toInt());
+    QJsonArray slice;
+    for (qsizetype i = (page - 1) * size; i < std::min(items.size(), page * size); ++i)
+        slice.append(items.at(i));
+    answer.insert(QStringLiteral("result"), slice);
+    return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 std::optional<ContentOperations::Family> ContentOperations::familyOf(const QString& c)
@@ -180,6 +210,9 @@ void ContentOperations::install(StandInServer& server)
         if (article.isObject())
             return StandInResponse::json(QJsonDocument(article.toObject()).toJson(QJsonDocument::Compact));
         return StandInResponse::json(readSample(server, QStringLiteral("news_details")));
+    });
+    server.setOperation(QStringLiteral("news_list"), [&server](const StandInRequest& request) {
+        return newsList(server, request);
     });
     server.setOperation(QStringLiteral("pgm_weibo"), [&server](const StandInRequest& request) {
         // The programme's posts page by page ("pn" from 1, "ps" a page).

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QPointer>
+
+#include "app/BaseViewController.h"
+#include "data/records/NewsCategory.h"
+#include "data/records/NewsModel.h"
+#include "news/list/NewsListPaging.h"
+#include "platform/ui/TableView.h"
+
+class ArrayDataSource;
+class Button;
+class HotsHeaderView;
+class LoadMoreFooter;
+class RefreshHeader;
+class ScrollView;
+class View;
+
+// The "资讯" page of a programme's detail: a bar of the programme's news categories over one
+// page per category, side by side. A news category's page is a table whose header turns through
+// the first five items and whose rows are the others; pulling it down reloads page 1, reaching
+// its end loads the next page. A tap on a picture or a row opens the topic, the gallery or the
+// article. The screen starts on the second category; with one category it waits for a tap.
+class NewsListViewController final : public BaseViewController, private TableViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr qreal kBarHeight = 36;
+    static constexpr qreal kBarFontSize = 16;
+    static constexpr int kBarColumns = 6;
+    static constexpr qreal kBottomBarHeight = 47;
+    static constexpr int kTableTagBase = 100;
+    static constexpr qreal kHeaderHeight = 180;
+    static constexpr int kCarouselCount = 5;
+    static constexpr auto kCellIdentifier = "NewsListTableViewCellIdentifier";
+
+    // Where an item opens.
+    enum class Route { Topic, Gallery, Article };
+
+    // `categories`: dictionaries with "id", "name" and "disp", in the bar's order.
+    NewsListViewController(const QJsonArray& categories, quint64 pid, QObject* parent = nullptr);
+    ~NewsListViewController() override;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    [[nodiscard]] static Route routeFor(const NewsModel& news);
+    // The rows below the carousel: the list without its first five, none below six items.
+    [[nodiscard]] static QList<NewsModel> rowsOf(const QList<NewsModel>& list);
+
+    // Selects the category of the button with this tag (index + 1), as a tap on it would.
+    void selectCategoryWithTag(int tag);
+    // Pull-to-refresh and load-more of the current category.
+    void refreshCurrent();
+    void loadMoreCurrent();
+    // Opens an item of the current list.
+    void openNews(const NewsModel& news);
+
+    [[nodiscard]] quint64 pid() const { return m_pid; }
+    [[nodiscard]] const QList<NewsCategory>& categories() const { return m_categories; }
+    [[nodiscard]] qint64 currentCategory() const { return m_currentCategory; }
+    [[nodiscard]] const NewsListPaging& paging() const { return m_paging; }
+    [[nodiscard]] Button* selectedButton() const { return m_selectedButton; }
+    [[nodiscard]] Button* buttonWithTag(int tag) const;
+    [[nodiscard]] TableView* tableAt(int index) const;
+    [[nodiscard]] HotsHeaderView* headerAt(int index) const;
+    [[nodiscard]] RefreshHeader* refreshHeaderAt(int index) const;
+    [[nodiscard]] LoadMoreFooter* footerAt(int index) const;
+    [[nodiscard]] ScrollView* cateScrollView() const { return m_cateScrollView; }
+    [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
+
+private:
+    struct Page {
+        QPointer<TableView> table;
+        QPointer<HotsHeaderView> header;
+        QPointer<RefreshHeader> refresh;
+        QPointer<LoadMoreFooter> footer;
+    };
+
+    void buildCategoryBar();
+    void buildPages();
+    [[nodiscard]] HotsHeaderView* makeHeader();
+    void request(qint64 category, int page);
+    void showCurrent();
+    void fillHeader(HotsHeaderView* header, const QList<NewsModel>& list);
+    void openCarouselPage();
+    [[nodiscard]] int indexOf(qint64 category) const;
+
+    std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(ScrollView* scrollView) override;
+    void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
+
+    QList<NewsCategory> m_categories;
+    quint64 m_pid = 0;
+    qint64 m_currentCategory = 0;
+    NewsListPaging m_paging;
+    QHash<qint64, std::shared_ptr<ArrayDataSource>> m_sources;
+    QList<Page> m_pages;
+    QPointer<Button> m_selectedButton;
+    ScrollView* m_cateScrollView = nullptr;
+    ScrollView* m_mainContentView = nullptr;
+    bool m_swiping = false;
+};

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "guide/detail/DetailPageFactories.h"
+#include "guide/hots/HotsHeaderView.h"
+#include "news/NewsInstall.h"
+#include "news/article/GZNewsDetailViewController.h"
+#include "news/article/LumoPhotoScrollViewController.h"
+#include "news/list/NewsListPaging.h"
+#include "news/list/NewsListViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "tests/news/NewsScreenFixture.h"
+
+namespace {
+
+using corvex::test::advance;
+using corvex::test::waitUntil;
+
+constexpr quint64 kProgramme = 5001;
+
+QList<NewsModel> itemsWithIds(const std::vector<quint64>& ids)
+{
+    QList<NewsModel> items;
+    for (const quint64 id : ids) {
+        NewsModel news;
+        news.newsId = id;
+        items.append(news);
+    }
+    return items;
+}
+
+std::vector<quint64> range(quint64 first, quint64 last)
+{
+    std::vector<quint64> ids;
+    for (quint64 id = first; id <= last; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<quint64> idsOf(const QList<NewsModel>& list)
+{
+    std::vector<quint64> ids;
+    for (const NewsModel& news : list)
+        ids.push_back(news.newsId);
+    return ids;
+}
+
+// One answer: the page it was asked for and its items, or nothing for a failed request.
+struct Answer {
+    int page;
+    std::optional<std::vector<quint64>> ids;
+};
+
+struct PagingCase {
+    const char* name;
+    std::vector<Answer> answers;
+    std::vector<quint64> expectedList;
+    std::optional<int> expectedNextPage;
+    bool lastRefreshEnded;
+    bool lastNoMoreData;
+};
+
+class NewsListPagingTest : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(NewsListPagingTest, FilesAnswersAndChoosesTheNextPage)
+{
+    const PagingCase& c = GetParam();
+    constexpr qint64 kCategory = 2;
+    NewsListPaging paging;
+    ASSERT_EQ(paging.pageOnSelect(kCategory), 0);
+    NewsListPaging::Outcome outcome;
+    for (const Answer& answer : c.answers) {
+        outcome = paging.fileAnswer(kCategory, answer.page,
+                                    answer.ids ? std::optional<QList<NewsModel>>(itemsWithIds(*answer.ids)) : std::nullopt);
+    }
+    EXPECT_EQ(idsOf(paging.list(kCategory)), c.expectedList);
+    EXPECT_EQ(paging.nextPage(kCategory), c.expectedNextPage);
+    EXPECT_EQ(outcome.refreshEnded, c.lastRefreshEnded);
+    EXPECT_EQ(outcome.noMoreData, c.lastNoMoreData);
+    // Another category is untouched by all of it.
+    EXPECT_TRUE(paging.list(kCategory + 1).isEmpty());
+    EXPECT_EQ(paging.pageOnSelect(kCategory + 1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NewsListPagingTest,
+    ::testing::Values(
+        PagingCase{"TenItemsOnPageZeroCountAsPageOne", {{0, range(1, 10)}}, range(1, 10), 2, false, false},
+        PagingCase{"ThreeItemsCloseTheCategory", {{0, range(1, 3)}}, range(1, 3), std::nullopt, false, true},
+        PagingCase{"FailedFirstLoadCloses", {{0, std::nullopt}}, {}, std::nullopt, false, true},
+        PagingCase{"RepeatedItemMovesToTheEnd",
+                   {{0, range(1, 10)}, {2, std::vector<quint64>{4, 11}}},
+                   {1, 2, 3, 5, 6, 7, 8, 9, 10, 4, 11}, 3, false, false},
+        PagingCase{"EmptyLaterPageKeepsPagingOpen", {{0, range(1, 10)}, {2, std::vector<quint64>{}}}, range(1, 10), 3, false, false},
+        PagingCase{"FailedLoadMoreCloses", {{0, range(1, 10)}, {2, std::nullopt}}, range(1, 10), std::nullopt, false, true},
+        PagingCase{"ReloadReplacesTheListAndReopens",
+                   {{0, range(1, 10)}, {2, std::nullopt}, {1, range(21, 32)}}, range(21, 32), 2, true, false},
+        PagingCase{"FailedReloadKeepsTheListButCloses",
+                   {{0, range(1, 10)}, {1, std::nullopt}}, range(1, 10), std::nullopt, true, true}),
+    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+
+TEST(NewsListPagingRules, ALoadedOrClosedCategoryAsksNothingOnSelect)
+{
+    NewsListPaging paging;
+    paging.fileAnswer(1, 0, itemsWithIds({1, 2}));
+    EXPECT_EQ(paging.pageOnSelect(1), std::nullopt);
+    paging.fileAnswer(3, 0, std::nullopt);
+    EXPECT_TRUE(paging.list(3).isEmpty());
+    EXPECT_EQ(paging.pageOnSelect(3), std::nullopt) << "a failed category waits for a pull-to-refresh";
+}
+
+TEST(NewsListRoutes, TopicBeforeGalleryBeforeArticle)
+{
+    NewsModel news;
+    EXPECT_EQ(NewsListViewController::routeFor(news), NewsListViewController::Route::Article);
+    news.picModel = NewsModel::NewsPicModelGallery;
+    EXPECT_EQ(NewsListViewController::routeFor(news), NewsListViewController::Route::Gallery);
+    news.isTopic = true;
+    EXPECT_EQ(NewsListViewController::routeFor(news), NewsListViewController::Route::Topic);
+}
+
+QJsonArray categories(const QList<std::pair<qint64, QString>>& list)
+{
+    QJsonArray array;
+    for (const auto& [id, name] : list)
+        array.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("disp"), 1}});
+    return array;
+}
+
+// The news list over a scripted "news_list": each (category, page) answers the items set for it,
+// an empty list when none are set, and a server error for a page marked as failing.
+class NewsListScreenTest : public corvex::test::NewsScreenFixture {
+protected:
+    void SetUp() override
+    {
+        NewsScreenFixture::SetUp();
+        server.setOperation(QStringLiteral("news_list"), [this](const StandInRequest& request) {
+            const QString key = request.queryValue(QStringLiteral("sign")) + QLatin1Char('/') + request.queryValue(QStringLiteral("pn"));
+            if (m_failing.contains(key))
+                return StandInResponse::json("{\"code\":1}", 500);
+            QJsonArray result;
+            for (const quint64 id : m_pages.value(key)) {
+                result.append(QJsonObject{{QStringLiteral("id"), qint64(id)},
+                                          {QStringLiteral("title"), QStringLiteral("新闻%1").arg(id)},
+                                          {QStringLiteral("imgPath"), server.baseUrl() + QStringLiteral("/static/news/30101.png")},
+                                          {QStringLiteral("picMode"), id % 7 == 0 ? 3 : 1}});
+            }
+            return StandInResponse::json(QJsonDocument(QJsonObject{{QStringLiteral("code"), 0}, {QStringLiteral("result"), result}}).toJson());
+        });
+    }
+
+    void setPage(qint64 category, int page, const std::vector<quint64>& ids)
+    {
+        m_pages.insert(QStringLiteral("%1/%2").arg(category).arg(page), ids);
+    }
+    void failPage(qint64 category, int page) { m_failing.append(QStringLiteral("%1/%2").arg(category).arg(page)); }
+
+    // The list's requests, a request repeated at once (the client's answer to a credential
+    // challenge) counted once.
+    [[nodiscard]] QList<StandInRequest> newsRequests() const
+    {
+        QList<StandInRequest> distinct;
+        for (const StandInRequest& request : server.requestsFor(QStringLiteral("news_list"))) {
+            if (distinct.isEmpty() || distinct.last().rawQuery != request.rawQuery)
+                distinct.append(request);
+        }
+        return distinct;
+    }
+    [[nodiscard]] QString queries() const
+    {
+        QStringList all;
+        for (const StandInRequest& request : newsRequests())
+            all.append(QString::fromUtf8(request.rawQuery));
+        return all.join(QLatin1Char('\n'));
+    }
+
+    NewsListViewController* showList(const QJsonArray& list, int expectedRequests)
+    {
+        auto* screen = new NewsListViewController(list, kProgramme);
+        show(screen, [&] { return newsRequests().size() == expectedRequests; });
+        advance(1.0);
+        return screen;
+    }
+
+    static int rowsOf(NewsListViewController* screen, int index)
+    {
+        TableView* table = screen->tableAt(index);
+        return table ? table->numberOfRows(0) : -1;
+    }
+
+private:
+    QHash<QString, std::vector<quint64>> m_pages;
+    QStringList m_failing;
+};
+
+const QJsonArray kThreeCategories = categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {3, QStringLiteral("专题")}});
+
+TEST_F(NewsListScreenTest, StartsOnTheSecondCategoryAndPagesFromPageZero)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(2, 2, range(11, 20));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    const StandInRequest first = newsRequests().first();
+    EXPECT_EQ(first.queryValue(QStringLiteral("sign")), QStringLiteral("2"));
+    EXPECT_EQ(first.queryValue(QStringLiteral("pid")), QString::number(kProgramme));
+    EXPECT_EQ(first.queryValue(QStringLiteral("pn")), QStringLiteral("0"));
+    EXPECT_EQ(first.queryValue(QStringLiteral("ps")), QStringLiteral("10"));
+    EXPECT_EQ(screen->currentCategory(), 2);
+    EXPECT_FALSE(screen->buttonWithTag(2)->isEnabled());
+    EXPECT_TRUE(screen->buttonWithTag(1)->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    EXPECT_EQ(screen->headerAt(1)->titles().size(), NewsListViewController::kCarouselCount);
+    EXPECT_EQ(screen->headerAt(1)->titles().first(), QStringLiteral("新闻1"));
+    EXPECT_NE(screen->footerAt(1)->state(), LoadMoreFooter::State::NoMoreData);
+
+    screen->footerAt(1)->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2")) << queries().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 15; }));
+    // The other categories were never asked for.
+    EXPECT_EQ(rowsOf(screen, 0), 0);
+}
+
+TEST_F(NewsListScreenTest, AShortCategoryShowsOnlyTheCarouselAndNoMoreData)
+{
+    setPage(2, 0, range(1, 3));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return screen->footerAt(1)->state() == LoadMoreFooter::State::NoMoreData; }));
+    EXPECT_EQ(screen->headerAt(1)->titles().size(), 3);
+    EXPECT_EQ(rowsOf(screen, 1), 0);
+    EXPECT_EQ(screen->headerAt(1)->frame().height(), NewsListViewController::kHeaderHeight);
+}
+
+TEST_F(NewsListScreenTest, AFailedLoadMoreEndsTheListAndARefreshReopensIt)
+{
+    setPage(2, 0, range(1, 10));
+    failPage(2, 2);
+    setPage(2, 1, range(31, 42));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    screen->loadMoreCurrent();
+    ASSERT_TRUE(waitUntil([&] { return screen->footerAt(1)->state() == LoadMoreFooter::State::NoMoreData; }));
+    EXPECT_EQ(rowsOf(screen, 1), 5) << "the loaded list stays";
+    screen->loadMoreCurrent();
+    advance(1.0);
+    EXPECT_EQ(newsRequests().size(), 2) << "a closed category asks nothing more";
+
+    screen->refreshHeaderAt(1)->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 7; }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
+    EXPECT_FALSE(screen->refreshHeaderAt(1)->isRefreshing());
+    EXPECT_NE(screen->footerAt(1)->state(), LoadMoreFooter::State::NoMoreData);
+    EXPECT_EQ(screen->headerAt(1)->titles().first(), QStringLiteral("新闻31"));
+}
+
+TEST_F(NewsListScreenTest, ReturningToALoadedCategoryAsksNothing)
+{
+    setPage(1, 0, range(1, 12));
+    setPage(2, 0, range(21, 32));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    screen->selectCategoryWithTag(1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 7; }));
+    EXPECT_EQ(screen->mainContentView()->contentOffset().x(), 0);
+    screen->selectCategoryWithTag(2);
+    advance(1.0);
+    EXPECT_EQ(newsRequests().size(), 2);
+    EXPECT_EQ(rowsOf(screen, 1), 7);
+    EXPECT_EQ(screen->mainContentView()->contentOffset().x(), screen->mainContentView()->bounds().width());
+}
+
+TEST_F(NewsListScreenTest, OneCategoryWaitsForItsButton)
+{
+    setPage(4, 0, range(1, 6));
+    NewsListViewController* screen = showList(categories({{4, QStringLiteral("新闻")}}), 0);
+    advance(2.0);
+    EXPECT_TRUE(newsRequests().isEmpty());
+    Button* only = screen->buttonWithTag(1);
+    ASSERT_NE(only, nullptr);
+    ASSERT_TRUE(only->isEnabled()) << "the only button must stay tappable";
+    only->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 1; }));
+    EXPECT_EQ(newsRequests().first().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
+    EXPECT_FALSE(only->isEnabled());
+}
+
+TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
+{
+    setPage(2, 0, range(1, 10)); // 7 is a picture group, shown as the second row
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    TableView* table = screen->tableAt(1);
+    table->tableDelegate()->didSelectRow(table, IndexPath{0, 1});
+    advance(1.0);
+    auto* gallery = qobject_cast<LumoPhotoScrollViewController*>(navigation->topViewController());
+    ASSERT_NE(gallery, nullptr);
+    navigation->popViewController(false);
+    advance(1.0);
+    table->tableDelegate()->didSelectRow(table, IndexPath{0, 0});
+    advance(1.0);
+    EXPECT_NE(qobject_cast<GZNewsDetailViewController*>(navigation->topViewController()), nullptr);
+}
+
+TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)
+{
+    corvex::Scoped<DetailPageFactories> factories;
+    installNews();
+    std::unique_ptr<ViewController> page(
+        DetailPageFactories::instance().makeNewsPage(kThreeCategories, qint64(kProgramme), QStringLiteral("新闻联播")));
+    auto* list = qobject_cast<NewsListViewController*>(page.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->categories().size(), 3);
+    EXPECT_EQ(list->pid(), kProgramme);
+    EXPECT_EQ(list->title(), QStringLiteral("新闻联播"));
+    EXPECT_EQ(list->property("key").toString(), QString::fromUtf8(DetailPageFactories::kNewsKey));
+}
+
+// The stand-in's own news: its second category pages through 23 items.
+class NewsListStandInTest : public corvex::test::NewsScreenFixture {};
+
+TEST_F(NewsListStandInTest, PagesThroughTheStandInsLongCategoryAndDrawsIt)
+{
+    auto* screen = new NewsListViewController(kThreeCategories, kProgramme);
+    show(screen, [&] { return screen->tableAt(1) && screen->tableAt(1)->numberOfRows(0) == 5; });
+    const QString path = corvex::test::grabPng(window(), QStringLiteral("NewsListViewController"));
+    EXPECT_FALSE(QImage(path).isNull());
+    for (const int rows : {15, 18}) {
+        screen->loadMoreCurrent();
+        ASSERT_TRUE(waitUntil([&] { return screen->tableAt(1)->numberOfRows(0) == rows; }));
+    }
+    EXPECT_EQ(screen->footerAt(1)->state(), LoadMoreFooter::State::Idle) << "23 items are more than 9";
+    screen->loadMoreCurrent();
+    ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_list")).last().queryValue(QStringLiteral("pn")) == QStringLiteral("4"); }));
+    advance(1.0);
+    EXPECT_EQ(screen->tableAt(1)->numberOfRows(0), 18) << "an empty page 4 adds nothing";
+}
+
+} // namespace
