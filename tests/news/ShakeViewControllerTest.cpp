@@ -63,13 +63,10 @@ protected:
     // One shake through the motion source, run until the halves closed and any request answered.
     void shakeAndSettle()
     {
-        const qsizetype before = server.requestsFor(QStringLiteral("list_interact")).size();
         ASSERT_TRUE(MotionSource::instance().shake());
         advance(kWholeShake);
         // A request, when one went out, is answered on the server's thread: wait for its completion.
-        waitUntil([&] {
-            return server.requestsFor(QStringLiteral("list_interact")).size() == before || !screenIsRecording();
-        });
+        ASSERT_TRUE(waitUntil([&] { return !screenIsRecording(); }));
         advance(1.0);
     }
     [[nodiscard]] bool screenIsRecording() const
@@ -166,9 +163,11 @@ class ShakeRequestRuleTest : public ShakeTest, public ::testing::WithParamInterf
 TEST_P(ShakeRequestRuleTest, AsksForTheListOnlyWhenTheLastRequestIsMoreThanAMinuteAway)
 {
     const RequestRuleCase& c = GetParam();
-    if (c.lastRequestOffset)
-        stampLastRequest(Scheduler::instance().currentDateTime().addMSecs(qint64(*c.lastRequestOffset * 1000)));
     showShake();
+    // Measured from the moment the halves have closed, when the rule is applied.
+    if (c.lastRequestOffset)
+        stampLastRequest(Scheduler::instance().currentDateTime().addMSecs(
+            qint64((*c.lastRequestOffset + 2 * ShakeViewController::kHalfDuration) * 1000)));
     shakeAndSettle();
     EXPECT_EQ(listRequests(), c.requests ? 1 : 0);
     if (c.requests) {
