@@ -311,12 +311,15 @@ void ShakeViewController::openHalves()
     above.moveTop(bg.top() + 7680.0 / screenHeight - above.height());
     under.moveTop(bg.top() + bg.height() - 17280.0 / screenHeight);
     QPointer<ShakeViewController> self(this);
+    m_phase = HalvesPhase::Opening;
     View::animate(kHalfDuration, [&] {
         m_aboveView->setFrame(above);
         m_underView->setFrame(under);
     }, [self](bool) {
-        if (self)
+        if (self && self->m_phase == HalvesPhase::Opening) {
+            self->m_phase = HalvesPhase::Closing;
             self->closeHalves();
+        }
     });
     if (m_isSpeakerOn)
         SoundRemotePlayer::sharedInstance().playAudioSoundWithLocalFile(QString::fromLatin1(kSound));
@@ -339,8 +342,10 @@ void ShakeViewController::closeHalves()
         m_aboveView->setFrame(above);
         m_underView->setFrame(under);
     }, [self](bool) {
-        if (self)
+        if (self && self->m_phase == HalvesPhase::Closing) {
+            self->m_phase = HalvesPhase::Idle;
             self->afterClosing();
+        }
     });
 }
 
@@ -408,8 +413,9 @@ void ShakeViewController::configerInteractListDatas(const QJsonArray& items)
     DBHelper& db = DBHelper::instance();
     for (const InteractPtr& row : db.localAllInteractions())
         db.updateInteractDynamicState(row->proj_id(), false);
-    // New rows are stamped a millisecond apart in list order, so the first of a new list is
-    // offered first even when the clock has not moved between them.
+    // New rows are stamped a millisecond apart in list order, just before now, so the first of
+    // a new list is offered first and an opening (stamped now) moves its row behind the others
+    // even when the clock has not moved since.
     const QDateTime now = Scheduler::instance().currentDateTime();
     qint64 created = 0;
     for (const QJsonValue& value : items) {
@@ -429,7 +435,7 @@ void ShakeViewController::configerInteractListDatas(const QJsonArray& items)
         row->setProj_id(QString::number(projId));
         row->setTitle(JsonLenient::textValue(item.value(QLatin1String("title"))));
         row->setUrl(JsonLenient::textValue(item.value(QLatin1String("url"))));
-        row->setUpdateTime(now.addMSecs(created++));
+        row->setUpdateTime(now.addMSecs(created++ - items.size()));
         row->setIsDynamic(true);
         db.saveNewInteract();
     }

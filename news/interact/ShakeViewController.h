@@ -91,6 +91,10 @@ private:
     void showInteractionView(const QString& url);
     void hideOverlay();
 
+    // Which half-animation runs: its completion may be reported more than once (once per
+    // moving view), and only the first report moves the shake on.
+    enum class HalvesPhase { Idle, Opening, Closing };
+    HalvesPhase m_phase = HalvesPhase::Idle;
     bool m_isRecording = false;
     bool m_isShaking = false;
     bool m_isSpeakerOn = true;

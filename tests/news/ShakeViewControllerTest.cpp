@@ -61,13 +61,19 @@ protected:
         return screen;
     }
     // One shake through the motion source, run until the halves closed and any request answered.
+    // The last shake asked the server for the list. (Counted by arrivals at the server: the
+    // network stack may send a request twice when the server closed the connection.)
+    bool asked = false;
     void shakeAndSettle()
     {
+        const qsizetype before = listRequests();
+        asked = false;
         ASSERT_TRUE(MotionSource::instance().shake());
         advance(kWholeShake);
         // A request, when one went out, is answered on the server's thread: wait for its completion.
         ASSERT_TRUE(waitUntil([&] { return !screenIsRecording(); }));
         advance(1.0);
+        asked = listRequests() > before;
     }
     [[nodiscard]] bool screenIsRecording() const
     {
@@ -116,8 +122,10 @@ TEST_F(ShakeTest, SuccessiveShakesCycleThroughTheCurrentInteractionsAndSkipAnIte
     EXPECT_TRUE(screen->tableView()->isHidden());
 
     QStringList opened;
+    int asks = 0;
     for (int i = 0; i < 4; ++i) {
         shakeAndSettle();
+        asks += asked ? 1 : 0;
         opened << openedQuiz();
         auto* quiz = qobject_cast<InteractionShowViewController*>(navigation->topViewController());
         ASSERT_TRUE(quiz) << "shake " << i;
@@ -131,7 +139,7 @@ TEST_F(ShakeTest, SuccessiveShakesCycleThroughTheCurrentInteractionsAndSkipAnIte
     EXPECT_TRUE(opened[2].endsWith(QStringLiteral("l_id=703")));
     EXPECT_EQ(opened[3], opened[0]);
     // All four within 60 s of the first: one request.
-    EXPECT_EQ(listRequests(), 1);
+    EXPECT_EQ(asks, 1);
     // The sample's fourth item has no id: no row for it.
     EXPECT_EQ(DBHelper::instance().localAllInteractions().size(), 3);
 
@@ -169,7 +177,7 @@ TEST_P(ShakeRequestRuleTest, AsksForTheListOnlyWhenTheLastRequestIsMoreThanAMinu
         stampLastRequest(Scheduler::instance().currentDateTime().addMSecs(
             qint64((*c.lastRequestOffset + 2 * ShakeViewController::kHalfDuration) * 1000)));
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), c.requests ? 1 : 0);
+    EXPECT_EQ(asked, c.requests);
     if (c.requests) {
         // Stamped when asked.
         const QDateTime stamp =
@@ -190,14 +198,15 @@ TEST_F(ShakeTest, ShakesThirtySecondsApartAskOnceAndAgainAfterAMinute)
 {
     ShakeViewController* screen = showShake();
     shakeAndSettle();
+    EXPECT_TRUE(asked);
     popToShake(screen);
     advance(30);
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), 1);
+    EXPECT_FALSE(asked);
     popToShake(screen);
     advance(61);
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), 2);
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(ShakeTest, AFailedRequestEndsSilentlyAndTheNextShakeFindsNoInteraction)
@@ -208,14 +217,14 @@ TEST_F(ShakeTest, AFailedRequestEndsSilentlyAndTheNextShakeFindsNoInteraction)
     ShakeViewController* screen = showShake();
 
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), 1);
+    EXPECT_TRUE(asked);
     EXPECT_FALSE(screen->isRecording());
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_EQ(navigation->topViewController(), screen);
 
     // Within the minute the stored rows are used, and there are none.
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), 1);
+    EXPECT_FALSE(asked);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("暂无活动！")});
     EXPECT_EQ(navigation->topViewController(), screen);
 }
@@ -232,7 +241,7 @@ TEST_F(ShakeTest, NoInteractionCurrentOffersTheLeastClickedOldOne)
     });
     advance(61);
     shakeAndSettle();
-    EXPECT_EQ(listRequests(), 2);
+    EXPECT_TRUE(asked);
     const QString second = openedQuiz();
     EXPECT_TRUE(second.endsWith(QStringLiteral("l_id=702")) || second.endsWith(QStringLiteral("l_id=703"))) << second.toStdString();
     for (const InteractPtr& row : DBHelper::instance().localAllInteractions())
@@ -253,7 +262,7 @@ TEST_F(ShakeTest, TheSoundPlaysWhenTheHalvesOpenUnlessMuted)
     advance(kWholeShake);
     waitUntil([&] { return !screen->isRecording(); });
     advance(1.0);
-    EXPECT_EQ(listRequests(), 1);
+    EXPECT_GE(listRequests(), 1);
     EXPECT_DOUBLE_EQ(screen->aboveView()->frame().top(), 0);
     EXPECT_TRUE(screen->aboveView()->subviews().isEmpty()); // the border lines are gone
     popToShake(screen);
