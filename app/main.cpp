@@ -39,6 +39,7 @@
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/CaptureDevice.h"
+#include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "platform/web/WebEngineBackend.h"
@@ -205,6 +206,8 @@ int main(int argc, char** argv)
     if (!openedUrl.isEmpty())
         delegate.openURL(QUrl(openedUrl));
     Window& window = *delegate.window();
+    // No motion sensor on a desktop: a shortcut shakes the phone.
+    MotionSource::instance().installShortcut(&window);
 
     std::unique_ptr<WindowSnapshotter> snapshotter;
     if (headless || parser.isSet(snapshotOption)) {

@@ -1,5 +1,7 @@
 #include "news/NewsInstall.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
@@ -11,6 +13,7 @@
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/InteractivePGMViewController.h"
 #include "news/interact/ProgramInteractionView.h"
+#include "news/interact/ShakeViewController.h"
 #include "news/article/NewsShareSlot.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "news/weibo/ProgramWeiboListAdapter.h"
@@ -32,8 +35,7 @@ void installNews()
                                               [] { return new ProgramInteractionView(); });
     DetailSubPages::instance().setQuizViewMaker(
         [] { return SceneRegistry::instance().viewFromNib(QString::fromLatin1(ProgramInteractionView::kNibName)); });
-    // The quiz module of a remote's tab container, and the quiz screens for the programme
-    // detail's "互动" page (made by name until the detail container has its page factory).
+    // The quiz module of a remote's tab container, and the quiz screens made by name.
     CorvexSDK::registerModulePage(QString::fromLatin1(InteractivePGMViewController::kModuleName),
                                   [](const CorvexSDK::DevicePtr&) { return new InteractivePGMViewController; });
     SceneRegistry::instance().registerNib(QString::fromLatin1(InteractivePGMViewController::kNibName),
@@ -52,4 +54,14 @@ void installNews()
     DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString&) {
         return new NewsListViewController(categories, quint64(pid));
     });
+    // The programme detail's "互动" page: the default quiz of the programme's section.
+    DetailPageFactories::instance().setQuizPageMaker([](qint64 sectionId) -> ViewController* {
+        auto* quiz = new InteractionShowViewController;
+        quiz->setSectionId(quint64(std::max<qint64>(0, sectionId)));
+        quiz->setKey(QString::fromUtf8(DetailPageFactories::kQuizKey));
+        return quiz;
+    });
+    // The shake screen the guide's pages and the quiz module open by name.
+    SceneRegistry::instance().registerNib(QString::fromLatin1(ShakeViewController::kNibName),
+                                          [] { return new ShakeViewController; });
 }

@@ -4,6 +4,7 @@
 #include "data/SessionManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "engine/screens/CorvexSDKRegistry.h"
+#include "guide/detail/DetailPageFactories.h"
 #include "guide/detail/DetailSubPages.h"
 #include "news/NewsInstall.h"
 #include "news/article/NewsShareSlot.h"
@@ -77,6 +78,7 @@ protected:
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
     corvex::Scoped<DetailSubPages> pages;
+    corvex::Scoped<DetailPageFactories> factories;
     NewsShareSlot::Scoped shares{{}};
     NavigationController* navigation = nullptr;
 
