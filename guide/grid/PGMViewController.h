@@ -7,16 +7,9 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/ProviderModel.h"
-#include "data/db/Channel.h"
-#include "engine/screens/CXModViewController.h"
-#include "guide/models/CategoryModel.h"
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/Scheduler.h"
+#include "guide/live/OperatorChannelsViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/EdgeInsets.h"
-#include "guide/live/RCWIFITitleView.h"
-#include "platform/ui/ScrollView.h"
 
 class Button;
 class CollectionView;
@@ -33,12 +26,10 @@ class RemoteDevice;
 // under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
 // every grid but the first offers feedback on wrong channels (the help screen, which can
 // download the table again).
-class PGMViewController : public CXModViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+class PGMViewController : public OperatorChannelsViewController, public CollectionViewDataSource, public CollectionViewDelegate {
     Q_OBJECT
 
 public:
-    using DevicePtr = std::shared_ptr<RemoteDevice>;
-
     static constexpr auto kModuleName = "pg_ctrl";
     static constexpr auto kCategoryKeyFormat = "CXPGM_%1";
     static constexpr auto kShakeNib = "ShakeViewController";
@@ -46,13 +37,9 @@ public:
     static constexpr auto kNoProgramme = "暂无节目";
     static constexpr qint64 kFavoriteCategory = 99999;
     static constexpr qint64 kLocalCategory = 88888;
-    static constexpr int kCategoryTagBase = 1000;
     static constexpr int kPageTagBase = 20000;
     static constexpr int kFeedbackTag = 404;
     static constexpr qreal kFooterHeight = 100;
-    static constexpr double kRefreshInterval = 60.0;
-    static constexpr double kStripShown = 1.0;
-    static constexpr double kStripFade = 0.5;
 
     // The cards of a grid page P wide on a screen S wide: three columns of S/320 × 99 points,
     // 52/33 as high, with equal gaps.
@@ -73,29 +60,22 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
 
     // Actions.
-    void selectCagegory(Button* sender);
+    void selectCagegory(Button* sender) override;
     void showDetail(Button* sender);
-    void rcAction(Button* sender);
     void showTipsView(PGMCollectionViewCell* cell);
     void back();
     void showShake();
     void gotoHelpViewController();
-    void updateAreaChannelList();
 
     // Steps.
     void reloadData();
     void requestSectionCats();
     void reloadCategoryView();
     void reloadMainScrollView();
-    void loadChannelList();
-    void reloadChannelList();
+    void loadChannelList() override;
     void reloadCurrentCategoryContentDatas();
-    void autoUpdate();
     void updateScrollView(ScrollView* scrollView);
 
     // CollectionViewDataSource / CollectionViewDelegate
@@ -107,50 +87,24 @@ public:
     void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) override;
 
     // What tests read.
-    [[nodiscard]] QList<CategoryModel> categories() const { return m_categoryPGMArr; }
-    [[nodiscard]] qint64 currentCategoryId() const { return m_currentCategoryId; }
-    [[nodiscard]] QList<ChannelPtr> currentList() const { return m_pgmDataDict.value(m_currentCategoryId); }
-    [[nodiscard]] QList<qint64> liveUpdatedChannels() const { return m_liveUpdatedChannels; }
-    [[nodiscard]] std::optional<ProviderModel> provider();
-    [[nodiscard]] ScrollView* categoryView() const { return m_categoryView; }
+    [[nodiscard]] QList<CategoryModel> categories() const { return m_categories; }
     [[nodiscard]] ScrollView* pgmContentView() const { return m_pgmContentView; }
-    [[nodiscard]] Button* categoryButton(qint64 categoryId) const;
     [[nodiscard]] CollectionView* collectionViewAtPage(int page);
     [[nodiscard]] CollectionView* existingPage(int page) const;
-    [[nodiscard]] RCWIFITitleView* titleView() const { return m_titleView; }
-    [[nodiscard]] View* favoriteIntroView() const { return m_vFavIntro; }
-    [[nodiscard]] bool isRefreshTimerRunning() const;
     [[nodiscard]] int indexOfCurCategory() const;
+
+protected:
+    void channelsInfoDidArrive() override;
 
 private:
     void addLocalCategoryType();
     void configuraPGMCell(PGMCollectionViewCell* cell, const IndexPath& indexPath);
     void updateProgressView(LiveProgressView* progress, const Channel& channel);
-    void runOperatorFlow();
     void displayFavoriteIntroduceView();
     void removeFavoriteIntroduceView();
-    void showRCStatusView(const QString& text);
-    void startAutoUpdateTimer();
-    void stopAutoUpdateTimer();
-    void saveSelectedCategory();
     [[nodiscard]] CollectionView* currentTable();
     void reloadCurTable();
-    [[nodiscard]] ChannelPtr channelAtRow(int row) const;
-    [[nodiscard]] qreal screenWidth() const;
 
-    DevicePtr m_device;
-    std::optional<ProviderModel> m_provider;
-    bool m_providerRead = false;
-    bool m_choosingOperator = false;
     bool m_categoriesRequested = false;
-    QList<CategoryModel> m_categoryPGMArr;
-    qint64 m_currentCategoryId = 0;
-    QHash<qint64, QList<ChannelPtr>> m_pgmDataDict;
-    QList<qint64> m_liveUpdatedChannels;
-    std::optional<Scheduler::TaskId> m_autoUpdateTimer;
-    QPointer<RCWIFITitleView> m_titleView;
-    QPointer<View> m_vFavIntro;
-    QPointer<ScrollView> m_categoryView;
     QPointer<ScrollView> m_pgmContentView;
-    QList<NotificationCenter::ObserverId> m_connectionObservers;
 };

@@ -49,27 +49,12 @@ constexpr auto kHourMinute = "HH:mm";
 constexpr auto kConfirm = "确定";
 constexpr auto kHomeImage = "icon_homepage";
 constexpr auto kLogoPlaceholder = "logo";
-constexpr auto kFavoriteIntroImage = "img_favoriteIntro";
 constexpr auto kSchedulePlaceholder = "频道节目单";
 constexpr qsizetype kDayLength = 10;
-constexpr qreal kCategoryButtonWidth = 66;
-constexpr qreal kCategoryBarHeight = 32;
-constexpr qreal kCategoryFontSize = 13;
-constexpr qreal kStripHeight = 30;
 constexpr qreal kRowGap = 5;
 constexpr qreal kListHeaderHeight = 5;
-constexpr qreal kIntroTopNarrow = 20;
-constexpr qreal kIntroTopWide = 50;
-constexpr qreal kIntroLabelGap = 5;
-constexpr qreal kIntroLabelHeight = 20;
-constexpr qreal kIntroExtraHeight = 30;
-constexpr qreal kIntroFontSize = 14;
-constexpr qreal kNarrowScreen = 320;
-const QColor kCategoryNormal(100, 100, 100);
-const QColor kCategorySelected(51, 120, 199);
 const QColor kCategoryBarColor(253, 253, 253);
 const QColor kCategoryBorderColor(230, 230, 230);
-const QColor kStripColor(128, 128, 128);
 
 struct CategoryEntry {
     const char* name;
@@ -96,63 +81,26 @@ QString programmeLine(const QDateTime& start, const QString& name)
 } // namespace
 
 LiveViewController::LiveViewController(DevicePtr device, QObject* parent)
-    : CXModViewController(parent)
-    , m_device(std::move(device))
+    : OperatorChannelsViewController(std::move(device), kCategoryKeyFormat, parent)
 {
 }
 
-LiveViewController::~LiveViewController()
-{
-    stopAutoUpdateTimer();
-    NotificationCenter::defaultCenter().removeObserver(this);
-}
+LiveViewController::~LiveViewController() = default;
 
 QString LiveViewController::categoryKey(const QString& deviceId)
 {
     return QString::fromLatin1(kCategoryKeyFormat).arg(deviceId);
 }
 
-qreal LiveViewController::screenWidth() const
-{
-    return AppInfo::instance().screenSize().width();
-}
-
-std::optional<ProviderModel> LiveViewController::provider()
-{
-    if (!m_providerRead) {
-        m_provider = m_device ? ProviderModel::fromJsonText(m_device->source()) : std::nullopt;
-        m_providerRead = true;
-    }
-    return m_provider;
-}
-
 void LiveViewController::loadView()
 {
-    const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(QPointF(0, 0), screen));
-    root->setName(QStringLiteral("LiveViewController"));
-    m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
-    m_categoryView->setName(QStringLiteral("categoryView"));
-    m_categoryView->setShowsHorizontalScrollIndicator(false);
-    root->addSubview(m_categoryView);
-    m_channelContentView = new ScrollView(QRectF(0, kCategoryBarHeight, screen.width(), screen.height() - kCategoryBarHeight));
-    m_channelContentView->setName(QStringLiteral("channelContentView"));
-    m_channelContentView->setPagingEnabled(true);
-    m_channelContentView->setShowsHorizontalScrollIndicator(false);
-    m_channelContentView->setDelegate(this);
-    root->addSubview(m_channelContentView);
-    setView(root);
+    m_channelContentView = makeRootWithCategoryBar(QStringLiteral("LiveViewController"), QStringLiteral("channelContentView"), this);
 }
 
 void LiveViewController::viewDidLoad()
 {
     needNavigationBarBottomLineView();
-    QPointer<LiveViewController> self(this);
-    m_areaObserver = NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(kAreaChannelDidUpdate), [self](const Notification&) {
-            if (self)
-                self->reloadChannelList();
-        });
+    observeAreaChannelUpdates();
     m_categoryView->setBackgroundColor(kCategoryBarColor);
     m_categoryView->setBorderColor(kCategoryBorderColor);
     m_categoryView->setBorderWidth(1.0 / AppInfo::instance().screenScale());
@@ -161,12 +109,11 @@ void LiveViewController::viewDidLoad()
     m_titleView = RCWIFITitleView::makeFromNib();
     navigationItem()->setTitleView(m_titleView);
 
-    m_liveDataDict.clear();
-    const QString deviceId = m_device ? m_device->device_id() : QString();
-    m_channelCategoryId = LiveRules::defaultCategoryId(UserDefaults::standardUserDefaults().integerForKey(categoryKey(deviceId)));
-    m_categoryLiveArr.clear();
+    m_channels.clear();
+    m_channelCategoryId = LiveRules::defaultCategoryId(storedCategoryId());
+    m_categories.clear();
     for (const CategoryEntry& entry : kCategories)
-        m_categoryLiveArr << CategoryModel{tr8(entry.name), entry.id};
+        m_categories << CategoryModel{tr8(entry.name), entry.id};
 
     // switchAction: the page opens on the stored category.
     qCInfo(lcLive) << "event" << kAnalyticsEvent;
@@ -174,6 +121,7 @@ void LiveViewController::viewDidLoad()
     buildCategoryBar();
     buildPagedArea();
 
+    QPointer<LiveViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [self] {
         if (self)
             self->home();
@@ -190,65 +138,12 @@ void LiveViewController::viewWillAppear(bool animated)
     startAutoUpdateTimer();
 }
 
-void LiveViewController::viewDidAppear(bool animated)
-{
-    CXModViewController::viewDidAppear(animated);
-    if (m_titleView)
-        m_titleView->setStatusOn(CorvexSDK::isConnected());
-    QPointer<LiveViewController> self(this);
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    m_connectionObservers << center.addObserver(this, QString::fromLatin1(kDeviceDidConnect), [self](const Notification&) {
-        if (self && self->m_titleView)
-            self->m_titleView->setStatusOn(true);
-    });
-    m_connectionObservers << center.addObserver(this, QString::fromLatin1(kDeviceDidDisconnect), [self](const Notification&) {
-        if (self && self->m_titleView)
-            self->m_titleView->setStatusOn(false);
-    });
-}
-
-void LiveViewController::viewWillDisappear(bool animated)
-{
-    CXModViewController::viewWillDisappear(animated);
-    stopAutoUpdateTimer();
-}
-
-void LiveViewController::viewDidDisappear(bool animated)
-{
-    CXModViewController::viewDidDisappear(animated);
-    for (NotificationCenter::ObserverId id : std::as_const(m_connectionObservers))
-        NotificationCenter::defaultCenter().removeObserver(id);
-    m_connectionObservers.clear();
-    m_choosingOperator = false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Categories and pages
 
-int LiveViewController::pageIndexOf(qint64 categoryId) const
-{
-    for (int i = 0; i < m_categoryLiveArr.size(); ++i) {
-        if (m_categoryLiveArr.at(i).cid == categoryId)
-            return i;
-    }
-    return 0;
-}
-
-Button* LiveViewController::categoryButton(qint64 categoryId) const
-{
-    if (!m_categoryView)
-        return nullptr;
-    for (View* child : m_categoryView->contentView()->subviews()) {
-        auto* button = qobject_cast<Button*>(child);
-        if (button && button->tag() == categoryId + kCategoryTagBase)
-            return button;
-    }
-    return nullptr;
-}
-
 TableView* LiveViewController::tableForCategory(qint64 categoryId) const
 {
-    return m_lists.value(pageIndexOf(categoryId));
+    return m_lists.value(indexOfCategory(categoryId));
 }
 
 void LiveViewController::buildCategoryBar()
@@ -258,24 +153,9 @@ void LiveViewController::buildCategoryBar()
             child->deleteLater();
     }
     Button* current = nullptr;
-    for (int i = 0; i < m_categoryLiveArr.size(); ++i) {
-        const CategoryModel& category = m_categoryLiveArr.at(i);
-        auto* button = new Button(QRectF(kCategoryButtonWidth * i, 0, kCategoryButtonWidth, kCategoryBarHeight));
-        button->setName(QStringLiteral("category%1").arg(category.cid));
-        button->setTitle(category.name);
-        button->titleLabel()->setFont(boldSystemFont(kCategoryFontSize));
-        button->setTitleColor(kCategoryNormal, ControlState::Normal);
-        button->setTitleColor(kCategorySelected, ControlState::Highlighted);
-        button->setTitleColor(kCategorySelected, ControlState::Disabled);
-        button->setTag(int(category.cid + kCategoryTagBase));
-        QPointer<LiveViewController> self(this);
-        button->addTarget(ControlEvent::TouchUpInside, [self](Control* sender) {
-            if (self)
-                self->selectCagegory(qobject_cast<Button*>(sender));
-        });
-        m_categoryView->addSubview(button);
-        m_categoryView->setContentSize(QSizeF(button->frame().right(), m_categoryView->frame().height()));
-        if (category.cid == m_currentCategoryId)
+    for (int i = 0; i < m_categories.size(); ++i) {
+        Button* button = addCategoryButton(i, m_categories.at(i));
+        if (m_categories.at(i).cid == m_currentCategoryId)
             current = button;
     }
     if (current) {
@@ -291,9 +171,9 @@ void LiveViewController::buildPagedArea()
     const QRectF frame = m_channelContentView->frame();
     const qreal height = AppInfo::instance().screenSize().height() - frame.top();
     m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
-    if (m_lists.size() >= m_categoryLiveArr.size())
+    if (m_lists.size() >= m_categories.size())
         return;
-    for (int page = int(m_lists.size()); page < m_categoryLiveArr.size(); ++page) {
+    for (int page = int(m_lists.size()); page < m_categories.size(); ++page) {
         auto* list = new MoveableTableView(QRectF(page * width, 0, width, height), TableView::Style::Plain);
         list->setName(QStringLiteral("list%1").arg(page));
         list->setTag(kListTagBase + page);
@@ -329,9 +209,9 @@ void LiveViewController::buildPagedArea()
         m_lists << list;
     }
     // As tall as the area: the pages scroll sideways only, and their lists must lie inside the content.
-    m_channelContentView->setContentSize(QSizeF(width * m_categoryLiveArr.size(), height));
+    m_channelContentView->setContentSize(QSizeF(width * m_categories.size(), height));
     reloadCurTable();
-    m_channelContentView->setContentOffset(QPointF(pageIndexOf(m_currentCategoryId) * width, 0), isVisible());
+    m_channelContentView->setContentOffset(QPointF(indexOfCategory(m_currentCategoryId) * width, 0), isVisible());
 }
 
 void LiveViewController::selectCagegory(Button* sender)
@@ -348,14 +228,12 @@ void LiveViewController::selectCagegory(Button* sender)
             previous->setEnabled(true);
     }
     m_currentCategoryId = chosen;
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    defaults.setInteger(chosen, categoryKey(m_device ? m_device->device_id() : QString()));
-    defaults.synchronize();
+    saveSelectedCategory();
     loadChannelList();
     // Moves are animated once the page is on screen; while it is being built they are set at
     // once, so a late animation cannot undo the finished layout.
     const QPointF offset = m_channelContentView->contentOffset();
-    m_channelContentView->setContentOffset(QPointF(pageIndexOf(chosen) * screenWidth(), offset.y()), isVisible());
+    m_channelContentView->setContentOffset(QPointF(indexOfCategory(chosen) * screenWidth(), offset.y()), isVisible());
     reloadCurrentCategoryContentDatas();
 }
 
@@ -375,22 +253,7 @@ void LiveViewController::displayFavoriteIntroduceView()
 {
     if (m_vFavIntro)
         return;
-    const qreal width = screenWidth();
-    const QPixmap image = ImageView::imageNamed(QString::fromLatin1(kFavoriteIntroImage));
-    const QSizeF imageSize = image.deviceIndependentSize();
-    const qreal top = width == kNarrowScreen ? kIntroTopNarrow : kIntroTopWide;
-    m_vFavIntro = new View(QRectF(0, top, width, imageSize.height() + kIntroExtraHeight));
-    m_vFavIntro->setName(QStringLiteral("vFavIntro"));
-    m_vFavIntro->setBackgroundColor(Qt::transparent);
-    auto* picture = new ImageView(QRectF((width - imageSize.width()) / 2, 0, imageSize.width(), imageSize.height()));
-    picture->setImage(image);
-    m_vFavIntro->addSubview(picture);
-    auto* label = new Label(QRectF(0, imageSize.height() + kIntroLabelGap, width, kIntroLabelHeight));
-    label->setFont(fontWithName(QStringLiteral("HelveticaNeue-Thin"), kIntroFontSize));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(Qt::black);
-    label->setText(tr8(kFavoriteIntro));
-    m_vFavIntro->addSubview(label);
+    m_vFavIntro = makeFavoriteIntroView();
     m_channelContentView->addSubview(m_vFavIntro);
 }
 
@@ -411,14 +274,6 @@ void LiveViewController::loadChannelList()
     loadLivingChannelList();
 }
 
-void LiveViewController::reloadChannelList()
-{
-    m_providerRead = false;
-    m_provider.reset();
-    m_liveDataDict.clear();
-    loadLivingChannelList();
-}
-
 void LiveViewController::loadLivingChannelList()
 {
     const std::optional<ProviderModel> chosen = provider();
@@ -431,14 +286,14 @@ void LiveViewController::loadLivingChannelList()
         if (m_currentCategoryId == kRecentCategory) {
             const auto recent = db.recentChannelsWithProvider(chosen->prov_id);
             if (recent && !recent->isEmpty())
-                m_liveDataDict.insert(kRecentCategory, *recent);
+                m_channels.insert(kRecentCategory, *recent);
         } else if (m_currentCategoryId == kFavouriteCategory) {
-            m_liveDataDict.insert(kFavouriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
+            m_channels.insert(kFavouriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
         } else {
             const auto list = fetchTagList(m_currentCategoryId, *chosen);
             if (!list)
                 return;
-            m_liveDataDict.insert(m_currentCategoryId, *list);
+            m_channels.insert(m_currentCategoryId, *list);
         }
     }
     reloadCurTable();
@@ -469,18 +324,10 @@ void LiveViewController::reloadCurTable()
         table->reloadData();
 }
 
-ChannelPtr LiveViewController::channelAtRow(int row) const
-{
-    const QList<ChannelPtr> list = currentList();
-    if (row < 0 || row >= list.size())
-        return nullptr;
-    return list.at(row);
-}
-
 int LiveViewController::numberOfRows(TableView* tableView, int section)
 {
     Q_UNUSED(section);
-    if (!tableView || tableView->tag() != kListTagBase + pageIndexOf(m_currentCategoryId))
+    if (!tableView || tableView->tag() != kListTagBase + indexOfCategory(m_currentCategoryId))
         return 0;
     return int(currentList().size());
 }
@@ -528,117 +375,34 @@ void LiveViewController::updateProgressView(ChannelItemView* row, const Channel&
     const QDateTime start = channel.curPGMTime();
     const qint64 length = channel.curPGMLength();
     const qreal rate = LiveRules::playProgressRate(start, Scheduler::instance().currentDateTime(), length);
-    if (rate >= 1.0 && !m_liveUpdatedChannels.contains(channel.cid()))
-        m_liveUpdatedChannels << channel.cid();
+    if (rate >= 1.0)
+        queueForRefresh(channel.cid());
     row->progressView()->setProgress(LiveRules::shownProgress(rate, start.isValid(), length, channel.nextPGMTime().isValid()));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Operator
-
-void LiveViewController::runOperatorFlow()
-{
-    // One question at a time: the loads of one appearance would otherwise ask twice. A chooser
-    // that ends without a choice never answers, so the next appearance asks again.
-    if (m_choosingOperator)
-        return;
-    m_choosingOperator = true;
-    QPointer<LiveViewController> self(this);
-    OperatorChooserSlot::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& chosen) {
-        if (!self)
-            return;
-        self->m_choosingOperator = false;
-        self->m_provider = chosen;
-        self->m_providerRead = true;
-        self->updateAreaChannelList();
-        if (self->m_device) {
-            self->m_device->setSource(chosen.toJsonText());
-            self->m_device->save();
-        }
-    });
-}
-
-void LiveViewController::updateAreaChannelList()
-{
-    NavigationController* navigation = navigationController();
-    CXHudView::sharedHud().showDarkLoadingView(tr8(kLoading), navigation ? navigation->view() : view());
-    ProviderHelper helper;
-    helper.provider = m_provider;
-    QPointer<LiveViewController> self(this);
-    helper.updateAreaChannel([self](bool stored) {
-        if (!stored) {
-            CXHudView::showErrorMessage(tr8(kUpdateFailed));
-            return;
-        }
-        CXHudView::showSuccessDarkMessage(tr8(kUpdated));
-        if (self) {
-            self->loadChannelList();
-            self->reloadCurrentCategoryContentDatas();
-        }
-    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Refresh
 
-bool LiveViewController::isRefreshTimerRunning() const
+void LiveViewController::areaChannelsDidDownload()
 {
-    return m_autoUpdateTimer && Scheduler::instance().isScheduled(*m_autoUpdateTimer);
+    loadChannelList();
+    reloadCurrentCategoryContentDatas();
 }
 
-void LiveViewController::startAutoUpdateTimer()
+void LiveViewController::channelsInfoDidArrive()
 {
-    if (!isRefreshTimerRunning()) {
-        QPointer<LiveViewController> self(this);
-        m_autoUpdateTimer = Scheduler::instance().every(kRefreshInterval, [self] {
-            if (self)
-                self->autoUpdate();
-        });
-    }
-    autoUpdate();
-}
-
-void LiveViewController::stopAutoUpdateTimer()
-{
-    if (m_autoUpdateTimer)
-        Scheduler::instance().cancel(*m_autoUpdateTimer);
-    m_autoUpdateTimer.reset();
-}
-
-void LiveViewController::autoUpdate()
-{
-    const std::optional<ProviderModel> chosen = provider();
-    if (!chosen)
-        return;
-    const QString ids = DBHelper::instance().outdatedChannelsWithProvider(chosen->prov_id);
-    m_liveUpdatedChannels.clear();
-    if (ids.isEmpty())
-        return;
-    QPointer<LiveViewController> self(this);
-    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, chosen->provider, [self] {
-        if (!self)
-            return;
-        self->loadChannelList();
-        self->reloadCurTable();
-    });
+    loadChannelList();
+    reloadCurTable();
 }
 
 void LiveViewController::updateScrollView(ScrollView* scrollView)
 {
     if (scrollView == m_channelContentView) {
-        const qreal width = view()->bounds().width();
-        if (width <= 0)
-            return;
-        const int page = int(std::floor(m_channelContentView->contentOffset().x() / width));
-        if (page < 0 || page >= m_categoryLiveArr.size())
-            return;
-        const qint64 category = m_categoryLiveArr.at(page).cid;
-        if (category != m_currentCategoryId)
-            selectCagegory(categoryButton(category));
+        followPage(m_channelContentView);
         return;
     }
     reloadCurTable();
-    if (!m_liveUpdatedChannels.isEmpty())
+    if (!liveUpdatedChannels().isEmpty())
         autoUpdate();
 }
 
@@ -662,44 +426,7 @@ void LiveViewController::saveRecent(const Channel& channel)
     if (!chosen)
         return;
     DBHelper::instance().saveRecentChannel(channel.cid(), chosen->prov_id, Scheduler::instance().currentDateTime());
-    m_liveDataDict.remove(kRecentCategory);
-}
-
-void LiveViewController::rcAction(Button* sender)
-{
-    const ChannelPtr channel = sender ? channelAtRow(sender->tag()) : nullptr;
-    if (!channel)
-        return;
-    const ChannelModel model = ChannelModel::initWithChannel(*channel);
-    CorvexSDK::changeChannel(unsigned(model.controlId));
-    showSwitchingStrip(model.name, model.controlId);
-}
-
-void LiveViewController::showSwitchingStrip(const QString& name, quint64 controlId)
-{
-    QString text = tr8(kSwitchingFormat);
-    text.replace(QLatin1String("%@"), name).replace(QLatin1String("%lu"), QString::number(controlId));
-    QPointer<Label> strip = new Label(QRectF(0, 0, view()->bounds().width(), kStripHeight));
-    strip->setName(QStringLiteral("switchingStrip"));
-    strip->setText(text);
-    strip->setTextAlignment(Qt::AlignCenter);
-    strip->setTextColor(Qt::white);
-    strip->setBackgroundColor(kStripColor);
-    // A notice only: the category bar under it stays usable while it shows.
-    strip->setUserInteractionEnabled(false);
-    view()->addSubview(strip);
-    Scheduler::instance().after(kStripShown, [strip] {
-        if (!strip)
-            return;
-        View::animate(kStripFade, [strip] { if (strip) strip->setAlpha(0); }, [strip](bool) {
-            if (!strip)
-                return;
-            strip->setHidden(true);
-            strip->setAlpha(1);
-            strip->removeFromSuperview();
-            strip->deleteLater();
-        });
-    });
+    m_channels.remove(kRecentCategory);
 }
 
 void LiveViewController::enterEPGViewController(Button* sender)
@@ -785,20 +512,10 @@ void LiveViewController::enterDetailsViewController(Button* sender)
     if (!channel || channel->epgId() == 0)
         return;
     saveRecent(*channel);
-    ProgrammeDetailSlot::Request request;
-    request.channel = ChannelModel::initWithChannel(*channel);
-    request.provider = provider();
-    ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
+    openProgrammeDetail(*channel);
 }
 
 void LiveViewController::home()
 {
-    TabBarController* tabs = tabBarController();
-    NavigationController* outer = tabs ? tabs->navigationController() : nullptr;
-    if (outer) {
-        outer->popViewController(true);
-        return;
-    }
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    leaveModule();
 }
