@@ -171,12 +171,14 @@ protected:
     // challenge) counted once.
     [[nodiscard]] QList<StandInRequest> newsRequests() const
     {
-        QList<StandInRequest> distinct;
+        // The first try of a session is challenged for the credential and sent again with it;
+        // only the tries that carry it were answered.
+        QList<StandInRequest> answered;
         for (const StandInRequest& request : server.requestsFor(QStringLiteral("news_list"))) {
-            if (distinct.isEmpty() || distinct.last().rawQuery != request.rawQuery)
-                distinct.append(request);
+            if (!request.header("authorization").isEmpty())
+                answered.append(request);
         }
-        return distinct;
+        return answered;
     }
     [[nodiscard]] QString queries() const
     {
