@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 
 #include "data/DBHelper.h"
+#include "data/RequestHelper.h"
+#include "engine/RemoteDevice.h"
 #include "guide/GuideInstall.h"
 #include "guide/models/ProgrammeDetailSlot.h"
 #include "guide/reservations/ReminderScheduler.h"
@@ -75,6 +77,45 @@ protected:
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;
     corvex::Scoped<RecordingDetailSlot> details;
+};
+
+// The operator and remote of the screens that list an operator's channels.
+inline constexpr qint64 kOperator = 101;
+inline const QString kDeviceId = QStringLiteral("7001");
+
+// A set-top-box remote with number and OK keys, for the screens that list an operator's channels.
+class OperatorRemoteTest : public GuideScreenTest {
+protected:
+    void SetUp() override
+    {
+        GuideScreenTest::SetUp();
+        setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+        QJsonObject keys;
+        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
+            keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
+        device = saveRemote(1, keys, kDeviceId);
+        device->setDevice_id(kDeviceId);
+        device->save();
+    }
+
+    // The operator's channel table as the stand-in serves it, stored.
+    void loadSampleTable()
+    {
+        bool done = false;
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
+            if (answer.isArray())
+                DBHelper::instance().updateChannelList(answer.array(), kOperator);
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+    void chooseOperator(const ProviderModel& provider)
+    {
+        device->setSource(provider.toJsonText());
+        device->save();
+    }
+
+    std::shared_ptr<RemoteDevice> device;
 };
 
 } // namespace corvex::test

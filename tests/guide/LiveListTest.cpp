@@ -28,10 +28,9 @@
 
 namespace {
 
+using corvex::test::kDeviceId;
+using corvex::test::kOperator;
 using corvex::test::setBeijingNow;
-
-constexpr qint64 kOperator = 101;
-const auto kDeviceId = QStringLiteral("7001");
 
 ProviderModel gehua()
 {
@@ -58,37 +57,14 @@ public:
     int asked = 0;
 };
 
-class LiveTest : public corvex::test::GuideScreenTest {
+class LiveTest : public corvex::test::OperatorRemoteTest {
 protected:
-    void SetUp() override
-    {
-        GuideScreenTest::SetUp();
-        setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
-        QJsonObject keys;
-        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
-            keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
-        device = saveRemote(1, keys, kDeviceId);
-        device->setDevice_id(kDeviceId);
-        device->save();
-    }
-
-    // The operator's channel table as the stand-in serves it, stored.
     void loadSampleTable()
     {
-        bool done = false;
-        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
-            if (answer.isArray())
-                DBHelper::instance().updateChannelList(answer.array(), kOperator);
-            done = true;
-        });
-        ASSERT_TRUE(corvex::test::waitUntil([&] { return done; }));
+        OperatorRemoteTest::loadSampleTable();
         ASSERT_TRUE(DBHelper::instance().didAreaChannelUpdate(kOperator));
     }
-    void chooseOperator()
-    {
-        device->setSource(gehua().toJsonText());
-        device->save();
-    }
+    void chooseOperator() { OperatorRemoteTest::chooseOperator(gehua()); }
     LiveViewController* show()
     {
         page = new LiveViewController(device);
@@ -123,7 +99,6 @@ protected:
         settle();
     }
 
-    std::shared_ptr<RemoteDevice> device;
     LiveViewController* page = nullptr;
     NavigationController* navigation = nullptr;
 };

@@ -23,10 +23,10 @@
 
 namespace {
 
+using corvex::test::kDeviceId;
+using corvex::test::kOperator;
 using corvex::test::setBeijingNow;
 
-constexpr qint64 kOperator = 101;
-const auto kDeviceId = QStringLiteral("7001");
 
 ProviderModel gehua()
 {
@@ -40,35 +40,9 @@ ProviderModel gehua()
     return provider;
 }
 
-class GridTest : public corvex::test::GuideScreenTest {
+class GridTest : public corvex::test::OperatorRemoteTest {
 protected:
-    void SetUp() override
-    {
-        GuideScreenTest::SetUp();
-        setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
-        QJsonObject keys;
-        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
-            keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
-        device = saveRemote(1, keys, kDeviceId);
-        device->setDevice_id(kDeviceId);
-        device->save();
-    }
-
-    void loadSampleTable()
-    {
-        bool done = false;
-        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
-            if (answer.isArray())
-                DBHelper::instance().updateChannelList(answer.array(), kOperator);
-            done = true;
-        });
-        ASSERT_TRUE(corvex::test::waitUntil([&] { return done; }));
-    }
-    void chooseOperator()
-    {
-        device->setSource(gehua().toJsonText());
-        device->save();
-    }
+    void chooseOperator() { OperatorRemoteTest::chooseOperator(gehua()); }
     PGMViewController* show()
     {
         page = new PGMViewController(device);
@@ -108,7 +82,6 @@ protected:
         return names;
     }
 
-    std::shared_ptr<RemoteDevice> device;
     PGMViewController* page = nullptr;
     NavigationController* navigation = nullptr;
 };
