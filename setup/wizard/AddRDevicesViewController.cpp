@@ -30,13 +30,11 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kTestNormal(255, 255, 255, 38); // white at 15 %
 const QColor kTestHighlighted = QColor::fromRgbF(0.12156862765550613, 0.686274528503418, 0.9372549057006836);
 const QColor kContactColor = QColor::fromRgbF(0.2265625, 0.2265625, 0.2265625);
 const QColor kDimmedWhite(255, 255, 255, 178);
 const QColor kAnswerBorder(255, 255, 255, 84);
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kArrowImage = "btn_arrow_next";
 constexpr auto kLoading = "正在加载";
 constexpr auto kUnknown = "未知";
@@ -184,12 +182,7 @@ void AddRDevicesViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    m_background = new ImageView();
-    m_background->setName(QStringLiteral("backgroundView"));
-    m_background->setContentMode(ContentMode::ScaleAspectFill);
-    m_background->setImage(named(kBackgroundImage));
-    view()->addSubview(m_background);
+    m_background = WizardStepConventions::addBackdrop(view());
     buildHeader();
     buildContainer();
     buildTestArea();

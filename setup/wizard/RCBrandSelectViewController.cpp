@@ -23,9 +23,7 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kHeaderRowColor(0, 255, 254);
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
@@ -61,12 +59,7 @@ void RCBrandSelectViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    auto* background = new ImageView();
-    background->setName(QStringLiteral("backgroundView"));
-    background->setContentMode(ContentMode::ScaleAspectFill);
-    background->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
-    view()->addSubview(background);
+    WizardStepConventions::addBackdrop(view());
 
     m_tableView = new TableView();
     m_tableView->setName(QStringLiteral("tableView"));

@@ -22,10 +22,8 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kButtonBorder(255, 255, 255, 84); // white at 33 %
 const QColor kNextColor = QColor::fromRgbF(0.12156862765550613, 0.686274528503418, 0.9372549057006836);
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kPictureImage = "img_connect_accessory";
 constexpr auto kShopTitle = "购买岚拓控键";
 constexpr auto kNextTitle = "下一步";
@@ -98,12 +96,7 @@ void RCConnectSettingViewController::loadView()
     BaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    m_background = new ImageView();
-    m_background->setName(QStringLiteral("backgroundView"));
-    m_background->setContentMode(ContentMode::ScaleAspectFill);
-    m_background->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
-    view()->addSubview(m_background);
+    m_background = WizardStepConventions::addBackdrop(view());
     m_scrollView = new ScrollView();
     m_scrollView->setName(QStringLiteral("scrollView"));
     view()->addSubview(m_scrollView);

@@ -27,10 +27,8 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kHighlightColor(31, 175, 239);
 const QColor kDimmedWhite(255, 255, 255, 128); // white at 50 %
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
@@ -113,12 +111,7 @@ void RCDeviceSelectViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    auto* background = new ImageView();
-    background->setName(QStringLiteral("backgroundView"));
-    background->setContentMode(ContentMode::ScaleAspectFill);
-    background->setImage(named(kBackgroundImage));
-    view()->addSubview(background);
+    WizardStepConventions::addBackdrop(view());
     buildContent();
     buildExitButton();
 }

@@ -21,12 +21,10 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kLineColor(255, 255, 255, 26);     // white at 10 %
 const QColor kSelectedColor(255, 255, 255, 51); // white at 20 %
 const QColor kButtonBorder(255, 255, 255, 84);  // white at 33 %
 const QColor kNextColor(31, 175, 239);
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kShopTitle = "去购买";
 constexpr auto kNextTitle = "下一步";
 constexpr qreal kSideMargin = 20;
@@ -89,12 +87,7 @@ void RDRemoteTypesController::loadView()
     BaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    m_background = new ImageView();
-    m_background->setName(QStringLiteral("backgroundView"));
-    m_background->setContentMode(ContentMode::ScaleAspectFill);
-    m_background->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
-    view()->addSubview(m_background);
+    m_background = WizardStepConventions::addBackdrop(view());
     buildGrid();
     buildDescription();
     buildButtons();

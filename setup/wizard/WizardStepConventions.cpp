@@ -19,8 +19,12 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
+#include "platform/image/ImageNamed.h"
 
 namespace {
+
+const QColor kBackdropColor(31, 73, 125);
+constexpr auto kBackdropImage = "rDBg@3x.png";
 
 const QColor kBarOverlay(255, 255, 255, 26); // white at 10 %
 const QColor kHelpBorder(255, 255, 255, 84); // white at 33 %
@@ -175,4 +179,15 @@ void WizardStepConventions::helpAction() const
 {
     if (!m_helpPage.isEmpty())
         pushBrowser(helpPageUrl(m_helpPage));
+}
+
+ImageView* WizardStepConventions::addBackdrop(View* view)
+{
+    view->setBackgroundColor(kBackdropColor);
+    auto* backdrop = new ImageView();
+    backdrop->setName(QStringLiteral("backgroundView"));
+    backdrop->setContentMode(ContentMode::ScaleAspectFill);
+    backdrop->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackdropImage))));
+    view->addSubview(backdrop);
+    return backdrop;
 }
