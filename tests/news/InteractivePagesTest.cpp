@@ -138,6 +138,7 @@ TEST_F(InteractivePagesTest, QuizScreenOfASectionLoadsItsDefaultPage)
     EXPECT_DOUBLE_EQ(screen->interactionView()->frame().bottom(), screen->view()->bounds().height());
     EXPECT_DOUBLE_EQ(screen->interactionView()->frame().width(), screen->view()->bounds().width());
     EXPECT_TRUE(lastLoad(screen->interactionView()).contains(QStringLiteral("mod=interact&code=lgm&uid=U7&client=iOS&l_id=12&")));
+    corvex::test::grabPng(window(), QStringLiteral("InteractionShowViewController"));
 
     // Leaving drops the page view; coming back builds and loads a new one.
     navigation->pushViewController(new ViewController, false);

@@ -220,6 +220,7 @@ TEST_F(ProgramWeiboTest, AThumbnailOpensTheViewerWithTheFirstFullSizePicture)
     EXPECT_EQ(viewer->imageView()->imageUrl().path(), QStringLiteral("/static/news/30101.png"));
     // 320 x 240 across 375 points: 281.25 high, centred on the 667-point screen.
     EXPECT_EQ(viewer->imageView()->frame(), QRectF(0, (667 - 281.25) / 2, 375, 281.25));
+    corvex::test::grabPng(window(), QStringLiteral("MediaImagesViewController"));
     viewer->back();
     advance(1.0);
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr);
