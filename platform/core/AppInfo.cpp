@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include "CorvexPaths.h"
+
 namespace {
 
 constexpr auto kDefaultBundleIdentifier = "com.corvex.tv";

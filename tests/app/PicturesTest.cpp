@@ -36,6 +36,8 @@
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include "CorvexPaths.h"
+
 namespace {
 
 using corvex::test::advance;

@@ -30,6 +30,8 @@
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/support/RecordingAudioOutput.h"
 
+#include "CorvexPaths.h"
+
 namespace {
 
 using corvex::test::advance;

@@ -9,6 +9,8 @@
 #include "platform/ui/CaptureSession.h"
 #include "tests/support/TestSupport.h"
 
+#include "CorvexPaths.h"
+
 using corvex::test::advance;
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/RtfReader.h"
 
+#include "CorvexPaths.h"
+
 namespace {
 
 struct RtfCase {
