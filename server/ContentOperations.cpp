@@ -93,18 +93,38 @@ QByteArray readSample(const StandInServer& server, const QString& c)
     return file.readAll().replace(kBaseUrlPlaceholder, server.baseUrl().toUtf8());
 }
 
+// The items of page `pn` (from 1; 0 counts as 1) of `ps` items.
+QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
+{
+    const qsizetype page = std::max(1, request.queryValue(QStringLiteral("pn")).toInt());
+    const qsizetype size = std::max(1, request.queryValue(QStringLiteral("ps")).toInt());
+    QJsonArray slice;
+    for (qsizetype i = (page - 1) * size; i < std::min(items.size(), page * size); ++i)
+        slice.append(items.at(i));
+    return slice;
+}
+
 // A programme's news by category ("sign"), page by page ("pn" from 0 or 1, both the first page;
 // "ps" a page). The long category pages through kLongCategorySize items made from the sample's
-// items, with their own ids; any other category has the sample's items on its first page only.
+// items, with their own ids; the topics category has the sample's items and its own topic items;
+// any other category has the sample's items on its first page only.
 StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
 {
     constexpr int kLongCategory = 2;
+    constexpr int kTopicCategory = 3;
     constexpr int kLongCategorySize = 23;
     constexpr int kLongCategoryFirstId = 31001;
+    const auto topicItemsKey = QStringLiteral("topicCategory");
     QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object();
     const QJsonArray sample = answer.value(QStringLiteral("result")).toArray();
+    const QJsonArray topicItems = answer.take(topicItemsKey).toArray();
+    const int category = request.queryValue(QStringLiteral("sign")).toInt();
     QJsonArray items;
-    if (request.queryValue(QStringLiteral("sign")).toInt() == kLongCategory && !sample.isEmpty()) {
+    if (category == kTopicCategory) {
+        items = sample;
+        for (const QJsonValue& item : topicItems)
+            items.append(item);
+    } else if (category == kLongCategory && !sample.isEmpty()) {
         for (int i = 0; i < kLongCategorySize; ++i) {
             QJsonObject item = sample.at(i % sample.size()).toObject();
             item.insert(QStringLiteral("id"), kLongCategoryFirstId + i);
@@ -114,13 +134,18 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
     } else {
         items = sample;
     }
-    const qsizetype page = std::max(1, request.queryValue(QStringLiteral("pn")).toInt());
-    const qsizetype size = std::max(1, request.queryValue(QStringLiteral("ps")).toInt());
-    QJsonArray slice;
-    for (qsizetype i = (page - 1) * size; i < std::min(items.size(), page * size); ++i)
-        slice.append(items.at(i));
-    answer.insert(QStringLiteral("result"), slice);
+    answer.insert(QStringLiteral("result"), pageOf(items, request));
     return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// A news topic ("id") page by page ("pn" from 1, "ps" a page): its banner and share link with
+// the page's items. A topic the sample does not hold has neither and no items.
+StandInResponse newsTopics(const StandInServer& server, const StandInRequest& request)
+{
+    const QJsonObject topics = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_topics"))).object();
+    QJsonObject topic = topics.value(request.queryValue(QStringLiteral("id"))).toObject();
+    topic.insert(QStringLiteral("result"), pageOf(topic.value(QStringLiteral("result")).toArray(), request));
+    return StandInResponse::json(QJsonDocument(topic).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -214,16 +239,13 @@ void ContentOperations::install(StandInServer& server)
     server.setOperation(QStringLiteral("news_list"), [&server](const StandInRequest& request) {
         return newsList(server, request);
     });
+    server.setOperation(QStringLiteral("news_topics"), [&server](const StandInRequest& request) {
+        return newsTopics(server, request);
+    });
     server.setOperation(QStringLiteral("pgm_weibo"), [&server](const StandInRequest& request) {
         // The programme's posts page by page ("pn" from 1, "ps" a page).
         QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("pgm_weibo"))).object();
-        const QJsonArray posts = answer.value(QStringLiteral("weibo_list")).toArray();
-        const qsizetype page = std::max(1, request.queryValue(QStringLiteral("pn")).toInt());
-        const qsizetype size = std::max(1, request.queryValue(QStringLiteral("ps")).toInt());
-        QJsonArray slice;
-        for (qsizetype i = (page - 1) * size; i < std::min(posts.size(), page * size); ++i)
-            slice.append(posts.at(i));
-        answer.insert(QStringLiteral("weibo_list"), slice);
+        answer.insert(QStringLiteral("weibo_list"), pageOf(answer.value(QStringLiteral("weibo_list")).toArray(), request));
         return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
     GuideOperations::install(server);
