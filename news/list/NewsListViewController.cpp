@@ -10,11 +10,11 @@
 #include "app/ArrayDataSource.h"
 #include "app/HudView.h"
 #include "data/RequestHelper.h"
-#include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
 #include "news/list/NewsListTableViewCell.h"
+#include "news/list/NewsTopicViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
@@ -394,8 +394,7 @@ void NewsListViewController::openNews(const NewsModel& news)
     ViewController* screen = nullptr;
     switch (routeFor(news)) {
     case Route::Topic:
-        // The topic page is not built yet: it says which topic would open.
-        screen = new CXPlaceholderViewController(news.title);
+        screen = new NewsTopicViewController(news);
         break;
     case Route::Gallery:
         screen = new LumoPhotoScrollViewController(news.newsId);
