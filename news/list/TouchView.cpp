@@ -121,6 +121,14 @@ Release releaseFor(const QPointF& touch, const QPointF& start, qsizetype subscri
 
 using OrderGrid::Section;
 
+namespace {
+
+// A cell caught during an animation reaches the finger within one frame; a new animation is
+// what replaces the old one (a zero-length one would be a plain change that the old overrides).
+constexpr double kCatchUpDuration = 1.0 / 60;
+
+} // namespace
+
 TouchView::TouchView(const NewsCategory& category, Fixing fixing, std::shared_ptr<OrderCells> cells)
     : m_category(category)
     , m_fixing(fixing)
@@ -171,7 +179,7 @@ void TouchView::touchesMoved(const QPointF& point)
     const QRectF followed(touch - m_start, frame().size());
     // A cell caught on its way to a slot leaves that animation and follows the finger.
     if (isAnimating())
-        View::animate(0, [this, followed] { setFrame(followed); });
+        View::animate(kCatchUpDuration, [this, followed] { setFrame(followed); });
     else
         setFrame(followed);
     const QPointF centre = OrderGrid::cellCentre(touch, m_start);

@@ -25,8 +25,6 @@ constexpr int kColumns = 5;
 constexpr qreal kLeft = 25;
 constexpr qreal kTop = 60;
 constexpr qreal kRight = kLeft + kColumns * kCellWidth;
-// The "更多频道" title sits this far above the first row of its section.
-constexpr qreal kMoreTitleRise = 18;
 
 // The row offset of the more section: the subscribed rows plus one (1 for none).
 [[nodiscard]] int array2StartY(qsizetype subscribedCount);

@@ -369,6 +369,26 @@ TEST_F(OrderEditorTest, DraggingWithinTheSubscribedSectionReorders)
     expectLaidOut(editor);
 }
 
+TEST_F(OrderEditorTest, ACellCaughtOnItsWayFollowsTheFingerNotItsOldAnimation)
+{
+    OrderViewController* editor = showEditor(8, 2);
+    TouchView* cell = editor->subscribedCells().last();
+    ASSERT_TRUE(driver().tap(cell)); // on its way from (133, 100) to the more section's (133, 180)
+    advance(0.15);
+    const QPoint drawn = cell->geometry().topLeft();
+    ASSERT_GT(drawn.y(), 100);
+    ASSERT_LT(drawn.y(), 180);
+    press(QPointF(drawn) + QPointF(27, 20));
+    moveTo({214, 80});
+    advance(0.4);
+    EXPECT_EQ(cell->geometry().topLeft(), QPoint(187, 60)) << "the finger holds it over the fourth slot";
+    EXPECT_EQ(editor->subscribedCells().indexOf(cell), 3);
+    release({214, 80});
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(namesOf(editor->moreCells()), kHiddenNames.mid(0, 2));
+    expectLaidOut(editor);
+}
+
 struct PutBackCase {
     const char* name;
     int index;
