@@ -389,6 +389,21 @@ TEST_F(OrderEditorTest, ACellCaughtOnItsWayFollowsTheFingerNotItsOldAnimation)
     expectLaidOut(editor);
 }
 
+TEST_F(OrderEditorTest, ADragTakenOverByAGesturePutsTheCellBack)
+{
+    OrderViewController* editor = showEditor(8, 2);
+    TouchView* cell = editor->subscribedCells()[6];
+    press(cell->frame().topLeft() + QPointF(27, 20));
+    moveTo({100, 200});
+    ASSERT_EQ(cell->section(), Section::More);
+    cell->cancelTouches();
+    release({100, 200});
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(namesOf(editor->subscribedCells()), kNames.mid(0, 8));
+    EXPECT_EQ(namesOf(editor->moreCells()), kHiddenNames.mid(0, 2));
+    expectLaidOut(editor);
+}
+
 struct PutBackCase {
     const char* name;
     int index;
