@@ -9,14 +9,17 @@
 #include "app/AppConfigure.h"
 #include "app/ArrayDataSource.h"
 #include "app/HudView.h"
+#include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "news/list/NewsTopicViewController.h"
+#include "news/list/OrderViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -48,6 +51,7 @@ constexpr auto kLoadingText = "加载中...";
 constexpr auto kPlaceholder = "default_header";
 constexpr auto kDot = "icon_pager_dot";
 constexpr auto kDotHighlighted = "icon_pager_dot_hl";
+const QColor kEditorBackground(239, 239, 239);
 
 } // namespace
 
@@ -97,6 +101,13 @@ void NewsListViewController::loadView()
     m_cateScrollView->setName(QStringLiteral("cateScrollView"));
     m_cateScrollView->setShowsHorizontalScrollIndicator(false);
     root->addSubview(m_cateScrollView);
+    // Over the bar's right end, where a selected button is never scrolled to.
+    m_cateConfigButton = new Button(QRectF(screen.width() - kBarRightReserve, 0, kBarRightReserve, kBarHeight));
+    m_cateConfigButton->setName(QStringLiteral("cateConfigButton"));
+    m_cateConfigButton->setBackgroundColor(Qt::white);
+    m_cateConfigButton->setImage(ImageView::imageNamed(QString::fromLatin1(kCateConfigImage)));
+    m_cateConfigButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { openCateConfigView(); });
+    root->addSubview(m_cateConfigButton);
     m_mainContentView = new ScrollView(QRectF(0, kBarHeight, screen.width(), screen.height() - kBarHeight));
     m_mainContentView->setName(QStringLiteral("mainContentView"));
     m_mainContentView->setPagingEnabled(true);
@@ -404,6 +415,43 @@ void NewsListViewController::openNews(const NewsModel& news)
         break;
     }
     navigation->pushViewController(screen, true);
+}
+
+void NewsListViewController::openCateConfigView()
+{
+    if (m_categories.isEmpty() || orderViewController())
+        return;
+    QList<NewsCategory> hidden;
+    for (const ManagedObjectPtr& row : DBHelper::instance().loadHideNewsCatesInSection(qint64(m_pid))) {
+        NewsCategory category;
+        category.cname = row->stringValue(QStringLiteral("name"));
+        category.sid = row->integerValue(QStringLiteral("sid"));
+        category.display = row->boolValue(QStringLiteral("display"));
+        category.order = row->integerValue(QStringLiteral("order"));
+        hidden.append(category);
+    }
+    auto* editor = new OrderViewController(m_categories, hidden);
+    editor->setDisableCates(m_categories.mid(0, kFixedCategories));
+    View* root = view();
+    const QRectF bounds = root->bounds();
+    View* editorView = editor->view();
+    editorView->setFrame(bounds.translated(0, -bounds.height()));
+    editorView->setBackgroundColor(kEditorBackground);
+    root->addSubview(editorView);
+    addChildViewController(editor);
+    editor->didMoveToParentViewController(this);
+    m_orderViewController = editor;
+    if (isVisible()) {
+        editor->beginAppearanceTransition(true, true);
+        editor->endAppearanceTransition();
+    }
+    View::animate(kEditorSlideDuration, [editorView, bounds] { editorView->setFrame(bounds); });
+}
+
+OrderViewController* NewsListViewController::orderViewController() const
+{
+    return m_orderViewController && m_orderViewController->parentViewController() == this ? m_orderViewController.data()
+                                                                                              : nullptr;
 }
 
 std::optional<qreal> NewsListViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)

@@ -18,6 +18,7 @@ class ArrayDataSource;
 class Button;
 class HotsHeaderView;
 class LoadMoreFooter;
+class OrderViewController;
 class RefreshHeader;
 class ScrollView;
 class View;
@@ -26,7 +27,8 @@ class View;
 // page per category, side by side. A news category's page is a table whose header turns through
 // the first five items and whose rows are the others; pulling it down reloads page 1, reaching
 // its end loads the next page. A tap on a picture or a row opens the topic, the gallery or the
-// article. The screen starts on the second category; with one category it waits for a tap.
+// article. The screen starts on the second category; with one category it waits for a tap. The
+// button at the right end of the bar slides the subscription editor down over the screen.
 class NewsListViewController final : public BaseViewController, private TableViewDelegate {
     Q_OBJECT
 
@@ -39,6 +41,10 @@ public:
     static constexpr qreal kHeaderHeight = 180;
     static constexpr int kCarouselCount = 5;
     static constexpr auto kCellIdentifier = "NewsListTableViewCellIdentifier";
+    static constexpr auto kCateConfigImage = "btn_cate_config";
+    static constexpr double kEditorSlideDuration = 0.5;
+    // The categories the editor keeps in front.
+    static constexpr int kFixedCategories = 2;
 
     // Where an item opens.
     enum class Route { Topic, Gallery, Article };
@@ -63,6 +69,8 @@ public:
     void loadMoreCurrent();
     // Opens an item of the current list.
     void openNews(const NewsModel& news);
+    // Slides the subscription editor down over the screen (with at least one category).
+    void openCateConfigView();
 
     [[nodiscard]] quint64 pid() const { return m_pid; }
     [[nodiscard]] const QList<NewsCategory>& categories() const { return m_categories; }
@@ -76,6 +84,9 @@ public:
     [[nodiscard]] LoadMoreFooter* footerAt(int index) const;
     [[nodiscard]] ScrollView* cateScrollView() const { return m_cateScrollView; }
     [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
+    [[nodiscard]] Button* cateConfigButton() const { return m_cateConfigButton; }
+    // The open subscription editor, or null.
+    [[nodiscard]] OrderViewController* orderViewController() const;
 
 private:
     struct Page {
@@ -108,5 +119,7 @@ private:
     QPointer<Button> m_selectedButton;
     ScrollView* m_cateScrollView = nullptr;
     ScrollView* m_mainContentView = nullptr;
+    Button* m_cateConfigButton = nullptr;
+    QPointer<OrderViewController> m_orderViewController;
     bool m_swiping = false;
 };

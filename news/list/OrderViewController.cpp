@@ -1,0 +1,156 @@
+#include "news/list/OrderViewController.h"
+
+#include "news/list/OrderCells.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+const QColor kTitleColor(187, 1, 1);
+// The platform's plain grey.
+const QColor kMoreTitleColor(128, 128, 128);
+constexpr auto kTitle = "我的订阅";
+constexpr auto kMoreTitle = "更多频道";
+constexpr qreal kTitleX = 110;
+constexpr qreal kTitleY = 25;
+constexpr qreal kTitleWidth = 100;
+constexpr qreal kTitleHeight = 40;
+constexpr qreal kTitleFontSize = 23;
+constexpr qreal kMoreTitleHeight = 20;
+constexpr qreal kMoreTitleFontSize = 16;
+
+bool sameCategory(const NewsCategory& a, const NewsCategory& b)
+{
+    return a.cid == b.cid && a.cname == b.cname;
+}
+
+} // namespace
+
+using OrderGrid::Section;
+
+OrderViewController::OrderViewController(const QList<NewsCategory>& categories,
+                                         const QList<NewsCategory>& hiddenCategories, QObject* parent)
+    : ViewController(parent)
+    , m_categories(categories)
+    , m_hiddenCategories(hiddenCategories)
+    , m_cells(std::make_shared<OrderCells>())
+{
+}
+
+OrderViewController::~OrderViewController() = default;
+
+void OrderViewController::setDisableCates(const QList<NewsCategory>& categories)
+{
+    m_disableCates = categories;
+}
+
+void OrderViewController::loadView()
+{
+    auto* root = new View(QRectF(QPointF(0, 0), AppInfo::instance().screenSize()));
+    root->setName(QStringLiteral("orderView"));
+    setView(root);
+}
+
+void OrderViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    buildTitles();
+    buildCells();
+}
+
+void OrderViewController::buildTitles()
+{
+    m_titleLabel = new Label(QRectF(kTitleX, kTitleY, kTitleWidth, kTitleHeight));
+    m_titleLabel->setName(QStringLiteral("titleLabel"));
+    m_titleLabel->setFont(systemFont(kTitleFontSize));
+    m_titleLabel->setTextAlignment(Qt::AlignCenter);
+    m_titleLabel->setTextColor(kTitleColor);
+    m_titleLabel->setText(QString::fromUtf8(kTitle));
+    view()->addSubview(m_titleLabel);
+
+    const int s = OrderGrid::array2StartY(m_categories.size());
+    m_titleLabel2 = new Label(QRectF(kTitleX, OrderGrid::moreTitleY(s), kTitleWidth, kMoreTitleHeight));
+    m_titleLabel2->setName(QStringLiteral("titleLabel2"));
+    m_titleLabel2->setFont(systemFont(kMoreTitleFontSize));
+    m_titleLabel2->setTextAlignment(Qt::AlignCenter);
+    m_titleLabel2->setTextColor(kMoreTitleColor);
+    m_titleLabel2->setText(QString::fromUtf8(kMoreTitle));
+    view()->addSubview(m_titleLabel2);
+    m_cells->setMoreTitle(m_titleLabel2);
+}
+
+// Only the programme's own categories can be fixed: a hidden category is never one of them.
+TouchView::Fixing OrderViewController::fixingOf(const NewsCategory& category) const
+{
+    for (const NewsCategory& fixed : m_disableCates) {
+        if (sameCategory(fixed, category))
+            return TouchView::Fixing::Fixed;
+    }
+    return TouchView::Fixing::Movable;
+}
+
+void OrderViewController::buildCells()
+{
+    const auto add = [this](const NewsCategory& category, TouchView::Fixing fixing, Section section) {
+        auto* cell = new TouchView(category, fixing, m_cells);
+        cell->setName(QStringLiteral("cell%1").arg(category.cid));
+        m_cells->append(cell, section);
+        view()->addSubview(cell);
+    };
+    for (const NewsCategory& category : std::as_const(m_categories))
+        add(category, fixingOf(category), Section::Subscribed);
+    for (const NewsCategory& category : std::as_const(m_hiddenCategories))
+        add(category, TouchView::Fixing::Movable, Section::More);
+    m_cells->place();
+}
+
+void OrderViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    const QRectF bounds = view()->bounds();
+    if (!m_backButton) {
+        m_backButton = new Button(QRectF());
+        m_backButton->setName(QStringLiteral("backButton"));
+        m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackImage)));
+        m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackSelectedImage)), ControlState::Highlighted);
+        m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { close(); });
+        view()->addSubview(m_backButton);
+    }
+    m_backButton->setFrame(
+        QRectF(bounds.width() - kButtonWidth, bounds.height() - kButtonHeight, kButtonWidth, kButtonHeight));
+}
+
+void OrderViewController::close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    const QRectF frame = view()->frame();
+    QPointer<OrderViewController> self(this);
+    View::animate(kCloseDuration, [this, frame] { view()->setFrame(frame.translated(0, -frame.height())); },
+                  [self](bool) {
+                      if (!self)
+                          return;
+                      self->view()->removeFromSuperview();
+                      self->removeFromParentViewController();
+                      ViewController::releaseLater(self);
+                  });
+}
+
+int OrderViewController::array2StartY() const
+{
+    return m_cells->array2StartY();
+}
+
+QList<TouchView*> OrderViewController::subscribedCells() const
+{
+    return m_cells->list(Section::Subscribed);
+}
+
+QList<TouchView*> OrderViewController::moreCells() const
+{
+    return m_cells->list(Section::More);
+}
