@@ -8,6 +8,7 @@
 
 #include "app/AppConfigure.h"
 #include "app/ArrayDataSource.h"
+#include "app/CXBaseViewController.h"
 #include "app/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -119,7 +120,9 @@ void NewsListViewController::loadView()
 void NewsListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    needLineView();
+    // The page has no top bar of its own (the detail's bar is above it): the separator goes under
+    // the category bar rather than at the usual top-bar height, where it crossed the carousel.
+    CXBaseViewController::addLineView(view(), kBarHeight - 1);
     if (m_categories.isEmpty())
         return;
     buildCategoryBar();
