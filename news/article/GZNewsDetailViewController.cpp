@@ -208,17 +208,13 @@ void GZNewsDetailViewController::viewDidLoad()
 void GZNewsDetailViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (NavigationController* navigation = navigationController()) {
-        m_barWasHidden = navigation->isNavigationBarHidden();
-        navigation->setNavigationBarHidden(true, animated);
-    }
+    m_barHider.hide(this, animated);
 }
 
 void GZNewsDetailViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(m_barWasHidden, animated);
+    m_barHider.restore(this, animated);
 }
 
 void GZNewsDetailViewController::viewDidAppear(bool animated)

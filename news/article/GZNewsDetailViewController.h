@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/BaseViewController.h"
+#include "app/NavigationBarHider.h"
 #include "data/records/NewsModel.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -113,5 +114,5 @@ private:
     qreal m_activityMadeHeight = 0;
     bool m_isContentHeightCalc = false;
     bool m_bodyLoaded = false;
-    bool m_barWasHidden = false;
+    NavigationBarHider m_barHider;
 };

@@ -153,10 +153,7 @@ void LumoPhotoScrollViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     setNeedsStatusBarAppearanceUpdate();
     // Full screen: the stack's bar is hidden while the gallery is on top.
-    if (NavigationController* navigation = navigationController()) {
-        m_barWasHidden = navigation->isNavigationBarHidden();
-        navigation->setNavigationBarHidden(true, animated);
-    }
+    m_barHider.hide(this, animated);
     if (m_newsId == 0)
         initScrollView();
 }
@@ -164,8 +161,7 @@ void LumoPhotoScrollViewController::viewWillAppear(bool animated)
 void LumoPhotoScrollViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(m_barWasHidden, animated);
+    m_barHider.restore(this, animated);
 }
 
 void LumoPhotoScrollViewController::requestPhotos()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "app/NavigationBarHider.h"
 #include "data/records/NewsModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -87,5 +88,5 @@ private:
     TextView* m_captionView = nullptr;
     Button* m_saveButton = nullptr;
     Button* m_shareButton = nullptr;
-    bool m_barWasHidden = false;
+    NavigationBarHider m_barHider;
 };

@@ -108,17 +108,13 @@ void NewsTopicViewController::buildTopBar()
 void NewsTopicViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    if (NavigationController* navigation = navigationController()) {
-        m_barWasHidden = navigation->isNavigationBarHidden();
-        navigation->setNavigationBarHidden(true, animated);
-    }
+    m_barHider.hide(this, animated);
 }
 
 void NewsTopicViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(m_barWasHidden, animated);
+    m_barHider.restore(this, animated);
 }
 
 void NewsTopicViewController::viewDidAppear(bool animated)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "app/BaseViewController.h"
+#include "app/NavigationBarHider.h"
 #include "data/records/NewsModel.h"
 #include "data/records/TopicListModel.h"
 #include "platform/ui/TableView.h"
@@ -101,5 +102,5 @@ private:
     QPointer<LoadMoreFooter> m_loadMoreFooter;
     Button* m_shareButton = nullptr;
     QString m_headerUrl;
-    bool m_barWasHidden = false;
+    NavigationBarHider m_barHider;
 };
