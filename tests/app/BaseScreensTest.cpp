@@ -6,6 +6,7 @@
 #include "app/NavigationBarFixedHeight.h"
 #include "app/PanNavigationController.h"
 #include "app/CXBaseViewController.h"
+#include "app/NavigationBarHider.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -119,6 +120,44 @@ TEST_F(BaseScreensTest, TopViewOnAnUntitledPageShowsAnEmptyTitle)
     page->needTopView();
     EXPECT_TRUE(page->baseTitleLabel()->text().isEmpty());
 }
+
+// A full page with its own top bar.
+class BarlessPage : public BaseViewController {
+public:
+    void viewWillAppear(bool animated) override
+    {
+        BaseViewController::viewWillAppear(animated);
+        m_hider.hide(this, animated);
+    }
+    void viewWillDisappear(bool animated) override
+    {
+        BaseViewController::viewWillDisappear(animated);
+        m_hider.restore(this, animated);
+    }
+
+private:
+    NavigationBarHider m_hider;
+};
+
+class BarHiding : public corvex::test::ScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BarHiding, FullPageHidesTheStackBarAndGivesBackTheStateItFound)
+{
+    const bool hiddenBefore = GetParam();
+    auto* root = new BaseViewController();
+    auto* nav = new NavigationController(root);
+    nav->setNavigationBarHidden(hiddenBefore);
+    window()->setRootViewController(nav);
+    nav->pushViewController(new BarlessPage(), false);
+    advance(1);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    advance(1);
+    EXPECT_EQ(nav->isNavigationBarHidden(), hiddenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(BaseScreens, BarHiding, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HiddenBefore" : "ShownBefore"; });
 
 TEST_F(BaseScreensTest, BaseBackOutsideAStackAndOnTheRootChangesNothing)
 {
