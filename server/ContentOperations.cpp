@@ -95,16 +95,20 @@ QByteArray readSample(const StandInServer& server, const QString& c)
 
 // A programme's news by category ("sign"), page by page ("pn" from 0 or 1, both the first page;
 // "ps" a page). The long category pages through kLongCategorySize items made from the sample's
-// items, with their own ids; any other category has the sample's items on its first page only.
+// items, with their own ids; a news-video category (negative id) has the sample videos, which
+// play the stand-in's test-pattern video; any other category has the sample's items on its
+// first page only.
 StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
 {
     constexpr int kLongCategory = 2;
     constexpr int kLongCategorySize = 23;
     constexpr int kLongCategoryFirstId = 31001;
-    QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object();
+    const int category = request.queryValue(QStringLiteral("sign")).toInt();
+    QJsonObject answer = QJsonDocument::fromJson(
+        readSample(server, category < 0 ? QStringLiteral("news_videos") : QStringLiteral("news_list"))).object();
     const QJsonArray sample = answer.value(QStringLiteral("result")).toArray();
     QJsonArray items;
-    if (request.queryValue(QStringLiteral("sign")).toInt() == kLongCategory && !sample.isEmpty()) {
+    if (category == kLongCategory && !sample.isEmpty()) {
         for (int i = 0; i < kLongCategorySize; ++i) {
             QJsonObject item = sample.at(i % sample.size()).toObject();
             item.insert(QStringLiteral("id"), kLongCategoryFirstId + i);
