@@ -184,3 +184,8 @@ int QtMoviePlayer::loadState() const
         return 1;
     }
 }
+
+bool QtMoviePlayer::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
+}

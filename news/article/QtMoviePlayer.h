@@ -33,6 +33,7 @@ public:
     [[nodiscard]] ScalingMode scalingMode() const override { return m_scaling; }
     void setScalingMode(ScalingMode mode) override;
     [[nodiscard]] int loadState() const override;
+    [[nodiscard]] bool isPlaying() const;
 
 private:
     QMediaPlayer* m_player = nullptr;
