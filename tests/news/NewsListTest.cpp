@@ -371,6 +371,29 @@ TEST_F(NewsListScreenTest, TheNewsVideosGetTheirListAndStopOnALoadedCategory)
     EXPECT_FALSE(player->playing);
 }
 
+TEST_F(NewsListScreenTest, VideoCategoriesShareOnePageThatMovesToTheShownOne)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(-1, 0, {41, 43});
+    setPage(-2, 0, {51, 52, 53});
+    NewsListViewController* screen = showList(
+        categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}, {-2, QStringLiteral("短片")}}), 1);
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(screen->findChildren<LivePlayViewController*>().size(), 1);
+    const qreal width = screen->mainContentView()->bounds().width();
+
+    screen->selectCategoryWithTag(4);
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 2; }));
+    EXPECT_EQ(page->view()->frame().x(), 3 * width);
+    EXPECT_EQ(page->liveItems().first().newsId, 52u);
+
+    screen->selectCategoryWithTag(3);
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 1; }));
+    EXPECT_EQ(page->view()->frame().x(), 2 * width);
+    EXPECT_EQ(page->liveItems().first().newsId, 41u);
+}
+
 TEST_F(NewsListScreenTest, LeavingTheScreenStopsTheVideos)
 {
     setPage(2, 0, range(1, 10));

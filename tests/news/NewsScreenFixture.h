@@ -150,8 +150,9 @@ protected:
         processEvents();
         navigation->pushViewController(screen, false);
         advance(1.0);
-        if (ready)
+        if (ready) {
             ASSERT_TRUE(waitUntil(ready));
+        }
         advance(1.0);
     }
 
