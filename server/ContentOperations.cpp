@@ -107,7 +107,8 @@ QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
 // A programme's news by category ("sign"), page by page ("pn" from 0 or 1, both the first page;
 // "ps" a page). The long category pages through kLongCategorySize items made from the sample's
 // items, with their own ids; the topics category has the sample's items and its own topic items;
-// any other category has the sample's items on its first page only.
+// a news-video category (negative id) has the sample videos, which play the stand-in's
+// test-pattern video; any other category has the sample's items on its first page only.
 StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
 {
     constexpr int kLongCategory = 2;
@@ -115,10 +116,11 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
     constexpr int kLongCategorySize = 23;
     constexpr int kLongCategoryFirstId = 31001;
     const auto topicItemsKey = QStringLiteral("topicCategory");
-    QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object();
+    const int category = request.queryValue(QStringLiteral("sign")).toInt();
+    QJsonObject answer = QJsonDocument::fromJson(
+        readSample(server, category < 0 ? QStringLiteral("news_videos") : QStringLiteral("news_list"))).object();
     const QJsonArray sample = answer.value(QStringLiteral("result")).toArray();
     const QJsonArray topicItems = answer.take(topicItemsKey).toArray();
-    const int category = request.queryValue(QStringLiteral("sign")).toInt();
     QJsonArray items;
     if (category == kTopicCategory) {
         items = sample;

@@ -30,6 +30,11 @@ public:
         m_controls = shows;
         update();
     }
+    void setFillMode(ContentMode mode)
+    {
+        m_mode = mode;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -38,7 +43,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), backgroundColor().alpha() > 0 ? backgroundColor() : QColor(Qt::black));
         if (!m_image.isNull())
-            ImageView::drawImage(painter, bounds(), QPixmap::fromImage(m_image), ContentMode::ScaleAspectFit);
+            ImageView::drawImage(painter, bounds(), QPixmap::fromImage(m_image), m_mode);
         if (m_controls && m_paused) {
             const QPointF c = bounds().center();
             const QPointF mark[] = {c + QPointF(-10, -14), c + QPointF(-10, 14), c + QPointF(16, 0)};
@@ -51,6 +56,7 @@ protected:
 
 private:
     QImage m_image;
+    ContentMode m_mode = ContentMode::ScaleAspectFit;
     bool m_paused = true;
     bool m_controls = true;
 };
@@ -77,7 +83,7 @@ QtMoviePlayer::QtMoviePlayer(QObject* parent)
             emit playbackDidFinish(FinishReason::Ended);
         else if (status == QMediaPlayer::InvalidMedia)
             emit playbackDidFinish(FinishReason::Error);
-        else if (status == QMediaPlayer::LoadedMedia && m_autoplay)
+        else if (status == QMediaPlayer::LoadedMedia && (m_autoplay || m_playWhenLoaded))
             m_player->play();
     });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
@@ -97,6 +103,8 @@ View* QtMoviePlayer::view()
 {
     if (!m_view) {
         m_view = new MovieFrameView();
+        m_view->setFillMode(m_scaling == ScalingMode::AspectFill ? ContentMode::ScaleAspectFill : ContentMode::ScaleAspectFit);
+        m_view->setShowsControls(m_style != ControlStyle::None);
         auto* tap = new TapGestureRecognizer([this](GestureRecognizer*) {
             if (m_style == ControlStyle::None)
                 return;
@@ -120,8 +128,26 @@ void QtMoviePlayer::prepareToPlay()
     m_player->setSource(m_url);
 }
 
+void QtMoviePlayer::play()
+{
+    if (m_player->source() != m_url)
+        m_player->setSource(m_url);
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        m_player->play();
+        break;
+    default:
+        m_playWhenLoaded = true;
+        break;
+    }
+}
+
 void QtMoviePlayer::stop()
 {
+    m_playWhenLoaded = false;
     m_player->stop();
 }
 
@@ -141,6 +167,13 @@ void QtMoviePlayer::setControlStyle(ControlStyle style)
         m_view->setShowsControls(style != ControlStyle::None);
 }
 
+void QtMoviePlayer::setScalingMode(ScalingMode mode)
+{
+    m_scaling = mode;
+    if (m_view)
+        m_view->setFillMode(mode == ScalingMode::AspectFill ? ContentMode::ScaleAspectFill : ContentMode::ScaleAspectFit);
+}
+
 int QtMoviePlayer::loadState() const
 {
     switch (m_player->mediaStatus()) {
@@ -150,4 +183,9 @@ int QtMoviePlayer::loadState() const
     default:
         return 1;
     }
+}
+
+bool QtMoviePlayer::isPlaying() const
+{
+    return m_player->playbackState() == QMediaPlayer::PlayingState;
 }

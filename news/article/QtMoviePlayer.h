@@ -24,12 +24,16 @@ public:
     [[nodiscard]] QUrl contentUrl() const override { return m_url; }
     void setShouldAutoplay(bool autoplay) override { m_autoplay = autoplay; }
     void prepareToPlay() override;
+    void play() override;
     void stop() override;
     [[nodiscard]] bool isFullscreen() const override { return m_fullscreen; }
     void setFullscreen(bool fullscreen, bool animated) override;
     [[nodiscard]] ControlStyle controlStyle() const override { return m_style; }
     void setControlStyle(ControlStyle style) override;
+    [[nodiscard]] ScalingMode scalingMode() const override { return m_scaling; }
+    void setScalingMode(ScalingMode mode) override;
     [[nodiscard]] int loadState() const override;
+    [[nodiscard]] bool isPlaying() const;
 
 private:
     QMediaPlayer* m_player = nullptr;
@@ -38,6 +42,9 @@ private:
     QPointer<MovieFrameView> m_view;
     QUrl m_url;
     ControlStyle m_style = ControlStyle::Embedded;
+    ScalingMode m_scaling = ScalingMode::AspectFit;
     bool m_autoplay = false;
+    // play() came before the address had loaded: it starts once it has.
+    bool m_playWhenLoaded = false;
     bool m_fullscreen = false;
 };

@@ -15,6 +15,7 @@
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
+#include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "news/list/NewsTopicViewController.h"
 #include "news/list/OrderViewController.h"
@@ -68,6 +69,7 @@ NewsListViewController::NewsListViewController(const QJsonArray& categories, qui
 
 NewsListViewController::~NewsListViewController()
 {
+    stopLivePlay();
     for (const Page& page : std::as_const(m_pages)) {
         if (page.header)
             page.header->stopTimer();
@@ -144,6 +146,13 @@ void NewsListViewController::viewDidDisappear(bool animated)
         if (page.header)
             page.header->stopTimer();
     }
+    stopLivePlay();
+}
+
+void NewsListViewController::stopLivePlay()
+{
+    if (m_livePlay)
+        m_livePlay->stop();
 }
 
 void NewsListViewController::buildCategoryBar()
@@ -200,6 +209,7 @@ void NewsListViewController::buildPages()
     }
     m_pages.clear();
     m_sources.clear();
+    m_videoPages.clear();
     const QSizeF screen = AppInfo::instance().screenSize();
     const QRectF area = m_mainContentView->frame();
     m_mainContentView->setFrame(QRectF(area.x(), area.y(), screen.width(), screen.height() - area.y() - kBottomBarHeight));
@@ -211,10 +221,17 @@ void NewsListViewController::buildPages()
         const QRectF frame(size.width() * i, 0, size.width(), size.height());
         Page page;
         if (m_categories[i].isNewsVideo()) {
-            // The news videos keep their list here until their own page shows them.
-            auto* videos = new View(frame);
-            videos->setName(QStringLiteral("newsVideos"));
-            container->addSubview(videos);
+            // One page serves every news-video category; it sits on the first one's place and
+            // moves to another's when that one is shown.
+            m_videoPages.insert(i, frame);
+            if (!m_livePlay) {
+                m_livePlay = new LivePlayViewController(qint64(m_pid), m_categories[i].cid);
+                m_livePlay->setParentVC(this);
+                addChildViewController(m_livePlay);
+                m_livePlay->view()->setFrame(frame);
+                container->addSubview(m_livePlay->view());
+                m_livePlay->didMoveToParentViewController(this);
+            }
         } else {
             auto* table = new TableView(frame);
             table->setName(QStringLiteral("table%1").arg(i));
@@ -254,6 +271,8 @@ void NewsListViewController::selectCategoryWithTag(int tag)
     m_currentCategory = m_categories[index].cid;
     if (const auto page = m_paging.pageOnSelect(m_currentCategory))
         request(m_currentCategory, *page);
+    else if (!m_paging.list(m_currentCategory).isEmpty() && m_currentCategory >= 1)
+        stopLivePlay();
     if (!m_mainContentView->isDragging()) {
         m_mainContentView->setContentOffset(QPointF(index * m_mainContentView->bounds().width(), 0), false);
         if (!m_categories[index].isNewsVideo())
@@ -310,6 +329,14 @@ void NewsListViewController::request(qint64 category, int page)
 void NewsListViewController::showCurrent()
 {
     const int index = indexOf(m_currentCategory);
+    if (m_videoPages.contains(index)) {
+        const QList<NewsModel> list = m_paging.list(m_currentCategory);
+        if (m_livePlay && !list.isEmpty()) {
+            m_livePlay->view()->setFrame(m_videoPages.value(index));
+            m_livePlay->setupLiveItems(list);
+        }
+        return;
+    }
     TableView* table = tableAt(index);
     if (!table)
         return;

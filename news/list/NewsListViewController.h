@@ -11,6 +11,7 @@
 #include "app/BaseViewController.h"
 #include "data/records/NewsCategory.h"
 #include "data/records/NewsModel.h"
+#include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "platform/ui/TableView.h"
 
@@ -87,6 +88,8 @@ public:
     [[nodiscard]] Button* cateConfigButton() const { return m_cateConfigButton; }
     // The open subscription editor, or null.
     [[nodiscard]] OrderViewController* orderViewController() const;
+    // The page every news-video category shares; null until the first one is built.
+    [[nodiscard]] LivePlayViewController* livePlayController() const { return m_livePlay; }
 
 private:
     struct Page {
@@ -104,6 +107,7 @@ private:
     void fillHeader(HotsHeaderView* header, const QList<NewsModel>& list);
     void openCarouselPage();
     [[nodiscard]] int indexOf(qint64 category) const;
+    void stopLivePlay();
 
     std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -117,6 +121,9 @@ private:
     QHash<qint64, std::shared_ptr<ArrayDataSource>> m_sources;
     QList<Page> m_pages;
     QPointer<Button> m_selectedButton;
+    QPointer<LivePlayViewController> m_livePlay;
+    // Where each news-video category's page lies in the content area, by index.
+    QHash<int, QRectF> m_videoPages;
     ScrollView* m_cateScrollView = nullptr;
     ScrollView* m_mainContentView = nullptr;
     Button* m_cateConfigButton = nullptr;

@@ -196,7 +196,8 @@ TEST_F(AccountOperationsTest, NewsOperationsParseTheirAnswers)
 {
     QList<NewsModel> list;
     bool called = false;
-    helper.requestNewsList(AppConfigure::appid(), 5001, -1, 1, 10, [&](const QList<NewsModel>& news, const RequestAnswer&) {
+    // A news category (the news-video ones, with negative ids, answer the stand-in's videos).
+    helper.requestNewsList(AppConfigure::appid(), 5001, 1, 1, 10, [&](const QList<NewsModel>& news, const RequestAnswer&) {
         list = news;
         called = true;
     });
@@ -205,7 +206,7 @@ TEST_F(AccountOperationsTest, NewsOperationsParseTheirAnswers)
     EXPECT_EQ(list[1].imageGroup.size(), 3);
     EXPECT_TRUE(list[3].isTopic);
     EXPECT_EQ(last("news_list").rawQuery,
-              QByteArray("m=live&c=news_list&appid=") + AppConfigure::appid().toUtf8() + "&pid=5001&sign=-1&pn=1&ps=10");
+              QByteArray("m=live&c=news_list&appid=") + AppConfigure::appid().toUtf8() + "&pid=5001&sign=1&pn=1&ps=10");
 
     server.setOperation("news_list", [](const StandInRequest&) { return StandInResponse::json("{\"code\":0}"); });
     called = false;

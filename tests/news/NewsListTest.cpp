@@ -15,6 +15,7 @@
 #include "news/NewsInstall.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
+#include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "news/list/NewsListViewController.h"
 #include "platform/ui/Button.h"
@@ -326,6 +327,86 @@ TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)
     EXPECT_EQ(list->pid(), kProgramme);
     EXPECT_EQ(list->title(), QStringLiteral("新闻联播"));
     EXPECT_EQ(list->property("key").toString(), QString::fromUtf8(DetailPageFactories::kNewsKey));
+}
+
+const QJsonArray kWithVideos = categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}});
+
+TEST_F(NewsListScreenTest, TheNewsVideosGetTheirListAndStopOnALoadedCategory)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(-1, 0, {41, 43, 42});
+    NewsListViewController* screen = showList(kWithVideos, 1);
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->categoryId(), -1);
+    EXPECT_EQ(page->sectionId(), qint64(kProgramme));
+    EXPECT_EQ(page->parentViewController(), screen);
+    EXPECT_EQ(page->view()->frame().x(), 2 * screen->mainContentView()->bounds().width());
+    EXPECT_TRUE(page->liveItems().isEmpty()) << "nothing is handed over before the category loads";
+    auto* player = qobject_cast<corvex::test::ScriptedMoviePlayer*>(page->player());
+    ASSERT_NE(player, nullptr);
+
+    screen->selectCategoryWithTag(3);
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 2; }));
+    EXPECT_EQ(page->liveItems().first().newsId, 42u);
+    EXPECT_TRUE(player->playing);
+
+    // A category not loaded yet is asked for; the video plays on meanwhile.
+    screen->selectCategoryWithTag(1);
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 3; }));
+    advance(1.0);
+    EXPECT_TRUE(player->playing);
+
+    // A loaded category stops it.
+    screen->selectCategoryWithTag(2);
+    advance(1.0);
+    EXPECT_FALSE(player->playing);
+    EXPECT_FALSE(page->playButton()->isHidden());
+    EXPECT_EQ(newsRequests().size(), 3);
+
+    // Back on the loaded videos: nothing is asked and nothing starts by itself.
+    screen->selectCategoryWithTag(3);
+    advance(1.0);
+    EXPECT_EQ(newsRequests().size(), 3);
+    EXPECT_FALSE(player->playing);
+}
+
+TEST_F(NewsListScreenTest, VideoCategoriesShareOnePageThatMovesToTheShownOne)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(-1, 0, {41, 43});
+    setPage(-2, 0, {51, 52, 53});
+    NewsListViewController* screen = showList(
+        categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}, {-2, QStringLiteral("短片")}}), 1);
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(screen->findChildren<LivePlayViewController*>().size(), 1);
+    const qreal width = screen->mainContentView()->bounds().width();
+
+    screen->selectCategoryWithTag(4);
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 2; }));
+    EXPECT_EQ(page->view()->frame().x(), 3 * width);
+    EXPECT_EQ(page->liveItems().first().newsId, 52u);
+
+    screen->selectCategoryWithTag(3);
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 1; }));
+    EXPECT_EQ(page->view()->frame().x(), 2 * width);
+    EXPECT_EQ(page->liveItems().first().newsId, 41u);
+}
+
+TEST_F(NewsListScreenTest, LeavingTheScreenStopsTheVideos)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(-1, 0, {41, 43});
+    NewsListViewController* screen = showList(kWithVideos, 1);
+    screen->selectCategoryWithTag(3);
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_TRUE(waitUntil([&] { return page && page->liveItems().size() == 1; }));
+    auto* player = qobject_cast<corvex::test::ScriptedMoviePlayer*>(page->player());
+    ASSERT_TRUE(player && player->playing);
+    navigation->pushViewController(new ViewController, false);
+    advance(1.0);
+    EXPECT_FALSE(player->playing);
 }
 
 // The stand-in's own news: its second category pages through 23 items.

@@ -75,7 +75,16 @@ public:
     [[nodiscard]] QUrl contentUrl() const override { return m_url; }
     void setShouldAutoplay(bool autoplay) override { autoplays = autoplay; }
     void prepareToPlay() override { ++prepared; }
-    void stop() override { ++stops; }
+    void play() override
+    {
+        ++plays;
+        playing = true;
+    }
+    void stop() override
+    {
+        ++stops;
+        playing = false;
+    }
     [[nodiscard]] bool isFullscreen() const override { return m_fullscreen; }
     void setFullscreen(bool fullscreen, bool animated) override
     {
@@ -84,20 +93,25 @@ public:
     }
     [[nodiscard]] ControlStyle controlStyle() const override { return m_style; }
     void setControlStyle(ControlStyle style) override { m_style = style; }
+    [[nodiscard]] ScalingMode scalingMode() const override { return m_scaling; }
+    void setScalingMode(ScalingMode mode) override { m_scaling = mode; }
     [[nodiscard]] int loadState() const override { return state; }
 
     void finish(FinishReason reason) { emit playbackDidFinish(reason); }
 
     bool autoplays = false;
     int prepared = 0;
+    int plays = 0;
     int stops = 0;
+    bool playing = false;
     int state = 1;
 
 private:
     QPointer<View> m_view;
     QUrl m_url;
     ControlStyle m_style = ControlStyle::Embedded;
-    bool m_fullscreen = true;
+    ScalingMode m_scaling = ScalingMode::AspectFit;
+    bool m_fullscreen = false;
 };
 
 // A shown window with a navigation stack, the stand-in content server, the test web engine,
@@ -136,8 +150,9 @@ protected:
         processEvents();
         navigation->pushViewController(screen, false);
         advance(1.0);
-        if (ready)
+        if (ready) {
             ASSERT_TRUE(waitUntil(ready));
+        }
         advance(1.0);
     }
 
