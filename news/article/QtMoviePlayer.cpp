@@ -1,6 +1,8 @@
 #include "news/article/QtMoviePlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QVideoFrame>
@@ -67,7 +69,10 @@ QtMoviePlayer::QtMoviePlayer(QObject* parent)
     , m_audio(new QAudioOutput(this))
     , m_sink(new QVideoSink(this))
 {
-    m_player->setAudioOutput(m_audio);
+    // Without any audio device the FFmpeg backend's audio thread writes to a missing sink and
+    // crashes; such a machine plays the picture only.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        m_player->setAudioOutput(m_audio);
     m_player->setVideoSink(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (m_view)

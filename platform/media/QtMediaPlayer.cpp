@@ -1,6 +1,8 @@
 #include "platform/media/QtMediaPlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -115,7 +117,10 @@ void QtMediaPlayer::replaceCurrentItem(const QUrl& url)
 void QtMediaPlayer::attach(QMediaPlayer* player)
 {
     m_current = player;
-    player->setAudioOutput(m_audio);
+    // Without any audio device the FFmpeg backend's audio thread writes to a missing sink and
+    // crashes; such a machine plays the picture only.
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        player->setAudioOutput(m_audio);
     player->setVideoSink(m_sink);
     connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (isLoaded(status) && m_status != ItemStatus::ReadyToPlay)
