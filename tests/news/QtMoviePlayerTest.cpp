@@ -5,6 +5,7 @@
 
 #include "news/article/QtMoviePlayer.h"
 #include "server/StandInServer.h"
+#include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -15,21 +16,7 @@ constexpr int kMediaWaitMs = 15000;
 
 // The media library's movie player against the stand-in's sample video (made at build time
 // when ffmpeg is at hand).
-class QtMoviePlayerTest : public corvex::test::AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        AppTest::TearDown();
-    }
-
-    StandInServer server;
-};
+class QtMoviePlayerTest : public corvex::test::StandInTest {};
 
 TEST_F(QtMoviePlayerTest, PlaysBeforeTheVideoLoadedAndAgainAfterAStop)
 {

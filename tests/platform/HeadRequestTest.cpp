@@ -6,6 +6,7 @@
 
 #include "platform/net/HeadRequest.h"
 #include "server/StandInServer.h"
+#include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -13,20 +14,8 @@ namespace {
 using corvex::test::advance;
 using corvex::test::waitUntil;
 
-class HeadRequestTest : public corvex::test::AppTest {
+class HeadRequestTest : public corvex::test::StandInTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        AppTest::TearDown();
-    }
-
-    StandInServer server;
     QObject context;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/media/QtMediaPlayer.h"
 #include "server/StandInServer.h"
+#include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -15,19 +16,8 @@ using corvex::test::waitUntil;
 
 // The Qt Multimedia backend against the stand-in's sample video (made at build time when
 // ffmpeg is at hand) and against an address that is no video.
-class QtMediaPlayerTest : public corvex::test::AppTest {
+class QtMediaPlayerTest : public corvex::test::StandInTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        AppTest::TearDown();
-    }
-
     std::optional<MediaPlayer::AssetKeys> load(QtMediaPlayer& player, const QUrl& url)
     {
         std::optional<MediaPlayer::AssetKeys> keys;
@@ -36,7 +26,6 @@ protected:
         return keys;
     }
 
-    StandInServer server;
 };
 
 TEST_F(QtMediaPlayerTest, TheSampleVideoLoadsPlayableAndItsItemBecomesReady)
