@@ -45,7 +45,7 @@ constexpr qreal kNibGap = 6;
 constexpr qreal kTitleTopWithHeader = 254;
 constexpr qreal kTitleDropWithoutHeader = 20;
 constexpr qreal kMaxTitleHeight = 105;
-constexpr qreal kBodyBelowSubtitleWithHeader = 330;
+constexpr qreal kBodyTopWithHeader = 330; // the 240-pt header and the body's two lines above it
 constexpr qreal kBodyBelowSubtitleWithoutHeader = 310;
 // The two lines over the body, above its top edge.
 constexpr qreal kBodyTitleTop = -80;
@@ -64,7 +64,7 @@ const QColor kPageColour(240, 240, 240);
 const QColor kSubtitleColour(115, 115, 115);
 const QColor kToolbarColour(250, 250, 250);
 
-constexpr auto kHtmlHead = "<html><head><style>body { background-color: f0f0f0; text-align: %1; font-size: 18px; "
+constexpr auto kHtmlHead = "<html><head><style>body { background-color: #f0f0f0; text-align: %1; font-size: 18px; "
                            "color: #404040; line-height: 28px; padding: 0 10px; letter-spacing: -1px;} "
                            "</style></head><body>";
 constexpr auto kHtmlTail = "</body></html>";
@@ -270,10 +270,12 @@ void GZNewsDetailViewController::setUpNewsView()
     const QRectF sub = m_subTitleLabel->frame();
     m_subTitleLabel->setFrame(QRectF(sub.x(), m_titleLabel->frame().bottom() + kNibGap, sub.width(), sub.height()));
     m_subTitleLabel->setText(sourceLine(news));
+    // Under a header the body's own title and source lines must sit right below the header:
+    // measured from the subtitle, as without a header, they landed a third of a screen lower.
     const QRectF body = m_contentsView->frame();
     m_contentsView->setFrame(QRectF(body.x(),
-                                    m_subTitleLabel->frame().y()
-                                        + (hasHeader ? kBodyBelowSubtitleWithHeader : kBodyBelowSubtitleWithoutHeader),
+                                    hasHeader ? kBodyTopWithHeader
+                                              : m_subTitleLabel->frame().y() + kBodyBelowSubtitleWithoutHeader,
                                     body.width(), body.height()));
 
     // The lines shown over the body: the scroll view holds them just above its top edge.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/DBHelper.h"
 #include "data/UserLoginManager.h"
 #include "data/records/UserModel.h"
@@ -81,7 +83,8 @@ struct HeaderRow {
     bool player;
     bool pager;
     qreal titleY;
-    qreal bodyBelowSubtitle;
+    std::optional<qreal> bodyTop;
+    std::optional<qreal> bodyBelowSubtitle;
 };
 
 class ArticleHeader : public NewsArticleTest, public ::testing::WithParamInterface<HeaderRow> {};
@@ -93,14 +96,21 @@ TEST_P(ArticleHeader, HeaderKindPlacesTitleAndBody)
     EXPECT_EQ(article->player() != nullptr, row.player);
     EXPECT_EQ(article->headerView() != nullptr, row.pager);
     EXPECT_DOUBLE_EQ(article->titleLabel()->frame().y(), row.titleY);
-    EXPECT_DOUBLE_EQ(article->contentsView()->frame().y() - article->subTitleLabel()->frame().y(), row.bodyBelowSubtitle);
+    if (row.bodyTop) {
+        EXPECT_DOUBLE_EQ(article->contentsView()->frame().y(), *row.bodyTop);
+        const auto* bodyTitle = article->view()->findChild<Label*>(QStringLiteral("bodyTitleLabel"));
+        ASSERT_NE(bodyTitle, nullptr);
+        EXPECT_GE(bodyTitle->frame().y(), 240) << "the body's title lies below the header, not under it";
+    }
+    if (row.bodyBelowSubtitle)
+        EXPECT_DOUBLE_EQ(article->contentsView()->frame().y() - article->subTitleLabel()->frame().y(), *row.bodyBelowSubtitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ArticleHeader,
-                         ::testing::Values(HeaderRow{"Pictures", kGalleryArticle, false, true, 254, 330},
-                                           HeaderRow{"Video", kVideoArticle, true, false, 254, 330},
-                                           HeaderRow{"AudioLikeVideo", kAudioArticle, true, false, 254, 330},
-                                           HeaderRow{"NoHeader", kPlainArticle, false, false, 30, 310}),
+                         ::testing::Values(HeaderRow{"Pictures", kGalleryArticle, false, true, 254, 330, std::nullopt},
+                                           HeaderRow{"Video", kVideoArticle, true, false, 254, 330, std::nullopt},
+                                           HeaderRow{"AudioLikeVideo", kAudioArticle, true, false, 254, 330, std::nullopt},
+                                           HeaderRow{"NoHeader", kPlainArticle, false, false, 30, std::nullopt, 310}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewsArticleTest, MediaIsPlayedOnlyFromTheWeb)
@@ -143,7 +153,9 @@ TEST_F(NewsArticleTest, ShortBodyStillGets120AndCardsFollowIt)
     EXPECT_TRUE(article->isContentHeightCalc());
     const QRectF body = article->contentsView()->frame();
     EXPECT_DOUBLE_EQ(body.height(), 120);
-    EXPECT_DOUBLE_EQ(article->activityView()->frame().y(), body.bottom());
+    // A card on screen fetches its picture at once; once it has it, it keeps a gap to the body.
+    const qreal gap = article->activityView()->isPictureArrived() ? 8 : 0;
+    EXPECT_DOUBLE_EQ(article->activityView()->frame().y(), body.bottom() + gap);
     EXPECT_DOUBLE_EQ(article->adView()->frame().y(), article->activityView()->frame().bottom() + 8);
 }
 
@@ -301,7 +313,7 @@ TEST(NewsArticleText, SourceLineAndPage)
     news.source = QStringLiteral("央视网");
     EXPECT_EQ(GZNewsDetailViewController::sourceLine(news), QStringLiteral("央视网\t 2026-12-12 20:05:00"));
     const QString page = GZNewsDetailViewController::articleHtml(QStringLiteral("<p>正文</p>"));
-    EXPECT_TRUE(page.startsWith(QStringLiteral("<html><head><style>body { background-color: f0f0f0; text-align: justify;")));
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<html><head><style>body { background-color: #f0f0f0; text-align: justify;")));
     EXPECT_TRUE(page.endsWith(QStringLiteral("<p>正文</p></body></html>")));
 }
 
