@@ -10,7 +10,7 @@ struct StandInSwitches {
     bool blankBody = false;        // an empty body with status 200
     bool neverAnswer = false;      // hold the request until the server stops
     double delaySeconds = 0;       // hold an answer that passed the checks this long after its request arrived, on the Scheduler's clock (virtual in tests)
-    std::optional<int> listVersion; // "list_connects": answer with this "version" (none: the catalog's)
+    std::optional<int> listVersion = std::nullopt; // "list_connects": answer with this "version" (none: the catalog's)
     int delayMs = 0;               // "area_list": how late the cities of the sample's slow provinces come
     bool refuse = false;           // "send_comment": refuse every review as the server does on a failure
 };

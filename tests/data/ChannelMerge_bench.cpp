@@ -77,7 +77,7 @@ public:
         ensureApplication();
         m_appInfo->setDataRoot(m_root.path());
         // Opens the file and makes the tables here, outside the timed merge.
-        DBHelper::instance().managedObjectContext();
+        static_cast<void>(DBHelper::instance().managedObjectContext());
     }
     FreshStore(const FreshStore&) = delete;
     FreshStore& operator=(const FreshStore&) = delete;

@@ -97,8 +97,9 @@ TEST_P(TopicParsing, FillsBannerLinkAndItemsInOrder)
     else
         EXPECT_TRUE(topic->sharedLink.isNull());
     ASSERT_EQ(topic->newsArr.size(), row.items);
-    if (row.items > 0)
+    if (row.items > 0) {
         EXPECT_EQ(topic->newsArr[0].newsId, row.firstId);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

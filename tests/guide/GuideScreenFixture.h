@@ -91,8 +91,10 @@ protected:
         GuideScreenTest::SetUp();
         setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
         QJsonObject keys;
-        for (const QString& name : {"1", "2", "3", "4", "5", "ok"})
+        for (const char* text : {"1", "2", "3", "4", "5", "ok"}) {
+            const QString name = QString::fromLatin1(text);
             keys.insert(name, key(QStringLiteral("1,38000,%1").arg(name == "ok" ? 99 : name.toInt())));
+        }
         device = saveRemote(1, keys, kDeviceId);
         device->setDevice_id(kDeviceId);
         device->save();

@@ -463,8 +463,9 @@ TEST_P(ProgramCard, LaysOutItsShowType)
     EXPECT_EQ(card.showType(), GetParam().type);
     EXPECT_EQ(card.showImageView()->superview() == &card, GetParam().posterShown);
     EXPECT_EQ(card.pgInfoView()->superview() == &card, GetParam().textShown);
-    if (GetParam().posterShown)
+    if (GetParam().posterShown) {
         EXPECT_EQ(card.showImageView()->frame(), GetParam().poster);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ProgramCard,

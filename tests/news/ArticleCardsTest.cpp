@@ -94,8 +94,9 @@ TEST_P(ActivityCardLayout, TagAndTitleFollowThePicture)
     EXPECT_DOUBLE_EQ(card.pictureView()->frame().height(), row.pictureHeight);
     EXPECT_DOUBLE_EQ(card.tagRect().y(), row.tagY);
     EXPECT_DOUBLE_EQ(card.titleRect().y(), row.titleY);
-    if (row.titleX >= 0)
+    if (row.titleX >= 0) {
         EXPECT_DOUBLE_EQ(card.titleRect().x(), row.titleX);
+    }
     EXPECT_EQ(handled, row.type == ActivityView::PictureCard ? 1 : 0);
 }
 

@@ -102,10 +102,11 @@ TEST_P(HomePower, HandsOverTheKeyOfTheTypeAndFlipsTheFlag)
         EXPECT_FALSE(recorder->records().front().hasCompletion);
     }
     const QVariantMap state = panelState(remote->localDevice_id());
-    if (c.storedAfter.isEmpty() && !c.storedOn)
+    if (c.storedAfter.isEmpty() && !c.storedOn) {
         EXPECT_TRUE(state.isEmpty());
-    else if (!c.storedAfter.isEmpty())
+    } else if (!c.storedAfter.isEmpty()) {
         EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")), QVariant(c.storedAfter));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,8 +315,9 @@ TEST_P(HomeShop, OpensOnlyWebPages)
     Button* ad = home->adButton();
     ASSERT_TRUE(ad);
     EXPECT_EQ(ad->superview() != nullptr, c.buttonShown);
-    if (c.buttonShown)
+    if (c.buttonShown) {
         ASSERT_TRUE(driver().tap(ad));
+    }
     advance(1);
     if (c.pushed.isEmpty()) {
         EXPECT_TRUE(opened.isEmpty());

@@ -41,8 +41,9 @@ TEST_P(TextDrawing, LinesThatFitAreDrawn)
     const int drawn = drawTextInRect(painter, QRectF(QPointF(10, 10), row.box), QString::fromUtf8(row.text), row.mode);
     painter.end();
     EXPECT_EQ(drawn, row.lines);
-    if (row.mode == TextBreak::WrapCharacters || row.mode == TextBreak::WrapWords)
+    if (row.mode == TextBreak::WrapCharacters || row.mode == TextBreak::WrapWords) {
         EXPECT_LE(lowestInk(image), 10 + row.box.height() + 6); // nothing of a line that did not fit
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

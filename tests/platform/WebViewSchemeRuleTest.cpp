@@ -43,8 +43,9 @@ TEST_P(WebViewSchemeRule, AppLoadsAndNewWindowsAreWebAddressesOnly)
         EXPECT_EQ(client.starts, c.outcome == Outcome::Loads ? 1 : 0);
         EXPECT_EQ(client.asked.size(), c.outcome == Outcome::Refused ? 0 : 1);
         EXPECT_EQ(client.failures.size(), c.outcome == Outcome::Refused ? 1 : 0);
-        if (c.outcome == Outcome::Refused)
+        if (c.outcome == Outcome::Refused) {
             EXPECT_EQ(client.failures.first().code, WebError::kUnsupportedURL);
+        }
     }
     {
         WebViewTestBackend backend;

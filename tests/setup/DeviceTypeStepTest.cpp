@@ -84,8 +84,9 @@ TEST_P(DeviceTypeLanguage, TheSetTopBoxShowsItsSecondLineOnlyInChinese)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->titleForState(0), QStringLiteral("机顶盒"));
     EXPECT_EQ(box->subtitleLabel()->isHidden() ? QString() : box->subtitleLabel()->text(), GetParam().secondLine);
-    if (!GetParam().secondLine.isEmpty())
+    if (!GetParam().secondLine.isEmpty()) {
         EXPECT_EQ(box->subtitleLabel()->textColor(), QColor(255, 255, 255, 128));
+    }
     EXPECT_TRUE(buttonOf(step, 2)->subtitleLabel()->isHidden());
 }
 

@@ -119,8 +119,9 @@ TEST_P(GapSlider, ShowsTheStoredGapAndResetsOnlyAValueOtherThan900)
     EXPECT_EQ(cell->slider()->maximumValue(), 1000);
     EXPECT_FLOAT_EQ(cell->slider()->value(), GetParam().slider);
     EXPECT_TRUE(cell->slider()->isPopoverVisible());
-    if (GetParam().stored)
+    if (GetParam().stored) {
         EXPECT_FLOAT_EQ(storedGap(), *GetParam().stored) << "showing the gap leaves the stored value alone";
+    }
 
     driver().tap(cell->resetButton());
     EXPECT_FLOAT_EQ(storedGap(), GetParam().afterReset);
@@ -347,10 +348,11 @@ TEST_P(RowsWithoutOperator, RunTheFinderAndStoreOnlyAPick)
         return;
     }
     EXPECT_EQ(ProviderModel::fromJsonText(storedSource()), huashu());
-    if (GetParam().row == 4)
+    if (GetParam().row == 4) {
         EXPECT_EQ(AlertView::visibleAlerts().size(), 1) << "then asks before downloading";
-    else
+    } else {
         EXPECT_NE(qobject_cast<ChannelManagerViewController*>(navigation->topViewController()), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RowsWithoutOperator,

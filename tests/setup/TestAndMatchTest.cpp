@@ -99,8 +99,9 @@ TEST_P(TestKeyHandOver, FirstTestOfTheCandidate)
     const auto& record = recorder->records().front();
     EXPECT_EQ(record.codes, c.codes);
     EXPECT_EQ(record.kind, c.kind);
-    if (c.kind == RDCommand::Kind::Batch)
+    if (c.kind == RDCommand::Kind::Batch) {
         EXPECT_EQ(record.gap, std::optional<double>(500));
+    }
     EXPECT_TRUE(record.hasCompletion);
     EXPECT_TRUE(answersShown(screen));
 }
@@ -358,10 +359,11 @@ TEST_P(TestHelp, OpensTheTypesPage)
     auto* screen = showTest(GetParam().type);
     ASSERT_TRUE(screen->helpButton());
     ASSERT_TRUE(driver().tap(screen->helpButton()));
-    if (GetParam().page.isEmpty())
+    if (GetParam().page.isEmpty()) {
         EXPECT_TRUE(opened.isEmpty());
-    else
+    } else {
         EXPECT_EQ(opened, QStringList{server.baseUrl() + QStringLiteral("/help/all/ios/1002/") + GetParam().page + QStringLiteral(".html")});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TestHelp,

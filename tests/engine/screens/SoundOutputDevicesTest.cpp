@@ -49,8 +49,9 @@ protected:
     void SetUp() override
     {
         FacadeTest::SetUp();
-        if (storesKinds)
+        if (storesKinds) {
             ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(twoKinds()));
+        }
         answer = kindList(3, {});
         server.setOperation(QStringLiteral("list_connects"), [this](const StandInRequest&) {
             return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
