@@ -277,6 +277,9 @@ void NewsTopicViewController::back()
 
 void NewsTopicViewController::shareAction()
 {
+    // The link to share comes with the topic's first answer; before it there is nothing to share.
+    if (!m_topicList)
+        return;
     const QPixmap fallback = ImageView::imageNamed(QString::fromLatin1(kShareFallbackImage));
     ImageUrlLoader* loader = ImageUrlLoader::shared();
     if (m_news.thumb.isEmpty() || !loader) {

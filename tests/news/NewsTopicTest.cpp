@@ -208,6 +208,17 @@ TEST_F(NewsTopicStandInTest, ShareWithoutThumbnailUsesTheIconAtOnce)
     EXPECT_EQ(shares[0].image.toImage(), icon);
 }
 
+TEST_F(NewsTopicStandInTest, ShareBeforeTheTopicAnsweredSharesNothing)
+{
+    server.setSwitches(QStringLiteral("news_topics"), StandInSwitches{.neverAnswer = true});
+    auto* screen = new NewsTopicViewController(topicItem(kTenItemTopic));
+    show(screen, [&] { return screen->tableView() != nullptr; });
+    screen->shareButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    advance(1.0);
+    EXPECT_TRUE(shares.isEmpty()) << "no link to share yet";
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+}
+
 TEST_F(NewsTopicStandInTest, ShareWithThumbnailWaitsUnderTheOverlay)
 {
     const QString thumb = server.baseUrl() + QStringLiteral("/static/news/30104.png");
