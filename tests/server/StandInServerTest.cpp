@@ -12,6 +12,7 @@
 #include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
 #include "server/StopSignals.h"
+#include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -26,19 +27,8 @@ struct Reply {
 
 } // namespace
 
-class StandInServerTest : public corvex::test::AppTest {
+class StandInServerTest : public corvex::test::StandInTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.stop();
-        AppTest::TearDown();
-    }
-
     Reply get(const QString& query, int transferTimeoutMs = 5000, bool withCredential = false)
     {
         QNetworkRequest request(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
@@ -86,7 +76,6 @@ protected:
         return result;
     }
 
-    StandInServer server;
     QNetworkAccessManager nam;
 };
 
