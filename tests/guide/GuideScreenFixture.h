@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "app/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
@@ -82,6 +83,20 @@ protected:
 // The operator and remote of the screens that list an operator's channels.
 inline constexpr qint64 kOperator = 101;
 inline const QString kDeviceId = QStringLiteral("7001");
+
+// That operator's record, as the operator chooser hands it over.
+enum class Cooperation { No = 0, Yes = 1 };
+inline ProviderModel gehua(Cooperation cooperation)
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("歌华有线");
+    provider.prov_id = kOperator;
+    provider.area_id = 1;
+    provider.area_name = QStringLiteral("北京");
+    provider.cooperate = static_cast<int>(cooperation);
+    provider.local_type = QStringLiteral("1");
+    return provider;
+}
 
 // A set-top-box remote with number and OK keys, for the screens that list an operator's channels.
 class OperatorRemoteTest : public GuideScreenTest {

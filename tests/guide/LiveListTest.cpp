@@ -34,14 +34,7 @@ using corvex::test::setBeijingNow;
 
 ProviderModel gehua()
 {
-    ProviderModel provider;
-    provider.provider = QStringLiteral("歌华有线");
-    provider.prov_id = kOperator;
-    provider.area_id = 1;
-    provider.area_name = QStringLiteral("北京");
-    provider.cooperate = 1;
-    provider.local_type = QStringLiteral("1");
-    return provider;
+    return corvex::test::gehua(corvex::test::Cooperation::Yes);
 }
 
 // Hands the operator the test chooses, when the test chooses, and counts the questions.

@@ -27,17 +27,9 @@ using corvex::test::kDeviceId;
 using corvex::test::kOperator;
 using corvex::test::setBeijingNow;
 
-
 ProviderModel gehua()
 {
-    ProviderModel provider;
-    provider.provider = QStringLiteral("歌华有线");
-    provider.prov_id = kOperator;
-    provider.area_id = 1;
-    provider.area_name = QStringLiteral("北京");
-    provider.cooperate = 0;
-    provider.local_type = QStringLiteral("1");
-    return provider;
+    return corvex::test::gehua(corvex::test::Cooperation::No);
 }
 
 class GridTest : public corvex::test::OperatorRemoteTest {
