@@ -102,8 +102,9 @@ TEST_P(ArticleHeader, HeaderKindPlacesTitleAndBody)
         ASSERT_NE(bodyTitle, nullptr);
         EXPECT_GE(bodyTitle->frame().y(), 240) << "the body's title lies below the header, not under it";
     }
-    if (row.bodyBelowSubtitle)
+    if (row.bodyBelowSubtitle) {
         EXPECT_DOUBLE_EQ(article->contentsView()->frame().y() - article->subTitleLabel()->frame().y(), *row.bodyBelowSubtitle);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ArticleHeader,
