@@ -36,11 +36,6 @@ constexpr qreal kLogoRadius = 6;
 constexpr qreal kSide = 24;
 constexpr qreal kContactHeight = 44;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QString serviceMail()
 {
     return Configuration::instance().string(QString::fromLatin1(Configuration::kServiceMail));
@@ -79,7 +74,7 @@ void AboutViewController::loadView()
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     root->addSubview(topBar);
     auto* title = new Label(QRectF(0, kStatusBarTop, width, kTopBarHeight - kStatusBarTop));
-    title->setText(localized("关于我们"));
+    title->setText(localizedString("关于我们"));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
     QFont titleFont = title->font();
@@ -119,7 +114,7 @@ void AboutViewController::loadView()
     m_infoLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_contactUsButton = new Button(QRectF(kSide, screen.height() - kContactHeight - 32, width - 2 * kSide, kContactHeight));
     m_contactUsButton->setName(QStringLiteral("contactUsButton"));
-    m_contactUsButton->setTitle(localized("联系我们"));
+    m_contactUsButton->setTitle(localizedString("联系我们"));
     m_contactUsButton->setTitleColor(Qt::white);
     m_contactUsButton->setTitleColor(QColor(255, 255, 255, 90), ControlState::Disabled);
     m_contactUsButton->setBackgroundColor(QColor(240, 150, 38));
@@ -142,7 +137,7 @@ void AboutViewController::viewDidLoad()
     }
     m_infoLabel->setText(aboutText());
     if (AppConfigure::appid() == QLatin1String(kQuietEdition)) {
-        m_infoLabel->setText(localized(kQuietNotice));
+        m_infoLabel->setText(localizedString(kQuietNotice));
         m_contactUsButton->setEnabled(false);
         m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackArrow)));
         m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { pop(); });
@@ -182,8 +177,8 @@ void AboutViewController::pop()
 
 void AboutViewController::contactUs()
 {
-    auto* sheet = new ActionSheet(QString(), nullptr, localized("取消"), QString(),
-                                  {localized("联系客服"), localized("写邮件"), localized("复制邮箱")});
+    auto* sheet = new ActionSheet(QString(), nullptr, localizedString("取消"), QString(),
+                                  {localizedString("联系客服"), localizedString("写邮件"), localizedString("复制邮箱")});
     sheet->setName(QStringLiteral("contactSheet"));
     QPointer<AboutViewController> self(this);
     sheet->setOnClick([self](ActionSheet* s, int index) {
@@ -216,20 +211,20 @@ void AboutViewController::actionSheetClickedButtonAtIndex(int index)
     case WriteMail: {
         MailComposer& composer = MailComposer::instance();
         if (!composer.canSendMail()) {
-            HudView::showWaring(localized("邮件尚未配置！"));
+            HudView::showWaring(localizedString("邮件尚未配置！"));
             return;
         }
         composer.compose(feedbackSubject(), feedbackBody(), {serviceMail()}, MailComposer::BodyFormat::PlainText, [](MailComposer::Result result) {
             if (result == MailComposer::Result::Sent)
-                HudView::showMessage(localized("邮件发送成功，谢谢您的反馈！"));
+                HudView::showMessage(localizedString("邮件发送成功，谢谢您的反馈！"));
             else if (result == MailComposer::Result::Failed)
-                HudView::showMessage(localized("邮件发送失败，请重试！"));
+                HudView::showMessage(localizedString("邮件发送失败，请重试！"));
         });
         break;
     }
     case CopyMail:
         Pasteboard::setString(serviceMail());
-        HudView::showMessage(localized("已复制到粘贴板"), view());
+        HudView::showMessage(localizedString("已复制到粘贴板"), view());
         break;
     default: break;
     }

@@ -24,11 +24,6 @@ constexpr int kButtonSize = 16;
 constexpr int kGraySize = 12;
 const QColor kButtonColour(240, 150, 38);
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 HelpViewController::Action& qqChat()
 {
     static HelpViewController::Action chat;
@@ -135,13 +130,13 @@ void HelpViewController::createUI()
 
 void HelpViewController::createData()
 {
-    m_titleLabel->setText(localized("帮助"));
-    m_qqLabel->setText(localized("1、对准电视机顶盒，点击节目图标，会切换到这个节目的播放频道，如果你发现切换后的频道不对，请反馈给我们。"));
-    m_qqButton->setTitle(localized("通过QQ联系咔哒魔盒"));
-    m_qqGrayLabel->setText(localized("通过QQ联系，咔哒魔盒客服会给你全面指导，或者通过QQ将你的频道表拍照给我们，我们将频道表调准"));
-    m_updateLabel->setText(localized("2、你也可以尝试“更新频道列表”让频道表准确。"));
-    m_updateButton->setTitle(localized("更新频道表"));
-    m_updateGrayLabel->setText(localized("频道表是你能够看到的电视频道列表和它的顺序编号，电视节目运营商可能会经常改变编号顺序，你可以更新最新的频道表，尝试是否可以让频道表准确。"));
+    m_titleLabel->setText(localizedString("帮助"));
+    m_qqLabel->setText(localizedString("1、对准电视机顶盒，点击节目图标，会切换到这个节目的播放频道，如果你发现切换后的频道不对，请反馈给我们。"));
+    m_qqButton->setTitle(localizedString("通过QQ联系咔哒魔盒"));
+    m_qqGrayLabel->setText(localizedString("通过QQ联系，咔哒魔盒客服会给你全面指导，或者通过QQ将你的频道表拍照给我们，我们将频道表调准"));
+    m_updateLabel->setText(localizedString("2、你也可以尝试“更新频道列表”让频道表准确。"));
+    m_updateButton->setTitle(localizedString("更新频道表"));
+    m_updateGrayLabel->setText(localizedString("频道表是你能够看到的电视频道列表和它的顺序编号，电视节目运营商可能会经常改变编号顺序，你可以更新最新的频道表，尝试是否可以让频道表准确。"));
 }
 
 // The column of the content view: each view below the one before, as the layout rules give.
@@ -204,8 +199,8 @@ void HelpViewController::updateCurrentProviderChannels()
 {
     QPointer<HelpViewController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, localized("更新频道表"), localized("默认频道表是由系统提供的本地运营商频道表及频道号，下载后会替换当前的频道表"), localized("取消"),
-        localized("更新"), [self](AlertView*, QObject*, int index) {
+        this, localizedString("更新频道表"), localizedString("默认频道表是由系统提供的本地运营商频道表及频道号，下载后会替换当前的频道表"), localizedString("取消"),
+        localizedString("更新"), [self](AlertView*, QObject*, int index) {
             if (self && index == 1 && self->m_updateAreaBlock)
                 self->m_updateAreaBlock();
         });

@@ -37,11 +37,6 @@ constexpr qreal kFontSize = 16;
 constexpr qreal kSwitchInset = 10;
 constexpr int kSeparatorAlpha = 77; // 30 %
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // Where the switch sits: 10 points inside the visible edge of the menu.
 qreal switchX(qreal screenWidth, qreal leftLedge, qreal switchWidth)
 {
@@ -78,7 +73,7 @@ QList<QObject*> SettingViewController::buildNib(QObject* owner)
     root->addSubview(topBar);
     auto* title = new Label(QRectF(15, kStatusBarTop, screen.width() - 30, kTopBarHeight - kStatusBarTop));
     title->setName(QStringLiteral("titleLabel"));
-    title->setText(localized("设置"));
+    title->setText(localizedString("设置"));
     QFont font = title->font();
     font.setPixelSize(19);
     title->setFont(font);
@@ -144,15 +139,15 @@ unsigned SettingViewController::supportedInterfaceOrientations() const
 
 void SettingViewController::rebuildTitles()
 {
-    QString user = localized("用户登录");
+    QString user = localizedString("用户登录");
     const DrawerServices& services = DrawerServices::current();
     if (services.userTitle) {
         const QString name = services.userTitle();
         if (!name.isNull())
-            user = name.isEmpty() ? localized("个人资料") : name;
+            user = name.isEmpty() ? localizedString("个人资料") : name;
     }
-    m_titleArr = QStringList{localized("首页"),     user,          localized("遥控按键时震动"), localized("用户反馈"),
-                             localized("使用帮助"), localized("推荐“咔哒魔盒”给好友"), localized("在线商城"), localized("关于我们")};
+    m_titleArr = QStringList{localizedString("首页"),     user,          localizedString("遥控按键时震动"), localizedString("用户反馈"),
+                             localizedString("使用帮助"), localizedString("推荐“咔哒魔盒”给好友"), localizedString("在线商城"), localizedString("关于我们")};
 }
 
 int SettingViewController::numberOfRows(TableView*, int)
@@ -303,7 +298,7 @@ void SettingViewController::sharedInViewController(ViewController* controller)
 {
     Q_UNUSED(controller);
     const QString link = webSitePage(QString::fromLatin1(kDownloadPath));
-    sharedWithTitle(Utils::appName(), localized(kRecommendText) + link, link);
+    sharedWithTitle(Utils::appName(), localizedString(kRecommendText) + link, link);
 }
 
 void SettingViewController::sharedWithTitle(const QString& title, const QString& text, const QString& webUrl)
@@ -315,7 +310,7 @@ void SettingViewController::sharedWithTitle(const QString& title, const QString&
     content.image = imageNamed(QString::fromLatin1(kSharedImage));
     content.mediaType = 2;
     ShareContent mail = content;
-    mail.mailSubject = localized(kMailSubject);
+    mail.mailSubject = localizedString(kMailSubject);
     mail.mailBody = text;
     mail.mailBodyIsHtml = true;
     content.variants.insert(int(SocialPlatform::Mail), mail);

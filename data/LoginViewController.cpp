@@ -55,11 +55,6 @@ constexpr double kKeyboardHideSeconds = 0.3;
 const QColor kAccent(240, 150, 38);
 const QColor kFieldLine(255, 255, 255, 90);
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // Whole seconds from now to the expiry date (none: 0).
 quint64 secondsUntil(const QDateTime& expiry)
 {
@@ -136,7 +131,7 @@ void LoginViewController::buildTopBar(View* root)
     root->addSubview(m_topBarView);
     m_titleLabel = new Label(QRectF(0, kStatusBarTop, width, kTopBarHeight - kStatusBarTop));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
-    m_titleLabel->setText(localized("用户登录"));
+    m_titleLabel->setText(localizedString("用户登录"));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     QFont titleFont = m_titleLabel->font();
     titleFont.setPixelSize(19);
@@ -157,20 +152,20 @@ void LoginViewController::buildForm(View* content)
     qreal y = kFormTop;
     m_phoneLabel = new Label(QRectF(kSide, y, 80, kRowHeight));
     m_phoneLabel->setName(QStringLiteral("phoneLabel"));
-    m_phoneLabel->setText(localized("用户名"));
+    m_phoneLabel->setText(localizedString("用户名"));
     m_phoneLabel->setTextColor(Qt::white);
     content->addSubview(m_phoneLabel);
     m_usernameField = makeField(content, QRectF(kSide, y, fieldWidth, kRowHeight), QStringLiteral("usernameField"));
-    m_usernameField->setPlaceholder(localized("3-15个字符"));
+    m_usernameField->setPlaceholder(localizedString("3-15个字符"));
     y += kRowHeight + kRowGap;
     m_passwordLabel = new Label(QRectF(kSide, y, 80, kRowHeight));
     m_passwordLabel->setName(QStringLiteral("passwordLabel"));
-    m_passwordLabel->setText(localized("密码"));
+    m_passwordLabel->setText(localizedString("密码"));
     m_passwordLabel->setTextColor(Qt::white);
     content->addSubview(m_passwordLabel);
     m_passwordField = makeField(content, QRectF(kSide, y, fieldWidth, kRowHeight), QStringLiteral("passwordField"));
     m_passwordField->setSecureTextEntry(true);
-    m_passwordField->setPlaceholder(localized("至少5个字符"));
+    m_passwordField->setPlaceholder(localizedString("至少5个字符"));
     // Captions sit over the fields; the typed text starts past the wider one.
     m_phoneLabel->raise();
     m_passwordLabel->raise();
@@ -187,17 +182,17 @@ void LoginViewController::buildForm(View* content)
     content->addSubview(m_checkBtn);
     m_agreementLabel = new Button(QRectF(kSide + kCheckSize + 8, y - 6, fieldWidth - kCheckSize - 8, kCheckSize + 12));
     m_agreementLabel->setName(QStringLiteral("agreementLabel"));
-    m_agreementLabel->setTitle(localized("我已阅读并同意《用户注册协议》"));
+    m_agreementLabel->setTitle(localizedString("我已阅读并同意《用户注册协议》"));
     m_agreementLabel->setContentHorizontalAlignment(Qt::AlignLeft);
     m_agreementLabel->addTarget(ControlEvent::TouchUpInside, [this](Control*) { showUserAgreement(); });
     content->addSubview(m_agreementLabel);
     y += kCheckSize + kRowGap * 2;
 
     const qreal half = (fieldWidth - kRowGap) / 2;
-    m_registButton = makeRoundButton(content, QRectF(kSide, y, half, kButtonHeight), localized("注册"),
+    m_registButton = makeRoundButton(content, QRectF(kSide, y, half, kButtonHeight), localizedString("注册"),
                                      QStringLiteral("registButton"), false);
     m_registButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { regist(); });
-    m_loginButton = makeRoundButton(content, QRectF(kSide + half + kRowGap, y, half, kButtonHeight), localized("登录"),
+    m_loginButton = makeRoundButton(content, QRectF(kSide + half + kRowGap, y, half, kButtonHeight), localizedString("登录"),
                                     QStringLiteral("loginButton"), true);
     m_loginButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { login(); });
 }
@@ -208,7 +203,7 @@ void LoginViewController::buildSocialLogins(View* content)
     const qreal top = m_loginButton->frame().bottom() + 64;
     auto* caption = new Label(QRectF(0, top, width, 20));
     caption->setName(QStringLiteral("thirdPartyLogin"));
-    caption->setText(localized("使用第三方账号登录"));
+    caption->setText(localizedString("使用第三方账号登录"));
     caption->setTextColor(QColor(255, 255, 255, 200));
     caption->setTextAlignment(Qt::AlignCenter);
     content->addSubview(caption);
@@ -295,13 +290,13 @@ bool LoginViewController::checkForm()
     const QString password = m_passwordField->text();
     QString problem;
     if (name.isEmpty())
-        problem = localized("请输入用户名！");
+        problem = localizedString("请输入用户名！");
     else if (name.size() < 3 || name.size() > 15)
-        problem = localized("用户名长度必须为3－15");
+        problem = localizedString("用户名长度必须为3－15");
     else if (password.isEmpty())
-        problem = localized("请输入密码！");
+        problem = localizedString("请输入密码！");
     else if (password.size() < kMinimumPasswordLength)
-        problem = localized("密码长度必须大于5");
+        problem = localizedString("密码长度必须大于5");
     if (problem.isEmpty())
         return true;
     HudView::showWaring(problem);
@@ -313,7 +308,7 @@ void LoginViewController::login()
     if (!checkForm())
         return;
     hideKeyboard();
-    HudView::sharedHud().showLoadingView(localized("正在登录"), view());
+    HudView::sharedHud().showLoadingView(localizedString("正在登录"), view());
     const QString password = m_passwordField->text();
     QPointer<LoginViewController> self(this);
     RequestHelper::shareRequestHelper().userLogin(
@@ -327,7 +322,7 @@ void LoginViewController::login()
                     return;
                 }
                 SessionManager::sharedSession().saveLoginInfo(object, password, std::nullopt);
-                HudView::showSuccessMessage(localized("登录成功"));
+                HudView::showSuccessMessage(localizedString("登录成功"));
                 self->finishOwnAccount();
             } else if (answer.isText()) {
                 HudView::sharedHud().hideLoadingViewInView(self->view());
@@ -342,12 +337,12 @@ void LoginViewController::regist()
 {
     hideKeyboard();
     if (!m_checkBtn->isSelected()) {
-        HudView::showWaring(localized("必须同意用户注册协议才能注册使用！"));
+        HudView::showWaring(localizedString("必须同意用户注册协议才能注册使用！"));
         return;
     }
     if (!checkForm())
         return;
-    HudView::sharedHud().showLoadingView(localized("请稍候"), view());
+    HudView::sharedHud().showLoadingView(localizedString("请稍候"), view());
     const QString password = m_passwordField->text();
     QPointer<LoginViewController> self(this);
     RequestHelper::shareRequestHelper().userRegist(
@@ -392,7 +387,7 @@ void LoginViewController::finishSocial()
 void LoginViewController::authLogin(const TokenModel& token)
 {
     m_token = token;
-    HudView::sharedHud().showLoadingView(localized("正在登录"), view());
+    HudView::sharedHud().showLoadingView(localizedString("正在登录"), view());
     QPointer<LoginViewController> self(this);
     RequestHelper::shareRequestHelper().bindUserWithToken(token, [self, token](const RequestAnswer& answer) {
         if (!self)
@@ -475,8 +470,8 @@ void LoginViewController::tencentAuthLogin()
             break;
         case QQClient::LoginResult::NotLoggedIn:
             if (!outcome.cancelled)
-                AlertViewCompatibility::instance().showSimpleAlertInViewController(self, QString(), localized("QQ登录失败"),
-                                                                                   localized("确定"), QString(), {});
+                AlertViewCompatibility::instance().showSimpleAlertInViewController(self, QString(), localizedString("QQ登录失败"),
+                                                                                   localizedString("确定"), QString(), {});
             break;
         case QQClient::LoginResult::NoNetwork:
             HudView::sharedHud().hideLoadingViewInView(self->view());
@@ -487,15 +482,15 @@ void LoginViewController::tencentAuthLogin()
 
 void LoginViewController::getQQUserInfo()
 {
-    HudView::sharedHud().showLoadingView(localized("获取用户资料"), view());
+    HudView::sharedHud().showLoadingView(localizedString("获取用户资料"), view());
     QPointer<LoginViewController> self(this);
     QQClient::instance().getUserInfo([self](const QQClient::UserInfoResponse& response) {
         if (!self)
             return;
         HudView::sharedHud().hideLoadingViewInView(self->view());
         if (response.retCode != 0) {
-            AlertViewCompatibility::instance().showSimpleAlertInViewController(self, localized("操作失败"), response.errorMessage,
-                                                                               localized("我知道啦"), QString(), {});
+            AlertViewCompatibility::instance().showSimpleAlertInViewController(self, localizedString("操作失败"), response.errorMessage,
+                                                                               localizedString("我知道啦"), QString(), {});
             return;
         }
         const QQClient& qq = QQClient::instance();

@@ -25,11 +25,6 @@ constexpr auto kError = "Error";
 constexpr auto kInstallQQ = "请先安装最新版本的QQ";
 constexpr auto kInvalidNumber = "无效号码";
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QImage asJpeg(const QImage& image)
 {
     if (image.isNull())
@@ -43,7 +38,7 @@ QImage asJpeg(const QImage& image)
 
 void systemAlert(const QString& title, const QString& message)
 {
-    auto* alert = new AlertView(title, message, nullptr, localized(kCancel));
+    auto* alert = new AlertView(title, message, nullptr, localizedString(kCancel));
     alert->show();
 }
 
@@ -143,27 +138,27 @@ void ShareHelper::showResult(SocialPlatform platform, ShareState state, const So
     Q_UNUSED(error);
     QString message;
     if (state == ShareState::Success)
-        message = localized(kShareSuccess);
+        message = localizedString(kShareSuccess);
     else if (state == ShareState::Fail)
-        message = localized(kShareFailure);
+        message = localizedString(kShareFailure);
     else
         return;
     ViewController* root = nullptr;
     if (Window* window = Application::shared().keyWindow())
         root = window->rootViewController();
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(root, QString(), message, localized(kOk), QString(), {});
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(root, QString(), message, localizedString(kOk), QString(), {});
 }
 
 void ShareHelper::sendToQQWPA()
 {
     QQClient& qq = QQClient::instance();
     if (!qq.isApiSupported()) {
-        systemAlert(localized(kNotice), localized(kInstallQQ));
+        systemAlert(localizedString(kNotice), localizedString(kInstallQQ));
         return;
     }
     const QString number = Configuration::instance().string(QString::fromLatin1(Configuration::kServiceQQ));
     if (number.isEmpty()) {
-        systemAlert(QString::fromLatin1(kError), localized(kInvalidNumber));
+        systemAlert(QString::fromLatin1(kError), localizedString(kInvalidNumber));
         return;
     }
     handleSendResult(qq.sendChat(number));
@@ -173,13 +168,13 @@ void ShareHelper::handleSendResult(int code)
 {
     QString message;
     switch (code) {
-    case -1: message = localized("发送失败"); break;
-    case 1: message = localized("未安装手机QQ"); break;
-    case 2: message = localized("API接口不支持"); break;
+    case -1: message = localizedString("发送失败"); break;
+    case 1: message = localizedString("未安装手机QQ"); break;
+    case 2: message = localizedString("API接口不支持"); break;
     case 3:
     case 4:
-    case 5: message = localized("发送参数错误"); break;
-    case 6: message = localized("App未注册"); break;
+    case 5: message = localizedString("发送参数错误"); break;
+    case 6: message = localizedString("App未注册"); break;
     default: return;
     }
     systemAlert(QString::fromLatin1(kError), message);

@@ -49,11 +49,6 @@ constexpr qreal kLogoutBase = 120;
 const QColor kLine(255, 255, 255, 60);
 const QColor kLogoutColour(220, 70, 60);
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 bool autoLoginOn()
 {
     return UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(SessionManager::kAutoLoginKey));
@@ -110,7 +105,7 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     root->addSubview(topBar);
     auto* title = new Label(QRectF(0, kStatusBarTop, screen.width(), kTopBarHeight - kStatusBarTop));
-    title->setText(localized("个人资料"));
+    title->setText(localizedString("个人资料"));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
     QFont titleFont = title->font();
@@ -125,7 +120,7 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     auto* edit = new Button(QRectF(screen.width() - kSide - kEditButtonWidth,
                                    kStatusBarTop + (side - kEditButtonHeight) / 2, kEditButtonWidth, kEditButtonHeight));
     edit->setName(QStringLiteral("editButton"));
-    edit->setTitle(localized("编辑"));
+    edit->setTitle(localizedString("编辑"));
     edit->setTitleColor(Qt::white);
     root->addSubview(edit);
 
@@ -139,7 +134,7 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     qreal y = kFormTop;
     const auto caption = [&](const char* textKey, qreal height) {
         auto* label = new Label(QRectF(kSide, y, kCaptionWidth, qMin(height, kRowHeight)));
-        label->setText(localized(textKey));
+        label->setText(localizedString(textKey));
         label->setTextColor(QColor(255, 255, 255, 200));
         scroll->addSubview(label);
         auto* line = new View(QRectF(kSide, y + height, screen.width() - 2 * kSide, 1));
@@ -168,7 +163,7 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     const qreal spacing = constraintVSForHeight(screen.height());
     auto* logout = new Button(QRectF(kSide, y + kLogoutBase + spacing, screen.width() - 2 * kSide, kLogoutHeight));
     logout->setName(QStringLiteral("logoutButton"));
-    logout->setTitle(localized("退出登录"));
+    logout->setTitle(localizedString("退出登录"));
     logout->setTitleColor(Qt::white);
     logout->setBackgroundColor(kLogoutColour);
     logout->setCornerRadius(kLogoutHeight / 2);
@@ -260,7 +255,7 @@ void UserInfoViewController::editAction()
     } else {
         m_editing = true;
     }
-    m_editButton->setTitle(m_editing ? localized("完成") : localized("编辑"));
+    m_editButton->setTitle(m_editing ? localizedString("完成") : localizedString("编辑"));
     updateUI();
 }
 
@@ -282,7 +277,7 @@ void UserInfoViewController::saveChangeOnTextField()
         if (check.accepted)
             *check.target = check.text;
         else
-            HudView::showWaring(localized(check.warning));
+            HudView::showWaring(localizedString(check.warning));
     }
     storeUser();
 }
@@ -297,14 +292,14 @@ void UserInfoViewController::storeUser()
 
 void UserInfoViewController::requestUserInfoByUid(const QString& uid)
 {
-    HudView::sharedHud().showLoadingView(localized("正在加载"), view());
+    HudView::sharedHud().showLoadingView(localizedString("正在加载"), view());
     QPointer<UserInfoViewController> self(this);
     RequestHelper::shareRequestHelper().requestUserInfosWithUID(uid, [self](const RequestAnswer& answer) {
         if (!self)
             return;
         if (answer.isDictionary()) {
             if (answer.dictionary().contains(QStringLiteral("error"))) {
-                HudView::showWaring(localized("获取用户详情失败！"));
+                HudView::showWaring(localizedString("获取用户详情失败！"));
             } else {
                 self->saveUserInfo(answer.dictionary());
                 self->updateUI();
@@ -332,7 +327,7 @@ void UserInfoViewController::saveUserInfo(const QJsonObject& answer)
 
 void UserInfoViewController::requestUserSaveInfo()
 {
-    HudView::sharedHud().showLoadingView(localized("正在保存"), view());
+    HudView::sharedHud().showLoadingView(localizedString("正在保存"), view());
     QPointer<UserInfoViewController> self(this);
     RequestHelper::shareRequestHelper().requestSaveUserInfosWithUser(m_user, [self](const RequestAnswer& answer) {
         if (!self)
@@ -348,12 +343,12 @@ void UserInfoViewController::requestUserSaveInfo()
             }
             if (autoLoginOn())
                 Utils::storeArchiverData(self->m_user.encodeWithCoder(), QString::fromLatin1(SessionManager::kUserKey));
-            HudView::showMessage(localized("用户资料修改成功"));
+            HudView::showMessage(localizedString("用户资料修改成功"));
         } else if (answer.isText()) {
             HudView::showWaring(answer.text());
             self->requestUserInfoByUid(self->m_user.authId);
         } else if (answer.isFailure()) {
-            HudView::showErrorMessage(localized("用户资料修改失败"));
+            HudView::showErrorMessage(localizedString("用户资料修改失败"));
         }
     });
 }

@@ -37,11 +37,6 @@ constexpr auto kTypeSchedule = "0";
 constexpr qsizetype kDayLength = 10;
 constexpr int kScheduleType = 0;
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 bool flagOf(const QJsonObject& program, const char* key)
 {
     return JsonLenient::boolValue(program.value(QLatin1String(key)));
@@ -73,12 +68,12 @@ QStringList DetailTabBarViewController::titlesFor(const QJsonObject& program, bo
 {
     QStringList titles;
     if (hasNews(program))
-        titles << tr8(kNewsTitle);
+        titles << localizedString(kNewsTitle);
     if (flagOf(program, "is_guess"))
-        titles << tr8(kQuizTitle);
-    titles << tr8(kWeiboTitle) << tr8(kInfoTitle);
+        titles << localizedString(kQuizTitle);
+    titles << localizedString(kWeiboTitle) << localizedString(kInfoTitle);
     if (!flagOf(program, "is_virtual") && !isNeedEPG)
-        titles << tr8(kScheduleTitle);
+        titles << localizedString(kScheduleTitle);
     return titles;
 }
 
@@ -135,7 +130,7 @@ void DetailTabBarViewController::viewDidLoad()
     setTabBarHidden(true);
     // The request left before the view existed: its overlay shows now.
     if (m_loading)
-        CXHudView::sharedHud().showLoadingView(tr8(kLoading), view());
+        CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
 }
 
 void DetailTabBarViewController::viewWillAppear(bool animated)
@@ -180,7 +175,7 @@ void DetailTabBarViewController::requestDetailDatas()
 {
     m_loading = true;
     if (isViewLoaded())
-        CXHudView::sharedHud().showLoadingView(tr8(kLoading), view());
+        CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     const DetailRequest request = requestFor(m_channelModel);
     QPointer<DetailTabBarViewController> self(this);
     RequestHelper::shareRequestHelper().requestProgramDetailWithType(request.type, request.rid, [self](const RequestAnswer& answer) {
@@ -202,7 +197,7 @@ void DetailTabBarViewController::showLoadFailure()
 {
     QPointer<DetailTabBarViewController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, QString(), tr8(kLoadFailed), tr8(kConfirm), QString(), [self](AlertView*, QObject*, int) {
+        this, QString(), localizedString(kLoadFailed), localizedString(kConfirm), QString(), [self](AlertView*, QObject*, int) {
             if (!self)
                 return;
             NavigationController* navigation = self->navigationController();
@@ -252,7 +247,7 @@ void DetailTabBarViewController::setupDetailViewControllers()
     if (!m_liveDetailViewController) {
         m_liveDetailViewController = SceneRegistry::instance().controllerFromNib(QString::fromLatin1(kLiveDetailNib));
         if (!m_liveDetailViewController)
-            m_liveDetailViewController = new CXPlaceholderViewController(tr8(kLivePlaceholder));
+            m_liveDetailViewController = new CXPlaceholderViewController(localizedString(kLivePlaceholder));
     }
     auto* livePage = dynamic_cast<LiveDetailPage*>(m_liveDetailViewController.data());
     if (livePage)
@@ -270,21 +265,21 @@ void DetailTabBarViewController::setupDetailViewControllers()
     }
 
     QList<ViewController*> pages{m_liveDetailViewController.data()};
-    m_mdicIndex.insert(tr8(kInfoTitle), 0);
-    m_mdicIndex.insert(tr8(kWeiboTitle), 0);
+    m_mdicIndex.insert(localizedString(kInfoTitle), 0);
+    m_mdicIndex.insert(localizedString(kWeiboTitle), 0);
     const qint64 pid = JsonLenient::int64Value(m_dictProgram.value(QLatin1String("pid")));
     if (isHaveNews()) {
         pages << DetailPageFactories::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
                                                               JsonLenient::textValue(m_dictProgram.value(QLatin1String("program_name"))));
-        m_mdicIndex.insert(tr8(kNewsTitle), 1);
+        m_mdicIndex.insert(localizedString(kNewsTitle), 1);
     }
     if (flagOf(m_dictProgram, "is_guess")) {
         pages << DetailPageFactories::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
-        m_mdicIndex.insert(tr8(kQuizTitle), isHaveNews() ? 2 : 1);
+        m_mdicIndex.insert(localizedString(kQuizTitle), isHaveNews() ? 2 : 1);
     }
     pages.removeAll(nullptr);
     setViewControllers(pages, true);
-    m_buttomToolView->selectButtomBtnWithKey(tr8(kInfoTitle));
+    m_buttomToolView->selectButtomBtnWithKey(localizedString(kInfoTitle));
 }
 
 void DetailTabBarViewController::post(const char* name)
@@ -294,15 +289,15 @@ void DetailTabBarViewController::post(const char* name)
 
 void DetailTabBarViewController::selectedButtomButton(const QString& title)
 {
-    const bool livePage = title == tr8(kInfoTitle) || title == tr8(kWeiboTitle);
+    const bool livePage = title == localizedString(kInfoTitle) || title == localizedString(kWeiboTitle);
     post(livePage ? kStartPlayer : kPausePlayer);
-    if (title == tr8(kScheduleTitle)) {
+    if (title == localizedString(kScheduleTitle)) {
         showChannelEPGList();
         return;
     }
-    if (title == tr8(kInfoTitle))
+    if (title == localizedString(kInfoTitle))
         post(kSelectedInfo);
-    else if (title == tr8(kWeiboTitle))
+    else if (title == localizedString(kWeiboTitle))
         post(kSelectedWeibo);
     const int index = m_mdicIndex.value(title, 0);
     setSelectedIndex(index < viewControllers().size() ? index : 0);
@@ -328,7 +323,7 @@ void DetailTabBarViewController::showChannelEPGList()
     auto* schedule = SceneRegistry::instance().scene<ChannelEPGForIphoneViewController>(
         QString::fromLatin1(kGuideStoryboard), QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName));
     if (!schedule) {
-        presentViewController(new CXPlaceholderViewController(tr8(kSchedulePlaceholder)), true);
+        presentViewController(new CXPlaceholderViewController(localizedString(kSchedulePlaceholder)), true);
         return;
     }
     schedule->setupWithChannelEpg(epg, m_channelModel, m_livePgm, kScheduleType);

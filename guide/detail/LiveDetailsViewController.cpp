@@ -67,11 +67,6 @@ const QColor kPosterBackground(40, 40, 40);
 const QColor kMenuBackground(247, 247, 247);
 const QColor kStatusBackground(128, 128, 128);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QPixmap image(const char* name)
 {
     return ImageView::imageNamed(QString::fromLatin1(name));
@@ -301,7 +296,7 @@ void LiveDetailsViewController::viewDidAppear(bool animated)
 void LiveDetailsViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    Analytics::instance().endEvent(QString::fromLatin1(kDetailEvent), tr8(kDetailLabel));
+    Analytics::instance().endEvent(QString::fromLatin1(kDetailEvent), localizedString(kDetailLabel));
     setDrawerPanning(true);
 }
 
@@ -421,7 +416,7 @@ void LiveDetailsViewController::reloadPosterViewFrameWithRatio(qreal ratio)
 
 void LiveDetailsViewController::reloadLiveMenuView()
 {
-    if (m_livePgm->pgm_name == tr8(kFeedbackName)) {
+    if (m_livePgm->pgm_name == localizedString(kFeedbackName)) {
         m_btnFavorite->setHidden(true);
         m_btnOrder->setHidden(true);
         layoutPage();
@@ -528,7 +523,7 @@ void LiveDetailsViewController::showLiveWeibosListView()
 
 void LiveDetailsViewController::showAlert(const QString& message)
 {
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), message, tr8(kConfirm), QString(), {});
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), message, localizedString(kConfirm), QString(), {});
 }
 
 void LiveDetailsViewController::orderLiveProgram()
@@ -537,11 +532,11 @@ void LiveDetailsViewController::orderLiveProgram()
     DetailsSetting setting;
     if (m_btnOrder->isSelected()) {
         if (!setting.cancelOrderLivePrograms(*m_livePgm)) {
-            showAlert(tr8(kCancelFailed));
+            showAlert(localizedString(kCancelFailed));
             return;
         }
         m_btnOrder->setSelected(false);
-        showAlert(tr8(kCancelled));
+        showAlert(localizedString(kCancelled));
         return;
     }
     m_livePgm->channel_name = m_channel.name;
@@ -549,11 +544,11 @@ void LiveDetailsViewController::orderLiveProgram()
     m_livePgm->cid = m_channel.cid;
     m_livePgm->channel_controlId = QString::number(m_channel.controlId);
     if (!setting.orderLivePgmWithLivePgmInfos(*m_livePgm)) {
-        showAlert(tr8(kReserveFailed));
+        showAlert(localizedString(kReserveFailed));
         return;
     }
     m_btnOrder->setSelected(true);
-    showAlert(tr8(kReserved));
+    showAlert(localizedString(kReserved));
 }
 
 void LiveDetailsViewController::favoriteChannel()
@@ -565,13 +560,13 @@ void LiveDetailsViewController::favoriteChannel()
     const bool favour = !m_btnFavorite->isSelected();
     row->setStatus(favour ? kStatusFavourite : kStatusPlain);
     m_btnFavorite->setSelected(favour);
-    showAlert(tr8(favour ? kFavoured : kUnfavoured));
+    showAlert(localizedString(favour ? kFavoured : kUnfavoured));
     DBHelper::instance().saveContext();
 }
 
 QString LiveDetailsViewController::switchingText(const QString& channelName, quint64 controlId)
 {
-    return tr8(kSwitchingFormat).arg(channelName).arg(controlId);
+    return localizedString(kSwitchingFormat).arg(channelName).arg(controlId);
 }
 
 void LiveDetailsViewController::rcAction()
@@ -702,7 +697,7 @@ bool LiveDetailsViewController::isUserLoginWithTag(int tag)
         return true;
     QPointer<LiveDetailsViewController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, tr8(kPrompt), tr8(kLoginQuestion), tr8(kCancel), tr8(kLogin), [self](AlertView*, QObject*, int index) {
+        this, localizedString(kPrompt), localizedString(kLoginQuestion), localizedString(kCancel), localizedString(kLogin), [self](AlertView*, QObject*, int index) {
             if (self && index == 1)
                 self->presentLogin();
         });

@@ -57,11 +57,6 @@ constexpr qreal kBottom = 40;
 
 const QColor kPageGrey(242, 242, 242);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 qreal screenWidth()
 {
     return AppInfo::instance().screenSize().width();
@@ -152,7 +147,7 @@ void ProgramInfosView::buildInformationView()
         label->setName(name);
         label->setFont(fontWithName(QString::fromLatin1(kHeadingFont), kHeadingFontSize));
         label->setTextColor(Qt::black);
-        label->setText(tr8(text));
+        label->setText(localizedString(text));
         label->setHidden(true);
         m_pgmScrollView->addSubview(label);
         return label;
@@ -235,7 +230,7 @@ void ProgramInfosView::requestDetailDatas()
     }
     if (rid == 0)
         return;
-    HudView::sharedHud().showLoadingView(tr8(kLoading), this);
+    HudView::sharedHud().showLoadingView(localizedString(kLoading), this);
     QPointer<ProgramInfosView> self(this);
     RequestHelper::shareRequestHelper().requestProgramDetailWithType(
         type, QString::number(rid), [self](const RequestAnswer& answer) {
@@ -248,7 +243,7 @@ void ProgramInfosView::handleAnswer(const QJsonValue& answer, bool failed)
 {
     HudView::sharedHud().hideLoadingViewInView(this);
     if (failed) {
-        showAlert(tr8(kLoadFailed));
+        showAlert(localizedString(kLoadFailed));
         return;
     }
     const QJsonObject details = answer.toObject();
@@ -298,7 +293,7 @@ void ProgramInfosView::reloadPgmInfosViewWithInfos(const PgmInfos& infos)
     y = placeText(m_lmDetailsTitle, m_lmDetails, infos.lm_details, y, width);
     if (m_mDetailsTitle->isHidden() && m_epDetailsTitle->isHidden() && m_lmDetailsTitle->isHidden()) {
         m_mDetails->setHidden(false);
-        m_mDetails->setText(tr8(kNoData));
+        m_mDetails->setText(localizedString(kNoData));
         m_mDetails->setFrame(QRectF(kNoDataLeft, y, width, kNoDataHeight));
         y += kNoDataHeight;
     }
@@ -397,23 +392,23 @@ void ProgramInfosView::orderLiveProgram(Button* sender)
     DetailsSetting setting;
     if (sender->isSelected()) {
         if (!setting.cancelOrderLivePrograms(record)) {
-            showAlert(tr8(kCancelFailed));
+            showAlert(localizedString(kCancelFailed));
             return;
         }
         sender->setSelected(false);
-        showAlert(tr8(kCancelled));
+        showAlert(localizedString(kCancelled));
         return;
     }
     if (!setting.orderLivePgmWithLivePgmInfos(record)) {
-        showAlert(tr8(kReserveFailed));
+        showAlert(localizedString(kReserveFailed));
         return;
     }
     sender->setSelected(true);
-    showAlert(tr8(kReserved));
+    showAlert(localizedString(kReserved));
 }
 
 void ProgramInfosView::showAlert(const QString& message)
 {
     AlertViewCompatibility::instance().showSimpleAlertInViewController(m_superController, QString(), message,
-                                                                       tr8(kConfirm), QString(), {});
+                                                                       localizedString(kConfirm), QString(), {});
 }

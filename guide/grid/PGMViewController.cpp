@@ -62,11 +62,6 @@ constexpr qreal kFeedbackAboveCentre = 8;
 const QColor kCategoryBarColor(253, 253, 253);
 const QColor kPageBackground(242, 242, 242);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 PGMViewController::GridMetrics PGMViewController::gridMetrics(qreal screenWidth, qreal pageWidth)
@@ -158,8 +153,8 @@ void PGMViewController::reloadData()
 
 void PGMViewController::addLocalCategoryType()
 {
-    m_categories.append(CategoryModel{tr8(kFavoriteName), kFavoriteCategory});
-    m_categories.append(CategoryModel{tr8(kLocalName), kLocalCategory});
+    m_categories.append(CategoryModel{localizedString(kFavoriteName), kFavoriteCategory});
+    m_categories.append(CategoryModel{localizedString(kLocalName), kLocalCategory});
 }
 
 void PGMViewController::requestSectionCats()
@@ -169,7 +164,7 @@ void PGMViewController::requestSectionCats()
     if (m_categoriesRequested)
         return;
     m_categoriesRequested = true;
-    CXHudView::sharedHud().showDarkLoadingView(tr8(kLoadingCategories), view());
+    CXHudView::sharedHud().showDarkLoadingView(localizedString(kLoadingCategories), view());
     QPointer<PGMViewController> self(this);
     RequestHelper::shareRequestHelper().requestSectionCats([self](const std::optional<QJsonArray>& answer) {
         if (!self)
@@ -224,7 +219,7 @@ void PGMViewController::selectCagegory(Button* sender)
     }
     m_currentCategoryId = chosen;
     if (Button* local = categoryButton(kLocalCategory))
-        local->setTitle(tr8(kLocalName));
+        local->setTitle(localizedString(kLocalName));
     loadChannelList();
     reloadCurrentCategoryContentDatas();
     m_pgmContentView->setContentOffset(QPointF(indexOfCurCategory() * m_pgmContentView->frame().width(), 0), isVisible());
@@ -337,7 +332,7 @@ View* PGMViewController::viewForFooter(CollectionView* collectionView, int secti
     button->setBackgroundColor(Qt::white);
     button->setCornerRadius(kFeedbackRadius);
     button->titleLabel()->setFont(systemFont(s / kDesignWidth * kFeedbackDesignFont));
-    button->setTitle(tr8(kFeedbackTitle));
+    button->setTitle(localizedString(kFeedbackTitle));
     button->setTitleColor(Qt::black);
     QPointer<PGMViewController> self(this);
     button->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
@@ -472,7 +467,7 @@ void PGMViewController::showDetail(Button* sender)
     if (!channel)
         return;
     if (channel->pid() == 0) {
-        CXHudView::showMessage(tr8(kNoProgramme));
+        CXHudView::showMessage(localizedString(kNoProgramme));
         return;
     }
     openProgrammeDetail(*channel);
@@ -493,7 +488,7 @@ void PGMViewController::showShake()
         return;
     ViewController* shake = SceneRegistry::instance().controllerFromNib(QString::fromLatin1(kShakeNib));
     if (!shake)
-        shake = new CXPlaceholderViewController(tr8(kShakePlaceholder));
+        shake = new CXPlaceholderViewController(localizedString(kShakePlaceholder));
     navigation->pushViewController(shake, true);
 }
 

@@ -66,16 +66,11 @@ constexpr CategoryEntry kCategories[] = {{"喜欢", -1}, {"最近", 0}, {"本地
 constexpr qint64 kFavouriteCategory = -1;
 constexpr qint64 kRecentCategory = 0;
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // One line of the live view: the start "HH:mm" (or "00:00") and the programme's name.
 QString programmeLine(const QDateTime& start, const QString& name)
 {
     const QString time = start.isValid() ? stringFromDate(start, QString::fromLatin1(kHourMinute)) : QString::fromLatin1(kNoTime);
-    return time + QLatin1Char(' ') + (name.isEmpty() ? tr8(kNoProgramme) : name);
+    return time + QLatin1Char(' ') + (name.isEmpty() ? localizedString(kNoProgramme) : name);
 }
 
 } // namespace
@@ -113,7 +108,7 @@ void LiveViewController::viewDidLoad()
     m_channelCategoryId = LiveRules::defaultCategoryId(storedCategoryId());
     m_categories.clear();
     for (const CategoryEntry& entry : kCategories)
-        m_categories << CategoryModel{tr8(entry.name), entry.id};
+        m_categories << CategoryModel{localizedString(entry.name), entry.id};
 
     // switchAction: the page opens on the stored category.
     qCInfo(lcLive) << "event" << kAnalyticsEvent;
@@ -487,7 +482,7 @@ void LiveViewController::enterEPGViewController(Button* sender)
                 schedule->setupWithChannelEpg(epg, model, program, 0);
                 screen = schedule;
             } else {
-                screen = new CXPlaceholderViewController(tr8(kSchedulePlaceholder));
+                screen = new CXPlaceholderViewController(localizedString(kSchedulePlaceholder));
             }
             ShareSheet::instance().setNavigationController(navigation);
             screen->setHidesBottomBarWhenPushed(true);
@@ -499,7 +494,7 @@ void LiveViewController::showScheduleTimeout()
 {
     QPointer<LiveViewController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, QString(), tr8(kScheduleTimeout), tr8(kConfirm), QString(), [self](AlertView*, QObject*, int) {
+        this, QString(), localizedString(kScheduleTimeout), localizedString(kConfirm), QString(), [self](AlertView*, QObject*, int) {
             NavigationController* navigation = self ? self->navigationController() : nullptr;
             if (navigation && navigation->viewControllers().size() > 1)
                 navigation->popViewController(true);

@@ -40,11 +40,6 @@ const QColor kCategoryNormal(100, 100, 100);
 const QColor kCategorySelected(51, 120, 199);
 const QColor kStripColor(128, 128, 128);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 OperatorChannelsViewController::OperatorChannelsViewController(DevicePtr device, const char* categoryKeyFormat, QObject* parent)
@@ -222,7 +217,7 @@ View* OperatorChannelsViewController::makeFavoriteIntroView() const
     label->setFont(fontWithName(QStringLiteral("HelveticaNeue-Thin"), kIntroFontSize));
     label->setTextAlignment(Qt::AlignCenter);
     label->setTextColor(Qt::black);
-    label->setText(tr8(kFavoriteIntro));
+    label->setText(localizedString(kFavoriteIntro));
     intro->addSubview(label);
     return intro;
 }
@@ -271,16 +266,16 @@ void OperatorChannelsViewController::runOperatorFlow()
 void OperatorChannelsViewController::updateAreaChannelList()
 {
     NavigationController* navigation = navigationController();
-    CXHudView::sharedHud().showDarkLoadingView(tr8(kLoading), navigation ? navigation->view() : view());
+    CXHudView::sharedHud().showDarkLoadingView(localizedString(kLoading), navigation ? navigation->view() : view());
     ProviderHelper helper;
     helper.provider = provider();
     QPointer<OperatorChannelsViewController> self(this);
     helper.updateAreaChannel([self](bool stored) {
         if (!stored) {
-            CXHudView::showErrorMessage(tr8(kUpdateFailed));
+            CXHudView::showErrorMessage(localizedString(kUpdateFailed));
             return;
         }
-        CXHudView::showSuccessDarkMessage(tr8(kUpdated));
+        CXHudView::showSuccessDarkMessage(localizedString(kUpdated));
         if (self)
             self->areaChannelsDidDownload();
     });
@@ -355,7 +350,7 @@ void OperatorChannelsViewController::rcAction(Button* sender)
 
 void OperatorChannelsViewController::showSwitchingStrip(const QString& name, quint64 controlId)
 {
-    QString text = tr8(kSwitchingFormat);
+    QString text = localizedString(kSwitchingFormat);
     text.replace(QLatin1String("%@"), name).replace(QLatin1String("%lu"), QString::number(controlId));
     QPointer<Label> strip = new Label(QRectF(0, 0, view()->bounds().width(), kStripHeight));
     strip->setName(QStringLiteral("switchingStrip"));

@@ -43,11 +43,6 @@ constexpr qreal kMessageFontSize = 14;
 constexpr qreal kMessageMinimumFontSize = 12;
 const QColor kBackground(44, 50, 62);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 QRectF OrderProgramsViewController::tileFrame(qreal screenWidth, int index)
@@ -68,7 +63,7 @@ qreal OrderProgramsViewController::rowHeight(qreal screenWidth, qreal tableWidth
 QString OrderProgramsViewController::tileTime(const QString& broadcastTime)
 {
     const QString day = stringFromDateString(broadcastTime, QString::fromLatin1(kServerTimeFormat), QString::fromLatin1(kTileTimeFormat));
-    QString text = tr8(kAiredFormat);
+    QString text = localizedString(kAiredFormat);
     return text.replace(QLatin1String("%@"), day);
 }
 
@@ -118,9 +113,9 @@ void OrderProgramsViewController::viewDidLoad()
 {
     setIOS6Render(false);
     BaseViewController::viewDidLoad();
-    setTitle(tr8(kTitle));
+    setTitle(localizedString(kTitle));
     QPointer<OrderProgramsViewController> self(this);
-    m_editItem = new BarButtonItem(tr8(kEdit), [self] {
+    m_editItem = new BarButtonItem(localizedString(kEdit), [self] {
         if (self)
             self->setEditing(!self->isEditing(), true);
     });
@@ -185,7 +180,7 @@ void OrderProgramsViewController::setEditing(bool editing, bool animated)
 {
     BaseViewController::setEditing(editing, animated);
     if (m_editItem)
-        m_editItem->setTitle(tr8(editing ? kDone : kEdit));
+        m_editItem->setTitle(localizedString(editing ? kDone : kEdit));
     editCurrentTab(!editing);
 }
 
@@ -211,7 +206,7 @@ int OrderProgramsViewController::numberOfRows(TableView* tableView, int section)
     Q_UNUSED(section);
     const int rows = numberOfTabLine(int(m_marrOrderPgms.size()), kTilesPerRow);
     if (rows == 0)
-        showMessageOnTableView(tr8(kEmptyMessage));
+        showMessageOnTableView(localizedString(kEmptyMessage));
     else
         removeMessageView();
     return rows;
@@ -317,7 +312,7 @@ void OrderProgramsViewController::removeFavoritePgm(Button* sender)
     // Only a delete that was saved takes the tile and its reminders away: the user must not be
     // told a reservation is gone that comes back at the next visit.
     if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(pid, cid)) {
-        CXHudView::showErrorMessage(tr8(kDeleteFailed));
+        CXHudView::showErrorMessage(localizedString(kDeleteFailed));
         return;
     }
     removeOrderPgmFromLocalNotificatonForPid(pid, cid);

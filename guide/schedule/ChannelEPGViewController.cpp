@@ -29,11 +29,6 @@ constexpr auto kConfirm = "确定";
 const QColor kOnAirColor(51, 120, 199);
 const QColor kStripColor(253, 253, 253);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 ChannelEPGViewController::ChannelEPGViewController(const ChannelEPG& epg, const ChannelModel& channel,
@@ -129,7 +124,7 @@ void ChannelEPGViewController::chooseOneWeekDayWithIndex(int index)
 
 void ChannelEPGViewController::requestChannelEPGList()
 {
-    HudView::sharedHud().showLoadingView(tr8(kLoading), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     QPointer<ChannelEPGViewController> self(this);
     RequestHelper::shareRequestHelper().requestChannelEPGListWithCid(
         qint64(m_epg.cid), m_epg.pdate, [self](const RequestAnswer& answer) {
@@ -211,11 +206,11 @@ void ChannelEPGViewController::configureCell(EpgTabCell* cell, int row)
     cell->time()->setAlpha(alpha);
     cell->title()->setAlpha(alpha);
     cell->live()->setAlpha(alpha);
-    cell->live()->setText(aired ? tr8(kAired) : QString());
+    cell->live()->setText(aired ? localizedString(kAired) : QString());
     cell->title()->setTextColor(Qt::black);
     cell->live()->setTextColor(Qt::black);
     if (p.isLive) {
-        cell->live()->setText(tr8(kOnAir));
+        cell->live()->setText(localizedString(kOnAir));
         cell->time()->setAlpha(1.0);
         cell->title()->setAlpha(1.0);
         cell->live()->setAlpha(1.0);
@@ -271,18 +266,18 @@ void ChannelEPGViewController::orderLiveProgram(Button* sender)
     DetailsSetting setting;
     if (sender->isSelected()) {
         if (setting.cancelOrderLivePrograms(record)) {
-            HudView::showMessage(tr8(kCancelled));
+            HudView::showMessage(localizedString(kCancelled));
             sender->setSelected(false);
         } else {
-            HudView::showErrorMessage(tr8(kCancelFailed));
+            HudView::showErrorMessage(localizedString(kCancelFailed));
         }
         return;
     }
     if (!setting.orderLivePgmWithLivePgmInfos(record)) {
-        HudView::showErrorMessage(tr8(kReserveFailed));
+        HudView::showErrorMessage(localizedString(kReserveFailed));
         return;
     }
     sender->setSelected(true);
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), tr8(kReserved), tr8(kConfirm),
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), localizedString(kReserved), localizedString(kConfirm),
                                                                        QString(), {});
 }

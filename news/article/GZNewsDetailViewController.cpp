@@ -80,8 +80,6 @@ constexpr auto kPagerDot = "icon_pager_dot";
 constexpr auto kPagerDotHighlighted = "icon_pager_dot_hl";
 constexpr auto kLocalPictureFolder = "UGCFile";
 
-[[nodiscard]] QString text(const char* chinese) { return localizedString(QString::fromUtf8(chinese)); }
-
 [[nodiscard]] bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
@@ -225,7 +223,7 @@ void GZNewsDetailViewController::viewDidAppear(bool animated)
 
 void GZNewsDetailViewController::requestNewsDetail()
 {
-    HudView::sharedHud().showLoadingView(text(kLoadingText), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoadingText), view());
     QPointer<GZNewsDetailViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
@@ -350,7 +348,7 @@ void GZNewsDetailViewController::showPlaybackError()
         m_playbackErrorLabel->setName(QStringLiteral("playbackErrorLabel"));
         m_playbackErrorLabel->setFont(systemFont(kErrorFontSize));
         m_playbackErrorLabel->setTextColor(Qt::white);
-        m_playbackErrorLabel->setText(text(kPlaybackErrorText));
+        m_playbackErrorLabel->setText(localizedString(kPlaybackErrorText));
         m_playbackErrorLabel->sizeToFit();
         playerView->addSubview(m_playbackErrorLabel);
     }
@@ -581,7 +579,7 @@ void GZNewsDetailViewController::favoriteNews()
     // The store drops a failed save silently: the button must not claim a favourite it lost.
     if (!context || !db.isFavoriteNews(articleId)) {
         m_btnBarFavorite->setSelected(false);
-        HudView::showErrorMessage(text(kFavoriteFailed));
+        HudView::showErrorMessage(localizedString(kFavoriteFailed));
     }
 }
 
@@ -619,7 +617,7 @@ void GZNewsDetailViewController::handleAdTap()
     if (!m_newsMode || m_newsMode->adLink.isEmpty())
         return;
     if (ViewController* page = BrowserSlot::push(navigationController(), m_newsMode->adLink))
-        page->setTitle(text(kAdvertTitle));
+        page->setTitle(localizedString(kAdvertTitle));
 }
 
 void GZNewsDetailViewController::share()

@@ -40,11 +40,9 @@ constexpr auto kSharePrefix = "图集：";
 constexpr auto kPhotoShareSuffix = "&is_photo=1";
 constexpr auto kShareFallbackImage = "Icon";
 
-[[nodiscard]] QString text(const char* chinese) { return localizedString(QString::fromUtf8(chinese)); }
-
 void showAlert(const QString& title, const QString& message)
 {
-    auto* alert = new AlertView(title, message, nullptr, text(kOkButton));
+    auto* alert = new AlertView(title, message, nullptr, localizedString(kOkButton));
     alert->show();
 }
 
@@ -166,7 +164,7 @@ void LumoPhotoScrollViewController::viewWillDisappear(bool animated)
 
 void LumoPhotoScrollViewController::requestPhotos()
 {
-    HudView::sharedHud().showLoadingView(text(kLoadingText), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoadingText), view());
     QPointer<LumoPhotoScrollViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
@@ -300,10 +298,10 @@ void LumoPhotoScrollViewController::saveImage()
     if (m_photoCount == 0 || !page)
         return;
     if (!album.isAvailable() || album.saveImage(page->getImage().toImage()).isEmpty()) {
-        showAlert(text(kSaveFailedTitle), text(kSaveFailedFormat).arg(Utils::appName()));
+        showAlert(localizedString(kSaveFailedTitle), localizedString(kSaveFailedFormat).arg(Utils::appName()));
         return;
     }
-    showAlert(QString(), text(kSavedMessage));
+    showAlert(QString(), localizedString(kSavedMessage));
 }
 
 void LumoPhotoScrollViewController::shared()
@@ -317,5 +315,5 @@ void LumoPhotoScrollViewController::shared()
 void LumoPhotoScrollViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
     const QString link = m_news->shareLink.isEmpty() ? QString() : m_news->shareLink + QString::fromLatin1(kPhotoShareSuffix);
-    NewsShareSlot::share({text(kSharePrefix) + m_news->title, QString(), link, image}, this);
+    NewsShareSlot::share({localizedString(kSharePrefix) + m_news->title, QString(), link, image}, this);
 }

@@ -26,11 +26,6 @@ constexpr qreal kPageTop = 65;
 constexpr qreal kShareSide = 44;
 constexpr int kLoginButtonIndex = 1;
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 InteractionShowViewController::InteractionShowViewController(const QString& interactUrl, QObject* parent)
@@ -52,7 +47,7 @@ void InteractionShowViewController::viewDidLoad()
     setupInteractionView();
     if (Label* label = baseTitleLabel())
         label->setText(title());
-    setTitle(tr8(kTitle));
+    setTitle(localizedString(kTitle));
 
     const qreal width = view()->frame().width();
     m_btnShared = new Button(QRectF(width - kShareSide, BaseViewController::kTitleTop, kShareSide, kShareSide));
@@ -114,7 +109,7 @@ bool InteractionShowViewController::isUserLoginWithTag(int tag)
         return true;
     QPointer<InteractionShowViewController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, tr8(kQuestionTitle), tr8(kLoginQuestion), tr8(kCancel), tr8(kLogin),
+        this, localizedString(kQuestionTitle), localizedString(kLoginQuestion), localizedString(kCancel), localizedString(kLogin),
         [self](AlertView*, QObject*, int buttonIndex) {
             if (!self)
                 return;

@@ -59,11 +59,6 @@ const QColor kBackground(0x29, 0x2c, 0x33);
 const QColor kResultBackground(0x1d, 0x20, 0x25);
 const QColor kSelectedMode(0x4c, 0xd9, 0x64);
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 ShakeViewController::ShakeViewController(QObject* parent)
@@ -138,7 +133,7 @@ void ShakeViewController::viewDidLoad()
     const qreal modeWidth = width / 2;
     m_btnInteraction = new Button(QRectF(0, y, modeWidth, kModeHeight));
     m_btnInteraction->setName(QStringLiteral("btnInteraction"));
-    m_btnInteraction->setTitle(tr8(kInteractionsTitle));
+    m_btnInteraction->setTitle(localizedString(kInteractionsTitle));
     m_btnInteraction->setTitleColor(Qt::white);
     m_btnInteraction->setTitleColor(kSelectedMode, ControlState::Selected);
     m_btnInteraction->setSelected(true);
@@ -147,7 +142,7 @@ void ShakeViewController::viewDidLoad()
 
     m_btnTV = new Button(QRectF(modeWidth, y, modeWidth, kModeHeight));
     m_btnTV->setName(QStringLiteral("btnTV"));
-    m_btnTV->setTitle(tr8(kTvTitle));
+    m_btnTV->setTitle(localizedString(kTvTitle));
     m_btnTV->setTitleColor(Qt::white);
     m_btnTV->setTitleColor(kSelectedMode, ControlState::Selected);
     m_btnTV->addTarget(ControlEvent::TouchUpInside, [this](Control*) { selectedShakeTV(); });
@@ -168,7 +163,7 @@ void ShakeViewController::buildBar(View* root)
 {
     const qreal width = root->bounds().width();
     auto* title = new Label(QRectF(kBarHeight * 2, kBarTop, width - kBarHeight * 4, kBarHeight));
-    title->setText(tr8(kQuizTitle));
+    title->setText(localizedString(kQuizTitle));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
     root->addSubview(title);
@@ -353,7 +348,7 @@ void ShakeViewController::afterClosing()
 {
     HudView::sharedHud().showLoadingView(QString(), view());
     if (m_selectedType == ShakeType::TV) {
-        m_lblState->setText(tr8(kRecognising));
+        m_lblState->setText(localizedString(kRecognising));
         m_lblState->setHidden(false);
         listenToTv();
         return;
@@ -445,8 +440,8 @@ void ShakeViewController::chooseInteraction()
 {
     const QList<InteractPtr> rows = DBHelper::instance().dynamicInteracts();
     if (rows.isEmpty()) {
-        AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), tr8(kNoInteraction),
-                                                                           tr8(kOk), QString(), {});
+        AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), localizedString(kNoInteraction),
+                                                                           localizedString(kOk), QString(), {});
         return;
     }
     const InteractPtr first = rows.first();
@@ -460,7 +455,7 @@ void ShakeViewController::showInteractionView(const QString& url)
     if (!navigation)
         return;
     auto* quiz = new InteractionShowViewController(url);
-    quiz->setTitle(tr8(kQuizTitle));
+    quiz->setTitle(localizedString(kQuizTitle));
     navigation->pushViewController(quiz, true);
 }
 

@@ -30,8 +30,6 @@ constexpr qreal kShareButtonSide = 44;
 constexpr auto kTitle = "专题";
 constexpr auto kShareImage = "btn_shared";
 
-[[nodiscard]] QString text(const char* chinese) { return localizedString(QString::fromUtf8(chinese)); }
-
 } // namespace
 
 NewsTopicViewController::NewsTopicViewController(const NewsModel& news, QObject* parent)
@@ -40,7 +38,7 @@ NewsTopicViewController::NewsTopicViewController(const NewsModel& news, QObject*
     , m_topicId(news.topicId)
 {
     setObjectName(QString::fromLatin1(kNibName));
-    setTitle(text(kTitle));
+    setTitle(localizedString(kTitle));
     setExtendsUnderTopBar(true);
 }
 
@@ -299,5 +297,5 @@ void NewsTopicViewController::shareAction()
 void NewsTopicViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
     const QString link = m_topicList ? m_topicList->sharedLink : QString();
-    NewsShareSlot::share({text(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
+    NewsShareSlot::share({localizedString(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
 }

@@ -71,11 +71,6 @@ constexpr qreal kButtonFont = 16;
 constexpr qreal kTextFont = 15;
 constexpr qreal kSmallFont = 13;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QPixmap named(const char* name)
 {
     return QPixmap::fromImage(imageNamed(QString::fromLatin1(name)));
@@ -124,7 +119,7 @@ QString SendWeiBoViewController::openingTopic(const QString& pgmName)
 
 QString SendWeiBoViewController::counterText(qsizetype length)
 {
-    return localized(kCounterFormat).arg(std::max<qsizetype>(0, kMaxLength - length));
+    return localizedString(kCounterFormat).arg(std::max<qsizetype>(0, kMaxLength - length));
 }
 
 QSizeF SendWeiBoViewController::thumbnailSize(const QSizeF& photo, qreal screenWidth)
@@ -175,7 +170,7 @@ void SendWeiBoViewController::buildHeader()
 {
     m_cancelButton = new Button();
     m_cancelButton->setName(QStringLiteral("cancelButton"));
-    m_cancelButton->setTitle(localized(kCancel));
+    m_cancelButton->setTitle(localizedString(kCancel));
     m_cancelButton->setTitleColor(kTextGrey);
     m_cancelButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_cancelButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { cancelSendWeibo(); });
@@ -183,7 +178,7 @@ void SendWeiBoViewController::buildHeader()
 
     m_titleLabel = new Label();
     m_titleLabel->setName(QStringLiteral("titleLabel"));
-    m_titleLabel->setText(localized(kTitle));
+    m_titleLabel->setText(localizedString(kTitle));
     m_titleLabel->setTextColor(kTitleColor);
     m_titleLabel->setFont(boldSystemFont(kTitleFont));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
@@ -191,7 +186,7 @@ void SendWeiBoViewController::buildHeader()
 
     m_sendButton = new Button();
     m_sendButton->setName(QStringLiteral("sendButton"));
-    m_sendButton->setTitle(localized(kSend));
+    m_sendButton->setTitle(localizedString(kSend));
     m_sendButton->setTitleColor(kSendColor);
     m_sendButton->titleLabel()->setFont(boldSystemFont(kButtonFont));
     m_sendButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shareWeibo(); });
@@ -237,7 +232,7 @@ void SendWeiBoViewController::buildTools()
     m_btnShareSina->setName(QStringLiteral("btnShareSina"));
     m_btnShareSina->setImage(named(kCheckImage));
     m_btnShareSina->setImage(named(kCheckedImage), ControlState::Selected);
-    m_btnShareSina->setTitle(localized(kSina));
+    m_btnShareSina->setTitle(localizedString(kSina));
     m_btnShareSina->setTitleColor(kTextGrey);
     m_btnShareSina->titleLabel()->setFont(systemFont(kSmallFont));
     m_btnShareSina->addTarget(ControlEvent::TouchUpInside, [this](Control*) { selectedSina(); });
@@ -346,7 +341,7 @@ void SendWeiBoViewController::selectedSina()
 void SendWeiBoViewController::selectedPhotosFromCamera()
 {
     if (!ImagePicker::instance().isSourceTypeAvailable(ImagePickerSourceType::Camera)) {
-        HudView::showMessage(localized(kNoCamera));
+        HudView::showMessage(localizedString(kNoCamera));
         return;
     }
     presentPicker(ImagePickerSourceType::Camera, m_rootViewController ? m_rootViewController.data() : this);
@@ -413,7 +408,7 @@ void SendWeiBoViewController::shareWeibo()
     m_reviewTextView->resignFirstResponder();
     const QString text = m_reviewTextView->text();
 
-    HudView::sharedHud().showLoadingView(localized(kSending), view());
+    HudView::sharedHud().showLoadingView(localizedString(kSending), view());
     // A new send waits for its own answer, whatever the last one left behind.
     m_serverState = SendState::Pending;
     QPointer<SendWeiBoViewController> self(this);
@@ -425,7 +420,7 @@ void SendWeiBoViewController::shareWeibo()
     if (isSinaAuthorized() && m_btnShareSina->isSelected()) {
         const qint32 now = secondsSinceReferenceDate();
         if (m_sharedInterval >= 1 && double(now - m_sharedInterval) / kSecondsPerMinute < kShareGapMinutes) {
-            HudView::showWaring(localized(kTooSoon));
+            HudView::showWaring(localizedString(kTooSoon));
             return;
         }
         m_sharedInterval = now;
@@ -446,11 +441,11 @@ void SendWeiBoViewController::serverAnswered(const RequestAnswer& answer)
 void SendWeiBoViewController::shareToSina(const QString& text)
 {
     ShareContent content;
-    content.text = localized(kSinaTextFormat).arg(text, localized(kSinaAccount));
+    content.text = localizedString(kSinaTextFormat).arg(text, localizedString(kSinaAccount));
     if (!m_sendImage.isNull())
         content.image = QImage::fromData(SharingClient::jpegData(m_sendImage, kSinaJpegQuality), "JPG");
-    content.title = localized(kSinaTitle);
-    content.description = localized(kSinaDescription);
+    content.title = localizedString(kSinaTitle);
+    content.description = localizedString(kSinaDescription);
     content.url = Configuration::instance().webSiteBaseUrl().toString();
     m_sinaState = SendState::Pending;
     QPointer<SendWeiBoViewController> self(this);
@@ -469,10 +464,10 @@ void SendWeiBoViewController::shareToSina(const QString& text)
 void SendWeiBoViewController::showMessageWithShareWeibo()
 {
     if (m_serverState == SendState::Failed) {
-        showMessageForSendShare(localized(kServerFailed));
+        showMessageForSendShare(localizedString(kServerFailed));
         m_serverState = SendState::None;
     } else if (m_sinaState == SendState::Failed) {
-        showMessageForSendShare(localized(kSinaFailed));
+        showMessageForSendShare(localizedString(kSinaFailed));
         m_sinaState = SendState::None;
     }
     const auto settled = [](SendState state) { return state == SendState::None || state == SendState::Succeeded || state == SendState::Failed; };
@@ -480,14 +475,14 @@ void SendWeiBoViewController::showMessageWithShareWeibo()
         return;
     HudView::sharedHud().hideLoadingViewInView(view());
     if (m_serverState == SendState::Succeeded || m_sinaState == SendState::Succeeded) {
-        showMessageForSendShare(localized(kSuccess));
+        showMessageForSendShare(localizedString(kSuccess));
         runCompleteBlock();
     }
 }
 
 void SendWeiBoViewController::showMessageForSendShare(const QString& message)
 {
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, localized(kAlertTitle), message, localized(kAlertButton),
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(this, localizedString(kAlertTitle), message, localizedString(kAlertButton),
                                                                        QString(), {});
 }
 

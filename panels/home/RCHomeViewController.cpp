@@ -92,11 +92,6 @@ constexpr qreal loneTop(qreal h) { return h * kLoneTopDesign / kLoneTopDesignHei
 constexpr qreal cellCorner(qreal w) { return w * kCornerDesign / kCornerDesignWidth; }
 constexpr qreal adHeight(qreal w) { return kAdHeightDesign * w / kAdWidthDesign; }
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // Only web pages are opened and loaded: a "javascript:" or "file:" entry is refused.
 bool isWebAddress(const QString& text)
 {
@@ -206,7 +201,7 @@ void RCHomeViewController::buildAdButton()
 
 void RCHomeViewController::buildBarItems()
 {
-    auto* settings = new BarButtonItem(localized(kSettings), [this] { openSetting(); });
+    auto* settings = new BarButtonItem(localizedString(kSettings), [this] { openSetting(); });
     navigationItem()->setLeftBarButtonItem(settings);
     const QPixmap qr = QPixmap::fromImage(imageNamed(QString::fromLatin1(kQrImage)));
     auto* scanner = qr.isNull() ? new BarButtonItem(QStringLiteral("QR"), [this] { openScanner(); })
@@ -255,7 +250,7 @@ void RCHomeViewController::viewDidLoad()
             label->setText(title());
         m_titleView->setNeedsLayout();
     }
-    navigationItem()->setBackBarButtonItem(new BarButtonItem(localized(kBack)));
+    navigationItem()->setBackBarButtonItem(new BarButtonItem(localizedString(kBack)));
 
     if (m_adButton) {
         m_adButton->setBorderColor(kBorderColor);
@@ -339,7 +334,7 @@ void RCHomeViewController::fillCell(RCDeviceCollectionViewCell* cell, const Devi
         longPress->setProperty("homeTarget", true);
     }
     const QString brand = device->brandName();
-    cell->nameLabel()->setText(brand.isEmpty() ? localized(kUnnamed) : brand);
+    cell->nameLabel()->setText(brand.isEmpty() ? localizedString(kUnnamed) : brand);
     const QString ownName = device->show_name();
     cell->displayNameLabel()->setText(ownName.isEmpty() ? device->device_model() : ownName);
     cell->deviceTypeIcon()->setImage(QPixmap::fromImage(device->deviceTypeImage()));
@@ -398,7 +393,7 @@ void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& index
             // the flow leaves at once and the remote's pages slide in instead.
             if (NavigationController* navigation = self->navigationController())
                 navigation->popToViewController(self, !opens);
-            CXHudView::showSuccessMessage(localized(kCreated));
+            CXHudView::showSuccessMessage(localizedString(kCreated));
             if (opens)
                 CorvexSDK::openDevicePannelIn(self, devices.first());
         });
@@ -541,7 +536,7 @@ void RCHomeViewController::showDeleteConfirmation(const DevicePtr& device)
     QPointer<RCHomeViewController> self(this);
     std::weak_ptr<RemoteDevice> weakDevice = device;
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, localized(kDeleteTitle), localized(kDeleteMessage), localized(kCancel), localized(kConfirm),
+        this, localizedString(kDeleteTitle), localizedString(kDeleteMessage), localizedString(kCancel), localizedString(kConfirm),
         [self, weakDevice](AlertView*, QObject*, int index) {
             if (index != 1 || !self)
                 return;
@@ -554,7 +549,7 @@ void RCHomeViewController::deleteRDeive(const DevicePtr& device)
 {
     const int index = int(m_rcArray.indexOf(device));
     if (!CorvexSDK::deleteDevice(device)) {
-        HudView::showErrorMessage(localized(kDeleteFailed));
+        HudView::showErrorMessage(localizedString(kDeleteFailed));
         return;
     }
     if (!m_collectionView)
@@ -622,7 +617,7 @@ void RCHomeViewController::openScanner()
     ViewController* scanner = SceneRegistry::instance().instantiateScene(QString::fromLatin1(kStoryboard),
                                                                          QString::fromLatin1(kScannerSegue));
     if (!scanner)
-        scanner = new CXPlaceholderViewController(localized(kScannerPlaceholder));
+        scanner = new CXPlaceholderViewController(localizedString(kScannerPlaceholder));
     prepareForSegue(QString::fromLatin1(kScannerSegue), scanner);
     navigation->pushViewController(scanner, true);
 }
@@ -682,7 +677,7 @@ void RCHomeViewController::parseScanResult(const QString& text)
 {
     const std::optional<QRImportLink> link = QRImportLink::parse(text);
     if (!link) {
-        CXHudView::showErrorMessage(localized(kInvalidCode));
+        CXHudView::showErrorMessage(localizedString(kInvalidCode));
         return;
     }
     requestDevicesWithCodesets(link->codesets(), link->names());
@@ -697,7 +692,7 @@ CXRequestHelper& RCHomeViewController::requestHelper()
 
 void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
 {
-    CXHudView::sharedHud().showLoadingView(localized(kCreating), nullptr);
+    CXHudView::sharedHud().showLoadingView(localizedString(kCreating), nullptr);
     requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')), [names](const QJsonValue& answer, const std::optional<HTTPError>&) {
         handleImportAnswer(answer, names);
     });
@@ -713,13 +708,13 @@ void RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QS
         if (refusal.contains(QLatin1String("code")) && !error.isEmpty())
             CXHudView::showErrorMessage(error);
         else
-            CXHudView::showErrorMessage(localized(kCreateFailed));
+            CXHudView::showErrorMessage(localizedString(kCreateFailed));
         return;
     }
     // An empty list adds nothing, which is no success to report.
     const bool stored = answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names);
     if (stored)
-        CXHudView::showSuccessMessage(localized(kCreated));
+        CXHudView::showSuccessMessage(localizedString(kCreated));
     else
-        CXHudView::showErrorMessage(localized(kCreateFailed));
+        CXHudView::showErrorMessage(localizedString(kCreateFailed));
 }

@@ -55,11 +55,6 @@ constexpr qreal kEnterWidth = 200;
 constexpr qreal kEnterHeight = 40;
 constexpr qreal kEnterBottom = 40;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // Scales a label's font to the screen; answers the exact size (the font takes the nearest whole
 // size, as fonts here are sized in pixels).
 qreal scaleFont(Label* label, qreal w)
@@ -122,7 +117,7 @@ void RCInitialViewController::buildNib()
 
     m_titleLabel = new Label();
     m_titleLabel->setName(QStringLiteral("titleLabel"));
-    m_titleLabel->setText(localized(kTitle));
+    m_titleLabel->setText(localizedString(kTitle));
     m_titleLabel->setTextColor(Qt::white);
     m_titleLabel->setFont(boldSystemFont(kTitleFont));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
@@ -135,7 +130,7 @@ void RCInitialViewController::buildNib()
 
     m_contentLabel = new Label();
     m_contentLabel->setName(QStringLiteral("contentLabel"));
-    m_contentLabel->setText(localized(kContent));
+    m_contentLabel->setText(localizedString(kContent));
     m_contentLabel->setTextColor(kContentColor);
     m_contentLabel->setFont(systemFont(kContentFont));
     m_contentLabel->setNumberOfLines(0);
@@ -145,7 +140,7 @@ void RCInitialViewController::buildNib()
     m_createRCButton = new Button();
     m_createRCButton->setName(QStringLiteral("createRCButton"));
     m_createRCButton->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kCreateImage))));
-    m_createRCButton->setTitle(localized(kCreateTitle));
+    m_createRCButton->setTitle(localizedString(kCreateTitle));
     m_createRCButton->setTitleColor(Qt::white);
     m_createRCButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_createRCButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { createRC(); });
@@ -183,10 +178,10 @@ void RCInitialViewController::setupViews()
     const QString enter = UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(kEnterKey));
     m_enterButton->removeAllTargets(ControlEvent::TouchUpInside);
     if (enter == QLatin1String(kRootValue)) {
-        m_enterButton->setTitle(localized(kBackHomeTitle));
+        m_enterButton->setTitle(localizedString(kBackHomeTitle));
         m_enterButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { enterRootView(); });
     } else {
-        m_enterButton->setTitle(localized(kGuideTitle));
+        m_enterButton->setTitle(localizedString(kGuideTitle));
         m_enterButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { enterTVNavView(); });
     }
 }

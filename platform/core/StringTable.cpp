@@ -55,3 +55,8 @@ QString localizedString(const QString& key)
 {
     return StringTable::instance().text(key);
 }
+
+QString localizedString(const char* utf8Key)
+{
+    return localizedString(QString::fromUtf8(utf8Key));
+}

@@ -31,3 +31,5 @@ private:
 
 // The fixed text for key in the current string table.
 [[nodiscard]] QString localizedString(const QString& key);
+// The same for a key written in the source as UTF-8 text.
+[[nodiscard]] QString localizedString(const char* utf8Key);

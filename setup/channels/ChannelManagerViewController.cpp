@@ -53,11 +53,6 @@ constexpr auto kNoChannels = "暂无频道";
 constexpr auto kNoResults = "暂无结果";
 constexpr auto kPickerTitle = "请选择一个号码";
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // A like tap: liked toggles, hidden stays; a removed row becomes a liked one.
 qint64 afterLike(qint64 status)
 {
@@ -129,7 +124,7 @@ void ChannelManagerViewController::buildTopBar()
     m_backItem->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     m_topBarView->addSubview(m_backItem);
 
-    m_segmentControl = new SegmentedControl({tr8("我的频道"), tr8("全部频道"), tr8("搜索")});
+    m_segmentControl = new SegmentedControl({localizedString("我的频道"), localizedString("全部频道"), localizedString("搜索")});
     m_segmentControl->setName(QStringLiteral("segmentControl"));
     m_segmentControl->setTintColor(kSegmentTint);
     m_segmentControl->setSelectedSegmentIndex(0);
@@ -138,7 +133,7 @@ void ChannelManagerViewController::buildTopBar()
 
     m_editItem = new Button();
     m_editItem->setName(QStringLiteral("editItem"));
-    m_editItem->setTitle(tr8("编辑"));
+    m_editItem->setTitle(localizedString("编辑"));
     m_editItem->setTitleColor(Qt::white);
     m_editItem->titleLabel()->setFont(systemFont(16));
     m_editItem->addTarget(ControlEvent::TouchUpInside, [this](Control*) { editAction(); });
@@ -309,14 +304,14 @@ void ChannelManagerViewController::placePages()
 
 void ChannelManagerViewController::updateAreaChannelList()
 {
-    HudView::sharedHud().showLoadingView(tr8(kLoadingTable), navigationController() ? navigationController()->view() : view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoadingTable), navigationController() ? navigationController()->view() : view());
     QPointer<ChannelManagerViewController> self(this);
     ChannelTableDownloader::download(providerId(), [self](bool stored) {
         if (!stored) {
-            HudView::showErrorMessage(tr8(kTableFailed));
+            HudView::showErrorMessage(localizedString(kTableFailed));
             return;
         }
-        HudView::showSuccessMessage(tr8(kTableUpdated));
+        HudView::showSuccessMessage(localizedString(kTableUpdated));
         if (self)
             self->loadChannel();
     });
@@ -387,7 +382,7 @@ void ChannelManagerViewController::editAction()
     if (!m_doneItem) {
         m_doneItem = new Button();
         m_doneItem->setName(QStringLiteral("doneItem"));
-        m_doneItem->setTitle(tr8("完成"));
+        m_doneItem->setTitle(localizedString("完成"));
         m_doneItem->setTitleColor(Qt::white);
         m_doneItem->titleLabel()->setFont(boldSystemFont(16));
         m_doneItem->addTarget(ControlEvent::TouchUpInside, [this](Control*) { editAction(); });
@@ -406,7 +401,7 @@ void ChannelManagerViewController::changeControllNum(Button* sender)
         return;
     if (m_picker)
         m_picker->cancel();
-    auto* sheet = new PickerSheet(ChannelNumberPickerDelegate::wheels(), tr8(kPickerTitle));
+    auto* sheet = new PickerSheet(ChannelNumberPickerDelegate::wheels(), localizedString(kPickerTitle));
     sheet->setDelegate(&m_pickerDelegate);
     sheet->setShowsSelectionIndicator(false);
     QPointer<ChannelManagerViewController> self(this);
@@ -573,7 +568,7 @@ void ChannelManagerViewController::loadAllChannel()
 {
     ChannelAllView* page = ensureAllChannelView();
     if (m_allCategoryArr.isEmpty()) {
-        HudView::sharedHud().showLoadingView(tr8(kLoading), view());
+        HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
         for (TableView* table : {page->categoryTableView(), page->channelTableView()}) {
             table->setDataSource(this);
             table->setDelegate(this);
@@ -645,7 +640,7 @@ void ChannelManagerViewController::requestChannelsByCat(qint64 categoryId)
         TableView* table = self->m_allChannelView->channelTableView();
         table->reloadData();
         if (list.isEmpty())
-            HudView::showMessage(tr8(kNoChannels));
+            HudView::showMessage(localizedString(kNoChannels));
         else if (table->numberOfRows(0) > 0)
             table->scrollToRow({0, 0}, true);
     });
@@ -670,7 +665,7 @@ void ChannelManagerViewController::requestChannelsByKeywords(const QString& keyw
         if (answer.isArray()) {
             self->m_searchChannels = channelModelsFrom(answer);
         } else {
-            HudView::showMessage(tr8(kNoResults));
+            HudView::showMessage(localizedString(kNoResults));
             self->m_searchChannels.clear();
         }
         self->m_localChannels = self->localChannelsFrom(self->m_searchChannels);
@@ -808,7 +803,7 @@ void ChannelManagerViewController::didSelectRow(TableView* tableView, const Inde
         const auto path = tableView->indexPathForCell(cell);
         cell->setBackgroundColor(path && path == tableView->indexPathForSelectedRow() ? QColor(Qt::transparent) : kCategoryFill);
     }
-    HudView::sharedHud().showLoadingView(tr8(kLoading), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     if (const auto category = currentAllCategoryId())
         requestChannelsByCat(*category);
 }

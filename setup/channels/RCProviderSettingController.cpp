@@ -65,11 +65,6 @@ constexpr RowLook kRows[] = {
     {"频道管理", "icon_setting_channel"}, {"更新频道表", "icon_setting_update"}, {"遥控指令间隔", nullptr},
 };
 
-QString tr8(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QString rowIdentifier(int row)
 {
     return QStringLiteral("SettingRow%1").arg(row);
@@ -77,8 +72,8 @@ QString rowIdentifier(int row)
 
 ViewController* placeholder(const char* title)
 {
-    auto* page = new CXPlaceholderViewController(localizedString(QStringLiteral("暂不支持")) + QLatin1Char('\n') + tr8(title));
-    page->setTitle(tr8(title));
+    auto* page = new CXPlaceholderViewController(localizedString(QStringLiteral("暂不支持")) + QLatin1Char('\n') + localizedString(title));
+    page->setTitle(localizedString(title));
     return page;
 }
 
@@ -157,7 +152,7 @@ void RCProviderSettingController::loadView()
 
     auto* homeItem = new BarButtonItem(ImageView::imageNamed(QStringLiteral("icon_rdHome")), [this] { home(); });
     navigationItem()->setLeftBarButtonItem(homeItem);
-    navigationItem()->setTitle(tr8(CorvexSDK::kSettingsTabTitle));
+    navigationItem()->setTitle(localizedString(CorvexSDK::kSettingsTabTitle));
 }
 
 void RCProviderSettingController::viewDidLoad()
@@ -212,7 +207,7 @@ void RCProviderSettingController::viewDidDisappear(bool animated)
 void RCProviderSettingController::updateConnectState(bool connected)
 {
     if (m_connectionTypeLabel)
-        m_connectionTypeLabel->setText(tr8(kConnectionFormat).arg(tr8(connected ? kAccessoryName : kNoConnection)));
+        m_connectionTypeLabel->setText(localizedString(kConnectionFormat).arg(localizedString(connected ? kAccessoryName : kNoConnection)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +232,7 @@ TableViewCell* RCProviderSettingController::cellForRow(TableView* tableView, con
         return cell;
     }
     TableViewCell* cell = tableView->dequeueReusableCell(rowIdentifier(row), indexPath);
-    cell->textLabel()->setText(tr8(kRows[row].title));
+    cell->textLabel()->setText(localizedString(kRows[row].title));
     if (kRows[row].icon)
         cell->imageView()->setImage(ImageView::imageNamed(QString::fromLatin1(kRows[row].icon)));
     if (row == int(Row::OnlyHD)) {
@@ -398,7 +393,7 @@ void RCProviderSettingController::showUpdateChannelAlertView()
 {
     QPointer<RCProviderSettingController> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, tr8(kAlertTitle), tr8(kAlertMessage), tr8(kAlertCancel), tr8(kAlertConfirm),
+        this, localizedString(kAlertTitle), localizedString(kAlertMessage), localizedString(kAlertCancel), localizedString(kAlertConfirm),
         [self](AlertView*, QObject*, int index) {
             if (index == 1) {
                 if (self)
@@ -412,17 +407,17 @@ void RCProviderSettingController::showUpdateChannelAlertView()
 void RCProviderSettingController::updateAreaChannel()
 {
     View* over = navigationController() ? navigationController()->view() : (isViewLoaded() ? view() : nullptr);
-    HudView::sharedHud().showLoadingView(tr8(kUpdating), over);
+    HudView::sharedHud().showLoadingView(localizedString(kUpdating), over);
     const auto current = provider();
     if (!current) {
-        HudView::showErrorDarkMessage(tr8(kUpdateFailed));
+        HudView::showErrorDarkMessage(localizedString(kUpdateFailed));
         return;
     }
     ChannelTableDownloader::download(current->prov_id, [](bool stored) {
         if (stored)
-            HudView::showSuccessDarkMessage(tr8(kUpdated));
+            HudView::showSuccessDarkMessage(localizedString(kUpdated));
         else
-            HudView::showErrorDarkMessage(tr8(kUpdateFailed));
+            HudView::showErrorDarkMessage(localizedString(kUpdateFailed));
     });
 }
 

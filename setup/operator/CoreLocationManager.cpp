@@ -12,11 +12,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLocate, "corvex.setup.locate")
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 CoreLocationManager::CoreLocationManager(QObject* parent)
@@ -140,8 +135,8 @@ void CoreLocationManager::showSettingsAlert(const QUrl& link)
     const quint64 request = m_request;
     QPointer<CoreLocationManager> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        nullptr, localized(kSettingsAlertTitle), localized(kSettingsAlertMessage), localized(kCancel),
-        canOpen ? localized(kSettings) : QString(), [self, request, link](AlertView*, QObject*, int index) {
+        nullptr, localizedString(kSettingsAlertTitle), localizedString(kSettingsAlertMessage), localizedString(kCancel),
+        canOpen ? localizedString(kSettings) : QString(), [self, request, link](AlertView*, QObject*, int index) {
             if (!self)
                 return;
             if (index == 0) {
@@ -157,7 +152,7 @@ void CoreLocationManager::askToRetry(quint64 request)
 {
     QPointer<CoreLocationManager> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        nullptr, localized(kRetryTitle), localized(kRetryMessage), localized(kCancel), localized(kRetry),
+        nullptr, localizedString(kRetryTitle), localizedString(kRetryMessage), localizedString(kCancel), localizedString(kRetry),
         [self, request](AlertView*, QObject*, int index) {
             if (!self || request != self->m_request || !self->m_updateCompletion)
                 return;

@@ -22,11 +22,6 @@ constexpr auto kProviderName = "provider";
 constexpr auto kProviderAreaId = "area_id";
 const QColor kSeparatorColor(255, 255, 255, 38); // white at 15 %
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 LocationSelectViewController::LocationSelectViewController(QObject* parent)
@@ -103,7 +98,7 @@ void LocationSelectViewController::layoutTables()
 
 void LocationSelectViewController::requestAreaList(qint64 parentId)
 {
-    HudView::sharedHud().showLoadingView(localized(kLoading), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     QPointer<LocationSelectViewController> self(this);
     RequestHelper::shareRequestHelper().requestAreaListWithParentId(parentId, [self, parentId](const RequestAnswer& answer) {
         if (self)
@@ -145,7 +140,7 @@ QJsonArray LocationSelectViewController::shownCities() const
 
 void LocationSelectViewController::requestProviders(const QString& cityName)
 {
-    HudView::sharedHud().showLoadingView(localized(kLoading), view());
+    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     QPointer<LocationSelectViewController> self(this);
     RequestHelper::shareRequestHelper().requestProviderList(cityName, [self](const RequestAnswer& answer) {
         if (self)

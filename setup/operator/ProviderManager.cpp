@@ -11,15 +11,6 @@
 #include "platform/ui/ActionSheet.h"
 #include "setup/operator/CoreLocationManager.h"
 
-namespace {
-
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
-} // namespace
-
 ProviderManager::ProviderManager(QObject* parent)
     : QObject(parent)
 {
@@ -39,7 +30,7 @@ void ProviderManager::fetchProviderWithCompletion(Completion completion)
     m_completion = std::move(completion);
     const quint64 fetch = ++m_fetch;
     // No view: the overlay shows while the user can still leave the screen.
-    HudView::sharedHud().showLoadingView(localized(kLocating), nullptr);
+    HudView::sharedHud().showLoadingView(localizedString(kLocating), nullptr);
     QPointer<ProviderManager> self(this);
     coreLocationManager()->updatingLocation([self, fetch](const QString& city, const std::optional<QString>&) {
         if (self)
@@ -58,7 +49,7 @@ void ProviderManager::locationAnswered(quint64 fetch, const QString& city)
     HudView::sharedHud().hideLoadingViewInView(nullptr);
     QPointer<ProviderManager> self(this);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        nullptr, localized(kLocateFailedTitle), localized(kLocateFailedMessage), localized(kUseDefault), QString(),
+        nullptr, localizedString(kLocateFailedTitle), localizedString(kLocateFailedMessage), localizedString(kUseDefault), QString(),
         [self, fetch](AlertView*, QObject*, int) {
             // The server answers an empty city name with its default operators (a null text
             // would travel as "(null)").
@@ -119,7 +110,7 @@ void ProviderManager::pick(quint64 fetch, const ProviderModel& provider)
 
 void ProviderManager::showProviderSheet(const QStringList& names, std::function<void(int index)> picked)
 {
-    auto* sheet = new ActionSheet(localized(kSheetTitle), nullptr, localized(kCancel), QString(), names);
+    auto* sheet = new ActionSheet(localizedString(kSheetTitle), nullptr, localizedString(kCancel), QString(), names);
     sheet->setName(QStringLiteral("providerSheet"));
     const int count = int(names.size());
     sheet->setOnClick([picked = std::move(picked), count](ActionSheet* shown, int index) {
@@ -133,6 +124,6 @@ void ProviderManager::showProviderSheet(const QStringList& names, std::function<
 
 void ProviderManager::reportNoOperators()
 {
-    HudView::showWaring(localized(kNoOperators));
+    HudView::showWaring(localizedString(kNoOperators));
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kSelectFailedNotification));
 }

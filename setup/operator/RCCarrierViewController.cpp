@@ -56,11 +56,6 @@ constexpr qreal kHelpHeight = 26;
 constexpr qreal kCityFontSize = 15;
 constexpr qreal kNextFontSize = 17;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 RCCarrierViewController::RCCarrierViewController(QObject* parent)
@@ -80,7 +75,7 @@ void RCCarrierViewController::setUpdateMode(bool updateMode)
 {
     m_updateMode = updateMode;
     if (m_nextButton && m_updateMode)
-        m_nextButton->setTitle(localized(kConfirm));
+        m_nextButton->setTitle(localizedString(kConfirm));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,7 +132,7 @@ void RCCarrierViewController::buildHeader()
 
     m_headerLabel = new Label(QRectF(kHeaderLabelLeft, 0, kHeaderWidth - kHeaderLabelLeft, kHeaderHeight));
     m_headerLabel->setName(QStringLiteral("headerLabel"));
-    m_headerLabel->setText(localized(kHeaderTitle));
+    m_headerLabel->setText(localizedString(kHeaderTitle));
     m_headerLabel->setTextColor(kHeaderColor);
     m_headerView->addSubview(m_headerLabel);
 
@@ -185,7 +180,7 @@ void RCCarrierViewController::installBarItems()
 
     m_helpButton = new Button(QRectF(0, 0, kHelpWidth, kHelpHeight));
     m_helpButton->setName(QStringLiteral("helpButton"));
-    m_helpButton->setTitle(localized(kHelpTitle));
+    m_helpButton->setTitle(localizedString(kHelpTitle));
     m_helpButton->setTitleColor(Qt::white);
     m_helpButton->titleLabel()->setFont(systemFont(13));
     m_helpButton->setBorderColor(kButtonBorder);
@@ -194,7 +189,7 @@ void RCCarrierViewController::installBarItems()
     m_helpButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { helpAction(); });
     item->setRightBarButtonItem(new BarButtonItem(m_helpButton));
 
-    m_segment = new SegmentedControl({localized(kLocatedSegment), localized(kAllCitiesSegment)},
+    m_segment = new SegmentedControl({localizedString(kLocatedSegment), localizedString(kAllCitiesSegment)},
                                      QRectF(0, 0, kSegmentWidth, kSegmentHeight));
     m_segment->setName(QStringLiteral("segment"));
     m_segment->setTintColor(kConfirmHighlight); // the selected title is drawn white on the tint
@@ -212,7 +207,7 @@ void RCCarrierViewController::viewDidLoad()
     m_selectedIndex = -1;
     m_nextButton->setEnabled(false);
     if (m_updateMode)
-        m_nextButton->setTitle(localized(kConfirm));
+        m_nextButton->setTitle(localizedString(kConfirm));
     buildHeader();
     layoutViews();
     m_coreLocationManager = new CoreLocationManager(this);
@@ -273,7 +268,7 @@ void RCCarrierViewController::locateCity()
             self->m_cityLabel->setText(city);
             self->requestProviderWithCity(city);
         } else {
-            self->m_cityLabel->setText(localized(kLocateFailed));
+            self->m_cityLabel->setText(localizedString(kLocateFailed));
             self->requestProviderWithCity(QStringLiteral("")); // empty, not null: the default operators
         }
     });
@@ -282,7 +277,7 @@ void RCCarrierViewController::locateCity()
 void RCCarrierViewController::locate()
 {
     m_userLocate = true;
-    m_cityLabel->setText(localized(kLocating));
+    m_cityLabel->setText(localizedString(kLocating));
     m_nextButton->setEnabled(false);
     locateCity();
 }
@@ -311,7 +306,7 @@ void RCCarrierViewController::providersAnswered(quint64 request, const RequestAn
     if (!m_dataArr.isEmpty()) {
         const QString areaName = JsonLenient::textValue(m_dataArr.first().toObject().value(QLatin1String(kAreaName)));
         if (areaName.isEmpty())
-            m_cityLabel->setText(localized(kDefaultOperators).arg(areaName));
+            m_cityLabel->setText(localizedString(kDefaultOperators).arg(areaName));
         if (!m_userLocate && m_provider) {
             for (int i = 0; i < m_dataArr.size(); ++i) {
                 if (JsonLenient::int64Value(m_dataArr.at(i).toObject().value(QLatin1String(kProviderId))) == m_provider->prov_id) {
@@ -412,7 +407,7 @@ void RCCarrierViewController::next()
     // The settings tab would keep an empty operator and download the table of operator 0.
     const std::optional<ProviderModel> provider = ProviderModel::fromJson(*choice);
     if (!provider) {
-        HudView::showWaring(localized(kIncompleteOperator));
+        HudView::showWaring(localizedString(kIncompleteOperator));
         return;
     }
     const UpdateHandler handler = m_updateHandler;

@@ -84,11 +84,6 @@ const TypeEntry* entryOf(int type)
     return nullptr;
 }
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 QPixmap named(const char* name)
 {
     return QPixmap::fromImage(imageNamed(QString::fromLatin1(name)));
@@ -141,7 +136,7 @@ AddRDevicesViewController::~AddRDevicesViewController()
 QString AddRDevicesViewController::deviceTypeNameForType(int type)
 {
     const TypeEntry* entry = entryOf(type);
-    return localized(entry ? entry->name : kUnknown);
+    return localizedString(entry ? entry->name : kUnknown);
 }
 
 QString AddRDevicesViewController::deviceTypeIconForType(int type)
@@ -266,12 +261,12 @@ void AddRDevicesViewController::buildTestArea()
     m_longPressTipLabel->setFont(systemFont(13));
     m_longPressTipLabel->setNumberOfLines(0);
     m_longPressTipLabel->setTextAlignment(Qt::AlignCenter);
-    m_longPressTipLabel->setText(localized(kLongPressTip));
+    m_longPressTipLabel->setText(localizedString(kLongPressTip));
     view()->addSubview(m_longPressTipLabel);
 
     m_contactButton = new Button();
     m_contactButton->setName(QStringLiteral("contactButton"));
-    m_contactButton->setTitle(localized(kContactTitle));
+    m_contactButton->setTitle(localizedString(kContactTitle));
     m_contactButton->titleLabel()->setNumberOfLines(2);
     m_contactButton->titleLabel()->setTextAlignment(Qt::AlignCenter);
     m_contactButton->titleLabel()->setFont(systemFont(14));
@@ -288,7 +283,7 @@ void AddRDevicesViewController::buildAnswers()
     const auto answer = [this](const char* name, const char* title, bool filled) {
         auto* button = new Button();
         button->setName(QString::fromLatin1(name));
-        button->setTitle(localized(title));
+        button->setTitle(localizedString(title));
         button->setTitleColor(Qt::white);
         button->titleLabel()->setFont(systemFont(16));
         button->setCornerRadius(kAnswerHeight / 2);
@@ -355,7 +350,7 @@ void AddRDevicesViewController::viewDidLoad()
     m_marrSubdevices.clear();
     m_isOddNumTap = true;
     m_autoSend = false;
-    m_conventions->install(localized(kTitle));
+    m_conventions->install(localizedString(kTitle));
     m_helpButton = m_conventions->helpButton();
     m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
     showTestView(false);
@@ -404,7 +399,7 @@ void AddRDevicesViewController::deviceDidDisConnect()
 
 void AddRDevicesViewController::requestDeviceInfo()
 {
-    CXHudView::sharedHud().showLoadingView(localized(kLoading), view());
+    CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     m_marrSubdevices.clear();
     QPointer<AddRDevicesViewController> self(this);
     m_request = CXRequestHelper::requestHelper().requestDeviceModelWithBrandID(
@@ -419,13 +414,13 @@ void AddRDevicesViewController::handleCandidates(const QJsonValue& answer)
     touchesPass();
     if (!answer.isObject()) {
         // A failed request lands here too; the info message replaces the loading overlay.
-        CXHudView::showMessage(localized(kNoBrandData));
+        CXHudView::showMessage(localizedString(kNoBrandData));
         m_containerView->setUserInteractionEnabled(false);
         return;
     }
     const QJsonArray result = answer[QStringLiteral("result")].toArray();
     if (result.isEmpty()) {
-        CXHudView::showMessage(localized(kNoCandidates));
+        CXHudView::showMessage(localizedString(kNoCandidates));
         m_contactButton->setHidden(false);
         return;
     }
@@ -449,8 +444,8 @@ void AddRDevicesViewController::synchCurrentDeviceTestDatas()
         return;
     QString model = JsonLenient::textValue(currentCandidate().value(QStringLiteral("rmodel")));
     if (model.isEmpty())
-        model = localized(kUnknown);
-    m_lblSubDeviceName->setText(localized(kCounterFormat).arg(m_currentSubDevicePage + 1).arg(m_marrSubdevices.size()).arg(model));
+        model = localizedString(kUnknown);
+    m_lblSubDeviceName->setText(localizedString(kCounterFormat).arg(m_currentSubDevicePage + 1).arg(m_marrSubdevices.size()).arg(model));
     m_contactButton->setHidden(true);
     showTestView(true);
     showAnswerButtons(false);
@@ -477,7 +472,7 @@ void AddRDevicesViewController::updateNoteLabel()
     const QVariantMap entry = testEntry();
     if (entry.isEmpty())
         return;
-    m_lblNote->setText(localized(kNoteFormat).arg(m_deviceTypeName, entry.value(QStringLiteral("name")).toString()));
+    m_lblNote->setText(localizedString(kNoteFormat).arg(m_deviceTypeName, entry.value(QStringLiteral("name")).toString()));
     const QString image = entry.value(QStringLiteral("image")).toString();
     if (!image.isEmpty())
         m_defaultTestView->setImage(QPixmap::fromImage(imageNamed(image)), ControlState::Normal);
@@ -511,7 +506,7 @@ void AddRDevicesViewController::testButtonDidClick()
     m_longPressTipLabel->setHidden(true);
     const QVariantMap entry = testEntry();
     if (entry.isEmpty()) {
-        CXHudView::showMessage(localized(kNoTestData));
+        CXHudView::showMessage(localizedString(kNoTestData));
         return;
     }
     if (const QString tip = formatTip(entry, "tips_clicked"); !tip.isEmpty())
@@ -575,7 +570,7 @@ void AddRDevicesViewController::longPress(GestureRecognizer* recognizer)
     }
     stopAutoSendTimer();
     m_autoSend = false;
-    m_longPressTipLabel->setText(localized(kLongPressTip));
+    m_longPressTipLabel->setText(localizedString(kLongPressTip));
 }
 
 void AddRDevicesViewController::stopAutoSendTimer()
@@ -659,7 +654,7 @@ void AddRDevicesViewController::remoteMatchFalseClick()
 void AddRDevicesViewController::remoteMatchSuccessClick()
 {
     showAnswerButtons(false);
-    CXHudView::sharedHud().showLoadingView(localized(kLoading), view());
+    CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     const QString rid = JsonLenient::textValue(currentCandidate().value(QStringLiteral("rid")));
     QPointer<AddRDevicesViewController> self(this);
     m_request = CXRequestHelper::requestHelper().requestDeviceModelWithRemoteID(
@@ -668,7 +663,7 @@ void AddRDevicesViewController::remoteMatchSuccessClick()
             // The overlay always ends: nothing saved is a failure the user sees.
             touchesPass();
             if (!remote) {
-                CXHudView::showErrorMessage(localized(kLoadFailed));
+                CXHudView::showErrorMessage(localizedString(kLoadFailed));
                 return;
             }
             const RDCreateManager::Completion completion = RDCreateManager::sharedManager().completion();
@@ -676,7 +671,7 @@ void AddRDevicesViewController::remoteMatchSuccessClick()
                 completion({remote}, QString());
             } else {
                 CXHudView::sharedHud().hideLoadingViewInView(self ? self->view() : nullptr);
-                CXHudView::showSuccessMessage(localized(kCreated));
+                CXHudView::showSuccessMessage(localizedString(kCreated));
             }
         });
 }

@@ -35,11 +35,6 @@ constexpr qreal kTipFont = 14;
 
 constexpr qreal frameSide(qreal w) { return w * kFrameWidthRatio; }
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 // The bar draws a plain picture in its tint, here white.
 QPixmap tinted(const QImage& image, const QColor& color)
 {
@@ -97,7 +92,7 @@ void QRViewController::buildScanArea()
 
     m_tipLabel = new Label();
     m_tipLabel->setName(QStringLiteral("tipLabel"));
-    m_tipLabel->setText(localized(kTip));
+    m_tipLabel->setText(localizedString(kTip));
     m_tipLabel->setTextColor(kTipColor);
     m_tipLabel->setFont(systemFont(kTipFont));
     m_tipLabel->setTextAlignment(Qt::AlignCenter);
@@ -127,7 +122,7 @@ void QRViewController::viewDidLayoutSubviews()
 void QRViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    setTitle(localized(kTitle));
+    setTitle(localizedString(kTitle));
     if (NavigationController* navigation = navigationController()) {
         NavigationBar* bar = navigation->navigationBar();
         bar->setTintColor(Qt::white);

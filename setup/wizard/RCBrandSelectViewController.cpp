@@ -28,11 +28,6 @@ constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 RCBrandSelectViewController::RCBrandSelectViewController(int type, QObject* parent)
@@ -111,7 +106,7 @@ void RCBrandSelectViewController::viewDidLoad()
 {
     CXBaseViewController::viewDidLoad();
     m_requestAllowed = true; // the shared client, taken when the view loads
-    m_conventions->install(localized(kTitle));
+    m_conventions->install(localizedString(kTitle));
     m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
     layoutViews();
     requestBrandDeviceList();
@@ -149,7 +144,7 @@ void RCBrandSelectViewController::requestBrandDeviceList()
 {
     if (!m_requestAllowed)
         return;
-    CXHudView::sharedHud().showLoadingView(localized(kLoading), view());
+    CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     QPointer<RCBrandSelectViewController> self(this);
     m_request = CXRequestHelper::requestHelper().requestDeviceTypeWithRcType(
         m_type, [self](const QJsonValue& answer, const std::optional<HTTPError>& error) {
@@ -174,11 +169,11 @@ void RCBrandSelectViewController::handleBrandAnswer(const QJsonValue& answer, co
                 m_otherDevices.append(brand);
         }
         if (!m_commonDevices.isEmpty()) {
-            m_commonDevices.prepend(DeviceBrandModel::headerRow(localized(kCommonHeader)));
-            m_commonDevices.append(DeviceBrandModel::headerRow(localized(kMoreHeader)));
+            m_commonDevices.prepend(DeviceBrandModel::headerRow(localizedString(kCommonHeader)));
+            m_commonDevices.append(DeviceBrandModel::headerRow(localizedString(kMoreHeader)));
         }
     } else if (error) {
-        showAlertViewWithTitle(QString(), error->localizedDescription, localized(kCancel), localized(kRetry));
+        showAlertViewWithTitle(QString(), error->localizedDescription, localizedString(kCancel), localizedString(kRetry));
     }
     configureSections();
 }

@@ -47,11 +47,6 @@ constexpr qreal kBottomGap = 20;
 constexpr qreal kButtonFont = 16;
 constexpr qreal kDetailFont = 14;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 } // namespace
 
 RCConnectSettingViewController::HeightRule RCConnectSettingViewController::heightRuleForScreen(qreal h)
@@ -111,7 +106,7 @@ void RCConnectSettingViewController::buildPage()
 {
     m_titleText = new Label();
     m_titleText->setName(QStringLiteral("titleText"));
-    m_titleText->setText(localized(kDisconnectedTitle));
+    m_titleText->setText(localizedString(kDisconnectedTitle));
     m_titleText->setTextColor(Qt::white);
     m_titleText->setFont(boldSystemFont(kHeadlineFont));
     m_titleText->setTextAlignment(Qt::AlignCenter);
@@ -136,7 +131,7 @@ void RCConnectSettingViewController::buildButtons()
 {
     m_shopButton = new Button();
     m_shopButton->setName(QStringLiteral("shopButton"));
-    m_shopButton->setTitle(localized(kShopTitle));
+    m_shopButton->setTitle(localizedString(kShopTitle));
     m_shopButton->setTitleColor(Qt::white);
     m_shopButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_shopButton->setBorderColor(kButtonBorder);
@@ -147,7 +142,7 @@ void RCConnectSettingViewController::buildButtons()
 
     m_nextButton = new Button();
     m_nextButton->setName(QStringLiteral("nextButton"));
-    m_nextButton->setTitle(localized(kNextTitle));
+    m_nextButton->setTitle(localizedString(kNextTitle));
     m_nextButton->setTitleColor(Qt::white);
     m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_nextButton->setBackgroundColor(kNextColor);
@@ -246,10 +241,10 @@ void RCConnectSettingViewController::shopAction()
 void RCConnectSettingViewController::deviceDidConnect()
 {
     if (m_titleText)
-        m_titleText->setText(localized(kConnectedTitle));
+        m_titleText->setText(localizedString(kConnectedTitle));
     if (m_detailText) {
         m_detailText->clearStyledText();
-        m_detailText->setText(localized(kConnectedDetail));
+        m_detailText->setText(localizedString(kConnectedDetail));
     }
     updateTitleViewStatus(true);
     nextAction();
@@ -258,7 +253,7 @@ void RCConnectSettingViewController::deviceDidConnect()
 void RCConnectSettingViewController::deviceDidDisConnect()
 {
     if (m_titleText)
-        m_titleText->setText(localized(kDisconnectedTitle));
+        m_titleText->setText(localizedString(kDisconnectedTitle));
     showIntroduction();
     updateTitleViewStatus(false);
 }

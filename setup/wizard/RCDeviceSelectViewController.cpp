@@ -42,11 +42,6 @@ constexpr qreal kExitFontDesign = 16;
 constexpr qreal kExitHeight = 44;
 constexpr qreal kExitMargin = 20;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 qreal screenWidth()
 {
     return AppInfo::instance().screenSize().width();
@@ -130,7 +125,7 @@ void RCDeviceSelectViewController::buildExitButton()
 {
     m_exitButton = new Button();
     m_exitButton->setName(QStringLiteral("exitButton"));
-    m_exitButton->setTitle(localized(kExitTitle));
+    m_exitButton->setTitle(localizedString(kExitTitle));
     m_exitButton->setTitleColor(Qt::white);
     m_exitButton->setTitleColor(kDimmedWhite, ControlState::Disabled);
     m_exitButton->titleLabel()->setFont(systemFont(kExitFontDesign));
@@ -171,13 +166,13 @@ void RCDeviceSelectViewController::viewDidLoad()
 {
     CXBaseViewController::viewDidLoad();
     m_exitButton->setEnabled(false);
-    m_conventions->install(localized(kTitle));
+    m_conventions->install(localizedString(kTitle));
     m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
     m_types = CXRemoteDeviceTypeModel::fetchRemoteDeviceType();
     if (!m_types.isEmpty())
         configButtonsWithTypes(m_types);
     else
-        CXHudView::sharedHud().showLoadingView(localized(kLoading), view());
+        CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     requestDeviceTypes();
 }
 
@@ -224,7 +219,7 @@ void RCDeviceSelectViewController::requestDeviceTypes()
             return;
         }
         if (self)
-            self->showAlertViewWithTitle(QString(), error->localizedDescription, localized(kCancel), localized(kRetry));
+            self->showAlertViewWithTitle(QString(), error->localizedDescription, localizedString(kCancel), localizedString(kRetry));
     });
 }
 
@@ -277,7 +272,7 @@ void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::share
             button->setBackgroundImage(normal, ControlState::Highlighted);
         }
         if (tid == kSetTopBox && AppConfigure::isChinese())
-            button->setSubtitle(localized(kSetTopBoxLine), kDimmedWhite);
+            button->setSubtitle(localizedString(kSetTopBoxLine), kDimmedWhite);
         m_contentView->addSubview(button);
         placeIconAboveTitle(button);
     }

@@ -37,11 +37,6 @@ constexpr qreal kBottomMargin = 24;
 constexpr qreal kButtonFont = 16;
 constexpr qreal kCellFont = 14;
 
-QString localized(const char* text)
-{
-    return localizedString(QString::fromUtf8(text));
-}
-
 qreal screenWidth()
 {
     return AppInfo::instance().screenSize().width();
@@ -120,7 +115,7 @@ void RDRemoteTypesController::buildButtons()
 {
     m_shopButton = new Button();
     m_shopButton->setName(QStringLiteral("shopButton"));
-    m_shopButton->setTitle(localized(kShopTitle));
+    m_shopButton->setTitle(localizedString(kShopTitle));
     m_shopButton->setTitleColor(Qt::white);
     m_shopButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_shopButton->setBorderColor(kButtonBorder);
@@ -131,7 +126,7 @@ void RDRemoteTypesController::buildButtons()
 
     m_nextButton = new Button();
     m_nextButton->setName(QStringLiteral("nextButton"));
-    m_nextButton->setTitle(localized(kNextTitle));
+    m_nextButton->setTitle(localizedString(kNextTitle));
     m_nextButton->setTitleColor(Qt::white);
     m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_nextButton->setBackgroundColor(kNextColor);
@@ -174,7 +169,7 @@ void RDRemoteTypesController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_rcSystemList = ConnectScheme::fetchSchemeList();
-    m_conventions->install(localized(kTitle));
+    m_conventions->install(localizedString(kTitle));
     if (Button* help = helpButton())
         help->setBorderColor(kButtonBorder);
     layoutViews();
