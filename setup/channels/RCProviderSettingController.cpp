@@ -355,37 +355,29 @@ void RCProviderSettingController::showChannelMananger()
 
 void RCProviderSettingController::showChannelEdit()
 {
-    if (!needFetchProvider()) {
-        showChannelMananger();
-        return;
-    }
-    QPointer<RCProviderSettingController> self(this);
-    ProviderFinderSlot::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& picked) {
-        if (!self)
-            return;
-        self->m_provider = picked;
-        self->showChannelMananger();
-        self->storeProvider(picked);
-        if (self->m_remoteDevice)
-            (void)self->m_remoteDevice->save();
-    });
+    withProvider(&RCProviderSettingController::showChannelMananger);
 }
 
 void RCProviderSettingController::updateCurrentProviderChannels()
 {
+    withProvider(&RCProviderSettingController::showUpdateChannelAlertView);
+}
+
+void RCProviderSettingController::withProvider(void (RCProviderSettingController::*next)())
+{
     if (!needFetchProvider()) {
-        showUpdateChannelAlertView();
+        (this->*next)();
         return;
     }
     QPointer<RCProviderSettingController> self(this);
-    ProviderFinderSlot::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& picked) {
+    ProviderFinderSlot::instance().fetchProviderWithCompletion(this, [self, next](const ProviderModel& picked) {
         if (!self)
             return;
         self->m_provider = picked;
         self->storeProvider(picked);
         if (self->m_remoteDevice)
             (void)self->m_remoteDevice->save();
-        self->showUpdateChannelAlertView();
+        (self.data()->*next)();
     });
 }
 

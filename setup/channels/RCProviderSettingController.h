@@ -88,6 +88,10 @@ public:
     [[nodiscard]] RCSettingProgressCell* progressCell() const;
 
 private:
+    // Runs next with the remote's operator, after the finder has found one when it is missing
+    // or has no channel table; the found operator is stored on the remote first.
+    void withProvider(void (RCProviderSettingController::*next)());
+
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
     std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath) override;
