@@ -21,39 +21,20 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
 
 using corvex::test::advance;
 
-class InteractivePagesTest : public corvex::test::ScreenTest {
+class InteractivePagesTest : public corvex::test::QuizSiteTest {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        Configuration::instance().set(Configuration::kWebSiteBaseUrl, QStringLiteral("http://quiz.example.cn"));
-        Configuration::instance().set(QStringLiteral("makerHosts"), QStringList{QStringLiteral("quiz.example.cn")});
-        m_previousWiper = SessionManager::sharedSession().webDataWiper();
-        SessionManager::sharedSession().setWebDataWiper([] {});
+        QuizSiteTest::SetUp();
+        setUpSite(QStringLiteral("http://quiz.example.cn"), {QStringLiteral("quiz.example.cn")});
         installNews();
-    }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        window()->setRootViewController(nullptr);
-        corvex::test::processEvents();
-        SessionManager::sharedSession().setUser(std::nullopt);
-        SessionManager::sharedSession().setWebDataWiper(m_previousWiper);
-        ScreenTest::TearDown();
-    }
-
-    static void logIn(const QString& authId)
-    {
-        UserModel user;
-        user.authId = authId;
-        SessionManager::sharedSession().setUser(user);
     }
     static QString lastLoad(ProgramInteractionView* page)
     {
@@ -73,7 +54,6 @@ protected:
         return screen;
     }
 
-    corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
     corvex::Scoped<CorvexSDKRegistry> registry;
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
@@ -81,9 +61,6 @@ protected:
     corvex::Scoped<DetailPageFactories> factories;
     NewsShareSlot::Scoped shares{{}};
     NavigationController* navigation = nullptr;
-
-private:
-    SessionManager::WebDataWiper m_previousWiper;
 };
 
 } // namespace

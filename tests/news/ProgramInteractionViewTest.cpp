@@ -21,6 +21,7 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/news/NewsTestSupport.h"
+#include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -36,37 +37,16 @@ public:
     QStringList calls;
 };
 
-class InteractionTest : public corvex::test::ScreenTest {
+class InteractionTest : public corvex::test::QuizSiteTest {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        Configuration::instance().set(Configuration::kWebSiteBaseUrl, QString::fromLatin1(kSite));
-        Configuration::instance().set(QStringLiteral("makerHosts"),
-                                      QStringList{QStringLiteral("quiz.example.cn"), QStringLiteral("h")});
-        m_previousWiper = SessionManager::sharedSession().webDataWiper();
-        SessionManager::sharedSession().setWebDataWiper([this] { ++wipes; });
+        QuizSiteTest::SetUp();
+        setUpSite(QString::fromLatin1(kSite), {QStringLiteral("quiz.example.cn"), QStringLiteral("h")});
         host = new RecordingHost;
         window()->setRootViewController(host);
         view = new ProgramInteractionView(QRectF(0, 65, 375, 602));
         host->view()->addSubview(view);
-    }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        window()->setRootViewController(nullptr);
-        corvex::test::processEvents();
-        SessionManager::sharedSession().setUser(std::nullopt);
-        SessionManager::sharedSession().setWebDataWiper(m_previousWiper);
-        ScreenTest::TearDown();
-    }
-
-    static void logIn(const QString& authId)
-    {
-        UserModel user;
-        user.authId = authId;
-        SessionManager::sharedSession().setUser(user);
     }
     [[nodiscard]] WebViewTestBackend* backend() const
     {
@@ -87,13 +67,8 @@ protected:
         return backend()->simulateNavigation(action);
     }
 
-    corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
     RecordingHost* host = nullptr;
     ProgramInteractionView* view = nullptr;
-    int wipes = 0;
-
-private:
-    SessionManager::WebDataWiper m_previousWiper;
 };
 
 struct AddressCase {
