@@ -11,6 +11,9 @@ public:
     static constexpr auto kDemoPath = "/web/demo.html";
     static constexpr auto kFramePath = "/web/frame.html";
     static constexpr auto kWhoAmIPath = "/web/whoami.html";
+    // The address the pages' "open" links name. The app appends "&uid=..." to a page it opens
+    // for the maker's site, so the address carries a query of its own.
+    static constexpr auto kWhoAmILink = "/web/whoami.html?from=open";
     static constexpr auto kAttributionPath = "/iosauth.html";
     // The maker's pages the drawer's menu opens, and the download page shares point at.
     static constexpr auto kHelpPath = "/help/all/ios/1002/10100.html";
