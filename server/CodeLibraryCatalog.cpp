@@ -439,7 +439,8 @@ std::optional<QJsonArray> CodeLibraryCatalog::modules(const QString& appId, cons
 
 QJsonObject CodeLibraryCatalog::accessories() const
 {
-    const QString shop = m_linkBase + QStringLiteral("/mall/index.html");
+    // The maker's mall lists every accessory; each accessory's own link opens its shop page.
+    const QString shop = m_linkBase + QStringLiteral("/mobile.php?mod=mall&code=mallindex");
     const auto element = [&](int id, const QString& name, int drive, int study, const QString& desc) {
         return QJsonObject{
             {QStringLiteral("id"), id},
@@ -447,7 +448,7 @@ QJsonObject CodeLibraryCatalog::accessories() const
             {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.svg").arg(m_linkBase).arg(id)},
             {QStringLiteral("drive"), drive},
             {QStringLiteral("study"), study},
-            {QStringLiteral("shop_url"), QStringLiteral("%1/mall/item/%2.html").arg(m_linkBase).arg(id)},
+            {QStringLiteral("shop_url"), QStringLiteral("%1/s.html?item=%2").arg(m_linkBase).arg(id)},
             {QStringLiteral("desc"), desc},
             {QStringLiteral("help"), QJsonObject{{QStringLiteral("desc"), QStringLiteral("插入耳机孔后，将手机音量调到最大。")},
                                                  {QStringLiteral("desc_img"), QStringLiteral("%1/static/connect/help_%2.jpg").arg(m_linkBase).arg(id)}}},

@@ -148,3 +148,12 @@ QByteArray StandInWebPages::shopPage()
         "<ul><li>标准版 ￥39.00</li><li>增强版（带学习功能） ￥69.00</li></ul><p>下单后48小时内发货。</p>");
     return page(QStringLiteral("购买岚拓控键"), body).toUtf8();
 }
+
+QByteArray StandInWebPages::programmeSharePage(const QString& name, const QString& picture, const QString& about)
+{
+    QString body = QStringLiteral("<h2>%1</h2>").arg(name.toHtmlEscaped());
+    if (!picture.isEmpty())
+        body += QStringLiteral("<img src='%1' alt='' style='width:100%'>").arg(picture.toHtmlEscaped());
+    body += QStringLiteral("<p>%1</p><p>用咔哒魔盒一键换台，精彩节目不错过。</p>").arg(about.toHtmlEscaped());
+    return page(name.toHtmlEscaped(), body).toUtf8();
+}
