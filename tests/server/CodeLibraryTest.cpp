@@ -187,7 +187,7 @@ TEST_F(CodeLibraryCatalogTest, RecordsCarryEveryFieldAndCodesArePlainOrScrambled
 {
     int scrambled = 0;
     int plain = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());
@@ -219,7 +219,7 @@ TEST_F(CodeLibraryCatalogTest, AirConditionerKeySetsUseThePanelsStateKeys)
 {
     int conditioners = 0;
     int coolingOnly = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());
@@ -252,7 +252,7 @@ TEST_F(CodeLibraryCatalogTest, TvAndBoxKeySetsUseThePanelsKeyNames)
     int tvs = 0;
     int tvsWithExtras = 0;
     int tvsWithAlternateOne = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());

@@ -76,12 +76,13 @@ protected:
         const Fetched fetched = get(url);
         ASSERT_EQ(fetched.status, 200) << url.toStdString() << " from " << from.toStdString();
         ASSERT_FALSE(fetched.body.isEmpty()) << url.toStdString();
-        if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg")))
+        if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg"))) {
             EXPECT_FALSE(QImage::fromData(fetched.body).isNull()) << url.toStdString() << " is no picture";
-        else if (path.endsWith(QLatin1String(".html")) || path.endsWith(QLatin1String(".php")) || !path.contains(QLatin1Char('.')))
+        } else if (path.endsWith(QLatin1String(".html")) || path.endsWith(QLatin1String(".php")) || !path.contains(QLatin1Char('.'))) {
             EXPECT_TRUE(fetched.body.contains("<html")) << url.toStdString() << " is no page";
-        else if (path.endsWith(QLatin1String(".m3u8")) || path.startsWith(QLatin1String("/live/")))
+        } else if (path.endsWith(QLatin1String(".m3u8")) || path.startsWith(QLatin1String("/live/"))) {
             EXPECT_TRUE(fetched.body.startsWith("#EXTM3U")) << url.toStdString() << " is no playlist";
+        }
     }
 
     QNetworkAccessManager nam;
