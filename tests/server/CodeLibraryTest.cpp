@@ -173,7 +173,10 @@ TEST_F(CodeLibraryCatalogTest, EveryTypeHasBrandsAndEveryBrandHasCandidates)
                 EXPECT_TRUE(remotes.isEmpty()); // listed, but no remote yet
                 continue;
             }
-            EXPECT_GE(remotes.size(), (tid == 1 || tid == 2) ? 3 : 1) << tid;
+            // A brand of the remotes the app ships has the one the app ships.
+            const bool shipped = !remotes.isEmpty()
+                && remotes.first()[QStringLiteral("codeset")].toInteger() >= CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
+            EXPECT_GE(remotes.size(), (tid == 1 || tid == 2) && !shipped ? 3 : 1) << tid;
             for (const auto& r : remotes)
                 EXPECT_EQ(r[QStringLiteral("name")].toString(), b[QStringLiteral("name")].toString());
         }
