@@ -62,12 +62,17 @@ struct Programme {
 
 // The programmes of a channel on a day in Beijing time: the one source of programme times for
 // the channel lists (what is on now) and the schedule. A replaceable slot shows the channel's
-// own programme (the table's "curr_column_name") on some rows.
+// own programme (the table's "curr_column_name") on some rows, unless the day has it anyway.
 QList<Programme> dayOf(const QJsonObject& channel, const QDate& day)
 {
     const QTimeZone zone(kServerTimeZone);
     const int channelNumber = channel.value(QLatin1String("id")).toString().toInt();
-    const QString ownProgramme = channel.value(QLatin1String("curr_column_name")).toString();
+    QString ownProgramme = channel.value(QLatin1String("curr_column_name")).toString();
+    // A programme the common day has already (新闻联播 on CCTV-1) keeps its own slot.
+    for (const ScheduleSlot& slot : kSchedule) {
+        if (ownProgramme == QString::fromUtf8(slot.name))
+            ownProgramme.clear();
+    }
     QList<Programme> day_;
     for (int row = 0; row < kScheduleSize; ++row) {
         const ScheduleSlot& slot = kSchedule[row];
