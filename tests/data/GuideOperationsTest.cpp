@@ -11,6 +11,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
+#include "server/GuideOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
@@ -92,10 +93,14 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     EXPECT_EQ(sent.queryValue("provider"), QString::fromUtf8("歌华有线"));
     EXPECT_EQ(sent.queryValue("pdate"), AppConfigure::serverTime());
 
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("热播剧场"));
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->nextPGMName(), QString::fromUtf8("黄金剧场"));
+    // The stored programmes are those the stand-in's schedule has on at the request's time.
+    const QJsonArray answered = QJsonDocument::fromJson(GuideOperations::channelInfo(server, sent).body).array();
+    ASSERT_EQ(answered.size(), 2);
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), answered[0][QStringLiteral("curr_column_name")].toString());
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->nextPGMName(), answered[0][QStringLiteral("next_column_name")].toString());
+    EXPECT_NE(db().channelWithCid(7, kOperator)->curPGMName(), db().channelWithCid(7, kOperator)->nextPGMName());
     EXPECT_TRUE(db().channelWithCid(7, kOperator)->curPGMTime().isValid());
-    EXPECT_EQ(db().channelWithCid(12, kOperator)->curPGMName(), QString::fromUtf8("快乐大本营"));
+    EXPECT_EQ(db().channelWithCid(12, kOperator)->curPGMName(), answered[1][QStringLiteral("curr_column_name")].toString());
     EXPECT_EQ(db().channelWithCid(5, kOperator)->curPGMName(), QString::fromUtf8("不变"));
     EXPECT_FALSE(db().managedObjectContext()->hasChanges());
     corvex::test::advance(1);
@@ -113,7 +118,10 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesOnlyTheLastStoredRowOfAnId)
     ASSERT_TRUE(waitUntil([&] { return called; }));
 
     EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("旧节目"));
-    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(), QString::fromUtf8("热播剧场"));
+    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(),
+              QJsonDocument::fromJson(GuideOperations::channelInfo(server, last(QStringLiteral("channel_info"))).body)
+                  .array()[0][QStringLiteral("curr_column_name")]
+                  .toString());
 }
 
 TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)

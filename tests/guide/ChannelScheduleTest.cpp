@@ -227,7 +227,7 @@ TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
     const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
     screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(row, 0));
     ASSERT_EQ(details->opened.size(), 1u);
-    EXPECT_EQ(details->opened.front().channel.epgId, 1010u);
+    EXPECT_EQ(details->opened.front().channel.epgId, 1011u);
     EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
     EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
 }

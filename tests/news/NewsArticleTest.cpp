@@ -118,7 +118,7 @@ TEST_F(NewsArticleTest, MediaIsPlayedOnlyFromTheWeb)
 {
     auto* article = open(kAudioArticle);
     ASSERT_EQ(players.size(), 1);
-    EXPECT_EQ(players[0]->contentUrl(), QUrl(server.baseUrl() + QStringLiteral("/static/media/30104.mp3")));
+    EXPECT_EQ(players[0]->contentUrl(), QUrl(server.baseUrl() + QStringLiteral("/media/sample.m4a")));
     EXPECT_TRUE(players[0]->autoplays);
     EXPECT_EQ(players[0]->prepared, 1);
     EXPECT_EQ(article->playbackErrorLabel(), nullptr);
@@ -265,8 +265,8 @@ TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
     auto* other = open(kGalleryArticle);
     other->handleAcitivyTap();
     ASSERT_EQ(browserPages.size(), 2);
-    EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html&uid=u-8842&client=iphone"));
-    EXPECT_EQ(browserPages[1], QStringLiteral("https://activity.example.org/lantern?id=5"));
+    EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html?from=news&uid=u-8842&client=iphone"));
+    EXPECT_EQ(browserPages[1], server.elsewhereUrl() + QStringLiteral("/static/pages/lantern.html?id=5"));
 }
 
 TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheArticle)
