@@ -260,6 +260,10 @@ void RCHomeViewController::viewDidLoad()
     loadRemoteControllerList();
     if (m_collectionView && m_collectionView->panGestureRecognizer())
         m_tapGesture->requireGestureRecognizerToFail(m_collectionView->panGestureRecognizer());
+    // While editing, a tap on a cell, on the add cell or between them ends the edit mode: the
+    // grid's item tap, nearer the touch, must leave that tap to this screen first.
+    if (m_collectionView && m_collectionView->itemTapGestureRecognizer())
+        m_collectionView->itemTapGestureRecognizer()->requireGestureRecognizerToFail(m_tapGesture);
 }
 
 void RCHomeViewController::viewWillAppear(bool animated)

@@ -345,20 +345,79 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Selection
 
-TEST_F(HomeTest, SelectingARemoteOpensItAndNothingWhileEditing)
+TEST_F(HomeTest, TappingARemoteOpensIt)
 {
     storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9020"));
     ASSERT_TRUE(showHome());
-    home->handleLongPress(nullptr);
-    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
-    advance(1);
-    EXPECT_EQ(navigation->viewControllers().size(), 1);
-
-    home->cancelLongPress(nullptr);
-    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
+
+// ---- Leaving the edit mode
+
+// Where the tap that should end the edit mode lands.
+enum class EditTapSpot { CellName, CellMiddle, AddCell, EmptyGrid };
+
+struct EditTapCase {
+    const char* name;
+    EditTapSpot spot;
+};
+
+class HomeEditTap : public HomeTest, public ::testing::WithParamInterface<EditTapCase> { };
+
+TEST_P(HomeEditTap, ATapOutsideAnyButtonEndsTheEditModeAndOpensNothing)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9022"));
+    ASSERT_TRUE(showHome());
+    driver().longPress(remoteCell(0));
+    advance(0.5);
+    ASSERT_TRUE(home->isEditing());
+    ASSERT_FALSE(remoteCell(0)->deleteButton()->isHidden());
+
+    CollectionView* grid = home->collectionView();
+    switch (GetParam().spot) {
+    case EditTapSpot::CellName:
+        ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+        break;
+    case EditTapSpot::CellMiddle: {
+        View* middle = remoteCell(0);
+        ASSERT_TRUE(driver().tapAt(middle, QPointF(middle->width() / 2.0, middle->height() / 2.0)));
+        break;
+    }
+    case EditTapSpot::AddCell:
+        ASSERT_TRUE(driver().tap(grid->cellForItem(IndexPath::forItem(1, 0))));
+        break;
+    case EditTapSpot::EmptyGrid: {
+        // Below the only line of items.
+        const QRectF item = grid->frameForItem(IndexPath::forItem(0, 0));
+        const QPointF below(item.center().x(), item.bottom() + 60 - grid->contentOffset().y());
+        ASSERT_LT(below.y(), grid->height());
+        ASSERT_TRUE(driver().tapAt(grid, below));
+        break;
+    }
+    }
+    advance(1);
+
+    EXPECT_FALSE(home->isEditing());
+    EXPECT_EQ(home->tapGesture()->view(), nullptr);
+    ASSERT_TRUE(remoteCell(0));
+    EXPECT_TRUE(remoteCell(0)->deleteButton()->isHidden());
+    EXPECT_EQ(navigation->viewControllers().size(), 1) << "the tap that ends editing opens nothing";
+    EXPECT_FALSE(CorvexSDK::pendingCreateCompletion()) << "nor starts the add flow";
+
+    // Out of the edit mode, the next tap opens the remote.
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, HomeEditTap,
+                         ::testing::Values(EditTapCase{"OnACellsName", EditTapSpot::CellName},
+                                           EditTapCase{"InTheMiddleOfACell", EditTapSpot::CellMiddle},
+                                           EditTapCase{"OnTheAddCell", EditTapSpot::AddCell},
+                                           EditTapCase{"OnAnEmptyPartOfTheGrid", EditTapSpot::EmptyGrid}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTest, TheAddFlowOpensTheFirstNewRemoteOnlyWhenThereIsOne)
 {
