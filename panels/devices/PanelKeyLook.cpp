@@ -1,5 +1,7 @@
 #include "panels/devices/PanelKeyLook.h"
 
+#include <QColor>
+
 #include "app/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -9,6 +11,7 @@ namespace {
 
 constexpr qreal kTitleImageGap = 4;
 constexpr qreal kMinimumTitleScale = 0.5;
+constexpr qreal kDisabledTitleAlpha = 0.3;
 
 } // namespace
 
@@ -17,6 +20,11 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
 {
     if (!button)
         return;
+    // A key without a code shows its title faded, whatever kind of button carries it; the
+    // button fades its pictures itself.
+    QColor disabled(Qt::white);
+    disabled.setAlphaF(kDisabledTitleAlpha);
+    button->setTitleColor(disabled, ControlState::Disabled);
     if (!image.isEmpty())
         button->setImage(ImageView::imageNamed(image));
     if (!highlightedImage.isEmpty())

@@ -128,6 +128,11 @@ struct PadCase {
     QStringList keys; // besides the pad's
 };
 
+void PrintTo(const PadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PadPictures : public PanelKeyLooks, public ::testing::WithParamInterface<PadCase> { };
 
 TEST_P(PadPictures, ArrowsPointTheirWayAndTheCentreShowsItsPictureAtTheSizeOfTheOtherKeys)
@@ -167,6 +172,68 @@ INSTANTIATE_TEST_SUITE_P(
                       PadCase{"InternetBox", 10, {"boot", "menu", "mute", "back"}}, PadCase{"Dvd", 3, {"menu", "back", "boot"}},
                       PadCase{"Audio", 13, {"menu", "back"}}, PadCase{"Projector", 5, {"menu", "back"}},
                       PadCase{"Sweeper", 12, {"charge"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Keys without a code
+
+const QStringList kTvKeys{"power", "signal", "boot", "mute", "exit", "menu", "back", "ok", "up", "down", "left", "right",
+                          "vol+", "vol-", "ch+", "ch-", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-/--", "info"};
+const QStringList kBoxKeys{"power", "boot", "mute", "exit", "menu", "back", "ok", "up", "down", "left", "right",
+                           "vol+", "vol-", "ch+", "ch-", "play", "pause", "previous", "next", "1", "2", "3", "4",
+                           "5", "6", "7", "8", "9", "0", "*", "#"};
+
+struct DimCase {
+    const char* name;
+    int type;
+    QStringList keys;
+    const char* missing;   // left out of the stored keys
+    const char* dimmed;    // the key that has no code
+    const char* reference; // a key of the same kind with a code
+    qreal measured = 1.0;  // the middle share of the key that is read (a rocker's rim belongs to both halves)
+};
+
+void PrintTo(const DimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DisabledLook : public PanelKeyLooks, public ::testing::WithParamInterface<DimCase> { };
+
+TEST_P(DisabledLook, ShowsTitleAndPictureFadedWhileAnEnabledKeyOfItsKindShowsThemFully)
+{
+    const DimCase& c = GetParam();
+    QStringList keys = c.keys;
+    keys.removeAll(QString::fromLatin1(c.missing));
+    ASSERT_TRUE(openByTap(c.type, keys));
+    Button* dimmed = key(QString::fromLatin1(c.dimmed));
+    Button* reference = key(QString::fromLatin1(c.reference));
+    ASSERT_TRUE(dimmed);
+    ASSERT_TRUE(reference);
+    ASSERT_FALSE(dimmed->isEnabled());
+    ASSERT_TRUE(reference->isEnabled());
+
+    EXPECT_GT(brightPixels(shown(reference), c.measured).size(), 20) << "the enabled key shows in full";
+    EXPECT_EQ(brightPixels(shown(dimmed), c.measured).size(), 0) << "nothing of the disabled key shows in full";
+    if (!dimmed->currentTitle().isEmpty()) {
+        const QColor title = dimmed->currentTitleColor();
+        EXPECT_EQ(title.rgb(), QColor(Qt::white).rgb());
+        EXPECT_NEAR(title.alphaF(), 0.3, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DisabledLook,
+    ::testing::Values(
+        DimCase{"TopRowKey", 2, kTvKeys, "signal", "topButtonGroupView.middleButton", "topButtonGroupView.leftButton"},
+        DimCase{"RoundKeyWithPicture", 2, kTvKeys, "mute", "addSubGroupView.middleTopButton", "cursorGroupView.leftTopButton"},
+        DimCase{"RoundKeyWithTitle", 2, kTvKeys, "exit", "addSubGroupView.middleBottomButton", "addSubGroupView.middleTopButton"},
+        DimCase{"RockerHalf", 2, kTvKeys, "ch+", "addSubGroupView.leftAddSubButton.addButton",
+                "addSubGroupView.rightAddSubButton.addButton", 0.6},
+        DimCase{"PadArrow", 2, kTvKeys, "up", "cursorGroupView.cursorView.upButton", "cursorGroupView.cursorView.downButton"},
+        DimCase{"RoundDigit", 2, kTvKeys, "1", "deviceNumberView.padKey0", "deviceNumberView.padKey1"},
+        DimCase{"LongDigit", 1, kBoxKeys, "*", "deviceNumbersView.padKey9", "deviceNumbersView.padKey10"},
+        DimCase{"PlayPauseWithNeitherCode", 1, QStringList(kBoxKeys).replaceInStrings(QStringLiteral("pause"), QStringLiteral("play")),
+                "play", "playControlBasicView.playPauseButton", "playControlBasicView.previousButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
