@@ -236,4 +236,59 @@ INSTANTIATE_TEST_SUITE_P(
                 "play", "playControlBasicView.playPauseButton", "playControlBasicView.previousButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- One title size per top row
+
+struct RowCase {
+    const char* name;
+    int type;
+    qreal width;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TopRowTitles : public PanelKeyLooks, public ::testing::WithParamInterface<RowCase> { };
+
+TEST_P(TopRowTitles, ShareTheLargestSizeThatFitsEveryKey)
+{
+    const RowCase& c = GetParam();
+    AppInfo::instance().setScreenSize(QSizeF(c.width, 667));
+    ASSERT_TRUE(openByTap(c.type, {QStringLiteral("power"), QStringLiteral("signal"), QStringLiteral("boot"),
+                                   QStringLiteral("avinput"), QStringLiteral("stop")}));
+    QList<Button*> row;
+    for (const char* side : {"leftButton", "middleButton", "rightButton"})
+        row << key(QStringLiteral("topButtonGroupView.") + QString::fromLatin1(side));
+    int size = -1;
+    bool largerFitsAll = true;
+    for (Button* button : row) {
+        ASSERT_TRUE(button);
+        const QString title = button->currentTitle();
+        ASSERT_FALSE(title.isEmpty());
+        const QFont shown = button->titleLabel()->fittedFont();
+        if (size < 0)
+            size = shown.pixelSize();
+        EXPECT_EQ(shown.pixelSize(), size) << title.toStdString() << ": one size for the row";
+        EXPECT_EQ(button->titleLabel()->displayedLines(), QStringList{title}) << title.toStdString();
+        EXPECT_LE(QFontMetricsF(shown).horizontalAdvance(title), button->bounds().width() + 0.01) << title.toStdString();
+        QFont larger = shown;
+        larger.setPixelSize(size + 1);
+        if (QFontMetricsF(larger).horizontalAdvance(title) > button->bounds().width())
+            largerFitsAll = false;
+    }
+    // Either the titles keep the buttons' own size, or one size more would not fit.
+    const int ownSize = Button().titleLabel()->font().pixelSize();
+    EXPECT_TRUE(size == ownSize || !largerFitsAll) << size;
+    EXPECT_LE(size, ownSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, TopRowTitles,
+    ::testing::Values(RowCase{"TvAt320", 2, 320}, RowCase{"TvAt375", 2, 375}, RowCase{"SetTopBoxAt320", 1, 320},
+                      RowCase{"SetTopBoxAt375", 1, 375}, RowCase{"SetTopBoxAt414", 1, 414},
+                      RowCase{"InternetBoxAt375", 10, 375}, RowCase{"DvdAt375", 3, 375}, RowCase{"DvdAt414", 3, 414},
+                      RowCase{"AudioAt320", 13, 320}, RowCase{"ProjectorAt320", 5, 320}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
