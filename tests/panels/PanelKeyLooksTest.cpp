@@ -1,5 +1,5 @@
 // What the keys of the panels look like on screen: the direction pad's pictures, dimmed keys
-// whose code the remote lacks, and one title size per top row. Each panel is opened from the
+// whose code the remote lacks, one title size per top row and the camera's minus and plus. Each panel is opened from the
 // home by a tap on its remote, and what the window shows is read back.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <QImage>
 
 #include "panels/devices/BaseSubDeviceView.h"
+#include "panels/devices/CameraDeviceViewController.h"
 #include "panels/home/CustomTabBarController.h"
+#include "panels/kit/RDTimerButton.h"
 #include "panels/kit/RDTopButtonGroupView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -110,8 +112,10 @@ protected:
     QImage shown(View* view)
     {
         ScrollView* scroll = panel->scrollView();
-        const QPoint inContent = view->mapTo(scroll->contentView(), QPoint(0, 0));
-        scroll->scrollRectToVisible(QRectF(inContent, view->size()), false);
+        if (scroll && scroll->contentView()->isAncestorOf(view)) {
+            const QPoint inContent = view->mapTo(scroll->contentView(), QPoint(0, 0));
+            scroll->scrollRectToVisible(QRectF(inContent, view->size()), false);
+        }
         advance(0.5);
         const QPoint inWindow = view->mapTo(window(), QPoint(0, 0));
         return window()->grab(QRect(inWindow, view->size())).toImage();
@@ -290,5 +294,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"InternetBoxAt375", 10, 375}, RowCase{"DvdAt375", 3, 375}, RowCase{"DvdAt414", 3, 414},
                       RowCase{"AudioAt320", 13, 320}, RowCase{"ProjectorAt320", 5, 320}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The camera's timer selector
+
+TEST_F(PanelKeyLooks, TheTimerSelectorsMinusAndPlusAreLargeEnoughToReadInTheirKeys)
+{
+    auto* camera = qobject_cast<CameraDeviceViewController*>(openByTap(14, {QStringLiteral("power")}));
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("延时拍")));
+    advance(0.5);
+    RDTimerButton* selector = camera->timerButton();
+    ASSERT_TRUE(selector);
+    ASSERT_FALSE(selector->isHidden());
+
+    const qreal side = selector->leftButton()->bounds().width();
+    const QRect minus = boxOf(brightPixels(shown(selector->leftButton()), 0.6));
+    const QRect plus = boxOf(brightPixels(shown(selector->rightButton()), 0.6));
+    ASSERT_FALSE(minus.isEmpty());
+    ASSERT_FALSE(plus.isEmpty());
+    EXPECT_GE(minus.width(), side * 0.3);
+    EXPECT_GE(minus.height(), 3) << "a minus of one thin line is barely seen";
+    EXPECT_LE(minus.height(), side * 0.15) << "and it stays a minus";
+    EXPECT_GE(plus.width(), side * 0.3);
+    EXPECT_GE(plus.height(), side * 0.3);
+    EXPECT_NEAR(minus.width(), plus.width(), 2);
+}
 
 } // namespace
