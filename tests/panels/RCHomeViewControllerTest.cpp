@@ -3,12 +3,17 @@
 #include <QTest>
 
 #include "app/BrowserSlot.h"
+#include "panels/devices/AirConditionViewController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
+#include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -146,6 +151,51 @@ TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
     EXPECT_EQ(recorder->codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
                                               codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
 }
+
+// The air conditioner's own panel switches it; the home's key shows the new state on return.
+struct PanelSwitchCase {
+    const char* name;
+    int powerTaps; // in the panel, which stores "on" when it first opens
+    bool on;
+};
+
+class HomePowerAfterThePanel : public HomeTest, public ::testing::WithParamInterface<PanelSwitchCase> { };
+
+TEST_P(HomePowerAfterThePanel, ShowsTheStateThePanelLeft)
+{
+    const PanelSwitchCase& c = GetParam();
+    const auto ac = storeRemote(7, {QStringLiteral("off"), QStringLiteral("ar26")}, QStringLiteral("天明"), QStringLiteral("KFR"),
+                                QStringLiteral("9030"));
+    ASSERT_TRUE(showHome());
+    ASSERT_FALSE(remoteCell(0)->isPowerOn());
+
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+    advance(1);
+    auto* tabs = qobject_cast<CustomTabBarController*>(navigation->topViewController());
+    ASSERT_TRUE(tabs);
+    auto* page = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+    auto* panel = page ? qobject_cast<AirConditionViewController*>(page->viewControllers().value(0)) : nullptr;
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < c.powerTaps; ++i)
+        ASSERT_TRUE(driver().tap(panel->powerButton()));
+    const QList<Button*> barItems = page->navigationBar()->itemButtons();
+    ASSERT_FALSE(barItems.isEmpty());
+    ASSERT_TRUE(driver().tap(barItems.first())); // the panel's home item
+    advance(1);
+
+    ASSERT_EQ(navigation->topViewController(), home);
+    EXPECT_EQ(panelState(ac->localDevice_id()).value(QStringLiteral("ARPowerKey")).toString(),
+              c.on ? QStringLiteral("1") : QStringLiteral("0"));
+    home->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(remoteCell(0));
+    EXPECT_EQ(remoteCell(0)->isPowerOn(), c.on);
+    EXPECT_EQ(remoteCell(0)->powerButton()->isSelected(), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, HomePowerAfterThePanel,
+                         ::testing::Values(PanelSwitchCase{"OpenedOnly", 0, true}, PanelSwitchCase{"SwitchedOff", 1, false},
+                                           PanelSwitchCase{"SwitchedOffAndOnAgain", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Names and the live list
 
