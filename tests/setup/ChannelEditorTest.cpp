@@ -2,6 +2,7 @@
 
 #include "platform/core/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/SceneRegistry.h"
@@ -355,8 +356,10 @@ TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
     ASSERT_TRUE(waitUntil([] { return overlayKind() != ProgressOverlay::Kind::Spinner; }));
     EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("0"));
     advance(5);
-    View* back = driver().findByName(QStringLiteral("backItem"));
+    auto* back = qobject_cast<Button*>(driver().findByName(QStringLiteral("backItem")));
     ASSERT_NE(back, nullptr);
+    // Here it opens the drawer: the menu picture.
+    EXPECT_EQ(back->imageView()->image().toImage(), ImageView::imageNamed(QStringLiteral("icon_back_white")).toImage());
     driver().tap(back);
     advance(1);
     EXPECT_TRUE(drawer->isLeftOpen());
