@@ -114,8 +114,14 @@ void CustomTabBarController::didEndCustomizingViewControllers(TabBarController* 
     Q_UNUSED(tabs);
     if (!changed)
         return;
-    auto* panel = qobject_cast<BaseSubDeviceView*>(rootOf(viewControllers().value(0)));
-    const std::shared_ptr<RemoteDevice> device = panel ? panel->device() : nullptr;
+    // The new order is already applied: the panel may stand anywhere in it.
+    std::shared_ptr<RemoteDevice> device;
+    for (ViewController* page : pages) {
+        if (auto* panel = qobject_cast<BaseSubDeviceView*>(rootOf(page))) {
+            device = panel->device();
+            break;
+        }
+    }
     if (!device)
         return;
     for (int i = 0; i < pages.size(); ++i) {
