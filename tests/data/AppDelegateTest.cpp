@@ -36,6 +36,7 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebEngineBackend.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
@@ -48,6 +49,12 @@ using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
 namespace {
+
+// The attribution page answers through the app's URL scheme: the engine must know it first.
+const bool kSchemesRegistered = [] {
+    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes({AppDelegate::kAppScheme}); });
+    return true;
+}();
 
 UserDefaults& defaults()
 {
@@ -345,6 +352,29 @@ TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
     engine->finishLoad();
     processEvents();
     EXPECT_EQ(delegate->attributionPage(), nullptr);
+}
+
+// On the real web engine the stand-in's page answers through the app's URL scheme while it loads
+// (Chromium starts: seconds, so one test).
+TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
+{
+    if (!WebEngineBackend::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    ASSERT_TRUE(kSchemesRegistered);
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); }));
+    server.setAttributionPartner(QStringLiteral("p1"));
+    server.setOperation(QStringLiteral("auth"),
+                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    // The virtual clock stands still: the init can only come from the page's answer.
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+    EXPECT_FALSE(delegate->isAttributionPending());
+    EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
 }
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)
