@@ -489,8 +489,11 @@ void AppDelegate::handleUrl(const QUrl& url)
     }
     m_attributionPending = false;
     cancelPendingInit();
-    if (AppConfigure::businessIsAuth())
+    // A partner id stored already is kept; the launch still needs its init.
+    if (AppConfigure::businessIsAuth()) {
+        requestInit();
         return;
+    }
     const QString authId = authIdOf(url);
     if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
         requestInit();

@@ -329,6 +329,19 @@ TEST_F(AttributionTest, OtherStatusKeepsTheEditionsAppId)
     EXPECT_EQ(AppConfigure::appid(), edition);
 }
 
+TEST_F(AttributionTest, WithAPartnerIdStoredTheAnswerSendsTheInitWithoutAuth)
+{
+    AppConfigure::saveAppId(QStringLiteral("p0app"));
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    // The launch goes on at once, as the timer would have made it.
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("init")) == 1; }));
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p0app"));
+    advance(6.0);
+    processEvents(100);
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
+}
+
 TEST_F(AttributionTest, WithoutAnAnswerTheInitGoesOutAfterFiveSecondsAndLaterUrlsAreIgnored)
 {
     advance(4.9);
