@@ -30,6 +30,8 @@
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/DesktopNotifier.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -550,27 +552,40 @@ TEST(PushModelTest, ReadsTypeAndProgrammeId)
     EXPECT_TRUE(none.message().isEmpty());
 }
 
-TEST_F(AppDelegateTest, ALaunchKeepsTomorrowsReminderAndClearsTheBadgeAndWhatWasDelivered)
+TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTomorrows)
 {
     const QDateTime now = Scheduler::instance().currentDateTime();
     {
-        // The run before: one reminder for tomorrow, one that comes due while the app is closed.
+        // The run before: one reminder for tomorrow, two that come due while the app is closed.
         LocalNotificationCenter before;
         before.schedule({QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目"), {}});
-        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("马上开始"), {}});
+        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("《新闻联播》马上开始"), {}});
+        before.schedule({QStringLiteral("later"), now.addSecs(45), QStringLiteral("《焦点访谈》马上开始"), {}});
         before.setBadgeNumber(3);
     }
     advance(60.0);
-    // The next start reads what was kept: the one due while closed counts as delivered.
+    // The next start: nothing showed them while the app was closed; the window does now, one
+    // banner after the other (no notification service here).
     corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
-    EXPECT_EQ(LocalNotificationCenter::instance().delivered().size(), 1);
+    DesktopNotifier notifier(QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly);
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
     markLaunchedBefore();
     launch();
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《新闻联播》马上开始")));
+    EXPECT_TRUE(notifier.banner()->isVisible());
+    advance(DesktopNotifier::kBannerSeconds);
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《焦点访谈》马上开始")));
+    advance(DesktopNotifier::kBannerSeconds);
+    EXPECT_EQ(notifier.banner(), nullptr);
+
     const auto scheduled = LocalNotificationCenter::instance().scheduled();
     ASSERT_EQ(scheduled.size(), 1);
     EXPECT_EQ(scheduled.first().identifier, QStringLiteral("tomorrow"));
     EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
     EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
+    EXPECT_TRUE(LocalNotificationCenter::instance().missed().isEmpty());
 }
 
 TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
