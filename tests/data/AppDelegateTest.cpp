@@ -2,6 +2,8 @@
 // and reminders, driven on the virtual clock against the stand-in server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -586,6 +588,22 @@ TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTom
     EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
     EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
     EXPECT_TRUE(LocalNotificationCenter::instance().missed().isEmpty());
+}
+
+TEST_F(AppDelegateTest, TheDelegateGoingDuringTheCrossFadeToTheHomeLeavesNothingToRunLater)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
+    launch();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    // The 0.3 s cross-fade from the splash is still under way.
+    delegate.reset();
+    advance(0.5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processEvents();
+    SUCCEED();
 }
 
 TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
