@@ -45,6 +45,7 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,9 +105,6 @@ protected:
         m_driver.reset();
         delegate.reset();
         processEvents();
-        AppServices::setInitRequest({});
-        StartupServices::install({});
-        SplashRequestSlot::setRequest({});
         server.stop();
         AppTest::TearDown();
     }
@@ -149,9 +147,10 @@ protected:
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
+    // installData(), installApp() and the tests register into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
-    corvex::Scoped<CorvexSDKRegistry> registry;
     corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
     corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
     corvex::Scoped<PushClient> pushClient;
@@ -623,7 +622,6 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
-    corvex::Scoped<NibRegistry> layouts;
     installApp();
     installData();
     markLaunchedBefore();
