@@ -187,7 +187,15 @@ TEST_P(AddNewChannel, EntersTheAreaListsOfEveryTagWithTheNextControlNumber)
         db().saveAreaChannelWithCids(QStringLiteral("1"), QStringLiteral("1"), owner);
         db().saveContext();
     }
+    if (!c.storeHasRows) {
+        // The editor downloads a missing table when it opens: refused here, so the store stays
+        // empty whenever the answer comes.
+        server.setOperation(QStringLiteral("default"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
+    }
     ChannelManagerViewController* editor = openEditor(c.withOperator ? std::optional<ProviderModel>(huashu()) : std::nullopt);
+    if (!c.storeHasRows) {
+        ASSERT_TRUE(waitUntil([&] { return overlayText() == QStringLiteral("更新失败"); }));
+    }
     advance(5);
 
     editor->updateChannelWithChannelModel(listed(88, QStringLiteral("新频道"), QStringLiteral("1,3")));
