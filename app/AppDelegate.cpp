@@ -165,8 +165,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
         requestInit();
 
     const QJsonObject launchPush = options.remoteNotification.value_or(QJsonObject());
-    // A launch clears the badge and what was delivered while the app was closed; the reminders
-    // still to come stay scheduled.
+    // Nothing showed the reminders that came due while the app was closed: each is shown now,
+    // once. Then the launch clears the badge and what was delivered; the reminders still to come
+    // stay scheduled.
+    LocalNotificationCenter::instance().presentMissed();
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
@@ -489,8 +491,11 @@ void AppDelegate::handleUrl(const QUrl& url)
     }
     m_attributionPending = false;
     cancelPendingInit();
-    if (AppConfigure::businessIsAuth())
+    // A partner id stored already is kept; the launch still needs its init.
+    if (AppConfigure::businessIsAuth()) {
+        requestInit();
         return;
+    }
     const QString authId = authIdOf(url);
     if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
         requestInit();

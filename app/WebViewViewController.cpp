@@ -254,8 +254,10 @@ void WebViewViewController::refreshWebView()
 void WebViewViewController::cancel()
 {
     if (m_webView && m_webView->canGoBack()) {
+        // The engine drops a back navigation that is still under way when asked to reload, so
+        // the page that comes back is refreshed only once it is shown.
+        m_reloadWhenBack = true;
         m_webView->goBack();
-        m_webView->reload();
         return;
     }
     const bool modal = isModal();
@@ -316,13 +318,19 @@ void WebViewViewController::webViewDidFinishLoad(WebView* webView)
 {
     HudView::sharedHud().hideLoadingViewInView(nullptr);
     setTitle(webView->title());
+    if (m_reloadWhenBack) {
+        m_reloadWhenBack = false;
+        webView->reload();
+    }
 }
 
 void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError& error)
 {
     Q_UNUSED(webView);
-    Q_UNUSED(error);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
+    // A cancelled load is the one the way back interrupted; any other failure ends the way back.
+    if (error.code != WebError::kCancelled)
+        m_reloadWhenBack = false;
 }
 
 void WebViewViewController::webViewTitleChanged(WebView* webView, const QString& title)

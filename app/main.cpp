@@ -89,8 +89,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web pages' in-page command links only reach the app when their scheme is known first.
-    WebEngineBackend::registerAppSchemes();
+    // The web pages' in-page command links, and the attribution page's answer through the app's
+    // URL scheme, only reach the app when their schemes are known first.
+    WebEngineBackend::registerAppSchemes({AppDelegate::kAppScheme});
 
     MediaBackend::chooseBeforeApplication();
     QApplication app(argc, argv);

@@ -63,12 +63,13 @@ RequestHelper& RequestHelper::shareRequestHelper()
 
 void RequestHelper::setSessionIdSource(SessionIdSource source)
 {
-    m_sessionIdSource = std::move(source);
+    SessionIdSlot::current() = std::move(source);
 }
 
 QString RequestHelper::sessionId() const
 {
-    return m_sessionIdSource ? m_sessionIdSource() : QString();
+    const SessionIdSource& source = SessionIdSlot::current();
+    return source ? source() : QString();
 }
 
 // --- Operations ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "data/records/NewsModel.h"
 #include "data/records/TokenModel.h"
 #include "data/records/UserModel.h"
+#include "platform/core/Slot.h"
 #include "platform/net/HTTPError.h"
 
 // The app's one client for the content server. Every request operation sends exactly one
@@ -107,6 +108,9 @@ public:
     // "list_interact": the interactions of the shake screen.
     void requestInteractList(AnswerOrErrorCompletion complete);
 
+    // The source in use; a test scopes it with corvex::Scoped<RequestHelper::SessionIdSlot>.
+    struct SessionIdTag;
+    using SessionIdSlot = corvex::Slot<SessionIdTag, SessionIdSource>;
     void setSessionIdSource(SessionIdSource source);
     [[nodiscard]] QString sessionId() const;
 
@@ -128,5 +132,4 @@ private:
     void start(const ContentRequest& request, AnswerOrErrorCompletion done);
     static void failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done);
 
-    SessionIdSource m_sessionIdSource;
 };

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "platform/core/Slot.h"
 #include "platform/ui/View.h"
 
 class BarButtonItem;
@@ -64,6 +65,9 @@ public:
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
     [[nodiscard]] QSizeF defaultSizeThatFits(const QSizeF& size) const;
     static void setSizeRule(SizeRule rule);
+    // The rule in use; a test scopes it with corvex::Scoped<NavigationBar::SizeRuleSlot>.
+    struct SizeRuleTag;
+    using SizeRuleSlot = corvex::Slot<SizeRuleTag, SizeRule>;
     void layoutSubviews() override;
 
 protected:

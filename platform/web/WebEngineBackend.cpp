@@ -159,12 +159,31 @@ WebNavigationType navigationType(QWebEnginePage::NavigationType type)
     }
 }
 
+// The app's URL schemes registered with the engine (the command scheme aside).
+QList<QByteArray>& appUrlSchemes()
+{
+    static QList<QByteArray> schemes;
+    return schemes;
+}
+
+// A navigation to one of the app's URL schemes reaches the client's decision first; one that
+// was let through anyway loads nothing here.
+class AppUrlSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
 QWebEngineProfile* sharedProfile()
 {
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     const QByteArray scheme(WebEngineBackend::kAppScheme);
     if (QWebEngineUrlScheme::schemeByName(scheme).name() == scheme && !profile->urlSchemeHandler(scheme))
         profile->installUrlSchemeHandler(scheme, new AppSchemeHandler(profile));
+    for (const QByteArray& appScheme : std::as_const(appUrlSchemes())) {
+        if (!profile->urlSchemeHandler(appScheme))
+            profile->installUrlSchemeHandler(appScheme, new AppUrlSchemeHandler(profile));
+    }
     return profile;
 }
 
@@ -209,11 +228,20 @@ bool WebEngineBackend::isAvailable()
     return true;
 }
 
-void WebEngineBackend::registerAppSchemes()
+void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
 {
-    QWebEngineUrlScheme scheme(kAppScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    QWebEngineUrlScheme commands(kAppScheme);
+    commands.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(commands);
+    for (const QByteArray& name : schemes) {
+        const QByteArray lower = name.toLower();
+        if (lower.isEmpty() || lower == kAppScheme || appUrlSchemes().contains(lower))
+            continue;
+        QWebEngineUrlScheme scheme(lower);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        appUrlSchemes().append(lower);
+    }
 }
 
 QWidget* WebEngineBackend::widget()
@@ -441,6 +469,14 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadFailedStatus: {
         if (refused) {
             m_refusedURL.clear();
+            // A navigation refused while the page was still loading ends that load too: the
+            // engine reports its end under the refused address. It is over, unfinished.
+            if (m_loading) {
+                m_loading = false;
+                if (client())
+                    client()->backendDidFailLoad(WebError{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
+                                                          QStringLiteral("cancelled"), m_page->url()});
+            }
             return;
         }
         m_loading = false;
@@ -479,7 +515,7 @@ WebEngineBackend::WebEngineBackend(QObject* parent)
 WebEngineBackend::~WebEngineBackend() = default;
 
 bool WebEngineBackend::isAvailable() { return false; }
-void WebEngineBackend::registerAppSchemes() {}
+void WebEngineBackend::registerAppSchemes(const QList<QByteArray>&) {}
 QWidget* WebEngineBackend::widget() { return nullptr; }
 void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 {

@@ -9,9 +9,11 @@
 class QWebEngineLoadingInfo;
 class WebEnginePage;
 
-// The web view's engine on QtWebEngine (Chromium). The app's own URL scheme ("corvex") must be
-// registered with registerAppSchemes() before the application object exists, or links of that
-// scheme started by a script never reach the navigation decision.
+// The web view's engine on QtWebEngine (Chromium). The schemes the app takes itself (the page
+// command scheme "corvex", and the app's URL schemes that a page may answer through) must be
+// registered with registerAppSchemes() before the application object exists, or navigations to
+// them started by a script never reach the navigation decision: the engine drops them, or fails
+// the page's load, as addresses of an unknown program.
 class WebEngineBackend final : public WebViewBackend {
     Q_OBJECT
 
@@ -23,8 +25,9 @@ public:
 
     // True when this build has QtWebEngine.
     [[nodiscard]] static bool isAvailable();
-    // Call once before QApplication is made.
-    static void registerAppSchemes();
+    // Call once before QApplication is made. Navigations to one of `appUrlSchemes` are handed to
+    // the client's decision like any other and are never loaded.
+    static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes = {});
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;

@@ -85,11 +85,7 @@ TEST(ProviderModel, ListKeepsTheCompleteOperatorsInOrder)
 
 class ProviderHelperTest : public corvex::test::AppTest {
 protected:
-    void TearDown() override
-    {
-        ProviderHelper::setChannelTableDownloader({});
-        AppTest::TearDown();
-    }
+    corvex::Scoped<ProviderHelper::DownloaderSlot> downloader;
 };
 
 TEST_F(ProviderHelperTest, DownloadsTheTableOfTheOperatorSetWhenCalled)

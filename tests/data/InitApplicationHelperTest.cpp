@@ -23,11 +23,8 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
-#include "app/BrowserServices.h"
-#include "app/DrawerServices.h"
-#include "platform/ui/NibRegistry.h"
-#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        AppServices::setInitRequest({});
         server.stop();
         ScreenTest::TearDown();
     }
@@ -119,12 +115,9 @@ protected:
 
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
+    // installData() registers into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
     StandInServer server;
-    // installData registers the data folder's layouts; they stay in the test's own registry.
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SharingClient> sharing;
-    BrowserServices::Scoped browserServices{BrowserServices{}};
-    DrawerServices::Scoped drawerServices{DrawerServices{}};
     // Made once the test's data root is in place (it writes the analytics log there).
     std::optional<InitApplicationHelper> madeHelper;
     InitApplicationHelper& helper() { return *madeHelper; }

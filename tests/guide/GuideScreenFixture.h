@@ -15,6 +15,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingCommandSink.h"
@@ -72,6 +73,8 @@ protected:
         processEvents(10);
     }
 
+    // installSetup(), installGuide() and the tests register into registries of the test's own.
+    corvex::test::GuideRegistrations registrations;
     StandInServer server;
     ScopedCommandRecorder recorder;
     corvex::Scoped<DBHelper> db{nullptr};

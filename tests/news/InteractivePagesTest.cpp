@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/news/NewsRegistrations.h"
 #include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -54,11 +55,8 @@ protected:
         return screen;
     }
 
-    corvex::Scoped<CorvexSDKRegistry> registry;
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SceneRegistry> scenes;
-    corvex::Scoped<DetailSubPages> pages;
-    corvex::Scoped<DetailPageFactories> factories;
+    // installNews() registers into registries of the test's own.
+    corvex::test::NewsRegistrations registrations;
     NewsShareSlot::Scoped shares{{}};
     NavigationController* navigation = nullptr;
 };

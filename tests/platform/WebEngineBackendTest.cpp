@@ -151,6 +151,20 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
     ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
     EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
+
+    // A page that sends a command while it still loads: the refused command ends that load, which
+    // is reported (unfinished) rather than left running for good.
+    server.setOperation(QStringLiteral("interrupted"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><body><script>location.href = 'corvex://during-load';</script><p>p</p></body></html>";
+        return response;
+    });
+    client.refusedScheme = QStringLiteral("corvex");
+    backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=interrupted")), {}});
+    ASSERT_TRUE(waitUntil([&] { return client.sawScheme(QStringLiteral("corvex")) && client.failures.size() == 3; }, 10000));
+    EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
+    EXPECT_FALSE(backend->isLoading());
     backend.reset();
     server.stop();
 }

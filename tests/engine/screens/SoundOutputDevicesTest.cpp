@@ -1,12 +1,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetricsF>
 #include <QPointer>
+
+#include <cmath>
 
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnection.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "engine/screens/SoundOutputDevices.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Configuration.h"
 #include "platform/ui/ImageView.h"
@@ -210,6 +214,60 @@ TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
     EXPECT_TRUE(names.contains(QStringLiteral("新控键")));
     EXPECT_EQ(chooser->shopURL(), QStringLiteral("http://shop.example/all"));
 }
+
+// WCAG's contrast ratio of two opaque colours.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A colour with alpha as it shows over an opaque background.
+QColor over(const QColor& top, const QColor& background)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + background.redF() * (1 - a)), float(top.greenF() * a + background.greenF() * (1 - a)),
+                            float(top.blueF() * a + background.blueF() * (1 - a)));
+}
+
+class ChooserOnScreens : public ChooserTest, public ::testing::WithParamInterface<qreal> {};
+
+TEST_P(ChooserOnScreens, EveryKindsNameIsReadableAndWhole)
+{
+    ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
+        kindList(3, {kind(11, QStringLiteral("直驱控键"), 1, QStringLiteral("http://shop.example/11")),
+                     kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12")),
+                     kind(13, QStringLiteral("岚拓学习型控键"), 2, QStringLiteral("http://shop.example/13"))})));
+    AppInfo::instance().setScreenSize(QSizeF(GetParam(), GetParam() * 667 / 375));
+    Window phone;
+    phone.setRootViewController(new ViewController());
+    phone.makeKeyAndVisible();
+    chooser = std::make_unique<SoundOutputDevices>();
+    present(ChooserMode::Pick);
+    ASSERT_EQ(chooser->rcSystemList().size(), 3);
+    const QColor panel = chooser->smallView()->backgroundColor();
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<RDRemoteTypeCell*>(chooser->collectionView()->cellForItem(IndexPath::forItem(row, 0)));
+        ASSERT_NE(cell, nullptr) << row;
+        Label* title = cell->titleLabel();
+        EXPECT_EQ(title->displayedLines().join(QString()), title->text()) << "cut at width " << GetParam();
+        const qreal lineHeight = QFontMetricsF(title->fittedFont()).lineSpacing();
+        EXPECT_LE(title->displayedLines().size() * lineHeight, title->frame().height() + 0.5) << title->text().toStdString();
+        EXPECT_LE(title->frame().bottom(), cell->contentView()->bounds().height() + 0.5) << title->text().toStdString();
+        EXPECT_GE(contrastRatio(over(title->textColor(), panel), panel), 4.5) << title->text().toStdString();
+    }
+    if (GetParam() == 320)
+        corvex::test::grabPng(&phone, QStringLiteral("accessory_chooser_pick_320"));
+    chooser.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ChooserOnScreens, ::testing::Values(320.0, 375.0, 414.0),
+                         [](const auto& info) { return "W" + std::to_string(int(info.param)); });
 
 // A first start: no kind stored yet, so everything hangs on the list request.
 class FirstStartChooserTest : public ChooserTest {
