@@ -13,6 +13,8 @@
 // "请选择遥控器" and nothing is sent. Registered as the nib "DetailRightSideViewController".
 class DetailRightSideViewController final : public ViewController {
     Q_OBJECT
+    // The adapter hands the channel's control number over by this name.
+    Q_PROPERTY(qint64 remoteId READ remoteId WRITE setRemoteId)
 
 public:
     static constexpr auto kNibName = "DetailRightSideViewController";

@@ -63,10 +63,14 @@ constexpr auto kHomeImage = "icon_homepage";
 
 HotsViewController::HotsViewController(std::shared_ptr<RemoteDevice> device, QObject* parent)
     : CXModViewController(parent)
+    , m_device(std::move(device))
+{
+}
+
+std::optional<ProviderModel> HotsViewController::provider() const
 {
     // The remote's TV operator: its channel table gives the items' control numbers.
-    if (device)
-        m_providerId = device->source().toLongLong();
+    return m_provider ? m_provider : ProviderModel::ofRemote(m_device.get());
 }
 
 HotsViewController::~HotsViewController()
@@ -405,12 +409,15 @@ void HotsViewController::showDetail(int itemIndex)
     if (itemIndex < 0 || itemIndex >= items.size())
         return;
     ChannelModel item = items.at(itemIndex);
+    const std::optional<ProviderModel> chosen = provider();
     // Without a stored channel the item keeps its own name and control number.
-    if (const ChannelPtr channel = DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), m_providerId)) {
+    const ChannelPtr channel =
+        chosen ? DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), chosen->prov_id) : nullptr;
+    if (channel) {
         item.controlId = quint64(channel->controlId());
         item.name = channel->name();
     }
-    HotsDetailOpener::open(item, m_providerId, this);
+    HotsDetailOpener::open(item, chosen, this);
 }
 
 void HotsViewController::hotsHeaderDidClick()

@@ -63,7 +63,7 @@ qreal OperatorChannelsViewController::screenWidth() const
 std::optional<ProviderModel> OperatorChannelsViewController::provider()
 {
     if (!m_providerRead) {
-        m_provider = m_device ? ProviderModel::fromJsonText(m_device->source()) : std::nullopt;
+        m_provider = ProviderModel::ofRemote(m_device.get());
         m_providerRead = true;
     }
     return m_provider;

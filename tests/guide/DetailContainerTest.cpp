@@ -418,12 +418,12 @@ TEST_F(DetailTest, TheGuidesSlotOpensTheRealDetailWithTheOpenersFlags)
 TEST_F(DetailTest, AHotSectionOpensWithoutScheduleWithTheChannelAndItsOperator)
 {
     ChannelModel item = channelOf(3, 301);
-    HotsDetailOpener::open(item, 101, opener);
+    HotsDetailOpener::open(item, corvex::test::gehua(corvex::test::Cooperation::No), opener);
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Hidden);
     EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Shown);
     ASSERT_TRUE(details->opened.front().provider);
-    EXPECT_EQ(details->opened.front().provider->prov_id, 101);
+    EXPECT_EQ(details->opened.front().provider, corvex::test::gehua(corvex::test::Cooperation::No));
 }
 
 // --- Live video ---
