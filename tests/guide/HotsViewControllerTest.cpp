@@ -21,6 +21,7 @@
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideDrawerController.h"
@@ -176,6 +177,69 @@ TEST_P(HotsRows, FirstItemGoesToTheHeaderTheOthersInPairs)
 INSTANTIATE_TEST_SUITE_P(Rows, HotsRows,
                          ::testing::Values(RowsCase{"HeaderOnly", 1, 0, false}, RowsCase{"OneRowRightHidden", 2, 1, true},
                                            RowsCase{"OneFullRow", 3, 1, false}, RowsCase{"TwoRows", 5, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An item's programme card follows its picture: none gives the text card, a plain picture the
+// poster card, a tagged picture the poster beside the texts.
+struct CardCase {
+    const char* name;
+    int imgTag; // -1: no picture record
+    qreal posterShare; // of the item's width, 0 for none
+    bool programmeNameShown;
+};
+
+class HotsCards : public HotsViewControllerTest, public ::testing::WithParamInterface<CardCase> {
+protected:
+    // The widest picture the user sees in the view, as a share of its width.
+    static qreal shownPictureShare(View* item)
+    {
+        qreal widest = 0;
+        for (ImageView* picture : item->findChildren<ImageView*>()) {
+            if (picture->isVisibleTo(item) && !picture->image().isNull())
+                widest = std::max(widest, picture->frame().width());
+        }
+        return widest / item->bounds().width();
+    }
+    // Shown in a colour that stands out from what lies behind it (its own background, else the
+    // white card).
+    static bool showsText(View* item, const QString& text)
+    {
+        for (Label* label : item->findChildren<Label*>()) {
+            if (!label->isVisibleTo(item) || label->text().trimmed() != text || label->frame().isEmpty())
+                continue;
+            const QColor behind = label->backgroundColor().alpha() > 100 ? label->backgroundColor() : QColor(Qt::white);
+            if (std::abs(label->textColor().lightness() - behind.lightness()) > 100)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(HotsCards, TheCardFollowsTheItemsPicture)
+{
+    const CardCase& row = GetParam();
+    QJsonObject item = section(2, "周末影院");
+    item.insert(QStringLiteral("curr_column_name"), QStringLiteral("流浪地球"));
+    if (row.imgTag >= 0) {
+        item.insert(QStringLiteral("curr_column_img"),
+                    QJsonArray{QJsonObject{{QStringLiteral("img_big"), QStringLiteral("http://stand.in/static/posters/9101.png")},
+                                           {QStringLiteral("img_tag"), row.imgTag}}});
+    }
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺"), item}}});
+    showPage();
+    ASSERT_NE(cell(0), nullptr);
+    auto* shown = qobject_cast<View*>(cell(0)->contentView()->viewWithTag(500));
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shownPictureShare(shown), row.posterShare, 0.02);
+    EXPECT_EQ(showsText(shown, QStringLiteral("流浪地球")), row.programmeNameShown);
+    EXPECT_TRUE(showsText(shown, QStringLiteral("周末影院"))) << "the section title always shows";
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("HotsSectionItemView_%1").arg(QLatin1String(row.name))).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HotsCards,
+                         ::testing::Values(CardCase{"NoPictureTextCard", -1, 0, true},
+                                           CardCase{"PosterCard", 0, 1, false},
+                                           CardCase{"TaggedPosterBesideTheTexts", 1, 1.0 / 3.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HotsViewControllerTest, LocalCategoryAsksWithTheCityAndACachedOneSendsNothing)
