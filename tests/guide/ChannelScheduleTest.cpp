@@ -288,9 +288,12 @@ EpgTabCell* shownRow(ChannelEPGForIphoneViewController* screen, int row, QWidget
 TEST_F(ScheduleTest, TheDaysLastProgrammeScrollsIntoSightAndCanBeReserved)
 {
     setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
-    ChannelEPGForIphoneViewController* screen = open();
+    ChannelModel channel = cctv1();
+    channel.epgId = 1001; // the day's first entry is the remembered one: the list opens at its top
+    ChannelEPGForIphoneViewController* screen = open(channel);
     ASSERT_TRUE(screen);
     const int last = rowNamed(screen, QStringLiteral("晚间新闻"));
+    ASSERT_FALSE(shownRow(screen, last, window()));
     ASSERT_EQ(last, screen->epgController()->marrEpgList().size() - 1);
     for (int i = 0; i < 3; ++i) {
         driver().drag(QPointF(187, 600), QPointF(187, 200));
