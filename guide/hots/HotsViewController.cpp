@@ -1,5 +1,6 @@
 #include "guide/hots/HotsViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QJsonArray>
@@ -94,9 +95,11 @@ qreal HotsViewController::rowHeight(qreal tableWidth)
 void HotsViewController::loadView()
 {
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    // The screen's own root view: it reports its later sizes (below the navigation bar, above
+    // a tab bar), which the pages follow.
+    ViewController::loadView();
+    View* root = view();
     root->setBackgroundColor(Qt::white);
-    setView(root);
     m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kBarHeight));
     m_categoryView->setName(QStringLiteral("categoryView"));
     m_categoryView->setBackgroundColor(kBarColour);
@@ -185,6 +188,25 @@ void HotsViewController::reloadCategoryView()
         m_categoryView->addSubview(button);
         m_categoryView->setContentSize(QSizeF(button->frame().right(), kBarHeight));
     }
+}
+
+// The pages reach the bottom of the page's own view, not of the screen: in a tab container the
+// screen's bottom lies under the tab bar, which would hide the last rows.
+void HotsViewController::viewDidLayoutSubviews()
+{
+    CXModViewController::viewDidLayoutSubviews();
+    if (!m_mainContentView)
+        return;
+    const QRectF area = view()->bounds();
+    const QSizeF page(area.width(), std::max<qreal>(0, area.height() - m_mainContentView->frame().top()));
+    if (m_mainContentView->frame().size() == page)
+        return;
+    m_mainContentView->setFrame(QRectF(m_mainContentView->frame().topLeft(), page));
+    for (int i = 0; i < m_tables.size(); ++i) {
+        if (m_tables[i])
+            m_tables[i]->setFrame(QRectF(page.width() * i, 0, page.width(), page.height()));
+    }
+    m_mainContentView->setContentSize(QSizeF(page.width() * m_tables.size(), 1));
 }
 
 void HotsViewController::reloadMainScrollView()

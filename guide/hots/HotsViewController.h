@@ -48,6 +48,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
 
     void selectCagegory(int index);

@@ -1,5 +1,6 @@
 #include "guide/live/LiveViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLoggingCategory>
@@ -160,11 +161,36 @@ void LiveViewController::buildCategoryBar()
     }
 }
 
+// The pages reach the bottom of the page's own view, not of the screen: in a tab container the
+// screen's bottom lies under the tab bar, which would hide the last rows.
+qreal LiveViewController::pagedAreaHeight()
+{
+    return std::max<qreal>(0, view()->bounds().height() - m_channelContentView->frame().top());
+}
+
+void LiveViewController::viewDidLayoutSubviews()
+{
+    CXModViewController::viewDidLayoutSubviews();
+    if (!m_channelContentView)
+        return;
+    const qreal width = screenWidth();
+    const qreal height = pagedAreaHeight();
+    const QRectF frame = m_channelContentView->frame();
+    if (frame.height() == height)
+        return;
+    m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
+    for (const auto& list : std::as_const(m_lists)) {
+        if (list)
+            list->setFrame(QRectF(list->frame().topLeft(), QSizeF(width, height)));
+    }
+    m_channelContentView->setContentSize(QSizeF(width * m_categories.size(), height));
+}
+
 void LiveViewController::buildPagedArea()
 {
     const qreal width = screenWidth();
     const QRectF frame = m_channelContentView->frame();
-    const qreal height = AppInfo::instance().screenSize().height() - frame.top();
+    const qreal height = pagedAreaHeight();
     m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
     if (m_lists.size() >= m_categories.size())
         return;

@@ -73,7 +73,10 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
                                                                     ScrollViewDelegate* pagesDelegate)
 {
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    // The screen's own root view: it reports its later sizes (below the navigation bar, above
+    // a tab bar), which the pages follow.
+    ViewController::loadView();
+    View* root = view();
     root->setName(rootName);
     m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
     m_categoryView->setName(QStringLiteral("categoryView"));
@@ -85,7 +88,6 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
     pages->setShowsHorizontalScrollIndicator(false);
     pages->setDelegate(pagesDelegate);
     root->addSubview(pages);
-    setView(root);
     return pages;
 }
 
