@@ -52,7 +52,6 @@ constexpr auto kLoadingText = "正在加载";
 constexpr auto kDot = "icon_pagecontrol_dot";
 constexpr auto kDotHighlighted = "icon_pagecontrol_dot_hl";
 constexpr auto kPlaceholder = "bg_pgm_default";
-constexpr auto kHomeImage = "icon_homepage";
 
 [[nodiscard]] QString categoryKey(qint64 category)
 {
@@ -117,8 +116,7 @@ void HotsViewController::viewDidLoad()
 {
     CXModViewController::viewDidLoad();
     requestSectionCats();
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [this] { home(); }));
+    navigationItem()->setLeftBarButtonItem(homeBarButtonItem([this] { home(); }));
 }
 
 void HotsViewController::home()

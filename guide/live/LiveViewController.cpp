@@ -48,7 +48,6 @@ constexpr auto kNoProgramme = "暂无节目";
 constexpr auto kNoTime = "00:00";
 constexpr auto kHourMinute = "HH:mm";
 constexpr auto kConfirm = "确定";
-constexpr auto kHomeImage = "icon_homepage";
 constexpr auto kLogoPlaceholder = "logo";
 constexpr auto kSchedulePlaceholder = "频道节目单";
 constexpr qsizetype kDayLength = 10;
@@ -118,7 +117,7 @@ void LiveViewController::viewDidLoad()
     buildPagedArea();
 
     QPointer<LiveViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [self] {
+    navigationItem()->setLeftBarButtonItem(homeBarButtonItem([self] {
         if (self)
             self->home();
     }));

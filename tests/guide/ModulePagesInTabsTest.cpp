@@ -126,3 +126,33 @@ INSTANTIATE_TEST_SUITE_P(Modules, LastRow,
                          ::testing::Values(LastRowCase{"LiveList", "ch_ctrl", liveList},
                                            LastRowCase{"HotSections", "hot_lanmu", hotsTable}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The home item leaves the remote; its picture is drawn white for the remote's blue bars, and must
+// still show on the white bars of the guide's pages.
+class HomeItem : public ModulePagesInTabsTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(HomeItem, StandsOutFromItsBar)
+{
+    ViewController* page = showInTabs(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(page);
+    NavigationBar* bar = page->navigationController()->navigationBar();
+    ASSERT_FALSE(bar->itemButtons().isEmpty());
+    Button* home = bar->itemButtons().first();
+    ASSERT_TRUE(home->isVisibleTo(window()));
+    const QImage shot = window()->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QRect area = inWindow(home);
+    // The bar's own colour beside the button, then the strongest difference inside it.
+    const QColor ground = shot.pixelColor(QPoint(int((area.right() + 4) * scale), int(area.center().y() * scale)));
+    int strongest = 0;
+    for (int y = int(area.top() * scale); y < int(area.bottom() * scale); ++y) {
+        for (int x = int(area.left() * scale); x < int(area.right() * scale); ++x)
+            strongest = std::max(strongest, std::abs(shot.pixelColor(x, y).lightness() - ground.lightness()));
+    }
+    EXPECT_GE(strongest, 100) << "the home picture fades into the bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, HomeItem, ::testing::Values("ch_ctrl", "pg_ctrl", "hot_lanmu"),
+                         [](const auto& info) { return std::string(info.param) == "ch_ctrl" ? std::string("LiveList")
+                                                       : std::string(info.param) == "pg_ctrl" ? std::string("Grid")
+                                                                                              : std::string("HotSections"); });
