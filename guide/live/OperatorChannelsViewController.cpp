@@ -331,7 +331,7 @@ void OperatorChannelsViewController::autoUpdate()
     if (ids.isEmpty())
         return;
     QPointer<OperatorChannelsViewController> self(this);
-    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, chosen->provider, [self] {
+    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, *chosen, [self] {
         if (self)
             self->channelsInfoDidArrive();
     });
