@@ -50,6 +50,7 @@ public:
     [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::Default; }
 
 private:
+    static constexpr auto kGlyphProperty = "glyph";
     Button* makeKey(const QString& name, const char* image, const char* title, void (DetailRightSideViewController::*action)());
 
     qint64 m_remoteId = 0;
