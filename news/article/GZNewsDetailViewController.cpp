@@ -213,6 +213,7 @@ void GZNewsDetailViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
+    m_loading.hide();
 }
 
 void GZNewsDetailViewController::viewDidAppear(bool animated)
@@ -223,16 +224,16 @@ void GZNewsDetailViewController::viewDidAppear(bool animated)
 
 void GZNewsDetailViewController::requestNewsDetail()
 {
-    HudView::sharedHud().showLoadingView(localizedString(kLoadingText), view());
+    m_loading.show(localizedString(kLoadingText), view());
     QPointer<GZNewsDetailViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
             return;
+        self->m_loading.hide();
         if (news) {
             self->m_newsMode = news;
             self->setUpNewsView();
         }
-        HudView::sharedHud().hideLoadingViewInView(self->view());
     });
 }
 
@@ -631,12 +632,12 @@ void GZNewsDetailViewController::share()
         shareGZNewsDetialWithImage(fallback);
         return;
     }
-    HudView::sharedHud().showLoadingView(QString(), view());
+    m_loading.show(QString(), view());
     QPointer<GZNewsDetailViewController> self(this);
     loader->loadImage(thumb, this, [self, fallback](const QImage& image) {
         if (!self)
             return;
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        self->m_loading.hide();
         self->shareGZNewsDetialWithImage(image.isNull() ? fallback : QPixmap::fromImage(image));
     });
 }

@@ -9,7 +9,6 @@
 #include "app/AppConfigure.h"
 #include "app/ArrayDataSource.h"
 #include "app/CXBaseViewController.h"
-#include "app/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"
@@ -151,6 +150,7 @@ void NewsListViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
+    m_loading.hide();
 }
 
 void NewsListViewController::back()
@@ -317,7 +317,7 @@ void NewsListViewController::loadMoreCurrent()
 
 void NewsListViewController::request(qint64 category, int page)
 {
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<NewsListViewController> self(this);
     // The answer names no category: it is filed under the one it was asked for.
     RequestHelper::shareRequestHelper().requestNewsList(
@@ -325,7 +325,7 @@ void NewsListViewController::request(qint64 category, int page)
         [self, category, page](const QList<NewsModel>& news, const RequestAnswer& answer) {
             if (!self)
                 return;
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
             const auto outcome = self->m_paging.fileAnswer(
                 category, page, answer.isFailure() ? std::nullopt : std::optional<QList<NewsModel>>(news));
             const int index = self->indexOf(category);

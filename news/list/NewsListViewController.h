@@ -10,6 +10,7 @@
 
 #include "app/BaseViewController.h"
 #include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsCategory.h"
 #include "data/records/NewsModel.h"
 #include "news/list/LivePlayViewController.h"
@@ -136,4 +137,5 @@ private:
     QPointer<OrderViewController> m_orderViewController;
     bool m_swiping = false;
     NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };
