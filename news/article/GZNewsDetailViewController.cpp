@@ -482,8 +482,11 @@ bool GZNewsDetailViewController::webViewShouldStartLoad(WebView* webView, const 
     const bool ownPage = action.url.isEmpty() || scheme == QLatin1String("about") || scheme == QLatin1String("data");
     if (!m_bodyLoaded && ownPage && action.mainFrame && action.type == WebNavigationType::Other)
         return true;
-    // Everything else leaves the body: web addresses open in the in-app browser, the rest is dropped.
-    if (action.mainFrame && isWebAddress(action.url) && navigationController())
+    // Everything else leaves the body. Only a tapped link opens a web address in the in-app
+    // browser (in the page or as a new window); what the body starts by itself (a refresh, a
+    // frame, a redirect) and every other address is dropped.
+    const bool tapped = action.type == WebNavigationType::LinkClicked && (action.mainFrame || action.newWindow);
+    if (tapped && isWebAddress(action.url) && navigationController())
         BrowserSlot::push(navigationController(), action.url.toString());
     return false;
 }
