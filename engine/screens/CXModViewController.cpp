@@ -21,12 +21,18 @@ constexpr auto kHomeImage = "icon_homepage";
 const QColor CXModViewController::kLineColor = QColor(141, 177, 219);
 const QColor CXModViewController::kBarTint = QColor(Qt::black);
 
-BarButtonItem* CXModViewController::homeBarButtonItem(std::function<void()> action)
+QPixmap CXModViewController::homePicture()
 {
     const QImage picture = cx_imageNamed(QString::fromLatin1(kHomeImage));
+    return picture.isNull() ? QPixmap() : QPixmap::fromImage(cx_imageWithTint(picture, kBarTint));
+}
+
+BarButtonItem* CXModViewController::homeBarButtonItem(std::function<void()> action)
+{
+    const QPixmap picture = homePicture();
     if (picture.isNull())
         return new BarButtonItem(QStringLiteral("Home"), std::move(action));
-    return new BarButtonItem(QPixmap::fromImage(cx_imageWithTint(picture, kBarTint)), std::move(action));
+    return new BarButtonItem(picture, std::move(action));
 }
 
 CXModViewController::CXModViewController(QObject* parent)

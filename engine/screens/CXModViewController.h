@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 
 #include "platform/ui/Button.h"
@@ -33,6 +34,8 @@ public:
     // The left bar item that leaves the remote ("icon_homepage"). The picture is drawn white for
     // the remote's blue bars; on a module page's white bar it takes the bar's tint.
     [[nodiscard]] static BarButtonItem* homeBarButtonItem(std::function<void()> action);
+    // The home picture in the white bars' tint, for a page that draws its own bar; null when missing.
+    [[nodiscard]] static QPixmap homePicture();
 
     // Holders a subclass may use for its own top bar; the base neither makes nor reads them.
     [[nodiscard]] View* baseTopView() const { return m_baseTopView; }
