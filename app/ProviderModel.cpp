@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include "engine/RemoteDevice.h"
+
 namespace {
 
 std::optional<qint64> wholeNumber(const QJsonValue& value)
@@ -62,6 +64,11 @@ std::optional<ProviderModel> ProviderModel::fromJsonText(const QString& text)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return fromJson(document.object());
+}
+
+std::optional<ProviderModel> ProviderModel::ofRemote(const RemoteDevice* remote)
+{
+    return remote ? fromJsonText(remote->source()) : std::nullopt;
 }
 
 QList<ProviderModel> ProviderModel::listFromJson(const QJsonArray& array)

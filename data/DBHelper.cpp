@@ -395,11 +395,13 @@ QString DBHelper::outdatedChannelsWithProvider(qint64 providerId)
 {
     const double offset = UserDefaults::standardUserDefaults().doubleForKey(key(AppConfigure::kSystemTimeKey));
     const QDateTime now = Scheduler::instance().currentDateTime().addMSecs(static_cast<qint64>(offset * 1000.0));
-    // Not limited to the operator: an id that several operators list comes once per row.
+    // Only the operator's own rows: the channel update writes to those alone, so another
+    // operator's outdated row of a shared id would be asked for again every minute.
     const auto rows = fetch<Channel>((Predicate::equal(QStringLiteral("curPGMTime"), QVariant())
                                       || Predicate::equal(QStringLiteral("nextPGMTime"), QVariant())
                                       || Predicate::less(QStringLiteral("nextPGMTime"), now))
-                                     && Predicate::in(QStringLiteral("cid"), groupIdsOfProvider(providerId)));
+                                     && Predicate::in(QStringLiteral("cid"), groupIdsOfProvider(providerId))
+                                     && Predicate::equal(QStringLiteral("providerId"), providerId));
     QStringList ids;
     for (const ChannelPtr& row : rows) {
         ids << QString::number(row->cid());

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "app/ProviderModel.h"
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
 #include "data/records/NewsModel.h"
@@ -48,11 +49,11 @@ public:
     // "provider_list": the TV operators of a city, by its name.
     void requestProviderList(const QString& cityName, AnswerOrErrorCompletion complete);
     // Guide, channels and operators.
-    // "channel_info": writes the answer's programme data into the stored channels (the last
-    // stored row of each id, whatever its operator), saves once and then calls done. An empty
-    // id list sends nothing; a failure or an answer that is not a list changes nothing and
-    // never calls done.
-    void requestChannelsInfo(const QString& channelIds, const QString& provider, std::function<void()> done);
+    // "channel_info" (sent with the operator's name): writes the answer's programme data into
+    // the operator's stored channels (other operators listing the same ids keep theirs), saves
+    // once and then calls done. An empty id list sends nothing; a failure or an answer that is
+    // not a list changes nothing and never calls done.
+    void requestChannelsInfo(const QString& channelIds, const ProviderModel& provider, std::function<void()> done);
     // "default": the operator's channel table (merged by the caller).
     void requestLivingChannelListWithProvider(qint64 providerId, AnswerOrErrorCompletion complete);
     // "area_list": the child areas of a parent area.

@@ -17,6 +17,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -65,6 +66,9 @@ void ChannelEPGViewController::loadView()
 
     m_table = new TableView(QRectF(0, kStripHeight, screen.width(), screen.height() - kStripHeight));
     m_table->setName(QStringLiteral("channelEpgTabView"));
+    // The host gives this view its own frame (under its top bar): the table follows it, so it
+    // knows which rows lie below its end and scrolls to them.
+    Layout::setAutoresizingMask(m_table, AutoresizingMask::FlexibleSize);
     m_table->setSeparatorHidden(true);
     m_table->setDataSource(this);
     m_table->setDelegate(this);

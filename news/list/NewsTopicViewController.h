@@ -12,6 +12,7 @@
 
 #include "app/BaseViewController.h"
 #include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "data/records/TopicListModel.h"
 #include "platform/ui/TableView.h"
@@ -103,4 +104,5 @@ private:
     Button* m_shareButton = nullptr;
     QString m_headerUrl;
     NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };

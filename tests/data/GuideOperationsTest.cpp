@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "app/AppConfigure.h"
+#include "app/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"
@@ -23,6 +24,14 @@ namespace {
 constexpr qint64 kCity = 1;
 constexpr qint64 kOperator = 101;
 constexpr qint64 kOtherOperator = 102;
+
+ProviderModel gehua()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("歌华有线");
+    provider.prov_id = kOperator;
+    return provider;
+}
 
 } // namespace
 
@@ -63,7 +72,7 @@ protected:
 TEST_F(GuideOperationsTest, ChannelInfoWithoutIdsSendsNothing)
 {
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral(""), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral(""), gehua(), [&] { ++calls; });
     // A later request shows the road had time to send the first one, had there been one.
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
     EXPECT_TRUE(server.requestsFor(QStringLiteral("channel_info")).isEmpty());
@@ -78,7 +87,7 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     db().saveContext();
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7,999,12"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7,999,12"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
 
     const StandInRequest sent = last(QStringLiteral("channel_info"));
@@ -107,21 +116,21 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoUpdatesOnlyTheLastStoredRowOfAnId)
+TEST_F(GuideOperationsTest, ChannelInfoUpdatesTheAskingOperatorsRowOfASharedId)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
-    storeChannel(7, kOtherOperator, QStringLiteral("旧节目"));
+    storeChannel(7, kOtherOperator, QStringLiteral("旧节目")); // stored last
     db().saveContext();
 
     bool called = false;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { called = true; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { called = true; });
     ASSERT_TRUE(waitUntil([&] { return called; }));
 
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("旧节目"));
-    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(),
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(),
               QJsonDocument::fromJson(GuideOperations::channelInfo(server, last(QStringLiteral("channel_info"))).body)
                   .array()[0][QStringLiteral("curr_column_name")]
                   .toString());
+    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(), QString::fromUtf8("旧节目"));
 }
 
 TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
@@ -132,7 +141,7 @@ TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
                         [](const StandInRequest&) { return StandInResponse::json(R"({"error":"x"})"); });
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(answered(QStringLiteral("channel_info")));
     // Let the answer reach the road before looking.
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
@@ -149,7 +158,7 @@ TEST_F(GuideOperationsTest, ChannelInfoFailureNeverCallsTheBlock)
                         [](const StandInRequest&) { return StandInResponse::json("not json", 500); });
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(answered(QStringLiteral("channel_info")));
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
 

@@ -275,6 +275,48 @@ INSTANTIATE_TEST_SUITE_P(Widths, EpgCellGeometry,
                                            CellGeometryCase{"W414", 414, 58.21875, 372.6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The row the user sees of a programme, fully inside the window, or null.
+EpgTabCell* shownRow(ChannelEPGForIphoneViewController* screen, int row, QWidget* window)
+{
+    auto* shown = qobject_cast<EpgTabCell*>(screen->epgController()->channelEpgTabView()->cellForRow(IndexPath::forRow(row, 0)));
+    if (!shown || !shown->isVisibleTo(window))
+        return nullptr;
+    const QRect inWindow(shown->mapTo(window, QPoint(0, 0)), shown->size());
+    return window->rect().contains(inWindow) ? shown : nullptr;
+}
+
+TEST_F(ScheduleTest, TheDaysLastProgrammeScrollsIntoSightAndCanBeReserved)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelModel channel = cctv1();
+    channel.epgId = 1001; // the day's first entry is the remembered one: the list opens at its top
+    ChannelEPGForIphoneViewController* screen = open(channel);
+    ASSERT_TRUE(screen);
+    const int last = rowNamed(screen, QStringLiteral("晚间新闻"));
+    ASSERT_FALSE(shownRow(screen, last, window()));
+    ASSERT_EQ(last, screen->epgController()->marrEpgList().size() - 1);
+    for (int i = 0; i < 3; ++i) {
+        driver().drag(QPointF(187, 600), QPointF(187, 200));
+        corvex::test::advance(1);
+    }
+    EpgTabCell* lastRow = shownRow(screen, last, window());
+    ASSERT_TRUE(lastRow) << "22:00 stays below the window's edge";
+    ASSERT_TRUE(driver().tap(lastRow->btnOrder()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("节目预约成功，将在开播前5分钟提醒您!"));
+}
+
+TEST_F(ScheduleTest, TheRememberedEntryOpensInSight)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 08:00:00"));
+    ChannelModel channel = cctv1();
+    channel.epgId = 1012; // 晚间新闻, the day's last
+    ChannelEPGForIphoneViewController* screen = open(channel);
+    ASSERT_TRUE(screen);
+    corvex::test::advance(1);
+    EXPECT_TRUE(shownRow(screen, rowNamed(screen, QStringLiteral("晚间新闻")), window()));
+}
+
 TEST_F(ScheduleTest, PictureOfTodayWithOnAirAndReservedRows)
 {
     setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));

@@ -101,6 +101,21 @@ inline ProviderModel gehua(Cooperation cooperation)
     return provider;
 }
 
+// The stand-in's Hangzhou operator: its table numbers several channels differently from Beijing's
+// (湖南卫视, channel 12, is its number 23).
+inline constexpr qint64 kHangzhouOperator = 301;
+inline ProviderModel huashu()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("华数电视");
+    provider.prov_id = kHangzhouOperator;
+    provider.area_id = 2;
+    provider.area_name = QStringLiteral("杭州");
+    provider.cooperate = 0;
+    provider.local_type = QStringLiteral("1");
+    return provider;
+}
+
 // A set-top-box remote with number and OK keys, for the screens that list an operator's channels.
 class OperatorRemoteTest : public GuideScreenTest {
 protected:
@@ -118,13 +133,13 @@ protected:
         device->save();
     }
 
-    // The operator's channel table as the stand-in serves it, stored.
-    void loadSampleTable()
+    // An operator's channel table as the stand-in serves it, stored.
+    void loadSampleTable(qint64 providerId = kOperator)
     {
         bool done = false;
-        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(providerId, [&](const RequestAnswer& answer) {
             if (answer.isArray())
-                DBHelper::instance().updateChannelList(answer.array(), kOperator);
+                DBHelper::instance().updateChannelList(answer.array(), providerId);
             done = true;
         });
         ASSERT_TRUE(waitUntil([&] { return done; }));

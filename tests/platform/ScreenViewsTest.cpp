@@ -453,6 +453,21 @@ TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
     EXPECT_FALSE(table->showDeleteConfirmation({0, 0}));
 }
 
+TEST_F(ScreenViewsTest, AnUpwardDragScrollsATableWhoseRowsSwipeToDelete)
+{
+    Rows rows;
+    for (int i = 0; i < 40; ++i)
+        rows.rows << QStringLiteral("行%1").arg(i);
+    auto* table = new TableView(window()->bounds());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    canvas()->addSubview(table);
+    table->reloadData();
+    driver().drag(QPointF(187, 500), QPointF(187, 200));
+    EXPECT_GT(table->contentOffset().y(), 200) << "the swipe of a row held the drag back";
+    EXPECT_FALSE(table->rowShowingDelete().has_value());
+}
+
 TEST_F(ScreenViewsTest, PagingScrollViewSettlesOnWholePages)
 {
     auto* scroll = new ScrollView(QRectF(0, 100, 375, 200));
