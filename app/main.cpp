@@ -33,6 +33,7 @@
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
+#include "platform/core/StopSignals.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/net/SingleInstance.h"
 #include "platform/ui/AppFonts.h"
@@ -217,5 +218,8 @@ int main(int argc, char** argv)
         std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
         std::fflush(stdout);
     }
+    // Ctrl-C and a polite kill end the app as its window's close button does: through the event
+    // loop, so everything is let go while Qt still stands, and the status is 0.
+    const StopSignals stopSignals([] { QCoreApplication::quit(); });
     return app.exec();
 }

@@ -8,7 +8,7 @@
 #include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "server/StopSignals.h"
+#include "platform/core/StopSignals.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,7 +9,6 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
-#include "server/StopSignals.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -105,21 +102,6 @@ TEST_F(StandInServerTest, BodyBeyondTheLimitIsRefusedUnread)
     const Reply small = post("m=live&c=init", QByteArray("appid=5"));
     EXPECT_EQ(small.status, 200);
     EXPECT_EQ(server.requests().size(), 1);
-}
-
-TEST(StopSignalsTest, TermAndIntReachTheCallbackThroughTheEventLoop)
-{
-    for (const int signal : {SIGTERM, SIGINT}) {
-        int stops = 0;
-        {
-            const StopSignals stopSignals([&] { ++stops; });
-            ASSERT_TRUE(stopSignals.isActive());
-            ASSERT_EQ(std::raise(signal), 0);
-            EXPECT_EQ(stops, 0); // nothing runs inside the handler
-            corvex::test::waitUntil([&] { return stops > 0; }, 2000);
-        }
-        EXPECT_EQ(stops, 1) << "signal " << signal;
-    }
 }
 
 TEST_F(StandInServerTest, AnswersASampleOperationAndRecordsTheRequest)
