@@ -21,7 +21,6 @@
 #include "app/RunSampleData.h"
 #include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
-#include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/HelperShareSheet.h"
 #include "guide/reservations/PlatformReminderScheduler.h"
@@ -165,8 +164,9 @@ int main(int argc, char** argv)
     else if (parser.isSet(qrTextOption))
         captureDevice->useText(parser.value(qrTextOption));
 
-    // Each folder registers its screens, in building order.
-    installEngineScreens();
+    // Each folder registers its screens, in building order. The engine itself is registered when
+    // the home is entered: its accessory chooser then shows over the home, never over the splash
+    // or the welcome guide.
     installApp();
     installData();
     installPanels();
