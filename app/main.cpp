@@ -104,6 +104,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("file"));
     const QCommandLineOption snapshotOption(
         QStringLiteral("snapshot"), QStringLiteral("Write a PNG of the window here whenever it changes."), QStringLiteral("png"));
+    const QCommandLineOption describeOption(
+        QStringLiteral("describe"),
+        QStringLiteral("Write what the window shows (texts, names and places of its views) as JSON here whenever it changes."),
+        QStringLiteral("json"));
     const QCommandLineOption dataOption(QStringLiteral("data-root"), QStringLiteral("Folder of the app's data."),
                                         QStringLiteral("dir"));
     const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
@@ -116,7 +120,7 @@ int main(int argc, char** argv)
                                              QStringLiteral("png"));
     const QCommandLineOption qrTextOption(QStringLiteral("qr-text"),
                                           QStringLiteral("The QR scanner reads this text instead of a camera."), QStringLiteral("text"));
-    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
+    parser.addOptions({configOption, snapshotOption, describeOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
     parser.process(app);
 
@@ -211,11 +215,17 @@ int main(int argc, char** argv)
     MotionSource::instance().installShortcut(&window);
 
     std::unique_ptr<WindowSnapshotter> snapshotter;
-    if (headless || parser.isSet(snapshotOption)) {
-        const QString path = parser.isSet(snapshotOption) ? parser.value(snapshotOption)
-                                                          : QDir::current().filePath(QStringLiteral("build/run/window.png"));
-        snapshotter = std::make_unique<WindowSnapshotter>(&window, QDir(path).absolutePath());
-        std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
+    if (headless || parser.isSet(snapshotOption) || parser.isSet(describeOption)) {
+        QString path;
+        if (parser.isSet(snapshotOption))
+            path = QDir(parser.value(snapshotOption)).absolutePath();
+        else if (headless)
+            path = QDir::current().filePath(QStringLiteral("build/run/window.png"));
+        snapshotter = std::make_unique<WindowSnapshotter>(&window, path);
+        if (parser.isSet(describeOption))
+            snapshotter->setDescriptionPath(QDir(parser.value(describeOption)).absolutePath());
+        if (!path.isEmpty())
+            std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
         std::fflush(stdout);
     }
     // Ctrl-C and a polite kill end the app as its window's close button does: through the event
