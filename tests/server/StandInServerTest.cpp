@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -89,6 +91,26 @@ TEST_F(StandInServerTest, HistoryKeepsTheLatestRequestsButCountsThemAll)
     EXPECT_TRUE(server.waitForRequests(5, 0));
     server.clearRequests();
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(StandInServerTest, TheRequestLogNamesPathOperationAndStatusButNoQuery)
+{
+    server.stop();
+    std::mutex mutex;
+    QStringList lines;
+    server.setRequestLog([&](const QString& line) {
+        std::lock_guard lock(mutex);
+        lines << line;
+    });
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(get(QStringLiteral("m=live&c=init&appid=5&token=secret")).status, 200);
+    EXPECT_EQ(get(QStringLiteral("m=live&c=no_such_op")).status, 404);
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        std::lock_guard lock(mutex);
+        return lines.size() >= 2;
+    }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("GET /dov2012/l4.php c=init 200"), QStringLiteral("GET /dov2012/l4.php c=no_such_op 404")}));
 }
 
 TEST_F(StandInServerTest, BodyBeyondTheLimitIsRefusedUnread)
