@@ -176,6 +176,7 @@ protected:
         s_display.reset();
         s_suiteRoot.reset();
         s_preparedRoot.clear();
+        s_preparationFailed = false;
     }
 
     void SetUp() override { ASSERT_TRUE(s_problem.isEmpty()) << s_problem.toStdString(); }
@@ -202,15 +203,24 @@ protected:
     // SIGTERM), made by the first road that needs it.
     QString laterStartDataRoot(const QString& name)
     {
+        // One attempt per run: a first start that failed fails the roads after it at once.
+        if (s_preparationFailed) {
+            ADD_FAILURE() << "no data folder of a whole first run (its road failed earlier)";
+            return QString();
+        }
         if (s_preparedRoot.isEmpty()) {
+            s_preparationFailed = true;
             const QString root = s_suiteRoot->filePath(QStringLiteral("prepared"));
             DesktopApp& app = startApp(root, QStringLiteral("prepare"));
             walkTheFirstStartToTheHome(app);
+            if (HasFatalFailure())
+                return QString();
             app.sendSignal(SIGTERM);
             EXPECT_EQ(app.waitForExit(kExitMs), 0) << app.output().toStdString();
             if (HasFailure())
                 return QString();
             s_preparedRoot = root;
+            s_preparationFailed = false;
         }
         const QString root = m_root.filePath(name);
         EXPECT_TRUE(copyFolder(s_preparedRoot, root));
@@ -304,10 +314,10 @@ protected:
         EXPECT_FALSE(app.showsText(kUpdateTitle)) << "the update offer covers the guide";
         EXPECT_FALSE(app.showsText(kChooserTitle)) << "the accessory chooser covers the guide";
         lookAt(QStringLiteral("first-start-guide"));
-        swipeThroughTheGuide(app);
+        ASSERT_NO_FATAL_FAILURE(swipeThroughTheGuide(app));
         ASSERT_TRUE(app.waitForText(kUpdateTitle)) << "no update offer after the guide";
         lookAt(QStringLiteral("first-start-home-offer-and-chooser"));
-        settleTheHome(app);
+        ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
     }
 
     // Opens the living-room TV from the home and presses its power key: a WAV of it appears.
@@ -345,13 +355,14 @@ protected:
     static inline std::unique_ptr<StandInProcess> s_server;
     static inline QString s_problem;
     static inline QString s_preparedRoot;
+    static inline bool s_preparationFailed = false;
 };
 
 TEST_F(DesktopRoads, AFirstStartReachesTheHomeWithEachSampleRemoteOnceAndAKeySends)
 {
     const QString root = freshDataRoot(QStringLiteral("first"));
     DesktopApp& app = startApp(root, QStringLiteral("first-start"));
-    walkTheFirstStartToTheHome(app);
+    ASSERT_NO_FATAL_FAILURE(walkTheFirstStartToTheHome(app));
     EXPECT_EQ(storedRemotes(root), kSampleRemotes);
     const QList<ShownView> shown = app.views();
     for (const QString& remote : kSampleRemotes) {
@@ -359,7 +370,7 @@ TEST_F(DesktopRoads, AFirstStartReachesTheHomeWithEachSampleRemoteOnceAndAKeySen
         EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(), hasText(name)), 1) << name.toStdString();
     }
     lookAt(QStringLiteral("first-start-home"));
-    sendPowerOfTheTv(app, root);
+    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
     app.sendSignal(SIGTERM);
     EXPECT_EQ(app.waitForExit(kExitMs), 0) << "SIGTERM\n" << app.output().toStdString();
     if (!HasFailure() && s_preparedRoot.isEmpty()) {
@@ -373,9 +384,9 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     const QString root = laterStartDataRoot(QStringLiteral("later"));
     ASSERT_FALSE(root.isEmpty());
     DesktopApp& app = startApp(root, QStringLiteral("later-start"));
-    settleTheHome(app);
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
     EXPECT_FALSE(app.shows(isGuide));
-    sendPowerOfTheTv(app, root);
+    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
 
     // The drawer's help page: a web page, made in answer to a click; the app lives on.
     const auto settings = app.waitFor(isHomeButton);
@@ -410,12 +421,12 @@ TEST_F(DesktopRoads, TheWindowsCloseButtonEndsTheAppWithStatusZeroAndEveryRemote
     ASSERT_FALSE(root.isEmpty());
     ASSERT_EQ(storedRemotes(root), kSampleRemotes);
     DesktopApp& app = startApp(root, QStringLiteral("close"));
-    settleTheHome(app);
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
     ASSERT_TRUE(app.closeWindow()) << "no window to close";
     EXPECT_EQ(app.waitForExit(kExitMs), 0) << "the close button\n" << app.output().toStdString();
 
     DesktopApp& third = startApp(root, QStringLiteral("close-third-start"));
-    settleTheHome(third);
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(third));
     const QList<ShownView> shown = third.views();
     for (const QString& remote : kSampleRemotes) {
         const QString name = remote.section(QLatin1Char('/'), 0, 0);
@@ -432,7 +443,7 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
     ASSERT_FALSE(root.isEmpty());
     const QString picture = QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("resources/samples/qr-import-1001.png"));
     DesktopApp& app = startApp(root, QStringLiteral("push"), {QStringLiteral("--qr-picture"), picture});
-    settleTheHome(app);
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
 
     // A later start hands the push over to the running app and ends; its page is the stand-in's.
     QFile sample(QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("server/data/push/message.json")));
