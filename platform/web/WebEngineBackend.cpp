@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QWidget>
 
+#include "platform/ui/TextureHost.h"
+
 #ifdef CORVEX_HAS_WEBENGINE
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -222,7 +224,8 @@ QWidget* WebEngineBackend::widget()
         auto* view = new QWebEngineView();
         m_page = new WebEnginePage(this, view);
         view->setPage(m_page);
-        m_view = view;
+        // The engine draws into a texture: its view joins the window only between two events.
+        m_view = new TextureHost(view);
         connect(m_page, &QWebEnginePage::loadingChanged, this,
                 [this](const QWebEngineLoadingInfo& info) { handleLoading(info); });
         connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {

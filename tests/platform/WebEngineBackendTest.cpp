@@ -158,7 +158,9 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
 TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheFrameThatAsked)
 {
 #ifdef CORVEX_HAS_WEBENGINE
-    static_cast<QWebEngineView*>(backend->widget())->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // The engine's view joins the shown widget on the next turn of the event loop.
+    ASSERT_TRUE(waitUntil([&] { return backend->widget()->findChild<QWebEngineView*>() != nullptr; }));
+    backend->widget()->findChild<QWebEngineView*>()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 #endif
     StandInServer server;
     ASSERT_TRUE(server.start());
