@@ -81,6 +81,8 @@ void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
     show();
+    // The key window takes the keyboard, as a newly opened desktop window does.
+    activateWindow();
     if (m_root && m_root->appearState() == ViewController::AppearState::Disappeared) {
         m_root->beginAppearanceTransition(true, false);
         m_root->endAppearanceTransition();
