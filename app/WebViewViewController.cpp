@@ -321,8 +321,10 @@ void WebViewViewController::webViewDidFinishLoad(WebView* webView)
 void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError& error)
 {
     Q_UNUSED(webView);
-    Q_UNUSED(error);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
+    // The page stays as it was (the engine shows no error page of its own): say why.
+    if (error.code != WebError::kCancelled)
+        HudView::showMessage(error.localizedDescription);
 }
 
 void WebViewViewController::webViewTitleChanged(WebView* webView, const QString& title)

@@ -1,19 +1,50 @@
-# Writes one add_test per GoogleTest suite of TEST_EXECUTABLE into OUTPUT.
+# Writes one add_test per GoogleTest suite of TEST_EXECUTABLE into OUTPUT. With XCB each suite is
+# also registered as xcb.<target>.<suite>, run on the X display of the environment, apart from
+# the suites tests/README.md (README) names under "Not run on an X display".
+cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${rc})")
 endif()
+
+# The README's list: items "- `<target>.<suite>`: why" under its heading.
+set(xcb_excluded "")
+if(XCB AND EXISTS "${README}")
+  file(STRINGS "${README}" readme_lines)
+  set(in_list FALSE)
+  foreach(line IN LISTS readme_lines)
+    if(line MATCHES "^#")
+      string(FIND "${line}" "Not run on an X display" found)
+      if(found GREATER -1)
+        set(in_list TRUE)
+      else()
+        set(in_list FALSE)
+      endif()
+    elseif(in_list AND line MATCHES "^- `([^`]+)`")
+      list(APPEND xcb_excluded "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+endif()
+
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 foreach(line IN LISTS lines)
   # Suite lines start in column one and end with a dot (a comment may follow).
   if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    set(name "${TEST_TARGET}.${suite}")
     string(APPEND script
-      "add_test([=[${TEST_TARGET}.${suite}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${TEST_TARGET}.${suite}]=] PROPERTIES TIMEOUT 300 ENVIRONMENT "
-      "\"QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\")\n")
+      "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
+      "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT 300 ENVIRONMENT "
+      "\"QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\" "
+      "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
+    if(XCB AND NOT name IN_LIST xcb_excluded)
+      string(APPEND script
+        "add_test([=[xcb.${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
+        "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "
+        "\"QT_QPA_PLATFORM=xcb;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\")\n")
+    endif()
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

@@ -35,7 +35,8 @@ void SwipeGestureRecognizer::began(const QPointF&, qint64) {}
 void SwipeGestureRecognizer::moved(const QPointF& point, qint64)
 {
     const QPointF d = point - startPoint();
-    if (along(d) < -kWrongWay) {
+    // Back the other way, or mostly across: a drag of something else (a list's scroll).
+    if (along(d) < -kWrongWay || (across(d) > kWrongWay && across(d) > along(d))) {
         fail();
         return;
     }

@@ -392,6 +392,22 @@ TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
     EXPECT_FALSE(table->showDeleteConfirmation({0, 0}));
 }
 
+TEST_F(ScreenViewsTest, AnUprightDragScrollsATableThatOffersSwipeToDelete)
+{
+    Rows rows;
+    for (int i = 0; i < 60; ++i)
+        rows.rows << QStringLiteral("行%1").arg(i);
+    auto* table = new TableView(window()->bounds());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    canvas()->addSubview(table);
+    table->reloadData();
+    driver().drag(QPointF(180, 500), QPointF(180, 300));
+    advance(1);
+    EXPECT_GT(table->contentOffset().y(), 150);
+    EXPECT_FALSE(table->rowShowingDelete().has_value());
+}
+
 TEST_F(ScreenViewsTest, PagingScrollViewSettlesOnWholePages)
 {
     auto* scroll = new ScrollView(QRectF(0, 100, 375, 200));
