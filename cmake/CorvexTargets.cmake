@@ -116,6 +116,7 @@ function(corvex_add_suites target)
             ${CMAKE_COMMAND} -DTEST_TARGET=${target} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}>
             -DOUTPUT=${list_file} -DXCB=${ARG_XCB}
             -DREADME=${CMAKE_SOURCE_DIR}/tests/README.md
+            -DON_OWN_DISPLAY=${CMAKE_SOURCE_DIR}/scripts/on-own-display
             -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"
     BYPRODUCTS "${list_file}" VERBATIM)
   file(WRITE "${include_file}"
