@@ -189,7 +189,8 @@ void AppDelegate::saveCurrentVolume()
 void AppDelegate::loadDefaults()
 {
     if (AppConfigure::firstLaunch()) {
-        defaults().setBool(true, key(kHasLaunchedOnceKey));
+        // "HasLaunchedOnce" is written by the seeding of the default remotes when the home is
+        // entered: quitting before that must not lose them for good.
         defaults().setBool(true, key(kAutoLoginKey));
         defaults().setBool(true, key(kVibrateKey));
         defaults().setBool(false, key(kOnlyOneVibrateKey));
@@ -233,7 +234,10 @@ void AppDelegate::showGuideView()
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
         showDefaultScreen();
         showADImageView();
+        appInitHelper().holdUpdateOffer(false);
     });
+    // The store's update offer waits for the guide's end instead of covering it.
+    appInitHelper().holdUpdateOffer(true);
     m_window->setRootViewController(guide, true);
     // The container it was in is released later, after this turn of the event loop.
     keepAdViewController();

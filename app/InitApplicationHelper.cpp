@@ -143,10 +143,15 @@ void InitApplicationHelper::setupCorvexSDK()
 
 void InitApplicationHelper::initialData()
 {
-    if (!AppConfigure::firstLaunch())
+    // "HasLaunchedOnce" marks the seeding done, and only once it ran: a first run that ends
+    // before the home (a quit during the welcome guide) seeds on a later start instead of never.
+    // The first-launch answer is asked before the mark is written, so it holds for this process.
+    if (!AppConfigure::firstLaunch() || defaults().boolForKey(key(AppConfigure::kHasLaunchedOnceKey)))
         return;
     initialDefaultRemoteDevices();
     initialDefaultConnectScheme();
+    defaults().setBool(true, key(AppConfigure::kHasLaunchedOnceKey));
+    defaults().synchronize();
 }
 
 void InitApplicationHelper::initialDefaultRemoteDevices()
@@ -237,6 +242,25 @@ void InitApplicationHelper::handleStoreAnswer(const QJsonValue& answer)
         return;
     if (compareVersions(AppInfo::instance().shortVersion(), storeVersion.toString()) >= 0)
         return;
+    if (m_updateOfferHeld) {
+        m_heldUpdateOffer = latest;
+        return;
+    }
+    showUpdateOffer(latest);
+}
+
+void InitApplicationHelper::holdUpdateOffer(bool held)
+{
+    m_updateOfferHeld = held;
+    if (held || !m_heldUpdateOffer)
+        return;
+    const QJsonObject latest = *m_heldUpdateOffer;
+    m_heldUpdateOffer.reset();
+    showUpdateOffer(latest);
+}
+
+void InitApplicationHelper::showUpdateOffer(const QJsonObject& latest)
+{
     if (m_updateAlert)
         return;
     m_updateAlert = new AlertView(localizedString(QString::fromUtf8(kUpdateTitle)),

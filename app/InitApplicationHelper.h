@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
 #include <QString>
@@ -46,6 +48,8 @@ public:
     // Registers the engine with the edition's key pair, opens the engine's store and, on the
     // first launch, seeds the default remotes and then the default accessories.
     void setupCorvexSDK();
+    // The first launch's seeding, once per installation: it runs while "HasLaunchedOnce" is not
+    // set and sets it when done, so a first run cut short seeds on the next start.
     static void initialData();
     static void initialDefaultRemoteDevices();
     static void initialDefaultConnectScheme();
@@ -59,6 +63,9 @@ public:
     // Compares versions the way people read them: digit runs as numbers ("3.9" < "3.10").
     [[nodiscard]] static int compareVersions(const QString& left, const QString& right);
     void alertViewClickedButtonAtIndex(AlertView* alert, int index) override;
+    // While held (the welcome guide is on screen) an update offer waits instead of covering it;
+    // letting go shows a waiting offer.
+    void holdUpdateOffer(bool held);
 
     void initAnalytics();
     void initializePlatForTrusteeship();
@@ -72,10 +79,14 @@ private:
     void handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete);
 
     void handleStoreAnswer(const QJsonValue& answer);
+    void showUpdateOffer(const QJsonObject& latest);
 
     QString m_analyticsKey;
     bool m_initialRequestDone = false;
     QPointer<AlertView> m_updateAlert;
+    bool m_updateOfferHeld = false;
+    // The store's newest entry, kept while the offer is held.
+    std::optional<QJsonObject> m_heldUpdateOffer;
     // Lets a store answer that arrives after the helper is gone find nothing to do.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "app/InitApplicationHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
@@ -35,7 +36,9 @@ void storeSampleRemotes()
     ManagedObjectContext& context = CXDBManager::context();
     if (!context.fetch<RemoteDevice>().isEmpty())
         return;
-    RemoteDevice::initialDefaultRemoteDevices();
+    // The first launch's own seeding, which marks itself done: entering the home later in this
+    // process seeds nothing a second time.
+    InitApplicationHelper::initialData();
     for (const auto& remote : context.fetch<RemoteDevice>()) {
         for (const auto& [type, name] : kSeededNames) {
             if (remote->device_type() == type)

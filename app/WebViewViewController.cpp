@@ -328,9 +328,12 @@ void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError&
 {
     Q_UNUSED(webView);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
-    // A cancelled load is the one the way back interrupted; any other failure ends the way back.
-    if (error.code != WebError::kCancelled)
+    if (error.code != WebError::kCancelled) {
+        // A cancelled load is the one the way back interrupted; any other failure ends the way
+        // back, and the page stays as it was (the engine shows no error page of its own): say why.
         m_reloadWhenBack = false;
+        HudView::showMessage(error.localizedDescription);
+    }
 }
 
 void WebViewViewController::webViewTitleChanged(WebView* webView, const QString& title)

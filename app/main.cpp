@@ -21,7 +21,6 @@
 #include "app/RunSampleData.h"
 #include "data/DataInstall.h"
 #include "engine/CXHostSettings.h"
-#include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/HelperShareSheet.h"
 #include "guide/reservations/PlatformReminderScheduler.h"
@@ -33,6 +32,7 @@
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
+#include "platform/core/StopSignals.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/net/SingleInstance.h"
 #include "platform/ui/AppFonts.h"
@@ -105,6 +105,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("file"));
     const QCommandLineOption snapshotOption(
         QStringLiteral("snapshot"), QStringLiteral("Write a PNG of the window here whenever it changes."), QStringLiteral("png"));
+    const QCommandLineOption describeOption(
+        QStringLiteral("describe"),
+        QStringLiteral("Write what the window shows (texts, names and places of its views) as JSON here whenever it changes."),
+        QStringLiteral("json"));
     const QCommandLineOption dataOption(QStringLiteral("data-root"), QStringLiteral("Folder of the app's data."),
                                         QStringLiteral("dir"));
     const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
@@ -117,7 +121,7 @@ int main(int argc, char** argv)
                                              QStringLiteral("png"));
     const QCommandLineOption qrTextOption(QStringLiteral("qr-text"),
                                           QStringLiteral("The QR scanner reads this text instead of a camera."), QStringLiteral("text"));
-    parser.addOptions({configOption, snapshotOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
+    parser.addOptions({configOption, snapshotOption, describeOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
     parser.process(app);
 
@@ -165,8 +169,9 @@ int main(int argc, char** argv)
     else if (parser.isSet(qrTextOption))
         captureDevice->useText(parser.value(qrTextOption));
 
-    // Each folder registers its screens, in building order.
-    installEngineScreens();
+    // Each folder registers its screens, in building order. The engine itself is registered when
+    // the home is entered: its accessory chooser then shows over the home, never over the splash
+    // or the welcome guide.
     installApp();
     installData();
     installPanels();
@@ -211,12 +216,21 @@ int main(int argc, char** argv)
     MotionSource::instance().installShortcut(&window);
 
     std::unique_ptr<WindowSnapshotter> snapshotter;
-    if (headless || parser.isSet(snapshotOption)) {
-        const QString path = parser.isSet(snapshotOption) ? parser.value(snapshotOption)
-                                                          : QDir::current().filePath(QStringLiteral("build/run/window.png"));
-        snapshotter = std::make_unique<WindowSnapshotter>(&window, QDir(path).absolutePath());
-        std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
+    if (headless || parser.isSet(snapshotOption) || parser.isSet(describeOption)) {
+        QString path;
+        if (parser.isSet(snapshotOption))
+            path = QDir(parser.value(snapshotOption)).absolutePath();
+        else if (headless)
+            path = QDir::current().filePath(QStringLiteral("build/run/window.png"));
+        snapshotter = std::make_unique<WindowSnapshotter>(&window, path);
+        if (parser.isSet(describeOption))
+            snapshotter->setDescriptionPath(QDir(parser.value(describeOption)).absolutePath());
+        if (!path.isEmpty())
+            std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
         std::fflush(stdout);
     }
+    // Ctrl-C and a polite kill end the app as its window's close button does: through the event
+    // loop, so everything is let go while Qt still stands, and the status is 0.
+    const StopSignals stopSignals([] { QCoreApplication::quit(); });
     return app.exec();
 }

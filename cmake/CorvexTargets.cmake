@@ -96,18 +96,28 @@ function(corvex_tests target)
     target_link_libraries(${target} PRIVATE corvex_testsupport corvex_testmain_widgets ${ARG_DEPENDS})
     corvex_use_pch(${target} widgets)
   endif()
-  corvex_add_suites(${target})
+  if(ARG_SUPPORT STREQUAL "core")
+    corvex_add_suites(${target})
+  else()
+    corvex_add_suites(${target} XCB)
+  endif()
 endfunction()
 
 # Registers one CTest test per test suite of the binary (run as one process with a filter),
-# found by listing the binary after each build.
+# found by listing the binary after each build. With XCB (binaries with windows) each suite is
+# registered a second time, as xcb.<binary>.<suite>, to run on the X display of the environment
+# (scripts/run-tests starts a virtual one); tests/README.md lists the suites left out there.
 function(corvex_add_suites target)
+  cmake_parse_arguments(ARG "XCB" "" "" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
             ${CMAKE_COMMAND} -DTEST_TARGET=${target} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -DOUTPUT=${list_file} -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"
+            -DOUTPUT=${list_file} -DXCB=${ARG_XCB}
+            -DREADME=${CMAKE_SOURCE_DIR}/tests/README.md
+            -DON_OWN_DISPLAY=${CMAKE_SOURCE_DIR}/scripts/on-own-display
+            -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"
     BYPRODUCTS "${list_file}" VERBATIM)
   # The listing is written after linking: a changed listing script relinks so it is written anew.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake")

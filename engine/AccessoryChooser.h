@@ -13,6 +13,7 @@ public:
 
     virtual void setMode(ChooserMode mode) = 0;
     [[nodiscard]] virtual ChooserMode mode() const = 0;
+    // True while the overlay is on screen (not when the screen it lay over went away).
     [[nodiscard]] virtual bool isShown() const = 0;
     // Puts the overlay over the whole app. Called only while it is not shown.
     virtual void present() = 0;

@@ -143,6 +143,15 @@ bool StandInServer::start(quint16 port, const QString& host)
         m_changed.notify_all();
         write(res, dispatch(request));
     };
+    if (m_requestLog) {
+        m_server->set_logger([log = m_requestLog](const httplib::Request& req, const httplib::Response& res) {
+            QString line = fromStd(req.method) + QLatin1Char(' ') + fromStd(req.path);
+            const QString c = QString::fromStdString(req.get_param_value("c"));
+            if (!c.isEmpty())
+                line += QStringLiteral(" c=") + c;
+            log(line + QLatin1Char(' ') + QString::number(res.status));
+        });
+    }
     m_server->Get(kEndpointPath, handle);
     m_server->Post(kEndpointPath, handle);
     m_server->Get(StandInWebPages::kDemoPath, [this](const httplib::Request&, httplib::Response& res) {
@@ -305,6 +314,11 @@ void StandInServer::setStoreVersion(const QString& version, const QString& relea
     m_storeVersion = version;
     if (!releaseNotes.isNull())
         m_storeNotes = releaseNotes;
+}
+
+void StandInServer::setRequestLog(std::function<void(const QString& line)> log)
+{
+    m_requestLog = std::move(log);
 }
 
 void StandInServer::setAttributionPartner(const QString& partner)

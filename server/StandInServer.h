@@ -109,6 +109,11 @@ public:
     // The partner the attribution page names ("undefined" at first).
     void setAttributionPartner(const QString& partner);
 
+    // Hears one line per answered request ("GET /path c=operation 200"): method, path, the
+    // operation for the endpoint and the status, never the query or a credential. Called on the
+    // server's thread; set before start().
+    void setRequestLog(std::function<void(const QString& line)> log);
+
     // Blocks until count requests arrived or the time (ms) ran out; true when they did.
     bool waitForRequests(int count, int timeoutMs) const;
 
@@ -132,6 +137,7 @@ private:
     void trimHistory();
 
     QString m_dataDir;
+    std::function<void(const QString& line)> m_requestLog;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     quint16 m_port = 0;

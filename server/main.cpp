@@ -8,7 +8,7 @@
 #include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "server/StopSignals.h"
+#include "platform/core/StopSignals.h"
 
 int main(int argc, char** argv)
 {
@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in of the content and IR code library server"));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"),
-                                        QStringLiteral("8787"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free one, printed)."),
+                                        QStringLiteral("port"), QStringLiteral("8787"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of sample answers."), QStringLiteral("dir"),
                                         StandInServer::defaultDataDir());
     const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file (keys, credential)."),
@@ -36,13 +36,18 @@ int main(int argc, char** argv)
 
     bool ok = false;
     const uint port = parser.value(portOption).toUInt(&ok);
-    if (!ok || port == 0 || port > 65535) {
-        std::fprintf(stderr, "The port must be a number from 1 to 65535.\n");
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "The port must be a number from 0 to 65535.\n");
         return 2;
     }
     StandInServer server(parser.value(dataOption));
     ContentOperations::install(server);
     CodeLibraryOperations::install(server);
+    // One line per request in the log: what the app asked for and how it was answered.
+    server.setRequestLog([](const QString& line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u (is it already in use?).\n", port);
         return 1;

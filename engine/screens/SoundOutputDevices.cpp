@@ -296,17 +296,23 @@ void SoundOutputDevices::applyListNotice()
 
 bool SoundOutputDevices::isShown() const
 {
-    return m_shown;
+    // On screen, not merely added once: the overlay leaves with the screen it lay over when that
+    // screen is replaced as the window's root, and nobody tells the chooser.
+    // (The panel is visible only while the overlay and every screen under it are.)
+    return m_shown && m_smallView && m_smallView->isVisible();
 }
 
 void SoundOutputDevices::present()
 {
     Window* window = Application::shared().keyWindow();
     ViewController* root = window ? window->rootViewController() : nullptr;
-    if (!root) {
-        qInfo() << "The accessory chooser has no screen to show over.";
+    if (!root || !root->isViewLoaded() || !root->view()->isVisible()) {
+        qInfo() << "The accessory chooser has no screen on view to show over.";
         return;
     }
+    // Left behind on a screen that went: taken off it properly before it shows again.
+    if (m_shown)
+        detach();
     View* host = root->view();
     View* overlay = view();
     host->addSubview(overlay);

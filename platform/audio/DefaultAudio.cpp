@@ -7,6 +7,7 @@
 #include "platform/audio/PulseAudioRoute.h"
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/audio/SettingAudioRoute.h"
+#include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 
 DefaultAudio::DefaultAudio(const QString& fallbackFolder)
@@ -22,7 +23,12 @@ std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFol
         if (!device.isNull())
             return std::make_shared<QtAudioOutput>(device);
     }
-    return std::make_shared<FileAudioOutput>(fallbackFolder);
+    const bool kept = Configuration::instance()
+                          .string(QString::fromLatin1(Configuration::kIrAudioFiles))
+                          .compare(QLatin1String("kept"), Qt::CaseInsensitive)
+                      == 0;
+    return std::make_shared<FileAudioOutput>(fallbackFolder, kept ? FileAudioOutput::Retention::Kept
+                                                                  : FileAudioOutput::Retention::WhilePlaying);
 }
 
 std::shared_ptr<AudioRoute> DefaultAudio::makeRoute()

@@ -1,11 +1,13 @@
 #include "platform/audio/FileAudioOutput.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "platform/audio/AudioPlayer.h"
@@ -13,6 +15,7 @@
 
 struct FileAudioOutput::Folder {
     QString path;
+    Retention retention = Retention::WhilePlaying;
     mutable std::mutex mutex;
     QStringList playing;
     int next = 1;
@@ -32,11 +35,11 @@ struct FileAudioOutput::Folder {
         return file;
     }
 
-    // Removes the file of a play that is over.
+    // Removes the file of a play that is over (unless files are kept).
     void remove(const QString& file)
     {
         std::lock_guard lock(mutex);
-        if (!QFile::remove(file) && QFile::exists(file))
+        if (retention == Retention::WhilePlaying && !QFile::remove(file) && QFile::exists(file))
             qWarning() << "A played IR sound file could not be removed:" << QFileInfo(file).fileName();
         playing.removeOne(file);
     }
@@ -111,10 +114,20 @@ private:
 
 } // namespace
 
-FileAudioOutput::FileAudioOutput(QString folder)
+FileAudioOutput::FileAudioOutput(QString folder, Retention retention)
     : m_folder(std::make_shared<Folder>())
 {
     m_folder->path = std::move(folder);
+    m_folder->retention = retention;
+    // Kept files of an earlier run stay as they are: the numbers go on after them.
+    if (retention == Retention::Kept) {
+        static const QRegularExpression numbered(QStringLiteral("^ir-(\\d+)\\.wav$"));
+        for (const QString& name : QDir(m_folder->path).entryList(QDir::Files)) {
+            const QRegularExpressionMatch match = numbered.match(name);
+            if (match.hasMatch())
+                m_folder->next = std::max(m_folder->next, match.captured(1).toInt() + 1);
+        }
+    }
 }
 
 FileAudioOutput::~FileAudioOutput() = default;

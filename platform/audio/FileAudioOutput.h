@@ -11,10 +11,13 @@
 // order) and its end is reported once the image's duration has passed on the scheduler, as a
 // sound device would. A file lasts as long as its play: it is removed when the play ends, is
 // stopped or its player goes away, so the folder holds only the images being played however
-// long the process runs. Used where no sound device exists, for example on a headless machine.
+// long the process runs; kept files stay instead (to look at what was sent). Used where no sound
+// device exists, for example on a headless machine.
 class FileAudioOutput final : public AudioOutput {
 public:
-    explicit FileAudioOutput(QString folder);
+    enum class Retention { WhilePlaying, Kept };
+
+    explicit FileAudioOutput(QString folder, Retention retention = Retention::WhilePlaying);
     ~FileAudioOutput() override;
 
     [[nodiscard]] std::shared_ptr<AudioPlayer> makePlayer(const QByteArray& image,

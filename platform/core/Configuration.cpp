@@ -53,6 +53,8 @@ QVariantMap Configuration::defaults()
         {QString::fromLatin1(kStorePageHost), QStringLiteral("itunes.apple.com")},
         {QString::fromLatin1(kRequestTimeoutSeconds), 15.0},
         {QString::fromLatin1(kAudioRouteFallback), QStringLiteral("headphones")},
+        // The WAV files written where there is no sound device go once played, unless "kept".
+        {QString::fromLatin1(kIrAudioFiles), QStringLiteral("played")},
         // Far above any real answer (the largest is a code library page of a few hundred KB).
         {QString::fromLatin1(kMaxAnswerBytes), 16.0 * 1024 * 1024},
         {QString::fromLatin1(kMaxInflatedBytes), 16.0 * 1024 * 1024},

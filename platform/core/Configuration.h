@@ -47,6 +47,7 @@ public:
     static constexpr auto kStorePageHost = "storePageHost";         // host of the app store's product pages
     static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
     static constexpr auto kAudioRouteFallback = "audioRouteFallback"; // "headphones" or "speaker" when the sound server cannot tell
+    static constexpr auto kIrAudioFiles = "irAudioFiles";           // without a sound device: "played" (removed) or "kept"
     static constexpr auto kMaxAnswerBytes = "maxAnswerBytes";       // longest HTTP answer body read, as received
     static constexpr auto kMaxInflatedBytes = "maxInflatedBytes";   // longest HTTP answer body once inflated
 

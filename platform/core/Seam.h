@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ApplicationEnd.h"
+
 namespace corvex {
 
 // One of the app's shared instances that can be replaced: the audio output, the clock, the
@@ -17,7 +19,9 @@ namespace corvex {
 //
 // The instance in use is the one installed last that is still installed; before any, the
 // seam's own. Where that one is empty, get() makes it with the maker given at construction and
-// keeps it there; a seam without maker then answers null. Safe from any thread.
+// keeps it there; a seam without maker then answers null. The seam's own instance is let go when
+// the application object ends (see ApplicationEnd), not after main returned: what it holds may
+// need Qt. Safe from any thread.
 template <class T>
 class Seam final {
 public:
@@ -37,8 +41,11 @@ public:
     {
         std::lock_guard lock(m_mutex);
         std::shared_ptr<T>& current = m_installed.empty() ? m_own : m_installed.back().second;
-        if (!current && m_makeDefault)
+        if (!current && m_makeDefault) {
             current = m_makeDefault();
+            if (&current == &m_own && current)
+                ApplicationEnd::add([this] { dropOwn(); });
+        }
         return current;
     }
 
@@ -66,6 +73,16 @@ public:
     }
 
 private:
+    void dropOwn()
+    {
+        std::shared_ptr<T> dropped;
+        {
+            std::lock_guard lock(m_mutex);
+            dropped = std::move(m_own);
+        }
+        // Destroyed here, outside the lock.
+    }
+
     // Recursive: a default's constructor may read the seam it is made for.
     mutable std::recursive_mutex m_mutex;
     std::shared_ptr<T> m_own;

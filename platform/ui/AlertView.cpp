@@ -1,5 +1,6 @@
 #include "platform/ui/AlertView.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "platform/ui/Application.h"
@@ -129,6 +130,47 @@ void AlertView::show()
     setFrame(window->bounds());
     window->addOverlay(this);
     layoutSubviews();
+    takeKeyboard();
+}
+
+void AlertView::takeKeyboard()
+{
+    if (m_textField && m_style == Style::PlainTextInput)
+        m_textField->becomeFirstResponder();
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+int AlertView::preferredButtonIndex() const
+{
+    return numberOfButtons() - 1;
+}
+
+int AlertView::escapeButtonIndex() const
+{
+    if (m_hasCancel)
+        return 0;
+    return numberOfButtons() == 1 ? 0 : -1;
+}
+
+void AlertView::keyPressEvent(QKeyEvent* event)
+{
+    int index = -1;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        index = preferredButtonIndex();
+        break;
+    case Qt::Key_Escape:
+        index = escapeButtonIndex();
+        break;
+    default:
+        View::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (index >= 0 && m_showing)
+        dismissWithClickedButtonIndex(index, true);
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool)
@@ -150,6 +192,9 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool)
     shownAlerts().removeAll(this);
     if (Window* window = hostWindow())
         window->removeOverlay(this);
+    // The keyboard goes back to the alert below, if one is still up.
+    if (const auto alerts = visibleAlerts(); !alerts.isEmpty())
+        alerts.last()->takeKeyboard();
     if (AlertViewDelegate* d = delegate())
         d->alertViewDidDismiss(this, index);
     deleteLater();

@@ -27,6 +27,10 @@ public:
 // loop: it shows, and a tap on a button tells the delegate and the alert's own handler, then
 // the alert goes. Buttons are numbered from the cancel button (0) on. The plain text input style
 // adds one text field under the message, which the delegate reads when a button is tapped.
+//
+// On a desktop the newest alert takes the keyboard (its text field when it has one): Enter
+// presses the preferred button, the last one; Escape the cancel button, or the only button of
+// an alert without one.
 class AlertView : public View {
     Q_OBJECT
 
@@ -59,14 +63,20 @@ public:
 
     // The alerts on screen, oldest first.
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
+    // The buttons Enter and Escape press (-1: none).
+    [[nodiscard]] int preferredButtonIndex() const;
+    [[nodiscard]] int escapeButtonIndex() const;
 
     void layoutSubviews() override;
 
 protected:
     void touchesBegan(const QPointF&) override {}
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void takeKeyboard();
+
     QString m_title;
     QString m_message;
     QStringList m_buttonTitles;

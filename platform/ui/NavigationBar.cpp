@@ -153,13 +153,19 @@ void NavigationBar::rebuild()
         m_backButton->setSize(QSizeF(m_backButton->frame().width() + 6, kHeight));
         addSubview(m_backButton);
     }
+    // The buttons made for items are named by their side, so a reader of the screen (a picture
+    // alone shows an icon) can tell them; a screen's own views keep their names.
     for (BarButtonItem* item : left) {
         View* view = viewForItem(item);
+        if (!item->customView())
+            view->setName(QStringLiteral("leftBarButton"));
         m_leftViews.append(view);
         addSubview(view);
     }
     for (BarButtonItem* item : m_item->rightBarButtonItems()) {
         View* view = viewForItem(item);
+        if (!item->customView())
+            view->setName(QStringLiteral("rightBarButton"));
         m_rightViews.append(view);
         addSubview(view);
     }

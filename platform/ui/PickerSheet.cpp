@@ -53,6 +53,8 @@ PickerSheet::PickerSheet(const QList<QStringList>& columns, const QString& title
     for (int c = 0; c < m_columns.size(); ++c) {
         auto* table = new TableView();
         table->setRowHeight(kRowHeight);
+        // A column turns by whole rows under the wheel, as a picker's wheel does.
+        table->setWheelStep(kRowHeight);
         table->setTag(c);
         table->setDataSource(this);
         table->setDelegate(this);
@@ -125,6 +127,7 @@ void PickerSheet::show()
     for (int c = 0; c < m_tables.size(); ++c) {
         const auto height = m_delegate ? m_delegate->rowHeightForColumn(this, c) : std::nullopt;
         m_tables[c]->setRowHeight(height.value_or(kRowHeight));
+        m_tables[c]->setWheelStep(height.value_or(kRowHeight));
     }
     window->addOverlay(this);
     layoutSubviews();

@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -17,6 +18,12 @@ ScrollView::SimultaneousRule& simultaneousRule()
 }
 
 constexpr double kPagingVelocity = 300;
+// One notch of a mouse wheel, in Qt's eighths of a degree, moves this many points (a touchpad's
+// pixels count as points); a stepped view takes one step a notch.
+constexpr qreal kNotchAngle = 120;
+constexpr qreal kPointsPerNotch = 40;
+// How far off a step boundary an offset may be and still count as on it.
+constexpr qreal kStepSlack = 0.01;
 
 } // namespace
 
@@ -204,6 +211,7 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
         emit willEndDragging();
         if (!self)
             return;
+        // After willEndDragging: a view riding on the scroll view may have changed the inset.
         QPointF target = clamped(m_offset);
         if (m_paging && bounds().width() > 0 && bounds().height() > 0) {
             const QPointF v = pan->velocityInView(this);
@@ -214,29 +222,34 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
                     index = std::round(start / size) + (velocity < 0 ? 1 : -1);
                 return index * size;
             };
-            target = clamped(QPointF(page(m_offset.x(), m_dragStart.x(), bounds().width(), v.x()),
-                                     page(m_offset.y(), m_dragStart.y(), bounds().height(), v.y())));
+            target = QPointF(page(m_offset.x(), m_dragStart.x(), bounds().width(), v.x()),
+                             page(m_offset.y(), m_dragStart.y(), bounds().height(), v.y()));
         }
-        const bool moves = target != m_offset;
-        if (m_delegate)
-            m_delegate->scrollViewDidEndDragging(this, moves);
-        if (!self)
-            return;
-        if (moves) {
-            m_offset = target;
-            applyOffset(true);
-            if (m_delegate)
-                m_delegate->scrollViewDidScroll(this);
-            if (self)
-                emit didScroll();
-            Scheduler::instance().after(kSettleDuration, [self] {
-                if (self && self->m_delegate)
-                    self->m_delegate->scrollViewDidEndDecelerating(self);
-            });
-        }
+        endDragging(target);
         break;
     }
     }
+}
+
+void ScrollView::endDragging(QPointF target)
+{
+    QPointer<ScrollView> self(this);
+    target = clamped(target);
+    const bool moves = target != m_offset;
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDragging(this, moves);
+    if (!self || !moves)
+        return;
+    m_offset = target;
+    applyOffset(true);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+    if (self)
+        emit didScroll();
+    Scheduler::instance().after(kSettleDuration, [self] {
+        if (self && self->m_delegate)
+            self->m_delegate->scrollViewDidEndDecelerating(self);
+    });
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event)
@@ -245,17 +258,84 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 3 : event->pixelDelta();
-    QPointF offset = m_offset;
-    if (canScrollVertically())
-        offset.ry() -= delta.y();
-    if (canScrollHorizontally())
-        offset.rx() -= canScrollVertically() ? delta.x() : (delta.x() ? delta.x() : delta.y());
-    offset = clamped(offset);
-    if (offset == m_offset) {
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (kPointsPerNotch / kNotchAngle)
+                                                 : QPointF(event->pixelDelta());
+    const bool vertical = canScrollVertically();
+    const bool horizontal = canScrollHorizontally();
+    if (horizontal && !vertical && qFuzzyIsNull(delta.x()) && !scrollsVerticallyUnder(event->position()))
+        delta = QPointF(delta.y(), 0);
+    if (!vertical)
+        delta.setY(0);
+    if (!horizontal)
+        delta.setX(0);
+    const bool stepped = m_paging || m_wheelStep > 0;
+    if (delta.isNull()) {
         event->ignore();
         return;
     }
-    setContentOffset(offset);
+    const std::optional<QPointF> step = stepped ? wheelTarget(delta) : std::nullopt;
+    if (stepped && !step) {
+        // Less than a notch so far (a touchpad): kept for the next event.
+        event->accept();
+        return;
+    }
+    const QPointF target = stepped ? *step : clamped(m_offset - delta);
+    if (target == m_offset) {
+        // Nothing moves here: the view around this one may scroll instead.
+        event->ignore();
+        return;
+    }
     event->accept();
+    if (!stepped) {
+        setContentOffset(target);
+        return;
+    }
+    // A step is a swipe made with the wheel: the delegate hears it as one.
+    m_dragStart = m_offset;
+    QPointer<ScrollView> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(this);
+    if (self)
+        endDragging(target);
+}
+
+std::optional<QPointF> ScrollView::wheelTarget(const QPointF& delta)
+{
+    const QSizeF step = m_paging ? bounds().size() : QSizeF(m_wheelStep, m_wheelStep);
+    if (step.isEmpty())
+        return m_offset;
+    m_wheelPending += delta;
+    const QPointF origin = minimumOffset();
+    QPointF target = m_offset;
+    bool turned = false;
+    // Whole notches only. A turn down (a negative delta) shows what lies below: the offset
+    // grows. From between two steps the first notch reaches the next step in its direction.
+    auto take = [&turned](qreal& pending, qreal& offset, qreal start, qreal size) {
+        const qreal notches = std::trunc(pending / kPointsPerNotch);
+        if (notches == 0)
+            return;
+        turned = true;
+        pending -= notches * kPointsPerNotch;
+        const qreal index = (offset - start) / size;
+        const qreal from = notches < 0 ? std::floor(index + kStepSlack) : std::ceil(index - kStepSlack);
+        offset = start + (from - notches) * size;
+    };
+    take(m_wheelPending.rx(), target.rx(), origin.x(), step.width());
+    take(m_wheelPending.ry(), target.ry(), origin.y(), step.height());
+    if (!turned)
+        return std::nullopt;
+    target = clamped(target);
+    if (target == m_offset)
+        m_wheelPending = QPointF();
+    return target;
+}
+
+bool ScrollView::scrollsVerticallyUnder(const QPointF& point) const
+{
+    for (QWidget* w = childAt(point.toPoint()); w && w != this; w = w->parentWidget()) {
+        auto* inner = qobject_cast<ScrollView*>(w);
+        if (inner && inner->isScrollEnabled() && inner->maximumOffset().y() > inner->minimumOffset().y())
+            return true;
+    }
+    return false;
 }

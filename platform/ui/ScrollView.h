@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QPointF>
 #include <QSizeF>
@@ -31,6 +32,11 @@ public:
 // A view larger inside than outside: subviews live in content coordinates, and the content
 // offset says which part shows. Dragging (mouse or finger) and the wheel scroll it; with
 // paging it settles on whole pages of its own size.
+//
+// The wheel scrolls freely, or by whole steps: a page of a paged view, or the wheel step set
+// (a picker's row). A step taken by the wheel settles and is reported as a swipe's is. A view
+// that scrolls only sideways takes an upright wheel as sideways, unless the pointer is over
+// something inside it that scrolls upright (a list on one of its pages).
 class ScrollView : public View, public GestureRecognizerDelegate {
     Q_OBJECT
 
@@ -68,6 +74,9 @@ public:
     [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
     void setCanCancelContentTouches(bool can) { m_canCancel = can; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
+    // Points one notch of the wheel moves when not paging; 0 (the default) scrolls freely.
+    [[nodiscard]] qreal wheelStep() const { return m_wheelStep; }
+    void setWheelStep(qreal points) { m_wheelStep = points; }
 
     [[nodiscard]] PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
@@ -106,6 +115,11 @@ private:
     friend class ScrollPanGestureRecognizer;
     void applyOffset(bool animated);
     void handlePan(GestureRecognizer* recognizer);
+    // The end of a drag, or of a wheel step: settles at `target` and tells the delegate.
+    void endDragging(QPointF target);
+    // Where whole wheel steps lead; nothing yet while less than a notch has come.
+    [[nodiscard]] std::optional<QPointF> wheelTarget(const QPointF& delta);
+    [[nodiscard]] bool scrollsVerticallyUnder(const QPointF& point) const;
     [[nodiscard]] QPointF clamped(const QPointF& offset) const;
     [[nodiscard]] bool canScrollHorizontally() const;
     [[nodiscard]] bool canScrollVertically() const;
@@ -127,4 +141,7 @@ private:
     bool m_delaysTouches = true;
     bool m_canCancel = true;
     bool m_dragging = false;
+    qreal m_wheelStep = 0;
+    // Wheel movement not yet worth a whole step.
+    QPointF m_wheelPending;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/TouchDispatcher.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +20,15 @@ View* nearestView(QWidget* widget)
     return nullptr;
 }
 
+// The widget a native window belongs to, found from the window as it is now. A window without a
+// native window of its own (the offscreen scene of an embedded Qt Quick view) is none of ours.
+QWidget* widgetOf(QWindow* handle)
+{
+    if (!handle || !handle->handle())
+        return nullptr;
+    return QWidget::find(handle->winId());
+}
+
 bool simultaneous(GestureRecognizer* a, GestureRecognizer* b)
 {
     if (a->delegate() && a->delegate()->gestureRecognizerShouldRecognizeSimultaneously(a, b))
@@ -34,14 +44,9 @@ TouchDispatcher& TouchDispatcher::instance()
     return *dispatcher;
 }
 
-void TouchDispatcher::watch(QWidget* topLevel)
+TouchDispatcher::TouchDispatcher()
 {
-    if (!topLevel)
-        return;
-    if (QWindow* handle = topLevel->windowHandle()) {
-        handle->removeEventFilter(this);
-        handle->installEventFilter(this);
-    }
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 View* TouchDispatcher::touchedView() const
@@ -68,19 +73,29 @@ bool TouchDispatcher::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
+    // Only what reaches a native window: the same event passed on to a widget comes here again.
     auto* handle = qobject_cast<QWindow*>(watched);
-    auto* mouse = static_cast<QMouseEvent*>(event);
     if (!handle)
         return false;
-    QWidget* topLevel = QWidget::find(handle->winId());
+    QWidget* topLevel = widgetOf(handle);
     if (!topLevel)
         return false;
+    // What a recogniser does may replace this very native window (a first web page opened by a
+    // tap): the event then has nobody left to go to, and Qt must not touch the old window again.
+    const QPointer<QWindow> alive(handle);
+    dispatch(topLevel, static_cast<QMouseEvent*>(event));
+    return alive.isNull();
+}
+
+void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
+{
+    const auto type = mouse->type();
     const QPointF point = mouse->position();
     const qint64 time = qint64(mouse->timestamp());
 
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton)
-            return false;
+            return;
         finish();
         m_down = true;
         m_topLevel = topLevel;
@@ -106,23 +121,23 @@ bool TouchDispatcher::eventFilter(QObject* watched, QEvent* event)
                 r->touchBegan(point, time);
         }
         resolve();
-        return false;
+        return;
     }
     if (!m_down || topLevel != m_topLevel)
-        return false;
+        return;
     if (type == QEvent::MouseMove) {
         if (!(mouse->buttons() & Qt::LeftButton))
-            return false;
+            return;
         const auto active = m_active;
         for (const auto& r : active) {
             if (r)
                 r->touchMoved(point, time);
         }
         resolve();
-        return false;
+        return;
     }
     if (mouse->button() != Qt::LeftButton)
-        return false;
+        return;
     const auto active = m_active;
     for (const auto& r : active) {
         if (r)
@@ -131,9 +146,7 @@ bool TouchDispatcher::eventFilter(QObject* watched, QEvent* event)
     resolve();
     m_down = false;
     // Recognisers settle after the touched view saw the release.
-    QPointer<TouchDispatcher> self(this);
     QMetaObject::invokeMethod(this, [this] { if (!m_down) finish(); }, Qt::QueuedConnection);
-    return false;
 }
 
 void TouchDispatcher::resolve()

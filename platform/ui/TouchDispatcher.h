@@ -5,19 +5,22 @@
 #include <QPointer>
 
 class GestureRecognizer;
+class QMouseEvent;
 class QWidget;
 class View;
 
 // Feeds the touches that reach a window to the gesture recognisers of the touched view and its
 // superviews, and settles which of them wins. One touch at a time (a mouse or one finger).
+//
+// It listens at the application, not on one native window: Qt replaces a shown window's native
+// window (and its QWindow) when content of another kind joins it, for example the first web
+// page, and a listener tied to the old one would hear nothing afterwards.
 class TouchDispatcher final : public QObject {
     Q_OBJECT
 
 public:
     [[nodiscard]] static TouchDispatcher& instance();
 
-    // Watches the window's events; called when a window is shown.
-    void watch(QWidget* topLevel);
     // Settles pending wishes to begin; recognisers call it when their state may have changed.
     void resolve();
     // The view under the finger of the current touch, or null.
@@ -29,7 +32,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TouchDispatcher() = default;
+    TouchDispatcher();
+    void dispatch(QWidget* topLevel, QMouseEvent* mouse);
     void finish();
     void cancelTouchedView();
 

@@ -56,6 +56,8 @@ Window::Window()
     m_statusBar->setName(QStringLiteral("statusBar"));
     addSubview(m_statusBar);
     Application::shared().registerWindow(this);
+    // Gestures are recognised in every window from the first one on.
+    static_cast<void>(TouchDispatcher::instance());
     connect(&Application::shared(), &Application::statusBarChanged, this, [this] {
         m_statusBar->setHidden(Application::shared().isStatusBarHidden());
         m_statusBar->update();
@@ -80,6 +82,8 @@ void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
     show();
+    // The key window takes the keyboard, as a newly opened desktop window does.
+    activateWindow();
     if (m_root && m_root->appearState() == ViewController::AppearState::Disappeared) {
         m_root->beginAppearanceTransition(true, false);
         m_root->endAppearanceTransition();
@@ -89,12 +93,6 @@ void Window::makeKeyAndVisible()
 bool Window::isKeyWindow() const
 {
     return Application::shared().keyWindow() == this;
-}
-
-void Window::showEvent(QShowEvent* event)
-{
-    View::showEvent(event);
-    TouchDispatcher::instance().watch(this);
 }
 
 void Window::setRootViewController(ViewController* controller, bool animated)

@@ -49,7 +49,6 @@ public:
     void dismiss(ViewController* presenting, bool animated, std::function<void()> completion);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -6,18 +6,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 #include <filesystem>
 #include <system_error>
+
+#include "platform/ui/ViewDescription.h"
 
 WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_path(std::move(filePath))
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!m_path.isEmpty())
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
     if (!m_window)
         return;
     // Every repaint of the window or of a view in it reaches the window first as an update
@@ -25,6 +30,13 @@ WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject*
     m_window->installEventFilter(this);
     if (m_window->isVisible())
         schedule();
+}
+
+void WindowSnapshotter::setDescriptionPath(const QString& path)
+{
+    m_descriptionPath = path;
+    if (!path.isEmpty())
+        QDir().mkpath(QFileInfo(path).absolutePath());
 }
 
 WindowSnapshotter::~WindowSnapshotter()
@@ -79,14 +91,22 @@ bool WindowSnapshotter::snapshot()
         QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()), QCryptographicHash::Sha1);
     if (digest == m_lastDigest)
         return false;
-    const QString temp = m_path + QStringLiteral(".part.png");
-    if (!image.save(temp, "PNG"))
-        return false;
-    // Replaced in one step: a reader never finds the file missing or half written.
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(m_path).toStdString(), error);
-    if (error)
-        return false;
+    if (!m_path.isEmpty()) {
+        const QString temp = m_path + QStringLiteral(".part.png");
+        if (!image.save(temp, "PNG"))
+            return false;
+        // Replaced in one step: a reader never finds the file missing or half written.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(m_path).toStdString(), error);
+        if (error)
+            return false;
+    }
+    if (!m_descriptionPath.isEmpty()) {
+        QSaveFile out(m_descriptionPath);
+        const QByteArray json = QJsonDocument(ViewDescription::describe(m_window)).toJson(QJsonDocument::Indented);
+        if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+            return false;
+    }
     m_lastDigest = digest;
     ++m_written;
     return true;

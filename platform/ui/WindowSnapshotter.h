@@ -11,17 +11,24 @@ class QEvent;
 class QWidget;
 
 // Writes a PNG of a window whenever what it shows changes, so the app can be looked at on a
-// machine without a display. It listens to the window's own repaint requests instead of
-// polling: the first picture follows the first paint at once, and a burst of changes (an
+// machine without a display, and, when asked, a JSON description of it (ViewDescription) for
+// tools that drive the app from outside. It listens to the window's own repaint requests instead
+// of polling: the first picture follows the first paint at once, and a burst of changes (an
 // animation) gives at most one picture per minimum interval, the last state always included.
+// Each file is replaced in one step, so a reader never finds it missing or half written.
 class WindowSnapshotter final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr double kMinimumInterval = 0.2;
 
+    // An empty filePath writes no picture (only the description, once its path is set).
     WindowSnapshotter(QWidget* window, QString filePath, QObject* parent = nullptr);
     ~WindowSnapshotter() override;
+
+    // Where the description goes with each new picture; empty for none.
+    void setDescriptionPath(const QString& path);
+    [[nodiscard]] QString descriptionPath() const { return m_descriptionPath; }
 
     // Grabs the window now; writes the file when the picture differs from the last one written.
     bool snapshot();
@@ -38,6 +45,7 @@ private:
 
     QPointer<QWidget> m_window;
     QString m_path;
+    QString m_descriptionPath;
     QByteArray m_lastDigest;
     Scheduler::TaskId m_task = 0;
     // When the last grab ran (scheduler time), or never.

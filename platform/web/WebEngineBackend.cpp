@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QWidget>
 
+#include "platform/ui/TextureHost.h"
+
 #ifdef CORVEX_HAS_WEBENGINE
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -84,6 +86,28 @@ int WebEngineBackend::phoneErrorCode(int chromiumCode, bool certificateError)
         return WebError::kBadServerResponse;
     default:
         return WebError::kUnknown;
+    }
+}
+
+QString WebEngineBackend::failureText(int phoneCode)
+{
+    switch (phoneCode) {
+    case WebError::kCancelled:
+        return QStringLiteral("已取消");
+    case WebError::kBadURL:
+        return QStringLiteral("网址无效");
+    case WebError::kUnsupportedURL:
+        return QStringLiteral("不支持的网址");
+    case WebError::kFileDoesNotExist:
+        return QStringLiteral("找不到该页面");
+    case WebError::kBadServerResponse:
+        return QStringLiteral("服务器的回答无法读取");
+    case WebError::kSecureConnectionFailed:
+    case WebError::kServerCertificateUntrusted:
+        return QStringLiteral("无法与服务器建立安全连接");
+    default:
+        // No connection, no answer in time, an unknown host, a lost connection.
+        return QStringLiteral("网络不给力，请稍后再试");
     }
 }
 
@@ -249,8 +273,11 @@ QWidget* WebEngineBackend::widget()
     if (!m_view) {
         auto* view = new QWebEngineView();
         m_page = new WebEnginePage(this, view);
+        // A failed load leaves the page as it was; the screen says what went wrong.
+        m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         view->setPage(m_page);
-        m_view = view;
+        // The engine draws into a texture: its view joins the window only between two events.
+        m_view = new TextureHost(view);
         connect(m_page, &QWebEnginePage::loadingChanged, this,
                 [this](const QWebEngineLoadingInfo& info) { handleLoading(info); });
         connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
@@ -444,7 +471,7 @@ void WebEngineBackend::refuseLoad(const QUrl& url)
     QMetaObject::invokeMethod(this, [guard, url] {
         if (guard && guard->client())
             guard->client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                         QStringLiteral("unsupported URL"), url});
+                                                         failureText(WebError::kUnsupportedURL), url});
     }, Qt::QueuedConnection);
 }
 
@@ -495,7 +522,7 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
             error.code = phoneErrorCode(info.errorCode(),
                                         info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
         }
-        error.localizedDescription = error.code == WebError::kCancelled ? QStringLiteral("cancelled") : info.errorString();
+        error.localizedDescription = failureText(error.code);
         if (client())
             client()->backendDidFailLoad(error);
         return;

@@ -47,6 +47,9 @@ public:
 
     // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
     [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);
+    // The text a user is shown for a failed load with that phone code: the app's own words, as
+    // the HTTP client's, never the engine's English (which also never shows an error page).
+    [[nodiscard]] static QString failureText(int phoneCode);
 
 private:
     friend class WebEnginePage;

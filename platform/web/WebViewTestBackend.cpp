@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/core/Scheduler.h"
+#include "platform/web/WebEngineBackend.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
     if (!isLoadableURL(request.url)) {
         if (client())
             client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                  QStringLiteral("unsupported URL"), request.url});
+                                                  WebEngineBackend::failureText(WebError::kUnsupportedURL), request.url});
         return;
     }
     if (client() && !client()->backendShouldStartLoad(action))
@@ -159,7 +160,7 @@ void WebViewTestBackend::stopLoading()
 {
     ++m_stops;
     if (m_loading)
-        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
+        failLoad(WebError::kCancelled);
 }
 
 bool WebViewTestBackend::simulateNavigation(const WebNavigationAction& action)
@@ -195,7 +196,8 @@ void WebViewTestBackend::failLoad(int code, const QString& description)
     m_backPending = false;
     m_loading = false;
     if (client())
-        client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"), description, m_url});
+        client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"),
+                                              description.isNull() ? WebEngineBackend::failureText(code) : description, m_url});
 }
 
 void WebViewTestBackend::setScriptResult(const QString& script, const QVariant& result)
@@ -207,7 +209,7 @@ void WebViewTestBackend::startLoad(const QUrl& url)
 {
     // A new load interrupts the one under way, as on the phone.
     if (m_loading)
-        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
+        failLoad(WebError::kCancelled);
     m_url = url;
     if (m_history.isEmpty() || m_history.last() != url)
         m_history.append(url);

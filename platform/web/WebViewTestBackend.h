@@ -64,7 +64,8 @@ public:
     // load under way.
     bool simulateNavigation(const WebNavigationAction& action);
     void finishLoad(const QString& title = QString());
-    void failLoad(int code, const QString& description = QStringLiteral("failed"));
+    // Without a description the failure carries the real engine's text for the code.
+    void failLoad(int code, const QString& description = QString());
     // The answer of a script (by its exact text); "document.title" answers the title unless set.
     void setScriptResult(const QString& script, const QVariant& result);
 

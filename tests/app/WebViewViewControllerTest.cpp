@@ -384,6 +384,20 @@ TEST_F(WebViewViewControllerTest, AddressThatIsNoUrlShowsLoadFailed)
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("加载失败，请重试"));
 }
 
+TEST_F(WebViewViewControllerTest, AFailedLoadSaysWhyAndACancelledOneSaysNothing)
+{
+    WebViewViewController* browser = showBrowser(site(QStringLiteral("/p")));
+    engine(browser)->failLoad(WebError::kCannotConnectToHost);
+    EXPECT_TRUE(ProgressOverlay::shared().isVisible());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8("网络不给力，请稍后再试"));
+    advance(5.0);
+    ASSERT_FALSE(ProgressOverlay::shared().isVisible());
+
+    browser->reloadWebView();
+    engine(browser)->failLoad(WebError::kCancelled);
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+}
+
 TEST_F(WebViewViewControllerTest, BrowserSlotMakesTheBrowser)
 {
     BrowserSlot::ScopedMaker maker([](const QString& url, std::function<void()> back) {

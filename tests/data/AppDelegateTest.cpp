@@ -14,6 +14,7 @@
 #include "app/AppInstall.h"
 #include "app/AppServices.h"
 #include "app/LaunchState.h"
+#include "app/RunSampleData.h"
 #include "app/SplashRequestSlot.h"
 #include "app/StartupServices.h"
 #include "app/Utils.h"
@@ -21,7 +22,11 @@
 #include "app/WelcomeViewController.h"
 #include "data/DataInstall.h"
 #include "data/PushHelper.h"
+#include "engine/AccessoryChooserFactory.h"
 #include "engine/CXDBManager.h"
+#include "engine/RDConnectionManager.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/SoundOutputDevices.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
@@ -46,7 +51,9 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/DataRegistrations.h"
+#include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
+#include "tests/support/TestAudioRoute.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::advance;
@@ -172,7 +179,8 @@ private:
 TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouchingTheSession)
 {
     launch();
-    EXPECT_TRUE(defaults().boolForKey(AppDelegate::kHasLaunchedOnceKey));
+    // Marked only once the default remotes are seeded, when the home is entered.
+    EXPECT_FALSE(defaults().boolForKey(AppDelegate::kHasLaunchedOnceKey));
     EXPECT_TRUE(defaults().boolForKey(AppDelegate::kAutoLoginKey));
     EXPECT_TRUE(defaults().boolForKey(AppDelegate::kVibrateKey));
     EXPECT_FALSE(defaults().boolForKey(AppDelegate::kOnlyOneVibrateKey));
@@ -642,4 +650,132 @@ TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
     advance(0.5);
     EXPECT_TRUE(drawer->isLeftOpen());
     corvex::test::grabPng(delegate->window(), QStringLiteral("HomeDrawerMenuOpen"));
+}
+
+// The road of a new user and of a later start as a user sees it: the accessory chooser (the
+// headphone jack counts as used) and the store's update offer against the splash, the guide
+// and the home.
+class StartRoadTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        answerInitAtOnce();
+        SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
+        Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
+        server.setStoreVersion(QStringLiteral("99.0"), QStringLiteral("新增节目提醒"));
+        route->plugHeadphones();
+    }
+
+    // Swipes the guide past its last page, as a user does.
+    void swipeThroughTheGuide()
+    {
+        ASSERT_TRUE(delegate->isShowingGuideView());
+        const QSizeF size = delegate->window()->bounds().size();
+        const qreal y = size.height() / 2;
+        for (int page = 0; page < 3 && delegate->isShowingGuideView(); ++page) {
+            driver().drag(QPointF(size.width() * 0.9, y), QPointF(size.width() * 0.1, y), 20);
+            advance(1.0);
+        }
+        EXPECT_FALSE(delegate->isShowingGuideView());
+    }
+
+    // The chooser is on screen, over the window's root screen.
+    [[nodiscard]] bool chooserOnScreen() const
+    {
+        auto* chooser = dynamic_cast<SoundOutputDevices*>(RDConnectionManager::sharedManager().soundDevices());
+        if (!chooser || !chooser->isShown())
+            return false;
+        ViewController* root = delegate->window()->rootViewController();
+        return root && chooser->view()->isDescendantOfView(root->view());
+    }
+
+    [[nodiscard]] bool updateOfferShown() const { return alertTitled(QStringLiteral("版本有更新")) != nullptr; }
+
+    [[nodiscard]] static QStringList storedRemoteNames()
+    {
+        QStringList names;
+        for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+            names << remote->show_name() + QLatin1Char('/') + remote->brandName();
+        names.sort();
+        return names;
+    }
+
+    corvex::Scoped<corvex::test::TestAudioRoute> route;
+    corvex::Scoped<AccessoryChooserFactory> chooserFactory{nullptr};
+    corvex::Scoped<RDConnectionManager> connectionManager{nullptr};
+    corvex::Scoped<corvex::test::RecordingAudioOutput> output;
+};
+
+TEST_F(StartRoadTest, TheGuideIsCoveredByNeitherTheChooserNorTheUpdateOfferWhichComeAfterIt)
+{
+    launch();
+    advance(6.0); // the attribution's time is up: the init and the store lookup go out
+    ASSERT_TRUE(waitUntil([&] { return !server.storeLookups().isEmpty(); }));
+    processEvents(100);
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    EXPECT_FALSE(chooserOnScreen());
+    EXPECT_FALSE(updateOfferShown());
+
+    swipeThroughTheGuide();
+    processEvents();
+    EXPECT_TRUE(updateOfferShown()) << "the offer waited for the guide's end";
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_TRUE(chooserOnScreen());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("FirstRunHomeWithChooserAndUpdateOffer"));
+}
+
+TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
+{
+    markLaunchedBefore();
+    launch();
+    advance(1.0);
+    EXPECT_FALSE(homeShown());
+    EXPECT_FALSE(chooserOnScreen()) << "over the splash";
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_TRUE(chooserOnScreen());
+}
+
+TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTheNextStart)
+{
+    launch();
+    advance(6.0);
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    delegate.reset(); // the user quits before the home
+    EXPECT_FALSE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
+    EXPECT_TRUE(storedRemoteNames().isEmpty());
+
+    const corvex::Scoped<LaunchState> nextStart;
+    launch();
+    advance(6.0);
+    swipeThroughTheGuide();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames().size(), 3) << storedRemoteNames().join(u' ').toStdString();
+    EXPECT_TRUE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
+
+    // Seeded once: a start after that adds nothing.
+    delegate.reset();
+    const corvex::Scoped<LaunchState> thirdStart;
+    launch();
+    advance(6.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames().size(), 3);
+}
+
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
+{
+    storeRunSampleData();
+    launch();
+    advance(6.0);
+    swipeThroughTheGuide();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    const QStringList names = storedRemoteNames();
+    EXPECT_EQ(names.size(), 8) << names.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();
+    for (const QString& name : names)
+        EXPECT_FALSE(name.startsWith(QLatin1Char('/'))) << "an unnamed remote: " << name.toStdString();
 }

@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QtEndian>
 
@@ -153,6 +154,33 @@ TEST_F(AudioOutputTest, WithoutSoundDeviceTheDefaultOutputWritesFiles)
         GTEST_SKIP() << "this machine has a sound device";
     auto output = DefaultAudio::makeOutput(dataRoot());
     EXPECT_NE(dynamic_cast<FileAudioOutput*>(output.get()), nullptr);
+}
+
+TEST_F(AudioOutputTest, WithTheKeptSettingEveryWrittenFileStaysAfterItsPlay)
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "this machine has a sound device";
+    Configuration::instance().set(QString::fromLatin1(Configuration::kIrAudioFiles), QStringLiteral("kept"));
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("sink"));
+    auto made = DefaultAudio::makeOutput(folder);
+    auto* files = dynamic_cast<FileAudioOutput*>(made.get());
+    ASSERT_NE(files, nullptr);
+    corvex::Scoped<AudioOutput> output(made);
+    auto played = AudioPlayer::playerWithData(wavImage(441));
+    ASSERT_TRUE(played->play());
+    advance(1.0);
+    auto stopped = AudioPlayer::playerWithData(wavImage(441));
+    ASSERT_TRUE(stopped->play());
+    stopped->stop();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("ir-00001.wav"), QStringLiteral("ir-00002.wav")}));
+    EXPECT_TRUE(files->playingFiles().isEmpty());
+
+    // A later run goes on after the kept files instead of writing over them.
+    corvex::Scoped<AudioOutput> later(DefaultAudio::makeOutput(folder));
+    auto next = AudioPlayer::playerWithData(wavImage(441));
+    ASSERT_TRUE(next->play());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ir-00003.wav"))));
 }
 
 struct SinkPortCase {

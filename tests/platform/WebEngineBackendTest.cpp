@@ -151,6 +151,11 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
     ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
     EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
+    EXPECT_EQ(client.failures.last().localizedDescription, QString::fromUtf8("网络不给力，请稍后再试"));
+    // No error page of the engine's own: the page shown before stays.
+    corvex::test::processEvents(300);
+    EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString().toStdString(), "P");
+    EXPECT_EQ(evaluate(QStringLiteral("document.body.innerText")).toString().toStdString(), "p");
 
     // A page that sends a command while it still loads: the refused command ends that load, which
     // is reported (unfinished) rather than left running for good.
@@ -172,7 +177,9 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
 TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheFrameThatAsked)
 {
 #ifdef CORVEX_HAS_WEBENGINE
-    static_cast<QWebEngineView*>(backend->widget())->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // The engine's view joins the shown widget on the next turn of the event loop.
+    ASSERT_TRUE(waitUntil([&] { return backend->widget()->findChild<QWebEngineView*>() != nullptr; }));
+    backend->widget()->findChild<QWebEngineView*>()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 #endif
     StandInServer server;
     ASSERT_TRUE(server.start());

@@ -2,12 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ViewDescription.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +84,76 @@ TEST_F(WindowSnapshotterTest, ABurstOfChangesIsCoalescedAndEndsOnTheLastState)
     advance(WindowSnapshotter::kMinimumInterval);
     EXPECT_EQ(picture(), window->grab().toImage().convertToFormat(picture().format()))
         << "the last state of the burst was not written";
+}
+
+// The description a tool outside the app reads: what is on view, where, and what is on top.
+TEST(ViewDescriptionTest, ListsTheVisibleNamedAndTextViewsClippedAndInPaintingOrder)
+{
+    View window;
+    window.setFixedSize(200, 300);
+    auto* panel = new View();
+    panel->setName(QStringLiteral("panel"));
+    panel->setFrame(QRectF(20, 40, 100, 100));
+    window.addSubview(panel);
+    auto* title = new Label();
+    title->setText(QStringLiteral("请选择遥控配件"));
+    title->setFrame(QRectF(10, 80, 150, 30)); // sticks out of the panel: only its inside counts
+    panel->addSubview(title);
+    auto* hidden = new Label();
+    hidden->setText(QStringLiteral("看不见"));
+    hidden->setHidden(true);
+    panel->addSubview(hidden);
+    auto* cancel = new Button();
+    cancel->setTitle(QStringLiteral("取消"));
+    cancel->setFrame(QRectF(0, 200, 80, 40));
+    cancel->setEnabled(false);
+    window.addSubview(cancel);
+    auto* overlay = new View(); // added last: painted over the rest
+    overlay->setName(QStringLiteral("overlay"));
+    overlay->setFrame(QRectF(0, 0, 200, 300));
+    window.addSubview(overlay);
+    window.show();
+
+    const QJsonArray entries = ViewDescription::describe(&window);
+    QStringList seen;
+    for (const QJsonValue& entry : entries)
+        seen << entry[QStringLiteral("name")].toString() + QLatin1Char('|') + entry[QStringLiteral("text")].toString();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("panel|"), QStringLiteral("|请选择遥控配件"), QStringLiteral("|取消"),
+                                 QStringLiteral("overlay|")}))
+        << seen.join(u',').toStdString();
+    const QJsonObject clipped = entries.at(1).toObject();
+    EXPECT_EQ(QRect(clipped[QStringLiteral("x")].toInt(), clipped[QStringLiteral("y")].toInt(), clipped[QStringLiteral("w")].toInt(),
+                    clipped[QStringLiteral("h")].toInt()),
+              QRect(30, 120, 90, 20));
+    EXPECT_EQ(entries.at(2).toObject().value(QStringLiteral("enabled")), QJsonValue(false));
+    EXPECT_EQ(entries.at(2).toObject().value(QStringLiteral("class")), QStringLiteral("Button"));
+}
+
+TEST_F(WindowSnapshotterTest, TheDescriptionIsWrittenWithEachNewPicture)
+{
+    const QString description = QDir(dataRoot()).filePath(QStringLiteral("shots/window.json"));
+    WindowSnapshotter snapshotter(window.get(), QString());
+    snapshotter.setDescriptionPath(description);
+    advance(0);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const auto texts = [&] {
+        QFile file(description);
+        QStringList found;
+        if (!file.open(QIODevice::ReadOnly))
+            return found;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
+            found << entry[QStringLiteral("class")].toString();
+        return found;
+    };
+    EXPECT_EQ(texts(), QStringList{});
+    auto* remote = new Label();
+    remote->setParent(window.get());
+    remote->setText(QStringLiteral("遥控器"));
+    remote->setFrame(QRectF(0, 0, 100, 20));
+    remote->show();
+    advance(WindowSnapshotter::kMinimumInterval);
+    EXPECT_EQ(snapshotter.writtenCount(), 2);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Label")});
 }
 
 } // namespace

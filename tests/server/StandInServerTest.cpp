@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <mutex>
 
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
@@ -11,7 +11,6 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
-#include "server/StopSignals.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -94,6 +93,26 @@ TEST_F(StandInServerTest, HistoryKeepsTheLatestRequestsButCountsThemAll)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+TEST_F(StandInServerTest, TheRequestLogNamesPathOperationAndStatusButNoQuery)
+{
+    server.stop();
+    std::mutex mutex;
+    QStringList lines;
+    server.setRequestLog([&](const QString& line) {
+        std::lock_guard lock(mutex);
+        lines << line;
+    });
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(get(QStringLiteral("m=live&c=init&appid=5&token=secret")).status, 200);
+    EXPECT_EQ(get(QStringLiteral("m=live&c=no_such_op")).status, 404);
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        std::lock_guard lock(mutex);
+        return lines.size() >= 2;
+    }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("GET /dov2012/l4.php c=init 200"), QStringLiteral("GET /dov2012/l4.php c=no_such_op 404")}));
+}
+
 TEST_F(StandInServerTest, BodyBeyondTheLimitIsRefusedUnread)
 {
     server.stop();
@@ -105,21 +124,6 @@ TEST_F(StandInServerTest, BodyBeyondTheLimitIsRefusedUnread)
     const Reply small = post("m=live&c=init", QByteArray("appid=5"));
     EXPECT_EQ(small.status, 200);
     EXPECT_EQ(server.requests().size(), 1);
-}
-
-TEST(StopSignalsTest, TermAndIntReachTheCallbackThroughTheEventLoop)
-{
-    for (const int signal : {SIGTERM, SIGINT}) {
-        int stops = 0;
-        {
-            const StopSignals stopSignals([&] { ++stops; });
-            ASSERT_TRUE(stopSignals.isActive());
-            ASSERT_EQ(std::raise(signal), 0);
-            EXPECT_EQ(stops, 0); // nothing runs inside the handler
-            corvex::test::waitUntil([&] { return stops > 0; }, 2000);
-        }
-        EXPECT_EQ(stops, 1) << "signal " << signal;
-    }
 }
 
 TEST_F(StandInServerTest, AnswersASampleOperationAndRecordsTheRequest)

@@ -1,9 +1,13 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <QCoreApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -131,6 +135,38 @@ void ScreenDriver::type(QWidget* field, const QString& text)
         textField->insertText(text);
     else if (auto* textView = qobject_cast<TextView*>(field))
         textView->insertText(text);
+}
+
+void ScreenDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(m_root->window()->windowHandle(), key, modifiers);
+    processEvents();
+}
+
+void ScreenDriver::typeKeys(const QString& text) const
+{
+    QWindow* handle = m_root->window()->windowHandle();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, handle, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    processEvents();
+}
+
+void ScreenDriver::turnWheel(QWidget* view, int notches, Qt::Orientation orientation) const
+{
+    constexpr int kNotch = 120; // eighths of a degree, as a mouse reports one click
+    QWindow* handle = view->window()->windowHandle();
+    const QPointF at = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+    const int sign = notches < 0 ? -1 : 1;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const QPoint angle = orientation == Qt::Vertical ? QPoint(0, sign * kNotch) : QPoint(sign * kNotch, 0);
+        QWheelEvent wheel(at, handle->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Delivered as the window system delivers it: to the window, which finds the widget
+        // under the pointer and lets the wheel travel up to whatever scrolls.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::instance()->notify(handle, &wheel);
+    }
+    processEvents();
 }
 
 } // namespace corvex::test

@@ -34,6 +34,12 @@ public:
     void drag(const QPointF& from, const QPointF& to, int steps = 10) const;
     // Types into a text field or text view.
     static void type(QWidget* field, const QString& text);
+    // Keys pressed and released on the window, for whatever has the keyboard there.
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+    void typeKeys(const QString& text) const;
+    // Turns the mouse wheel over the middle of the view, one event a notch as a mouse sends
+    // them: positive notches away from the user (up), or to the left for a sideways wheel.
+    void turnWheel(QWidget* view, int notches, Qt::Orientation orientation = Qt::Vertical) const;
 
     [[nodiscard]] QWidget* root() const { return m_root; }
 

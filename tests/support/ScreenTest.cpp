@@ -18,6 +18,8 @@ void ScreenTest::SetUp()
     m_window = std::make_unique<Window>();
     m_window->makeKeyAndVisible();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // On an X display the window gets the keyboard a little later, from the server.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     m_driver = std::make_unique<ScreenDriver>(m_window.get());
 }
 

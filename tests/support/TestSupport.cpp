@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -39,6 +41,12 @@ void prepareTestProcess()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The run on an X display needs one (scripts/run-tests starts a virtual one); without it the
+    // binary says so and reports itself skipped to CTest instead of aborting in QApplication.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "No X display (DISPLAY is not set): skipped.\n");
+        std::exit(kSkippedExitCode);
+    }
     // Dates are checked in a zone far from the server's (UTC+8), so zone mistakes show. CTest's
     // discovered tests keep only the first entry of the environment list, so set it here too.
     if (qEnvironmentVariableIsEmpty("TZ")) {

@@ -26,8 +26,11 @@ namespace corvex::test {
 void addBeforeApplicationHook(std::function<void()> hook);
 void runBeforeApplication();
 // Sets the process up before the application object exists: offscreen platform, the test time
-// zone, a private runtime folder, then the hooks above.
+// zone, a private runtime folder, then the hooks above. Asked for the X platform without a
+// display, the process ends at once with kSkippedExitCode.
 void prepareTestProcess();
+// What CTest counts as a skipped test (SKIP_RETURN_CODE of the registered suites).
+constexpr int kSkippedExitCode = 77;
 
 // Spins the event loop until pred holds or timeoutMs of real time passed; true when it holds.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);

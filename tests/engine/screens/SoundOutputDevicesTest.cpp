@@ -337,4 +337,33 @@ TEST_F(ChooserTest, AFailedRefreshWithStoredKindsKeepsTheGridWithoutCloseButton)
     EXPECT_TRUE(chooser->closeButton()->isHidden());
 }
 
+// The screen the chooser lay over is replaced as the window's root (the splash by the guide, the
+// guide by the home) and takes the overlay with it: the chooser is no longer on screen, and the
+// next key sent without an accessory shows it again, over the screen now at the root.
+TEST_F(ChooserTest, AChooserThatLeftWithItsScreenComesBackWhenAKeyNeedsIt)
+{
+    const corvex::Scoped<AccessoryChooserFactory> factory(SoundOutputDevices::factory());
+    RDConnectionManager& manager = RDConnectionManager::sharedManager();
+    manager.setup();
+    route->plugHeadphones();
+    advance(0);
+    AccessoryChooser* shown = manager.soundDevices();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isShown());
+
+    auto* next = new ViewController();
+    window()->setRootViewController(next);
+    advance(0);
+    corvex::test::processEvents();
+    EXPECT_FALSE(shown->isShown());
+
+    manager.sendCMD(QStringLiteral("1,38000,1,1")); // a panel's key press: no completion
+    advance(0);
+    ASSERT_TRUE(shown->isShown());
+    auto* chooserScreen = dynamic_cast<SoundOutputDevices*>(shown);
+    ASSERT_NE(chooserScreen, nullptr);
+    EXPECT_TRUE(chooserScreen->view()->isDescendantOfView(next->view()));
+    EXPECT_EQ(shown->mode(), ChooserMode::Pick);
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "server/StopSignals.h"
+#include "platform/core/StopSignals.h"
 
 #include <QSocketNotifier>
 

@@ -1,0 +1,69 @@
+#include "platform/ui/ViewDescription.h"
+
+#include <QJsonObject>
+#include <QRect>
+#include <QWidget>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+namespace {
+
+void describeChildren(const QWidget* window, const QWidget* parent, const QRect& clip, QJsonArray& entries)
+{
+    // A widget's children are kept in stacking order: the first is painted first.
+    for (const QObject* child : parent->children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (!widget || widget->isWindow() || !widget->isVisible())
+            continue;
+        const QRect place = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & clip;
+        if (place.isEmpty())
+            continue;
+        // A button's own title label is the button's title, listed with the button.
+        const bool titleOfButton = qobject_cast<const Label*>(widget) && qobject_cast<const Button*>(parent);
+        const QString text = ViewDescription::textOf(widget);
+        if (!titleOfButton && (!widget->objectName().isEmpty() || !text.isEmpty())) {
+            QJsonObject entry{{QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
+                              {QStringLiteral("x"), place.x()},
+                              {QStringLiteral("y"), place.y()},
+                              {QStringLiteral("w"), place.width()},
+                              {QStringLiteral("h"), place.height()}};
+            if (!widget->objectName().isEmpty())
+                entry.insert(QStringLiteral("name"), widget->objectName());
+            if (!text.isEmpty())
+                entry.insert(QStringLiteral("text"), text);
+            // A control keeps its own enabled state (it still takes the touches it refuses).
+            const auto* control = qobject_cast<const Control*>(widget);
+            if (control ? !control->isEnabled() : !widget->isEnabled())
+                entry.insert(QStringLiteral("enabled"), false);
+            entries.append(entry);
+        }
+        describeChildren(window, widget, place, entries);
+    }
+}
+
+} // namespace
+
+QJsonArray ViewDescription::describe(const QWidget* window)
+{
+    QJsonArray entries;
+    if (window && window->isVisible())
+        describeChildren(window, window, window->rect(), entries);
+    return entries;
+}
+
+QString ViewDescription::textOf(const QWidget* view)
+{
+    if (const auto* label = qobject_cast<const Label*>(view))
+        return label->text();
+    if (const auto* button = qobject_cast<const Button*>(view))
+        return button->currentTitle();
+    if (const auto* field = qobject_cast<const TextField*>(view))
+        return field->text();
+    if (const auto* textView = qobject_cast<const TextView*>(view))
+        return textView->text();
+    return {};
+}

@@ -1,0 +1,229 @@
+#include "tests/desktop/DesktopApp.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+
+#include "tests/desktop/DesktopPaths.h"
+#include "tests/desktop/VirtualDisplay.h"
+
+namespace {
+
+constexpr auto kWindowClass = "corvex";
+constexpr int kPollMs = 50;
+// Longer than the app's shortest interval between two descriptions of its window.
+constexpr int kSteadyMs = 400;
+
+} // namespace
+
+std::function<bool(const ShownView&)> hasText(const QString& text)
+{
+    return [text](const ShownView& view) { return view.text == text; };
+}
+
+std::function<bool(const ShownView&)> hasName(const QString& name)
+{
+    return [name](const ShownView& view) { return view.name == name; };
+}
+
+std::function<bool(const ShownView&)> hasClass(const QString& className)
+{
+    return [className](const ShownView& view) { return view.className == className; };
+}
+
+DesktopApp::DesktopApp(const VirtualDisplay& display, QString configPath, QString dataRoot, QString logPath)
+    : m_display(display)
+    , m_configPath(std::move(configPath))
+    , m_dataRoot(std::move(dataRoot))
+    , m_logPath(std::move(logPath))
+{
+    m_descriptionPath = m_logPath + QStringLiteral(".views.json");
+    m_runtimeDir = m_logPath + QStringLiteral(".runtime");
+}
+
+DesktopApp::~DesktopApp()
+{
+    // A road that failed half way leaves nothing running behind it.
+    if (isRunning()) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+bool DesktopApp::start(const QStringList& extra)
+{
+    QFile::remove(m_descriptionPath);
+    QDir().mkpath(m_runtimeDir);
+    QFile::setPermissions(m_runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    // No sound server: every sent code is a WAV file in the data folder.
+    environment.remove(QStringLiteral("PULSE_SERVER"));
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_logPath, QIODevice::Append);
+    QStringList arguments{QStringLiteral("--config"), m_configPath, QStringLiteral("--data-root"), m_dataRoot,
+                          QStringLiteral("--sample-data"), QStringLiteral("--describe"), m_descriptionPath};
+    arguments << extra;
+    m_process->start(QString::fromUtf8(kAppBinary), arguments);
+    return m_process->waitForStarted(10000);
+}
+
+bool DesktopApp::isRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+QList<ShownView> DesktopApp::views() const
+{
+    QFile file(m_descriptionPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<ShownView> found;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject entry = value.toObject();
+        found.append(ShownView{entry.value(QStringLiteral("class")).toString(), entry.value(QStringLiteral("name")).toString(),
+                               entry.value(QStringLiteral("text")).toString(),
+                               QRect(entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt(),
+                                     entry.value(QStringLiteral("w")).toInt(), entry.value(QStringLiteral("h")).toInt()),
+                               entry.value(QStringLiteral("enabled")).toBool(true)});
+    }
+    return found;
+}
+
+std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const
+{
+    // A view is taken once it has stayed in place for a while: one that is still sliding in
+    // (a pushed screen, a cross-fade) would be clicked where it no longer is.
+    const QDeadlineTimer deadline(timeoutMs);
+    std::optional<ShownView> candidate;
+    QDeadlineTimer steady;
+    do {
+        std::optional<ShownView> found;
+        for (const ShownView& view : views()) {
+            if (matches(view))
+                found = view;
+        }
+        if (!found) {
+            candidate.reset();
+        } else if (!candidate || candidate->place != found->place) {
+            candidate = found;
+            steady = QDeadlineTimer(kSteadyMs);
+        } else if (steady.hasExpired()) {
+            return candidate;
+        }
+        if (!isRunning())
+            return std::nullopt;
+        QThread::msleep(kPollMs);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+std::optional<ShownView> DesktopApp::waitForText(const QString& text, int timeoutMs) const
+{
+    return waitFor(hasText(text), timeoutMs);
+}
+
+std::optional<ShownView> DesktopApp::waitForName(const QString& name, int timeoutMs) const
+{
+    return waitFor(hasName(name), timeoutMs);
+}
+
+bool DesktopApp::waitUntilGone(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (!shows(matches))
+            return true;
+        QThread::msleep(kPollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+bool DesktopApp::shows(const std::function<bool(const ShownView&)>& matches) const
+{
+    const QList<ShownView> shown = views();
+    return std::any_of(shown.cbegin(), shown.cend(), matches);
+}
+
+bool DesktopApp::showsText(const QString& text) const
+{
+    return shows(hasText(text));
+}
+
+bool DesktopApp::showsName(const QString& name) const
+{
+    return shows(hasName(name));
+}
+
+QPoint DesktopApp::windowOrigin() const
+{
+    const auto place = m_display.windowPlace(QString::fromLatin1(kWindowClass));
+    return place ? place->topLeft() : QPoint();
+}
+
+bool DesktopApp::tap(const ShownView& view) const
+{
+    return m_display.click(windowOrigin() + view.place.center());
+}
+
+bool DesktopApp::swipe(QPoint from, QPoint to) const
+{
+    const QPoint origin = windowOrigin();
+    return m_display.drag(origin + from, origin + to);
+}
+
+bool DesktopApp::closeWindow() const
+{
+    return m_display.requestClose(QString::fromLatin1(kWindowClass));
+}
+
+void DesktopApp::sendSignal(int signal) const
+{
+    if (isRunning())
+        ::kill(pid_t(m_process->processId()), signal);
+}
+
+std::optional<int> DesktopApp::waitForExit(int timeoutMs)
+{
+    if (!m_process)
+        return std::nullopt;
+    if (isRunning() && !m_process->waitForFinished(timeoutMs))
+        return std::nullopt;
+    if (m_process->exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return m_process->exitCode();
+}
+
+QString DesktopApp::state() const
+{
+    if (!m_process)
+        return QStringLiteral("not started");
+    if (isRunning())
+        return QStringLiteral("running");
+    if (m_process->exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed");
+    return QStringLiteral("ended with status %1").arg(m_process->exitCode());
+}
+
+QString DesktopApp::output() const
+{
+    QFile file(m_logPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll().right(4000));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VirtualDisplay;
+
+// One view the running app describes (its --describe file): class, name, text and place in the
+// window.
+struct ShownView {
+    QString className;
+    QString name;
+    QString text;
+    QRect place;
+    bool enabled = true;
+};
+
+// One run of the real app binary on a virtual display, against the stand-in server: started as a
+// user would start it, driven by real X input, read only from outside (the description file it is
+// asked to write, pictures of the screen, its data folder, its exit status).
+class DesktopApp final {
+public:
+    static constexpr int kWaitMs = 20000;
+
+    DesktopApp(const VirtualDisplay& display, QString configPath, QString dataRoot, QString logPath);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Starts it with the run's options (configuration, data folder, sample data) and `extra`.
+    bool start(const QStringList& extra = {});
+    [[nodiscard]] bool isRunning() const;
+
+    // What the window shows now, in painting order (empty before the first description).
+    [[nodiscard]] QList<ShownView> views() const;
+    // Waits until a shown view matches; the last match (the one on top) or nothing on time-out.
+    std::optional<ShownView> waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs = kWaitMs) const;
+    std::optional<ShownView> waitForText(const QString& text, int timeoutMs = kWaitMs) const;
+    std::optional<ShownView> waitForName(const QString& name, int timeoutMs = kWaitMs) const;
+    // Waits until no shown view matches.
+    bool waitUntilGone(const std::function<bool(const ShownView&)>& matches, int timeoutMs = kWaitMs) const;
+    [[nodiscard]] bool shows(const std::function<bool(const ShownView&)>& matches) const;
+    [[nodiscard]] bool showsText(const QString& text) const;
+    [[nodiscard]] bool showsName(const QString& name) const;
+
+    // A click in the middle of a shown view, as a user's mouse does it.
+    bool tap(const ShownView& view) const;
+    // A swipe across the window, in window coordinates.
+    bool swipe(QPoint from, QPoint to) const;
+    // The close button of the window, as a window manager reports it.
+    bool closeWindow() const;
+    void sendSignal(int signal) const;
+    // The exit code once the app ended by itself within the time; nothing for a crash or a hang.
+    std::optional<int> waitForExit(int timeoutMs = kWaitMs);
+    // What it printed, for failure messages.
+    [[nodiscard]] QString output() const;
+    // "running", "ended with status N" or "crashed", for failure messages.
+    [[nodiscard]] QString state() const;
+
+private:
+    [[nodiscard]] QPoint windowOrigin() const;
+
+    const VirtualDisplay& m_display;
+    QString m_configPath;
+    QString m_dataRoot;
+    QString m_logPath;
+    QString m_descriptionPath;
+    QString m_runtimeDir;
+    std::unique_ptr<QProcess> m_process;
+};
+
+// The view matchers the roads use.
+std::function<bool(const ShownView&)> hasText(const QString& text);
+std::function<bool(const ShownView&)> hasName(const QString& name);
+std::function<bool(const ShownView&)> hasClass(const QString& className);

@@ -1,0 +1,489 @@
+// The app on a real desktop, as a user meets it: the real program and the stand-in server, on a
+// virtual X display of this test's own, driven only by real X input (clicks, drags, the window
+// manager's close request, signals) and read only from outside (the description of its window it
+// writes, pictures of the screen, its data folder, the server's log, its exit status).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "tests/desktop/DesktopApp.h"
+#include "tests/desktop/DesktopPaths.h"
+#include "tests/desktop/StandInProcess.h"
+#include "tests/desktop/VirtualDisplay.h"
+
+namespace {
+
+// What the app shows, in its own words.
+const QString kUpdateTitle = QStringLiteral("版本有更新");
+const QString kUpdateCancel = QStringLiteral("取消");
+const QString kChooserTitle = QStringLiteral("请选择遥控配件");
+const QString kFirstAccessory = QStringLiteral("岚拓控键");
+const QString kSettings = QStringLiteral("设置");
+const QString kHelp = QStringLiteral("使用帮助");
+const QString kHomeRow = QStringLiteral("首页");
+const QString kTv = QStringLiteral("客厅电视");
+const QString kPower = QStringLiteral("电源开关");
+const QString kPushTitle = QStringLiteral("最新消息");
+const QString kPushGo = QStringLiteral("去看看");
+const QString kGuideScroll = QStringLiteral("scrollView");
+const QString kGuideDots = QStringLiteral("pageIndicator");
+const QString kLeftBarButton = QStringLiteral("leftBarButton");
+const QString kRightBarButton = QStringLiteral("rightBarButton");
+// What covers the home's visible strip while the drawer is open.
+const QString kDrawerOpen = QStringLiteral("drawerShield");
+
+// The remotes of the first run with the sample data (name/brand): the three defaults, named, and
+// the five samples.
+const QStringList kSampleRemotes{QStringLiteral("书房投影仪/光影"), QStringLiteral("卧室电视/创维"),
+                                 QStringLiteral("卧室空调/天明"),   QStringLiteral("卧室风扇/美风"),
+                                 QStringLiteral("客厅吊灯/明亮"),   QStringLiteral("客厅机顶盒/东岳"),
+                                 QStringLiteral("客厅电视/华视"),   QStringLiteral("客厅音响/声悦")};
+// The two remotes of the stand-in's library 1001 the sample QR picture imports.
+const QStringList kImportedRemotes{QStringLiteral("卧室空调/同洲"), QStringLiteral("客厅电视/九州")};
+
+// The home is up: its bar's settings button is on view.
+bool isHomeButton(const ShownView& view)
+{
+    return view.name == kLeftBarButton && view.text == kSettings;
+}
+
+bool isGuide(const ShownView& view)
+{
+    return view.name == kGuideDots;
+}
+
+constexpr int kWindowWidth = 375;
+constexpr int kWindowHeight = 667;
+constexpr int kExitMs = 15000;
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else if (!QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The WAV images the app wrote for sent codes (no sound device: files, kept by the configuration).
+QStringList sentSounds(const QString& dataRoot)
+{
+    QDir folder(QDir(dataRoot).filePath(QStringLiteral("tmp/ir-audio")));
+    QStringList files;
+    for (const QString& name : folder.entryList({QStringLiteral("ir-*.wav")}, QDir::Files, QDir::Name))
+        files << folder.filePath(name);
+    return files;
+}
+
+// A WAV image as the IR accessory takes it: RIFF/WAVE, PCM, 44.1 kHz, 8 bits, two channels, and
+// some sound in it.
+::testing::AssertionResult isAccessorySound(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "cannot read " << path.toStdString();
+    const QByteArray data = file.readAll();
+    if (data.size() <= 44 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return ::testing::AssertionFailure() << path.toStdString() << " is no WAV image";
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(data.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(data.constData() + at); };
+    if (u16(22) != 2 || u32(24) != 44100 || u16(34) != 8)
+        return ::testing::AssertionFailure() << path.toStdString() << ": " << u16(22) << " channels, " << u32(24) << " Hz, "
+                                             << u16(34) << " bits";
+    return ::testing::AssertionSuccess();
+}
+
+// The remotes in the app's store as "name/brand", sorted (read while the app runs or after it
+// ended; the store is opened read only).
+QStringList storedRemotes(const QString& dataRoot)
+{
+    QStringList names;
+    const QString connection = QStringLiteral("desktop-roads-%1").arg(quintptr(&names));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QDir(dataRoot).filePath(QStringLiteral("Documents/CorVexTV 3.sqlite")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT show_name, brandName FROM RemoteDevice"), db);
+            while (query.next())
+                names << query.value(0).toString() + QLatin1Char('/') + query.value(1).toString();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class DesktopRoads : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_suiteRoot = std::make_unique<QTemporaryDir>();
+        QDir(QString::fromUtf8(kOutputDir)).removeRecursively();
+        QDir().mkpath(QString::fromUtf8(kOutputDir));
+        s_display = std::make_unique<VirtualDisplay>();
+        if (!s_display->start()) {
+            s_problem = s_display->problem();
+            return;
+        }
+        s_server = std::make_unique<StandInProcess>(outputPath(QStringLiteral("server.log")));
+        if (!s_server->start()) {
+            s_problem = QStringLiteral("the stand-in server did not start");
+            return;
+        }
+        const QString base = s_server->baseUrl();
+        // Without a sound device the app writes each sent code as a WAV file; kept, so the roads
+        // can read them after the play.
+        const QJsonObject config{{QStringLiteral("serverBaseUrl"), base},
+                                 {QStringLiteral("webSiteBaseUrl"), base},
+                                 {QStringLiteral("storeLookupBaseUrl"), base + QLatin1Char('/')},
+                                 {QStringLiteral("irAudioFiles"), QStringLiteral("kept")}};
+        QFile file(s_suiteRoot->filePath(QStringLiteral("config.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) <= 0)
+            s_problem = QStringLiteral("cannot write the configuration");
+    }
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        s_display.reset();
+        s_suiteRoot.reset();
+        s_preparedRoot.clear();
+        s_preparationFailed = false;
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_problem.isEmpty()) << s_problem.toStdString(); }
+    void TearDown() override
+    {
+        // What the screen showed when a road failed, for the person reading the failure; then
+        // nothing the road started is left running.
+        if (HasFailure() && s_display) {
+            const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+            s_display->screenshot(outputPath(QStringLiteral("failed-%1.png").arg(name)));
+            for (const auto& app : m_apps)
+                std::cerr << "The app " << app->state().toStdString() << "; the screen is in failed-" << name.toStdString() << ".png\n";
+        }
+        m_apps.clear();
+    }
+
+    static QString outputPath(const QString& name) { return QDir(QString::fromUtf8(kOutputDir)).filePath(name); }
+    static QString configPath() { return s_suiteRoot->filePath(QStringLiteral("config.json")); }
+
+    // A data folder no app has used yet.
+    QString freshDataRoot(const QString& name) const { return m_root.filePath(name); }
+
+    // A copy of a data folder after a whole first run (guide seen, home reached, ended by
+    // SIGTERM), made by the first road that needs it.
+    QString laterStartDataRoot(const QString& name)
+    {
+        // One attempt per run: a first start that failed fails the roads after it at once.
+        if (s_preparationFailed) {
+            ADD_FAILURE() << "no data folder of a whole first run (its road failed earlier)";
+            return QString();
+        }
+        if (s_preparedRoot.isEmpty()) {
+            s_preparationFailed = true;
+            const QString root = s_suiteRoot->filePath(QStringLiteral("prepared"));
+            DesktopApp& app = startApp(root, QStringLiteral("prepare"));
+            walkTheFirstStartToTheHome(app);
+            if (HasFatalFailure())
+                return QString();
+            app.sendSignal(SIGTERM);
+            EXPECT_EQ(app.waitForExit(kExitMs), 0) << app.output().toStdString();
+            if (HasFailure())
+                return QString();
+            s_preparedRoot = root;
+            s_preparationFailed = false;
+        }
+        const QString root = m_root.filePath(name);
+        EXPECT_TRUE(copyFolder(s_preparedRoot, root));
+        return root;
+    }
+
+    // Starts the app; it lives until the road ends.
+    DesktopApp& startApp(const QString& dataRoot, const QString& run, const QStringList& extra = {})
+    {
+        m_apps.push_back(std::make_unique<DesktopApp>(*s_display, configPath(), dataRoot, outputPath(run + QStringLiteral(".log"))));
+        m_lookupsBefore = lookups();
+        EXPECT_TRUE(m_apps.back()->start(extra)) << "the app did not start";
+        return *m_apps.back();
+    }
+
+    static qsizetype lookups()
+    {
+        const QStringList lines = s_server->requestLines();
+        return std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(QLatin1String("GET /lookup")); });
+    }
+
+    // A picture of the window now, kept under the build's test output for a person to look at;
+    // fails when it is one flat colour (nothing drawn).
+    static void lookAt(const QString& name)
+    {
+        const QImage screen = s_display->screenshot();
+        ASSERT_FALSE(screen.isNull()) << "no screenshot";
+        const QImage window = screen.copy(0, 0, kWindowWidth, kWindowHeight);
+        window.save(outputPath(name + QStringLiteral(".png")));
+        const QRgb first = window.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < window.height() && !varied; y += 7) {
+            for (int x = 0; x < window.width() && !varied; x += 7)
+                varied = window.pixel(x, y) != first;
+        }
+        EXPECT_TRUE(varied) << name.toStdString() << ": the window is one flat colour";
+    }
+
+    // Swipes the welcome guide from right to left until it has gone.
+    static void swipeThroughTheGuide(const DesktopApp& app)
+    {
+        for (int page = 0; page < 4 && app.shows(isGuide); ++page) {
+            ASSERT_TRUE(app.swipe(QPoint(kWindowWidth - 40, kWindowHeight / 2), QPoint(30, kWindowHeight / 2)));
+            app.waitUntilGone(isGuide, 4000);
+        }
+        ASSERT_TRUE(app.waitUntilGone(isGuide, 8000)) << "the guide cannot be swiped to its end";
+    }
+
+    // The home as a start leaves it: the store's update offer cancelled and the accessory picked
+    // (a start always asks once, the jack counting as used), whichever comes first.
+    void settleTheHome(const DesktopApp& app) const
+    {
+        ASSERT_TRUE(app.waitFor(isHomeButton)) << "no home\n" << app.output().toStdString();
+        const QDeadlineTimer deadline(DesktopApp::kWaitMs);
+        int quietPolls = 0;
+        while (quietPolls < 10 && !deadline.hasExpired()) {
+            const QList<ShownView> shown = app.views();
+            const auto cancel = std::find_if(shown.crbegin(), shown.crend(), [](const ShownView& view) {
+                return view.className == QLatin1String("Button") && view.text == kUpdateCancel;
+            });
+            const auto kind = std::find_if(shown.crbegin(), shown.crend(), hasText(kFirstAccessory));
+            // The offer lies over the chooser: it is answered first.
+            if (cancel != shown.crend()) {
+                ASSERT_TRUE(app.tap(*cancel));
+                ASSERT_TRUE(app.waitUntilGone(hasText(kUpdateTitle))) << "the update offer does not go";
+                quietPolls = 0;
+            } else if (kind != shown.crend()) {
+                ASSERT_TRUE(app.tap(*kind));
+                ASSERT_TRUE(app.waitUntilGone(hasText(kChooserTitle))) << "a tap on the accessory leaves the chooser up";
+                quietPolls = 0;
+            } else if (lookups() > m_lookupsBefore) {
+                ++quietPolls; // the store answered: its offer, if any, is about to show
+            }
+            QThread::msleep(100);
+        }
+        ASSERT_FALSE(app.showsText(kChooserTitle));
+        ASSERT_FALSE(app.showsText(kUpdateTitle));
+    }
+
+    // A new user's first start: the welcome guide alone on screen (neither the update offer nor
+    // the accessory chooser over it), swiped to its end; then the home, settled.
+    void walkTheFirstStartToTheHome(const DesktopApp& app) const
+    {
+        ASSERT_TRUE(app.waitFor(isGuide)) << "no welcome guide\n" << app.output().toStdString();
+        // The init and the store's answer arrive while the guide shows.
+        const QDeadlineTimer deadline(DesktopApp::kWaitMs);
+        while (lookups() <= m_lookupsBefore && !deadline.hasExpired())
+            QThread::msleep(50);
+        ASSERT_GT(lookups(), m_lookupsBefore) << "no store lookup";
+        QThread::msleep(500);
+        EXPECT_FALSE(app.showsText(kUpdateTitle)) << "the update offer covers the guide";
+        EXPECT_FALSE(app.showsText(kChooserTitle)) << "the accessory chooser covers the guide";
+        lookAt(QStringLiteral("first-start-guide"));
+        ASSERT_NO_FATAL_FAILURE(swipeThroughTheGuide(app));
+        ASSERT_TRUE(app.waitForText(kUpdateTitle)) << "no update offer after the guide";
+        lookAt(QStringLiteral("first-start-home-offer-and-chooser"));
+        ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    }
+
+    // Opens the living-room TV from the home and presses its power key: a WAV of it appears.
+    static void sendPowerOfTheTv(const DesktopApp& app, const QString& dataRoot)
+    {
+        const auto tv = app.waitForText(kTv);
+        ASSERT_TRUE(tv) << "the home does not show " << kTv.toStdString();
+        ASSERT_TRUE(app.tap(*tv));
+        const auto power = app.waitFor(hasText(kPower));
+        ASSERT_TRUE(power) << "no power key on the TV's panel (a tap on its cell does nothing)";
+        const QStringList before = sentSounds(dataRoot);
+        ASSERT_TRUE(app.tap(*power));
+        QStringList sounds = before;
+        for (int tries = 0; tries < 100 && sounds == before; ++tries) {
+            QThread::msleep(50);
+            sounds = sentSounds(dataRoot);
+        }
+        ASSERT_NE(sounds, before) << "the power key sent nothing\n" << app.output().toStdString();
+        ASSERT_FALSE(before.contains(sounds.last())) << "a sent code was written over an earlier one";
+        EXPECT_TRUE(isAccessorySound(sounds.last()));
+        lookAt(QStringLiteral("tv-panel"));
+        // The panel's bar leads home.
+        const auto home = app.waitForName(kLeftBarButton);
+        ASSERT_TRUE(home);
+        ASSERT_TRUE(app.tap(*home));
+        ASSERT_TRUE(app.waitFor(isHomeButton)) << "the panel does not lead home";
+    }
+
+    QTemporaryDir m_root;
+    qsizetype m_lookupsBefore = 0;
+    std::vector<std::unique_ptr<DesktopApp>> m_apps;
+
+    static inline std::unique_ptr<QTemporaryDir> s_suiteRoot;
+    static inline std::unique_ptr<VirtualDisplay> s_display;
+    static inline std::unique_ptr<StandInProcess> s_server;
+    static inline QString s_problem;
+    static inline QString s_preparedRoot;
+    static inline bool s_preparationFailed = false;
+};
+
+TEST_F(DesktopRoads, AFirstStartReachesTheHomeWithEachSampleRemoteOnceAndAKeySends)
+{
+    const QString root = freshDataRoot(QStringLiteral("first"));
+    DesktopApp& app = startApp(root, QStringLiteral("first-start"));
+    ASSERT_NO_FATAL_FAILURE(walkTheFirstStartToTheHome(app));
+    EXPECT_EQ(storedRemotes(root), kSampleRemotes);
+    const QList<ShownView> shown = app.views();
+    for (const QString& remote : kSampleRemotes) {
+        const QString name = remote.section(QLatin1Char('/'), 0, 0);
+        EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(), hasText(name)), 1) << name.toStdString();
+    }
+    lookAt(QStringLiteral("first-start-home"));
+    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0) << "SIGTERM\n" << app.output().toStdString();
+    if (!HasFailure() && s_preparedRoot.isEmpty()) {
+        s_preparedRoot = s_suiteRoot->filePath(QStringLiteral("prepared"));
+        EXPECT_TRUE(copyFolder(root, s_preparedRoot));
+    }
+}
+
+TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("later"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("later-start"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    EXPECT_FALSE(app.shows(isGuide));
+    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
+
+    // The drawer's help page: a web page, made in answer to a click; the app lives on.
+    const auto settings = app.waitFor(isHomeButton);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(app.tap(*settings));
+    ASSERT_TRUE(app.waitForName(kDrawerOpen)) << "the drawer does not open";
+    const auto help = app.waitForText(kHelp);
+    ASSERT_TRUE(help) << "the drawer shows no help row";
+    ASSERT_TRUE(app.tap(*help));
+    ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
+    QThread::sleep(5);
+    ASSERT_TRUE(app.isRunning()) << "the app died on the help page\n" << app.output().toStdString();
+    lookAt(QStringLiteral("later-start-help-page"));
+    const auto back = app.waitForName(kLeftBarButton);
+    ASSERT_TRUE(back) << "the help page has no way back";
+    ASSERT_TRUE(app.tap(*back));
+    // Back in the drawer, whose first row leads home.
+    ASSERT_TRUE(app.waitForName(kDrawerOpen)) << "back does not return to the drawer";
+    const auto homeRow = app.waitForText(kHomeRow);
+    ASSERT_TRUE(homeRow) << "back does not return to the drawer";
+    ASSERT_TRUE(app.tap(*homeRow));
+    ASSERT_TRUE(app.waitFor(isHomeButton));
+
+    app.sendSignal(SIGINT);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0) << "SIGINT\n" << app.output().toStdString();
+}
+
+TEST_F(DesktopRoads, TheWindowsCloseButtonEndsTheAppWithStatusZeroAndEveryRemoteStays)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("close"));
+    ASSERT_FALSE(root.isEmpty());
+    ASSERT_EQ(storedRemotes(root), kSampleRemotes);
+    DesktopApp& app = startApp(root, QStringLiteral("close"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    ASSERT_TRUE(app.closeWindow()) << "no window to close";
+    EXPECT_EQ(app.waitForExit(kExitMs), 0) << "the close button\n" << app.output().toStdString();
+
+    DesktopApp& third = startApp(root, QStringLiteral("close-third-start"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(third));
+    const QList<ShownView> shown = third.views();
+    for (const QString& remote : kSampleRemotes) {
+        const QString name = remote.section(QLatin1Char('/'), 0, 0);
+        EXPECT_EQ(std::count_if(shown.cbegin(), shown.cend(), hasText(name)), 1) << name.toStdString();
+    }
+    EXPECT_EQ(storedRemotes(root), kSampleRemotes);
+    third.sendSignal(SIGTERM);
+    EXPECT_EQ(third.waitForExit(kExitMs), 0);
+}
+
+TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("push"));
+    ASSERT_FALSE(root.isEmpty());
+    const QString picture = QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("resources/samples/qr-import-1001.png"));
+    DesktopApp& app = startApp(root, QStringLiteral("push"), {QStringLiteral("--qr-picture"), picture});
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+
+    // A later start hands the push over to the running app and ends; its page is the stand-in's.
+    QFile sample(QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("server/data/push/message.json")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QJsonObject push = QJsonDocument::fromJson(sample.readAll()).object();
+    push.insert(QStringLiteral("content_id"), s_server->baseUrl() + QStringLiteral("/web/demo.html"));
+    const QString pushFile = m_root.filePath(QStringLiteral("push.json"));
+    QFile out(pushFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(push).toJson());
+    out.close();
+    DesktopApp handOver(*s_display, configPath(), root, outputPath(QStringLiteral("push-hand-over.log")));
+    ASSERT_TRUE(handOver.start({QStringLiteral("--push"), pushFile}));
+    EXPECT_EQ(handOver.waitForExit(kExitMs), 0) << handOver.output().toStdString();
+    ASSERT_TRUE(app.waitForText(kPushTitle)) << "the push did not reach the running app";
+    lookAt(QStringLiteral("push-alert"));
+    const auto go = app.waitForText(kPushGo);
+    ASSERT_TRUE(go);
+    ASSERT_TRUE(app.tap(*go));
+    ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no push page";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /web/demo.html"), DesktopApp::kWaitMs)) << "the push page was not loaded";
+    lookAt(QStringLiteral("push-page"));
+    const auto back = app.waitForName(kLeftBarButton);
+    ASSERT_TRUE(back) << "the push page has no way back";
+    ASSERT_TRUE(app.tap(*back));
+    ASSERT_TRUE(app.waitUntilGone(hasClass(QStringLiteral("WebView")))) << "back does not leave the push page";
+
+    // The QR button reads the picture given at the start: two remotes of the library come in.
+    const auto scanner = app.waitForName(kRightBarButton);
+    ASSERT_TRUE(scanner) << "no QR button on the home";
+    ASSERT_TRUE(app.tap(*scanner));
+    QStringList expected = kSampleRemotes + kImportedRemotes;
+    expected.sort();
+    QStringList stored;
+    for (int tries = 0; tries < 200 && stored != expected; ++tries) {
+        QThread::msleep(100);
+        stored = storedRemotes(root);
+    }
+    EXPECT_EQ(stored, expected) << app.output().toStdString();
+    lookAt(QStringLiteral("qr-import"));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
+}

@@ -1,0 +1,75 @@
+#include "tests/desktop/StandInProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "tests/desktop/DesktopPaths.h"
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr int kStartMs = 15000;
+
+} // namespace
+
+StandInProcess::StandInProcess(QString logPath)
+    : m_logPath(std::move(logPath))
+{
+}
+
+StandInProcess::~StandInProcess()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+}
+
+bool StandInProcess::start()
+{
+    QFile::remove(m_logPath);
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_logPath);
+    m_process->start(QString::fromUtf8(kServerBinary), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!m_process->waitForStarted(kStartMs))
+        return false;
+    static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
+    const QDeadlineTimer deadline(kStartMs);
+    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+        QFile log(m_logPath);
+        if (log.open(QIODevice::ReadOnly)) {
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(log.readAll()));
+            if (match.hasMatch()) {
+                m_baseUrl = match.captured(1);
+                return true;
+            }
+        }
+        QThread::msleep(kPollMs);
+    }
+    return false;
+}
+
+QStringList StandInProcess::requestLines() const
+{
+    QFile log(m_logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool StandInProcess::waitForRequest(const QString& part, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QStringList lines = requestLines();
+        if (std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.contains(part); }))
+            return true;
+        QThread::msleep(kPollMs);
+    } while (!deadline.hasExpired());
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The stand-in server as its own program on a free port, its log (one line per request) in a
+// file the roads read.
+class StandInProcess final {
+public:
+    explicit StandInProcess(QString logPath);
+    ~StandInProcess();
+    StandInProcess(const StandInProcess&) = delete;
+    StandInProcess& operator=(const StandInProcess&) = delete;
+
+    // Starts it and waits until it listens; false when it does not.
+    bool start();
+    [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    // The request lines logged so far.
+    [[nodiscard]] QStringList requestLines() const;
+    // Waits until a logged request line contains `part`.
+    bool waitForRequest(const QString& part, int timeoutMs) const;
+
+private:
+    QString m_logPath;
+    QString m_baseUrl;
+    std::unique_ptr<QProcess> m_process;
+};

@@ -1,0 +1,163 @@
+#include "tests/desktop/VirtualDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryFile>
+
+// Xlib's macros (None, Bool, Status...) clash with Qt's names: it comes last and stays in here.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr int kStartSeconds = 15;
+constexpr int kToolMs = 10000;
+constexpr int kDragSteps = 12;
+
+// The first viewable top-level window whose WM_CLASS instance is `instance`, or 0.
+Window findTopLevel(Display* display, const QByteArray& instance)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XClassHint hint{};
+        if (!XGetClassHint(display, children[i], &hint))
+            continue;
+        const bool matches = hint.res_name && instance == hint.res_name;
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+        XWindowAttributes attributes{};
+        if (matches && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server && m_server->state() != QProcess::NotRunning) {
+        m_server->terminate();
+        if (!m_server->waitForFinished(5000))
+            m_server->kill();
+        m_server->waitForFinished(2000);
+    }
+}
+
+bool VirtualDisplay::start()
+{
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd: the server takes a free display number and writes it to stdout once it listens.
+    m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+    if (!m_server->waitForStarted(kStartSeconds * 1000)) {
+        m_problem = QStringLiteral("Xvfb did not start (is it installed? see scripts/install-deps)");
+        return false;
+    }
+    QByteArray line;
+    const QDeadlineTimer deadline(kStartSeconds * 1000);
+    while (!line.contains('\n') && !deadline.hasExpired()) {
+        if (!m_server->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        line += m_server->readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = line.trimmed().toInt(&ok);
+    if (!ok) {
+        m_problem = QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_server->readAllStandardError());
+        return false;
+    }
+    m_name = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+bool VirtualDisplay::runTool(const QString& program, const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    return tool.waitForFinished(kToolMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool VirtualDisplay::click(QPoint at) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                               QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("click"),
+                                               QStringLiteral("1")});
+}
+
+bool VirtualDisplay::drag(QPoint from, QPoint to) const
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= kDragSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kDragSteps;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove") << QString::number(at.x())
+                  << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::requestClose(const QString& windowClass) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Window window = findTopLevel(display, windowClass.toLocal8Bit());
+    if (window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+std::optional<QRect> VirtualDisplay::windowPlace(const QString& windowClass) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return std::nullopt;
+    std::optional<QRect> place;
+    XWindowAttributes attributes{};
+    if (const Window window = findTopLevel(display, windowClass.toLocal8Bit());
+        window && XGetWindowAttributes(display, window, &attributes))
+        place = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+    XCloseDisplay(display);
+    return place;
+}
+
+QImage VirtualDisplay::screenshot(const QString& path) const
+{
+    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/screen-XXXXXX.png"));
+    QString target = path;
+    if (target.isEmpty()) {
+        if (!temporary.open())
+            return {};
+        target = temporary.fileName();
+    }
+    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), target}))
+        return {};
+    return QImage(target);
+}

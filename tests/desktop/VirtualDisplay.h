@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// A virtual X display of its own (Xvfb on a free display number) and the real input and output of
+// a user at it: clicks and drags through the XTest extension (xdotool), the window manager's close
+// request, and pictures of the screen (ImageMagick). Nothing here reaches into the app: what the
+// app does is seen from outside only.
+class VirtualDisplay final {
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // Starts Xvfb; false (with the reason in problem()) when it cannot.
+    bool start();
+    [[nodiscard]] QString name() const { return m_name; } // ":N"
+    [[nodiscard]] QString problem() const { return m_problem; }
+
+    // A click of the left button at a screen point.
+    bool click(QPoint at) const;
+    // A press at `from`, a move in small steps to `to`, a release: a swipe of a finger.
+    bool drag(QPoint from, QPoint to) const;
+    // Sends the top-level window of that WM_CLASS instance what a window manager sends when its
+    // close button is pressed (a WM_DELETE_WINDOW client message). False without such a window.
+    bool requestClose(const QString& windowClass) const;
+    // Where the top-level window of that WM_CLASS instance lies on the screen.
+    [[nodiscard]] std::optional<QRect> windowPlace(const QString& windowClass) const;
+    // A picture of the whole screen, also written to `path` when one is given.
+    [[nodiscard]] QImage screenshot(const QString& path = QString()) const;
+
+private:
+    bool runTool(const QString& program, const QStringList& arguments) const;
+
+    std::unique_ptr<QProcess> m_server;
+    QString m_name;
+    QString m_problem;
+};
