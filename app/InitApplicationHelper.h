@@ -76,6 +76,6 @@ private:
     QString m_analyticsKey;
     bool m_initialRequestDone = false;
     QPointer<AlertView> m_updateAlert;
-    // Lets a store answer that arrives after the helper is gone find nothing to do.
+    // Lets an init or store answer that arrives after the helper is gone find nothing to do.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
