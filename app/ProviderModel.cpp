@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include "platform/core/LenientNumber.h"
+
 namespace {
 
 std::optional<qint64> wholeNumber(const QJsonValue& value)
@@ -12,7 +14,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::trunc(number) != number)
             return std::nullopt;
-        return static_cast<qint64>(number);
+        return LenientNumber::clampedInt64(number);
     }
     if (value.isString()) {
         bool ok = false;

@@ -2,6 +2,8 @@
 // and reminders, driven on the virtual clock against the stand-in server.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -505,6 +507,16 @@ TEST(PushModelTest, ReadsTypeAndProgrammeId)
     EXPECT_EQ(none.type(), 0u);
     EXPECT_EQ(none.programId(), 0);
     EXPECT_TRUE(none.message().isEmpty());
+}
+
+TEST(PushModelTest, NumbersPastTheirRangeStayAtItsEnd)
+{
+    const PushModel huge(QJsonObject{{"push_type", 1e300}, {"content_id", 1e300}});
+    EXPECT_EQ(huge.type(), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(huge.content_id(), QString::number(std::numeric_limits<qint64>::max()));
+    const PushModel below(QJsonObject{{"push_type", -1e300}, {"content_id", -1e300}});
+    EXPECT_EQ(below.type(), 0u);
+    EXPECT_EQ(below.content_id(), QString::number(std::numeric_limits<qint64>::min()));
 }
 
 TEST_F(AppDelegateTest, ALaunchKeepsTomorrowsReminderAndClearsTheBadgeAndWhatWasDelivered)
