@@ -555,6 +555,11 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
     processEvents();
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
+    // The app's stack and the engine's open one file: the second to find the same problem tells nothing new.
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    processEvents();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
