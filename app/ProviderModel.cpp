@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 
 #include "engine/RemoteDevice.h"
+#include "platform/core/LenientNumber.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::trunc(number) != number)
             return std::nullopt;
-        return static_cast<qint64>(number);
+        return LenientNumber::clampedInt64(number);
     }
     if (value.isString()) {
         bool ok = false;

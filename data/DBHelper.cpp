@@ -188,10 +188,12 @@ std::shared_ptr<PersistentStoreCoordinator> DBHelper::persistentStoreCoordinator
         m_coordinator = std::make_shared<PersistentStoreCoordinator>(managedObjectModel());
         const QString path = QDir(applicationDocumentsDirectory()).filePath(key(kStoreFileName));
         QString error;
-        if (!m_coordinator->addSQLiteStore(path, &error)) {
-            // Nothing to tell the user: fetches find nothing and saves fail until the next launch.
+        const bool opened = m_coordinator->addSQLiteStore(path, &error);
+        if (!opened)
             qWarning("The app database could not be opened: %s", qPrintable(error));
-        }
+        // The engine's stack opens the same file: whichever comes first finds the problem (a
+        // broken file is moved aside only once) and tells it in the engine's words.
+        CXDBManager::reportStoreProblem(*m_coordinator, opened);
     }
     return m_coordinator;
 }

@@ -98,7 +98,8 @@ private:
     int m_page = 0;
     std::optional<TopicListModel> m_topicList;
     std::unique_ptr<ArrayDataSource> m_dataSource;
-    TableView* m_tableView = nullptr;
+    // The table goes with the view, which a navigation stack may delete before this screen.
+    QPointer<TableView> m_tableView;
     QPointer<RefreshHeader> m_refreshHeader;
     QPointer<LoadMoreFooter> m_loadMoreFooter;
     Button* m_shareButton = nullptr;

@@ -121,7 +121,12 @@ bool isStoredOne(const QVariant& value)
 
 RCHomeViewController::RCHomeViewController(QObject* parent) : BaseViewController(parent) { }
 
-RCHomeViewController::~RCHomeViewController() = default;
+RCHomeViewController::~RCHomeViewController()
+{
+    // Without a shop the advert button is taken off the page, and then belongs to no view.
+    if (m_adButton && !m_adButton->parent())
+        delete m_adButton;
+}
 
 NavigationController* RCHomeViewController::makeNavigation()
 {

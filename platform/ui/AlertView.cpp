@@ -121,9 +121,15 @@ QList<AlertView*> AlertView::visibleAlerts()
 
 void AlertView::show()
 {
-    Window* window = Application::shared().keyWindow();
-    if (!window || m_showing)
+    if (m_showing)
         return;
+    Window* window = Application::shared().keyWindow();
+    if (!window) {
+        // Nowhere to show it (no window yet, or none any more): the alert goes as if dismissed,
+        // since nothing else would ever free it.
+        deleteLater();
+        return;
+    }
     m_showing = true;
     shownAlerts().removeAll(nullptr);
     shownAlerts().append(this);

@@ -1,5 +1,7 @@
 #include "platform/web/WebEngineBackend.h"
 
+#include <utility>
+
 #include <QDebug>
 #include <QWidget>
 
@@ -157,7 +159,10 @@ public:
     }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (!m_backend)
+        // Only the page's own requests: the engine keeps a request's header fields on every
+        // hop of its redirects, and only a page's redirects can be stopped (and loaded afresh)
+        // before they reach another host. A frame, picture or script of the page gets none.
+        if (!m_backend || info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
             return;
         for (const auto& header : m_backend->requestHeadersFor(info.requestUrl()))
             info.setHttpHeader(header.first, header.second);
@@ -226,7 +231,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return m_backend->decideNavigation(url, navigationType(type), isMainFrame);
+        return m_backend->decideNavigation(url, navigationType(type), isMainFrame, type == NavigationTypeRedirect);
     }
 
 private:
@@ -391,8 +396,31 @@ void WebEngineBackend::stopLoading()
         m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame)
+namespace {
+
+// Whether a redirect keeps to the origin the page's request was sent to (or only moves it from
+// http up to https on the same host's standard port).
+bool keepsToOrigin(const QUrl& from, const QUrl& to)
 {
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    if (from.scheme() == to.scheme())
+        return port(from) == port(to);
+    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https") && port(to) == 443;
+}
+
+} // namespace
+
+bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame, bool isRedirect)
+{
+    if (isMainFrame && !m_freshLoadURL.isEmpty() && url == m_freshLoadURL) {
+        // The address a redirect named, loaded afresh: the client allowed it already.
+        m_freshLoadURL.clear();
+        m_appLoadURL.clear();
+        m_pageRequestURL = url;
+        return true;
+    }
     if (isCommandURL(url)) {
         if (!isMainFrame) {
             // Decided by the scheme handler, which knows the origin of the frame that asked. A
@@ -426,7 +454,25 @@ bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type,
     const bool allowed = !client() || client()->backendShouldStartLoad(action);
     if (!allowed && isMainFrame)
         m_refusedURL = url;
-    return allowed;
+    if (!allowed || !isMainFrame)
+        return allowed;
+    if (isRedirect && !keepsToOrigin(m_pageRequestURL, url) && isLoadableURL(url)) {
+        // The engine would send the header fields of the page's first request (the app's own,
+        // the rule's for the maker's hosts) on to this address. The redirect stops here and the
+        // address is loaded as a request of its own, with the fields meant for it only.
+        m_refusedURL = url;
+        m_freshLoadURL = url;
+        QPointer<WebEngineBackend> guard(this);
+        QMetaObject::invokeMethod(this, [guard, url] {
+            if (!guard || guard->m_freshLoadURL != url)
+                return;
+            guard->m_continuingLoad = true;
+            guard->m_page->load(QWebEngineHttpRequest(url));
+        }, Qt::QueuedConnection);
+        return false;
+    }
+    m_pageRequestURL = url;
+    return true;
 }
 
 void WebEngineBackend::decideNewWindow(const QUrl& url)
@@ -482,6 +528,8 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (refused)
             return;
+        if (std::exchange(m_continuingLoad, false) && m_loading)
+            return; // a redirect loaded afresh goes on with the load already told
         m_loading = true;
         if (client())
             client()->backendDidStartLoad();
@@ -562,7 +610,7 @@ void WebEngineBackend::goForward() {}
 void WebEngineBackend::reload() {}
 void WebEngineBackend::stopLoading() {}
 void WebEngineBackend::setJavaScriptEnabled(bool enabled) { WebViewBackend::setJavaScriptEnabled(enabled); }
-bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool) { return false; }
+bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool, bool) { return false; }
 void WebEngineBackend::decideNewWindow(const QUrl&) {}
 void WebEngineBackend::decideCommand(const QUrl&, bool, bool, const QUrl&) {}
 void WebEngineBackend::refuseLoad(const QUrl&) {}

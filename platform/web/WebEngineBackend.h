@@ -53,7 +53,7 @@ public:
 
 private:
     friend class WebEnginePage;
-    bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame);
+    bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame, bool isRedirect);
     void decideNewWindow(const QUrl& url);
     // A command link: the client decides it, nothing is ever loaded.
     void decideCommand(const QUrl& url, bool isMainFrame, bool newWindow, const QUrl& frameOrigin);
@@ -70,7 +70,7 @@ private:
 
     QPointer<QWidget> m_view;
     WebEnginePage* m_page = nullptr;
-    // Adds the header rule's fields to each request of this page only (made with the rule).
+    // Adds the header rule's fields to the requests of this page only (made with the rule).
     QObject* m_interceptor = nullptr;
     bool m_loading = false;
     // A loadHTMLString whose navigation is still to come: it is reported as the base address.
@@ -78,4 +78,11 @@ private:
     QUrl m_htmlBaseURL;
     // The last navigation the client refused: its aborted load is not reported.
     QUrl m_refusedURL;
+    // The address the page's current request was sent to (each hop of its redirects).
+    QUrl m_pageRequestURL;
+    // A redirect to another origin stopped and loaded afresh, so the first request's header
+    // fields do not go with it.
+    QUrl m_freshLoadURL;
+    // Its start is not told again: the client heard of the load when the first request started.
+    bool m_continuingLoad = false;
 };

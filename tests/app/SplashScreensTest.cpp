@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 
 #include <memory>
 
@@ -195,12 +196,17 @@ TEST_P(SplashWithoutPictureTest, LaunchImageShowsAndTheSplashEndsAfterAFifthOfAS
     splash->requestSplash(record);
     splash->reloadADImage();
     processEvents();
-    EXPECT_FALSE(splash->advImageView()->isDescendantOfView(splash->view()));
+    QPointer<ImageView> advert = splash->advImageView();
+    EXPECT_FALSE(advert->isDescendantOfView(splash->view()));
     EXPECT_FALSE(static_cast<ImageView*>(splash->view())->image().isNull());
     advance(0.19);
     EXPECT_TRUE(m_finished.isEmpty());
     advance(0.02);
     EXPECT_EQ(m_finished, QList<bool>{true});
+    // The advert never shown is no one's child: the splash takes it along when it goes.
+    m_window.reset();
+    processEvents();
+    EXPECT_TRUE(advert.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(

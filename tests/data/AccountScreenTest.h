@@ -50,6 +50,10 @@ protected:
     {
         window()->setRootViewController(nullptr);
         processEvents();
+        // A home the screens never put in the drawer's centre belongs to no one: it goes here.
+        if (ViewController* home = HomeCenter::currentCenterViewController(); home && !home->parent())
+            delete home;
+        HomeCenter::setCurrentCenterViewController(nullptr);
         SessionManager::sharedSession().reset();
         server.stop();
         ScreenTest::TearDown();

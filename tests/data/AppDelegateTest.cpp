@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
 #include <memory>
 
 #include "app/AppConfigure.h"
@@ -561,6 +562,16 @@ TEST(PushModelTest, ReadsTypeAndProgrammeId)
     EXPECT_TRUE(none.message().isEmpty());
 }
 
+TEST(PushModelTest, NumbersPastTheirRangeStayAtItsEnd)
+{
+    const PushModel huge(QJsonObject{{"push_type", 1e300}, {"content_id", 1e300}});
+    EXPECT_EQ(huge.type(), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(huge.content_id(), QString::number(std::numeric_limits<qint64>::max()));
+    const PushModel below(QJsonObject{{"push_type", -1e300}, {"content_id", -1e300}});
+    EXPECT_EQ(below.type(), 0u);
+    EXPECT_EQ(below.content_id(), QString::number(std::numeric_limits<qint64>::min()));
+}
+
 TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTomorrows)
 {
     const QDateTime now = Scheduler::instance().currentDateTime();
@@ -626,6 +637,11 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
     processEvents();
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
+    // The app's stack and the engine's open one file: the second to find the same problem tells nothing new.
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    processEvents();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)

@@ -178,6 +178,28 @@ TEST_F(InitApplicationHelperTest, WithoutTheServiceTheRequestCountsAsFailed)
     EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
 }
 
+// The app may close while the init request runs: its answer then finds nobody and stores nothing.
+TEST_F(InitApplicationHelperTest, AnAnswerAfterTheHelperWentIsDropped)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"sys_time", serverClock(60)}, {"pid", "1002"}});
+    bool answered = false;
+    const AppServices::InitRequest real = AppServices::initRequest();
+    AppServices::setInitRequest([real, &answered](AppServices::InitCompletion complete) {
+        real([&answered, complete](bool ok, const QJsonValue& answer) {
+            answered = true;
+            complete(ok, answer);
+        });
+    });
+    bool completed = false;
+    helper().requestInit([&](bool) { completed = true; });
+    madeHelper.reset();
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
+}
+
 TEST_F(InitApplicationHelperTest, SampleAnswerOfTheStandInStoresItsShopAndAccount)
 {
     EXPECT_EQ(init(), true);

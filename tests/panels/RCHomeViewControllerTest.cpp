@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -376,6 +377,13 @@ TEST_P(HomeShop, OpensOnlyWebPages)
         EXPECT_EQ(opened, QStringList{c.pushed});
         EXPECT_EQ(navigation->viewControllers().size(), 2);
     }
+    // Shown or taken off the page, the button goes with the home.
+    QPointer<RCHomeViewController> shownHome = home;
+    QPointer<Button> button = ad;
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents();
+    ASSERT_TRUE(shownHome.isNull());
+    EXPECT_TRUE(button.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
