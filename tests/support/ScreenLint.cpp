@@ -1,7 +1,6 @@
 #include "tests/support/ScreenLint.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
@@ -27,6 +26,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -40,9 +40,11 @@ namespace {
 
 // Pixels whose colour moved less than this (0-255 per channel) belong to what is behind.
 constexpr int kChangedPixel = 16;
-// The share of changed pixels darker than the measured contrast: the strokes' cores, not the
-// anti-aliased edges, decide.
-constexpr double kInkQuantile = 0.97;
+// Which of the changed pixels decides, by rank of their contrast: for text the strokes' cores
+// (drawn in the text's own colour; thin strokes have few of them), for a picture nearly all of
+// it, so a faint picture with a few dark pixels does not pass.
+constexpr double kTextQuantile = 1.0;
+constexpr double kPictureQuantile = 0.97;
 // How far (in points) a view may poke out before it counts as cut off.
 constexpr double kSlack = 1.0;
 // A disabled control's contrast above this share of its enabled contrast does not look dimmed.
@@ -124,7 +126,7 @@ struct Ink {
     double contrast = 1.0;
 };
 
-Ink compareInk(const QImage& shown, const QImage& behind)
+Ink compareInk(const QImage& shown, const QImage& behind, double quantile = kPictureQuantile)
 {
     Ink ink;
     std::vector<double> ratios;
@@ -142,7 +144,7 @@ Ink compareInk(const QImage& shown, const QImage& behind)
     ink.changed = int(ratios.size());
     if (ratios.empty())
         return ink;
-    const auto at = ratios.begin() + std::ptrdiff_t(std::floor(kInkQuantile * double(ratios.size() - 1)));
+    const auto at = ratios.begin() + std::ptrdiff_t(std::floor(quantile * double(ratios.size() - 1)));
     std::nth_element(ratios.begin(), at, ratios.end());
     ink.contrast = *at;
     return ink;
@@ -163,6 +165,28 @@ bool hasVisiblePixel(const QPixmap& pixmap)
         }
     }
     return false;
+}
+
+// Contrast within the picture itself, between its light and dark opaque parts: a badge that
+// carries its own background (a white number on a coloured square) is readable whatever lies
+// behind it.
+double innerContrast(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<double> levels;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) >= 250)
+                levels.push_back(luminance(line[x]));
+        }
+    }
+    if (levels.size() < 2)
+        return 1.0;
+    std::sort(levels.begin(), levels.end());
+    const double dark = levels[size_t(0.03 * double(levels.size() - 1))];
+    const double light = levels[size_t(0.97 * double(levels.size() - 1))];
+    return (light + 0.05) / (dark + 0.05);
 }
 
 bool hasTransparency(const QPixmap& pixmap)
@@ -347,6 +371,13 @@ private:
         walk(m_window->rootViewController());
         for (ViewController* presented : m_window->presentedViewControllers())
             walk(presented);
+        // While a drawer shows a side, the centre slid aside is only there to be tapped away.
+        for (auto it = m_controllers.cbegin(); it != m_controllers.cend(); ++it) {
+            auto* drawer = qobject_cast<SideDrawerController*>(it.value());
+            if (drawer && (drawer->isLeftOpen() || drawer->isRightOpen()) && drawer->centerViewController()
+                && drawer->centerViewController()->isViewLoaded())
+                m_backdrops.insert(drawer->centerViewController()->view());
+        }
     }
 
     QString segmentOf(View* view) const
@@ -401,18 +432,19 @@ private:
                 continue;
             }
             // Pull-to-refresh headers and load-more footers only show while the user drags past an end.
-            if (qobject_cast<RefreshHeader*>(child) || qobject_cast<LoadMoreFooter*>(child))
+            if (qobject_cast<RefreshHeader*>(child) || qobject_cast<LoadMoreFooter*>(child) || m_backdrops.contains(child))
                 continue;
             children << child;
         }
-        if (view == m_window) {
-            // What a presented screen or a window-wide overlay (an alert, a sheet) lies over is
-            // only its backdrop: the user sees and reaches the topmost layer and what is above it.
-            for (int i = int(children.size()) - 1; i > 0; --i) {
-                if (QRectF(children[i]->geometry()).contains(QRectF(QPointF(0, 0), QSizeF(m_window->size())))) {
-                    children = children.mid(i);
-                    break;
-                }
+        // What a presented screen or an overlay (an alert, a sheet, a chooser over a dimmed
+        // screen) lies over is only its backdrop: the user sees and reaches the topmost layer and
+        // what is above it. In the window any covering layer counts; inside a screen, a layer
+        // that paints (a dim or a page), not a transparent container.
+        for (int i = int(children.size()) - 1; i > 0; --i) {
+            const bool covers = QRectF(children[i]->geometry()).contains(QRectF(QPointF(0, 0), QSizeF(view->size())));
+            if (covers && (view == m_window || children[i]->backgroundColor().alpha() > 0)) {
+                children = children.mid(i);
+                break;
             }
         }
         QHash<QString, int> counts;
@@ -492,7 +524,7 @@ private:
     }
 
     // Bars painted over the node (the status bar, navigation and tab bars).
-    [[nodiscard]] QRectF withoutBars(QRectF region, int node) const
+    [[nodiscard]] QRectF withoutBars(QRectF region, int node, const QRectF& target) const
     {
         for (int i = 0; i < int(m_nodes.size()); ++i) {
             const Node& bar = m_nodes[size_t(i)];
@@ -500,7 +532,8 @@ private:
             if (!isBar || i <= node || isAncestor(i, node) || m_covered[size_t(i)] || bar.visible.isEmpty())
                 continue;
             const QRectF b = bar.visible;
-            if (b.bottom() <= region.top() || b.top() >= region.bottom() || b.right() <= region.left() || b.left() >= region.right())
+            if (b.bottom() <= region.top() || b.top() >= region.bottom() || b.right() <= region.left() || b.left() >= region.right()
+                || b.right() <= target.left() || b.left() >= target.right())
                 continue;
             if (b.center().y() < region.center().y())
                 region.setTop(std::max(region.top(), b.bottom()));
@@ -551,7 +584,7 @@ private:
                     }
                     region &= outer.rect;
                 }
-                region = withoutBars(region, index);
+                region = withoutBars(region, index, need);
                 const QPointF at = scroll->contentOffset();
                 const QPointF min = scroll->minimumOffset();
                 const QPointF max = scroll->maximumOffset();
@@ -590,7 +623,7 @@ private:
             ++k;
         }
         if (!scrolled) {
-            const QRectF region = withoutBars(QRectF(QPointF(0, 0), m_window->size()), index);
+            const QRectF region = withoutBars(QRectF(QPointF(0, 0), m_window->size()), index, need);
             if (!containsWithSlack(region, need))
                 report(LintRule::Reach, index, QStringLiteral("%1 lies under a bar (the open part is %2)").arg(rectText(need), rectText(region)));
         }
@@ -603,7 +636,7 @@ private:
         const Node& node = m_nodes[size_t(index)];
         if (rect.isEmpty() || !containsWithSlack(node.visible, rect))
             return false;
-        return containsWithSlack(withoutBars(node.visible, index), rect);
+        return containsWithSlack(withoutBars(node.visible, index, rect), rect);
     }
 
     QImage render(const QRect& area) const
@@ -649,12 +682,12 @@ private:
             label->setTextColor(text);
             label->setHighlightedTextColor(highlighted);
         }
-        Ink ink2 = compareInk(shown, behind);
+        Ink ink2 = compareInk(shown, behind, kTextQuantile);
         if (ink2.changed == 0) {
             // A label that paints its text in its own colours: take the whole label away.
             PaintSuppressor hide;
             hide.watch(label);
-            ink2 = compareInk(shown, render(area));
+            ink2 = compareInk(shown, render(area), kTextQuantile);
         }
         const QFont font = label->fittedFont();
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
@@ -703,7 +736,11 @@ private:
         if (node.rect.width() < 3 || node.rect.height() < 3)
             return;
         if (image->image().isNull()) {
-            report(LintRule::Picture, index, QStringLiteral("shows no picture"));
+            // A picture view given no picture but a colour of its own is a plain box.
+            const bool meantAsPicture = !image->imageUrl().isEmpty() || !image->imageName().isEmpty()
+                || (image->backgroundColor().alpha() == 0 && image->borderWidth() <= 0);
+            if (meantAsPicture)
+                report(LintRule::Picture, index, QStringLiteral("shows no picture"));
             return;
         }
         if (!hasVisiblePixel(image->image())) {
@@ -711,7 +748,8 @@ private:
             return;
         }
         // Photographs fill their rectangle; symbols (with transparent parts) must stand out.
-        if (node.insideDisabled || !hasTransparency(image->image()) || !fullyShown(index, node.rect))
+        if (node.insideDisabled || !hasTransparency(image->image()) || !fullyShown(index, node.rect)
+            || innerContrast(image->image()) >= ScreenLint::kLargeContrast)
             return;
         const QRect area = node.rect.toAlignedRect();
         const QImage shown = render(area);
@@ -734,11 +772,6 @@ private:
                 image->setImageNamed(name);
         }
         const Ink ink = compareInk(shown, behind);
-        if (!qEnvironmentVariableIsEmpty("LINT_DUMP") && node.path.contains(qEnvironmentVariable("LINT_DUMP"))) {
-            shown.save(QStringLiteral("/tmp/lint-shown.png"));
-            behind.save(QStringLiteral("/tmp/lint-behind.png"));
-            qWarning() << "dump" << node.path << area << ink.changed << ink.contrast;
-        }
         if (ink.contrast < ScreenLint::kLargeContrast) {
             const QString what = image->imageName().isEmpty() ? QStringLiteral("picture") : image->imageName();
             report(LintRule::Contrast, index,
@@ -809,7 +842,8 @@ private:
             if (face.isNull() || isPlainFace(face)) {
                 report(LintRule::Picture, index, face.isNull() ? QStringLiteral("a key with no picture or title")
                                                                 : QStringLiteral("a plain key face with no picture or title"));
-            } else if (!node.insideDisabled && hasTransparency(face) && fullyShown(index, node.rect)) {
+            } else if (!node.insideDisabled && hasTransparency(face) && fullyShown(index, node.rect)
+                       && innerContrast(face) < ScreenLint::kLargeContrast) {
                 const QRect area = node.rect.toAlignedRect();
                 {
                     const double ink = controlInk(control, area);
@@ -860,6 +894,7 @@ private:
     QList<LintFinding>& m_findings;
     QSet<QString>& m_seen;
     QHash<const View*, ViewController*> m_controllers;
+    QSet<const QWidget*> m_backdrops;
     std::vector<Node> m_nodes;
     std::vector<bool> m_covered;
     View* m_statusBar = nullptr;
