@@ -111,6 +111,19 @@ inline void PrintTo(const LintCase& screen, std::ostream* out)
     *out << screen.name;
 }
 
+// A finding the lint reports today whose mend is under way elsewhere (another issue's branch) or
+// still open: declared so the lint passes, with the reason, and listed by the test. A declaration
+// that no longer matches fails the test, so it is removed when the mend arrives.
+struct PendingFinding {
+    const char* screen; // the case's name
+    LintRule rule;
+    const char* path;    // as in LintAllowance
+    const char* reason;
+    QList<int> widths = {}; // all when empty
+};
+
+[[nodiscard]] const std::vector<PendingFinding>& pendingFindings();
+
 // The cases of each folder's screens.
 const std::vector<LintCase>& panelLintCases();
 const std::vector<LintCase>& setupLintCases();
