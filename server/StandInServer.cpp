@@ -127,6 +127,9 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server = std::make_unique<httplib::Server>();
     // One request per connection: an idle keep-alive connection would delay stop() by seconds.
     m_server->set_keep_alive_max_count(1);
+    // A connection the client opened but never used (a request dropped when its screen went)
+    // holds a worker, and so stop(), until this runs out: 5 s by default.
+    m_server->set_keep_alive_timeout(1);
     m_server->set_read_timeout(5, 0);
     {
         std::lock_guard lock(m_mutex);

@@ -13,11 +13,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenTypes.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
 // The platform's default bar tint.
-const QColor kPlatformTint(0, 122, 255);
+const QColor kPlatformTint = SystemColors::tint();
 
 // The root page of a tab (every tab is a navigation stack).
 ViewController* rootOf(ViewController* page)

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto* button = new Button();
         button->setTitle(m_buttonTitles.at(i));
-        button->setTitleColor(QColor(0, 122, 255));
+        button->setTitleColor(SystemColors::tint());
         button->titleLabel()->setFont(i == 0 && m_hasCancel && m_buttonTitles.size() > 1 ? systemFont(17)
                                                                                          : boldSystemFont(17));
         button->setBackgroundColor(Qt::transparent);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/SystemColors.h"
 
 class ImageView;
 class Label;
@@ -101,7 +102,7 @@ private:
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;
     Qt::Alignment m_horizontal = Qt::AlignHCenter;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     bool m_adjustsWhenHighlighted = true;
     bool m_adjustsWhenDisabled = true;
 };

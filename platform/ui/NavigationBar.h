@@ -16,6 +16,7 @@ class BarButtonItem;
 class Button;
 class Label;
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemColors.h"
 
 // The bar at the top of a navigation stack: the top screen's title (or title view) in the
 // middle, its items on the left and right, or a back button. It reaches up under the status
@@ -87,7 +88,7 @@ private:
     QList<QPointer<View>> m_rightViews;
     QPointer<View> m_titleView;
     QColor m_barTint = QColor(247, 247, 247);
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     QColor m_titleColor = Qt::black;
     QColor m_overlay;
     QFont m_titleFont;

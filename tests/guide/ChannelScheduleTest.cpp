@@ -81,7 +81,7 @@ struct RowCase {
     const char* programme; // the row looked at
     bool button;
     const char* state;
-    qreal alpha;
+    bool grey; // an aired row: grey at full opacity, readable
 };
 
 class ScheduleRows : public ScheduleTest, public ::testing::WithParamInterface<RowCase> { };
@@ -97,16 +97,18 @@ TEST_P(ScheduleRows, MarkAiredOnAirAndReservable)
     ASSERT_TRUE(shown);
     EXPECT_EQ(!shown->btnOrder()->isHidden(), GetParam().button);
     EXPECT_EQ(shown->live()->text(), QString::fromUtf8(GetParam().state));
-    EXPECT_DOUBLE_EQ(shown->title()->alpha(), GetParam().alpha);
-    EXPECT_DOUBLE_EQ(shown->time()->alpha(), GetParam().alpha);
+    EXPECT_DOUBLE_EQ(shown->title()->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(shown->time()->alpha(), 1.0);
+    EXPECT_EQ(shown->title()->textColor() == QColor(110, 110, 110), GetParam().grey);
+    EXPECT_EQ(shown->time()->textColor() == QColor(110, 110, 110), GetParam().grey);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, ScheduleRows,
-    ::testing::Values(RowCase{"Exactly300sAhead", "2026-12-14 19:26:00", "天气预报", false, "", 1.0},
-                      RowCase{"301sAhead", "2026-12-14 19:25:59", "天气预报", true, "", 1.0},
-                      RowCase{"OnAir", "2026-12-14 19:10:00", "新闻联播", false, "正在播出", 1.0},
-                      RowCase{"Aired", "2026-12-14 19:10:00", "新闻30分", false, "已播出", 0.3}),
+    ::testing::Values(RowCase{"Exactly300sAhead", "2026-12-14 19:26:00", "天气预报", false, "", false},
+                      RowCase{"301sAhead", "2026-12-14 19:25:59", "天气预报", true, "", false},
+                      RowCase{"OnAir", "2026-12-14 19:10:00", "新闻联播", false, "正在播出", false},
+                      RowCase{"Aired", "2026-12-14 19:10:00", "新闻30分", false, "已播出", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleTest, OnAirRowIsBlue)
@@ -115,8 +117,8 @@ TEST_F(ScheduleTest, OnAirRowIsBlue)
     ChannelEPGForIphoneViewController* screen = open();
     EpgTabCell* live = cell(screen, rowNamed(screen, QStringLiteral("新闻联播")));
     ASSERT_TRUE(live);
-    EXPECT_EQ(live->title()->textColor(), QColor(51, 120, 199));
-    EXPECT_EQ(live->live()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(live->title()->textColor(), QColor(38, 98, 170));
+    EXPECT_EQ(live->live()->textColor(), QColor(38, 98, 170));
 }
 
 TEST_F(ScheduleTest, ANullStartShowsMidnightWithoutStateOrButton)
@@ -215,7 +217,7 @@ TEST_F(ScheduleTest, ChoosingTheChosenDaySendsNothingAndAnotherDayLoadsIt)
     settle();
     ASSERT_EQ(answered("epg_list").size(), before + 1);
     EXPECT_EQ(answered("epg_list").last().queryValue("pdate"), QStringLiteral("2026-12-14"));
-    EXPECT_EQ(epg->arrWeekDayViews().at(0)->week()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(epg->arrWeekDayViews().at(0)->week()->textColor(), QColor(38, 98, 170));
     EXPECT_EQ(epg->arrWeekDayViews().at(2)->week()->textColor(), QColor(100, 100, 100));
 }
 

@@ -223,11 +223,29 @@ TEST(DetailBarGeometry, ButtonsSpreadEvenlyAndScaleWithTheScreen)
     // 414 wide, three buttons: 93 × 43, gaps of (414 − 279) / 4.
     EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 0), QRectF(33.75, 1.8, 93, 43));
     EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 2).x(), 2 * 93 + 3 * 33.75);
-    const QRectF narrow = ButtomToolView::buttonFrame(320, 5, 4);
-    EXPECT_DOUBLE_EQ(narrow.width(), 320 * 93.0 / 414);
-    EXPECT_DOUBLE_EQ(narrow.height(), narrow.width() * 43 / 93);
-    EXPECT_DOUBLE_EQ(narrow.right() + (320 - 5 * narrow.width()) / 6, 320);
+    const QRectF four = ButtomToolView::buttonFrame(320, 4, 3);
+    EXPECT_DOUBLE_EQ(four.width(), 320 * 93.0 / 414);
+    EXPECT_DOUBLE_EQ(four.height(), four.width() * 43 / 93);
+    EXPECT_DOUBLE_EQ(four.right() + (320 - 4 * four.width()) / 5, 320);
     EXPECT_DOUBLE_EQ(ButtomToolView::fontSize(375), 375 * 16.0 / 414);
+}
+
+// Five buttons of 93/414 of the screen are wider than the screen: they must still lie side by
+// side, none over its neighbour (a tap near an edge went to the wrong page), all on screen.
+TEST(DetailBarGeometry, ButtonsNeverOverlapAndStayOnScreen)
+{
+    for (const qreal width : {320.0, 375.0, 414.0}) {
+        for (int count = 1; count <= 5; ++count) {
+            for (int i = 0; i < count; ++i) {
+                const QRectF frame = ButtomToolView::buttonFrame(width, count, i);
+                EXPECT_GE(frame.left(), -1e-9) << width << " wide, " << count << " buttons, button " << i;
+                EXPECT_LE(frame.right(), width + 1e-9) << width << " wide, " << count << " buttons, button " << i;
+                if (i + 1 < count)
+                    EXPECT_LE(frame.right(), ButtomToolView::buttonFrame(width, count, i + 1).left() + 1e-9)
+                        << width << " wide, " << count << " buttons, button " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DetailTest, BarTapsPostWhatTheLivePageNeedsAndScheduleNeverTakesTheMark)

@@ -571,7 +571,7 @@ TEST_F(LiveItemFonts, ADayWithoutDelegateOnlyColoursItself)
     WeekDayView day(QRectF(0, 0, 50, 40));
     day.setNormalView();
     day.clickWeekDay();
-    EXPECT_EQ(day.week()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(day.week()->textColor(), QColor(38, 98, 170));
 }
 
 } // namespace
