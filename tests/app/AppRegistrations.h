@@ -22,7 +22,7 @@ namespace corvex::test {
 // Every registry that the install functions of the app and of the folders below it fill (the
 // layouts and scenes, the sharing platforms, the view rules, the engine facade's registry and
 // the app's slots), scoped to the test that holds one: what the test registers, itself or
-// through installEngineScreens() and installApp(), goes when it ends, and what was registered
+// through installApp() and the engine's registration, goes when it ends, and what was registered
 // before is back. A fixture declares it before anything that reads the registries.
 struct AppRegistrations {
     corvex::Scoped<NibRegistry> nibs;

@@ -18,7 +18,6 @@
 #include "data/SessionManager.h"
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
-#include "engine/screens/EngineScreensInstall.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "news/NewsInstall.h"
@@ -212,8 +211,9 @@ void ScreenLintTest::SetUp()
         std::make_shared<PhotoAlbum>(m_doubles->album.path() + QStringLiteral("/相册")));
     setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
 
-    // As the entry point does, in building order.
-    installEngineScreens();
+    // As the entry point does, in building order; the engine registered as entering the home does.
+    CorvexSDK::registerApp(Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppKey)),
+                           Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppSecret)));
     installApp();
     installData();
     installPanels();
