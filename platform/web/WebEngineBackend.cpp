@@ -462,6 +462,7 @@ bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type,
         // address is loaded as a request of its own, with the fields meant for it only.
         m_refusedURL = url;
         m_freshLoadURL = url;
+        m_stoppedRedirectURL = url;
         QPointer<WebEngineBackend> guard(this);
         QMetaObject::invokeMethod(this, [guard, url] {
             if (!guard || guard->m_freshLoadURL != url)
@@ -544,6 +545,8 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadFailedStatus: {
         if (refused) {
             m_refusedURL.clear();
+            if (std::exchange(m_stoppedRedirectURL, QUrl()) == info.url())
+                return;
             // A navigation refused while the page was still loading ends that load too: the
             // engine reports its end under the refused address. It is over, unfinished.
             if (m_loading) {

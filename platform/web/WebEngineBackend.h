@@ -83,6 +83,8 @@ private:
     // A redirect to another origin stopped and loaded afresh, so the first request's header
     // fields do not go with it.
     QUrl m_freshLoadURL;
+    // A redirect stopped to be loaded afresh: its stop ends no load, the fresh one goes on with it.
+    QUrl m_stoppedRedirectURL;
     // Its start is not told again: the client heard of the load when the first request started.
     bool m_continuingLoad = false;
 };

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "server/GuideOperations.h"
 #include "server/StandInSwitches.h"
 #include "tests/guide/GuideScreenFixture.h"
 
@@ -261,8 +263,13 @@ TEST_F(LiveTest, TheRefreshUpdatesThisOperatorsRowsWhenAnotherOperatorListsTheSa
     ChannelItemView* first = row(0);
     ASSERT_TRUE(first);
     ASSERT_EQ(first->titleLabel()->text(), QStringLiteral("北京卫视"));
-    EXPECT_TRUE(first->liveView()->curPGMNameLabel()->text().endsWith(QStringLiteral("北京新闻")))
-        << first->liveView()->curPGMNameLabel()->text().toStdString();
+    // The programme the stand-in's schedule has on for the channel, not the stale one.
+    const QString onAir = QJsonDocument::fromJson(GuideOperations::channelInfo(server, answered("channel_info").first()).body)
+                              .array()[0][QStringLiteral("curr_column_name")]
+                              .toString();
+    ASSERT_FALSE(onAir.isEmpty());
+    EXPECT_TRUE(first->liveView()->curPGMNameLabel()->text().endsWith(onAir))
+        << first->liveView()->curPGMNameLabel()->text().toStdString() << " / " << onAir.toStdString();
 
     // Nothing of this operator is out of date any more: the next minute asks for nothing.
     corvex::test::advance(60.0);
