@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QSet>
 
-#include <cmath>
-
 #include "data/ShareHelper.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
@@ -29,6 +27,7 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+#include "tests/support/ScreenLint.h"
 
 namespace {
 
@@ -466,17 +465,6 @@ TEST_F(DetailTest, TheInformationPageReachesTheBottomBar)
 
 namespace {
 
-// WCAG contrast of two colours (1 to 21).
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The part of a key's glyph that stands out from the panel: its extent (points) inside the key's
 // ring, of pixels with a contrast of at least 3 to the panel's colour.
@@ -487,7 +475,7 @@ qreal glyphExtent(const QImage& shot, const QRect& key, const QColor& panel)
     QRect found;
     for (int y = int(inner.top() * scale); y <= int(inner.bottom() * scale); ++y) {
         for (int x = int(inner.left() * scale); x <= int(inner.right() * scale); ++x) {
-            if (contrast(shot.pixelColor(x, y), panel) >= 3.0)
+            if (corvex::test::contrastRatio(shot.pixel(x, y), panel.rgb()) >= 3.0)
                 found |= QRect(x, y, 1, 1);
         }
     }

@@ -105,15 +105,6 @@ double luminance(QRgb pixel)
     return 0.2126 * linearChannel(qRed(pixel)) + 0.7152 * linearChannel(qGreen(pixel)) + 0.0722 * linearChannel(qBlue(pixel));
 }
 
-double contrastRatio(QRgb a, QRgb b)
-{
-    double la = luminance(a);
-    double lb = luminance(b);
-    if (la < lb)
-        std::swap(la, lb);
-    return (la + 0.05) / (lb + 0.05);
-}
-
 int colourDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
@@ -961,6 +952,15 @@ QList<LintFinding> ScreenLint::run()
         }
     }
     return findings;
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    double la = luminance(a);
+    double lb = luminance(b);
+    if (la < lb)
+        std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
 }
 
 } // namespace corvex::test

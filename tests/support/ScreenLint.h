@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,9 @@ enum class LintRule {
 };
 
 [[nodiscard]] QString lintRuleName(LintRule rule);
+
+// The contrast ratio of two opaque colours (1 to 21), as the lint measures text and pictures.
+[[nodiscard]] double contrastRatio(QRgb a, QRgb b);
 
 struct LintFinding {
     LintRule rule;

@@ -4,8 +4,6 @@
 #include <QFontMetricsF>
 #include <QPointer>
 
-#include <cmath>
-
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnection.h"
 #include "engine/screens/RDRemoteTypeCell.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "tests/engine/screens/FacadeFixture.h"
+#include "tests/support/ScreenLint.h"
 
 namespace {
 
@@ -215,17 +214,6 @@ TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
     EXPECT_EQ(chooser->shopURL(), QStringLiteral("http://shop.example/all"));
 }
 
-// WCAG's contrast ratio of two opaque colours.
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // A colour with alpha as it shows over an opaque background.
 QColor over(const QColor& top, const QColor& background)
@@ -259,7 +247,7 @@ TEST_P(ChooserOnScreens, EveryKindsNameIsReadableAndWhole)
         const qreal lineHeight = QFontMetricsF(title->fittedFont()).lineSpacing();
         EXPECT_LE(title->displayedLines().size() * lineHeight, title->frame().height() + 0.5) << title->text().toStdString();
         EXPECT_LE(title->frame().bottom(), cell->contentView()->bounds().height() + 0.5) << title->text().toStdString();
-        EXPECT_GE(contrastRatio(over(title->textColor(), panel), panel), 4.5) << title->text().toStdString();
+        EXPECT_GE(corvex::test::contrastRatio(over(title->textColor(), panel).rgb(), panel.rgb()), 4.5) << title->text().toStdString();
     }
     if (GetParam() == 320)
         corvex::test::grabPng(&phone, QStringLiteral("accessory_chooser_pick_320"));
