@@ -87,9 +87,13 @@ TEST_F(ChannelEditorTest, OpeningWithAStoredTableListsMyChannelsByControlNumberA
 
 TEST_F(ChannelEditorTest, OpeningWithoutATableDownloadsItAndFillsPageZeroOnlyAfterwards)
 {
+    // The table comes late, so the state before it arrives is seen however fast the server is.
+    server.setSwitches(QStringLiteral("default"), StandInSwitches{.delaySeconds = 3});
     auto* editor = openEditor(ProviderModel{QStringLiteral("歌华有线"), 101, 1, QStringLiteral("北京"), 1, QStringLiteral("1")});
     EXPECT_EQ(overlayText(), QStringLiteral("加载中"));
     EXPECT_TRUE(editor->fetchResults().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("default")).size() == 1; }));
+    advance(3);
     ASSERT_TRUE(waitUntil([&] { return overlayText() == QStringLiteral("更新完成"); }));
     EXPECT_EQ(overlayKind(), ProgressOverlay::Kind::Success);
     EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("101"));

@@ -76,8 +76,8 @@ protected:
         TextField* field = editor->searchView()->searchField();
         field->setText(text);
         QTest::keyClick(field->editor(), Qt::Key_Return);
+        // Only the request is awaited here: the caller waits for what its answer shows.
         ASSERT_TRUE(waitAnswered(QStringLiteral("search_channel"), answers));
-        ASSERT_TRUE(waitUntil([&] { return editor->searchView()->searchTableView()->numberOfRows(0) == editor->searchChannels().size(); }));
     }
 };
 
@@ -174,9 +174,14 @@ TEST_F(ChannelPagesTest, AnEmptyCategoryTellsThereAreNoChannels)
 TEST_F(ChannelPagesTest, AFailedCategoryListLeavesThePageEmptyAndIsAskedAgainOnTheNextVisit)
 {
     server.setOperation(QStringLiteral("category_list"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
+    // The failure comes late, so the loading state is seen however fast the server is.
+    server.setSwitches(QStringLiteral("category_list"), StandInSwitches{.delaySeconds = 2});
     ChannelManagerViewController* editor = openEditor();
     choosePage(editor, 1);
     EXPECT_EQ(overlayText(), QStringLiteral("正在加载"));
+    ASSERT_TRUE(waitUntil([&] { return !answered(QStringLiteral("category_list")).isEmpty(); }));
+    advance(2);
+    server.clearSwitches();
     ASSERT_TRUE(waitAnswered(QStringLiteral("category_list")));
     ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
     EXPECT_TRUE(editor->allCategoryArr().isEmpty());
@@ -206,8 +211,8 @@ TEST_F(ChannelPagesTest, FoundChannelsToggleMembershipAndKeepTheirMarks)
     ChannelManagerViewController* editor = openEditor();
     choosePage(editor, 2);
     searchFor(editor, QStringLiteral("卫视"), 1);
+    ASSERT_TRUE(waitUntil([&] { return editor->searchChannels().size() >= 2; }));
     const QList<ChannelModel> found = editor->searchChannels();
-    ASSERT_GE(found.size(), 2);
     EXPECT_EQ(foundRow(editor, 0)->cityLabel()->text(), found.at(0).name);
     EXPECT_FALSE(foundRow(editor, 0)->selectBtn()->isSelected());
 
@@ -233,7 +238,7 @@ TEST_F(ChannelPagesTest, ASearchAnswerThatIsNotAListShowsNoResults)
     ChannelManagerViewController* editor = openEditor();
     choosePage(editor, 2);
     searchFor(editor, QStringLiteral("卫视"), 1);
-    EXPECT_EQ(overlayText(), QStringLiteral("暂无结果"));
+    EXPECT_TRUE(waitUntil([] { return overlayText() == QStringLiteral("暂无结果"); }));
     EXPECT_TRUE(editor->searchChannels().isEmpty());
     EXPECT_EQ(editor->searchView()->searchTableView()->numberOfRows(0), 0);
 }

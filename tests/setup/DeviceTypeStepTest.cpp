@@ -8,6 +8,7 @@
 #include "tests/setup/WizardFixture.h"
 
 using corvex::test::advance;
+using corvex::test::waitUntil;
 
 namespace {
 
@@ -136,9 +137,13 @@ TEST_F(DeviceTypeStep, AnEmptyResultKeepsTheStoredTypes)
 
 TEST_F(DeviceTypeStep, AFailureWithAnEmptyStoreOffersARetry)
 {
-    failTypes();
+    // The failure comes late, so the loading state is seen however fast the server is.
+    server.setSwitches(QStringLiteral("be_rc_type"), StandInSwitches{.status = 500, .delaySeconds = 2});
     auto* step = push(new RCDeviceSelectViewController());
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("正在加载"));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("be_rc_type")).isEmpty(); }));
+    failTypes(); // the client's own second try fails at once
+    advance(2);
     ASSERT_TRUE(answered(QStringLiteral("be_rc_type")));
     EXPECT_FALSE(ProgressOverlay::shared().isVisible());
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
@@ -148,7 +153,7 @@ TEST_F(DeviceTypeStep, AFailureWithAnEmptyStoreOffersARetry)
     EXPECT_TRUE(step->typeButtons().isEmpty());
 
     server.clearSwitches();
-    alert->dismissWithClickedButtonIndex(1, false);
+    driver().tap(alert->buttonAtIndex(1));
     ASSERT_TRUE(answered(QStringLiteral("be_rc_type"), 2));
     EXPECT_EQ(step->typeButtons().size(), 15);
 }
