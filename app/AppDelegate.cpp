@@ -298,6 +298,9 @@ bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAc
 {
     if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
         openURL(action.url);
+        // The page has answered: its view, and the engine's page and renderer with it, go now
+        // rather than whenever the page's own load ends.
+        dropAttributionPage();
         return false;
     }
     return true;

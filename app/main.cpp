@@ -42,7 +42,7 @@
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "setup/SetupInstall.h"
 
 namespace {
@@ -89,8 +89,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web pages' in-page command links only reach the app when their scheme is known first.
-    WebEngineBackend::registerAppSchemes();
+    // The web engine itself is loaded with the first web page.
+    WebEngine::prepareBeforeApplication();
 
     MediaBackend::chooseBeforeApplication();
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -347,12 +348,27 @@ TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
     auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    const QPointer<WebViewTestBackend> alive(engine);
+    // The answer comes while the page's own load is still under way: the page goes at once.
     engine->simulateNavigation(WebNavigationAction{QUrl(QStringLiteral("zappomaticus:?x=undefined"))});
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
     EXPECT_FALSE(delegate->isAttributionPending());
+    processEvents();
+    EXPECT_TRUE(alive.isNull()) << "the answered page's engine is still alive";
+}
+
+TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
+{
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    const QPointer<WebViewTestBackend> alive(engine);
     engine->finishLoad();
     processEvents();
     EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(alive.isNull());
+    // The init still waits for the page's time to be up.
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
 }
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)

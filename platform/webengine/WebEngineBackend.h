@@ -9,22 +9,26 @@
 class QWebEngineLoadingInfo;
 class WebEnginePage;
 
-// The web view's engine on QtWebEngine (Chromium). The app's own URL scheme ("corvex") must be
-// registered with registerAppSchemes() before the application object exists, or links of that
-// scheme started by a script never reach the navigation decision.
+// The web view's engine on QtWebEngine (Chromium). It lives in the web engine module, which the
+// app loads when its first web page is made (see platform/web/WebEngine.h); nothing outside the
+// module names this class. The app's own URL scheme must be registered with registerAppSchemes()
+// before the engine's first page, or links of that scheme started by a script never reach the
+// navigation decision.
 class WebEngineBackend final : public WebViewBackend {
     Q_OBJECT
 
 public:
     static constexpr auto kAppScheme = "corvex";
+    // What wraps the engine's view before it joins a window (the app's texture host).
+    using ViewHost = QWidget* (*)(QWidget* view);
 
-    explicit WebEngineBackend(QObject* parent = nullptr);
+    explicit WebEngineBackend(ViewHost host, QObject* parent = nullptr);
     ~WebEngineBackend() override;
 
-    // True when this build has QtWebEngine.
-    [[nodiscard]] static bool isAvailable();
-    // Call once before QApplication is made.
+    // Call once, before the engine's first page.
     static void registerAppSchemes();
+    // Cookies, HTTP cache and visited links of the profile every page uses.
+    static void removeAllData();
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;
@@ -42,12 +46,6 @@ public:
     void setJavaScriptEnabled(bool enabled) override;
     void setRequestHeaderRule(HeaderRule rule) override;
 
-    // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
-    [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);
-    // The text a user is shown for a failed load with that phone code: the app's own words, as
-    // the HTTP client's, never the engine's English (which also never shows an error page).
-    [[nodiscard]] static QString failureText(int phoneCode);
-
 private:
     friend class WebEnginePage;
     bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame);
@@ -61,10 +59,9 @@ private:
     // The address of the app's own load still to be decided: its decision has no frame origin.
     QUrl m_appLoadURL;
     friend class AppSchemeHandler;
-#ifdef CORVEX_HAS_WEBENGINE
     void handleLoading(const QWebEngineLoadingInfo& info);
-#endif
 
+    ViewHost m_host;
     QPointer<QWidget> m_view;
     WebEnginePage* m_page = nullptr;
     // Adds the header rule's fields to each request of this page only (made with the rule).
