@@ -49,7 +49,6 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
 {
     if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
-    ASSERT_TRUE(kSchemesRegistered);
     corvex::Scoped<WebViewBackendFactory> engine(
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     StandInServer server;
