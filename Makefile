@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean
+.PHONY: run test deps configure build clean sanitize sanitize-numbers
 
 deps:
 	@./scripts/install-deps
@@ -20,6 +20,17 @@ run: configure
 
 test: build
 	@./scripts/run-tests $(BUILD_DIR) $(JOBS)
+
+# The whole suite under the address and undefined-behaviour sanitizers (clang), in a folder of
+# its own; long (a full build of its own, and tests a few times slower).
+sanitize:
+	@./scripts/install-deps --sanitizers
+	@./scripts/run-sanitized build-sanitize $(JOBS)
+
+# Only the float-to-integer conversion check, over the engine, data and app tests.
+sanitize-numbers:
+	@./scripts/install-deps --sanitizers
+	@./scripts/run-sanitized --numbers build-numbers $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

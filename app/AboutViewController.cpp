@@ -115,8 +115,9 @@ void AboutViewController::loadView()
     m_contactUsButton = new Button(QRectF(kSide, screen.height() - kContactHeight - 32, width - 2 * kSide, kContactHeight));
     m_contactUsButton->setName(QStringLiteral("contactUsButton"));
     m_contactUsButton->setTitle(localizedString("联系我们"));
-    m_contactUsButton->setTitleColor(Qt::white);
-    m_contactUsButton->setTitleColor(QColor(255, 255, 255, 90), ControlState::Disabled);
+    // A dark title on the orange: white on it was 2.3 : 1.
+    m_contactUsButton->setTitleColor(QColor(40, 44, 60));
+    m_contactUsButton->setTitleColor(QColor(40, 44, 60, 90), ControlState::Disabled);
     m_contactUsButton->setBackgroundColor(QColor(240, 150, 38));
     m_contactUsButton->setCornerRadius(kContactHeight / 2);
     m_contactUsButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { contactUs(); });

@@ -93,20 +93,26 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
 {
     g_application = this;
-    // A store that could only be opened for reading, or a broken one set aside, is told once.
+    // A store that could only be opened for reading, a broken one set aside or one that could not
+    // be opened is told once, whichever stack found it.
     NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(CXDBManager::kStoreProblemNotification), [this](const Notification& notification) {
-            m_storeProblem = notification.object.toString();
+            const QString problem = notification.object.toString();
+            if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
+                return;
+            m_storeProblems.append(problem);
             showStoreProblem();
         });
 }
 
 void AppDelegate::showStoreProblem()
 {
-    if (m_storeProblem.isEmpty() || !m_window || !m_window->isVisible())
+    if (m_storeProblems.isEmpty() || !m_window || !m_window->isVisible())
         return;
-    HudView::showWaring(m_storeProblem);
-    m_storeProblem.clear();
+    for (const QString& problem : std::as_const(m_storeProblems))
+        HudView::showWaring(problem);
+    m_toldStoreProblems.append(m_storeProblems);
+    m_storeProblems.clear();
 }
 
 AppDelegate::~AppDelegate()
@@ -165,8 +171,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
         requestInit();
 
     const QJsonObject launchPush = options.remoteNotification.value_or(QJsonObject());
-    // A launch clears the badge and what was delivered while the app was closed; the reminders
-    // still to come stay scheduled.
+    // Nothing showed the reminders that came due while the app was closed: each is shown now,
+    // once. Then the launch clears the badge and what was delivered; the reminders still to come
+    // stay scheduled.
+    LocalNotificationCenter::instance().presentMissed();
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
@@ -496,8 +504,11 @@ void AppDelegate::handleUrl(const QUrl& url)
     }
     m_attributionPending = false;
     cancelPendingInit();
-    if (AppConfigure::businessIsAuth())
+    // A partner id stored already is kept; the launch still needs its init.
+    if (AppConfigure::businessIsAuth()) {
+        requestInit();
         return;
+    }
     const QString authId = authIdOf(url);
     if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
         requestInit();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -140,7 +141,10 @@ private:
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
     bool m_attributionPending = false;
-    QString m_storeProblem;
+    // Store problems waiting for the window, and those told already: the app's and the engine's
+    // stacks open one file, and the user hears of its problem once.
+    QStringList m_storeProblems;
+    QStringList m_toldStoreProblems;
     QList<Scheduler::TaskId> m_enterTasks;
     Scheduler::TaskId m_pendingInit = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -4,8 +4,7 @@
 
 BrowserServices& BrowserServices::current()
 {
-    static BrowserServices services;
-    return services;
+    return Slot::current();
 }
 
 void BrowserServices::install(BrowserServices services)

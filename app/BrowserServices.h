@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/core/Slot.h"
+
 class ViewController;
 
 // What the in-app browser needs from the account and sharing parts, which live above the app:
@@ -28,6 +30,8 @@ public:
     // Shares from the given screen.
     std::function<void(const Share& share, ViewController* from)> share;
 
+    // The services in use; a test scopes them with corvex::Scoped<BrowserServices::Slot>.
+    using Slot = corvex::Slot<BrowserServices, BrowserServices>;
     [[nodiscard]] static BrowserServices& current();
     static void install(BrowserServices services);
 

@@ -21,8 +21,7 @@ constexpr auto kBackTitle = "返回";
 
 BrowserSlot::Maker& registeredMaker()
 {
-    static BrowserSlot::Maker maker;
-    return maker;
+    return BrowserSlot::Slot::current();
 }
 
 ViewController* plainWebPage(const QString& url, std::function<void()> backHandler)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/core/Slot.h"
+
 class NavigationController;
 class ViewController;
 
@@ -14,6 +16,8 @@ class BrowserSlot final {
 public:
     // Makes the browser for the address with the handler the user's "back" runs.
     using Maker = std::function<ViewController*(const QString& url, std::function<void()> backHandler)>;
+    // The maker in use; a test scopes it with corvex::Scoped<BrowserSlot::Slot>.
+    using Slot = corvex::Slot<BrowserSlot, Maker>;
 
     static void setMaker(Maker maker);
     [[nodiscard]] static bool hasMaker();

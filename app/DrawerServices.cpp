@@ -4,8 +4,7 @@
 
 DrawerServices& DrawerServices::current()
 {
-    static DrawerServices services;
-    return services;
+    return Slot::current();
 }
 
 void DrawerServices::install(DrawerServices services)

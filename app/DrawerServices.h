@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/core/Slot.h"
+
 class ViewController;
 
 // What the drawer's menu needs from the account part, which lives above the app: whether
@@ -19,6 +21,8 @@ public:
     std::function<ViewController*()> makeLogin;
     std::function<ViewController*()> makeUserInfo;
 
+    // The services in use; a test scopes them with corvex::Scoped<DrawerServices::Slot>.
+    using Slot = corvex::Slot<DrawerServices, DrawerServices>;
     [[nodiscard]] static DrawerServices& current();
     static void install(DrawerServices services);
 

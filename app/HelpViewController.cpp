@@ -26,8 +26,7 @@ const QColor kButtonColour(240, 150, 38);
 
 HelpViewController::Action& qqChat()
 {
-    static HelpViewController::Action chat;
-    return chat;
+    return HelpViewController::QQChatSlot::current();
 }
 
 Label* textLabel(int pixelSize, const QColor& colour, const QString& name)

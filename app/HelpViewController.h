@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/BaseViewController.h"
+#include "platform/core/Slot.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,9 @@ class HelpViewController final : public BaseViewController {
 
 public:
     using Action = std::function<void()>;
+    // The QQ chat in use; a test scopes it with corvex::Scoped<HelpViewController::QQChatSlot>.
+    struct QQChatTag;
+    using QQChatSlot = corvex::Slot<QQChatTag, Action>;
     static constexpr qreal kTopBarHeight = 65;
     static constexpr qreal kButtonHeight = 50;
     static constexpr qreal kButtonRadius = 25;

@@ -7,8 +7,7 @@ namespace {
 
 QPointer<ViewController>& home()
 {
-    static QPointer<ViewController> controller;
-    return controller;
+    return HomeCenter::Slot::current();
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 
 #include <QPointer>
 
+#include "platform/core/Slot.h"
+#include "platform/ui/ViewController.h"
+
 class SideDrawerController;
-class ViewController;
 
 // The screen the drawer's centre shows as "home" (the remote home's navigation controller): set
 // once by the entry point; the login, profile and settings screens put it back in the centre.
 class HomeCenter final {
 public:
     HomeCenter() = delete;
+    // The screen in use; a test scopes it with corvex::Scoped<HomeCenter::Slot>.
+    using Slot = corvex::Slot<HomeCenter, QPointer<ViewController>>;
     [[nodiscard]] static ViewController* currentCenterViewController();
     static void setCurrentCenterViewController(ViewController* controller);
     // Puts a screen in the drawer's centre. The home screen leaving the centre is kept (a child

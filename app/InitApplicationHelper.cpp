@@ -290,8 +290,12 @@ void InitApplicationHelper::requestInit(std::function<void(bool stored)> complet
         handleInitAnswer(false, QJsonValue(), complete);
         return;
     }
-    request([this, complete = std::move(complete)](bool ok, const QJsonValue& answer) {
-        handleInitAnswer(ok, answer, complete);
+    // The helper may go while the request runs (the app closes): the answer then has no one to
+    // tell and nothing to store.
+    std::weak_ptr<bool> alive = m_alive;
+    request([this, alive, complete = std::move(complete)](bool ok, const QJsonValue& answer) {
+        if (alive.lock())
+            handleInitAnswer(ok, answer, complete);
     });
 }
 

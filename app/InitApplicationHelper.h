@@ -87,6 +87,6 @@ private:
     bool m_updateOfferHeld = false;
     // The store's newest entry, kept while the offer is held.
     std::optional<QJsonObject> m_heldUpdateOffer;
-    // Lets a store answer that arrives after the helper is gone find nothing to do.
+    // Lets an init or store answer that arrives after the helper is gone find nothing to do.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

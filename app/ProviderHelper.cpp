@@ -10,8 +10,7 @@ namespace {
 std::mutex downloaderMutex;
 ProviderHelper::ChannelTableDownloader& downloaderSlot()
 {
-    static ProviderHelper::ChannelTableDownloader downloader;
-    return downloader;
+    return ProviderHelper::DownloaderSlot::current();
 }
 
 } // namespace

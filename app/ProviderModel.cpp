@@ -4,6 +4,9 @@
 
 #include <QJsonDocument>
 
+#include "engine/RemoteDevice.h"
+#include "platform/core/LenientNumber.h"
+
 namespace {
 
 std::optional<qint64> wholeNumber(const QJsonValue& value)
@@ -12,7 +15,7 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::trunc(number) != number)
             return std::nullopt;
-        return static_cast<qint64>(number);
+        return LenientNumber::clampedInt64(number);
     }
     if (value.isString()) {
         bool ok = false;
@@ -62,6 +65,11 @@ std::optional<ProviderModel> ProviderModel::fromJsonText(const QString& text)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return fromJson(document.object());
+}
+
+std::optional<ProviderModel> ProviderModel::ofRemote(const RemoteDevice* remote)
+{
+    return remote ? fromJsonText(remote->source()) : std::nullopt;
 }
 
 QList<ProviderModel> ProviderModel::listFromJson(const QJsonArray& array)

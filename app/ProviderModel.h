@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+class RemoteDevice;
+
 // A TV operator of one city, as the server's operator list gives it and as a set-top-box
 // remote keeps it (JSON text in its "source"). The members carry the JSON keys' names.
 class ProviderModel final {
@@ -23,6 +25,9 @@ public:
     [[nodiscard]] static std::optional<ProviderModel> fromJson(const QJsonObject& object);
     // Empty or unreadable text, or an incomplete object, gives no model.
     [[nodiscard]] static std::optional<ProviderModel> fromJsonText(const QString& text);
+    // The operator a set-top-box remote was set up with (its "source"); none without a remote
+    // or when the remote has no complete operator.
+    [[nodiscard]] static std::optional<ProviderModel> ofRemote(const RemoteDevice* remote);
     // The complete operators of an array, in order; other items are skipped.
     [[nodiscard]] static QList<ProviderModel> listFromJson(const QJsonArray& array);
 

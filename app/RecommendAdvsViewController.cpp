@@ -66,6 +66,9 @@ RecommendAdvsViewController::RecommendAdvsViewController(QObject* parent) : View
 RecommendAdvsViewController::~RecommendAdvsViewController()
 {
     stopAdTimer();
+    // The advert is made before it is known whether it shows; one never shown has no parent.
+    if (m_advImageView && !m_advImageView->parent())
+        delete m_advImageView;
 }
 
 void RecommendAdvsViewController::loadView()

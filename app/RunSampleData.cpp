@@ -17,8 +17,9 @@ namespace {
 
 constexpr auto kSampleResource = "sample_devices_list";
 constexpr auto kShopKey = "ShopKey";
-constexpr auto kShopIconPath = "/static/shop/ad.png";
-constexpr auto kShopPagePath = "/mall/index.html";
+// The same entry as the stand-in's init answer, which replaces it once it arrives.
+constexpr auto kShopIconPath = "/static/shop/mall_icon.png";
+constexpr auto kShopPagePath = "/mobile.php?mod=mall&code=mallindex";
 
 // The names the seeded remotes get, by device type.
 const QList<QPair<QString, QString>> kSeededNames{

@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SharingClient.h"
@@ -63,15 +64,20 @@ QList<QObject*> SettingViewController::buildNib(QObject* owner)
     auto* root = new View(QRectF(QPointF(0, 0), screen));
     root->setName(QString::fromLatin1(kLayoutName));
     root->setBackgroundColor(QColor(34, 38, 52));
+    // The drawer shows only the menu's left part: everything follows the width it is given, so
+    // the rows' arrows and the switch stay inside what is shown.
     auto* background = new ImageView(root->bounds());
     background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
     background->setContentMode(ContentMode::ScaleAspectFill);
+    Layout::setAutoresizingMask(background, AutoresizingMask::FlexibleSize);
     root->addSubview(background);
     auto* topBar = new ImageView(QRectF(0, 0, screen.width(), kTopBarHeight));
     topBar->setName(QStringLiteral("topBarView"));
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
+    Layout::setAutoresizingMask(topBar, AutoresizingMask::FlexibleWidth);
     root->addSubview(topBar);
     auto* title = new Label(QRectF(15, kStatusBarTop, screen.width() - 30, kTopBarHeight - kStatusBarTop));
+    Layout::setAutoresizingMask(title, AutoresizingMask::FlexibleWidth);
     title->setName(QStringLiteral("titleLabel"));
     title->setText(localizedString("设置"));
     QFont font = title->font();
@@ -80,6 +86,7 @@ QList<QObject*> SettingViewController::buildNib(QObject* owner)
     root->addSubview(title);
     auto* table = new TableView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
     table->setName(QStringLiteral("tableView"));
+    Layout::setAutoresizingMask(table, AutoresizingMask::FlexibleSize);
     root->addSubview(table);
     if (self) {
         self->m_topBarView = topBar;

@@ -6,8 +6,7 @@ namespace {
 
 SplashRequestSlot::Request& installedRequest()
 {
-    static SplashRequestSlot::Request request;
-    return request;
+    return SplashRequestSlot::Slot::current();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QJsonValue>
 
+#include "platform/core/Slot.h"
+
 // How the splash screen asks the content server for its advert list without depending on the
 // content road (which is built after the app frame): the data layer fills the slot at start-up.
 // Until then a request gets no answer, as a failed one would.
@@ -12,6 +14,8 @@ public:
     // Success with the parsed answer (an array when the server has adverts), or failure.
     using Answer = std::function<void(bool ok, const QJsonValue& answer)>;
     using Request = std::function<void(Answer answer)>;
+    // The request in use; a test scopes it with corvex::Scoped<SplashRequestSlot::Slot>.
+    using Slot = corvex::Slot<SplashRequestSlot, Request>;
 
     static void setRequest(Request request);
     [[nodiscard]] static bool hasRequest();

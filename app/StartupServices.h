@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "platform/core/Slot.h"
+
 // Handles the pushes of the running app: the data services' push helper, as the application
 // delegate sees it.
 class PushHandling {
@@ -20,7 +22,8 @@ public:
 
 // What the start-up road needs of the data services, which the application frame may not
 // include: one slot each, filled by installData(). An empty slot does nothing (the session is
-// left as it is, no push helper is made, an auth request fails).
+// left as it is, no push helper is made, an auth request fails). A test scopes them with
+// corvex::Scoped<StartupServices::Slot>.
 struct StartupServices {
     // Restores the stored user or drops it.
     std::function<void()> autoLogin;
@@ -29,6 +32,8 @@ struct StartupServices {
     std::function<std::unique_ptr<PushHandling>(const QJsonObject& launchPush)> makePushHelper;
     // The partner attribution request: ok with the parsed answer, or false.
     std::function<void(const QString& authId, std::function<void(bool ok, const QJsonValue& answer)> done)> businessAuth;
+
+    using Slot = corvex::Slot<StartupServices, StartupServices>;
 
     static void install(StartupServices services);
     [[nodiscard]] static const StartupServices& installed();

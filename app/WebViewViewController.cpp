@@ -254,8 +254,10 @@ void WebViewViewController::refreshWebView()
 void WebViewViewController::cancel()
 {
     if (m_webView && m_webView->canGoBack()) {
+        // The engine drops a back navigation that is still under way when asked to reload, so
+        // the page that comes back is refreshed only once it is shown.
+        m_reloadWhenBack = true;
         m_webView->goBack();
-        m_webView->reload();
         return;
     }
     const bool modal = isModal();
@@ -316,15 +318,22 @@ void WebViewViewController::webViewDidFinishLoad(WebView* webView)
 {
     HudView::sharedHud().hideLoadingViewInView(nullptr);
     setTitle(webView->title());
+    if (m_reloadWhenBack) {
+        m_reloadWhenBack = false;
+        webView->reload();
+    }
 }
 
 void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError& error)
 {
     Q_UNUSED(webView);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
-    // The page stays as it was (the engine shows no error page of its own): say why.
-    if (error.code != WebError::kCancelled)
+    if (error.code != WebError::kCancelled) {
+        // A cancelled load is the one the way back interrupted; any other failure ends the way
+        // back, and the page stays as it was (the engine shows no error page of its own): say why.
+        m_reloadWhenBack = false;
         HudView::showMessage(error.localizedDescription);
+    }
 }
 
 void WebViewViewController::webViewTitleChanged(WebView* webView, const QString& title)

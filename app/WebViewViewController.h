@@ -77,6 +77,8 @@ private:
     QString m_gotoUrl;
     QString m_sharedRequestUrl;
     bool m_refreshNeeded = true;
+    // The back button asked for the previous page: it is reloaded once it has come back.
+    bool m_reloadWhenBack = false;
     QPointer<BarButtonItem> m_sharedBarBtnItem;
     QPointer<WebRefreshControl> m_refreshControl;
     QPointer<ViewController> m_login;

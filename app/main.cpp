@@ -89,8 +89,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web engine itself is loaded with the first web page.
+    // The web engine itself is loaded with the first web page. The web pages' in-page command
+    // links, and the attribution page's answer through the app's URL scheme, only reach the app
+    // when the engine knows their schemes from its start.
     WebEngine::prepareBeforeApplication();
+    WebEngine::registerAppSchemes({AppDelegate::kAppScheme});
 
     MediaBackend::chooseBeforeApplication();
     QApplication app(argc, argv);

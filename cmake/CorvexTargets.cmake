@@ -138,8 +138,11 @@ function(corvex_add_suites target)
             ${CMAKE_COMMAND} -DTEST_TARGET=${target} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}>
             -DOUTPUT=${list_file} -DXCB=${ARG_XCB}
             -DREADME=${CMAKE_SOURCE_DIR}/tests/README.md
+            -DON_OWN_DISPLAY=${CMAKE_SOURCE_DIR}/scripts/on-own-display
             -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"
     BYPRODUCTS "${list_file}" VERBATIM)
+  # The listing is written after linking: a changed listing script relinks so it is written anew.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake")
   file(WRITE "${include_file}"
     "if(EXISTS \"${list_file}\")\n  include(\"${list_file}\")\nelse()\n"
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")

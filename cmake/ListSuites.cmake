@@ -1,6 +1,11 @@
 # Writes one add_test per GoogleTest suite of TEST_EXECUTABLE into OUTPUT. With XCB each suite is
-# also registered as xcb.<target>.<suite>, run on the X display of the environment, apart from
+# also registered as xcb.<target>.<suite>, run through ON_OWN_DISPLAY (a virtual X display of its
+# own per process: windows of parallel tests on one display take the keyboard from each other), apart from
 # the suites tests/README.md (README) names under "Not run on an X display".
+# One more test runs the whole binary in one process in a shuffled order (label "whole"), so that a
+# test that depends on what another left behind fails here even though each suite passes in a
+# process of its own. It costs the most, so CTest starts it early and it runs beside the suites.
+# Its output names the shuffle's seed: --gtest_shuffle --gtest_random_seed=<seed> repeats that order.
 cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
@@ -41,10 +46,15 @@ foreach(line IN LISTS lines)
       "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
     if(XCB AND NOT name IN_LIST xcb_excluded)
       string(APPEND script
-        "add_test([=[xcb.${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
+        "add_test([=[xcb.${name}]=] \"${ON_OWN_DISPLAY}\" \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
         "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "
         "\"QT_QPA_PLATFORM=xcb;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\")\n")
     endif()
   endif()
 endforeach()
+string(APPEND script
+  "add_test([=[${TEST_TARGET}.whole-shuffled]=] \"${TEST_EXECUTABLE}\" --gtest_shuffle)\n"
+  "set_tests_properties([=[${TEST_TARGET}.whole-shuffled]=] PROPERTIES TIMEOUT 600 COST 100000 LABELS whole "
+  "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\" "
+  "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
 file(WRITE "${OUTPUT}" "${script}")

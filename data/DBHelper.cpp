@@ -188,10 +188,12 @@ std::shared_ptr<PersistentStoreCoordinator> DBHelper::persistentStoreCoordinator
         m_coordinator = std::make_shared<PersistentStoreCoordinator>(managedObjectModel());
         const QString path = QDir(applicationDocumentsDirectory()).filePath(key(kStoreFileName));
         QString error;
-        if (!m_coordinator->addSQLiteStore(path, &error)) {
-            // Nothing to tell the user: fetches find nothing and saves fail until the next launch.
+        const bool opened = m_coordinator->addSQLiteStore(path, &error);
+        if (!opened)
             qWarning("The app database could not be opened: %s", qPrintable(error));
-        }
+        // The engine's stack opens the same file: whichever comes first finds the problem (a
+        // broken file is moved aside only once) and tells it in the engine's words.
+        CXDBManager::reportStoreProblem(*m_coordinator, opened);
     }
     return m_coordinator;
 }
@@ -395,11 +397,13 @@ QString DBHelper::outdatedChannelsWithProvider(qint64 providerId)
 {
     const double offset = UserDefaults::standardUserDefaults().doubleForKey(key(AppConfigure::kSystemTimeKey));
     const QDateTime now = Scheduler::instance().currentDateTime().addMSecs(static_cast<qint64>(offset * 1000.0));
-    // Not limited to the operator: an id that several operators list comes once per row.
+    // Only the operator's own rows: the channel update writes to those alone, so another
+    // operator's outdated row of a shared id would be asked for again every minute.
     const auto rows = fetch<Channel>((Predicate::equal(QStringLiteral("curPGMTime"), QVariant())
                                       || Predicate::equal(QStringLiteral("nextPGMTime"), QVariant())
                                       || Predicate::less(QStringLiteral("nextPGMTime"), now))
-                                     && Predicate::in(QStringLiteral("cid"), groupIdsOfProvider(providerId)));
+                                     && Predicate::in(QStringLiteral("cid"), groupIdsOfProvider(providerId))
+                                     && Predicate::equal(QStringLiteral("providerId"), providerId));
     QStringList ids;
     for (const ChannelPtr& row : rows) {
         ids << QString::number(row->cid());

@@ -10,6 +10,7 @@
 #include "data/SessionManager.h"
 #include "data/ShareHelper.h"
 #include "data/UserAgreementViewController.h"
+#include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Configuration.h"
@@ -53,7 +54,17 @@ constexpr qreal kSocialSize = 48;
 constexpr qreal kLabelPadding = 16;
 constexpr double kKeyboardHideSeconds = 0.3;
 const QColor kAccent(240, 150, 38);
+const QColor kOnAccent(40, 44, 60);
 const QColor kFieldLine(255, 255, 255, 90);
+// Said when the server's answer cannot be used: nothing, a list, or an account without its session.
+constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
+
+// A log-in, registration or binding answer that names the account it opened: without its
+// session ("cookie_auth") nobody would be logged in.
+bool namesAnAccount(const QJsonObject& answer)
+{
+    return !JsonLenient::textValue(answer.value(QStringLiteral("cookie_auth"))).isEmpty();
+}
 
 // Whole seconds from now to the expiry date (none: 0).
 quint64 secondsUntil(const QDateTime& expiry)
@@ -84,6 +95,8 @@ Button* makeRoundButton(View* parent, const QRectF& frame, const QString& title,
     button->setTitleColor(Qt::white);
     button->setCornerRadius(kButtonRadius);
     if (filled) {
+        // White on the orange was 2.3 : 1; the dark title reads at about 7 : 1.
+        button->setTitleColor(kOnAccent);
         button->setBackgroundColor(kAccent);
     } else {
         button->setBorderWidth(1);
@@ -321,6 +334,11 @@ void LoginViewController::login()
                     HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
                     return;
                 }
+                if (!namesAnAccount(object)) {
+                    HudView::sharedHud().hideLoadingViewInView(self->view());
+                    HudView::showWaring(localizedString(kNoUsableAnswer));
+                    return;
+                }
                 SessionManager::sharedSession().saveLoginInfo(object, password, std::nullopt);
                 HudView::showSuccessMessage(localizedString("登录成功"));
                 self->finishOwnAccount();
@@ -329,6 +347,7 @@ void LoginViewController::login()
                 HudView::showWaring(answer.text());
             } else {
                 HudView::sharedHud().hideLoadingViewInView(self->view());
+                HudView::showWaring(localizedString(kNoUsableAnswer));
             }
         });
 }
@@ -357,10 +376,16 @@ void LoginViewController::regist()
                     HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
                     return;
                 }
+                if (!namesAnAccount(object)) {
+                    HudView::showWaring(localizedString(kNoUsableAnswer));
+                    return;
+                }
                 SessionManager::sharedSession().saveLoginInfo(object, password, self->m_token);
                 self->finishOwnAccount();
             } else if (answer.isText()) {
                 HudView::showWaring(answer.text());
+            } else {
+                HudView::showWaring(localizedString(kNoUsableAnswer));
             }
         });
 }
@@ -399,10 +424,16 @@ void LoginViewController::authLogin(const TokenModel& token)
                 HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
                 return;
             }
+            if (!namesAnAccount(object)) {
+                HudView::showWaring(localizedString(kNoUsableAnswer));
+                return;
+            }
             SessionManager::sharedSession().saveLoginInfo(object, QLatin1String(""), token);
             self->finishSocial();
         } else if (answer.isText()) {
             HudView::showWaring(answer.text());
+        } else {
+            HudView::showWaring(localizedString(kNoUsableAnswer));
         }
     });
 }

@@ -1,14 +1,20 @@
 #include "data/PushModel.h"
 
+#include <limits>
+
 #include <QJsonValue>
+
+#include "platform/core/LenientNumber.h"
 
 namespace {
 
-// "push_type" comes as a number or as decimal text.
+// "push_type" comes as a number or as decimal text; a number past the range of a type stays at
+// its end.
 unsigned typeOf(const QJsonValue& value)
 {
     if (value.isDouble())
-        return value.toDouble() >= 0 ? unsigned(value.toDouble()) : 0u;
+        return unsigned(qBound<qint64>(0, LenientNumber::clampedInt64(value.toDouble()),
+                                       std::numeric_limits<unsigned>::max()));
     if (value.isString()) {
         bool ok = false;
         const uint type = value.toString().trimmed().toUInt(&ok);
@@ -24,7 +30,7 @@ void PushModel::setupWithRemoteDict(const QJsonObject& payload)
     m_hasAps = payload.value(QLatin1String("aps")).isObject();
     m_message = payload.value(QLatin1String("aps")).toObject().value(QLatin1String("alert")).toString();
     const QJsonValue content = payload.value(QLatin1String("content_id"));
-    m_contentId = content.isDouble() ? QString::number(qint64(content.toDouble())) : content.toString();
+    m_contentId = content.isDouble() ? QString::number(LenientNumber::clampedInt64(content.toDouble())) : content.toString();
     m_type = typeOf(payload.value(QLatin1String("push_type")));
 }
 

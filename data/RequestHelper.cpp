@@ -63,12 +63,13 @@ RequestHelper& RequestHelper::shareRequestHelper()
 
 void RequestHelper::setSessionIdSource(SessionIdSource source)
 {
-    m_sessionIdSource = std::move(source);
+    SessionIdSlot::current() = std::move(source);
 }
 
 QString RequestHelper::sessionId() const
 {
-    return m_sessionIdSource ? m_sessionIdSource() : QString();
+    const SessionIdSource& source = SessionIdSlot::current();
+    return source ? source() : QString();
 }
 
 // --- Operations ---------------------------------------------------------------------------
@@ -90,15 +91,15 @@ void RequestHelper::requestProviderList(const QString& cityName, AnswerOrErrorCo
          std::move(complete));
 }
 
-void RequestHelper::requestChannelsInfo(const QString& channelIds, const QString& provider, std::function<void()> done)
+void RequestHelper::requestChannelsInfo(const QString& channelIds, const ProviderModel& provider, std::function<void()> done)
 {
     if (channelIds.isEmpty())
         return;
     send(ContentRequest::live(QStringLiteral("channel_info"))
              .query(QStringLiteral("cid"), channelIds)
              .query(QStringLiteral("pdate"), AppConfigure::serverTime())
-             .query(QStringLiteral("provider"), provider),
-         [done = std::move(done)](const RequestAnswer& outcome) {
+             .query(QStringLiteral("provider"), provider.provider),
+         [done = std::move(done), providerId = provider.prov_id](const RequestAnswer& outcome) {
              // The callers ask again every minute with what is still out of date, so a failure
              // or an unusable answer is simply dropped.
              if (outcome.isFailure() || !outcome.value().isArray())
@@ -109,11 +110,9 @@ void RequestHelper::requestChannelsInfo(const QString& channelIds, const QString
                  const auto id = channelId(record.value(QLatin1String("id")));
                  if (!id)
                      continue;
-                 bool ok = false;
-                 const auto rows = db.channelsWithCid(*id, &ok);
-                 if (!ok || rows.isEmpty())
-                     continue;
-                 db.parseChannel(*rows.last(), record);
+                 // The id alone is not enough: several operators may list the same channel.
+                 if (const ChannelPtr row = db.channelWithCid(QVariant::fromValue(*id), providerId))
+                     db.parseChannel(*row, record);
              }
              db.saveContext();
              if (done)

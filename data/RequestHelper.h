@@ -7,11 +7,13 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "app/ProviderModel.h"
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
 #include "data/records/NewsModel.h"
 #include "data/records/TokenModel.h"
 #include "data/records/UserModel.h"
+#include "platform/core/Slot.h"
 #include "platform/net/HTTPError.h"
 
 // The app's one client for the content server. Every request operation sends exactly one
@@ -47,11 +49,11 @@ public:
     // "provider_list": the TV operators of a city, by its name.
     void requestProviderList(const QString& cityName, AnswerOrErrorCompletion complete);
     // Guide, channels and operators.
-    // "channel_info": writes the answer's programme data into the stored channels (the last
-    // stored row of each id, whatever its operator), saves once and then calls done. An empty
-    // id list sends nothing; a failure or an answer that is not a list changes nothing and
-    // never calls done.
-    void requestChannelsInfo(const QString& channelIds, const QString& provider, std::function<void()> done);
+    // "channel_info" (sent with the operator's name): writes the answer's programme data into
+    // the operator's stored channels (other operators listing the same ids keep theirs), saves
+    // once and then calls done. An empty id list sends nothing; a failure or an answer that is
+    // not a list changes nothing and never calls done.
+    void requestChannelsInfo(const QString& channelIds, const ProviderModel& provider, std::function<void()> done);
     // "default": the operator's channel table (merged by the caller).
     void requestLivingChannelListWithProvider(qint64 providerId, AnswerOrErrorCompletion complete);
     // "area_list": the child areas of a parent area.
@@ -107,6 +109,9 @@ public:
     // "list_interact": the interactions of the shake screen.
     void requestInteractList(AnswerOrErrorCompletion complete);
 
+    // The source in use; a test scopes it with corvex::Scoped<RequestHelper::SessionIdSlot>.
+    struct SessionIdTag;
+    using SessionIdSlot = corvex::Slot<SessionIdTag, SessionIdSource>;
     void setSessionIdSource(SessionIdSource source);
     [[nodiscard]] QString sessionId() const;
 
@@ -128,5 +133,4 @@ private:
     void start(const ContentRequest& request, AnswerOrErrorCompletion done);
     static void failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done);
 
-    SessionIdSource m_sessionIdSource;
 };

@@ -341,13 +341,20 @@ void UserInfoViewController::requestUserSaveInfo()
                 self->requestUserInfoByUid(self->m_user.authId);
                 return;
             }
+            // Only an answer that says so reports the save done: an empty one, or one with a
+            // code other than 0, tells of nothing saved.
+            if (object.isEmpty() || object.value(QStringLiteral("code")).toVariant().toLongLong() != 0) {
+                HudView::showErrorMessage(localizedString("用户资料修改失败"));
+                return;
+            }
             if (autoLoginOn())
                 Utils::storeArchiverData(self->m_user.encodeWithCoder(), QString::fromLatin1(SessionManager::kUserKey));
             HudView::showMessage(localizedString("用户资料修改成功"));
         } else if (answer.isText()) {
             HudView::showWaring(answer.text());
             self->requestUserInfoByUid(self->m_user.authId);
-        } else if (answer.isFailure()) {
+        } else {
+            // A failed request, or an answer of no use (empty, a list, a bare value).
             HudView::showErrorMessage(localizedString("用户资料修改失败"));
         }
     });

@@ -61,17 +61,25 @@ std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordina
         m_coordinator = std::make_shared<PersistentStoreCoordinator>(managedObjectModel());
         const QString path = applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(kStoreFileName);
         QString error;
-        if (!m_coordinator->addSQLiteStore(path, &error))
+        const bool opened = m_coordinator->addSQLiteStore(path, &error);
+        if (!opened)
             qWarning("Unresolved error %s, %s", qPrintable(error), qPrintable(QString(QLatin1String(kStoreFileName))));
-        QString problem;
-        if (m_coordinator->isReadOnly())
-            problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
-        else if (!m_coordinator->movedAsidePath().isEmpty())
-            problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
-        if (!problem.isEmpty())
-            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification), problem);
+        reportStoreProblem(*m_coordinator, opened);
     }
     return m_coordinator;
+}
+
+void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinator, bool opened)
+{
+    QString problem;
+    if (!opened)
+        problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
+    else if (coordinator.isReadOnly())
+        problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
+    else if (!coordinator.movedAsidePath().isEmpty())
+        problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
+    if (!problem.isEmpty())
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification), problem);
 }
 
 ManagedObjectContext& CXDBManager::managedObjectContext()

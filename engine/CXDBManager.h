@@ -18,13 +18,16 @@
 // changes and sees the other's once they are saved.
 //
 // The stack is made on the first use of the context. When the file cannot be opened the stack
-// stays without a store: fetches then give nothing and saves fail, quietly.
+// stays without a store: fetches then give nothing and saves fail; the user is told once.
 class CXDBManager final {
 public:
     static constexpr auto kStoreFileName = "CorVexTV 3.sqlite";
-    // Posted once when the store was opened read-only or a broken one was replaced by a fresh
-    // store; the object is the message for the user.
+    // Posted once when the store was opened read-only, a broken one was replaced by a fresh
+    // store, or none could be opened; the object is the message for the user.
     static constexpr auto kStoreProblemNotification = "CXDBStoreProblemNotification";
+    // Posts the problem of a store just added (`opened`: what adding it answered), when it has
+    // one. Every stack on the shared file tells through here, in the same words.
+    static void reportStoreProblem(const PersistentStoreCoordinator& coordinator, bool opened);
 
     // The installed instance, made on first use (in the data root of that moment); the first
     // model URL given is kept.

@@ -1,10 +1,12 @@
 #include "engine/CXDateUtils.h"
 
 #include <cmath>
+#include <limits>
 
 #include <QTimeZone>
 
 #include "engine/CXStringUtils.h"
+#include "platform/core/LenientNumber.h"
 #include "platform/core/Scheduler.h"
 
 namespace {
@@ -133,7 +135,11 @@ QDateTime cx_convertUnixTime(const QVariant& seconds)
     }
     if (!std::isfinite(value))
         return {};
-    return QDateTime::fromMSecsSinceEpoch(qRound64(value * 1000.0));
+    // A moment past what the clock can count (a server's 1e300) is no date at all.
+    const qint64 msecs = LenientNumber::clampedInt64(std::round(value * 1000.0));
+    if (msecs == std::numeric_limits<qint64>::max() || msecs == std::numeric_limits<qint64>::min())
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(msecs);
 }
 
 QDateTime cx_convertUnixTime(const QJsonValue& seconds)

@@ -51,8 +51,11 @@ void installNews()
         return composer;
     });
     // The programme detail's "资讯" page: the programme's news by category.
-    DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString&) {
-        return new NewsListViewController(categories, quint64(pid));
+    DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString& programName) {
+        auto* page = new NewsListViewController(categories, quint64(pid));
+        // Before the view loads: the page's top bar shows it.
+        page->setTitle(programName);
+        return page;
     });
     // The programme detail's "互动" page: the default quiz of the programme's section.
     DetailPageFactories::instance().setQuizPageMaker([](qint64 sectionId) -> ViewController* {

@@ -3,7 +3,11 @@
 #include <utility>
 
 #include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
 #include <QStringList>
+
+#include "platform/core/AppInfo.h"
 
 #include "server/StandInScrambler.h"
 #include "server/IrCodeGenerator.h"
@@ -38,7 +42,14 @@ const Brand kBrands[] = {
     {15, "小米"}, {16, "乐视"}, {17, "格力"}, {18, "美的"},  {19, "海尔"}, {20, "奥克斯"}, {21, "艾美特"},
     {22, "先锋"}, {23, "爱普生"}, {24, "明基"}, {25, "雅马哈"}, {26, "佳能"}, {27, "尼康"}, {28, "科沃斯"},
     {29, "亚都"}, {30, "步步高"}, {31, "杰科"}, {32, "熊猫"},
+    // The brands of the remotes the app ships (first run and `make run`), whose records the
+    // library serves as they are in the app's resources.
+    {33, "华视"}, {34, "东岳"}, {35, "天明"}, {36, "美风"}, {37, "明亮"}, {38, "光影"}, {39, "声悦"},
 };
+
+// The app's resources whose remotes the library holds too, with the same codes.
+const char* const kShippedRemoteResources[] = {"default_devices_list", "sample_devices_list"};
+constexpr int kFirstShippedBrand = 33;
 
 // Brands the library lists but holds no remote for yet.
 constexpr int kBrandWithoutRemotes = 32;
@@ -51,19 +62,19 @@ struct TypeBrand {
 QList<TypeBrand> brandsOfType(int type)
 {
     switch (type) {
-    case 1: return {{12, true}, {13, true}, {10, true}, {11, true}, {14, false}, {2, false}, {1, false}, {3, false}};
+    case 1: return {{12, true}, {13, true}, {10, true}, {11, true}, {14, false}, {2, false}, {1, false}, {3, false}, {34, false}};
     case 2: return {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}, {7, false}, {8, false}, {9, false},
-                    {15, false}, {19, false}, {32, false}};
+                    {15, false}, {19, false}, {32, false}, {33, false}};
     case 3: return {{30, true}, {31, true}, {22, false}, {6, false}, {7, false}};
     case 4: return {{10, true}, {11, true}, {2, false}};
-    case 5: return {{23, true}, {24, true}, {6, false}};
-    case 6: return {{18, true}, {21, true}, {17, false}};
-    case 7: return {{17, true}, {18, true}, {19, true}, {20, false}};
-    case 8: return {{15, true}, {7, false}};
+    case 5: return {{23, true}, {24, true}, {6, false}, {38, false}};
+    case 6: return {{18, true}, {21, true}, {17, false}, {36, false}};
+    case 7: return {{17, true}, {18, true}, {19, true}, {20, false}, {35, false}};
+    case 8: return {{15, true}, {7, false}, {37, false}};
     case 10: return {{15, true}, {16, true}, {10, false}};
     case 11: return {{12, true}, {13, false}, {14, false}};
     case 12: return {{28, true}, {15, false}};
-    case 13: return {{25, true}, {6, false}, {22, false}};
+    case 13: return {{25, true}, {6, false}, {22, false}, {39, false}};
     case 14: return {{26, true}, {27, true}, {6, false}};
     case 15: return {{29, true}, {7, false}, {15, false}};
     default: return {};
@@ -77,6 +88,15 @@ QString brandName(int bid)
             return QString::fromUtf8(b.name);
     }
     return {};
+}
+
+int brandId(const QString& name)
+{
+    for (const auto& b : kBrands) {
+        if (name == QString::fromUtf8(b.name))
+            return b.bid;
+    }
+    return 0;
 }
 
 struct Key {
@@ -247,7 +267,7 @@ void CodeLibraryCatalog::build()
     int serial = 0;
     for (const auto& type : kDeviceTypes) {
         for (const auto& tb : brandsOfType(type.tid)) {
-            if (tb.bid == kBrandWithoutRemotes)
+            if (tb.bid == kBrandWithoutRemotes || tb.bid >= kFirstShippedBrand)
                 continue;
             for (int candidate = 0; candidate < candidatesOf(type.tid); ++candidate, ++serial) {
                 // Every second TV candidate also has the TV panel's extra keys.
@@ -349,6 +369,29 @@ void CodeLibraryCatalog::build()
             }
         }
     }
+    m_generated = int(m_remotes.size());
+    addShippedRemotes();
+}
+
+void CodeLibraryCatalog::addShippedRemotes()
+{
+    for (const char* resource : kShippedRemoteResources) {
+        QFile file(AppInfo::instance().pathForResource(QString::fromLatin1(resource), QStringLiteral("json")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+            const QJsonObject record = value.toObject();
+            const QJsonValue typeValue = record.value(QLatin1String("be_rc_type"));
+            const int type = typeValue.isString() ? typeValue.toString().toInt() : typeValue.toInt();
+            const int bid = brandId(record.value(QLatin1String("name")).toString());
+            const qint64 codeset = record.value(QLatin1String("codeset")).toInteger();
+            if (bid == 0 || m_byCodeset.contains(codeset))
+                continue;
+            m_byRid.insert(record.value(QLatin1String("rid")).toString(), int(m_remotes.size()));
+            m_byCodeset.insert(codeset, int(m_remotes.size()));
+            m_remotes.append(Remote{type, bid, record});
+        }
+    }
 }
 
 QJsonArray CodeLibraryCatalog::deviceTypes() const
@@ -439,7 +482,8 @@ std::optional<QJsonArray> CodeLibraryCatalog::modules(const QString& appId, cons
 
 QJsonObject CodeLibraryCatalog::accessories() const
 {
-    const QString shop = m_linkBase + QStringLiteral("/mall/index.html");
+    // The maker's mall lists every accessory; each accessory's own link opens its shop page.
+    const QString shop = m_linkBase + QStringLiteral("/mobile.php?mod=mall&code=mallindex");
     const auto element = [&](int id, const QString& name, int drive, int study, const QString& desc) {
         return QJsonObject{
             {QStringLiteral("id"), id},
@@ -447,7 +491,7 @@ QJsonObject CodeLibraryCatalog::accessories() const
             {QStringLiteral("pic_url"), QStringLiteral("%1/static/connect/%2.svg").arg(m_linkBase).arg(id)},
             {QStringLiteral("drive"), drive},
             {QStringLiteral("study"), study},
-            {QStringLiteral("shop_url"), QStringLiteral("%1/mall/item/%2.html").arg(m_linkBase).arg(id)},
+            {QStringLiteral("shop_url"), QStringLiteral("%1/s.html?item=%2").arg(m_linkBase).arg(id)},
             {QStringLiteral("desc"), desc},
             {QStringLiteral("help"), QJsonObject{{QStringLiteral("desc"), QStringLiteral("插入耳机孔后，将手机音量调到最大。")},
                                                  {QStringLiteral("desc_img"), QStringLiteral("%1/static/connect/help_%2.jpg").arg(m_linkBase).arg(id)}}},

@@ -13,6 +13,8 @@
 // protocol timings (NEC, RC-5, SIRC); every third remote is stored scrambled with the
 // configured alphabet, as the real library keeps part of its codes. The content is fixed, so
 // tests can name remotes and code sets: the first remote has code set 1001, the next 1002 ...
+// After those come the remotes the app ships in its resources (the first-run remotes and the
+// samples of `make run`), served as the resources hold them under their own brands.
 class CodeLibraryCatalog final {
 public:
     static constexpr int kFirstCodeset = 1001;
@@ -34,7 +36,8 @@ public:
     // The accessory list {"result", "shop_url", "version"}.
     [[nodiscard]] QJsonObject accessories() const;
 
-    [[nodiscard]] int remoteCount() const { return int(m_remotes.size()); }
+    // The generated remotes, code sets kFirstCodeset to kFirstCodeset + generatedCount() - 1.
+    [[nodiscard]] int generatedCount() const { return m_generated; }
 
 private:
     struct Remote {
@@ -43,10 +46,12 @@ private:
         QJsonObject record;
     };
     void build();
+    void addShippedRemotes();
 
     QString m_alphabet;
     QString m_linkBase;
     QList<Remote> m_remotes;
+    int m_generated = 0;
     QHash<QString, int> m_byRid;
     QHash<qint64, int> m_byCodeset;
 };

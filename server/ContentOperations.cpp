@@ -21,7 +21,6 @@ namespace {
 
 constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
-constexpr auto kBaseUrlPlaceholder = "${BASE_URL}";
 
 const QHash<QString, ContentOperations::Family>& families()
 {
@@ -90,7 +89,7 @@ QByteArray readSample(const StandInServer& server, const QString& c)
     QFile file(server.dataDir() + QLatin1Char('/') + c + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll().replace(kBaseUrlPlaceholder, server.baseUrl().toUtf8());
+    return server.withBaseUrl(file.readAll());
 }
 
 // The items of page `pn` (from 1; 0 counts as 1) of `ps` items.

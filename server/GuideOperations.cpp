@@ -19,7 +19,6 @@ namespace {
 constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kDayFormat = "yyyy-MM-dd";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
-constexpr int kProgrammeSeconds = 3600;
 // The sample's list of provinces that answer late, and the most a test may hold a worker.
 constexpr auto kSlowAreas = "slow";
 constexpr int kLongestDelayMs = 3000;
@@ -33,6 +32,7 @@ struct ScheduleSlot {
     bool replaceable;
 };
 constexpr ScheduleSlot kSchedule[] = {
+    {0, 0, "午夜剧场", false},
     {6, 0, "朝闻天下", false},
     {8, 30, "生活早参考", true},
     {9, 25, "电视剧《父母爱情》", false},
@@ -47,6 +47,59 @@ constexpr ScheduleSlot kSchedule[] = {
     {22, 0, "晚间新闻", false},
 };
 constexpr int kScheduleSize = int(sizeof(kSchedule) / sizeof(kSchedule[0]));
+// A channel's schedule ids: the programme's column id and its schedule entry's id.
+constexpr int kColumnIdsPerChannel = 100;
+constexpr int kEpgIdsPerChannel = 1000;
+
+// One programme of a channel's day, which starts at midnight; the last runs until midnight.
+struct Programme {
+    int row = 0;
+    QDateTime start;
+    QDateTime end;
+    QString name;
+    [[nodiscard]] qint64 epgId(int channel) const { return qint64(channel) * kEpgIdsPerChannel + row + 1; }
+};
+
+// The programmes of a channel on a day in Beijing time: the one source of programme times for
+// the channel lists (what is on now) and the schedule. A replaceable slot shows the channel's
+// own programme (the table's "curr_column_name") on some rows, unless the day has it anyway.
+QList<Programme> dayOf(const QJsonObject& channel, const QDate& day)
+{
+    const QTimeZone zone(kServerTimeZone);
+    const int channelNumber = channel.value(QLatin1String("id")).toString().toInt();
+    QString ownProgramme = channel.value(QLatin1String("curr_column_name")).toString();
+    // A programme the common day has already (新闻联播 on CCTV-1) keeps its own slot.
+    for (const ScheduleSlot& slot : kSchedule) {
+        if (ownProgramme == QString::fromUtf8(slot.name))
+            ownProgramme.clear();
+    }
+    QList<Programme> day_;
+    for (int row = 0; row < kScheduleSize; ++row) {
+        const ScheduleSlot& slot = kSchedule[row];
+        const ScheduleSlot& next = kSchedule[(row + 1) % kScheduleSize];
+        Programme programme;
+        programme.row = row;
+        programme.start = QDateTime(day, QTime(slot.hour, slot.minute), zone);
+        programme.end = QDateTime(row + 1 < kScheduleSize ? day : day.addDays(1), QTime(next.hour, next.minute), zone);
+        programme.name = (row + channelNumber) % 3 == 0 && slot.replaceable && !ownProgramme.isEmpty() ? ownProgramme
+                                                                                                   : QString::fromUtf8(slot.name);
+        day_.append(programme);
+    }
+    return day_;
+}
+
+// The programme of the channel airing at `time`, and the one after it.
+std::pair<Programme, Programme> airingAt(const QJsonObject& channel, const QDateTime& time)
+{
+    const QDateTime local = time.toTimeZone(QTimeZone(kServerTimeZone));
+    QList<Programme> programmes = dayOf(channel, local.date().addDays(-1)) + dayOf(channel, local.date());
+    programmes += dayOf(channel, local.date().addDays(1));
+    for (int i = 0; i + 1 < programmes.size(); ++i) {
+        if (programmes[i].start <= local && local < programmes[i].end)
+            return {programmes[i], programmes[i + 1]};
+    }
+    return {programmes.first(), programmes.at(1)};
+}
 
 StandInResponse jsonAnswer(const QJsonValue& value)
 {
@@ -94,14 +147,24 @@ QDateTime serverDate(const QString& text)
     return date;
 }
 
-// The channel with its current programme started on the hour of the date, the next one after it.
+// The channel with the programme of its schedule airing at the date, and the next one. The
+// table's programme id stays with the channel's own programme; any other programme is opened
+// by its schedule entry.
 QJsonObject dated(QJsonObject channel, const QDateTime& date)
 {
-    QDateTime start = date;
-    start.setTime(QTime(date.time().hour(), 0));
+    const int channelNumber = channel.value(QLatin1String("id")).toString().toInt();
+    const QString ownProgramme = channel.value(QLatin1String("curr_column_name")).toString();
+    const auto [now, next] = airingAt(channel, date);
     const QString format = QString::fromLatin1(kServerTimeFormat);
-    channel.insert(QStringLiteral("curr_column_time"), start.toString(format));
-    channel.insert(QStringLiteral("next_column_time"), start.addSecs(kProgrammeSeconds).toString(format));
+    channel.insert(QStringLiteral("curr_column_name"), now.name);
+    channel.insert(QStringLiteral("curr_column_time"), now.start.toString(format));
+    channel.insert(QStringLiteral("curr_duration"), QString::number(now.start.secsTo(now.end)));
+    channel.insert(QStringLiteral("epg_id"), QString::number(now.epgId(channelNumber)));
+    channel.insert(QStringLiteral("next_column_name"), next.name);
+    channel.insert(QStringLiteral("next_column_time"), next.start.toString(format));
+    channel.insert(QStringLiteral("next_epg_id"), QString::number(next.epgId(channelNumber)));
+    if (now.name != ownProgramme)
+        channel.insert(QStringLiteral("pid"), QStringLiteral("0"));
     return channel;
 }
 
@@ -155,29 +218,21 @@ StandInResponse GuideOperations::epgList(const StandInServer& server, const Stan
     }
     if (channel.isEmpty())
         return jsonAnswer(QJsonArray());
-    const QTimeZone zone(kServerTimeZone);
-    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(zone);
+    const QDateTime now = Scheduler::instance().currentDateTime();
     const int channelNumber = cid.toInt();
     QJsonArray rows;
-    for (int row = 0; row < kScheduleSize; ++row) {
-        const ScheduleSlot& slot = kSchedule[row];
-        const QDateTime start(day, QTime(slot.hour, slot.minute), zone);
-        const QDateTime end = row + 1 < kScheduleSize
-            ? QDateTime(day, QTime(kSchedule[row + 1].hour, kSchedule[row + 1].minute), zone)
-            : QDateTime(day.addDays(1), QTime(0, 0), zone);
-        const bool live = start <= now && now < end;
+    for (const Programme& programme : dayOf(channel, day)) {
+        const int row = programme.row;
+        const bool live = programme.start <= now && now < programme.end;
         // Every fifth channel's guide has gaps: a row without a start and one without a name.
         const bool noStart = channelNumber % 5 == 0 && row == kScheduleSize - 1;
         const bool noName = channelNumber % 5 == 0 && row == 2;
-        const QString name = (row + channelNumber) % 3 == 0 && slot.replaceable
-            ? channel.value(QLatin1String("curr_column_name")).toString()
-            : QString::fromUtf8(slot.name);
         rows.append(QJsonObject{
-            {QStringLiteral("column_time"), noStart ? QJsonValue() : QJsonValue(start.toString(QString::fromLatin1(kServerTimeFormat)))},
-            {QStringLiteral("column_name"), noName ? QJsonValue() : QJsonValue(name)},
-            {QStringLiteral("column_id"), QString::number(channelNumber * 100 + row + 1)},
+            {QStringLiteral("column_time"), noStart ? QJsonValue() : QJsonValue(programme.start.toString(QString::fromLatin1(kServerTimeFormat)))},
+            {QStringLiteral("column_name"), noName ? QJsonValue() : QJsonValue(programme.name)},
+            {QStringLiteral("column_id"), QString::number(channelNumber * kColumnIdsPerChannel + row + 1)},
             {QStringLiteral("is_live"), live ? QStringLiteral("1") : QStringLiteral("0")},
-            {QStringLiteral("epg_id"), QString::number(channelNumber * 1000 + row + 1)},
+            {QStringLiteral("epg_id"), QString::number(programme.epgId(channelNumber))},
             {QStringLiteral("column_img"), channel.value(QLatin1String("icon"))}});
     }
     return jsonAnswer(rows);
@@ -217,15 +272,88 @@ StandInResponse GuideOperations::searchChannel(const StandInServer& server, cons
     return jsonAnswer(answer);
 }
 
+namespace {
+
+// A programme's record made from the plain record of the sample: its name, start and length,
+// its channel and stream, a picture and a line about it.
+QJsonObject programmeRecord(QJsonObject record, qint64 pid, const QString& name, const QString& section, const QString& start,
+                            qint64 seconds, const QJsonObject& channel, const QString& picture, const QString& about)
+{
+    record.insert(QStringLiteral("pid"), pid);
+    record.insert(QStringLiteral("program_name"), name);
+    record.insert(QStringLiteral("column_name"), section.isEmpty() ? name : section);
+    record.insert(QStringLiteral("broadcast_time"), start);
+    record.insert(QStringLiteral("curr_duration"), seconds);
+    record.insert(QStringLiteral("channel_array"),
+                  QJsonArray{QJsonObject{{QStringLiteral("channel_id"), channel.value(QLatin1String("id")).toString()},
+                                         {QStringLiteral("ios_stream_url"), channel.value(QLatin1String("ios_play_url")).toString()}}});
+    if (!picture.isEmpty())
+        record.insert(QStringLiteral("program_img"), QJsonArray{QJsonObject{{QStringLiteral("img_src"), picture}, {QStringLiteral("img_tag"), 0}}});
+    QJsonObject more = record.value(QLatin1String("more")).toObject();
+    more.insert(QStringLiteral("m_details"), about);
+    more.insert(QStringLiteral("lm_details"), QStringLiteral("《%1》在%2播出。").arg(section.isEmpty() ? name : section,
+                                                                                     channel.value(QLatin1String("name")).toString()));
+    record.insert(QStringLiteral("more"), more);
+    QJsonObject shares = record.value(QLatin1String("shares")).toObject();
+    shares.insert(QStringLiteral("title"), name);
+    shares.insert(QStringLiteral("content"), about);
+    record.insert(QStringLiteral("shares"), shares);
+    return record;
+}
+
+QJsonObject channelById(const StandInServer& server, const QString& id)
+{
+    for (const QJsonValue& value : allChannels(server)) {
+        if (value.toObject().value(QLatin1String("id")).toString() == id)
+            return value.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
 StandInResponse GuideOperations::programDetail(const StandInServer& server, const StandInRequest& request)
 {
     const QJsonObject all = sample(server, QStringLiteral("pgm_details"));
     const QString rid = request.queryValue(QStringLiteral("rid"));
+    const bool programme = request.queryValue(QStringLiteral("type")) == QLatin1String("1");
     const QJsonObject records = all.value(QLatin1String("records")).toObject();
-    // A programme ("1") is found by its id; anything else gets the plain record under that id.
-    if (request.queryValue(QStringLiteral("type")) == QLatin1String("1") && records.contains(rid))
+    const QJsonObject plain = all.value(QLatin1String("default")).toObject();
+    // A programme ("1") is found by its id, a hot section's programme by its section id.
+    if (programme && records.contains(rid))
         return jsonAnswer(records.value(rid));
-    QJsonObject record = all.value(QLatin1String("default")).toObject();
+    if (programme) {
+        const QJsonObject sections = sample(server, QStringLiteral("rec_lanmu"));
+        for (const QString& category : sections.keys()) {
+            for (const QJsonValue& value : sections.value(category).toArray()) {
+                const QJsonObject item = value.toObject();
+                if (QString::number(item.value(QLatin1String("lanmu_id")).toInteger()) != rid)
+                    continue;
+                const QJsonObject channel = channelById(server, item.value(QLatin1String("channel_id")).toString());
+                const QString name = item.value(QLatin1String("curr_column_name")).toString();
+                const QString picture = item.value(QLatin1String("curr_column_img")).toArray().first()[QLatin1String("img_big")].toString();
+                const QString about = item.value(QLatin1String("intro")).toString();
+                return jsonAnswer(programmeRecord(plain, rid.toLongLong(), name, item.value(QLatin1String("lanmu_name")).toString(),
+                                                  item.value(QLatin1String("curr_column_time")).toString(),
+                                                  item.value(QLatin1String("curr_duration")).toInteger(3600), channel, picture,
+                                                  about.isEmpty() ? QStringLiteral("%1，敬请收看。").arg(name) : about));
+            }
+        }
+    } else {
+        // A schedule entry ("0"): the programme of that row of its channel's schedule today.
+        const qint64 epgId = rid.toLongLong();
+        const QJsonObject channel = channelById(server, QString::number(epgId / kEpgIdsPerChannel));
+        const int row = int(epgId % kEpgIdsPerChannel) - 1;
+        if (!channel.isEmpty() && row >= 0 && row < kScheduleSize) {
+            const QDate today = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone)).date();
+            const Programme entry = dayOf(channel, today).at(row);
+            return jsonAnswer(programmeRecord(plain, epgId, entry.name, QString(),
+                                              entry.start.toString(QString::fromLatin1(kServerTimeFormat)), entry.start.secsTo(entry.end),
+                                              channel, QString(), QStringLiteral("%1，%2 %3播出。").arg(entry.name, channel.value(QLatin1String("name")).toString(),
+                                                                                                   entry.start.toString(QStringLiteral("HH:mm")))));
+        }
+    }
+    QJsonObject record = plain;
     record.insert(QStringLiteral("pid"), rid.toLongLong());
     return jsonAnswer(record);
 }

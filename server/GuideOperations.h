@@ -16,17 +16,19 @@ public:
     // "default": the channel table of "prov_id"; an unknown operator has none.
     [[nodiscard]] static StandInResponse defaultList(const StandInServer& server, const StandInRequest& request);
     // "epg_list": the schedule of channel "cid" on the day of "pdate": a day of programmes in
-    // Beijing time with the one airing now marked live; every fifth channel's day has a row
-    // without a start and one without a name.
+    // Beijing time from midnight to midnight with the one airing now marked live; every fifth
+    // channel's day has a row without a start and one without a name. The channel lists
+    // ("default", "channel_info") take what is on at "pdate" from the same schedule.
     [[nodiscard]] static StandInResponse epgList(const StandInServer& server, const StandInRequest& request);
     // "category_type": the channels of a category, which is a channel group ("category_list":
     // 央视 1, 卫视 2, 地方 3, 高清 5, and 购物 6 with no channels).
     // "search_channel": the channels whose name holds one of the keyword's words.
     [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);
     [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
-    // "pgm_details": the sample record of programme "rid" (type "1"); for a schedule entry
-    // (type "0") or an unknown programme, the plain record carrying that id. Records 101
-    // (news, quiz, live stream), 201 (neither), 301 (news, virtual) and 401 (quiz) cover the
-    // detail's bar shapes.
+    // "pgm_details": the sample record of programme "rid" (type "1"), or the programme of the
+    // hot section with that id; for a schedule entry (type "0", rid its "epg_id") the programme
+    // of that row of today's schedule; for anything else the plain record carrying that id.
+    // Records 101 (news, quiz, live stream), 201 (neither), 301 (news, virtual) and 401 (quiz)
+    // cover the detail's bar shapes.
     [[nodiscard]] static StandInResponse programDetail(const StandInServer& server, const StandInRequest& request);
 };

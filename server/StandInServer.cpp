@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +127,9 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server = std::make_unique<httplib::Server>();
     // One request per connection: an idle keep-alive connection would delay stop() by seconds.
     m_server->set_keep_alive_max_count(1);
+    // A connection the client opened but never used (a request dropped when its screen went)
+    // holds a worker, and so stop(), until this runs out: 5 s by default.
+    m_server->set_keep_alive_timeout(1);
     m_server->set_read_timeout(5, 0);
     {
         std::lock_guard lock(m_mutex);
@@ -252,6 +256,17 @@ bool StandInServer::start(quint16 port, const QString& host)
     m_server->Get(StandInWebPages::kShopPath, [html](const httplib::Request&, httplib::Response& res) {
         html(res, StandInWebPages::shopPage());
     });
+    m_server->Get(StandInWebPages::kProgrammeSharePattern, [this, html](const httplib::Request& req, httplib::Response& res) {
+        // The programme's own record of the sample details, else the plain one.
+        const auto sample = sampleAnswer(QStringLiteral("pgm_details"));
+        const QJsonObject all = sample ? QJsonDocument::fromJson(sample->body).object() : QJsonObject();
+        QJsonObject record = all.value(QLatin1String("records")).toObject().value(QString::fromStdString(req.matches[1].str())).toObject();
+        if (record.isEmpty())
+            record = all.value(QLatin1String("default")).toObject();
+        const QString picture = record.value(QLatin1String("program_img")).toArray().first().toObject().value(QLatin1String("img_src")).toString();
+        html(res, StandInWebPages::programmeSharePage(record.value(QLatin1String("program_name")).toString(), picture,
+                                                      record.value(QLatin1String("more")).toObject().value(QLatin1String("m_details")).toString()));
+    });
     m_server->Get(kStreamPathPattern, [this](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard lock(m_mutex);
@@ -264,10 +279,13 @@ bool StandInServer::start(quint16 port, const QString& host)
             res.status = 503;
             return;
         }
-        res.set_redirect((baseUrl() + QString::fromLatin1(kSampleVideo)).toStdString(), 302);
+        res.set_redirect((baseUrl() + liveStreamPath()).toStdString(), 302);
     });
     if (const QString media = sampleMediaDir(); !media.isEmpty())
         m_server->set_mount_point(kMediaPath, media.toStdString());
+    m_server->set_file_extension_and_mimetype_mapping("m3u8", "application/vnd.apple.mpegurl");
+    m_server->set_file_extension_and_mimetype_mapping("ts", "video/mp2t");
+    m_server->set_file_extension_and_mimetype_mapping("m4a", "audio/mp4");
     // The web site's own files (advert pictures and pages the sample answers point at).
     m_server->set_mount_point(kStaticPath, (m_dataDir + QStringLiteral("/static")).toStdString());
     m_server->set_file_request_handler([this](const httplib::Request& req, httplib::Response&) {
@@ -342,6 +360,15 @@ QString StandInServer::sampleMediaDir()
 #endif
 }
 
+QString StandInServer::liveStreamPath()
+{
+    const QString media = sampleMediaDir();
+    const QString stream = QString::fromLatin1(kLiveStream);
+    if (!media.isEmpty() && QFile::exists(media + stream.mid(QString::fromLatin1(kMediaPath).size())))
+        return stream;
+    return QString::fromLatin1(kSampleVideo);
+}
+
 QStringList StandInServer::staticRequests() const
 {
     std::lock_guard lock(m_mutex);
@@ -371,6 +398,11 @@ void StandInServer::stop()
 QString StandInServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString StandInServer::elsewhereUrl() const
+{
+    return QStringLiteral("http://localhost:%1").arg(m_port);
 }
 
 void StandInServer::setOperation(const QString& c, Handler handler)
@@ -470,8 +502,33 @@ std::optional<StandInResponse> StandInServer::sampleAnswer(const QString& c) con
     QFile file(m_dataDir + QLatin1Char('/') + c + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Sample addresses point back at this server, whatever port it runs on.
-    return StandInResponse::json(file.readAll().replace("${BASE_URL}", baseUrl().toUtf8()));
+    return StandInResponse::json(withBaseUrl(file.readAll()));
+}
+
+QByteArray StandInServer::withBaseUrl(QByteArray sample) const
+{
+    // Sample addresses point back at this server, whatever port it runs on. A site "elsewhere"
+    // (outside the maker's hosts) is this server under another host name.
+    return sample.replace("${BASE_URL}", baseUrl().toUtf8()).replace("${ELSEWHERE_URL}", elsewhereUrl().toUtf8());
+}
+
+std::optional<QStringList> StandInServer::writePushSamples(const QString& dir) const
+{
+    if (!QDir().mkpath(dir))
+        return std::nullopt;
+    QStringList written;
+    const QDir samples(m_dataDir + QStringLiteral("/push"));
+    for (const QString& name : samples.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile in(samples.filePath(name));
+        QFile out(QDir(dir).filePath(name));
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return std::nullopt;
+        const QByteArray payload = withBaseUrl(in.readAll());
+        if (out.write(payload) != payload.size())
+            return std::nullopt;
+        written << out.fileName();
+    }
+    return written;
 }
 
 StandInSwitches StandInServer::switchesFor(const QString& c) const

@@ -34,12 +34,14 @@ public:
     static constexpr auto kEndpointPath = "/dov2012/l4.php";
     // Files of "<data dir>/static" are served under this path.
     static constexpr auto kStaticPath = "/static";
-    // Live streams: any address under "/live/" answers one redirect to the sample video, which
-    // is made at build time (ffmpeg) and served under kMediaPath. The switches of operation
-    // kStreamSwitches apply to the stream addresses.
+    // Live streams: any address under "/live/" answers one redirect to the sample HLS stream
+    // (or to the sample video when the stream was not made), which are made at build time
+    // (ffmpeg) and served under kMediaPath. The switches of operation kStreamSwitches apply to
+    // the stream addresses.
     static constexpr auto kStreamPathPattern = R"(/live/(.+))";
     static constexpr auto kMediaPath = "/media";
     static constexpr auto kSampleVideo = "/media/sample.mp4";
+    static constexpr auto kLiveStream = "/media/live/index.m3u8";
     static constexpr auto kStreamSwitches = "live-stream";
     // The help and feedback pages of the setup screens.
     static constexpr auto kHelpPathPattern = R"(/help/all/ios/1002/([A-Za-z0-9_]+)\.html)";
@@ -57,6 +59,9 @@ public:
     void stop();
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const;
+    // The same server under a host name that is not the maker's ("localhost"), for pages that
+    // stand for another site.
+    [[nodiscard]] QString elsewhereUrl() const;
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
 
     // The answer of operation c (for m "live" and "vod" alike).
@@ -89,6 +94,8 @@ public:
     // The requests on stream addresses so far, as "<method> <path>".
     [[nodiscard]] QStringList streamRequests() const;
     [[nodiscard]] static QString sampleMediaDir();
+    // Where the stream addresses lead: kLiveStream when it was made, else kSampleVideo.
+    [[nodiscard]] static QString liveStreamPath();
     // The app store's version lookup ("/lookup?id=&country="): its answer names this version
     // ("3.10" at first; an empty one answers no results); the queries of the lookups made so far, in order.
     static constexpr auto kStoreLookupPath = "/lookup";
@@ -112,6 +119,14 @@ public:
 
     // The sample file of operation c as an answer, or nothing when there is none.
     [[nodiscard]] std::optional<StandInResponse> sampleAnswer(const QString& c) const;
+    // Sample text with its "${BASE_URL}" and "${ELSEWHERE_URL}" placeholders naming this
+    // server's addresses.
+    [[nodiscard]] QByteArray withBaseUrl(QByteArray sample) const;
+
+    // The sample push payloads ("<data dir>/push/*.json"), written into `dir` (made when missing)
+    // with the addresses they open pointing at this server, so they work on whatever port it
+    // runs. The paths written, or nothing when the folder cannot be written.
+    [[nodiscard]] std::optional<QStringList> writePushSamples(const QString& dir) const;
 
 private:
     StandInResponse dispatch(const StandInRequest& request);

@@ -18,7 +18,7 @@ QString page(const QString& title, const QString& body)
 
 QByteArray StandInWebPages::demoPage(const QString& base)
 {
-    const QString open = QString::fromLatin1(QUrl::toPercentEncoding(base + QStringLiteral("/web/whoami.html")));
+    const QString open = QString::fromLatin1(QUrl::toPercentEncoding(base + QString::fromLatin1(StandInWebPages::kWhoAmILink)));
     const QString body = QStringLiteral(
         "<h2>遥控器使用帮助</h2><p>把手机的耳机口对准空调，点按电源键即可。</p>"
         "<p><a href='corvex://share?title=%E4%B8%87%E8%83%BD%E9%81%A5%E6%8E%A7&content=%E6%89%8B%E6%9C%BA%E5%8F%98%E9%81%A5%E6%8E%A7&url=%1/web/demo.html'>分享给朋友</a></p>"
@@ -114,7 +114,7 @@ QString quizCommandLinks(const QString& base)
                                         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("快来一起竞猜，赢取好礼！"))),
                                         QString::fromLatin1(QUrl::toPercentEncoding(quiz)));
     const QString encodedQuiz = QString::fromLatin1(QUrl::toPercentEncoding(quiz));
-    const QString whoAmI = QString::fromLatin1(QUrl::toPercentEncoding(base + QStringLiteral("/web/whoami.html")));
+    const QString whoAmI = QString::fromLatin1(QUrl::toPercentEncoding(base + QString::fromLatin1(StandInWebPages::kWhoAmILink)));
     return QStringLiteral("<p><a id='login' href='corvex://login/%1'>登录后参与竞猜</a></p>"
                           "<p><a id='share' href='corvex://share/show?%2'>分享给朋友</a></p>"
                           "<p><a id='return' href='corvex://setReturnUrl?url=%3'>设置返回页</a></p>"
@@ -147,4 +147,13 @@ QByteArray StandInWebPages::shopPage()
         "<h2>岚拓控键</h2><p>插入耳机孔即可把手机变成万能遥控器，支持电视、机顶盒、空调等上千种家电。</p>"
         "<ul><li>标准版 ￥39.00</li><li>增强版（带学习功能） ￥69.00</li></ul><p>下单后48小时内发货。</p>");
     return page(QStringLiteral("购买岚拓控键"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::programmeSharePage(const QString& name, const QString& picture, const QString& about)
+{
+    QString body = QStringLiteral("<h2>%1</h2>").arg(name.toHtmlEscaped());
+    if (!picture.isEmpty())
+        body += QStringLiteral("<img src='%1' alt='' style='width:100%'>").arg(picture.toHtmlEscaped());
+    body += QStringLiteral("<p>%1</p><p>用咔哒魔盒一键换台，精彩节目不错过。</p>").arg(about.toHtmlEscaped());
+    return page(name.toHtmlEscaped(), body).toUtf8();
 }

@@ -11,6 +11,9 @@ public:
     static constexpr auto kDemoPath = "/web/demo.html";
     static constexpr auto kFramePath = "/web/frame.html";
     static constexpr auto kWhoAmIPath = "/web/whoami.html";
+    // The address the pages' "open" links name. The app appends "&uid=..." to a page it opens
+    // for the maker's site, so the address carries a query of its own.
+    static constexpr auto kWhoAmILink = "/web/whoami.html?from=open";
     static constexpr auto kAttributionPath = "/iosauth.html";
     // The maker's pages the drawer's menu opens, and the download page shares point at.
     static constexpr auto kHelpPath = "/help/all/ios/1002/10100.html";
@@ -22,6 +25,8 @@ public:
     static constexpr auto kQuizElsewherePath = "/web/quiz-elsewhere.html";
     // The accessory's shop page, opened from the connection guide.
     static constexpr auto kShopPath = "/s.html";
+    // A programme's share page: "/share/pgm/<programme id>".
+    static constexpr auto kProgrammeSharePattern = R"(/share/pgm/([0-9]+))";
 
     // The HTML of the demo page; `base` is the site's address ("http://127.0.0.1:<port>").
     [[nodiscard]] static QByteArray demoPage(const QString& base);
@@ -44,4 +49,6 @@ public:
     // The same links on a page that names itself as being elsewhere.
     [[nodiscard]] static QByteArray quizElsewherePage(const QString& base);
     [[nodiscard]] static QByteArray shopPage();
+    // The programme's name, its picture and what it is about (names shown as text).
+    [[nodiscard]] static QByteArray programmeSharePage(const QString& name, const QString& picture, const QString& about);
 };

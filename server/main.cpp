@@ -22,7 +22,10 @@ int main(int argc, char** argv)
                                         StandInServer::defaultDataDir());
     const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file (keys, credential)."),
                                           QStringLiteral("file"));
-    parser.addOptions({portOption, dataOption, configOption});
+    const QCommandLineOption pushOption(QStringLiteral("push-dir"),
+                                        QStringLiteral("Writes the sample push payloads, pointing at this server, into this folder."),
+                                        QStringLiteral("dir"));
+    parser.addOptions({portOption, dataOption, configOption, pushOption});
     parser.process(app);
 
     if (parser.isSet(configOption)) {
@@ -49,6 +52,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u (is it already in use?).\n", port);
         return 1;
     }
+    if (parser.isSet(pushOption) && !server.writePushSamples(parser.value(pushOption)))
+        std::fprintf(stderr, "Cannot write the sample pushes into %s\n", qPrintable(parser.value(pushOption)));
     std::printf("Stand-in server listening on %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
 

@@ -3,22 +3,18 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/LenientNumber.h"
+
 namespace JsonLenient {
 namespace {
 
+// Through the one clamping conversion of foreign numbers, then to the narrower type's range.
 template <typename Int>
 Int clampDouble(double d)
 {
-    if (std::isnan(d)) {
-        return 0;
-    }
-    if (d >= static_cast<double>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    if (d <= static_cast<double>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    return static_cast<Int>(d); // truncates toward zero
+    constexpr qint64 kMin = std::numeric_limits<Int>::min();
+    constexpr qint64 kMax = std::numeric_limits<Int>::max();
+    return static_cast<Int>(qBound(kMin, LenientNumber::clampedInt64(d), kMax));
 }
 
 // Leading blanks, an optional sign, then as many digits as there are.

@@ -1,6 +1,8 @@
 #include "engine/screens/CXModViewController.h"
 
+#include "engine/screens/CXImageUtils.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -12,10 +14,26 @@ namespace {
 
 constexpr qreal kTopBarLineTop = 64;
 constexpr qreal kLineHeight = 1;
+constexpr auto kHomeImage = "icon_homepage";
 
 } // namespace
 
 const QColor CXModViewController::kLineColor = QColor(141, 177, 219);
+const QColor CXModViewController::kBarTint = QColor(Qt::black);
+
+QPixmap CXModViewController::homePicture()
+{
+    const QImage picture = cx_imageNamed(QString::fromLatin1(kHomeImage));
+    return picture.isNull() ? QPixmap() : QPixmap::fromImage(cx_imageWithTint(picture, kBarTint));
+}
+
+BarButtonItem* CXModViewController::homeBarButtonItem(std::function<void()> action)
+{
+    const QPixmap picture = homePicture();
+    if (picture.isNull())
+        return new BarButtonItem(QStringLiteral("Home"), std::move(action));
+    return new BarButtonItem(picture, std::move(action));
+}
 
 CXModViewController::CXModViewController(QObject* parent)
     : ViewController(parent)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+
+class BarButtonItem;
 
 // The base of every module page of a remote's tab container (the programme grid, the live list,
 // hot sections, quizzes, web pages). The facade tells a module page from the key panel and the
@@ -23,6 +28,14 @@ public:
 
     // The line colour of both line operations.
     static const QColor kLineColor;
+    // The tint of the white navigation bars the module pages show.
+    static const QColor kBarTint;
+
+    // The left bar item that leaves the remote ("icon_homepage"). The picture is drawn white for
+    // the remote's blue bars; on a module page's white bar it takes the bar's tint.
+    [[nodiscard]] static BarButtonItem* homeBarButtonItem(std::function<void()> action);
+    // The home picture in the white bars' tint, for a page that draws its own bar; null when missing.
+    [[nodiscard]] static QPixmap homePicture();
 
     // Holders a subclass may use for its own top bar; the base neither makes nor reads them.
     [[nodiscard]] View* baseTopView() const { return m_baseTopView; }

@@ -35,6 +35,8 @@ constexpr qreal kCornerRadius = 4;
 constexpr qreal kDimAlpha = 0.35;
 constexpr qreal kSelectedAlpha = 0.2f;
 constexpr qreal kCellTextAlpha = 0.75;
+// The kinds' names stand on the dark panel: light text, well above 4.5 : 1.
+const QColor kCellTitleColour(Qt::white);
 constexpr int kCellFontSize = 12;
 constexpr int kHelpFontSize = 14;
 constexpr qreal kHelpMargin = 10;
@@ -394,10 +396,8 @@ CollectionViewCell* SoundOutputDevices::cellForItem(CollectionView* collectionVi
     QFont font = title->font();
     font.setPointSizeF(kCellFontSize);
     title->setFont(font);
-    QColor textColor(Qt::black);
-    textColor.setAlphaF(kCellTextAlpha);
-    title->setTextColor(textColor);
-    title->setHighlightedTextColor(textColor);
+    title->setTextColor(kCellTitleColour);
+    title->setHighlightedTextColor(kCellTitleColour);
 
     const int row = indexPath.row;
     if (row < m_rcSystemList.size()) {
@@ -410,6 +410,7 @@ CollectionViewCell* SoundOutputDevices::cellForItem(CollectionView* collectionVi
     QColor selected(Qt::white);
     selected.setAlphaF(kSelectedAlpha);
     cell->contentView()->setBackgroundColor(cell->isSelected() ? selected : QColor(Qt::transparent));
+    cell->setNeedsLayout(); // the title's room follows its font
     return cell;
 }
 

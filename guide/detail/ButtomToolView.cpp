@@ -1,5 +1,7 @@
 #include "guide/detail/ButtomToolView.h"
 
+#include <algorithm>
+
 #include "app/AppConfigure.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -16,7 +18,8 @@ constexpr qreal kFontDesignSize = 16;
 constexpr qreal kButtonBand = 46.6;
 constexpr int kBlueEdition = 1;
 const QColor kNormalTitle(56, 56, 56);
-const QColor kMarkedRed(245, 69, 69);
+// Dark enough for the small titles on the white bar (at least 4.5 : 1).
+const QColor kMarkedRed(200, 32, 32);
 const QColor kMarkedBlue(51, 120, 199);
 const QColor kTopLine(220, 220, 220);
 
@@ -32,7 +35,9 @@ ButtomToolView::ButtomToolView(const QRectF& frame, ClickBlock buttonClick)
 
 QRectF ButtomToolView::buttonFrame(qreal screenWidth, int count, int index)
 {
-    const qreal w = screenWidth * kButtonDesignWidth / kDesignWidth;
+    // Five buttons of the design width are wider than the screen: then they share it evenly,
+    // side by side, rather than lie over one another.
+    const qreal w = std::min(screenWidth * kButtonDesignWidth / kDesignWidth, screenWidth / std::max(count, 1));
     const qreal h = w * kButtonDesignHeight / kButtonDesignWidth;
     const qreal gap = (screenWidth - count * w) / (count + 1);
     return QRectF(index * w + (index + 1) * gap, (kButtonBand - h) / 2, w, h);

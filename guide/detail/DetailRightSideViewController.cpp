@@ -14,7 +14,11 @@ constexpr qreal kNarrowScreen = 320;
 constexpr qreal kNarrowPanel = 93;
 constexpr qreal kWideScreen = 414;
 constexpr qreal kWidePanel = 121;
-constexpr qreal kKeySide = 56;
+constexpr qreal kKeySide = 56;       // a key in the narrow panel's one column
+constexpr qreal kWideKeySide = 64;   // a key when two columns fit
+constexpr qreal kColumnGap = 24;     // the least room around the keys of a row
+constexpr qreal kNarrowEdge = 8;
+constexpr qreal kGlyphShare = 0.6;   // of the key's side
 constexpr qreal kKeySpacing = 22;
 constexpr qreal kTitleFontSize = 11;
 const QColor kPanelColor(46, 52, 61);
@@ -23,12 +27,32 @@ constexpr auto kBackImage = "icon_rdBack";
 constexpr auto kVolumeUpImage = "btn_test_volup";
 constexpr auto kVolumeDownImage = "btn_test_voldown";
 constexpr auto kMuteImage = "icon_rdMute";
-constexpr auto kProgramImage = "btn_rcAction";
+// Drawn light like the other keys' glyphs: the blue switch picture of the lists vanished here.
+constexpr auto kProgramImage = "icon_rdChannel";
 constexpr auto kBackTitle = "返回";
 constexpr auto kVolumeUpTitle = "音量+";
 constexpr auto kVolumeDownTitle = "音量-";
 constexpr auto kMuteTitle = "静音";
 constexpr auto kProgramTitle = "换台";
+
+// Two columns when two keys fit with room around them, else one.
+constexpr int columnsFor(qreal panelWidth)
+{
+    return panelWidth >= 2 * kWideKeySide + 3 * kColumnGap ? 2 : 1;
+}
+
+// A glyph at `points` points, kept sharp at the screen's scale.
+QPixmap glyph(const char* name, qreal points)
+{
+    const QImage picture = imageNamed(QString::fromLatin1(name));
+    if (picture.isNull())
+        return {};
+    const qreal scale = picture.devicePixelRatio();
+    const int pixels = qRound(points * scale);
+    QImage sized = picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    sized.setDevicePixelRatio(scale);
+    return QPixmap::fromImage(sized);
+}
 
 } // namespace
 
@@ -49,9 +73,7 @@ Button* DetailRightSideViewController::makeKey(const QString& name, const char* 
 {
     auto* key = new Button(QRectF(0, 0, kKeySide, kKeySide));
     key->setName(name);
-    const QPixmap picture = QPixmap::fromImage(imageNamed(QString::fromLatin1(image)));
-    key->setImage(picture.scaled(int(kKeySide * 0.6), int(kKeySide * 0.6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    key->setCornerRadius(kKeySide / 2);
+    key->setProperty(kGlyphProperty, QString::fromLatin1(image));
     key->setBorderWidth(1);
     key->setBorderColor(QColor(255, 255, 255, 120));
     key->addTarget(ControlEvent::TouchUpInside, [this, action](Control*) { (this->*action)(); });
@@ -69,11 +91,13 @@ Button* DetailRightSideViewController::makeKey(const QString& name, const char* 
 
 void DetailRightSideViewController::loadView()
 {
+    // The screen's own root view: the drawer gives it the width it shows, which the keys follow.
+    ViewController::loadView();
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(0, 0, panelWidth(screen.width()), screen.height()));
+    View* root = view();
+    root->setFrame(QRectF(0, 0, panelWidth(screen.width()), screen.height()));
     root->setName(QString::fromLatin1(kNibName));
     root->setBackgroundColor(kPanelColor);
-    setView(root);
     m_back = makeKey(QStringLiteral("rdBack"), kBackImage, kBackTitle, &DetailRightSideViewController::rdBackClick);
     m_volumeUp = makeKey(QStringLiteral("remoteVolUp"), kVolumeUpImage, kVolumeUpTitle,
                          &DetailRightSideViewController::remoteVolUpClick);
@@ -87,19 +111,38 @@ void DetailRightSideViewController::loadView()
 
 void DetailRightSideViewController::viewDidLayoutSubviews()
 {
-    // The keys in one column, centred in the panel's width and height, each with its name below.
-    const QList<Button*> keys{m_back, m_volumeUp, m_volumeDown, m_mute, m_program};
+    // The keys in the middle of the width the panel shows, each with its name below: one column
+    // in a narrow panel; in a wide one back and mute, the two volume keys, then the switch.
+    if (!isViewLoaded() || !m_program)
+        return;
     const QRectF area = view()->bounds();
+    const int columns = columnsFor(area.width());
+    const qreal side = columns == 2 ? kWideKeySide : std::min(kKeySide, std::max<qreal>(0, area.width() - 2 * kNarrowEdge));
+    const QList<QList<Button*>> rows = columns == 2
+        ? QList<QList<Button*>>{{m_back, m_mute}, {m_volumeDown, m_volumeUp}, {m_program}}
+        : QList<QList<Button*>>{{m_back}, {m_volumeUp}, {m_volumeDown}, {m_mute}, {m_program}};
+    const QList<Button*> order{m_back, m_volumeUp, m_volumeDown, m_mute, m_program};
     const qreal titleHeight = kTitleFontSize + 5;
-    const qreal step = kKeySide + titleHeight + kKeySpacing;
-    const qreal total = keys.size() * step - kKeySpacing;
+    const qreal step = side + titleHeight + kKeySpacing;
+    const qreal total = rows.size() * step - kKeySpacing;
+    const qreal cell = area.width() / columns;
     qreal y = std::max<qreal>(0, (area.height() - total) / 2);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (!keys.at(i))
-            continue;
-        keys.at(i)->setFrame(QRectF((area.width() - kKeySide) / 2, y, kKeySide, kKeySide));
-        if (i < m_titles.size() && m_titles.at(i))
-            m_titles.at(i)->setFrame(QRectF(0, y + kKeySide + 2, area.width(), titleHeight));
+    for (const QList<Button*>& row : rows) {
+        const qreal gap = (area.width() - row.size() * side) / (row.size() + 1);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            Button* key = row.at(i);
+            if (!key)
+                continue;
+            const qreal x = gap + i * (side + gap);
+            if (key->frame().width() != side || key->currentImage().isNull()) {
+                key->setImage(glyph(key->property(kGlyphProperty).toString().toLatin1().constData(), side * kGlyphShare));
+                key->setCornerRadius(side / 2);
+            }
+            key->setFrame(QRectF(x, y, side, side));
+            const qsizetype index = order.indexOf(key);
+            if (index >= 0 && index < m_titles.size() && m_titles.at(index))
+                m_titles.at(index)->setFrame(QRectF(x + side / 2 - cell / 2, y + side + 2, cell, titleHeight));
+        }
         y += step;
     }
 }

@@ -13,6 +13,8 @@
 // "请选择遥控器" and nothing is sent. Registered as the nib "DetailRightSideViewController".
 class DetailRightSideViewController final : public ViewController {
     Q_OBJECT
+    // The adapter hands the channel's control number over by this name.
+    Q_PROPERTY(qint64 remoteId READ remoteId WRITE setRemoteId)
 
 public:
     static constexpr auto kNibName = "DetailRightSideViewController";
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::Default; }
 
 private:
+    static constexpr auto kGlyphProperty = "glyph";
     Button* makeKey(const QString& name, const char* image, const char* title, void (DetailRightSideViewController::*action)());
 
     qint64 m_remoteId = 0;

@@ -156,7 +156,8 @@ void DetailTabBarViewController::viewDidLayoutSubviews()
         return;
     const QRectF all = view()->bounds();
     if (ViewController* page = selectedViewController(); page && page->isViewLoaded())
-        page->view()->setFrame(QRectF(0, 0, all.width(), all.height() - kPageAreaInset));
+        // The pages end where the bottom bar begins: they do not lie under it.
+        page->view()->setFrame(QRectF(0, 0, all.width(), all.height() - ButtomToolView::kHeight));
     if (m_buttomToolView) {
         // Kept on the bottom edge while the navigation bar comes and goes.
         m_buttomToolView->setFrame(QRectF(0, all.height() - ButtomToolView::kHeight, all.width(), ButtomToolView::kHeight));

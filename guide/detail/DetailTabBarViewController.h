@@ -41,8 +41,6 @@ public:
     static constexpr auto kLoadFailed = "加载超时，请稍后再试！";
     static constexpr auto kConfirm = "确定";
     static constexpr auto kLiveDetailNib = "LiveDetailsViewController";
-    // The page area ends this far above the bottom; the 47-point bar covers the rest.
-    static constexpr qreal kPageAreaInset = 38;
 
     // The "pgm_details" question for a channel: its programme, else its schedule entry, else
     // its section.

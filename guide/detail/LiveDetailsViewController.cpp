@@ -11,7 +11,6 @@
 #include "data/ShareHelper.h"
 #include "data/UserLoginManager.h"
 #include "engine/screens/CorvexSDK.h"
-#include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailSubPages.h"
 #include "guide/detail/LivePosterData.h"
@@ -352,7 +351,8 @@ void LiveDetailsViewController::layoutPage()
     for (View* button : std::as_const(shown))
         button->setFrame(QRectF(button->frame().x(), (kMenuHeight - kMenuButtonSize) / 2, kMenuButtonSize, kMenuButtonSize));
     const qreal itemTop = below + kMenuHeight;
-    m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop - ButtomToolView::kHeight)));
+    // The container already keeps this page clear of its bottom bar.
+    m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop)));
     if (m_rcStatus)
         view()->bringSubviewToFront(m_rcStatus);
     if (m_sendWeibo && m_sendWeibo->isViewLoaded()) {

@@ -14,6 +14,7 @@
 #include "guide/reservations/ReservationRules.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/DateFormatter.h"
+#include "platform/core/LenientNumber.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
@@ -79,7 +80,7 @@ QString broadcastTimeText(const QDateTime& start)
 qint64 channelIdOf(const QJsonObject& entry)
 {
     const QJsonValue id = entry.value(QLatin1String("channel_id"));
-    return id.isString() ? id.toString().trimmed().toLongLong() : qint64(id.toDouble());
+    return id.isString() ? id.toString().trimmed().toLongLong() : LenientNumber::clampedInt64(id.toDouble());
 }
 
 bool hasReminder(qint64 pid, qint64 cid)

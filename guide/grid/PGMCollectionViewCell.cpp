@@ -30,7 +30,7 @@ constexpr auto kRemoteImage = "btn_rcAction";
 constexpr auto kTipsImage = "img_pgm_tips";
 constexpr auto kTipsButtonImage = "icon_pgm_tips";
 const QColor kRemoteTitleColor(51, 120, 199);
-const QColor kHDColor(245, 69, 69);
+const QColor kHDColor(200, 32, 32); // readable at 10 pt on white
 const QColor kTimeColor(120, 120, 120);
 
 } // namespace

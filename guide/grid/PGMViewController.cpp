@@ -45,7 +45,6 @@ constexpr auto kCellIdentifier = "PGMItemCellIdentifier";
 constexpr auto kLoadingCategories = "正在加载";
 constexpr auto kFavoriteName = "喜欢";
 constexpr auto kLocalName = "本地";
-constexpr auto kHomeImage = "icon_homepage";
 constexpr auto kItemPlaceholder = "bg_pgm_item";
 constexpr auto kShakePlaceholder = "摇一摇";
 constexpr auto kHourMinute = "HH:mm";
@@ -118,7 +117,7 @@ void PGMViewController::viewDidLoad()
             m_pgmContentView->panGestureRecognizer()->requireGestureRecognizerToFail(edge);
     }
     QPointer<PGMViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [self] {
+    navigationItem()->setLeftBarButtonItem(homeBarButtonItem([self] {
         if (self)
             self->back();
     }));

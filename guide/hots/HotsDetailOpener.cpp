@@ -17,23 +17,18 @@ void HotsDetailOpener::setOpener(Opener opener)
     registered() = std::move(opener);
 }
 
-void HotsDetailOpener::open(const ChannelModel& item, qint64 providerId, ViewController* from)
+void HotsDetailOpener::open(const ChannelModel& item, const std::optional<ProviderModel>& provider, ViewController* from)
 {
     if (registered()) {
-        registered()(item, providerId, from);
+        registered()(item, provider, from);
         return;
     }
-    // A hot section stands in for a schedule and shows its channel; of its operator only the
-    // id is known.
+    // A hot section stands in for a schedule and shows its channel.
     ProgrammeDetailSlot::Request request;
     request.channel = item;
     request.epg = ProgrammeDetailSlot::Tab::Hidden;
     request.channelTab = ProgrammeDetailSlot::Tab::Shown;
-    if (providerId != 0) {
-        ProviderModel provider;
-        provider.prov_id = providerId;
-        request.provider = provider;
-    }
+    request.provider = provider;
     ProgrammeDetailSlot::instance().pushDetailViewController(from, request, true);
 }
 

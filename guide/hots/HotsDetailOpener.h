@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "app/ProviderModel.h"
 #include "data/records/ChannelModel.h"
 
 class ViewController;
@@ -11,10 +13,10 @@ class ViewController;
 // detail slot opens it. Tests put a recorder in for their lifetime.
 class HotsDetailOpener final {
 public:
-    using Opener = std::function<void(const ChannelModel& item, qint64 providerId, ViewController* from)>;
+    using Opener = std::function<void(const ChannelModel& item, const std::optional<ProviderModel>& provider, ViewController* from)>;
 
     static void setOpener(Opener opener);
-    static void open(const ChannelModel& item, qint64 providerId, ViewController* from);
+    static void open(const ChannelModel& item, const std::optional<ProviderModel>& provider, ViewController* from);
 
     class Scoped final {
     public:

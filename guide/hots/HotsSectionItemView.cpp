@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include "guide/live/ProgramView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -12,11 +13,9 @@
 namespace {
 
 const QColor kBorderColour(170, 170, 170);
-const QColor kStripColour(0, 0, 0, 120);
-constexpr qreal kTitleHeight = 20;
-constexpr qreal kStripHeight = 20;
+// The card's own white text would vanish on its white ground.
+const QColor kProgrammeNameColour(51, 51, 51);
 constexpr qreal kInset = 4;
-constexpr qreal kTimeWidth = 40;
 constexpr qreal kTitleFontSize = 13;
 constexpr qreal kNameFontSize = 14;
 constexpr qreal kTimeFontSize = 12;
@@ -29,33 +28,27 @@ constexpr auto kNoTime = "00:00";
 HotsSectionItemView::HotsSectionItemView(const QRectF& frame)
     : View(frame)
 {
+    // White behind the card: the card's own white ground would cover the border.
+    setBackgroundColor(Qt::white);
     setBorderWidth(1.0 / AppInfo::instance().screenScale());
     setBorderColor(kBorderColour);
     setClipsToBounds(true);
-    setBackgroundColor(Qt::white);
 
-    m_posterView = new ImageView();
-    m_posterView->setName(QStringLiteral("posterView"));
-    m_posterView->setContentMode(ContentMode::ScaleAspectFill);
-    m_posterView->setClipsToBounds(true);
-    m_posterView->setUserInteractionEnabled(false);
-    addSubview(m_posterView);
+    m_pgmView = new ProgramView(bounds());
+    m_pgmView->setName(QStringLiteral("pgmView"));
+    m_pgmView->setBackgroundColor(Qt::transparent);
+    m_pgmView->setUserInteractionEnabled(false);
+    addSubview(m_pgmView);
+    m_pgmView->initUI();
+    m_pgmView->bgImageView()->setBackgroundColor(Qt::transparent);
+    m_pgmView->tvLogo()->setHidden(true);
+    m_pgmView->programNameLabel()->setText(QString::fromUtf8(kEmptyText));
+    m_pgmView->programNameLabel()->setTextColor(kProgrammeNameColour);
+    m_pgmView->channelNameLabel()->setText(QString());
+    m_pgmView->timeLabel()->setText(QString());
+    m_pgmView->setShowType(int(ProgramView::ShowType::Text));
 
-    m_nameLabel = new Label();
-    m_nameLabel->setName(QStringLiteral("programmeNameLabel"));
-    m_nameLabel->setFont(systemFont(kNameFontSize));
-    m_nameLabel->setTextColor(Qt::white);
-    m_nameLabel->setBackgroundColor(kStripColour);
-    m_nameLabel->setText(QString::fromUtf8(kEmptyText));
-    addSubview(m_nameLabel);
-
-    m_timeLabel = new Label();
-    m_timeLabel->setName(QStringLiteral("timeLabel"));
-    m_timeLabel->setFont(systemFont(kTimeFontSize));
-    m_timeLabel->setTextColor(Qt::white);
-    m_timeLabel->setTextAlignment(Qt::AlignRight);
-    addSubview(m_timeLabel);
-
+    // The title lies in the strip the poster card leaves free at its bottom.
     m_titleLabel = new Label();
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(boldSystemFont(kTitleFontSize));
@@ -64,17 +57,25 @@ HotsSectionItemView::HotsSectionItemView(const QRectF& frame)
 
     m_tapGesture = new TapGestureRecognizer();
     addGestureRecognizer(m_tapGesture);
-    layoutSubviews();
+    placeTitle();
 }
 
 void HotsSectionItemView::layoutSubviews()
 {
+    if (m_pgmView->frame() != bounds()) {
+        m_pgmView->setFrame(bounds());
+        m_pgmView->setShowType(m_pgmView->showType());
+    }
+    placeTitle();
+}
+
+void HotsSectionItemView::placeTitle()
+{
     const QRectF b = bounds();
-    const qreal posterBottom = b.height() - kTitleHeight;
-    m_posterView->setFrame(QRectF(0, 0, b.width(), posterBottom));
-    m_nameLabel->setFrame(QRectF(0, posterBottom - kStripHeight, b.width(), kStripHeight));
-    m_timeLabel->setFrame(QRectF(b.width() - kTimeWidth - kInset, posterBottom - kStripHeight, kTimeWidth, kStripHeight));
-    m_titleLabel->setFrame(QRectF(kInset, posterBottom, b.width() - 2 * kInset, kTitleHeight));
+    // Beside the poster of a poster-and-text card, else across the card.
+    const qreal left = m_pgmView->showType() == int(ProgramView::ShowType::PosterAndText) ? b.width() / 3 : 0;
+    m_titleLabel->setFrame(QRectF(left + kInset, b.height() - ProgramView::kPosterStrip, b.width() - left - 2 * kInset,
+                                  ProgramView::kPosterStrip));
 }
 
 QString HotsSectionItemView::shortTime(const QString& serverTime)
@@ -87,7 +88,15 @@ void HotsSectionItemView::configure(const ChannelModel& item)
 {
     m_titleLabel->setText(item.sectionName);
     m_titleLabel->setHidden(false);
-    m_nameLabel->setText(QStringLiteral(" ") + (item.curPGMName.isEmpty() ? item.sectionName : item.curPGMName));
-    m_timeLabel->setText(shortTime(item.curPGMTime));
-    m_posterView->setImageWithUrl(QUrl(item.imageStr), ImageView::imageNamed(QString::fromLatin1(kPlaceholder)));
+    m_pgmView->tvLogo()->setHidden(true);
+    m_pgmView->timeLabel()->setHidden(false);
+    m_pgmView->timeLabel()->setText(shortTime(item.curPGMTime));
+    m_pgmView->timeLabel()->setFont(systemFont(kTimeFontSize));
+    m_pgmView->programNameLabel()->setText(item.curPGMName.isEmpty() ? item.sectionName : item.curPGMName);
+    m_pgmView->programNameLabel()->setFont(systemFont(kNameFontSize));
+    ImageView* poster = m_pgmView->showImageView();
+    poster->setContentMode(ContentMode::ScaleAspectFill);
+    poster->setImageWithUrl(QUrl(item.imageStr), ImageView::imageNamed(QString::fromLatin1(kPlaceholder)));
+    m_pgmView->setShowType(item.imageType);
+    placeTitle();
 }

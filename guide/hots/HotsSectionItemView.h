@@ -3,14 +3,14 @@
 #include "data/records/ChannelModel.h"
 #include "platform/ui/View.h"
 
-class ImageView;
 class Label;
+class ProgramView;
 class TapGestureRecognizer;
 
-// One item of a hot sections row: the section's title over its programme (poster, programme
-// name and start time), framed by a one-pixel grey border. Until filled it reads "暂无数据".
-// The programme part is drawn by the item itself here; the guide's shared programme view is
-// not part of this tree yet.
+// One item of a hot sections row: the section's title with its programme card (the guide's
+// ProgramView), framed by a one-pixel grey border. The card takes the item's picture kind: a
+// text card without a picture, a poster card, or the poster beside the texts. Until filled the
+// card reads "暂无数据".
 class HotsSectionItemView : public View {
     Q_OBJECT
 
@@ -21,22 +21,20 @@ public:
     explicit HotsSectionItemView(const QRectF& frame = QRectF());
 
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
-    [[nodiscard]] ImageView* posterView() const { return m_posterView; }
-    [[nodiscard]] Label* programmeNameLabel() const { return m_nameLabel; }
-    [[nodiscard]] Label* timeLabel() const { return m_timeLabel; }
+    [[nodiscard]] ProgramView* pgmView() const { return m_pgmView; }
     [[nodiscard]] TapGestureRecognizer* tapGesture() const { return m_tapGesture; }
 
-    // Section title, poster, programme name (the section name when it has none) and start
-    // time as "HH:mm" ("00:00" when it cannot be read).
+    // Section title, programme name (the section name when it has none), start time as "HH:mm"
+    // ("00:00" when it cannot be read), poster, and the card's layout from the picture kind.
     void configure(const ChannelModel& item);
     [[nodiscard]] static QString shortTime(const QString& serverTime);
 
     void layoutSubviews() override;
 
 private:
+    void placeTitle();
+
     Label* m_titleLabel = nullptr;
-    ImageView* m_posterView = nullptr;
-    Label* m_nameLabel = nullptr;
-    Label* m_timeLabel = nullptr;
+    ProgramView* m_pgmView = nullptr;
     TapGestureRecognizer* m_tapGesture = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "guide/hots/HotsViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QJsonArray>
@@ -51,7 +52,6 @@ constexpr auto kLoadingText = "正在加载";
 constexpr auto kDot = "icon_pagecontrol_dot";
 constexpr auto kDotHighlighted = "icon_pagecontrol_dot_hl";
 constexpr auto kPlaceholder = "bg_pgm_default";
-constexpr auto kHomeImage = "icon_homepage";
 
 [[nodiscard]] QString categoryKey(qint64 category)
 {
@@ -63,10 +63,14 @@ constexpr auto kHomeImage = "icon_homepage";
 
 HotsViewController::HotsViewController(std::shared_ptr<RemoteDevice> device, QObject* parent)
     : CXModViewController(parent)
+    , m_device(std::move(device))
+{
+}
+
+std::optional<ProviderModel> HotsViewController::provider() const
 {
     // The remote's TV operator: its channel table gives the items' control numbers.
-    if (device)
-        m_providerId = device->source().toLongLong();
+    return m_provider ? m_provider : ProviderModel::ofRemote(m_device.get());
 }
 
 HotsViewController::~HotsViewController()
@@ -90,9 +94,11 @@ qreal HotsViewController::rowHeight(qreal tableWidth)
 void HotsViewController::loadView()
 {
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    // The screen's own root view: it reports its later sizes (below the navigation bar, above
+    // a tab bar), which the pages follow.
+    ViewController::loadView();
+    View* root = view();
     root->setBackgroundColor(Qt::white);
-    setView(root);
     m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kBarHeight));
     m_categoryView->setName(QStringLiteral("categoryView"));
     m_categoryView->setBackgroundColor(kBarColour);
@@ -110,8 +116,7 @@ void HotsViewController::viewDidLoad()
 {
     CXModViewController::viewDidLoad();
     requestSectionCats();
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [this] { home(); }));
+    navigationItem()->setLeftBarButtonItem(homeBarButtonItem([this] { home(); }));
 }
 
 void HotsViewController::home()
@@ -181,6 +186,25 @@ void HotsViewController::reloadCategoryView()
         m_categoryView->addSubview(button);
         m_categoryView->setContentSize(QSizeF(button->frame().right(), kBarHeight));
     }
+}
+
+// The pages reach the bottom of the page's own view, not of the screen: in a tab container the
+// screen's bottom lies under the tab bar, which would hide the last rows.
+void HotsViewController::viewDidLayoutSubviews()
+{
+    CXModViewController::viewDidLayoutSubviews();
+    if (!m_mainContentView)
+        return;
+    const QRectF area = view()->bounds();
+    const QSizeF page(area.width(), std::max<qreal>(0, area.height() - m_mainContentView->frame().top()));
+    if (m_mainContentView->frame().size() == page)
+        return;
+    m_mainContentView->setFrame(QRectF(m_mainContentView->frame().topLeft(), page));
+    for (int i = 0; i < m_tables.size(); ++i) {
+        if (m_tables[i])
+            m_tables[i]->setFrame(QRectF(page.width() * i, 0, page.width(), page.height()));
+    }
+    m_mainContentView->setContentSize(QSizeF(page.width() * m_tables.size(), 1));
 }
 
 void HotsViewController::reloadMainScrollView()
@@ -405,12 +429,15 @@ void HotsViewController::showDetail(int itemIndex)
     if (itemIndex < 0 || itemIndex >= items.size())
         return;
     ChannelModel item = items.at(itemIndex);
+    const std::optional<ProviderModel> chosen = provider();
     // Without a stored channel the item keeps its own name and control number.
-    if (const ChannelPtr channel = DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), m_providerId)) {
+    const ChannelPtr channel =
+        chosen ? DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), chosen->prov_id) : nullptr;
+    if (channel) {
         item.controlId = quint64(channel->controlId());
         item.name = channel->name();
     }
-    HotsDetailOpener::open(item, m_providerId, this);
+    HotsDetailOpener::open(item, chosen, this);
 }
 
 void HotsViewController::hotsHeaderDidClick()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include "app/ProviderModel.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/models/CategoryModel.h"
@@ -25,7 +26,8 @@ class ScrollView;
 // while nothing is cached and no request for it runs; each answer is filed under the category
 // it was asked for, merged into the stored sections, and only displayed sections are shown.
 // Opening an item copies the control number and name of the channel stored for the remote's
-// TV operator (its source) and hands the item to HotsDetailOpener.
+// TV operator (read from the remote when the item opens, so a later choice counts) and hands
+// the item with that operator to HotsDetailOpener.
 class HotsViewController final : public CXModViewController, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT
 
@@ -46,6 +48,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
 
     void selectCagegory(int index);
@@ -54,8 +57,9 @@ public:
     // Leaves the remote: pops the stack around the remote's tabs, else this page's own.
     void home();
 
-    [[nodiscard]] qint64 providerId() const { return m_providerId; }
-    void setProviderId(qint64 providerId) { m_providerId = providerId; }
+    // The operator set here, else the remote's own.
+    [[nodiscard]] std::optional<ProviderModel> provider() const;
+    void setProvider(const ProviderModel& provider) { m_provider = provider; }
     [[nodiscard]] const QList<CategoryModel>& categories() const { return m_categoryArr; }
     [[nodiscard]] qint64 currentCategoryId() const { return m_currentCategoryId; }
     [[nodiscard]] QList<ChannelModel> itemsOf(qint64 category) const { return m_pgmDataDict.value(category); }
@@ -86,7 +90,8 @@ private:
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     void updateScrollView(ScrollView* scrollView);
 
-    qint64 m_providerId = 0;
+    std::shared_ptr<RemoteDevice> m_device;
+    std::optional<ProviderModel> m_provider;
     QList<CategoryModel> m_categoryArr;
     qint64 m_currentCategoryId = 0;
     QHash<qint64, QList<ChannelModel>> m_pgmDataDict;

@@ -1,5 +1,6 @@
 #include "guide/live/LiveViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLoggingCategory>
@@ -47,7 +48,6 @@ constexpr auto kNoProgramme = "暂无节目";
 constexpr auto kNoTime = "00:00";
 constexpr auto kHourMinute = "HH:mm";
 constexpr auto kConfirm = "确定";
-constexpr auto kHomeImage = "icon_homepage";
 constexpr auto kLogoPlaceholder = "logo";
 constexpr auto kSchedulePlaceholder = "频道节目单";
 constexpr qsizetype kDayLength = 10;
@@ -117,7 +117,7 @@ void LiveViewController::viewDidLoad()
     buildPagedArea();
 
     QPointer<LiveViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(ImageView::imageNamed(QString::fromLatin1(kHomeImage)), [self] {
+    navigationItem()->setLeftBarButtonItem(homeBarButtonItem([self] {
         if (self)
             self->home();
     }));
@@ -160,11 +160,36 @@ void LiveViewController::buildCategoryBar()
     }
 }
 
+// The pages reach the bottom of the page's own view, not of the screen: in a tab container the
+// screen's bottom lies under the tab bar, which would hide the last rows.
+qreal LiveViewController::pagedAreaHeight()
+{
+    return std::max<qreal>(0, view()->bounds().height() - m_channelContentView->frame().top());
+}
+
+void LiveViewController::viewDidLayoutSubviews()
+{
+    CXModViewController::viewDidLayoutSubviews();
+    if (!m_channelContentView)
+        return;
+    const qreal width = screenWidth();
+    const qreal height = pagedAreaHeight();
+    const QRectF frame = m_channelContentView->frame();
+    if (frame.height() == height)
+        return;
+    m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
+    for (const auto& list : std::as_const(m_lists)) {
+        if (list)
+            list->setFrame(QRectF(list->frame().topLeft(), QSizeF(width, height)));
+    }
+    m_channelContentView->setContentSize(QSizeF(width * m_categories.size(), height));
+}
+
 void LiveViewController::buildPagedArea()
 {
     const qreal width = screenWidth();
     const QRectF frame = m_channelContentView->frame();
-    const qreal height = AppInfo::instance().screenSize().height() - frame.top();
+    const qreal height = pagedAreaHeight();
     m_channelContentView->setFrame(QRectF(frame.topLeft(), QSizeF(width, height)));
     if (m_lists.size() >= m_categories.size())
         return;

@@ -39,6 +39,7 @@ public:
     ~LiveViewController() override;
 
     void loadView() override;
+    void viewDidLayoutSubviews() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -74,6 +75,7 @@ protected:
 private:
     void buildCategoryBar();
     void buildPagedArea();
+    [[nodiscard]] qreal pagedAreaHeight();
     void loadLivingChannelList();
     void reloadCurrentCategoryContentDatas();
     std::optional<QList<ChannelPtr>> fetchTagList(qint64 categoryId, const ProviderModel& provider);

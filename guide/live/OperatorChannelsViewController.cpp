@@ -63,7 +63,7 @@ qreal OperatorChannelsViewController::screenWidth() const
 std::optional<ProviderModel> OperatorChannelsViewController::provider()
 {
     if (!m_providerRead) {
-        m_provider = m_device ? ProviderModel::fromJsonText(m_device->source()) : std::nullopt;
+        m_provider = ProviderModel::ofRemote(m_device.get());
         m_providerRead = true;
     }
     return m_provider;
@@ -73,7 +73,10 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
                                                                     ScrollViewDelegate* pagesDelegate)
 {
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* root = new View(QRectF(QPointF(0, 0), screen));
+    // The screen's own root view: it reports its later sizes (below the navigation bar, above
+    // a tab bar), which the pages follow.
+    ViewController::loadView();
+    View* root = view();
     root->setName(rootName);
     m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
     m_categoryView->setName(QStringLiteral("categoryView"));
@@ -85,7 +88,6 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
     pages->setShowsHorizontalScrollIndicator(false);
     pages->setDelegate(pagesDelegate);
     root->addSubview(pages);
-    setView(root);
     return pages;
 }
 
@@ -329,7 +331,7 @@ void OperatorChannelsViewController::autoUpdate()
     if (ids.isEmpty())
         return;
     QPointer<OperatorChannelsViewController> self(this);
-    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, chosen->provider, [self] {
+    RequestHelper::shareRequestHelper().requestChannelsInfo(ids, *chosen, [self] {
         if (self)
             self->channelsInfoDidArrive();
     });

@@ -10,8 +10,7 @@ Q_LOGGING_CATEGORY(lcChooser, "corvex.guide.operator")
 std::mutex finderMutex;
 OperatorChooserSlot::Finder& finderSlot()
 {
-    static OperatorChooserSlot::Finder finder;
-    return finder;
+    return OperatorChooserSlot::FinderSlot::current();
 }
 } // namespace
 

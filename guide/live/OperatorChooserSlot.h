@@ -4,6 +4,7 @@
 
 #include "app/ProviderModel.h"
 #include "platform/core/Seam.h"
+#include "platform/core/Slot.h"
 
 class ViewController;
 
@@ -17,8 +18,11 @@ public:
     using Completion = std::function<void(const ProviderModel& provider)>;
     using Finder = std::function<void(ViewController* from, Completion completion)>;
 
-    // The finder the default slot hands every question to (empty: none).
+    // The finder the default slot hands every question to (empty: none). A test scopes it with
+    // corvex::Scoped<OperatorChooserSlot::FinderSlot>.
     static void setFinder(Finder finder);
+    struct FinderTag;
+    using FinderSlot = corvex::Slot<FinderTag, Finder>;
 
     virtual ~OperatorChooserSlot() = default;
 

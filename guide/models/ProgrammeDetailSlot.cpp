@@ -8,8 +8,7 @@ constexpr auto kPlaceholderMessage = "节目详情：%1";
 
 ProgrammeDetailSlot::Opener& registeredOpener()
 {
-    static ProgrammeDetailSlot::Opener opener;
-    return opener;
+    return ProgrammeDetailSlot::OpenerSlot::current();
 }
 } // namespace
 

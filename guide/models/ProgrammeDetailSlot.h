@@ -6,6 +6,7 @@
 #include "app/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/core/Seam.h"
+#include "platform/core/Slot.h"
 
 class ViewController;
 
@@ -31,8 +32,11 @@ public:
     [[nodiscard]] static ProgrammeDetailSlot& instance();
     [[nodiscard]] static corvex::Seam<ProgrammeDetailSlot>& seam();
 
-    // The real detail's opener (registered once, at installation).
+    // The real detail's opener (registered once, at installation). A test scopes it with
+    // corvex::Scoped<ProgrammeDetailSlot::OpenerSlot>.
     static void setOpener(Opener opener);
+    struct OpenerTag;
+    using OpenerSlot = corvex::Slot<OpenerTag, Opener>;
 
     // Pushes the detail onto the navigation stack of `from`, animated or not.
     virtual void pushDetailViewController(ViewController* from, const Request& request, bool animated);

@@ -77,6 +77,13 @@ OrderProgramsViewController::OrderProgramsViewController(QObject* parent)
 {
 }
 
+OrderProgramsViewController::~OrderProgramsViewController()
+{
+    // The message is taken off the list while there are reservations; it then has no parent.
+    if (m_messageLabel && !m_messageLabel->parent())
+        delete m_messageLabel;
+}
+
 qreal OrderProgramsViewController::screenWidth() const
 {
     return AppInfo::instance().screenSize().width();

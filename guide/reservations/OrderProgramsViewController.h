@@ -43,6 +43,7 @@ public:
     [[nodiscard]] static int numberOfTabLine(int count, int rowCount);
 
     explicit OrderProgramsViewController(QObject* parent = nullptr);
+    ~OrderProgramsViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -17,16 +17,19 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 
 namespace {
 
 constexpr int kDays = 7;
-constexpr qreal kAiredAlpha = 0.3;
 constexpr qsizetype kDayLength = 10;
 constexpr auto kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kConfirm = "确定";
-const QColor kOnAirColor(51, 120, 199);
+// Readable on the shaded rows too (at least 4.5 : 1): aired programmes in grey rather than
+// faded to a third, the one on air in a dark blue.
+const QColor kOnAirColor(38, 98, 170);
+const QColor kAiredColor(110, 110, 110);
 const QColor kStripColor(253, 253, 253);
 
 } // namespace
@@ -65,6 +68,9 @@ void ChannelEPGViewController::loadView()
 
     m_table = new TableView(QRectF(0, kStripHeight, screen.width(), screen.height() - kStripHeight));
     m_table->setName(QStringLiteral("channelEpgTabView"));
+    // The host gives this view its own frame (under its top bar): the table follows it, so it
+    // knows which rows lie below its end and scrolls to them.
+    Layout::setAutoresizingMask(m_table, AutoresizingMask::FlexibleSize);
     m_table->setSeparatorHidden(true);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -202,18 +208,11 @@ void ChannelEPGViewController::configureCell(EpgTabCell* cell, int row)
     cell->btnOrder()->setTag(row);
 
     const bool aired = isPlayed(p.time);
-    const qreal alpha = aired ? kAiredAlpha : 1.0;
-    cell->time()->setAlpha(alpha);
-    cell->title()->setAlpha(alpha);
-    cell->live()->setAlpha(alpha);
     cell->live()->setText(aired ? localizedString(kAired) : QString());
-    cell->title()->setTextColor(Qt::black);
-    cell->live()->setTextColor(Qt::black);
+    cell->title()->setTextColor(aired ? kAiredColor : QColor(Qt::black));
+    cell->live()->setTextColor(aired ? kAiredColor : QColor(Qt::black));
     if (p.isLive) {
         cell->live()->setText(localizedString(kOnAir));
-        cell->time()->setAlpha(1.0);
-        cell->title()->setAlpha(1.0);
-        cell->live()->setAlpha(1.0);
         cell->live()->setHidden(false);
         cell->title()->setTextColor(kOnAirColor);
         cell->live()->setTextColor(kOnAirColor);
@@ -221,6 +220,8 @@ void ChannelEPGViewController::configureCell(EpgTabCell* cell, int row)
     cell->time()->setText(p.shortTime);
     cell->title()->setText(p.title);
     cell->applyLightStyle(row);
+    if (aired && !p.isLive)
+        cell->time()->setTextColor(kAiredColor);
 
     const bool reservable = ReservationRules::canReserve(p.time, Scheduler::instance().currentDateTime());
     cell->btnOrder()->setHidden(!reservable);

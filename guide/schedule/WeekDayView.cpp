@@ -8,7 +8,7 @@ namespace {
 constexpr qreal kLabelHeight = 20;
 constexpr qreal kFontSize = 11;
 const QColor kIdleColor(153, 153, 153);
-const QColor kSelectedColor(51, 120, 199);
+const QColor kSelectedColor(38, 98, 170); // readable small text on the light strip
 const QColor kNormalColor(100, 100, 100);
 
 } // namespace

@@ -213,6 +213,7 @@ void GZNewsDetailViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
+    m_loading.hide();
 }
 
 void GZNewsDetailViewController::viewDidAppear(bool animated)
@@ -223,16 +224,16 @@ void GZNewsDetailViewController::viewDidAppear(bool animated)
 
 void GZNewsDetailViewController::requestNewsDetail()
 {
-    HudView::sharedHud().showLoadingView(localizedString(kLoadingText), view());
+    m_loading.show(localizedString(kLoadingText), view());
     QPointer<GZNewsDetailViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
             return;
+        self->m_loading.hide();
         if (news) {
             self->m_newsMode = news;
             self->setUpNewsView();
         }
-        HudView::sharedHud().hideLoadingViewInView(self->view());
     });
 }
 
@@ -481,8 +482,11 @@ bool GZNewsDetailViewController::webViewShouldStartLoad(WebView* webView, const 
     const bool ownPage = action.url.isEmpty() || scheme == QLatin1String("about") || scheme == QLatin1String("data");
     if (!m_bodyLoaded && ownPage && action.mainFrame && action.type == WebNavigationType::Other)
         return true;
-    // Everything else leaves the body: web addresses open in the in-app browser, the rest is dropped.
-    if (action.mainFrame && isWebAddress(action.url) && navigationController())
+    // Everything else leaves the body. Only a tapped link opens a web address in the in-app
+    // browser (in the page or as a new window); what the body starts by itself (a refresh, a
+    // frame, a redirect) and every other address is dropped.
+    const bool tapped = action.type == WebNavigationType::LinkClicked && (action.mainFrame || action.newWindow);
+    if (tapped && isWebAddress(action.url) && navigationController())
         BrowserSlot::push(navigationController(), action.url.toString());
     return false;
 }
@@ -631,12 +635,12 @@ void GZNewsDetailViewController::share()
         shareGZNewsDetialWithImage(fallback);
         return;
     }
-    HudView::sharedHud().showLoadingView(QString(), view());
+    m_loading.show(QString(), view());
     QPointer<GZNewsDetailViewController> self(this);
     loader->loadImage(thumb, this, [self, fallback](const QImage& image) {
         if (!self)
             return;
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        self->m_loading.hide();
         self->shareGZNewsDetialWithImage(image.isNull() ? fallback : QPixmap::fromImage(image));
     });
 }

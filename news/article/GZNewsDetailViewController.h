@@ -6,6 +6,7 @@
 
 #include "app/BaseViewController.h"
 #include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -115,4 +116,5 @@ private:
     bool m_isContentHeightCalc = false;
     bool m_bodyLoaded = false;
     NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 
-#include "app/HudView.h"
 #include "app/Utils.h"
 #include "data/RequestHelper.h"
 #include "news/article/LumoPhotoView.h"
@@ -160,11 +159,12 @@ void LumoPhotoScrollViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
+    m_loading.hide();
 }
 
 void LumoPhotoScrollViewController::requestPhotos()
 {
-    HudView::sharedHud().showLoadingView(localizedString(kLoadingText), view());
+    m_loading.show(localizedString(kLoadingText), view());
     QPointer<LumoPhotoScrollViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
@@ -174,7 +174,7 @@ void LumoPhotoScrollViewController::requestPhotos()
             self->takeDataSource(std::make_shared<PhotoBrowserDataSource>(news->imageGroup));
             self->initScrollView();
         }
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        self->m_loading.hide();
     });
 }
 

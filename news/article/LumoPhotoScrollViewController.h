@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -89,4 +90,5 @@ private:
     Button* m_saveButton = nullptr;
     Button* m_shareButton = nullptr;
     NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };

@@ -8,8 +8,7 @@ Q_LOGGING_CATEGORY(lcNewsShare, "corvex.news.share")
 
 NewsShareSlot::Sharer& registered()
 {
-    static NewsShareSlot::Sharer sharer;
-    return sharer;
+    return NewsShareSlot::Slot::current();
 }
 
 } // namespace

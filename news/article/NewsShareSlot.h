@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "platform/core/Slot.h"
+
 class ViewController;
 
 // Where the news screens hand what they share: the app's sharing routine registers itself
@@ -18,6 +20,8 @@ public:
         QPixmap image;
     };
     using Sharer = std::function<void(const Share& share, ViewController* from)>;
+    // The sharer in use; a test scopes it with corvex::Scoped<NewsShareSlot::Slot>.
+    using Slot = corvex::Slot<NewsShareSlot, Sharer>;
 
     static void setSharer(Sharer sharer);
     static void share(const Share& share, ViewController* from);

@@ -45,9 +45,11 @@ void InteractionShowViewController::viewDidLoad()
         backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     }
     setupInteractionView();
-    if (Label* label = baseTitleLabel())
-        label->setText(title());
+    // The title it was given (the shake screen's "摇一摇"), else the quiz's own.
+    const QString given = title();
     setTitle(localizedString(kTitle));
+    if (Label* label = baseTitleLabel())
+        label->setText(given.isEmpty() ? title() : given);
 
     const qreal width = view()->frame().width();
     m_btnShared = new Button(QRectF(width - kShareSide, BaseViewController::kTitleTop, kShareSide, kShareSide));
@@ -90,9 +92,16 @@ void InteractionShowViewController::viewDidAppear(bool animated)
     m_interactionView->showInViewController(this, m_interactUrl);
 }
 
+void InteractionShowViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    m_barHider.hide(this, animated);
+}
+
 void InteractionShowViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
+    m_barHider.restore(this, animated);
     // Built again at the next appearance, which then loads the page afresh.
     if (m_interactionView) {
         m_interactionView->stopLoading();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/BaseViewController.h"
+#include "app/NavigationBarHider.h"
 #include "data/LoginControllerDelegate.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
@@ -15,7 +16,8 @@ class ProgramInteractionView;
 // A full quiz screen for one page address, or for the default quiz page of a programme section
 // (no address). Logged out, it asks "您还没用登陆，是否登陆？" before it shows anything: "登陆"
 // shows the login screen, "取消" goes back. The page view is dropped before the screen leaves
-// and built again at the next appearance, so the page always loads afresh.
+// and built again at the next appearance, so the page always loads afresh. Its own top bar (title
+// and back) is its only bar: the navigation bar is hidden while it shows.
 class InteractionShowViewController final : public BaseViewController,
                                             public ProgramInteractionHost,
                                             public LoginControllerDelegate {
@@ -51,6 +53,7 @@ public:
     [[nodiscard]] Button* btnShared() const { return m_btnShared; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
@@ -66,4 +69,5 @@ private:
     QPointer<ProgramInteractionView> m_interactionView;
     QPointer<Button> m_btnShared;
     QPointer<ViewController> m_login;
+    NavigationBarHider m_barHider;
 };

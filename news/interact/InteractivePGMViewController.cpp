@@ -8,12 +8,9 @@
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TabBarController.h"
 
@@ -22,11 +19,10 @@ namespace {
 constexpr auto kTitle = "互动竞猜";
 constexpr auto kShakeTitle = "摇一摇";
 constexpr auto kBackArrowImage = "btn_back_arrow";
-constexpr auto kHomeImage = "icon_homepage";
 constexpr auto kShareImage = "btn_shared";
 constexpr auto kShakeImage = "icon_interactive";
 constexpr qreal kBarButtonSide = 44;
-constexpr qreal kBarButtonTop = 10;
+constexpr qreal kBarButtonTop = 20; // right under the status bar
 constexpr qreal kTitleFontSize = 18;
 
 QPixmap picture(const char* name)
@@ -65,14 +61,23 @@ void InteractivePGMViewController::loadView()
 void InteractivePGMViewController::buildBar(View* root)
 {
     const qreal width = root->frame().width();
-    m_backBtn = new Button(QRectF(0, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_homeBtn = new Button(QRectF(0, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_homeBtn->setName(QStringLiteral("homeBtn"));
+    if (const QPixmap home = homePicture(); !home.isNull())
+        m_homeBtn->setImage(home);
+    else
+        m_homeBtn->setTitle(QStringLiteral("Home"));
+    m_homeBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
+    root->addSubview(m_homeBtn);
+
+    m_backBtn = new Button(QRectF(kBarButtonSide, kBarButtonTop, kBarButtonSide, kBarButtonSide));
     m_backBtn->setName(QStringLiteral("backBtn"));
     // Shown only while the page has set a return address (selected).
     m_backBtn->setImage(darkArrow(), ControlState::Selected);
     m_backBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { backAction(); });
     root->addSubview(m_backBtn);
 
-    m_titleLabel = new Label(QRectF(kBarButtonSide, kBarButtonTop, width - 3 * kBarButtonSide - kBarButtonSide, kBarButtonSide));
+    m_titleLabel = new Label(QRectF(2 * kBarButtonSide, kBarButtonTop, width - 4 * kBarButtonSide, kBarButtonSide));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(boldSystemFont(kTitleFontSize));
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
@@ -108,7 +113,6 @@ void InteractivePGMViewController::viewDidLoad()
         m_backBtn->setImage(darkArrow(), unsigned(ControlState::Highlighted) | unsigned(ControlState::Selected));
     view()->addSubview(m_interactionView);
     viewDidLayoutSubviews();
-    navigationItem()->setLeftBarButtonItem(new BarButtonItem(picture(kHomeImage), [this] { back(); }));
 }
 
 void InteractivePGMViewController::viewDidLayoutSubviews()
@@ -124,12 +128,15 @@ void InteractivePGMViewController::viewDidLayoutSubviews()
 void InteractivePGMViewController::viewWillAppear(bool animated)
 {
     CXModViewController::viewWillAppear(animated);
-    if (NavigationController* navigation = navigationController()) {
-        navigation->navigationBar()->resetOverlay();
-        navigation->navigationBar()->setOverlayColor(Qt::white);
-        navigation->navigationBar()->setTintColor(Qt::black);
-        navigation->setNavigationBarHidden(false, false);
-    }
+    // The page's own bar is the only one: the navigation bar would stand above it with the title
+    // a second time.
+    m_barHider.hide(this, false);
+}
+
+void InteractivePGMViewController::viewWillDisappear(bool animated)
+{
+    CXModViewController::viewWillDisappear(animated);
+    m_barHider.restore(this, false);
 }
 
 void InteractivePGMViewController::viewDidAppear(bool animated)

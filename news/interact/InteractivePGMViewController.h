@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/NavigationBarHider.h"
 #include "engine/screens/CXModViewController.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
@@ -10,8 +11,9 @@
 class ProgramInteractionView;
 
 // The module page "interact" ("互动竞猜") of a remote's tab container: the default quiz page of
-// the app under a bar with the title, a back button and a share button the page drives, and a
-// shake button that opens the shake screen. Quiz pages the page opens are pushed as quiz
+// the app under its own bar (the navigation bar is hidden while it shows, so the title shows
+// once): the home button that leaves the tab container, the title, a back button and a share
+// button the page drives, and a shake button that opens the shake screen. Quiz pages the page opens are pushed as quiz
 // screens. Counts "Interaction" when it loads; reloads the page at every appearance.
 class InteractivePGMViewController final : public CXModViewController, public ProgramInteractionHost {
     Q_OBJECT
@@ -33,12 +35,13 @@ public:
 
     // The bar's back button: the page's return address when it set one, else one screen back.
     void backAction();
-    // The navigation item: out of the remote's tab container when it sits in a stack.
+    // The home button: out of the remote's tab container when it sits in a stack.
     void back();
     void sharedAction();
     void showShake();
 
     [[nodiscard]] ProgramInteractionView* interactionView() const { return m_interactionView; }
+    [[nodiscard]] Button* homeBtn() const { return m_homeBtn; }
     [[nodiscard]] Button* backBtn() const { return m_backBtn; }
     [[nodiscard]] Button* sharedBtn() const { return m_sharedBtn; }
     [[nodiscard]] Button* shakeBtn() const { return m_shakeBtn; }
@@ -47,6 +50,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
@@ -56,8 +60,10 @@ private:
     void buildBar(View* root);
 
     QPointer<ProgramInteractionView> m_interactionView;
+    QPointer<Button> m_homeBtn;
     QPointer<Button> m_backBtn;
     QPointer<Button> m_sharedBtn;
     QPointer<Button> m_shakeBtn;
     QPointer<Label> m_titleLabel;
+    NavigationBarHider m_barHider;
 };

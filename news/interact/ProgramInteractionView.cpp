@@ -41,8 +41,7 @@ ProgramInteractionView::ProgramInteractionView(const QRectF& frame)
     m_webView = new WebView(bounds());
     m_webView->setName(QStringLiteral("pgmInteractionWebView"));
     m_webView->setDelegate(this);
-    // The header goes with every request to the content site (page, frames, pictures, scripts)
-    // and with none to anyone else.
+    // The header goes with every page request to the content site and with none to anyone else.
     m_webView->setRequestHeaderRule([](const QUrl& url) {
         if (!isContentSiteHost(url))
             return WebViewBackend::HeaderList();

@@ -192,6 +192,8 @@ void ShakeViewController::buildBar(View* root)
 void ShakeViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    // The screen's own dark bar is its only one.
+    m_barHider.hide(this, animated);
     reloadHistory();
 }
 
@@ -205,6 +207,7 @@ void ShakeViewController::viewWillDisappear(bool animated)
 {
     MotionSource::instance().resignFirstResponder(this);
     BaseViewController::viewWillDisappear(animated);
+    m_barHider.restore(this, animated);
 }
 
 void ShakeViewController::reloadHistory()

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "app/BaseViewController.h"
+#include "app/NavigationBarHider.h"
 #include "data/db/Interact.h"
 #include "platform/ui/MotionResponder.h"
 #include "platform/ui/TableView.h"
@@ -112,4 +113,5 @@ private:
     QPointer<Button> m_btnSound;
     QPointer<Button> m_btnMore;
     QPointer<Button> m_btnBack;
+    NavigationBarHider m_barHider;
 };

@@ -9,7 +9,6 @@
 #include "app/AppConfigure.h"
 #include "app/ArrayDataSource.h"
 #include "app/CXBaseViewController.h"
-#include "app/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"
@@ -100,18 +99,20 @@ void NewsListViewController::loadView()
     auto* root = new View(QRectF(QPointF(0, 0), screen));
     root->setBackgroundColor(Qt::white);
     setView(root);
-    m_cateScrollView = new ScrollView(QRectF(0, 0, screen.width(), kBarHeight));
+    // The page draws its own top bar (the detail shows no navigation bar): the categories lie
+    // below it, in the width beside the editor button, so six of them show whole.
+    const qreal top = kTopViewHeight;
+    m_cateScrollView = new ScrollView(QRectF(0, top, screen.width() - kBarRightReserve, kBarHeight));
     m_cateScrollView->setName(QStringLiteral("cateScrollView"));
     m_cateScrollView->setShowsHorizontalScrollIndicator(false);
     root->addSubview(m_cateScrollView);
-    // Over the bar's right end, where a selected button is never scrolled to.
-    m_cateConfigButton = new Button(QRectF(screen.width() - kBarRightReserve, 0, kBarRightReserve, kBarHeight));
+    m_cateConfigButton = new Button(QRectF(screen.width() - kBarRightReserve, top, kBarRightReserve, kBarHeight));
     m_cateConfigButton->setName(QStringLiteral("cateConfigButton"));
     m_cateConfigButton->setBackgroundColor(Qt::white);
     m_cateConfigButton->setImage(ImageView::imageNamed(QString::fromLatin1(kCateConfigImage)));
     m_cateConfigButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { openCateConfigView(); });
     root->addSubview(m_cateConfigButton);
-    m_mainContentView = new ScrollView(QRectF(0, kBarHeight, screen.width(), screen.height() - kBarHeight));
+    m_mainContentView = new ScrollView(QRectF(0, top + kBarHeight, screen.width(), screen.height() - top - kBarHeight));
     m_mainContentView->setName(QStringLiteral("mainContentView"));
     m_mainContentView->setPagingEnabled(true);
     m_mainContentView->setShowsHorizontalScrollIndicator(false);
@@ -122,9 +123,14 @@ void NewsListViewController::loadView()
 void NewsListViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    // The page has no top bar of its own (the detail's bar is above it): the separator goes under
-    // the category bar rather than at the usual top-bar height, where it crossed the carousel.
-    CXBaseViewController::addLineView(view(), kBarHeight - 1);
+    // The top bar with the programme's name and the way back out of the detail, as its other
+    // pages have; the separator goes under the category bar.
+    needTopView();
+    if (Button* backButton = baseBackButton()) {
+        backButton->removeAllTargets(ControlEvent::TouchUpInside);
+        backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
+    }
+    CXBaseViewController::addLineView(view(), kTopViewHeight + kBarHeight - 1);
     if (m_categories.isEmpty())
         return;
     buildCategoryBar();
@@ -135,8 +141,25 @@ void NewsListViewController::viewDidLoad()
 void NewsListViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
+    m_barHider.hide(this, animated);
     if (HotsHeaderView* header = headerAt(indexOf(m_currentCategory)); header && !header->titles().isEmpty())
         header->startTimer();
+}
+
+void NewsListViewController::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    m_barHider.restore(this, animated);
+    m_loading.hide();
+}
+
+void NewsListViewController::back()
+{
+    NavigationController* navigation = tabBarController() ? tabBarController()->navigationController() : nullptr;
+    if (!navigation)
+        navigation = navigationController();
+    if (navigation)
+        navigation->popViewController(true);
 }
 
 void NewsListViewController::viewDidDisappear(bool animated)
@@ -259,9 +282,8 @@ void NewsListViewController::selectCategoryWithTag(int tag)
     if (m_selectedButton && m_selectedButton != button)
         m_selectedButton->setEnabled(true);
     m_selectedButton = button;
-    const QRectF bar = m_cateScrollView->bounds();
-    const QRectF visible(bar.x(), bar.y(), bar.width() - kBarRightReserve, bar.height());
-    if (!visible.contains(button->frame()))
+    // The bar ends where the editor button begins: all of its width is visible.
+    if (!m_cateScrollView->bounds().contains(button->frame()))
         m_cateScrollView->scrollRectToVisible(button->frame(), true);
     const int index = tag - 1;
     if (index < 0 || index >= m_categories.size())
@@ -295,7 +317,7 @@ void NewsListViewController::loadMoreCurrent()
 
 void NewsListViewController::request(qint64 category, int page)
 {
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<NewsListViewController> self(this);
     // The answer names no category: it is filed under the one it was asked for.
     RequestHelper::shareRequestHelper().requestNewsList(
@@ -303,7 +325,7 @@ void NewsListViewController::request(qint64 category, int page)
         [self, category, page](const QList<NewsModel>& news, const RequestAnswer& answer) {
             if (!self)
                 return;
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
             const auto outcome = self->m_paging.fileAnswer(
                 category, page, answer.isFailure() ? std::nullopt : std::optional<QList<NewsModel>>(news));
             const int index = self->indexOf(category);

@@ -9,6 +9,8 @@
 #include <QPointer>
 
 #include "app/BaseViewController.h"
+#include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsCategory.h"
 #include "data/records/NewsModel.h"
 #include "news/list/LivePlayViewController.h"
@@ -29,7 +31,8 @@ class View;
 // the first five items and whose rows are the others; pulling it down reloads page 1, reaching
 // its end loads the next page. A tap on a picture or a row opens the topic, the gallery or the
 // article. The screen starts on the second category; with one category it waits for a tap. The
-// button at the right end of the bar slides the subscription editor down over the screen.
+// button beside the bar's right end slides the subscription editor down over the screen. The
+// page has its own top bar (title and back), as the detail's other pages do.
 class NewsListViewController final : public BaseViewController, private TableViewDelegate {
     Q_OBJECT
 
@@ -57,7 +60,11 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+    // Leaves the programme detail (the stack around the detail's tabs, else this page's own).
+    void back();
 
     [[nodiscard]] static Route routeFor(const NewsModel& news);
     // The rows below the carousel: the list without its first five, none below six items.
@@ -129,4 +136,6 @@ private:
     Button* m_cateConfigButton = nullptr;
     QPointer<OrderViewController> m_orderViewController;
     bool m_swiping = false;
+    NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };

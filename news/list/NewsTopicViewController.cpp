@@ -7,7 +7,6 @@
 #include <QVariantList>
 
 #include "app/ArrayDataSource.h"
-#include "app/HudView.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "news/article/NewsShareSlot.h"
@@ -113,6 +112,7 @@ void NewsTopicViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
+    m_loading.hide();
 }
 
 void NewsTopicViewController::viewDidAppear(bool animated)
@@ -284,13 +284,13 @@ void NewsTopicViewController::shareAction()
         shareGZNewsDetialWithImage(fallback);
         return;
     }
-    HudView::sharedHud().showLoadingView(QString(), view());
+    m_loading.show(QString(), view());
     QPointer<NewsTopicViewController> self(this);
     loader->loadImage(QUrl(m_news.thumb), this, [self, fallback](const QImage& image) {
         if (!self)
             return;
+        self->m_loading.hide();
         self->shareGZNewsDetialWithImage(image.isNull() ? fallback : QPixmap::fromImage(image));
-        HudView::sharedHud().hideLoadingViewInView(self->view());
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/BaseViewController.h"
 #include "app/NavigationBarHider.h"
+#include "app/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "data/records/TopicListModel.h"
 #include "platform/ui/TableView.h"
@@ -97,10 +98,12 @@ private:
     int m_page = 0;
     std::optional<TopicListModel> m_topicList;
     std::unique_ptr<ArrayDataSource> m_dataSource;
-    TableView* m_tableView = nullptr;
+    // The table goes with the view, which a navigation stack may delete before this screen.
+    QPointer<TableView> m_tableView;
     QPointer<RefreshHeader> m_refreshHeader;
     QPointer<LoadMoreFooter> m_loadMoreFooter;
     Button* m_shareButton = nullptr;
     QString m_headerUrl;
     NavigationBarHider m_barHider;
+    ScreenLoading m_loading;
 };

@@ -70,6 +70,7 @@ PanelDescription AVDeviceViewController::panelDescription()
                                 QStringLiteral("输入选择")};
     d.otherKeys = OtherKeysMode::Grid;
     d.bindingRule = BindingRule::DisableWithPlayPause;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

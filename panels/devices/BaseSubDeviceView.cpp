@@ -97,6 +97,7 @@ void BaseSubDeviceView::viewDidLoad()
         m_tvBinding = new TvRemoteBinding(this, m_description.tvBinding);
         m_tvBinding->setUp();
     }
+    fitTitleRows();
     setupOtherRemoteKey();
     bindButtonKeypairsTargetAction();
     fitContent();
@@ -181,6 +182,16 @@ void BaseSubDeviceView::applyBindings()
     for (const QString& path : std::as_const(m_description.hiddenPaths)) {
         if (View* hidden = viewAtPath(path))
             hidden->setHidden(true);
+    }
+}
+
+void BaseSubDeviceView::fitTitleRows()
+{
+    for (const QStringList& paths : std::as_const(m_description.titleRows)) {
+        QList<Button*> row;
+        for (const QString& path : paths)
+            row << qobject_cast<Button*>(controlAtPath(path));
+        fitTitlesInOneSize(row);
     }
 }
 

@@ -120,6 +120,7 @@ private:
     void applyBindings();
     void buildExtraKeys(const QStringList& keys, const QStringList& names);
     void buildFunctionRows();
+    void fitTitleRows();
     void fitContent();
     void updateBottomInset();
 

@@ -73,6 +73,7 @@ PanelDescription DVDDeviceViewController::panelDescription()
                                 QStringLiteral("输入选择")};
     d.otherKeys = OtherKeysMode::Grid;
     d.bindingRule = BindingRule::Disable;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

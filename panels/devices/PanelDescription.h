@@ -122,4 +122,14 @@ struct PanelDescription {
     QList<KeyToggle> toggles;
     QList<FunctionRow> functionRows;
     TvBindingKeys tvBinding;
+    // Rows of keys (paths) whose titles share one size, the largest that fits every key of the
+    // row; set once every key of the panel has its title.
+    QList<QStringList> titleRows;
 };
+
+// The three keys of a panel's top row.
+[[nodiscard]] inline QStringList topRowPaths()
+{
+    return {QStringLiteral("topButtonGroupView.leftButton"), QStringLiteral("topButtonGroupView.middleButton"),
+            QStringLiteral("topButtonGroupView.rightButton")};
+}

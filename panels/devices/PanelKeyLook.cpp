@@ -1,5 +1,11 @@
 #include "panels/devices/PanelKeyLook.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QColor>
+#include <QFontMetricsF>
+
 #include "app/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -9,6 +15,24 @@ namespace {
 
 constexpr qreal kTitleImageGap = 4;
 constexpr qreal kMinimumTitleScale = 0.5;
+constexpr qreal kDisabledTitleAlpha = 0.3;
+
+} // namespace
+
+namespace {
+
+// The width a key leaves its title on one line, as the key lays it out.
+qreal titleRoom(const Button* key)
+{
+    const QRectF content = key->contentRectForBounds(key->bounds());
+    const EdgeInsets insets = key->titleEdgeInsets();
+    return content.width() - ImageView::pointSize(key->imageForState(0)).width() - insets.left - insets.right;
+}
+
+bool titleUnderImage(const Button* key)
+{
+    return key->titleEdgeInsets().bottom < 0;
+}
 
 } // namespace
 
@@ -17,6 +41,11 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
 {
     if (!button)
         return;
+    // A key without a code shows its title faded, whatever kind of button carries it; the
+    // button fades its pictures itself.
+    QColor disabled(Qt::white);
+    disabled.setAlphaF(kDisabledTitleAlpha);
+    button->setTitleColor(disabled, ControlState::Disabled);
     if (!image.isEmpty())
         button->setImage(ImageView::imageNamed(image));
     if (!highlightedImage.isEmpty())
@@ -27,5 +56,32 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
         button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
         button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
+    }
+}
+
+void fitTitlesInOneSize(const QList<Button*>& keys)
+{
+    QList<Button*> titled;
+    int size = 0;
+    for (Button* key : keys) {
+        if (key && !key->currentTitle().isEmpty()) {
+            titled << key;
+            size = std::max(size, key->titleLabel()->font().pixelSize());
+        }
+    }
+    const int smallest = std::max(1, int(std::ceil(size * kMinimumTitleScale)));
+    for (Button* key : std::as_const(titled)) {
+        QFont font = key->titleLabel()->font();
+        font.setPixelSize(size);
+        while (size > smallest && QFontMetricsF(font).horizontalAdvance(key->currentTitle()) > titleRoom(key))
+            font.setPixelSize(--size);
+    }
+    for (Button* key : std::as_const(titled)) {
+        QFont font = key->titleLabel()->font();
+        font.setPixelSize(size);
+        key->titleLabel()->setFont(font);
+        if (titleUnderImage(key))
+            updateButtonTitleAndImageSpace(key, kTitleImageGap);
+        key->setNeedsLayout();
     }
 }

@@ -53,6 +53,7 @@ PanelDescription ProjectorViewController::panelDescription()
                            QStringLiteral("电源开关"), true}};
     d.otherKeys = OtherKeysMode::Grid;
     d.bindingRule = BindingRule::Disable;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

@@ -51,6 +51,7 @@ PanelDescription RCSmartTopBoxViewController::panelDescription()
     // scrolls into view like on every other panel.
     d.otherKeys = OtherKeysMode::Grid;
     d.bindingRule = BindingRule::Disable;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

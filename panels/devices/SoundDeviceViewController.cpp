@@ -55,6 +55,7 @@ PanelDescription SoundDeviceViewController::panelDescription()
     // Unlike the box panel, play/pause stays enabled with neither code: a tap sends nothing and
     // still flips.
     d.bindingRule = BindingRule::Disable;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

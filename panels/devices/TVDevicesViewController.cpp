@@ -66,6 +66,7 @@ PanelDescription TVDevicesViewController::panelDescription()
     d.padKeys = padKeys();
     d.otherKeys = OtherKeysMode::Grid;
     d.bindingRule = BindingRule::Disable;
+    d.titleRows = {topRowPaths()};
     return d;
 }
 

@@ -13,11 +13,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenTypes.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
 // The platform's default bar tint.
-const QColor kPlatformTint(0, 122, 255);
+const QColor kPlatformTint = SystemColors::tint();
 
 // The root page of a tab (every tab is a navigation stack).
 ViewController* rootOf(ViewController* page)
@@ -114,8 +115,14 @@ void CustomTabBarController::didEndCustomizingViewControllers(TabBarController* 
     Q_UNUSED(tabs);
     if (!changed)
         return;
-    auto* panel = qobject_cast<BaseSubDeviceView*>(rootOf(viewControllers().value(0)));
-    const std::shared_ptr<RemoteDevice> device = panel ? panel->device() : nullptr;
+    // The new order is already applied: the panel may stand anywhere in it.
+    std::shared_ptr<RemoteDevice> device;
+    for (ViewController* page : pages) {
+        if (auto* panel = qobject_cast<BaseSubDeviceView*>(rootOf(page))) {
+            device = panel->device();
+            break;
+        }
+    }
     if (!device)
         return;
     for (int i = 0; i < pages.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "panels/home/QRImportLink.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace {
@@ -32,6 +33,21 @@ QString urlSafe(const QString& text)
     return result;
 }
 
+// The first characters of the text as the user sees them: a character made of several code
+// units (an emoji, a letter with its accents) is kept whole or left out.
+QString firstCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype next = characters.toNextBoundary();
+        if (next < 0)
+            return text;
+        end = next;
+    }
+    return text.left(end);
+}
+
 } // namespace
 
 std::optional<QStringList> QRImportLink::pathComponents(const QString& text)
@@ -39,12 +55,13 @@ std::optional<QStringList> QRImportLink::pathComponents(const QString& text)
     const QUrl url(urlSafe(text), QUrl::StrictMode);
     if (!url.isValid() || text.isEmpty())
         return std::nullopt;
-    const QString path = url.path(QUrl::FullyDecoded);
+    // Split first, then decode: an escaped "/" belongs to its component.
+    const QString path = url.path(QUrl::FullyEncoded);
     QStringList components;
     if (path.startsWith(QLatin1Char('/')))
         components << QStringLiteral("/");
     for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        components << part;
+        components << QUrl::fromPercentEncoding(part.toUtf8());
     return components;
 }
 
@@ -64,7 +81,7 @@ std::optional<QRImportLink> QRImportLink::parse(const QString& text)
                 return std::nullopt;
             link.m_codesets << item;
         } else {
-            link.m_names << item.left(kMaxNameLength);
+            link.m_names << firstCharacters(item, kMaxNameLength);
         }
     }
     if (link.m_codesets.isEmpty())

@@ -8,8 +8,9 @@
 // The text of a QR code that imports remotes: a link whose path is "/irs" followed by up to 11
 // components alternating a code-set id of the IR code library and the name of the remote of the
 // code set before it (at most 6 ids and 5 names; what follows is ignored). Scheme and host are
-// not looked at. Ids must be digits, and there must be at least one; names are cut to
-// kMaxNameLength characters.
+// not looked at. The path is split at "/" before each component is decoded, so an escaped "/"
+// stays inside its component. Ids must be digits, and there must be at least one; names are cut
+// to kMaxNameLength characters as the user sees them, never inside one.
 class QRImportLink final {
 public:
     static constexpr auto kMarker = "irs";

@@ -121,7 +121,12 @@ bool isStoredOne(const QVariant& value)
 
 RCHomeViewController::RCHomeViewController(QObject* parent) : BaseViewController(parent) { }
 
-RCHomeViewController::~RCHomeViewController() = default;
+RCHomeViewController::~RCHomeViewController()
+{
+    // Without a shop the advert button is taken off the page, and then belongs to no view.
+    if (m_adButton && !m_adButton->parent())
+        delete m_adButton;
+}
 
 NavigationController* RCHomeViewController::makeNavigation()
 {
@@ -258,8 +263,25 @@ void RCHomeViewController::viewDidLoad()
     }
     layoutViews();
     loadRemoteControllerList();
+    // A panel (the air conditioner's) switches its remote too: the quick power key follows the
+    // stored state whenever it changes, also while a panel covers this screen. The change may be
+    // made on another thread; the cells are touched on the main one.
+    QPointer<RCHomeViewController> self(this);
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(UserDefaults::kDidChangeNotification), [self](const Notification& change) {
+            if (!change.object.toString().startsWith(QLatin1String(kPanelStatePrefix)))
+                return;
+            Scheduler::instance().runOnMain([self] {
+                if (self)
+                    self->reloadPowerStates();
+            });
+        });
     if (m_collectionView && m_collectionView->panGestureRecognizer())
         m_tapGesture->requireGestureRecognizerToFail(m_collectionView->panGestureRecognizer());
+    // While editing, a tap on a cell, on the add cell or between them ends the edit mode: the
+    // grid's item tap, nearer the touch, must leave that tap to this screen first.
+    if (m_collectionView && m_collectionView->itemTapGestureRecognizer())
+        m_collectionView->itemTapGestureRecognizer()->requireGestureRecognizerToFail(m_tapGesture);
 }
 
 void RCHomeViewController::viewWillAppear(bool animated)
@@ -350,11 +372,28 @@ void RCHomeViewController::fillCell(RCDeviceCollectionViewCell* cell, const Devi
             if (auto remote = weakDevice.lock())
                 self->sendPowerValueWithDevice(remote, tapped);
     });
+    showPowerState(cell, device);
+}
+
+void RCHomeViewController::showPowerState(RCDeviceCollectionViewCell* cell, const DevicePtr& device)
+{
     const int type = device->device_type().trimmed().toInt();
     if (type == kFan || type == kAirConditioner || type == kLight)
         cell->setPowerOn(loadPowerWithLocalDeviceId(device->localDevice_id()));
     else
         cell->setPowerOn(false);
+}
+
+void RCHomeViewController::reloadPowerStates()
+{
+    if (!m_collectionView)
+        return;
+    for (CollectionViewCell* shown : m_collectionView->visibleCells()) {
+        auto* cell = qobject_cast<RCDeviceCollectionViewCell*>(shown);
+        const std::optional<IndexPath> path = cell ? m_collectionView->indexPathForCell(cell) : std::nullopt;
+        if (path && path->item() >= 0 && path->item() < m_rcArray.size())
+            showPowerState(cell, m_rcArray.at(path->item()));
+    }
 }
 
 CollectionViewCell* RCHomeViewController::addingRCCellForIndexPath(CollectionView* collectionView, const IndexPath& indexPath)

@@ -23,7 +23,8 @@ class TapGestureRecognizer;
 // The home for remotes: one cell per stored remote (type icon, brand, own name, quick power key)
 // followed by the add cell, in a grid kept live by a query on the engine's store. From here the
 // user opens a remote, starts the add-remote flow, switches fans, air conditioners and lights on
-// and off (the on flag is the "ARPowerKey" of the remote's panel state in the user defaults),
+// and off (the on flag is the "ARPowerKey" of the remote's panel state in the user defaults,
+// shown again whenever it changes, also when a panel changed it),
 // deletes remotes in the edit mode (long press; a tap elsewhere ends it), opens the shop page of
 // the advert button ("ShopKey" in the user defaults) and the QR scanner. A QR code the scanner
 // reads imports the remotes it names: the home asks the IR code library for them on a client of
@@ -137,6 +138,9 @@ private:
     void buildBarItems();
     void layoutViews();
     void fillCell(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
+    // The quick power key shows the stored on flag (fans, air conditioners and lights only).
+    static void showPowerState(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
+    void reloadPowerStates();
     static void handleImportAnswer(const QJsonValue& answer, const QStringList& names);
 
     QPointer<CollectionView> m_collectionView;

@@ -1,16 +1,25 @@
 #include "panels/kit/RDCursorView.h"
 
+#include <utility>
+
 #include "app/CXFadeButton.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDRoundButton153.h"
 #include "panels/kit/RDRoundButton72.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
 
 namespace {
 
 const QString kNibName = QStringLiteral("RDCursorView");
+// The pad's own pictures, at the size of the other key pictures; a panel may replace them.
+constexpr auto kUpImage = "icon_rdUp";
+constexpr auto kDownImage = "icon_rdDown";
+constexpr auto kLeftImage = "icon_rdLeft";
+constexpr auto kRightImage = "icon_rdRight";
+constexpr auto kOkImage = "icon_rdOK";
 constexpr qreal kDesignWidth = 375;
 constexpr qreal kContentWidth = 190;
 constexpr qreal kContentHeight = 190;
@@ -46,6 +55,9 @@ QList<QObject*> RDCursorView::buildNib(QObject* owner)
     downLook.heightRule = KeyButtonLook::HeightRule::EqualsWidth;
     applyKeyButtonLook(down, downLook);
     auto* ok = kit::addNamed<RDRoundButton153>(content, QStringLiteral("okButton"));
+    for (const auto& [key, image] : {std::pair<Button*, const char*>{up, kUpImage}, {down, kDownImage},
+                                     {left, kLeftImage}, {right, kRightImage}, {ok, kOkImage}})
+        key->setImage(ImageView::imageNamed(QString::fromLatin1(image)));
     kit::centreX(up);
     Layout::top(up, 0);
     kit::centreX(down);

@@ -7,7 +7,7 @@
 #include "panels/kit/RDRoundButton153.h"
 #include "panels/kit/RDRoundButton72.h"
 
-// The direction pad: up, down, left and right around a large OK key.
+// The direction pad: up, down, left and right around a large OK key, each with its own picture.
 // Content and outlets come from the nib "RDCursorView"; the panel decorates and binds the keys.
 class RDCursorView : public NibBackedView {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 
@@ -19,15 +20,16 @@ constexpr qreal kContentHeight = 80;
 constexpr qreal kIndicatorWidth = 80;
 constexpr qreal kIndicatorHeight = 50;
 constexpr qreal kValueFontSize = 26;
-constexpr qreal kSignFontSize = 28;
+constexpr auto kMinusImage = "btn_timer_minus";
+constexpr auto kPlusImage = "btn_timer_plus";
 constexpr qreal kIndicatorAlpha = 0.15;
 const QString kInitialText = QStringLiteral("10");
 
-RDRoundButton150* makeStepKey(View* content, const QString& name, const QString& sign, int tag)
+// The sign is a picture: a glyph of the title font is too thin to read in a key this large.
+RDRoundButton150* makeStepKey(View* content, const QString& name, const char* sign, int tag)
 {
     auto* key = kit::addNamed<RDRoundButton150>(content, name);
-    key->setTitle(sign);
-    key->titleLabel()->setFont(systemFont(kSignFontSize));
+    key->setImage(ImageView::imageNamed(QString::fromLatin1(sign)));
     key->setTag(tag);
     kit::centreY(key);
     return key;
@@ -71,9 +73,9 @@ QList<QObject*> RDTimerButton::buildNib(QObject* owner)
     kit::centreX(label);
     kit::centreY(label);
 
-    auto* minus = makeStepKey(content, QStringLiteral("leftButton"), QStringLiteral("−"), kMinusTag);
+    auto* minus = makeStepKey(content, QStringLiteral("leftButton"), kMinusImage, kMinusTag);
     kit::pinLeft(minus, 0);
-    auto* plus = makeStepKey(content, QStringLiteral("rightButton"), QStringLiteral("+"), kPlusTag);
+    auto* plus = makeStepKey(content, QStringLiteral("rightButton"), kPlusImage, kPlusTag);
     kit::pinRight(plus, 0);
 
     if (auto* selector = qobject_cast<RDTimerButton*>(owner)) {

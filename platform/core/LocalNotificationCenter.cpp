@@ -1,5 +1,7 @@
 #include "platform/core/LocalNotificationCenter.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,15 +81,18 @@ void LocalNotificationCenter::load()
     m_badge = root.value(QLatin1String("badge")).toInt();
     for (const QJsonValue& value : root.value(QLatin1String("delivered")).toArray())
         m_delivered.append(fromJson(value.toObject()));
+    for (const QJsonValue& value : root.value(QLatin1String("missed")).toArray())
+        m_missed.append(fromJson(value.toObject()));
     const QDateTime now = Scheduler::instance().currentDateTime();
     bool moved = false;
     for (const QJsonValue& value : root.value(QLatin1String("scheduled")).toArray()) {
         const ScheduledNotification notification = fromJson(value.toObject());
         if (notification.identifier.isEmpty() || !notification.fireDate.isValid())
             continue;
-        // Came due while the app was closed: the system showed it then.
+        // Came due while the app was closed, when nothing could show it.
         if (notification.fireDate <= now) {
             m_delivered.append(notification);
+            m_missed.append(notification);
             moved = true;
             continue;
         }
@@ -107,7 +112,8 @@ void LocalNotificationCenter::save() const
         return;
     const QJsonObject root{{QStringLiteral("badge"), m_badge},
                            {QStringLiteral("scheduled"), toJson(m_scheduled)},
-                           {QStringLiteral("delivered"), toJson(m_delivered)}};
+                           {QStringLiteral("delivered"), toJson(m_delivered)},
+                           {QStringLiteral("missed"), toJson(m_missed)}};
     file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
     file.commit();
 }
@@ -166,7 +172,9 @@ void LocalNotificationCenter::cancel(const QString& identifier)
     m_scheduled.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
     const auto deliveredBefore = m_delivered.size();
     m_delivered.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    if (before != m_scheduled.size() || deliveredBefore != m_delivered.size())
+    const auto missedBefore = m_missed.size();
+    m_missed.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
+    if (before != m_scheduled.size() || deliveredBefore != m_delivered.size() || missedBefore != m_missed.size())
         save();
 }
 
@@ -178,6 +186,7 @@ void LocalNotificationCenter::cancelAll()
     m_timers.clear();
     m_scheduled.clear();
     m_delivered.clear();
+    m_missed.clear();
     save();
 }
 
@@ -200,6 +209,33 @@ void LocalNotificationCenter::clearDelivered()
         return;
     m_delivered.clear();
     save();
+}
+
+QList<ScheduledNotification> LocalNotificationCenter::missed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_missed;
+}
+
+void LocalNotificationCenter::presentMissed()
+{
+    QList<ScheduledNotification> missed;
+    Handler presenter;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_missed.isEmpty())
+            return;
+        missed.swap(m_missed);
+        save();
+        presenter = m_presenter;
+    }
+    std::stable_sort(missed.begin(), missed.end(), [](const ScheduledNotification& a, const ScheduledNotification& b) {
+        return a.fireDate < b.fireDate;
+    });
+    if (!presenter)
+        return;
+    for (const ScheduledNotification& notification : std::as_const(missed))
+        presenter(notification);
 }
 
 int LocalNotificationCenter::badgeNumber() const

@@ -21,10 +21,11 @@ struct ScheduledNotification {
 };
 
 // The app's local notifications (programme reminders): scheduled at a date, cancelled, listed.
-// They are kept in a file of the data folder, so reminders survive a restart; one that came due
-// while the app was closed counts as delivered at the next start. One that comes due while the
-// app runs is delivered: shown by the presenter (the desktop's notification service, or a
-// banner) and handed to the app's handler. The app's badge number is kept here too.
+// They are kept in a file of the data folder, so reminders survive a restart. One that comes due
+// while the app runs is delivered: shown by the presenter (the desktop's notification service,
+// or a banner) and handed to the app's handler. Nothing shows one that comes due while the app is
+// closed: at the next start it counts as delivered and as missed, until presentMissed() shows it.
+// The app's badge number is kept here too.
 class LocalNotificationCenter final {
 public:
     static constexpr auto kFileName = "local-notifications.json";
@@ -46,6 +47,10 @@ public:
     [[nodiscard]] QList<ScheduledNotification> scheduled() const;
     [[nodiscard]] QList<ScheduledNotification> delivered() const;
     void clearDelivered();
+    // The delivered notifications that came due while the app was closed and were not shown yet.
+    [[nodiscard]] QList<ScheduledNotification> missed() const;
+    // Shows each missed notification through the presenter, in the order they came due, once.
+    void presentMissed();
 
     [[nodiscard]] int badgeNumber() const;
     void setBadgeNumber(int number);
@@ -65,6 +70,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     QList<ScheduledNotification> m_scheduled;
     QList<ScheduledNotification> m_delivered;
+    QList<ScheduledNotification> m_missed;
     QHash<QString, Scheduler::TaskId> m_timers;
     int m_badge = 0;
     Handler m_handler;

@@ -14,6 +14,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/LenientNumber.h"
+#include "platform/core/NotificationCenter.h"
 
 namespace {
 
@@ -201,26 +202,29 @@ QStringList UserDefaults::allKeys() const
 
 void UserDefaults::setObject(const QVariant& value, const QString& key)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_values.constFind(key);
-    if (!value.isValid() || value.isNull()) {
-        if (it == m_values.cend())
-            return;
-        m_values.remove(key);
-    } else {
-        // The same value again (each key press writes a flag) is no change to write.
-        if (it != m_values.cend() && it->typeId() == value.typeId() && *it == value)
-            return;
-        m_values.insert(key, value);
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_values.constFind(key);
+        if (!value.isValid() || value.isNull()) {
+            if (it == m_values.cend())
+                return;
+            m_values.remove(key);
+        } else {
+            // The same value again (each key press writes a flag) is no change to write.
+            if (it != m_values.cend() && it->typeId() == value.typeId() && *it == value)
+                return;
+            m_values.insert(key, value);
+        }
+        m_dirty = true;
+        // A phone app may be killed at any moment: the change is written soon without anyone
+        // asking, together with whatever else changes until then. A switch to a fresh scheduler
+        // drops pending tasks, so a task id alone does not prove a write is coming.
+        Scheduler& scheduler = Scheduler::instance();
+        if (!m_writeTask || !scheduler.isScheduled(m_writeTask))
+            m_writeTask = scheduler.after(kWriteDelay, [this] { writeDue(); });
     }
-    m_dirty = true;
-    // A phone app may be killed at any moment: the change is written soon without anyone
-    // asking, together with whatever else changes until then. A switch to a fresh scheduler
-    // drops pending tasks, so a task id alone does not prove a write is coming.
-    Scheduler& scheduler = Scheduler::instance();
-    if (m_writeTask && scheduler.isScheduled(m_writeTask))
-        return;
-    m_writeTask = scheduler.after(kWriteDelay, [this] { writeDue(); });
+    // Outside the lock: an observer may read or write the defaults.
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDidChangeNotification), key);
 }
 
 void UserDefaults::setBool(bool value, const QString& key)

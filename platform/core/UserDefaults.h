@@ -21,9 +21,14 @@
 // change made until then, so a key press (which writes a flag each time) never waits for the
 // disk. synchronize() writes at once, and so do quitting the application and destroying the
 // instance. Once a write is due and has run, the value survives the process being killed.
+//
+// Every change (a new value, or a key removed) posts kDidChangeNotification on the default
+// notification centre, on the thread that made it, with the key as the notification's object;
+// setting a key to the value it holds is no change.
 class UserDefaults final {
 public:
     static constexpr double kWriteDelay = 0.5;
+    static constexpr auto kDidChangeNotification = "UserDefaultsDidChangeNotification";
 
     // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults",
     // read from the file on first use.

@@ -1,6 +1,7 @@
 #include "platform/net/HTTPSessionManager.h"
 
 #include <limits>
+#include <utility>
 
 #include <QAuthenticator>
 #include <QThreadPool>
@@ -19,6 +20,8 @@ namespace {
 constexpr int kHttpUnauthorized = 401;
 // Bodies at least this long, and every coded one, are read off the main thread (on the real clock).
 constexpr qsizetype kBackgroundDecodeBytes = 256 * 1024;
+// How far the access manager may read a body ahead of what was taken from it.
+constexpr qint64 kReadAheadBytes = 256 * 1024;
 // Network errors of Qt below this one are the connection's own (reset, closed early, ...); the
 // ones above it stand for HTTP statuses, which the serializer judges.
 constexpr int kFirstStatusError = 100;
@@ -84,6 +87,22 @@ bool isSendable(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
         && !url.host().isEmpty();
+}
+
+int effectivePort(const QUrl& url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// Whether a redirect from the request's address may be followed with everything the request
+// carries: to the same origin, or from http up to https on the same host's standard port.
+bool staysWithTheServer(const QUrl& from, const QUrl& to)
+{
+    if (!isSendable(to) || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (from.scheme() == to.scheme())
+        return effectivePort(from) == effectivePort(to);
+    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https") && effectivePort(to) == 443;
 }
 
 } // namespace
@@ -237,6 +256,8 @@ void HTTPSessionManager::start(const std::shared_ptr<HTTPDataTask>& task, Method
     }
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The access manager would copy every header onto the next hop, wherever it goes.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
     switch (method) {
@@ -272,21 +293,37 @@ void HTTPSessionManager::start(const std::shared_ptr<HTTPDataTask>& task, Method
     task->m_reply = reply;
 
     // The body is bounded as it arrives: a promised length past the bound stops it at once,
-    // and so does a body that grows past it.
+    // and so does a body that grows past it. The access manager reads on its own thread; the
+    // body is taken from it as it comes, and it may read only a little ahead of what was taken,
+    // so a body without a length stops at the bound even while the main thread is busy.
     const qsizetype maxBody = configuredBound(Configuration::kMaxAnswerBytes);
-    const auto stopWhenTooLarge = [weak = std::weak_ptr<HTTPDataTask>(task), reply, maxBody](qint64 received) {
+    reply->setReadBufferSize(kReadAheadBytes);
+    const auto stopWhenTooLarge = [weak = std::weak_ptr<HTTPDataTask>(task), reply, maxBody] {
         const auto t = weak.lock();
         if (!t || t->m_state == HTTPDataTask::State::Completed || t->m_abort != HTTPDataTask::Abort::None)
             return;
+        t->m_body += reply->readAll();
         const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (received > maxBody || (promised.isValid() && promised.toLongLong() > maxBody)) {
+        if (t->m_body.size() > maxBody || (promised.isValid() && promised.toLongLong() > maxBody)) {
             t->m_abort = HTTPDataTask::Abort::TooLarge;
+            t->m_body = QByteArray();
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [stopWhenTooLarge] { stopWhenTooLarge(0); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [stopWhenTooLarge](qint64 received, qint64) { stopWhenTooLarge(received); });
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [weak = std::weak_ptr<HTTPDataTask>(task), reply, from = url](const QUrl& to) {
+                         const auto t = weak.lock();
+                         if (!t || t->m_state == HTTPDataTask::State::Completed || t->m_abort != HTTPDataTask::Abort::None)
+                             return;
+                         if (staysWithTheServer(from, to)) {
+                             emit reply->redirectAllowed();
+                             return;
+                         }
+                         t->m_abort = HTTPDataTask::Abort::RedirectedAway;
+                         reply->abort();
+                     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, stopWhenTooLarge);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, stopWhenTooLarge);
 
     // A challenge is answered through the handler, counting the challenges of this request. The
     // access manager answers a challenge itself once with a credential it holds for the server;
@@ -336,6 +373,8 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
         return fail(HTTPError::make(HTTPError::Kind::TimedOut, QStringLiteral("请求超时")));
     if (task->m_abort == HTTPDataTask::Abort::TooLarge)
         return fail(tooLargeError());
+    if (task->m_abort == HTTPDataTask::Abort::RedirectedAway)
+        return fail(HTTPError::make(HTTPError::Kind::Transport, QStringLiteral("服务器把请求转到了别的网站，已停止")));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
@@ -355,9 +394,10 @@ void HTTPSessionManager::finish(const std::shared_ptr<HTTPDataTask>& task, QNetw
     if (networkError != QNetworkReply::NoError && int(networkError) < kFirstStatusError)
         return fail(cutShort);
     const qsizetype maxBody = configuredBound(Configuration::kMaxAnswerBytes);
-    if (reply->bytesAvailable() > maxBody)
+    QByteArray body = std::exchange(task->m_body, QByteArray());
+    body += reply->readAll();
+    if (body.size() > maxBody)
         return fail(tooLargeError(response.statusCode));
-    QByteArray body = reply->readAll();
     const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
     if (promised.isValid() && body.size() < promised.toLongLong())
         return fail(cutShort);

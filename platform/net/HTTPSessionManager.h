@@ -36,7 +36,7 @@ public:
 
 private:
     friend class HTTPSessionManager;
-    enum class Abort { None, Cancelled, TimedOut, TooLarge };
+    enum class Abort { None, Cancelled, TimedOut, TooLarge, RedirectedAway };
 
     QUrl m_url;
     State m_state = State::Running;
@@ -44,6 +44,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     Scheduler::TaskId m_timeout = 0;
     int m_challenges = 0;
+    // The body as far as it arrived.
+    QByteArray m_body;
     std::optional<HTTPURLResponse> m_response;
 };
 
@@ -73,6 +75,10 @@ struct HTTPFilePart {
 // first sent in answer to a challenge; once the server accepted it, later requests to the same
 // server carry it from the start. A request started on another thread is handed to the main
 // thread first.
+//
+// A redirect is followed only to the request's own origin (scheme, host and port; or from http to
+// https on the same host): the headers, cookies and credential meant for the server never reach
+// another host. A redirect elsewhere ends the request as a transport failure.
 class HTTPSessionManager final : public std::enable_shared_from_this<HTTPSessionManager> {
 public:
     using Parameters = QList<QPair<QString, QString>>;

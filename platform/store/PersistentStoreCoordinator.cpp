@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 #include <QtDebug>
 
 namespace {
@@ -162,6 +163,12 @@ bool isBrokenReason(const QString& reason)
     return reason.contains(QLatin1String("malformed")) || reason.contains(QLatin1String("not a database"));
 }
 
+// A failure because another connection holds the store, not because of the file itself.
+bool isLockedReason(const QString& reason)
+{
+    return reason.contains(QLatin1String("locked"));
+}
+
 // A store file the user (or a backup tool) made read-only; root ignores the mode, so the mode
 // bits are looked at, not only the access check.
 bool isReadOnlyFile(const QString& path)
@@ -236,23 +243,15 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
             *error = QStringLiteral("cannot create the folder of the store");
         return false;
     }
-    if (isReadOnlyFile(path)) {
-        if (openConnection(true, error) != OpenResult::Opened) {
-            closeConnection();
-            return false;
-        }
-        // The tables cannot be brought up to date: what is there is read as it is.
-        m_readOnly = true;
-        qWarning("The store file is read-only: saved data can be read, but nothing can be saved.");
-        return true;
-    }
+    if (isReadOnlyFile(path))
+        return openForReading(error);
     if (!ensureOwnerOnlyFile(path)) {
         if (error)
             *error = QStringLiteral("cannot create the store file");
         return false;
     }
     QString reason;
-    OpenResult opened = openConnection(false, &reason);
+    OpenResult opened = openConnection(OpenMode::ReadWrite, &reason);
     if (opened == OpenResult::Opened && !migrate(&reason))
         opened = isBrokenReason(reason) ? OpenResult::NotADatabase : OpenResult::Failed;
     if (error)
@@ -267,9 +266,16 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
             return false;
         }
         qWarning("The store file was not a database; it was moved aside and a new store was made.");
-        opened = ensureOwnerOnlyFile(path) ? openConnection(false, error) : OpenResult::Failed;
+        opened = ensureOwnerOnlyFile(path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
         if (opened == OpenResult::Opened && !migrate(error))
             opened = OpenResult::Failed;
+    }
+    if (opened == OpenResult::Failed && info.isFile() && !isLockedReason(reason)) {
+        // A file that may be written in a folder that may not (another owner's, read-only
+        // media): its journal files cannot be made, but what it holds can still be read.
+        QString readReason;
+        if (openForReading(&readReason))
+            return true;
     }
     if (opened != OpenResult::Opened) {
         closeConnection();
@@ -278,14 +284,37 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     return true;
 }
 
-PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnection(bool readOnly, QString* error)
+bool PersistentStoreCoordinator::openForReading(QString* error)
+{
+    // A store kept in WAL mode is read through its "-shm" file, which SQLite makes next to it.
+    // Where that cannot be made (the folder may not be written), the file is read on its own as
+    // one that does not change; only changes still waiting in its "-wal" file are then missed.
+    if (openConnection(OpenMode::ReadOnly, error) != OpenResult::Opened
+        && openConnection(OpenMode::Unchanging, error) != OpenResult::Opened) {
+        closeConnection();
+        return false;
+    }
+    // The tables cannot be brought up to date: what is there is read as it is.
+    m_readOnly = true;
+    qWarning("The store file cannot be written: saved data can be read, but nothing can be saved.");
+    return true;
+}
+
+PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnection(OpenMode mode, QString* error)
 {
     closeConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), m_connectionName);
-    db.setDatabaseName(m_path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
-    if (readOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (mode == OpenMode::Unchanging) {
+        // SQLite's "immutable" file: no locks, no journal files.
+        db.setDatabaseName(QUrl::fromLocalFile(m_path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    } else {
+        db.setDatabaseName(m_path);
+        if (mode == OpenMode::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    }
+    const bool readOnly = mode != OpenMode::ReadWrite;
     db.setConnectOptions(options);
     if (!db.open()) {
         if (error)

@@ -63,8 +63,9 @@ public:
     // to date. False with a reason in *error when the file cannot be opened or migrated; the
     // coordinator then stays without a store.
     //
-    // A store file without write permission is opened for reading only: everything saved can
-    // be fetched, and every commit fails with a clear reason. A file that is not a database (or
+    // A store file without write permission, or one whose journal files cannot be made next to
+    // it (its folder may not be written), is opened for reading only: everything saved can be
+    // fetched, and every commit fails with a clear reason. A file that is not a database (or
     // is damaged) is moved aside, renamed with the date and time (nothing is deleted), and a
     // fresh store is made in its place; movedAsidePath() then tells where it went.
     bool addSQLiteStore(const QString& path, QString* error = nullptr);
@@ -86,7 +87,11 @@ private:
     void closeConnection();
     // Opens the connection and checks that the file is a readable database.
     enum class OpenResult { Opened, NotADatabase, Failed };
-    OpenResult openConnection(bool readOnly, QString* error);
+    // Unchanging: read-only without locks or journal files (nobody may write next to the file).
+    enum class OpenMode { ReadWrite, ReadOnly, Unchanging };
+    OpenResult openConnection(OpenMode mode, QString* error);
+    // Opens the file for reading only, with or without its journal files; false when it cannot be read.
+    bool openForReading(QString* error);
     bool beginWrite(QString* error);
 
     std::shared_ptr<const ObjectModel> m_model;

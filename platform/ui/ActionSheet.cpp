@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, co
     for (int i = 0; i < m_titles.size(); ++i) {
         auto* button = new Button();
         button->setTitle(m_titles.at(i));
-        button->setTitleColor(i == m_destructiveIndex ? QColor(255, 59, 48) : QColor(0, 122, 255));
+        button->setTitleColor(i == m_destructiveIndex ? SystemColors::destructive() : SystemColors::tint());
         button->titleLabel()->setFont(i == m_cancelIndex ? boldSystemFont(20) : systemFont(20));
         button->setBackgroundColor(QColor(248, 248, 248));
         QPointer<ActionSheet> self(this);

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     for (int i = 0; i < m_buttonTitles.size(); ++i) {
         auto* button = new Button();
         button->setTitle(m_buttonTitles.at(i));
-        button->setTitleColor(QColor(0, 122, 255));
+        button->setTitleColor(SystemColors::tint());
         button->titleLabel()->setFont(i == 0 && m_hasCancel && m_buttonTitles.size() > 1 ? systemFont(17)
                                                                                          : boldSystemFont(17));
         button->setBackgroundColor(Qt::transparent);
@@ -121,9 +122,15 @@ QList<AlertView*> AlertView::visibleAlerts()
 
 void AlertView::show()
 {
-    Window* window = Application::shared().keyWindow();
-    if (!window || m_showing)
+    if (m_showing)
         return;
+    Window* window = Application::shared().keyWindow();
+    if (!window) {
+        // Nowhere to show it (no window yet, or none any more): the alert goes as if dismissed,
+        // since nothing else would ever free it.
+        deleteLater();
+        return;
+    }
     m_showing = true;
     shownAlerts().removeAll(nullptr);
     shownAlerts().append(this);

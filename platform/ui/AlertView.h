@@ -54,7 +54,8 @@ public:
     // Runs after the delegate with the tapped index.
     void setOnClick(std::function<void(AlertView*, int)> onClick) { m_onClick = std::move(onClick); }
 
-    // Shows the alert in the key window, above everything shown before.
+    // Shows the alert in the key window, above everything shown before. Without a window the
+    // alert is not shown and goes (later, like a dismissed one).
     void show();
     [[nodiscard]] bool isShowing() const { return m_showing; }
     // What a tap on button `index` does.

@@ -17,6 +17,19 @@ unsigned bits(ControlState state)
     return unsigned(state);
 }
 
+QPixmap faded(const QPixmap& picture, qreal alpha)
+{
+    if (picture.isNull())
+        return picture;
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(alpha);
+    painter.drawPixmap(0, 0, picture);
+    return result;
+}
+
 } // namespace
 
 Button::Button(const QRectF& frame, Type type)
@@ -270,6 +283,22 @@ void Button::layoutSubviews()
     m_titleLabel->setFrame(p.title);
 }
 
+void Button::setAdjustsImageWhenDisabled(bool adjusts)
+{
+    m_adjustsWhenDisabled = adjusts;
+    refresh();
+}
+
+bool Button::fadesImage() const
+{
+    return !isEnabled() && m_adjustsWhenDisabled && !m_images.count(state());
+}
+
+bool Button::fadesBackground() const
+{
+    return !isEnabled() && m_adjustsWhenDisabled && !m_backgrounds.count(state());
+}
+
 void Button::refresh()
 {
     const unsigned s = state();
@@ -278,7 +307,7 @@ void Button::refresh()
     if (m_type == Type::System && isHighlighted())
         color.setAlphaF(color.alphaF() * 0.2);
     m_titleLabel->setTextColor(color);
-    m_imageView->setImage(imageForState(s));
+    m_imageView->setImage(fadesImage() ? faded(imageForState(s), kDisabledImageAlpha) : imageForState(s));
     m_imageView->setHidden(m_imageView->image().isNull());
     m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
     layoutSubviews();
@@ -295,8 +324,13 @@ void Button::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintBackground(painter);
     const QPixmap background = currentBackgroundImage();
-    if (!background.isNull())
+    if (!background.isNull()) {
+        painter.save();
+        if (fadesBackground())
+            painter.setOpacity(kDisabledImageAlpha);
         ImageView::drawImage(painter, QRectF(QPointF(0, 0), frame().size()), background, ContentMode::ScaleToFill);
+        painter.restore();
+    }
     const bool ownHighlight = m_images.count(state()) || m_backgrounds.count(state());
     if (isHighlighted() && m_adjustsWhenHighlighted && !ownHighlight && m_type == Type::Custom
         && (!background.isNull() || !currentImage().isNull())) {

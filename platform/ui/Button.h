@@ -9,6 +9,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/SystemColors.h"
 
 class ImageView;
 class Label;
@@ -16,11 +17,14 @@ class Label;
 // A control with a title, a picture and a background picture per state (normal, highlighted,
 // disabled, selected and their combinations). A state without its own value shows the
 // normal one. The picture sits left of the title, the pair centred, each moved by its insets.
+// Disabled without pictures of its own for that state, it draws the picture and the background
+// faded (kDisabledImageAlpha), as the platform does.
 class Button : public Control {
     Q_OBJECT
 
 public:
     enum class Type { Custom, System };
+    static constexpr qreal kDisabledImageAlpha = 0.3;
 
     explicit Button(const QRectF& frame = QRectF(), Type type = Type::Custom);
 
@@ -60,6 +64,8 @@ public:
     void setContentHorizontalAlignment(Qt::Alignment alignment);
     [[nodiscard]] bool adjustsImageWhenHighlighted() const { return m_adjustsWhenHighlighted; }
     void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsWhenHighlighted = adjusts; update(); }
+    [[nodiscard]] bool adjustsImageWhenDisabled() const { return m_adjustsWhenDisabled; }
+    void setAdjustsImageWhenDisabled(bool adjusts);
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color);
 
@@ -79,6 +85,9 @@ private:
     template <class T>
     [[nodiscard]] T lookup(const std::map<unsigned, T>& values, unsigned state) const;
     [[nodiscard]] QSizeF titleSize() const;
+    // Whether the current state draws the picture (or the background) faded.
+    [[nodiscard]] bool fadesImage() const;
+    [[nodiscard]] bool fadesBackground() const;
     void refresh();
 
     Type m_type;
@@ -93,6 +102,7 @@ private:
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;
     Qt::Alignment m_horizontal = Qt::AlignHCenter;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     bool m_adjustsWhenHighlighted = true;
+    bool m_adjustsWhenDisabled = true;
 };

@@ -140,6 +140,9 @@ public:
     void deselectItem(const IndexPath& indexPath);
     // What a tap on an item does.
     void tapItem(const IndexPath& indexPath);
+    // The recogniser whose tap selects an item; an owner may make it wait for a gesture of its
+    // own (requireGestureRecognizerToFail).
+    [[nodiscard]] TapGestureRecognizer* itemTapGestureRecognizer() const { return m_tap; }
 
     void layoutSubviews() override;
 

@@ -37,6 +37,11 @@ DesktopNotifier::DesktopNotifier(QString appName, Route route)
 {
 }
 
+DesktopNotifier::~DesktopNotifier()
+{
+    *m_alive = false;
+}
+
 void DesktopNotifier::present(const ScheduledNotification& notification)
 {
     if (m_route == Route::Automatic && sendOverDBus(notification))
@@ -64,13 +69,13 @@ bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) co
 
 void DesktopNotifier::showBanner(const ScheduledNotification& notification)
 {
+    if (m_banner) {
+        m_waiting.append(notification);
+        return;
+    }
     Window* window = Application::shared().keyWindow();
     if (!window)
         return;
-    if (m_banner) {
-        window->removeOverlay(m_banner);
-        m_banner->deleteLater();
-    }
     auto* banner =
         new Label(QRectF(kBannerMargin, kBannerMargin, window->bounds().width() - 2 * kBannerMargin, kBannerHeight));
     banner->setText(m_appName + QLatin1Char('\n') + textOf(notification));
@@ -80,12 +85,23 @@ void DesktopNotifier::showBanner(const ScheduledNotification& notification)
     banner->setTextAlignment(Qt::AlignCenter);
     window->addOverlay(banner);
     m_banner = banner;
-    QPointer<Label> shown = banner;
-    QPointer<Window> owner = window;
-    Scheduler::instance().after(kBannerSeconds, [shown, owner] {
-        if (shown && owner) {
-            owner->removeOverlay(shown);
-            shown->deleteLater();
-        }
+    m_bannerWindow = window;
+    const std::weak_ptr<bool> alive = m_alive;
+    Scheduler::instance().after(kBannerSeconds, [this, alive] {
+        if (!alive.lock())
+            return;
+        dropBanner();
+        if (!m_waiting.isEmpty())
+            showBanner(m_waiting.takeFirst());
     });
+}
+
+void DesktopNotifier::dropBanner()
+{
+    if (!m_banner)
+        return;
+    if (m_bannerWindow)
+        m_bannerWindow->removeOverlay(m_banner);
+    m_banner->deleteLater();
+    m_banner = nullptr;
 }

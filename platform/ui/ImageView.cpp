@@ -73,10 +73,13 @@ void ImageView::setImageWithUrl(const QUrl& url, const QPixmap& placeholder, std
     loader->loadImage(url, this, [self, url, completion](const QImage& image) {
         if (!self || self->m_url != url)
             return;
-        if (!image.isNull())
-            self->setImage(QPixmap::fromImage(image));
+        // The placeholder stays on a failed load; the completion hears of the failure (a null
+        // picture), never the placeholder as if it had been downloaded.
+        const QPixmap downloaded = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+        if (!downloaded.isNull())
+            self->setImage(downloaded);
         if (completion)
-            completion(self->m_image);
+            completion(downloaded);
     });
 }
 

@@ -30,7 +30,8 @@ public:
     // The picture's name in resources (kept for tests and diagnostics).
     [[nodiscard]] QString imageName() const { return m_name; }
     void setImageNamed(const QString& name);
-    // Shows `placeholder` at once, then the downloaded picture when it arrives.
+    // Shows `placeholder` at once, then the downloaded picture when it arrives. `completion` gets
+    // the downloaded picture, or a null one when it could not be had (the placeholder stays).
     void setImageWithUrl(const QUrl& url, const QPixmap& placeholder = QPixmap(),
                          std::function<void(const QPixmap&)> completion = {});
     [[nodiscard]] QUrl imageUrl() const { return m_url; }

@@ -10,6 +10,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TableViewCell* MoreEditController::cellForRow(TableView* tableView, const IndexP
         auto* up = new Button(QRectF(0, 0, kUpButtonSide, kUpButtonSide));
         up->setName(QStringLiteral("moveUpButton"));
         up->setTitle(QStringLiteral("↑"));
-        up->setTitleColor(QColor(0, 122, 255));
+        up->setTitleColor(SystemColors::tint());
         QPointer<MoreEditController> self(this);
         up->addTarget(ControlEvent::TouchUpInside, [self, row](Control*) {
             if (self)

@@ -20,8 +20,7 @@ constexpr qreal kChevronWidth = 13;
 
 NavigationBar::SizeRule& sizeRule()
 {
-    static NavigationBar::SizeRule rule;
-    return rule;
+    return NavigationBar::SizeRuleSlot::current();
 }
 
 QPixmap chevron(const QColor& color)

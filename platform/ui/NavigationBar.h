@@ -9,12 +9,14 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include "platform/core/Slot.h"
 #include "platform/ui/View.h"
 
 class BarButtonItem;
 class Button;
 class Label;
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemColors.h"
 
 // The bar at the top of a navigation stack: the top screen's title (or title view) in the
 // middle, its items on the left and right, or a back button. It reaches up under the status
@@ -64,6 +66,9 @@ public:
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
     [[nodiscard]] QSizeF defaultSizeThatFits(const QSizeF& size) const;
     static void setSizeRule(SizeRule rule);
+    // The rule in use; a test scopes it with corvex::Scoped<NavigationBar::SizeRuleSlot>.
+    struct SizeRuleTag;
+    using SizeRuleSlot = corvex::Slot<SizeRuleTag, SizeRule>;
     void layoutSubviews() override;
 
 protected:
@@ -83,7 +88,7 @@ private:
     QList<QPointer<View>> m_rightViews;
     QPointer<View> m_titleView;
     QColor m_barTint = QColor(247, 247, 247);
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     QColor m_titleColor = Qt::black;
     QColor m_overlay;
     QFont m_titleFont;

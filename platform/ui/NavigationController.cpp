@@ -115,8 +115,13 @@ void NavigationController::updateBar()
 
 void NavigationController::pushViewController(ViewController* controller, bool animated)
 {
-    if (!controller || m_stack.contains(controller) || m_transitioning)
+    if (!controller || m_stack.contains(controller))
         return;
+    if (m_transitioning) {
+        // Refused while the stack slides; a screen handed over that nothing else holds goes.
+        ViewController::releaseLater(controller);
+        return;
+    }
     ViewController* from = topViewController();
     addChildViewController(controller);
     m_stack.append(controller);

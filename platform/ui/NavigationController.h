@@ -68,6 +68,8 @@ public:
     void layoutContent();
 
     void loadView() override;
+    // A stack given another size (a tab container's page area) gives its top screen the new room.
+    void viewDidLayoutSubviews() override { layoutContent(); }
     [[nodiscard]] QList<ViewController*> childrenForAppearance() const override;
     [[nodiscard]] bool prefersStatusBarHidden() const override;
     [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override;

@@ -34,6 +34,12 @@ bool NibRegistry::contains(const QString& name) const
     return m_builders.contains(name);
 }
 
+QStringList NibRegistry::names() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_builders.keys();
+}
+
 QList<QObject*> NibRegistry::instantiate(const QString& name) const
 {
     return instantiate(name, nullptr);

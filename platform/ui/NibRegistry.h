@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/core/Seam.h"
 
@@ -30,6 +31,8 @@ public:
     void registerNib(const QString& name, OwnedBuilder builder);
     void unregisterNib(const QString& name);
     [[nodiscard]] bool contains(const QString& name) const;
+    // Every registered layout name.
+    [[nodiscard]] QStringList names() const;
     // The layout's top-level objects, newly made and owned by the caller; empty when unknown.
     [[nodiscard]] QList<QObject*> instantiate(const QString& name) const;
     // The same, with an owner for the builder to fill (null: a layout without an owner).

@@ -9,6 +9,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ PickerSheet::PickerSheet(const QList<QStringList>& columns, const QString& title
     addSubview(m_panel);
     m_cancelButton = new Button();
     m_cancelButton->setTitle(localizedString(QStringLiteral("取消")));
-    m_cancelButton->setTitleColor(QColor(0, 122, 255));
+    m_cancelButton->setTitleColor(SystemColors::tint());
     m_doneButton = new Button();
     m_doneButton->setTitle(localizedString(QStringLiteral("确定")));
-    m_doneButton->setTitleColor(QColor(0, 122, 255));
+    m_doneButton->setTitleColor(SystemColors::tint());
     m_doneButton->titleLabel()->setFont(boldSystemFont(15));
     m_panel->addSubview(m_cancelButton);
     m_panel->addSubview(m_doneButton);

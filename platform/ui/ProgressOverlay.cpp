@@ -169,6 +169,7 @@ void ProgressOverlay::showError(const QString& status)
 
 void ProgressOverlay::present(Kind kind, const QString& status)
 {
+    ++m_showCount;
     Scheduler::instance().cancel(m_hideTask);
     m_hideTask = 0;
     m_hideAt = -1;

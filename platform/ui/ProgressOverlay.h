@@ -52,6 +52,8 @@ public:
     [[nodiscard]] static double displayDuration(const QString& text, double minimum);
 
     [[nodiscard]] bool isVisible() const { return m_kind != Kind::Nothing; }
+    // Counts the shows: whoever showed the overlay can tell whether a later show replaced theirs.
+    [[nodiscard]] quint64 showCount() const { return m_showCount; }
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] QString status() const { return m_status; }
     // The style and mask of what shows now.
@@ -76,4 +78,5 @@ private:
     double m_hideAt = -1;
     Scheduler::TaskId m_hideTask = 0;
     int m_extensionClears = 0;
+    quint64 m_showCount = 0;
 };

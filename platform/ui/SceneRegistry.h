@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool hasScene(const QString& storyboard, const QString& identifier) const;
     [[nodiscard]] bool hasNib(const QString& nibName) const;
     [[nodiscard]] bool hasViewNib(const QString& nibName) const;
+    // Every registered scene as "<storyboard>/<identifier>".
+    [[nodiscard]] QStringList sceneNames() const { return m_scenes.keys(); }
 
     template <class T>
     [[nodiscard]] T* scene(const QString& storyboard, const QString& identifier) const

@@ -14,8 +14,7 @@ namespace {
 
 ScrollView::SimultaneousRule& simultaneousRule()
 {
-    static ScrollView::SimultaneousRule rule;
-    return rule;
+    return ScrollView::SimultaneousRuleSlot::current();
 }
 
 constexpr double kPagingVelocity = 300;

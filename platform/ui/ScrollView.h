@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include "platform/core/Slot.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -89,6 +90,9 @@ public:
     [[nodiscard]] virtual bool touchesShouldCancelInContentView(View* view) const;
 
     static void setSimultaneousRule(SimultaneousRule rule);
+    // The rule in use; a test scopes it with corvex::Scoped<ScrollView::SimultaneousRuleSlot>.
+    struct SimultaneousRuleTag;
+    using SimultaneousRuleSlot = corvex::Slot<SimultaneousRuleTag, SimultaneousRule>;
 
     void layoutSubviews() override;
     bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other) override;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/SystemColors.h"
 
 // A row of joined segments of which one is selected; a touch selects a segment and sends
 // ValueChanged.
@@ -30,6 +31,6 @@ protected:
 
 private:
     QStringList m_items;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     int m_selected = -1;
 };

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/SystemColors.h"
 
 // A value between a minimum and a maximum chosen by dragging a round thumb along a track.
 class Slider : public Control {
@@ -43,7 +44,7 @@ private:
     float m_min = 0;
     float m_max = 1;
     qreal m_grab = 0;
-    QColor m_minTrack = QColor(0, 122, 255);
+    QColor m_minTrack = SystemColors::tint();
     QColor m_maxTrack = QColor(183, 183, 183);
     QColor m_thumb = Qt::white;
     bool m_continuous = true;

@@ -35,7 +35,8 @@ void SwipeGestureRecognizer::began(const QPointF&, qint64) {}
 void SwipeGestureRecognizer::moved(const QPointF& point, qint64)
 {
     const QPointF d = point - startPoint();
-    // Back the other way, or mostly across: a drag of something else (a list's scroll).
+    // Going the other way, or more across than along (a table scrolled under a row's swipe to
+    // delete), is no swipe: the recognisers waiting for this one may begin.
     if (along(d) < -kWrongWay || (across(d) > kWrongWay && across(d) > along(d))) {
         fail();
         return;

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void TabBar::refresh()
         const bool selected = i == m_selected;
         m_icons[i]->setImage(selected && !item.selectedImage.isNull() ? item.selectedImage : item.image);
         m_titles[i]->setText(item.title);
-        m_titles[i]->setTextColor(selected ? m_tint : QColor(146, 146, 146));
+        m_titles[i]->setTextColor(selected ? m_tint : SystemColors::unselectedTabTitle());
     }
     update();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/SystemColors.h"
 
 class ImageView;
 class Label;
@@ -47,7 +48,7 @@ private:
     QList<ImageView*> m_icons;
     QList<Label*> m_titles;
     std::function<void(int)> m_onSelect;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::tint();
     QColor m_barTint = QColor(247, 247, 247);
     int m_selected = -1;
 };

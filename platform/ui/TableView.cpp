@@ -10,6 +10,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -452,7 +453,7 @@ void TableView::refreshIndex()
     for (int i = 0; i < titles.size(); ++i) {
         auto* button = new Button(QRectF(0, top + i * step, kIndexWidth, step));
         button->setTitle(titles.at(i));
-        button->setTitleColor(QColor(0, 122, 255));
+        button->setTitleColor(SystemColors::tint());
         button->titleLabel()->setFont(boldSystemFont(11));
         QPointer<TableView> self(this);
         button->addTarget(ControlEvent::TouchUpInside, [self, i](Control*) {

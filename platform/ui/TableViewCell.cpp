@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void TableViewCell::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(QColor(199, 199, 204), 2));
         painter.drawPolyline(QPolygonF({QPointF(cx - 3, cy - 6), QPointF(cx + 3, cy), QPointF(cx - 3, cy + 6)}));
     } else if (m_accessory == Accessory::Checkmark) {
-        painter.setPen(QPen(QColor(0, 122, 255), 2));
+        painter.setPen(QPen(SystemColors::tint(), 2));
         painter.drawPolyline(QPolygonF({QPointF(cx - 7, cy), QPointF(cx - 2, cy + 5), QPointF(cx + 6, cy - 6)}));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
@@ -131,8 +132,12 @@ void Window::setRootViewController(ViewController* controller, bool animated)
         controller->endAppearanceTransition();
     if (snapshot) {
         addSubview(snapshot);
-        View::animate(kCrossFadeDuration, [snapshot] { snapshot->setAlpha(0); },
-                      [snapshot](bool) { snapshot->deleteLater(); });
+        // The window may go before the fade ends, and the snapshot with it.
+        const QPointer<ImageView> fading(snapshot);
+        View::animate(kCrossFadeDuration, [snapshot] { snapshot->setAlpha(0); }, [fading](bool) {
+            if (fading)
+                fading->deleteLater();
+        });
     }
     raiseOverlays();
     updateStatusBarAppearance();

@@ -42,6 +42,7 @@ constexpr auto kModuleFile = "libcorvex_webengine.so";
 
 using ViewHost = QWidget* (*)(QWidget*);
 using Start = void (*)(ViewHost);
+using RegisterAppSchemes = void (*)(const QList<QByteArray>&);
 using MakeBackend = WebViewBackend* (*)();
 using RemoveAllData = void (*)();
 
@@ -56,6 +57,9 @@ struct Module {
     bool tried = false;
     MakeBackend makeBackend = nullptr;
     RemoveAllData removeAllData = nullptr;
+    RegisterAppSchemes registerAppSchemes = nullptr;
+    // What registerAppSchemes() was given, for the module to register as it loads.
+    QList<QByteArray> appSchemes;
 };
 
 Module& module()
@@ -93,14 +97,17 @@ Module& loadModule()
         const auto start = reinterpret_cast<Start>(library->resolve("corvex_webengine_start"));
         const auto make = reinterpret_cast<MakeBackend>(library->resolve("corvex_webengine_make_backend"));
         const auto remove = reinterpret_cast<RemoveAllData>(library->resolve("corvex_webengine_remove_all_data"));
-        if (!start || !make || !remove) {
+        const auto schemes = reinterpret_cast<RegisterAppSchemes>(library->resolve("corvex_webengine_register_app_schemes"));
+        if (!start || !make || !remove || !schemes) {
             problems << path + QStringLiteral(": ") + library->errorString();
             delete library;
             continue;
         }
         start(&hostView);
+        schemes(loaded.appSchemes);
         loaded.makeBackend = make;
         loaded.removeAllData = remove;
+        loaded.registerAppSchemes = schemes;
         return loaded;
     }
     qWarning().noquote() << "The web engine module could not be loaded; web pages are not shown."
@@ -143,6 +150,17 @@ private:
 void WebEngine::prepareBeforeApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void WebEngine::registerAppSchemes(const QList<QByteArray>& appUrlSchemes)
+{
+    Module& loaded = module();
+    for (const QByteArray& scheme : appUrlSchemes) {
+        if (!loaded.appSchemes.contains(scheme))
+            loaded.appSchemes.append(scheme);
+    }
+    if (loaded.registerAppSchemes)
+        loaded.registerAppSchemes(loaded.appSchemes);
 }
 
 bool WebEngine::isAvailable()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 class WebViewBackend;
@@ -13,6 +15,10 @@ public:
     // Before the application object: the engine shares the window system's OpenGL contexts,
     // which can only be asked for then.
     static void prepareBeforeApplication();
+    // The app's URL schemes that a page may answer through: kept here and registered by the
+    // module as it loads, before the engine's first page (the engine only takes schemes before
+    // that). Navigations to them reach the client's decision and are never loaded.
+    static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes);
 
     // Loads the module on the first call; false (with a warning, once) when it cannot.
     [[nodiscard]] static bool isAvailable();

@@ -54,7 +54,7 @@ public:
     // An empty base address shows the text as "about:blank".
     void loadHTMLString(const QString& html, const QUrl& baseURL = QUrl());
     void evaluateJavaScript(const QString& script, WebViewBackend::ScriptCallback callback);
-    // Header fields added to every request of the page, by address (see WebViewBackend).
+    // Header fields added to the requests of the page itself, by address (see WebViewBackend).
     void setRequestHeaderRule(WebViewBackend::HeaderRule rule);
     // Page scripts off: a page of text from elsewhere then shows but cannot act.
     void setJavaScriptEnabled(bool enabled);

@@ -80,8 +80,9 @@ public:
 
     using ScriptCallback = std::function<void(const QVariant& result)>;
     using HeaderList = QList<QPair<QByteArray, QByteArray>>;
-    // The header fields to add to one request of the page (the page itself, its frames, pictures
-    // and scripts alike), chosen by its address; empty adds nothing.
+    // The header fields to add to one request of the page itself (the app's loads, the links it
+    // follows), chosen by its address; empty adds nothing. A redirect of the page to another
+    // origin is loaded afresh, so the fields chosen for one address never reach another.
     using HeaderRule = std::function<HeaderList(const QUrl& url)>;
 
     // Links of this scheme are commands for the screen that shows the page: decided, never loaded.
@@ -140,7 +141,7 @@ public:
     // Stops the load under way; it is then reported as failed with kCancelled.
     virtual void stopLoading() = 0;
 
-    // Every request the page makes from now on passes through the rule (none: nothing added).
+    // Every request of the page itself from now on passes through the rule (none: nothing added).
     virtual void setRequestHeaderRule(HeaderRule rule) { m_headerRule = std::move(rule); }
     [[nodiscard]] HeaderList requestHeadersFor(const QUrl& url) const
     {

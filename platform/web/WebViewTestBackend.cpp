@@ -125,16 +125,19 @@ void WebViewTestBackend::goBack()
 {
     if (m_history.size() < 2)
         return;
-    m_history.removeLast();
-    const QUrl previous = m_history.takeLast();
     WebNavigationAction action;
-    action.url = previous;
+    action.url = m_history.at(m_history.size() - 2);
     action.type = WebNavigationType::BackForward;
-    if (client() && !client()->backendShouldStartLoad(action)) {
-        m_history.append(previous);
+    if (client() && !client()->backendShouldStartLoad(action))
         return;
-    }
-    startLoad(previous);
+    // As on the real engine the page shown stays (and can still go back) until the previous
+    // one has loaded: the move through the history happens when the load finishes.
+    if (m_loading)
+        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
+    m_backPending = true;
+    m_loading = true;
+    if (client())
+        client()->backendDidStartLoad();
 }
 
 void WebViewTestBackend::reload()
@@ -145,6 +148,9 @@ void WebViewTestBackend::reload()
     action.type = WebNavigationType::Reload;
     if (client() && !client()->backendShouldStartLoad(action))
         return;
+    // A reload is of the page shown: it drops a back navigation still under way.
+    if (m_loading)
+        failLoad(WebError::kCancelled, QStringLiteral("cancelled"));
     m_loading = true;
     if (client())
         client()->backendDidStartLoad();
@@ -172,6 +178,11 @@ bool WebViewTestBackend::simulateNavigation(const WebNavigationAction& action)
 
 void WebViewTestBackend::finishLoad(const QString& title)
 {
+    if (m_backPending) {
+        m_backPending = false;
+        m_history.removeLast();
+        m_url = m_history.last();
+    }
     m_loading = false;
     m_title = title;
     if (client()) {
@@ -182,6 +193,7 @@ void WebViewTestBackend::finishLoad(const QString& title)
 
 void WebViewTestBackend::failLoad(int code, const QString& description)
 {
+    m_backPending = false;
     m_loading = false;
     if (client())
         client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"),

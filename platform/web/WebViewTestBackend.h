@@ -14,7 +14,8 @@ class QWidget;
 
 // A web view engine for screen tests: it records what the screen loads and runs, and the test
 // decides how each load ends. Loads ask the client first, like the real engine; a stop during a
-// load fails it with kCancelled. Script results arrive on the next turn of the scheduler.
+// load fails it with kCancelled, and so does a new load or a reload (which also drops a back
+// navigation that has not landed yet). Script results arrive on the next turn of the scheduler.
 class WebViewTestBackend final : public WebViewBackend {
     Q_OBJECT
 
@@ -79,5 +80,7 @@ private:
     QString m_title;
     QUrl m_url;
     bool m_loading = false;
+    // A back navigation under way: it lands with the next finished load.
+    bool m_backPending = false;
     int m_stops = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/webengine/WebEngineBackend.h"
 
+#include <utility>
+
 #include <QDebug>
 #include <QWidget>
 
@@ -65,7 +67,10 @@ public:
     }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
-        if (!m_backend)
+        // Only the page's own requests: the engine keeps a request's header fields on every
+        // hop of its redirects, and only a page's redirects can be stopped (and loaded afresh)
+        // before they reach another host. A frame, picture or script of the page gets none.
+        if (!m_backend || info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
             return;
         for (const auto& header : m_backend->requestHeadersFor(info.requestUrl()))
             info.setHttpHeader(header.first, header.second);
@@ -91,12 +96,31 @@ WebNavigationType navigationType(QWebEnginePage::NavigationType type)
     }
 }
 
+// The app's URL schemes registered with the engine (the command scheme aside).
+QList<QByteArray>& appUrlSchemes()
+{
+    static QList<QByteArray> schemes;
+    return schemes;
+}
+
+// A navigation to one of the app's URL schemes reaches the client's decision first; one that
+// was let through anyway loads nothing here.
+class AppUrlSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
 QWebEngineProfile* sharedProfile()
 {
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     const QByteArray scheme(WebEngineBackend::kAppScheme);
     if (QWebEngineUrlScheme::schemeByName(scheme).name() == scheme && !profile->urlSchemeHandler(scheme))
         profile->installUrlSchemeHandler(scheme, new AppSchemeHandler(profile));
+    for (const QByteArray& appScheme : std::as_const(appUrlSchemes())) {
+        if (!profile->urlSchemeHandler(appScheme))
+            profile->installUrlSchemeHandler(appScheme, new AppUrlSchemeHandler(profile));
+    }
     return profile;
 }
 
@@ -115,7 +139,7 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        return m_backend->decideNavigation(url, navigationType(type), isMainFrame);
+        return m_backend->decideNavigation(url, navigationType(type), isMainFrame, type == NavigationTypeRedirect);
     }
 
 private:
@@ -137,11 +161,22 @@ WebEngineBackend::~WebEngineBackend()
     delete m_view;
 }
 
-void WebEngineBackend::registerAppSchemes()
+void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
 {
-    QWebEngineUrlScheme scheme(kAppScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    if (QWebEngineUrlScheme::schemeByName(kAppScheme).name() != kAppScheme) {
+        QWebEngineUrlScheme commands(kAppScheme);
+        commands.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(commands);
+    }
+    for (const QByteArray& name : schemes) {
+        const QByteArray lower = name.toLower();
+        if (lower.isEmpty() || lower == kAppScheme || appUrlSchemes().contains(lower))
+            continue;
+        QWebEngineUrlScheme scheme(lower);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+        appUrlSchemes().append(lower);
+    }
 }
 
 void WebEngineBackend::removeAllData()
@@ -275,8 +310,31 @@ void WebEngineBackend::stopLoading()
         m_page->triggerAction(QWebEnginePage::Stop);
 }
 
-bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame)
+namespace {
+
+// Whether a redirect keeps to the origin the page's request was sent to (or only moves it from
+// http up to https on the same host's standard port).
+bool keepsToOrigin(const QUrl& from, const QUrl& to)
 {
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    if (from.scheme() == to.scheme())
+        return port(from) == port(to);
+    return from.scheme() == QLatin1String("http") && to.scheme() == QLatin1String("https") && port(to) == 443;
+}
+
+} // namespace
+
+bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame, bool isRedirect)
+{
+    if (isMainFrame && !m_freshLoadURL.isEmpty() && url == m_freshLoadURL) {
+        // The address a redirect named, loaded afresh: the client allowed it already.
+        m_freshLoadURL.clear();
+        m_appLoadURL.clear();
+        m_pageRequestURL = url;
+        return true;
+    }
     if (isCommandURL(url)) {
         if (!isMainFrame) {
             // Decided by the scheme handler, which knows the origin of the frame that asked. A
@@ -310,7 +368,26 @@ bool WebEngineBackend::decideNavigation(const QUrl& url, WebNavigationType type,
     const bool allowed = !client() || client()->backendShouldStartLoad(action);
     if (!allowed && isMainFrame)
         m_refusedURL = url;
-    return allowed;
+    if (!allowed || !isMainFrame)
+        return allowed;
+    if (isRedirect && !keepsToOrigin(m_pageRequestURL, url) && isLoadableURL(url)) {
+        // The engine would send the header fields of the page's first request (the app's own,
+        // the rule's for the maker's hosts) on to this address. The redirect stops here and the
+        // address is loaded as a request of its own, with the fields meant for it only.
+        m_refusedURL = url;
+        m_freshLoadURL = url;
+        m_stoppedRedirectURL = url;
+        QPointer<WebEngineBackend> guard(this);
+        QMetaObject::invokeMethod(this, [guard, url] {
+            if (!guard || guard->m_freshLoadURL != url)
+                return;
+            guard->m_continuingLoad = true;
+            guard->m_page->load(QWebEngineHttpRequest(url));
+        }, Qt::QueuedConnection);
+        return false;
+    }
+    m_pageRequestURL = url;
+    return true;
 }
 
 void WebEngineBackend::decideNewWindow(const QUrl& url)
@@ -366,6 +443,8 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadStartedStatus:
         if (refused)
             return;
+        if (std::exchange(m_continuingLoad, false) && m_loading)
+            return; // a redirect loaded afresh goes on with the load already told
         m_loading = true;
         if (client())
             client()->backendDidStartLoad();
@@ -380,6 +459,16 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadFailedStatus: {
         if (refused) {
             m_refusedURL.clear();
+            if (std::exchange(m_stoppedRedirectURL, QUrl()) == info.url())
+                return;
+            // A navigation refused while the page was still loading ends that load too: the
+            // engine reports its end under the refused address. It is over, unfinished.
+            if (m_loading) {
+                m_loading = false;
+                if (client())
+                    client()->backendDidFailLoad(WebError{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
+                                                          QStringLiteral("cancelled"), m_page->url()});
+            }
             return;
         }
         m_loading = false;
@@ -405,4 +494,3 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
     }
     }
 }
-

@@ -11,9 +11,11 @@ class WebEnginePage;
 
 // The web view's engine on QtWebEngine (Chromium). It lives in the web engine module, which the
 // app loads when its first web page is made (see platform/web/WebEngine.h); nothing outside the
-// module names this class. The app's own URL scheme must be registered with registerAppSchemes()
-// before the engine's first page, or links of that scheme started by a script never reach the
-// navigation decision.
+// module names this class. The schemes the app takes itself (the page command scheme "corvex",
+// and the app's URL schemes that a page may answer through) must be registered with
+// registerAppSchemes() before the engine's first page, or navigations to them started by a
+// script never reach the navigation decision: the engine drops them, or fails the page's load,
+// as addresses of an unknown program. The module registers them as it is loaded.
 class WebEngineBackend final : public WebViewBackend {
     Q_OBJECT
 
@@ -25,8 +27,9 @@ public:
     explicit WebEngineBackend(ViewHost host, QObject* parent = nullptr);
     ~WebEngineBackend() override;
 
-    // Call once, before the engine's first page.
-    static void registerAppSchemes();
+    // Call before the engine's first page (later calls only add schemes). Navigations to one of
+    // `appUrlSchemes` are handed to the client's decision like any other and are never loaded.
+    static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes = {});
     // Cookies, HTTP cache and visited links of the profile every page uses.
     static void removeAllData();
 
@@ -48,7 +51,7 @@ public:
 
 private:
     friend class WebEnginePage;
-    bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame);
+    bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame, bool isRedirect);
     void decideNewWindow(const QUrl& url);
     // A command link: the client decides it, nothing is ever loaded.
     void decideCommand(const QUrl& url, bool isMainFrame, bool newWindow, const QUrl& frameOrigin);
@@ -64,7 +67,7 @@ private:
     ViewHost m_host;
     QPointer<QWidget> m_view;
     WebEnginePage* m_page = nullptr;
-    // Adds the header rule's fields to each request of this page only (made with the rule).
+    // Adds the header rule's fields to the requests of this page only (made with the rule).
     QObject* m_interceptor = nullptr;
     bool m_loading = false;
     // A loadHTMLString whose navigation is still to come: it is reported as the base address.
@@ -72,4 +75,13 @@ private:
     QUrl m_htmlBaseURL;
     // The last navigation the client refused: its aborted load is not reported.
     QUrl m_refusedURL;
+    // The address the page's current request was sent to (each hop of its redirects).
+    QUrl m_pageRequestURL;
+    // A redirect to another origin stopped and loaded afresh, so the first request's header
+    // fields do not go with it.
+    QUrl m_freshLoadURL;
+    // A redirect stopped to be loaded afresh: its stop ends no load, the fresh one goes on with it.
+    QUrl m_stoppedRedirectURL;
+    // Its start is not told again: the client heard of the load when the first request started.
+    bool m_continuingLoad = false;
 };

@@ -52,6 +52,9 @@ constexpr auto kLoading = "正在加载";
 constexpr auto kNoChannels = "暂无频道";
 constexpr auto kNoResults = "暂无结果";
 constexpr auto kPickerTitle = "请选择一个号码";
+// The bar's left key: a back arrow when pushed on a stack, the drawer's menu as the drawer's centre.
+constexpr auto kBackImage = "btn_back_arrow";
+constexpr auto kMenuImage = "icon_back_white";
 
 // A like tap: liked toggles, hidden stays; a removed row becomes a liked one.
 qint64 afterLike(qint64 status)
@@ -120,7 +123,7 @@ void ChannelManagerViewController::buildTopBar()
 
     m_backItem = new Button();
     m_backItem->setName(QStringLiteral("backItem"));
-    m_backItem->setImage(ImageView::imageNamed(QStringLiteral("icon_back_white")));
+    m_backItem->setImage(ImageView::imageNamed(QString::fromLatin1(kMenuImage)));
     m_backItem->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     m_topBarView->addSubview(m_backItem);
 
@@ -244,6 +247,8 @@ void ChannelManagerViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(true, false);
         m_restoreNavigationBar = true;
     }
+    // The key shows what back() will do.
+    m_backItem->setImage(ImageView::imageNamed(QString::fromLatin1(isPushed() ? kBackImage : kMenuImage)));
     placePages();
     m_scrollView->setContentOffset(QPointF(0, 0), false);
     m_allChannelView->setHidden(false);
@@ -513,11 +518,17 @@ void ChannelManagerViewController::scrollViewDidEndDecelerating(ScrollView* scro
         pagingDidEndDecelerating();
 }
 
+bool ChannelManagerViewController::isPushed() const
+{
+    NavigationController* navigation = navigationController();
+    return navigation && navigation->viewControllers().size() > 1;
+}
+
 void ChannelManagerViewController::back()
 {
     // Pushed on a stack it goes back; as the drawer's centre it opens or closes the drawer.
-    if (NavigationController* navigation = navigationController(); navigation && navigation->viewControllers().size() > 1) {
-        navigation->popViewController(true);
+    if (isPushed()) {
+        navigationController()->popViewController(true);
         return;
     }
     if (SideDrawerController* drawer = sideDrawerController())

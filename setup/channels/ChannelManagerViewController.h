@@ -71,7 +71,10 @@ public:
 
     // Actions.
     void editAction();
+    // Back on the stack that pushed the screen; the drawer's left side when it is the drawer's centre.
     void back();
+    // Pushed over another screen (rather than the root of the drawer's centre).
+    [[nodiscard]] bool isPushed() const;
     void segmentValueDidChange();
     void changeControllNum(Button* sender);
     void favorChannel(Button* sender);

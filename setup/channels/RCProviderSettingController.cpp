@@ -91,8 +91,8 @@ RCProviderSettingController::~RCProviderSettingController()
 
 std::optional<ProviderModel> RCProviderSettingController::provider()
 {
-    if (!m_provider && m_remoteDevice)
-        m_provider = ProviderModel::fromJsonText(m_remoteDevice->source());
+    if (!m_provider)
+        m_provider = ProviderModel::ofRemote(m_remoteDevice.get());
     return m_provider;
 }
 

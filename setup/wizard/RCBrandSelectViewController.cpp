@@ -27,6 +27,7 @@ const QColor kHeaderRowColor(0, 255, 254);
 constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
+constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
 
 } // namespace
 
@@ -160,7 +161,8 @@ void RCBrandSelectViewController::handleBrandAnswer(const QJsonValue& answer, co
     CXHudView::sharedHud().hideLoadingViewInView(view());
     m_commonDevices.clear();
     m_otherDevices.clear();
-    if (!error && !answer.isUndefined() && !answer.isNull()) {
+    // A usable answer is a dictionary with a list of brands (which may be empty).
+    if (!error && answer.isObject() && answer[QStringLiteral("result")].isArray()) {
         for (const QJsonValue& record : answer[QStringLiteral("result")].toArray()) {
             const DeviceBrandModel brand = DeviceBrandModel::fromRecord(record);
             if (brand.isCommon())
@@ -172,8 +174,10 @@ void RCBrandSelectViewController::handleBrandAnswer(const QJsonValue& answer, co
             m_commonDevices.prepend(DeviceBrandModel::headerRow(localizedString(kCommonHeader)));
             m_commonDevices.append(DeviceBrandModel::headerRow(localizedString(kMoreHeader)));
         }
-    } else if (error) {
-        showAlertViewWithTitle(QString(), error->localizedDescription, localizedString(kCancel), localizedString(kRetry));
+    } else {
+        // The request failed, or its answer is of no use (empty, garbage, another shape).
+        showAlertViewWithTitle(QString(), error ? error->localizedDescription : localizedString(kNoUsableAnswer),
+                               localizedString(kCancel), localizedString(kRetry));
     }
     configureSections();
 }

@@ -32,6 +32,7 @@ const QColor kDimmedWhite(255, 255, 255, 128); // white at 50 %
 constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
+constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
 constexpr auto kExitTitle = "下一步";
 constexpr int kColumns = 3;
 constexpr int kSetTopBox = 1;
@@ -204,22 +205,24 @@ void RCDeviceSelectViewController::requestDeviceTypes()
     CXRequestHelper::requestHelper().requestDeviceType([self, hadTypes](const QJsonValue& answer, const std::optional<HTTPError>& error) {
         if (self)
             CXHudView::sharedHud().hideLoadingViewInView(self->view());
-        if (!error || hadTypes) {
-            // Only a non-empty list replaces the stored types: an empty or missing "result"
-            // would leave the user with no type to choose the next time.
-            const QJsonArray list = answer.isObject() ? answer[QStringLiteral("result")].toArray() : QJsonArray();
-            if (!list.isEmpty()) {
-                CXRemoteDeviceTypeModel::cleanRemoteDeviceType();
-                for (const QJsonValue& element : list)
-                    CXRemoteDeviceTypeModel::saveWithDictionary(element);
-            }
+        // Only a non-empty list replaces the stored types: an empty or missing "result" would
+        // leave the user with no type to choose the next time.
+        const QJsonArray list = !error && answer.isObject() ? answer[QStringLiteral("result")].toArray() : QJsonArray();
+        if (!list.isEmpty()) {
+            CXRemoteDeviceTypeModel::cleanRemoteDeviceType();
+            for (const QJsonValue& element : list)
+                CXRemoteDeviceTypeModel::saveWithDictionary(element);
+        }
+        if (!list.isEmpty() || hadTypes) {
             // A late answer still updates the store; a gone screen has nothing to rebuild.
             if (self)
                 self->configButtonsWithTypes(CXRemoteDeviceTypeModel::fetchRemoteDeviceType());
             return;
         }
+        // No type to show: the request failed, or its answer held none (empty, garbage, another shape).
         if (self)
-            self->showAlertViewWithTitle(QString(), error->localizedDescription, localizedString(kCancel), localizedString(kRetry));
+            self->showAlertViewWithTitle(QString(), error ? error->localizedDescription : localizedString(kNoUsableAnswer),
+                                         localizedString(kCancel), localizedString(kRetry));
     });
 }
 

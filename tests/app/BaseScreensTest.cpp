@@ -262,6 +262,7 @@ class FixedBarHeight : public corvex::test::AppTest, public ::testing::WithParam
 TEST_P(FixedBarHeight, KeepsSixtyFourOnlyForAFlaggedBarWithTheStatusBarHidden)
 {
     const BarSizeCase& c = GetParam();
+    const corvex::Scoped<NavigationBar::SizeRuleSlot> rule;
     installFixedHeightWhenStatusBarHidden();
     AppInfo::instance().setSystemVersion(QString::fromLatin1(c.system));
     Application::shared().setStatusBarHidden(c.statusHidden);
@@ -269,7 +270,6 @@ TEST_P(FixedBarHeight, KeepsSixtyFourOnlyForAFlaggedBarWithTheStatusBarHidden)
     setFixedHeightWhenStatusBarHidden(&bar, c.flag);
     EXPECT_EQ(bar.sizeThatFits(QSizeF(320, 30)), QSizeF(320, c.height));
     Application::shared().setStatusBarHidden(false);
-    NavigationBar::setSizeRule({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, FixedBarHeight,

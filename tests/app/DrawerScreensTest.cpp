@@ -228,10 +228,10 @@ TEST_F(HelpViewControllerTest, HidesTheNavigationBarWhileShown)
 TEST_F(HelpViewControllerTest, TheQQButtonRunsTheChat)
 {
     int chats = 0;
+    const corvex::Scoped<HelpViewController::QQChatSlot> chat;
     HelpViewController::setQQChat([&] { ++chats; });
     push();
     driver().tap(help->qqButton());
-    HelpViewController::setQQChat({});
     EXPECT_EQ(chats, 1);
 }
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QJsonDocument>
 
 #include "app/ProviderHelper.h"
@@ -48,6 +50,15 @@ TEST(ProviderModel, AcceptsNumbersWrittenAsText)
     EXPECT_EQ(model->area_id, 110);
 }
 
+TEST(ProviderModel, NumbersPastTheRangeOfAnIdStayAtItsEnds)
+{
+    const auto model = ProviderModel::fromJsonText(QString::fromUtf8(
+        R"({"provider":"A","prov_id":1e300,"area_id":-1e300,"area_name":"B","cooperate":0,"local_type":""})"));
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->prov_id, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(model->area_id, std::numeric_limits<qint64>::min());
+}
+
 class IncompleteProvider : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(IncompleteProvider, GivesNoModel)
@@ -85,11 +96,7 @@ TEST(ProviderModel, ListKeepsTheCompleteOperatorsInOrder)
 
 class ProviderHelperTest : public corvex::test::AppTest {
 protected:
-    void TearDown() override
-    {
-        ProviderHelper::setChannelTableDownloader({});
-        AppTest::TearDown();
-    }
+    corvex::Scoped<ProviderHelper::DownloaderSlot> downloader;
 };
 
 TEST_F(ProviderHelperTest, DownloadsTheTableOfTheOperatorSetWhenCalled)

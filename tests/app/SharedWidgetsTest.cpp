@@ -185,13 +185,13 @@ TEST_F(SharedWidgetsTest, MoveableTableDoesNotDelayButtonsAndLetsThemGoToAScroll
 
 TEST_F(SharedWidgetsTest, ScrollViewsRunTogetherWithTheBackSwipeOnly)
 {
+    const corvex::Scoped<ScrollView::SimultaneousRuleSlot> rule;
     installScrollViewPanGestureEvent();
     ScrollView scroll;
     ScreenEdgePanGestureRecognizer edge;
     PanGestureRecognizer pan;
     EXPECT_TRUE(scroll.gestureRecognizerShouldRecognizeSimultaneously(scroll.panGestureRecognizer(), &edge));
     EXPECT_FALSE(scroll.gestureRecognizerShouldRecognizeSimultaneously(scroll.panGestureRecognizer(), &pan));
-    ScrollView::setSimultaneousRule({});
 }
 
 TEST_F(SharedWidgetsTest, WrappingLabelWrapsAtItsOwnWidth)

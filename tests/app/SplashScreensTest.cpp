@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 
 #include <memory>
 
@@ -26,6 +27,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "server/StandInServer.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -194,12 +196,17 @@ TEST_P(SplashWithoutPictureTest, LaunchImageShowsAndTheSplashEndsAfterAFifthOfAS
     splash->requestSplash(record);
     splash->reloadADImage();
     processEvents();
-    EXPECT_FALSE(splash->advImageView()->isDescendantOfView(splash->view()));
+    QPointer<ImageView> advert = splash->advImageView();
+    EXPECT_FALSE(advert->isDescendantOfView(splash->view()));
     EXPECT_FALSE(static_cast<ImageView*>(splash->view())->image().isNull());
     advance(0.19);
     EXPECT_TRUE(m_finished.isEmpty());
     advance(0.02);
     EXPECT_EQ(m_finished, QList<bool>{true});
+    // The advert never shown is no one's child: the splash takes it along when it goes.
+    m_window.reset();
+    processEvents();
+    EXPECT_TRUE(advert.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,6 +224,45 @@ INSTANTIATE_TEST_SUITE_P(
                             file.write("\x00\x00\x00\x08garbage!", 12);
                         }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture address the stand-in answers over HTTP with no picture: the download fails, and the
+// splash ends after 0.2 s as without a picture, showing no advert to tap.
+struct UnloadableCase {
+    const char* name;
+    const char* path;
+};
+
+class SplashWithUnloadablePictureTest : public SplashScreenTest, public ::testing::WithParamInterface<UnloadableCase> {};
+
+TEST_P(SplashWithUnloadablePictureTest, EndsAfterAFifthOfASecondWithoutAnAdvert)
+{
+    StandInServer server;
+    server.setOperation(QStringLiteral("not_a_picture"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = "今天没有广告";
+        return response;
+    });
+    ASSERT_TRUE(server.start());
+    storeAdvert(QUrl(server.baseUrl() + QString::fromLatin1(GetParam().path)), kLink);
+    SplashRequestSlot::ScopedRequest slot(requestNothing);
+    RecommendAdvsViewController* splash = showSplash();
+    splash->requestSplash(record);
+    splash->reloadADImage();
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return m_cache->pendingDownloads() == 0; }));
+    advance(0.0);
+    EXPECT_FALSE(splash->advImageView()->isDescendantOfView(splash->view()));
+    advance(0.19);
+    EXPECT_TRUE(m_finished.isEmpty());
+    advance(0.02);
+    EXPECT_EQ(m_finished, QList<bool>{true});
+    server.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SplashWithUnloadablePictureTest,
+                         ::testing::Values(UnloadableCase{"NotFound", "/static/splash/no_such_picture.png"},
+                                           UnloadableCase{"NotAPicture", "/dov2012/l4.php?m=live&c=not_a_picture"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplashScreenTest, BaseEditionHasNoFooterAndOddScreensNoLaunchImage)
 {

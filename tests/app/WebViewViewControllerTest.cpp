@@ -15,6 +15,8 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -98,6 +100,13 @@ protected:
                 urls << load.url.toString(QUrl::FullyEncoded);
         }
         return urls;
+    }
+
+    // The browser's back button on the navigation bar.
+    [[nodiscard]] Button* backButton() const
+    {
+        const QList<Button*> buttons = navigation->navigationBar()->itemButtons();
+        return buttons.isEmpty() ? nullptr : buttons.first();
     }
 
     corvex::Scoped<WebViewBackendFactory> m_factory{WebViewTestBackend::factory()};
@@ -275,6 +284,14 @@ TEST_F(WebViewViewControllerTest, CancelledLoginLoadsNothing)
     EXPECT_EQ(browser->presentedViewController(), nullptr);
 }
 
+[[nodiscard]] static int reloads(WebViewTestBackend* engine)
+{
+    int count = 0;
+    for (const auto& load : engine->loads())
+        count += load.kind == WebViewTestBackend::Load::Kind::Reload;
+    return count;
+}
+
 TEST_F(WebViewViewControllerTest, BackGoesBackInHistoryThenLeavesThroughTheHandler)
 {
     WebViewViewController* browser = showBrowser(site("/p"));
@@ -283,24 +300,23 @@ TEST_F(WebViewViewControllerTest, BackGoesBackInHistoryThenLeavesThroughTheHandl
     engine(browser)->finishLoad(QStringLiteral("第二页"));
     EXPECT_EQ(browser->title(), QStringLiteral("第二页"));
 
-    browser->navigationItem()->leftBarButtonItem()->trigger();
+    // Back goes to the first page; only once it is there is it reloaded.
+    ASSERT_TRUE(driver().tap(backButton()));
+    EXPECT_EQ(reloads(engine(browser)), 0);
+    engine(browser)->finishLoad(QStringLiteral("第一页"));
     EXPECT_EQ(engine(browser)->url(), QUrl(site("/p?uid=")));
+    EXPECT_FALSE(engine(browser)->canGoBack());
     EXPECT_EQ(engine(browser)->loads().last().kind, WebViewTestBackend::Load::Kind::Reload);
+    EXPECT_EQ(engine(browser)->loads().last().url, QUrl(site("/p?uid=")));
+    engine(browser)->finishLoad(QStringLiteral("第一页"));
+    EXPECT_EQ(reloads(engine(browser)), 1) << "one reload per way back";
     EXPECT_EQ(backHandlerRuns, 0);
     advance(1.0);
 
-    browser->navigationItem()->leftBarButtonItem()->trigger();
+    ASSERT_TRUE(driver().tap(backButton()));
     advance(1.0);
     EXPECT_EQ(backHandlerRuns, 1);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
-}
-
-[[nodiscard]] static int reloads(WebViewTestBackend* engine)
-{
-    int count = 0;
-    for (const auto& load : engine->loads())
-        count += load.kind == WebViewTestBackend::Load::Kind::Reload;
-    return count;
 }
 
 TEST_F(WebViewViewControllerTest, PullingTheControlFarEnoughReloadsThePage)

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/BrowserServices.h"
-#include "app/DrawerServices.h"
 #include "app/HomeCenter.h"
 #include "data/DataInstall.h"
 #include "data/SessionManager.h"
@@ -17,7 +15,6 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/MailComposer.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/QQClient.h"
 #include "platform/ui/SharingClient.h"
@@ -26,12 +23,13 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
 namespace corvex::test {
 
 // The account screens against the stand-in server: a shown window, the data folder's
-// registrations in a registry of the test's own, the sharing and QQ stand-ins, a URL opener
+// registrations in registries of the test's own, the sharing and QQ stand-ins, a URL opener
 // that records what the desktop was handed, and a fresh session.
 class AccountScreenTest : public ScreenTest {
 protected:
@@ -52,6 +50,9 @@ protected:
     {
         window()->setRootViewController(nullptr);
         processEvents();
+        // A home the screens never put in the drawer's centre belongs to no one: it goes here.
+        if (ViewController* home = HomeCenter::currentCenterViewController(); home && !home->parent())
+            delete home;
         HomeCenter::setCurrentCenterViewController(nullptr);
         SessionManager::sharedSession().reset();
         server.stop();
@@ -85,8 +86,9 @@ protected:
     }
     [[nodiscard]] static ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
 
+    // installData() and the tests register into registries of their own.
+    DataRegistrations registrations;
     StandInServer server;
-    Scoped<NibRegistry> nibs;
     Scoped<SharingClient> sharing;
     Scoped<QQClient> qq;
     Scoped<MailComposer> mail;
@@ -94,8 +96,6 @@ protected:
     bool desktopTakesUrls = true;
     Scoped<UrlOpener> opener{std::make_shared<UrlOpener>([this](const QUrl&) { return desktopTakesUrls; })};
     Scoped<WebViewBackendFactory> webEngine{WebViewTestBackend::factory()};
-    BrowserServices::Scoped browserServices{BrowserServices{}};
-    DrawerServices::Scoped drawerServices{DrawerServices{}};
 };
 
 } // namespace corvex::test

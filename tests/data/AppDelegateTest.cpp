@@ -2,10 +2,13 @@
 // and reminders, driven on the virtual clock against the stand-in server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 
+#include <limits>
 #include <memory>
 
 #include "app/AppConfigure.h"
@@ -36,16 +39,20 @@
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/DesktopNotifier.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestAudioRoute.h"
@@ -56,6 +63,12 @@ using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
 namespace {
+
+// The attribution page answers through the app's URL scheme: the engine must know it first.
+const bool kSchemesRegistered = [] {
+    corvex::test::addBeforeApplicationHook([] { WebEngine::registerAppSchemes({AppDelegate::kAppScheme}); });
+    return true;
+}();
 
 UserDefaults& defaults()
 {
@@ -101,9 +114,6 @@ protected:
         m_driver.reset();
         delegate.reset();
         processEvents();
-        AppServices::setInitRequest({});
-        StartupServices::install({});
-        SplashRequestSlot::setRequest({});
         server.stop();
         AppTest::TearDown();
     }
@@ -146,9 +156,10 @@ protected:
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
+    // installData(), installApp() and the tests register into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
-    corvex::Scoped<CorvexSDKRegistry> registry;
     corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
     corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
     corvex::Scoped<PushClient> pushClient;
@@ -331,6 +342,19 @@ TEST_F(AttributionTest, OtherStatusKeepsTheEditionsAppId)
     EXPECT_EQ(AppConfigure::appid(), edition);
 }
 
+TEST_F(AttributionTest, WithAPartnerIdStoredTheAnswerSendsTheInitWithoutAuth)
+{
+    AppConfigure::saveAppId(QStringLiteral("p0app"));
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    // The launch goes on at once, as the timer would have made it.
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("init")) == 1; }));
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p0app"));
+    advance(6.0);
+    processEvents(100);
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
+}
+
 TEST_F(AttributionTest, WithoutAnAnswerTheInitGoesOutAfterFiveSecondsAndLaterUrlsAreIgnored)
 {
     advance(4.9);
@@ -369,6 +393,29 @@ TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
     EXPECT_TRUE(alive.isNull());
     // The init still waits for the page's time to be up.
     EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+}
+
+// On the real web engine the stand-in's page answers through the app's URL scheme while it loads
+// (Chromium starts: seconds, so one test).
+TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    ASSERT_TRUE(kSchemesRegistered);
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
+    server.setAttributionPartner(QStringLiteral("p1"));
+    server.setOperation(QStringLiteral("auth"),
+                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    // The virtual clock stands still: the init can only come from the page's answer.
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+    EXPECT_FALSE(delegate->isAttributionPending());
+    EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
 }
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)
@@ -531,27 +578,66 @@ TEST(PushModelTest, ReadsTypeAndProgrammeId)
     EXPECT_TRUE(none.message().isEmpty());
 }
 
-TEST_F(AppDelegateTest, ALaunchKeepsTomorrowsReminderAndClearsTheBadgeAndWhatWasDelivered)
+TEST(PushModelTest, NumbersPastTheirRangeStayAtItsEnd)
+{
+    const PushModel huge(QJsonObject{{"push_type", 1e300}, {"content_id", 1e300}});
+    EXPECT_EQ(huge.type(), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(huge.content_id(), QString::number(std::numeric_limits<qint64>::max()));
+    const PushModel below(QJsonObject{{"push_type", -1e300}, {"content_id", -1e300}});
+    EXPECT_EQ(below.type(), 0u);
+    EXPECT_EQ(below.content_id(), QString::number(std::numeric_limits<qint64>::min()));
+}
+
+TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTomorrows)
 {
     const QDateTime now = Scheduler::instance().currentDateTime();
     {
-        // The run before: one reminder for tomorrow, one that comes due while the app is closed.
+        // The run before: one reminder for tomorrow, two that come due while the app is closed.
         LocalNotificationCenter before;
         before.schedule({QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目"), {}});
-        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("马上开始"), {}});
+        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("《新闻联播》马上开始"), {}});
+        before.schedule({QStringLiteral("later"), now.addSecs(45), QStringLiteral("《焦点访谈》马上开始"), {}});
         before.setBadgeNumber(3);
     }
     advance(60.0);
-    // The next start reads what was kept: the one due while closed counts as delivered.
+    // The next start: nothing showed them while the app was closed; the window does now, one
+    // banner after the other (no notification service here).
     corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
-    EXPECT_EQ(LocalNotificationCenter::instance().delivered().size(), 1);
+    DesktopNotifier notifier(QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly);
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
     markLaunchedBefore();
     launch();
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《新闻联播》马上开始")));
+    EXPECT_TRUE(notifier.banner()->isVisible());
+    advance(DesktopNotifier::kBannerSeconds);
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《焦点访谈》马上开始")));
+    advance(DesktopNotifier::kBannerSeconds);
+    EXPECT_EQ(notifier.banner(), nullptr);
+
     const auto scheduled = LocalNotificationCenter::instance().scheduled();
     ASSERT_EQ(scheduled.size(), 1);
     EXPECT_EQ(scheduled.first().identifier, QStringLiteral("tomorrow"));
     EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
     EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
+    EXPECT_TRUE(LocalNotificationCenter::instance().missed().isEmpty());
+}
+
+TEST_F(AppDelegateTest, TheDelegateGoingDuringTheCrossFadeToTheHomeLeavesNothingToRunLater)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
+    launch();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    // The 0.3 s cross-fade from the splash is still under way.
+    delegate.reset();
+    advance(0.5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processEvents();
+    SUCCEED();
 }
 
 TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
@@ -567,11 +653,15 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
     processEvents();
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
+    // The app's stack and the engine's open one file: the second to find the same problem tells nothing new.
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    processEvents();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
-    corvex::Scoped<NibRegistry> layouts;
     installApp();
     installData();
     markLaunchedBefore();

@@ -239,10 +239,12 @@ TEST_F(ChannelTables, OutdatedChannels)
         {"id": 4, "tag_id": "1", "curr_column_time": "1970-01-01 07:30:00", "next_column_time": "1970-01-01 08:05:00"},
         {"id": 5, "curr_column_time": "1970-01-01 07:30:00"}
     ])"), kOperator);
+    // Another operator listing channel 4 with an outdated programme: not this operator's row.
+    db().updateChannelList(jsonArray(R"([{"id": 4, "tag_id": "1"}])"), kOtherOperator);
     QStringList ids = db().outdatedChannelsWithProvider(kOperator).split(QLatin1Char(','));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(db().outdatedChannelsWithProvider(kOtherOperator), QString(""));
+    EXPECT_EQ(db().outdatedChannelsWithProvider(kOtherOperator), QString("4"));
 }
 
 TEST_F(ChannelTables, LocalChannelsAndGroupTexts)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "data/DBHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
 #include "tests/data/DBHelperTestSupport.h"
 
 namespace {
@@ -54,6 +57,24 @@ TEST_F(TwoStacks, AnUncommittedAppRowNeitherBlocksNorShowsInTheEngine)
     // And the engine's stack, which left its context alone, still saves after the app did.
     remote->setDevice_name(QStringLiteral("客厅机顶盒"));
     EXPECT_TRUE(engine.managedObjectContext().save(&error)) << error.toStdString();
+}
+
+// Whichever stack opens the shared file first finds its problem; the user hears of it once.
+TEST_F(TwoStacks, ABrokenFileFoundByTheAppsStackIsToldOnce)
+{
+    const QString path = QDir(AppInfo::instance().documentsPath()).filePath(QString::fromLatin1(DBHelper::kStoreFileName));
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x5a'));
+    }
+    QStringList messages;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                    [&](const Notification& note) { messages << note.object.toString(); });
+    EXPECT_FALSE(db().whetherHaveRemoteDevice()); // the app's stack opens the file first
+    EXPECT_TRUE(CXDBManager::context().fetch<RemoteDevice>().isEmpty());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。")});
 }
 
 } // namespace

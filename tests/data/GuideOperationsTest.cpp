@@ -5,12 +5,14 @@
 #include <QJsonObject>
 
 #include "app/AppConfigure.h"
+#include "app/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
+#include "server/GuideOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +24,14 @@ namespace {
 constexpr qint64 kCity = 1;
 constexpr qint64 kOperator = 101;
 constexpr qint64 kOtherOperator = 102;
+
+ProviderModel gehua()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("歌华有线");
+    provider.prov_id = kOperator;
+    return provider;
+}
 
 } // namespace
 
@@ -62,7 +72,7 @@ protected:
 TEST_F(GuideOperationsTest, ChannelInfoWithoutIdsSendsNothing)
 {
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral(""), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral(""), gehua(), [&] { ++calls; });
     // A later request shows the road had time to send the first one, had there been one.
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
     EXPECT_TRUE(server.requestsFor(QStringLiteral("channel_info")).isEmpty());
@@ -77,7 +87,7 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     db().saveContext();
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7,999,12"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7,999,12"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(waitUntil([&] { return calls > 0; }));
 
     const StandInRequest sent = last(QStringLiteral("channel_info"));
@@ -92,28 +102,35 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     EXPECT_EQ(sent.queryValue("provider"), QString::fromUtf8("歌华有线"));
     EXPECT_EQ(sent.queryValue("pdate"), AppConfigure::serverTime());
 
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("热播剧场"));
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->nextPGMName(), QString::fromUtf8("黄金剧场"));
+    // The stored programmes are those the stand-in's schedule has on at the request's time.
+    const QJsonArray answered = QJsonDocument::fromJson(GuideOperations::channelInfo(server, sent).body).array();
+    ASSERT_EQ(answered.size(), 2);
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), answered[0][QStringLiteral("curr_column_name")].toString());
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->nextPGMName(), answered[0][QStringLiteral("next_column_name")].toString());
+    EXPECT_NE(db().channelWithCid(7, kOperator)->curPGMName(), db().channelWithCid(7, kOperator)->nextPGMName());
     EXPECT_TRUE(db().channelWithCid(7, kOperator)->curPGMTime().isValid());
-    EXPECT_EQ(db().channelWithCid(12, kOperator)->curPGMName(), QString::fromUtf8("快乐大本营"));
+    EXPECT_EQ(db().channelWithCid(12, kOperator)->curPGMName(), answered[1][QStringLiteral("curr_column_name")].toString());
     EXPECT_EQ(db().channelWithCid(5, kOperator)->curPGMName(), QString::fromUtf8("不变"));
     EXPECT_FALSE(db().managedObjectContext()->hasChanges());
     corvex::test::advance(1);
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoUpdatesOnlyTheLastStoredRowOfAnId)
+TEST_F(GuideOperationsTest, ChannelInfoUpdatesTheAskingOperatorsRowOfASharedId)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
-    storeChannel(7, kOtherOperator, QStringLiteral("旧节目"));
+    storeChannel(7, kOtherOperator, QStringLiteral("旧节目")); // stored last
     db().saveContext();
 
     bool called = false;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { called = true; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { called = true; });
     ASSERT_TRUE(waitUntil([&] { return called; }));
 
-    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("旧节目"));
-    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(), QString::fromUtf8("热播剧场"));
+    EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(),
+              QJsonDocument::fromJson(GuideOperations::channelInfo(server, last(QStringLiteral("channel_info"))).body)
+                  .array()[0][QStringLiteral("curr_column_name")]
+                  .toString());
+    EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(), QString::fromUtf8("旧节目"));
 }
 
 TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
@@ -124,7 +141,7 @@ TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
                         [](const StandInRequest&) { return StandInResponse::json(R"({"error":"x"})"); });
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(answered(QStringLiteral("channel_info")));
     // Let the answer reach the road before looking.
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
@@ -141,7 +158,7 @@ TEST_F(GuideOperationsTest, ChannelInfoFailureNeverCallsTheBlock)
                         [](const StandInRequest&) { return StandInResponse::json("not json", 500); });
 
     int calls = 0;
-    helper.requestChannelsInfo(QStringLiteral("7"), QStringLiteral("歌华有线"), [&] { ++calls; });
+    helper.requestChannelsInfo(QStringLiteral("7"), gehua(), [&] { ++calls; });
     ASSERT_TRUE(answered(QStringLiteral("channel_info")));
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
 

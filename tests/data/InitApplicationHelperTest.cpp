@@ -23,11 +23,8 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
-#include "app/BrowserServices.h"
-#include "app/DrawerServices.h"
-#include "platform/ui/NibRegistry.h"
-#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -67,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        AppServices::setInitRequest({});
         server.stop();
         ScreenTest::TearDown();
     }
@@ -119,12 +115,9 @@ protected:
 
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
+    // installData() registers into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
     StandInServer server;
-    // installData registers the data folder's layouts; they stay in the test's own registry.
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SharingClient> sharing;
-    BrowserServices::Scoped browserServices{BrowserServices{}};
-    DrawerServices::Scoped drawerServices{DrawerServices{}};
     // Made once the test's data root is in place (it writes the analytics log there).
     std::optional<InitApplicationHelper> madeHelper;
     InitApplicationHelper& helper() { return *madeHelper; }
@@ -183,6 +176,28 @@ TEST_F(InitApplicationHelperTest, WithoutTheServiceTheRequestCountsAsFailed)
     EXPECT_EQ(init(), false);
     EXPECT_TRUE(helper().wasInitialRequestDone());
     EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+}
+
+// The app may close while the init request runs: its answer then finds nobody and stores nothing.
+TEST_F(InitApplicationHelperTest, AnAnswerAfterTheHelperWentIsDropped)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"sys_time", serverClock(60)}, {"pid", "1002"}});
+    bool answered = false;
+    const AppServices::InitRequest real = AppServices::initRequest();
+    AppServices::setInitRequest([real, &answered](AppServices::InitCompletion complete) {
+        real([&answered, complete](bool ok, const QJsonValue& answer) {
+            answered = true;
+            complete(ok, answer);
+        });
+    });
+    bool completed = false;
+    helper().requestInit([&](bool) { completed = true; });
+    madeHelper.reset();
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
 }
 
 TEST_F(InitApplicationHelperTest, SampleAnswerOfTheStandInStoresItsShopAndAccount)

@@ -190,6 +190,40 @@ TEST_F(LoginViewControllerTest, AFailedRequestShowsItsTextInTheWarningAlert)
     EXPECT_FALSE(SessionManager::sharedSession().isLogin());
 }
 
+// Answers that name no account: nobody is logged in, and the screen says so instead of nothing.
+struct UnusableLoginAnswer {
+    const char* name;
+    QByteArray body;
+};
+
+void PrintTo(const UnusableLoginAnswer& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnusableLoginAnswerTest : public LoginViewControllerTest, public ::testing::WithParamInterface<UnusableLoginAnswer> {};
+
+TEST_P(UnusableLoginAnswerTest, SaysTheNetworkFailedAndLogsNobodyIn)
+{
+    const QByteArray body = GetParam().body;
+    server.setOperation("login", [body](const StandInRequest&) { return StandInResponse::json(body); });
+    showInDrawer();
+    fill("zhangwei", "123456");
+    tapAndWait(login->loginButton(), [&] { return !alertMessages().isEmpty(); });
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("网络不给力，请稍后再试")});
+    EXPECT_FALSE(overlay().isVisible());
+    EXPECT_FALSE(SessionManager::sharedSession().isLogin());
+    EXPECT_FALSE(SessionManager::sharedSession().user().has_value());
+    EXPECT_EQ(loginNotifications, 0);
+    EXPECT_NE(drawer->centerViewController(), home.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnusableLoginAnswerTest,
+                         ::testing::Values(UnusableLoginAnswer{"CodeZeroWithoutAccount", R"({"code":0,"msg":"ok"})"},
+                                           UnusableLoginAnswer{"EmptyBody", ""},
+                                           UnusableLoginAnswer{"AList", "[1,2]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LoginViewControllerTest, RegisteringATakenNameShowsTheErrorAndStoresNoUser)
 {
     showInDrawer();

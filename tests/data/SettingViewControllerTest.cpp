@@ -2,9 +2,11 @@
 // drawer's centre, the vibration switch, the share sheet and the way home.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonObject>
 
 #include "app/AboutViewController.h"
+#include "app/AppDelegate.h"
 #include "app/SettingViewController.h"
 #include "app/WebViewViewController.h"
 #include "data/LoginViewController.h"
@@ -38,6 +40,7 @@ protected:
         menu = NibRegistry::instance().loadFirst<SettingViewController>(QString::fromLatin1(SettingViewController::kLayoutName));
         ASSERT_NE(menu, nullptr);
         drawer = new SideDrawerController(home, menu);
+        drawer->setLeftSize(AppDelegate::leftSizeForScreenWidth(window()->bounds().width()));
         window()->setRootViewController(drawer);
         advance(0.5);
         drawer->openLeft(false);
@@ -111,6 +114,43 @@ TEST_F(SettingViewControllerTest, TheVibrationSwitchWritesAtOnceAndItsRowOnlyClo
     advance(1.0);
     EXPECT_FALSE(drawer->isLeftOpen());
     EXPECT_EQ(drawer->centerViewController(), home.data());
+}
+
+// The disclosure arrow's grey, drawn at the right end of a row.
+bool showsArrowNear(const QImage& shot, const QPointF& at)
+{
+    const qreal scale = shot.devicePixelRatio();
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -12; dx <= 4; ++dx) {
+            const QPoint p((at + QPointF(dx, dy)).toPoint() * scale);
+            if (!shot.rect().contains(p))
+                continue;
+            const QColor c = shot.pixelColor(p);
+            if (c.red() > 160 && c.red() < 230 && qAbs(c.red() - c.blue()) < 25 && qAbs(c.red() - c.green()) < 25)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SettingViewControllerTest, EveryRowsArrowAndTheSwitchLieInTheVisiblePartOfTheOpenMenu)
+{
+    showDrawer();
+    const qreal visible = window()->bounds().width() - drawer->leftSize();
+    const QImage shot = window()->grab().toImage();
+    for (int row = 0; row < SettingViewController::kRowCount; ++row) {
+        TableViewCell* cell = menu->tableView()->cellForRow(IndexPath::forRow(row, 0));
+        ASSERT_NE(cell, nullptr) << row;
+        const QPointF rightEnd = cell->mapTo(window(), QPointF(cell->width(), cell->height() / 2.0));
+        EXPECT_LE(rightEnd.x(), visible + 0.5) << row;
+        if (row == SettingViewController::Vibrate) {
+            auto* switcher = cell->findChild<Switch*>();
+            ASSERT_NE(switcher, nullptr);
+            EXPECT_LE(switcher->mapTo(window(), QPointF(switcher->width(), 0)).x(), visible - 10 + 0.5);
+            continue;
+        }
+        EXPECT_TRUE(showsArrowNear(shot, QPointF(visible - 21, rightEnd.y()))) << "no arrow in row " << row;
+    }
 }
 
 TEST_F(SettingViewControllerTest, RecommendingOpensTheShareSheetOverTheOpenDrawer)

@@ -17,11 +17,8 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/image/ImageCache.h"
 #include "server/ContentOperations.h"
-#include "app/BrowserServices.h"
-#include "app/DrawerServices.h"
-#include "platform/ui/NibRegistry.h"
-#include "platform/ui/SharingClient.h"
 #include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
 #include "tests/support/TestSupport.h"
 
 using corvex::test::processEvents;
@@ -41,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        SplashRequestSlot::setRequest({});
         server.stop();
         AppTest::TearDown();
     }
@@ -63,13 +59,10 @@ protected:
         processEvents(300);
     }
 
+    // installData() registers into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
     StandInServer server;
     corvex::Scoped<ImageCache> cache;
-    // installData registers the data folder's layouts; they stay in the test's own registry.
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SharingClient> sharing;
-    BrowserServices::Scoped browserServices{BrowserServices{}};
-    DrawerServices::Scoped drawerServices{DrawerServices{}};
     RecommendAdvsViewController splash;
     QList<bool> finished;
     RecommendAdvsViewController::FinishedBlock record = [this](bool done) { finished.append(done); };

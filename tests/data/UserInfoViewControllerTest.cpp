@@ -152,6 +152,38 @@ TEST_F(UserInfoViewControllerTest, ASaveAgainstAStoppedServerShowsTheFailureAndK
     EXPECT_EQ(SessionManager::sharedSession().user()->nickname, "nick");
 }
 
+// Answers that do not say the profile was saved: the screen reports the failure, never success.
+struct UnusableSaveAnswer {
+    const char* name;
+    QByteArray body;
+};
+
+void PrintTo(const UnusableSaveAnswer& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnusableSaveAnswerTest : public UserInfoViewControllerTest, public ::testing::WithParamInterface<UnusableSaveAnswer> {};
+
+TEST_P(UnusableSaveAnswerTest, ShowsTheFailureAndKeepsTheEdits)
+{
+    open();
+    const QByteArray body = GetParam().body;
+    server.setOperation("update_userinfo", [body](const StandInRequest&) { return StandInResponse::json(body); });
+    edit("nick", "13900000000", "receiver", "100022", "address");
+    saveAndWait();
+    EXPECT_EQ(overlay().kind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("用户资料修改失败"));
+    EXPECT_EQ(profile->user().nickname, "nick");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnusableSaveAnswerTest,
+                         ::testing::Values(UnusableSaveAnswer{"EmptyDictionary", "{}"},
+                                           UnusableSaveAnswer{"RefusedByCode", R"({"code":3,"msg":"busy"})"},
+                                           UnusableSaveAnswer{"EmptyBody", ""},
+                                           UnusableSaveAnswer{"AList", "[]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UserInfoViewControllerTest, ASuccessfulSaveWithoutAutoLoginStoresNothing)
 {
     UserDefaults::standardUserDefaults().setBool(false, QString::fromLatin1(SessionManager::kAutoLoginKey));

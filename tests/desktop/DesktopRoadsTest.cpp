@@ -56,8 +56,9 @@ const QStringList kSampleRemotes{QStringLiteral("书房投影仪/光影"), QStri
                                  QStringLiteral("卧室空调/天明"),   QStringLiteral("卧室风扇/美风"),
                                  QStringLiteral("客厅吊灯/明亮"),   QStringLiteral("客厅机顶盒/东岳"),
                                  QStringLiteral("客厅电视/华视"),   QStringLiteral("客厅音响/声悦")};
-// The two remotes of the stand-in's library 1001 the sample QR picture imports.
-const QStringList kImportedRemotes{QStringLiteral("卧室空调/同洲"), QStringLiteral("客厅电视/九州")};
+// The two remotes the sample QR picture imports from the stand-in's library: a TV and an air
+// conditioner of the same code sets as two of the sample remotes, so their names come twice.
+const QStringList kImportedRemotes{QStringLiteral("卧室空调/天明"), QStringLiteral("客厅电视/华视")};
 
 // The home is up: its bar's settings button is on view.
 bool isHomeButton(const ShownView& view)
@@ -446,7 +447,7 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
 {
     const QString root = laterStartDataRoot(QStringLiteral("push"));
     ASSERT_FALSE(root.isEmpty());
-    const QString picture = QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("resources/samples/qr-import-1001.png"));
+    const QString picture = QDir(QString::fromUtf8(kSourceDir)).filePath(QStringLiteral("resources/samples/qr-import-tv-and-ac.png"));
     DesktopApp& app = startApp(root, QStringLiteral("push"), {QStringLiteral("--qr-picture"), picture});
     ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
 

@@ -85,6 +85,10 @@ TEST_F(CXDateUtilsTest, ConvertsUnixTimeFromNumbersAndTexts)
     EXPECT_EQ(cx_convertUnixTime(QVariant(QStringLiteral("1456790400"))), expected);
     EXPECT_EQ(cx_convertUnixTime(QJsonValue(1456790400.5)), expected.addMSecs(500));
     EXPECT_FALSE(cx_convertUnixTime(QVariant(QStringLiteral("soon"))).isValid());
+    // Moments past what the clock can count are no dates.
+    for (const double seconds : {1e300, -1e300, 1e17})
+        EXPECT_FALSE(cx_convertUnixTime(QJsonValue(seconds)).isValid()) << seconds;
+    EXPECT_FALSE(cx_convertUnixTime(QVariant(QStringLiteral("1e300"))).isValid());
 }
 
 struct NameCase {

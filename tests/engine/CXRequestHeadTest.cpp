@@ -338,3 +338,82 @@ TEST(CXJSONResponseSerializerTest, NullsAreStrippedWhateverTheFlagAndTheReadingO
         }
     }
 }
+
+namespace {
+
+// Where the configured server sends the device-type request on: its own address (a moved
+// operation), or another server of the same machine.
+struct RedirectCase {
+    const char* name;
+    bool sameServer;
+    const char* host; // of the other server: the same name, or another name of this machine
+};
+
+void PrintTo(const RedirectCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class RedirectTest : public CodeLibraryClientTest, public ::testing::WithParamInterface<RedirectCase> {};
+
+} // namespace
+
+// The cookie, the user agent with its check value and the credential are the configured server's:
+// a redirect is followed within that server only.
+TEST_P(RedirectTest, IsFollowedOnlyWithinTheConfiguredServer)
+{
+    // The other server asks for a credential as the configured one does.
+    StandInServer other;
+    other.addCheck([](const StandInRequest& request) -> std::optional<StandInResponse> {
+        if (!request.header("authorization").isEmpty())
+            return std::nullopt;
+        StandInResponse challenge;
+        challenge.status = 401;
+        challenge.contentType = "text/plain; charset=utf-8";
+        challenge.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"corvex\"")));
+        return challenge;
+    });
+    ASSERT_TRUE(other.start());
+    other.setOperation(QStringLiteral("moved"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"result":[{"tid":1,"name":"电视"}]})");
+    });
+    server.setOperation(QStringLiteral("moved"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"result":[{"tid":1,"name":"电视"}]})");
+    });
+    const QString target = GetParam().sameServer
+        ? server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=moved")
+        : QStringLiteral("http://%1:%2%3?m=live&c=moved")
+              .arg(QString::fromLatin1(GetParam().host))
+              .arg(other.port())
+              .arg(QLatin1String(StandInServer::kEndpointPath));
+    server.setOperation(QStringLiteral("be_rc_type"), [target](const StandInRequest&) {
+        StandInResponse response;
+        response.status = 302;
+        response.contentType = "text/plain; charset=utf-8";
+        response.headers.append(qMakePair(QByteArray("Location"), target.toUtf8()));
+        return response;
+    });
+
+    Outcome outcome;
+    CXRequestHelper client;
+    client.requestDeviceType(recorder(outcome));
+    ASSERT_TRUE(finished(outcome));
+    other.stop();
+    if (GetParam().sameServer) {
+        ASSERT_FALSE(outcome.error.has_value()) << qPrintable(outcome.error->localizedDescription);
+        ASSERT_FALSE(server.requestsFor(QStringLiteral("moved")).isEmpty());
+        const StandInRequest moved = server.requestsFor(QStringLiteral("moved")).last();
+        EXPECT_TRUE(moved.header("cookie").startsWith("imei="));
+        EXPECT_FALSE(moved.header("authorization").isEmpty());
+    } else {
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->kind, HTTPError::Kind::Transport);
+        EXPECT_TRUE(other.requests().isEmpty()) << "the other server heard " << other.requests().first().header("cookie").constData();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RedirectTest,
+                         ::testing::Values(RedirectCase{"SameServer", true, ""},
+                                           RedirectCase{"OtherPortOfTheSameHost", false, "127.0.0.1"},
+                                           RedirectCase{"OtherHostName", false, "localhost"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -102,6 +102,19 @@ TEST_F(RemoteControlDataTest, ABrokenStoreIsKeptAsideAndAFreshOneTakesTheKeys)
     EXPECT_EQ(QFileInfo(QFileInfo(storePath()).path() + QLatin1Char('/') + aside.first()).size(), 8192);
 }
 
+TEST_F(RemoteControlDataTest, AStoreThatCannotBeOpenedIsToldOnceAndNothingIsKept)
+{
+    // Something that is no file stands where the store should be.
+    ASSERT_TRUE(QDir().mkpath(storePath()));
+    QStringList messages;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                    [&](const Notification& note) { messages << note.object.toString(); });
+    EXPECT_FALSE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("A")));
+    EXPECT_TRUE(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("power")).isNull());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。")});
+    EXPECT_TRUE(QFileInfo(storePath()).isDir());
+}
+
 TEST_F(RemoteControlDataTest, AnUpdateChangesOnlyTheRowStoredLast)
 {
     storeKey(kRemote, QStringLiteral("power"), QStringLiteral("A"));

@@ -81,7 +81,7 @@ struct RowCase {
     const char* programme; // the row looked at
     bool button;
     const char* state;
-    qreal alpha;
+    bool grey; // an aired row: grey at full opacity, readable
 };
 
 class ScheduleRows : public ScheduleTest, public ::testing::WithParamInterface<RowCase> { };
@@ -97,16 +97,18 @@ TEST_P(ScheduleRows, MarkAiredOnAirAndReservable)
     ASSERT_TRUE(shown);
     EXPECT_EQ(!shown->btnOrder()->isHidden(), GetParam().button);
     EXPECT_EQ(shown->live()->text(), QString::fromUtf8(GetParam().state));
-    EXPECT_DOUBLE_EQ(shown->title()->alpha(), GetParam().alpha);
-    EXPECT_DOUBLE_EQ(shown->time()->alpha(), GetParam().alpha);
+    EXPECT_DOUBLE_EQ(shown->title()->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(shown->time()->alpha(), 1.0);
+    EXPECT_EQ(shown->title()->textColor() == QColor(110, 110, 110), GetParam().grey);
+    EXPECT_EQ(shown->time()->textColor() == QColor(110, 110, 110), GetParam().grey);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, ScheduleRows,
-    ::testing::Values(RowCase{"Exactly300sAhead", "2026-12-14 19:26:00", "天气预报", false, "", 1.0},
-                      RowCase{"301sAhead", "2026-12-14 19:25:59", "天气预报", true, "", 1.0},
-                      RowCase{"OnAir", "2026-12-14 19:10:00", "新闻联播", false, "正在播出", 1.0},
-                      RowCase{"Aired", "2026-12-14 19:10:00", "新闻30分", false, "已播出", 0.3}),
+    ::testing::Values(RowCase{"Exactly300sAhead", "2026-12-14 19:26:00", "天气预报", false, "", false},
+                      RowCase{"301sAhead", "2026-12-14 19:25:59", "天气预报", true, "", false},
+                      RowCase{"OnAir", "2026-12-14 19:10:00", "新闻联播", false, "正在播出", false},
+                      RowCase{"Aired", "2026-12-14 19:10:00", "新闻30分", false, "已播出", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleTest, OnAirRowIsBlue)
@@ -115,8 +117,8 @@ TEST_F(ScheduleTest, OnAirRowIsBlue)
     ChannelEPGForIphoneViewController* screen = open();
     EpgTabCell* live = cell(screen, rowNamed(screen, QStringLiteral("新闻联播")));
     ASSERT_TRUE(live);
-    EXPECT_EQ(live->title()->textColor(), QColor(51, 120, 199));
-    EXPECT_EQ(live->live()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(live->title()->textColor(), QColor(38, 98, 170));
+    EXPECT_EQ(live->live()->textColor(), QColor(38, 98, 170));
 }
 
 TEST_F(ScheduleTest, ANullStartShowsMidnightWithoutStateOrButton)
@@ -215,7 +217,7 @@ TEST_F(ScheduleTest, ChoosingTheChosenDaySendsNothingAndAnotherDayLoadsIt)
     settle();
     ASSERT_EQ(answered("epg_list").size(), before + 1);
     EXPECT_EQ(answered("epg_list").last().queryValue("pdate"), QStringLiteral("2026-12-14"));
-    EXPECT_EQ(epg->arrWeekDayViews().at(0)->week()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(epg->arrWeekDayViews().at(0)->week()->textColor(), QColor(38, 98, 170));
     EXPECT_EQ(epg->arrWeekDayViews().at(2)->week()->textColor(), QColor(100, 100, 100));
 }
 
@@ -227,7 +229,7 @@ TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
     const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
     screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(row, 0));
     ASSERT_EQ(details->opened.size(), 1u);
-    EXPECT_EQ(details->opened.front().channel.epgId, 1010u);
+    EXPECT_EQ(details->opened.front().channel.epgId, 1011u);
     EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
     EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
 }
@@ -274,6 +276,48 @@ INSTANTIATE_TEST_SUITE_P(Widths, EpgCellGeometry,
                                            CellGeometryCase{"W375", 375, 52.734375, 337.5},
                                            CellGeometryCase{"W414", 414, 58.21875, 372.6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The row the user sees of a programme, fully inside the window, or null.
+EpgTabCell* shownRow(ChannelEPGForIphoneViewController* screen, int row, QWidget* window)
+{
+    auto* shown = qobject_cast<EpgTabCell*>(screen->epgController()->channelEpgTabView()->cellForRow(IndexPath::forRow(row, 0)));
+    if (!shown || !shown->isVisibleTo(window))
+        return nullptr;
+    const QRect inWindow(shown->mapTo(window, QPoint(0, 0)), shown->size());
+    return window->rect().contains(inWindow) ? shown : nullptr;
+}
+
+TEST_F(ScheduleTest, TheDaysLastProgrammeScrollsIntoSightAndCanBeReserved)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelModel channel = cctv1();
+    channel.epgId = 1001; // the day's first entry is the remembered one: the list opens at its top
+    ChannelEPGForIphoneViewController* screen = open(channel);
+    ASSERT_TRUE(screen);
+    const int last = rowNamed(screen, QStringLiteral("晚间新闻"));
+    ASSERT_FALSE(shownRow(screen, last, window()));
+    ASSERT_EQ(last, screen->epgController()->marrEpgList().size() - 1);
+    for (int i = 0; i < 3; ++i) {
+        driver().drag(QPointF(187, 600), QPointF(187, 200));
+        corvex::test::advance(1);
+    }
+    EpgTabCell* lastRow = shownRow(screen, last, window());
+    ASSERT_TRUE(lastRow) << "22:00 stays below the window's edge";
+    ASSERT_TRUE(driver().tap(lastRow->btnOrder()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("节目预约成功，将在开播前5分钟提醒您!"));
+}
+
+TEST_F(ScheduleTest, TheRememberedEntryOpensInSight)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 08:00:00"));
+    ChannelModel channel = cctv1();
+    channel.epgId = 1012; // 晚间新闻, the day's last
+    ChannelEPGForIphoneViewController* screen = open(channel);
+    ASSERT_TRUE(screen);
+    corvex::test::advance(1);
+    EXPECT_TRUE(shownRow(screen, rowNamed(screen, QStringLiteral("晚间新闻")), window()));
+}
 
 TEST_F(ScheduleTest, PictureOfTodayWithOnAirAndReservedRows)
 {

@@ -1,12 +1,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
+#include <QSet>
 
 #include "data/ShareHelper.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailRightSideViewController.h"
+#include "guide/detail/LiveDetailsViewController.h"
+#include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/hots/HotsDetailOpener.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+#include "tests/support/ScreenLint.h"
 
 namespace {
 
@@ -216,11 +222,29 @@ TEST(DetailBarGeometry, ButtonsSpreadEvenlyAndScaleWithTheScreen)
     // 414 wide, three buttons: 93 × 43, gaps of (414 − 279) / 4.
     EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 0), QRectF(33.75, 1.8, 93, 43));
     EXPECT_EQ(ButtomToolView::buttonFrame(414, 3, 2).x(), 2 * 93 + 3 * 33.75);
-    const QRectF narrow = ButtomToolView::buttonFrame(320, 5, 4);
-    EXPECT_DOUBLE_EQ(narrow.width(), 320 * 93.0 / 414);
-    EXPECT_DOUBLE_EQ(narrow.height(), narrow.width() * 43 / 93);
-    EXPECT_DOUBLE_EQ(narrow.right() + (320 - 5 * narrow.width()) / 6, 320);
+    const QRectF four = ButtomToolView::buttonFrame(320, 4, 3);
+    EXPECT_DOUBLE_EQ(four.width(), 320 * 93.0 / 414);
+    EXPECT_DOUBLE_EQ(four.height(), four.width() * 43 / 93);
+    EXPECT_DOUBLE_EQ(four.right() + (320 - 4 * four.width()) / 5, 320);
     EXPECT_DOUBLE_EQ(ButtomToolView::fontSize(375), 375 * 16.0 / 414);
+}
+
+// Five buttons of 93/414 of the screen are wider than the screen: they must still lie side by
+// side, none over its neighbour (a tap near an edge went to the wrong page), all on screen.
+TEST(DetailBarGeometry, ButtonsNeverOverlapAndStayOnScreen)
+{
+    for (const qreal width : {320.0, 375.0, 414.0}) {
+        for (int count = 1; count <= 5; ++count) {
+            for (int i = 0; i < count; ++i) {
+                const QRectF frame = ButtomToolView::buttonFrame(width, count, i);
+                EXPECT_GE(frame.left(), -1e-9) << width << " wide, " << count << " buttons, button " << i;
+                EXPECT_LE(frame.right(), width + 1e-9) << width << " wide, " << count << " buttons, button " << i;
+                if (i + 1 < count)
+                    EXPECT_LE(frame.right(), ButtomToolView::buttonFrame(width, count, i + 1).left() + 1e-9)
+                        << width << " wide, " << count << " buttons, button " << i;
+            }
+        }
+    }
 }
 
 TEST_F(DetailTest, BarTapsPostWhatTheLivePageNeedsAndScheduleNeverTakesTheMark)
@@ -418,12 +442,74 @@ TEST_F(DetailTest, TheGuidesSlotOpensTheRealDetailWithTheOpenersFlags)
 TEST_F(DetailTest, AHotSectionOpensWithoutScheduleWithTheChannelAndItsOperator)
 {
     ChannelModel item = channelOf(3, 301);
-    HotsDetailOpener::open(item, 101, opener);
+    HotsDetailOpener::open(item, corvex::test::gehua(corvex::test::Cooperation::No), opener);
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Hidden);
     EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Shown);
     ASSERT_TRUE(details->opened.front().provider);
-    EXPECT_EQ(details->opened.front().provider->prov_id, 101);
+    EXPECT_EQ(details->opened.front().provider, corvex::test::gehua(corvex::test::Cooperation::No));
+}
+
+// --- What the user sees of the detail ---
+
+TEST_F(DetailTest, TheInformationPageReachesTheBottomBar)
+{
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    auto* live = qobject_cast<LiveDetailsViewController*>(detail->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    const QRect page(live->itemView()->mapTo(window(), QPoint(0, 0)), live->itemView()->size());
+    const QRect bar(detail->buttomToolView()->mapTo(window(), QPoint(0, 0)), detail->buttomToolView()->size());
+    EXPECT_NEAR(page.bottom() + 1, bar.top(), 1) << "a band lies between the page and the bar";
+}
+
+namespace {
+
+
+// The part of a key's glyph that stands out from the panel: its extent (points) inside the key's
+// ring, of pixels with a contrast of at least 3 to the panel's colour.
+qreal glyphExtent(const QImage& shot, const QRect& key, const QColor& panel)
+{
+    const qreal scale = shot.devicePixelRatio();
+    const QRect inner = key.adjusted(key.width() / 5, key.height() / 5, -key.width() / 5, -key.height() / 5);
+    QRect found;
+    for (int y = int(inner.top() * scale); y <= int(inner.bottom() * scale); ++y) {
+        for (int x = int(inner.left() * scale); x <= int(inner.right() * scale); ++x) {
+            if (corvex::test::contrastRatio(shot.pixel(x, y), panel.rgb()) >= 3.0)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found.isEmpty() ? 0 : std::max(found.width(), found.height()) / scale;
+}
+
+} // namespace
+
+TEST_F(DetailTest, TheSidePanelShowsLegibleKeysAcrossItsWidth)
+{
+    open(channelOf(1, 101));
+    ASSERT_TRUE(drawer);
+    driver().drag(QPointF(300, 150), QPointF(80, 150));
+    corvex::test::advance(1);
+    ASSERT_TRUE(drawer->isRightOpen());
+    auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
+    ASSERT_TRUE(panel);
+    const QRect area(panel->view()->mapTo(window(), QPoint(0, 0)), panel->view()->size());
+    const QImage shot = window()->grab().toImage();
+    const QColor ground = shot.pixelColor(QPoint(int((area.right() - 3) * shot.devicePixelRatio()),
+                                                 int((area.top() + 80) * shot.devicePixelRatio())));
+    QRect keys;
+    QSet<int> columns;
+    for (Button* key : {panel->backButton(), panel->volumeUpButton(), panel->volumeDownButton(), panel->muteButton(),
+                        panel->programButton()}) {
+        const QRect shown(key->mapTo(window(), QPoint(0, 0)), key->size());
+        ASSERT_TRUE(area.contains(shown));
+        keys |= shown;
+        columns.insert(shown.center().x());
+        EXPECT_GE(glyphExtent(shot, shown, ground), 0.3 * shown.width()) << key->name().toStdString();
+    }
+    // The keys sit in the middle of what the panel shows, in as many columns as fit.
+    EXPECT_NEAR(keys.center().x(), area.center().x(), 2);
+    EXPECT_GE(columns.size(), 2) << "one narrow column in a wide panel";
 }
 
 // --- Live video ---

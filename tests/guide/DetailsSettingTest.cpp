@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -229,6 +232,18 @@ TEST_F(ProgrammeShareTest, WithoutPictureTheServersTitleIsKept)
     EXPECT_TRUE(loader->asked.isEmpty());
     EXPECT_TRUE(sheet->shown.front().content.startsWith(QStringLiteral("【新闻联播】")));
     EXPECT_EQ(sheet->shown.front().url, shares.value("pgm_url").toString());
+}
+
+// With no window the result cannot be shown: the alert made for it must not stay behind.
+TEST_F(ProgrammeShareTest, WithoutAWindowTheResultLeavesNoAlertBehind)
+{
+    DetailsSetting().sharedPgmInfosInViewController(nullptr, shares);
+    ASSERT_EQ(sheet->shown.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int alerts = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        alerts += qobject_cast<AlertView*>(widget) ? 1 : 0;
+    EXPECT_EQ(alerts, 0);
 }
 
 struct OutcomeCase {

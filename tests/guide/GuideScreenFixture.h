@@ -15,6 +15,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingCommandSink.h"
@@ -72,6 +73,8 @@ protected:
         processEvents(10);
     }
 
+    // installSetup(), installGuide() and the tests register into registries of the test's own.
+    corvex::test::GuideRegistrations registrations;
     StandInServer server;
     ScopedCommandRecorder recorder;
     corvex::Scoped<DBHelper> db{nullptr};
@@ -98,6 +101,21 @@ inline ProviderModel gehua(Cooperation cooperation)
     return provider;
 }
 
+// The stand-in's Hangzhou operator: its table numbers several channels differently from Beijing's
+// (湖南卫视, channel 12, is its number 23).
+inline constexpr qint64 kHangzhouOperator = 301;
+inline ProviderModel huashu()
+{
+    ProviderModel provider;
+    provider.provider = QStringLiteral("华数电视");
+    provider.prov_id = kHangzhouOperator;
+    provider.area_id = 2;
+    provider.area_name = QStringLiteral("杭州");
+    provider.cooperate = 0;
+    provider.local_type = QStringLiteral("1");
+    return provider;
+}
+
 // A set-top-box remote with number and OK keys, for the screens that list an operator's channels.
 class OperatorRemoteTest : public GuideScreenTest {
 protected:
@@ -115,13 +133,13 @@ protected:
         device->save();
     }
 
-    // The operator's channel table as the stand-in serves it, stored.
-    void loadSampleTable()
+    // An operator's channel table as the stand-in serves it, stored.
+    void loadSampleTable(qint64 providerId = kOperator)
     {
         bool done = false;
-        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(kOperator, [&](const RequestAnswer& answer) {
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(providerId, [&](const RequestAnswer& answer) {
             if (answer.isArray())
-                DBHelper::instance().updateChannelList(answer.array(), kOperator);
+                DBHelper::instance().updateChannelList(answer.array(), providerId);
             done = true;
         });
         ASSERT_TRUE(waitUntil([&] { return done; }));

@@ -8,6 +8,10 @@
 #include "app/AppConfigure.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
+#include "engine/RDeviceLocalControl.h"
+#include "engine/screens/CorvexSDK.h"
+#include "guide/detail/DetailRightSideViewController.h"
+#include "guide/detail/LiveDetailsViewController.h"
 #include "guide/hots/HotsDetailOpener.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "guide/hots/HotsSectionItemView.h"
@@ -17,12 +21,16 @@
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -103,7 +111,10 @@ protected:
     HotsViewController* showPage()
     {
         page = new HotsViewController();
-        page->setProviderId(kOperator);
+        ProviderModel provider;
+        provider.provider = QStringLiteral("测试有线");
+        provider.prov_id = kOperator;
+        page->setProvider(provider);
         window()->setRootViewController(new NavigationController(page));
         processEvents();
         EXPECT_TRUE(waitUntil([this] { return !page->categories().isEmpty(); }));
@@ -131,7 +142,8 @@ protected:
     QList<ChannelModel> opened;
     corvex::Scoped<DBHelper> m_db{nullptr};
     corvex::Scoped<ImageUrlLoader> m_loader{std::make_shared<PosterLoader>(server.dataDir())};
-    HotsDetailOpener::Scoped m_opener{[this](const ChannelModel& item, qint64, ViewController*) { opened.append(item); }};
+    HotsDetailOpener::Scoped m_opener{
+        [this](const ChannelModel& item, const std::optional<ProviderModel>&, ViewController*) { opened.append(item); }};
 };
 
 struct RowsCase {
@@ -165,6 +177,69 @@ TEST_P(HotsRows, FirstItemGoesToTheHeaderTheOthersInPairs)
 INSTANTIATE_TEST_SUITE_P(Rows, HotsRows,
                          ::testing::Values(RowsCase{"HeaderOnly", 1, 0, false}, RowsCase{"OneRowRightHidden", 2, 1, true},
                                            RowsCase{"OneFullRow", 3, 1, false}, RowsCase{"TwoRows", 5, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An item's programme card follows its picture: none gives the text card, a plain picture the
+// poster card, a tagged picture the poster beside the texts.
+struct CardCase {
+    const char* name;
+    int imgTag; // -1: no picture record
+    qreal posterShare; // of the item's width, 0 for none
+    bool programmeNameShown;
+};
+
+class HotsCards : public HotsViewControllerTest, public ::testing::WithParamInterface<CardCase> {
+protected:
+    // The widest picture the user sees in the view, as a share of its width.
+    static qreal shownPictureShare(View* item)
+    {
+        qreal widest = 0;
+        for (ImageView* picture : item->findChildren<ImageView*>()) {
+            if (picture->isVisibleTo(item) && !picture->image().isNull())
+                widest = std::max(widest, picture->frame().width());
+        }
+        return widest / item->bounds().width();
+    }
+    // Shown in a colour that stands out from what lies behind it (its own background, else the
+    // white card).
+    static bool showsText(View* item, const QString& text)
+    {
+        for (Label* label : item->findChildren<Label*>()) {
+            if (!label->isVisibleTo(item) || label->text().trimmed() != text || label->frame().isEmpty())
+                continue;
+            const QColor behind = label->backgroundColor().alpha() > 100 ? label->backgroundColor() : QColor(Qt::white);
+            if (std::abs(label->textColor().lightness() - behind.lightness()) > 100)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(HotsCards, TheCardFollowsTheItemsPicture)
+{
+    const CardCase& row = GetParam();
+    QJsonObject item = section(2, "周末影院");
+    item.insert(QStringLiteral("curr_column_name"), QStringLiteral("流浪地球"));
+    if (row.imgTag >= 0) {
+        item.insert(QStringLiteral("curr_column_img"),
+                    QJsonArray{QJsonObject{{QStringLiteral("img_big"), QStringLiteral("http://stand.in/static/posters/9101.png")},
+                                           {QStringLiteral("img_tag"), row.imgTag}}});
+    }
+    serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺"), item}}});
+    showPage();
+    ASSERT_NE(cell(0), nullptr);
+    auto* shown = qobject_cast<View*>(cell(0)->contentView()->viewWithTag(500));
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shownPictureShare(shown), row.posterShare, 0.02);
+    EXPECT_EQ(showsText(shown, QStringLiteral("流浪地球")), row.programmeNameShown);
+    EXPECT_TRUE(showsText(shown, QStringLiteral("周末影院"))) << "the section title always shows";
+    EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("HotsSectionItemView_%1").arg(QLatin1String(row.name))).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HotsCards,
+                         ::testing::Values(CardCase{"NoPictureTextCard", -1, 0, true},
+                                           CardCase{"PosterCard", 0, 1, false},
+                                           CardCase{"TaggedPosterBesideTheTexts", 1, 1.0 / 3.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HotsViewControllerTest, LocalCategoryAsksWithTheCityAndACachedOneSendsNothing)
@@ -277,4 +352,70 @@ TEST_F(HotsViewControllerTest, HotSectionsPng)
     EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
     const QString path = corvex::test::grabPng(window(), QStringLiteral("HotsViewController"));
     EXPECT_FALSE(QImage(path).isNull());
+}
+
+namespace {
+
+// The page as the remote's tab container gets it, on the stand-in's sample sections, with the
+// programme detail the guide really opens.
+class HotsOfARemoteTest : public corvex::test::OperatorRemoteTest {
+protected:
+    HotsViewController* showModulePage()
+    {
+        ViewController* stack = CorvexSDK::controllerWithModName(QStringLiteral("hot_lanmu"), 14, device);
+        navigation = qobject_cast<NavigationController*>(stack);
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        window()->setRootViewController(navigation);
+        auto* page = qobject_cast<HotsViewController*>(navigation->topViewController());
+        EXPECT_TRUE(page);
+        EXPECT_TRUE(waitUntil([page] { return page && page->isCached(page->currentCategoryId()); }));
+        settle();
+        return page;
+    }
+    // The detail pushed over the page, once its programme record has arrived.
+    SideDrawerController* openedDetail()
+    {
+        auto* drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
+        EXPECT_TRUE(drawer);
+        EXPECT_TRUE(waitUntil([this] { return !answered(QStringLiteral("pgm_details")).isEmpty(); }));
+        settle();
+        advance(1.0);
+        return drawer;
+    }
+
+    NavigationController* navigation = nullptr;
+    corvex::Scoped<ProgrammeDetailSlot> realDetails; // the guide's own opener, not the recorder
+};
+
+} // namespace
+
+TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator(corvex::test::huashu());
+    loadSampleTable(corvex::test::kHangzhouOperator);
+    HotsViewController* page = showModulePage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")}); // 湖南卫视, channel 12
+
+    ASSERT_TRUE(driver().tap(page->currentHeader()));
+    SideDrawerController* drawer = openedDetail();
+    ASSERT_TRUE(drawer);
+    // The operator's stored row is found: the favourite button is offered.
+    auto* live = qobject_cast<LiveDetailsViewController*>(
+        qobject_cast<TabBarController*>(drawer->centerViewController())->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(live->btnFavorite()->isHidden());
+
+    // The side panel switches to the channel's number with this operator: 23, not Beijing's 12.
+    driver().drag(QPointF(300, 150), QPointF(80, 150));
+    advance(1.0);
+    ASSERT_TRUE(drawer->isRightOpen());
+    auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(driver().tap(panel->programButton()));
+    ASSERT_EQ(recorder->records().size(), 1u);
+    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
 }

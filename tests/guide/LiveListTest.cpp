@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
 
@@ -7,6 +8,7 @@
 #include "data/RequestHelper.h"
 #include "engine/RDeviceLocalControl.h"
 #include "guide/live/ChannelItemView.h"
+#include "guide/live/LiveItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/LiveViewController.h"
 #include "guide/live/OperatorChooserSlot.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "server/GuideOperations.h"
 #include "server/StandInSwitches.h"
 #include "tests/guide/GuideScreenFixture.h"
 
@@ -239,6 +242,39 @@ TEST_F(LiveTest, RefreshAsksOnlyForOutdatedChannelsAndOnlyOnScreen)
     page->beginAppearanceTransition(false, false);
     page->endAppearanceTransition();
     EXPECT_FALSE(page->isRefreshTimerRunning());
+}
+
+TEST_F(LiveTest, TheRefreshUpdatesThisOperatorsRowsWhenAnotherOperatorListsTheSameChannels)
+{
+    chooseOperator();
+    loadSampleTable();
+    OperatorRemoteTest::loadSampleTable(102); // another operator's table, stored later, lists channels 1 to 12 too
+    ChannelPtr stale = DBHelper::instance().channelWithCid(11, kOperator);
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    stale->setValue(QStringLiteral("curPGMName"), QStringLiteral("昨晚的节目"));
+    stale->setValue(QStringLiteral("curPGMTime"), now.addSecs(-7200));
+    stale->setValue(QStringLiteral("nextPGMTime"), now.addSecs(-3600));
+    DBHelper::instance().saveContext();
+
+    show(); // the page refreshes as it appears
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
+    settle();
+    EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("11"));
+    ChannelItemView* first = row(0);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->titleLabel()->text(), QStringLiteral("北京卫视"));
+    // The programme the stand-in's schedule has on for the channel, not the stale one.
+    const QString onAir = QJsonDocument::fromJson(GuideOperations::channelInfo(server, answered("channel_info").first()).body)
+                              .array()[0][QStringLiteral("curr_column_name")]
+                              .toString();
+    ASSERT_FALSE(onAir.isEmpty());
+    EXPECT_TRUE(first->liveView()->curPGMNameLabel()->text().endsWith(onAir))
+        << first->liveView()->curPGMNameLabel()->text().toStdString() << " / " << onAir.toStdString();
+
+    // Nothing of this operator is out of date any more: the next minute asks for nothing.
+    corvex::test::advance(60.0);
+    settle();
+    EXPECT_EQ(answered("channel_info").size(), 1);
 }
 
 TEST_F(LiveTest, AFinishedProgrammeIsQueuedAndShownFull)
@@ -542,7 +578,7 @@ TEST_F(LiveItemFonts, ADayWithoutDelegateOnlyColoursItself)
     WeekDayView day(QRectF(0, 0, 50, 40));
     day.setNormalView();
     day.clickWeekDay();
-    EXPECT_EQ(day.week()->textColor(), QColor(51, 120, 199));
+    EXPECT_EQ(day.week()->textColor(), QColor(38, 98, 170));
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(PlayLivesTest, PlayAfterTheEndAsksTheStandInOnceAndPlaysWhereTheAddressLe
     controller->playerControl();
     ASSERT_TRUE(waitUntil([&] { return player()->loads.size() == 2; }));
     EXPECT_EQ(streamHeads(), 1);
-    const QUrl sample(server.baseUrl() + QString::fromLatin1(StandInServer::kSampleVideo));
+    const QUrl sample(server.baseUrl() + StandInServer::liveStreamPath());
     EXPECT_EQ(controller->URL(), sample);
     EXPECT_EQ(player()->loads.last(), sample);
     EXPECT_EQ(player()->plays, playsBefore) << "nothing plays before the new address loaded";

@@ -1,4 +1,6 @@
 // The information page of a programme detail: introductions, later broadcasts and reservations.
+#include <limits>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -269,6 +271,39 @@ TEST_F(ProgramInfosTest, ReservingSchedulesInBeijingTimeFromACopyOfTheRecord)
     view->tableView()->reloadData();
     EXPECT_TRUE(view->broadcastCell(1)->btnOrder()->isSelected());
 }
+
+// A channel id the server sends as a number is kept as an id of that channel; one past the range
+// of an id stays at its end instead of turning into another channel's (gcc made 1e300 the lowest).
+struct NumericChannelId {
+    const char* name;
+    double sent;
+    qint64 kept;
+};
+
+void PrintTo(const NumericChannelId& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ProgramInfosNumericChannel : public ProgramInfosTest, public ::testing::WithParamInterface<NumericChannelId> {};
+
+TEST_P(ProgramInfosNumericChannel, ReservesTheChannelTheAnswerNamed)
+{
+    setBeijingNow(QStringLiteral("2016-05-13 12:00:00"));
+    openDetail(true);
+    QJsonObject entry = broadcast(QStringLiteral("0"), QStringLiteral("CCTV-1"), beijingEpoch(QStringLiteral("2016-05-13 20:00:00")));
+    entry.insert(QStringLiteral("channel_id"), GetParam().sent);
+    answerWith(answer(QStringLiteral("2016-05-13 19:00:00"), QJsonArray{entry}));
+    show();
+    ASSERT_EQ(view->channelArray().size(), 1);
+    ASSERT_TRUE(driver().tap(view->broadcastCell(0)->btnOrder()));
+    EXPECT_TRUE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(kPid), GetParam().kept, QStringLiteral("2016-05-13 20:00:00")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, ProgramInfosNumericChannel,
+                         ::testing::Values(NumericChannelId{"Whole", 13, 13},
+                                           NumericChannelId{"PastTheRange", 1e300, std::numeric_limits<qint64>::max()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramInfosTest, ReminderTimeOfTheIssueExample)
 {

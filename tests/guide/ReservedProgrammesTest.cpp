@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -226,6 +227,13 @@ TEST_F(ReservedTest, TheListIsReadAgainAtEveryAppearance)
     settle();
     EXPECT_EQ(page->mainTabView()->numberOfRows(0), 1);
     EXPECT_TRUE(page->navigationItem()->rightBarButtonItem());
+    // The message taken off the list goes with the page.
+    QPointer<Label> message = page->messageLabel();
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->superview());
+    window()->setRootViewController(nullptr);
+    settle();
+    EXPECT_TRUE(message.isNull());
 }
 
 TEST_F(ReservedTest, PngOfFourReservations)

@@ -10,13 +10,15 @@
 #include "news/weibo/ProgramWeiboViewController.h"
 #include "news/weibo/SendWeiBoViewController.h"
 #include "platform/core/Scoped.h"
+#include "tests/news/NewsRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
 
 class DetailNewsPagesTest : public corvex::test::ScreenTest {
 protected:
-    corvex::Scoped<DetailSubPages> pages;
+    // installNews() registers into registries of the test's own.
+    corvex::test::NewsRegistrations registrations;
 };
 
 TEST_F(DetailNewsPagesTest, DetailPageViewShowsTheRealWeiboList)

@@ -1,6 +1,10 @@
 // The quiz module page ("interact") and the quiz screen, on the test web engine.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+
+#include "data/DBHelper.h"
 #include "data/SessionManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "engine/screens/CorvexSDKRegistry.h"
@@ -11,9 +15,11 @@
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/InteractivePGMViewController.h"
 #include "news/interact/ProgramInteractionView.h"
+#include "news/interact/ShakeViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
@@ -21,6 +27,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/news/NewsRegistrations.h"
 #include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
 
@@ -54,11 +61,8 @@ protected:
         return screen;
     }
 
-    corvex::Scoped<CorvexSDKRegistry> registry;
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SceneRegistry> scenes;
-    corvex::Scoped<DetailSubPages> pages;
-    corvex::Scoped<DetailPageFactories> factories;
+    // installNews() registers into registries of the test's own.
+    corvex::test::NewsRegistrations registrations;
     NewsShareSlot::Scoped shares{{}};
     NavigationController* navigation = nullptr;
 };
@@ -164,3 +168,64 @@ TEST_F(InteractivePagesTest, TheNewsFillTheDetailsQuizViewAndTheQuizScreensByNam
         QString::fromLatin1(InteractionShowViewController::kNibName)));
     EXPECT_TRUE(screen);
 }
+
+namespace {
+
+// A screen of the quiz family pushed over a page that shows the navigation bar: the screen's own
+// bar is its only bar, right under the status bar, with its title once and a way back.
+struct OneBarCase {
+    const char* name;
+    std::function<ViewController*()> make;
+    const char* title;
+    const char* leaveControl;
+};
+
+void PrintTo(const OneBarCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QuizFamilyBarTest : public InteractivePagesTest, public ::testing::WithParamInterface<OneBarCase> {
+protected:
+    corvex::Scoped<DBHelper> db{nullptr};
+};
+
+TEST_P(QuizFamilyBarTest, OneBarUnderTheStatusBarWithTheTitleOnceAndAWayBack)
+{
+    const OneBarCase& c = GetParam();
+    logIn(QStringLiteral("U7"));
+    auto* root = new ViewController;
+    root->setTitle(QStringLiteral("首页"));
+    navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    advance(0.5);
+    ASSERT_FALSE(navigation->isNavigationBarHidden());
+    ViewController* screen = c.make();
+    navigation->pushViewController(screen, true);
+    advance(1.0);
+
+    EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the navigation bar stands above the screen's own bar";
+    EXPECT_EQ(driver().findAllByText(QString::fromUtf8(c.title)).size(), 1) << "the title shows more than once, or not at all";
+    View* leave = driver().findByName(QString::fromLatin1(c.leaveControl));
+    ASSERT_TRUE(leave) << "no way back";
+    const qreal top = leave->mapTo(window(), QPoint(0, 0)).y();
+    const qreal statusBar = Application::shared().statusBarHeight();
+    EXPECT_GE(top, statusBar);
+    EXPECT_LT(top + leave->height(), statusBar + 44 + 1) << "the bar is not the first thing under the status bar";
+    corvex::test::grabPng(window(), QStringLiteral("OneBar_%1").arg(QString::fromLatin1(c.name)));
+
+    ASSERT_TRUE(driver().tap(leave));
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the page below lost its navigation bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, QuizFamilyBarTest,
+    ::testing::Values(OneBarCase{"ModulePage", [] { return new InteractivePGMViewController; }, "互动竞猜", "homeBtn"},
+                      OneBarCase{"QuizScreen", [] { return new InteractionShowViewController(QStringLiteral("http://quiz.example.cn/q?")); },
+                                 "互动竞猜", "baseBackButton"},
+                      OneBarCase{"ShakeScreen", [] { return new ShakeViewController; }, "摇一摇", "btnBack"}),
+    [](const ::testing::TestParamInfo<OneBarCase>& info) { return std::string(info.param.name); });
+
+} // namespace

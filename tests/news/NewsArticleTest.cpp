@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "data/DBHelper.h"
@@ -118,7 +120,7 @@ TEST_F(NewsArticleTest, MediaIsPlayedOnlyFromTheWeb)
 {
     auto* article = open(kAudioArticle);
     ASSERT_EQ(players.size(), 1);
-    EXPECT_EQ(players[0]->contentUrl(), QUrl(server.baseUrl() + QStringLiteral("/static/media/30104.mp3")));
+    EXPECT_EQ(players[0]->contentUrl(), QUrl(server.baseUrl() + QStringLiteral("/media/sample.m4a")));
     EXPECT_TRUE(players[0]->autoplays);
     EXPECT_EQ(players[0]->prepared, 1);
     EXPECT_EQ(article->playbackErrorLabel(), nullptr);
@@ -257,6 +259,54 @@ TEST_F(NewsArticleTest, LinksInTheBodyOpenTheBrowserNotTheBody)
     EXPECT_EQ(engine(article)->loads().size(), loads);
 }
 
+// What the body asks for and whether the in-app browser opens: only a tapped web link does.
+struct BodyNavigationCase {
+    const char* name;
+    WebNavigationType type;
+    bool mainFrame;
+    bool newWindow;
+    const char* url;
+    bool opensBrowser;
+};
+
+void PrintTo(const BodyNavigationCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ArticleBodyNavigationTest : public NewsArticleTest, public ::testing::WithParamInterface<BodyNavigationCase> {};
+
+TEST_P(ArticleBodyNavigationTest, OnlyATappedWebLinkOpensTheBrowser)
+{
+    const BodyNavigationCase& c = GetParam();
+    auto* article = open(kPictureArticle);
+    finishBody(article, 400);
+    const int loads = int(engine(article)->loads().size());
+    WebNavigationAction action;
+    action.url = QUrl(QString::fromLatin1(c.url));
+    action.type = c.type;
+    action.mainFrame = c.mainFrame;
+    action.newWindow = c.newWindow;
+    EXPECT_FALSE(engine(article)->simulateNavigation(action)) << "the body never leaves its own page";
+    advance(0.5);
+    EXPECT_EQ(browserPages, c.opensBrowser ? QStringList{QString::fromLatin1(c.url)} : QStringList{})
+        << browserPages.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(engine(article)->loads().size(), loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ArticleBodyNavigationTest,
+    ::testing::Values(
+        BodyNavigationCase{"TappedLink", WebNavigationType::LinkClicked, true, false, "https://news.example.org/more.html", true},
+        BodyNavigationCase{"TappedLinkForANewWindow", WebNavigationType::LinkClicked, false, true, "https://news.example.org/blank.html", true},
+        BodyNavigationCase{"MetaRefresh", WebNavigationType::Other, true, false, "https://news.example.org/auto.html", false},
+        BodyNavigationCase{"FrameOfTheBody", WebNavigationType::Other, false, false, "https://ads.example.org/frame.html", false},
+        BodyNavigationCase{"LinkInAFrame", WebNavigationType::LinkClicked, false, false, "https://ads.example.org/in-frame.html", false},
+        BodyNavigationCase{"ReloadOfAnAddress", WebNavigationType::Reload, true, false, "https://news.example.org/again.html", false},
+        BodyNavigationCase{"TappedScriptLink", WebNavigationType::LinkClicked, true, false, "javascript:alert(1)", false},
+        BodyNavigationCase{"TappedFileLink", WebNavigationType::LinkClicked, true, false, "file:///etc/passwd", false}),
+    [](const ::testing::TestParamInfo<BodyNavigationCase>& info) { return std::string(info.param.name); });
+
 TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
 {
     logIn(QStringLiteral("u-8842"));
@@ -265,8 +315,8 @@ TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
     auto* other = open(kGalleryArticle);
     other->handleAcitivyTap();
     ASSERT_EQ(browserPages.size(), 2);
-    EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html&uid=u-8842&client=iphone"));
-    EXPECT_EQ(browserPages[1], QStringLiteral("https://activity.example.org/lantern?id=5"));
+    EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html?from=news&uid=u-8842&client=iphone"));
+    EXPECT_EQ(browserPages[1], server.elsewhereUrl() + QStringLiteral("/static/pages/lantern.html?id=5"));
 }
 
 TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheArticle)

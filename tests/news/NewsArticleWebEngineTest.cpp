@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndLinksLeaveForTheBrowser)
+TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndOnlyATappedLinkLeavesForTheBrowser)
 {
     if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
@@ -35,7 +35,8 @@ TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndLinksLeaveForTheBrowser)
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     server.setOperation(QStringLiteral("news_details"), [](const StandInRequest&) {
         return StandInResponse::json(
-            QStringLiteral(R"({"id":41,"title":"安全","content":"<p>正文</p><script>document.title='x';)"
+            QStringLiteral(R"({"id":41,"title":"安全","content":"<meta http-equiv='refresh' content='0;url=https://news.example.org/auto.html'>)"
+                           R"(<p>正文</p><script>document.title='x';)"
                            R"(document.body.setAttribute('data-ran','1')</script><a id='go' href='https://news.example.org/more.html'>更多</a>"})")
                 .toUtf8());
     });
@@ -45,10 +46,12 @@ TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndLinksLeaveForTheBrowser)
     EXPECT_GE(article->contentsView()->frame().height(), GZNewsDetailViewController::kMinimumBodyHeight);
 
     WebView* body = article->contentsView();
+    // The refresh the body asks for on its own is refused: nothing opens without a tap.
     EXPECT_EQ(evaluate(body, QStringLiteral("document.title")).toString(), QString());
     EXPECT_FALSE(evaluate(body, QStringLiteral("document.body.hasAttribute('data-ran')")).toBool());
 
     evaluate(body, QStringLiteral("document.getElementById('go').click(); true"));
+    // The tap comes after the refresh was due; only the tapped link opens.
     ASSERT_TRUE(waitUntil([this] { return !browserPages.isEmpty(); }, 10000));
     EXPECT_EQ(browserPages, QStringList{QStringLiteral("https://news.example.org/more.html")});
     advance(0.5);

@@ -10,7 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "guide/GuideInstall.h"
+#include "guide/detail/ButtomToolView.h"
+#include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailTabBarViewController.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/NewsInstall.h"
 #include "news/article/GZNewsDetailViewController.h"
@@ -18,7 +24,12 @@
 #include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "news/list/NewsListViewController.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
@@ -296,6 +307,73 @@ TEST_F(NewsListScreenTest, OneCategoryWaitsForItsButton)
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 1; }));
     EXPECT_EQ(newsRequests().first().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
     EXPECT_FALSE(only->isEnabled());
+}
+
+TEST_F(NewsListScreenTest, TheSixthCategoryShowsBesideTheEditorButtonAndATapSelectsIt)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(6, 0, range(61, 70));
+    NewsListViewController* screen = showList(categories({{1, QStringLiteral("要闻")}, {2, QStringLiteral("评论")},
+                                                           {3, QStringLiteral("花絮")}, {4, QStringLiteral("专题")},
+                                                           {5, QStringLiteral("访谈")}, {6, QStringLiteral("幕后")},
+                                                           {7, QStringLiteral("往期")}}),
+                                              1);
+    Button* sixth = screen->buttonWithTag(6);
+    ASSERT_TRUE(sixth);
+    const QRect title(sixth->mapTo(window(), QPoint(0, 0)), sixth->size());
+    const QRect editor(screen->cateConfigButton()->mapTo(window(), QPoint(0, 0)), screen->cateConfigButton()->size());
+    EXPECT_FALSE(title.intersects(editor)) << "the editor button lies over the sixth title";
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    ASSERT_TRUE(driver().tap(sixth));
+    advance(1.0);
+    EXPECT_FALSE(screen->orderViewController()) << "the tap opened the editor";
+    EXPECT_EQ(screen->currentCategory(), 6);
+    EXPECT_FALSE(sixth->isEnabled());
+}
+
+TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
+{
+    corvex::Scoped<CorvexSDKRegistry> registry;
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SceneRegistry> scenes;
+    corvex::Scoped<DetailSubPages> subPages;
+    corvex::Scoped<DetailPageFactories> factories;
+    installGuide();
+    installNews();
+    setPage(2, 0, range(1, 10));
+    auto* root = new ViewController;
+    navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    advance(0.5);
+    ChannelModel channel; // the stand-in's record 101 has news
+    channel.cid = 1;
+    channel.pid = 101;
+    channel.controlId = 1;
+    channel.name = QStringLiteral("CCTV-1 综合");
+    DetailControllerAdapter adapter;
+    SideDrawerController* drawer = adapter.pushDetailViewController(root, channel, false);
+    ASSERT_TRUE(drawer);
+    auto* detail = qobject_cast<DetailTabBarViewController*>(drawer->centerViewController());
+    ASSERT_TRUE(waitUntil([detail] { return detail->buttomToolView() != nullptr; }));
+    advance(1.0);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("资讯")));
+    auto* list = qobject_cast<NewsListViewController*>(detail->selectedViewController());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([list] { return list->tableAt(1) && list->tableAt(1)->numberOfRows(0) == 5; }));
+    advance(1.0);
+
+    const qreal statusBar = Application::shared().statusBarHeight();
+    for (View* top : {static_cast<View*>(list->buttonWithTag(1)), static_cast<View*>(list->cateConfigButton())}) {
+        ASSERT_TRUE(top);
+        EXPECT_GE(top->mapTo(window(), QPoint(0, 0)).y(), statusBar) << top->name().toStdString() << " lies under the status bar";
+    }
+    ASSERT_TRUE(list->baseTitleLabel());
+    EXPECT_EQ(list->baseTitleLabel()->text(), QStringLiteral("新闻联播"));
+    corvex::test::grabPng(window(), QStringLiteral("NewsListViewController_inDetail"));
+    ASSERT_TRUE(list->baseBackButton()) << "the page has no way back";
+    ASSERT_TRUE(driver().tap(list->baseBackButton()));
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), root);
 }
 
 TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)

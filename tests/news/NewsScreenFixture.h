@@ -27,6 +27,7 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/news/NewsRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
 namespace corvex::test {
@@ -158,6 +159,8 @@ protected:
 
     [[nodiscard]] QString albumFolder() const { return m_albumDir.path() + QStringLiteral("/相册"); }
 
+    // installNews() and the tests register into registries of the test's own.
+    NewsRegistrations registrations;
     StandInServer server;
     std::shared_ptr<StaticPictureLoader> pictures;
     NavigationController* navigation = nullptr;

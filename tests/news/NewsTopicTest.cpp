@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include "news/list/NewsListViewController.h"
@@ -180,6 +181,19 @@ TEST_F(NewsTopicStandInTest, ABannerThatFailsLeavesTheTableWithoutAHeader)
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic), 10);
     EXPECT_EQ(loader->requestsFor(server.baseUrl() + QStringLiteral("/static/news/topic7.png")), 1);
     EXPECT_EQ(screen->tableView()->tableHeaderView(), nullptr);
+}
+
+// A stack deletes its views before the screens it holds: the page must not touch its table then.
+// (A use after free here shows only in the sanitized build.)
+TEST_F(NewsTopicStandInTest, ClosingTheStackThatHoldsThePageLeavesNothingBehind)
+{
+    QPointer<NewsTopicViewController> screen = showTopic(topicItem(kTenItemTopic), 10);
+    QPointer<TableView> table = screen->tableView();
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents();
+    navigation = nullptr;
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(table.isNull());
 }
 
 TEST_F(NewsTopicStandInTest, ARowTapOpensNothing)

@@ -99,7 +99,7 @@ TEST_F(PhotoGalleryTest, ByNewsIdFetchesTheItemAndSharesItsPhotoLink)
     ASSERT_TRUE(driver().tap(gallery->shareButton()));
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares[0].title, QStringLiteral("图集：春节联欢晚会彩排花絮"));
-    EXPECT_EQ(shares[0].webUrl, server.baseUrl() + QStringLiteral("/static/pages/news/30102.html&is_photo=1"));
+    EXPECT_EQ(shares[0].webUrl, server.baseUrl() + QStringLiteral("/static/pages/news/30102.html?id=30102&is_photo=1"));
     EXPECT_FALSE(shares[0].image.isNull());
 }
 

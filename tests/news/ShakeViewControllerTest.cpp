@@ -111,11 +111,6 @@ protected:
 
     corvex::Scoped<MotionSource> motion;
     corvex::Scoped<RecordedClipListener> listener;
-    corvex::Scoped<NibRegistry> nibs;
-    corvex::Scoped<SceneRegistry> scenes;
-    corvex::Scoped<DetailPageFactories> factories;
-    corvex::Scoped<DetailSubPages> pages;
-    corvex::Scoped<CorvexSDKRegistry> modules;
 };
 
 TEST_F(ShakeTest, SuccessiveShakesCycleThroughTheCurrentInteractionsAndSkipAnItemWithoutId)

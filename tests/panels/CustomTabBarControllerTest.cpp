@@ -13,6 +13,8 @@
 #include "platform/ui/MoreListController.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -219,6 +221,53 @@ TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
     EXPECT_EQ(orderOf(kSecondGrid), 4);
     EXPECT_EQ(titles(tabs->viewControllers()).value(1), QStringLiteral("互动竞猜"));
     EXPECT_TRUE(tabs->isMoreListShown());
+}
+
+// The user's way through the edit screen: "编辑" on the "More" list, "↑" on rows, "完成".
+class MoreEditByTaps : public MoreListTest {
+protected:
+    MoreEditController* openEditScreen()
+    {
+        tapTab(4);
+        if (!driver().tapText(QString::fromUtf8(MoreListController::kEditTitle)))
+            return nullptr;
+        corvex::test::advance(1);
+        return qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
+    }
+
+    // Taps the "↑" of the row showing the page's title.
+    bool moveUp(MoreEditController* edit, const QString& title)
+    {
+        for (TableViewCell* cell : edit->tableView()->visibleCells()) {
+            if (cell->textLabel()->text() == title && cell->accessoryView()) {
+                const bool tapped = driver().tap(cell->accessoryView());
+                corvex::test::advance(0.5);
+                return tapped;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(MoreEditByTaps, AModulePageMovedAboveThePanelIsStoredAndComesFirstAtTheNextOpening)
+{
+    MoreEditController* edit = openEditScreen();
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(moveUp(edit, QStringLiteral("频道遥控")));
+    ASSERT_TRUE(moveUp(edit, QStringLiteral("频道遥控")));
+    ASSERT_EQ(titles(edit->order()).mid(0, 3), (QStringList{"频道遥控", "遥控器", "节目遥控"}));
+    ASSERT_TRUE(driver().tapText(QString::fromUtf8(MoreEditController::kDoneTitle)));
+    corvex::test::advance(1);
+
+    EXPECT_EQ(orderOf(kChannels), -1);
+    EXPECT_EQ(orderOf(kGrid), 1);
+    EXPECT_EQ(orderOf(kHot), 2);
+
+    tabs->home();
+    corvex::test::advance(1);
+    CustomTabBarController* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(titles(again->viewControllers()).mid(0, 3), (QStringList{"遥控器", "频道遥控", "节目遥控"}));
 }
 
 TEST_F(MoreListTest, ClosingTheEditScreenWithoutMovingStoresNothing)

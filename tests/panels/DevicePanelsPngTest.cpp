@@ -1,5 +1,6 @@
 // Pictures to look at: the internet box, DVD, audio and projector panels in their tab containers
-// with sample keys at 375 x 667, the top of each panel and the bottom with its extra keys.
+// with sample keys at 375 x 667, the top of each panel and the bottom with its extra keys; the
+// audio and projector remotes each lack one key.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -90,12 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"power", "switch", "mute", "vol+", "vol-", "menu", "back", "boot", "ok", "up", "down", "left", "right",
                      "stop", "play", "pause", "previous", "next", "rew", "ff", "1", "2", "3", "4", "5", "6", "7", "8", "9",
                      "0", "3d"}},
+        // Without an input code: its key shows disabled.
         PictureCase{"Audio", 13, "客厅音响",
-                    {"power", "avinput", "stop", "switch", "mute", "vol+", "vol-", "menu", "back", "ok", "up", "down",
+                    {"power", "stop", "switch", "mute", "vol+", "vol-", "menu", "back", "ok", "up", "down",
                      "left", "right", "play", "pause", "previous", "next", "sleep"}},
+        // Without a brightness code: its key shows disabled.
         PictureCase{"Projector", 5, "书房投影仪",
-                    {"power", "poweroff", "signal", "boot", "focus+", "focus-", "vol+", "vol-", "mute", "lightness",
-                     "menu", "back", "ok", "up", "down", "left", "right", "3d"}}),
+                    {"power", "poweroff", "signal", "boot", "focus+", "focus-", "vol+", "vol-", "mute", "menu", "back", "ok", "up", "down", "left", "right", "3d"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

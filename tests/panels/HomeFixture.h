@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
+#include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingCommandSink.h"
 
@@ -74,6 +75,8 @@ protected:
         return UserDefaults::standardUserDefaults().dictionaryForKey(QStringLiteral("LocalDeviceIdKey") + localId);
     }
 
+    // installPanels() and the tests register into registries of the test's own.
+    corvex::test::AppRegistrations registrations;
     corvex::test::ScopedCommandRecorder recorder;
     NavigationController* navigation = nullptr;
     RCHomeViewController* home = nullptr;

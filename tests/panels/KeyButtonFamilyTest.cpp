@@ -124,7 +124,6 @@ TEST_F(KeyButtonFamilyTest, NibMadeMemberEqualsCodeMadeMember)
         return QList<QObject*>{host};
     });
     std::unique_ptr<View> host(NibRegistry::instance().loadFirst<View>(nib));
-    NibRegistry::instance().unregisterNib(nib);
     ASSERT_NE(host, nullptr);
     for (const Member& member : kMembers) {
         SCOPED_TRACE(member.name);

@@ -163,7 +163,6 @@ TEST_P(KeyGroupTest, MadeInCodeEqualsMadeByAnOuterNib)
         return QList<QObject*>{content};
     });
     std::unique_ptr<View> loaded(NibRegistry::instance().loadFirst<View>(host));
-    NibRegistry::instance().unregisterNib(host);
     ASSERT_NE(loaded, nullptr);
     auto* fromNib = loaded->findChild<NibBackedView*>(QStringLiteral("group"));
     ASSERT_NE(fromNib, nullptr);
@@ -221,7 +220,6 @@ TEST_F(KeyGroupsTest, NestedOutletsAreReadyWhenTheHostNibHasLoaded)
         return QList<QObject*>{content};
     });
     std::unique_ptr<View> panel(NibRegistry::instance().loadFirst<View>(host));
-    NibRegistry::instance().unregisterNib(host);
     ASSERT_NE(panel, nullptr);
     auto* cursorGroupView = panel->findChild<RDCursorGroupView*>(QStringLiteral("cursorGroupView"));
     ASSERT_NE(cursorGroupView, nullptr);
@@ -306,7 +304,6 @@ TEST_P(MissingNibTest, FailsNamingTheNib)
         EXPECT_NE(std::string(error.what()).find(std::string("\"") + row.nib + "\""), std::string::npos)
             << error.what();
     }
-    installPanels();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,9 +7,8 @@
 
 #include "panels/PanelsInstall.h"
 #include "platform/core/AppInfo.h"
-#include "engine/screens/CorvexSDKRegistry.h"
-#include "platform/core/Scoped.h"
 #include "platform/image/ImageNamed.h"
+#include "tests/app/AppRegistrations.h"
 #include "tests/support/TestSupport.h"
 
 namespace corvex::test {
@@ -25,8 +24,8 @@ protected:
 
     static void useScreenWidth(qreal width) { AppInfo::instance().setScreenSize(QSizeF(width, 667)); }
 
-    // installPanels also fills the facade's registries: each test gets its own.
-    corvex::Scoped<CorvexSDKRegistry> registry;
+    // installPanels() and the tests register into registries of the test's own.
+    AppRegistrations registrations;
 };
 
 // Whether a key shows the named picture (same pixels as the picture loaded by name).

@@ -1,14 +1,20 @@
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
 
 #include "app/BrowserSlot.h"
+#include "panels/devices/AirConditionViewController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
+#include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -146,6 +152,51 @@ TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
     EXPECT_EQ(recorder->codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
                                               codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
 }
+
+// The air conditioner's own panel switches it; the home's key shows the new state on return.
+struct PanelSwitchCase {
+    const char* name;
+    int powerTaps; // in the panel, which stores "on" when it first opens
+    bool on;
+};
+
+class HomePowerAfterThePanel : public HomeTest, public ::testing::WithParamInterface<PanelSwitchCase> { };
+
+TEST_P(HomePowerAfterThePanel, ShowsTheStateThePanelLeft)
+{
+    const PanelSwitchCase& c = GetParam();
+    const auto ac = storeRemote(7, {QStringLiteral("off"), QStringLiteral("ar26")}, QStringLiteral("天明"), QStringLiteral("KFR"),
+                                QStringLiteral("9030"));
+    ASSERT_TRUE(showHome());
+    ASSERT_FALSE(remoteCell(0)->isPowerOn());
+
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+    advance(1);
+    auto* tabs = qobject_cast<CustomTabBarController*>(navigation->topViewController());
+    ASSERT_TRUE(tabs);
+    auto* page = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+    auto* panel = page ? qobject_cast<AirConditionViewController*>(page->viewControllers().value(0)) : nullptr;
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < c.powerTaps; ++i)
+        ASSERT_TRUE(driver().tap(panel->powerButton()));
+    const QList<Button*> barItems = page->navigationBar()->itemButtons();
+    ASSERT_FALSE(barItems.isEmpty());
+    ASSERT_TRUE(driver().tap(barItems.first())); // the panel's home item
+    advance(1);
+
+    ASSERT_EQ(navigation->topViewController(), home);
+    EXPECT_EQ(panelState(ac->localDevice_id()).value(QStringLiteral("ARPowerKey")).toString(),
+              c.on ? QStringLiteral("1") : QStringLiteral("0"));
+    home->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(remoteCell(0));
+    EXPECT_EQ(remoteCell(0)->isPowerOn(), c.on);
+    EXPECT_EQ(remoteCell(0)->powerButton()->isSelected(), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, HomePowerAfterThePanel,
+                         ::testing::Values(PanelSwitchCase{"OpenedOnly", 0, true}, PanelSwitchCase{"SwitchedOff", 1, false},
+                                           PanelSwitchCase{"SwitchedOffAndOnAgain", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Names and the live list
 
@@ -326,6 +377,13 @@ TEST_P(HomeShop, OpensOnlyWebPages)
         EXPECT_EQ(opened, QStringList{c.pushed});
         EXPECT_EQ(navigation->viewControllers().size(), 2);
     }
+    // Shown or taken off the page, the button goes with the home.
+    QPointer<RCHomeViewController> shownHome = home;
+    QPointer<Button> button = ad;
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents();
+    ASSERT_TRUE(shownHome.isNull());
+    EXPECT_TRUE(button.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,20 +403,79 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Selection
 
-TEST_F(HomeTest, SelectingARemoteOpensItAndNothingWhileEditing)
+TEST_F(HomeTest, TappingARemoteOpensIt)
 {
     storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9020"));
     ASSERT_TRUE(showHome());
-    home->handleLongPress(nullptr);
-    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
-    advance(1);
-    EXPECT_EQ(navigation->viewControllers().size(), 1);
-
-    home->cancelLongPress(nullptr);
-    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
+
+// ---- Leaving the edit mode
+
+// Where the tap that should end the edit mode lands.
+enum class EditTapSpot { CellName, CellMiddle, AddCell, EmptyGrid };
+
+struct EditTapCase {
+    const char* name;
+    EditTapSpot spot;
+};
+
+class HomeEditTap : public HomeTest, public ::testing::WithParamInterface<EditTapCase> { };
+
+TEST_P(HomeEditTap, ATapOutsideAnyButtonEndsTheEditModeAndOpensNothing)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9022"));
+    ASSERT_TRUE(showHome());
+    driver().longPress(remoteCell(0));
+    advance(0.5);
+    ASSERT_TRUE(home->isEditing());
+    ASSERT_FALSE(remoteCell(0)->deleteButton()->isHidden());
+
+    CollectionView* grid = home->collectionView();
+    switch (GetParam().spot) {
+    case EditTapSpot::CellName:
+        ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+        break;
+    case EditTapSpot::CellMiddle: {
+        View* middle = remoteCell(0);
+        ASSERT_TRUE(driver().tapAt(middle, QPointF(middle->width() / 2.0, middle->height() / 2.0)));
+        break;
+    }
+    case EditTapSpot::AddCell:
+        ASSERT_TRUE(driver().tap(grid->cellForItem(IndexPath::forItem(1, 0))));
+        break;
+    case EditTapSpot::EmptyGrid: {
+        // Below the only line of items.
+        const QRectF item = grid->frameForItem(IndexPath::forItem(0, 0));
+        const QPointF below(item.center().x(), item.bottom() + 60 - grid->contentOffset().y());
+        ASSERT_LT(below.y(), grid->height());
+        ASSERT_TRUE(driver().tapAt(grid, below));
+        break;
+    }
+    }
+    advance(1);
+
+    EXPECT_FALSE(home->isEditing());
+    EXPECT_EQ(home->tapGesture()->view(), nullptr);
+    ASSERT_TRUE(remoteCell(0));
+    EXPECT_TRUE(remoteCell(0)->deleteButton()->isHidden());
+    EXPECT_EQ(navigation->viewControllers().size(), 1) << "the tap that ends editing opens nothing";
+    EXPECT_FALSE(CorvexSDK::pendingCreateCompletion()) << "nor starts the add flow";
+
+    // Out of the edit mode, the next tap opens the remote.
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, HomeEditTap,
+                         ::testing::Values(EditTapCase{"OnACellsName", EditTapSpot::CellName},
+                                           EditTapCase{"InTheMiddleOfACell", EditTapSpot::CellMiddle},
+                                           EditTapCase{"OnTheAddCell", EditTapSpot::AddCell},
+                                           EditTapCase{"OnAnEmptyPartOfTheGrid", EditTapSpot::EmptyGrid}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTest, TheAddFlowOpensTheFirstNewRemoteOnlyWhenThereIsOne)
 {

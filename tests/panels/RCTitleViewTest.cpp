@@ -14,7 +14,10 @@ struct DotCase {
     qreal radius;
 };
 
-class TitleViewDot : public corvex::test::AppTest, public ::testing::WithParamInterface<DotCase> { };
+class TitleViewDot : public corvex::test::AppTest, public ::testing::WithParamInterface<DotCase> {
+protected:
+    corvex::test::AppRegistrations registrations;
+};
 
 TEST_P(TitleViewDot, IsRoundForTheScreenWidth)
 {

@@ -6,6 +6,7 @@
 #include "panels/kit/RDTimerButton.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "tests/app/AppRegistrations.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -31,6 +32,8 @@ protected:
         AppTest::SetUp();
         installPanels();
     }
+
+    corvex::test::AppRegistrations registrations;
 };
 
 TEST_P(TimerStep, ChangesTheDisplayAndStoresOnlyFromItsOwnKey)

@@ -26,7 +26,7 @@ TEST_F(HeadRequestTest, FollowsTheRedirectAndSendsAHead)
                          [&](const std::optional<QUrl>& url) { result = url; });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     ASSERT_TRUE(result->has_value());
-    EXPECT_EQ(**result, QUrl(server.baseUrl() + QString::fromLatin1(StandInServer::kSampleVideo)));
+    EXPECT_EQ(**result, QUrl(server.baseUrl() + StandInServer::liveStreamPath()));
     EXPECT_EQ(server.streamRequests(), QStringList{QStringLiteral("HEAD /live/cctv1.m3u8")});
 }
 

@@ -15,11 +15,7 @@ const QString kNib = QStringLiteral("NibRegistryTestOwned");
 
 class NibRegistryTest : public corvex::test::AppTest {
 protected:
-    void TearDown() override
-    {
-        NibRegistry::instance().unregisterNib(kNib);
-        AppTest::TearDown();
-    }
+    corvex::Scoped<NibRegistry> nibs;
 };
 
 TEST_F(NibRegistryTest, OwnedBuilderFillsTheOwner)

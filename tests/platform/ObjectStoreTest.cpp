@@ -499,6 +499,54 @@ TEST_F(ObjectStoreTest, AReadOnlyStoreIsReadAndRefusesWritesWithAReason)
     EXPECT_EQ(file.readAll(), before);
 }
 
+// Read-only media, or a folder of another owner: the store's journal files cannot be made beside
+// it, whether the file itself may be written or not. What it holds is read all the same.
+class UnwritableFolderTest : public corvex::test::AppTest, public ::testing::WithParamInterface<bool> {
+protected:
+    QString path() const { return dataRoot() + QStringLiteral("/Documents/store.sqlite"); }
+    QString folder() const { return QFileInfo(path()).path(); }
+    // The folder may not be written. Root may write anywhere: for root, a link in the "-shm"
+    // file's place (which SQLite never follows) bars that file the same way.
+    void barJournalFiles()
+    {
+        ASSERT_TRUE(QFile::link(folder() + QStringLiteral("/nowhere"), path() + QStringLiteral("-shm")));
+        ASSERT_TRUE(QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path() + QStringLiteral("-shm"));
+        AppTest::TearDown();
+    }
+};
+
+TEST_P(UnwritableFolderTest, TheStoreIsReadAndSavesFailWithAReason)
+{
+    const bool fileWritable = GetParam();
+    {
+        auto stack = openStack(path());
+        addNote(*stack.context, QStringLiteral("kept"));
+        ASSERT_TRUE(stack.context->save());
+    }
+    ASSERT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal"))) << "closed cleanly";
+    barJournalFiles();
+    if (!fileWritable)
+        ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
+
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    EXPECT_TRUE(stack.coordinator->isReadOnly());
+    EXPECT_EQ(titles(*stack.context), QStringList{QStringLiteral("kept")});
+    addNote(*stack.context, QStringLiteral("new"));
+    QString error;
+    EXPECT_FALSE(stack.context->save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("read-only"))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFile, UnwritableFolderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Writable" : "ReadOnly"); });
+
 TEST_F(ObjectStoreTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreMade)
 {
     QByteArray garbage(8192, Qt::Uninitialized);

@@ -1,4 +1,6 @@
 #include <QPainter>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QTransform>
 
 #include "platform/core/Scoped.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/CaptureInput.h"
 #include "platform/ui/CaptureSession.h"
+#include "server/CodeLibraryCatalog.h"
 #include "tests/support/TestSupport.h"
 
 #include "CorvexPaths.h"
@@ -98,12 +101,23 @@ TEST_F(CaptureSessionTest, PictureCodeIsHandedOverOnTheQueue)
     EXPECT_EQ(onQueue, QList<bool>{true});
 }
 
-TEST_F(CaptureSessionTest, SamplePictureFileOfTheReadmeIsRead)
+TEST_F(CaptureSessionTest, SamplePictureFileOfTheReadmeImportsTheRemotesItsNamesSay)
 {
-    device->usePictureFile(QStringLiteral(CORVEX_RESOURCES_DIR "/samples/qr-import-1001.png"));
+    device->usePictureFile(QStringLiteral(CORVEX_RESOURCES_DIR "/samples/qr-import-tv-and-ac.png"));
     start();
     advance(0.5);
-    EXPECT_EQ(texts, QStringList{QStringLiteral("http://127.0.0.1/irs/1001/客厅电视/1004/卧室空调")});
+    ASSERT_EQ(texts, QStringList{QStringLiteral("http://127.0.0.1/irs/10021/客厅电视/30117/卧室空调")});
+    // Each code set of the stand-in's library is of the kind its name tells: a TV, an air conditioner.
+    const CodeLibraryCatalog catalog(QStringLiteral("QWERTYUIOPASDFGHJKLXCVBNM"), QStringLiteral("http://127.0.0.1"));
+    const QStringList parts = QUrl(texts.first()).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QList<QPair<int, QString>> kinds{{2, QStringLiteral("电视")}, {7, QStringLiteral("空调")}};
+    for (const auto& [type, word] : kinds) {
+        const qsizetype at = parts.indexOf(QRegularExpression(QStringLiteral(".*%1$").arg(word)));
+        ASSERT_GT(at, 1) << word.toStdString();
+        const auto record = catalog.remoteByCodeset(parts[at - 1].toLongLong());
+        ASSERT_TRUE(record.has_value()) << word.toStdString();
+        EXPECT_EQ((*record)[QStringLiteral("be_rc_type")].toVariant().toInt(), type) << word.toStdString();
+    }
 }
 
 TEST_F(CaptureSessionTest, GivenTextIsHandedOverAsAQRCode)

@@ -28,12 +28,16 @@ protected:
 
 };
 
-TEST_F(QtMediaPlayerTest, TheSampleVideoLoadsPlayableAndItsItemBecomesReady)
+class SampleMediaTest : public QtMediaPlayerTest, public ::testing::WithParamInterface<const char*> {};
+
+// The sample video of the news and the HLS stream of the live channels, both made at build time.
+TEST_P(SampleMediaTest, LoadsPlayableAndItsItemBecomesReady)
 {
-    if (!QFile::exists(StandInServer::sampleMediaDir() + QStringLiteral("/sample.mp4")))
-        GTEST_SKIP() << "no sample video (ffmpeg missing at build time)";
+    const QString path = QString::fromLatin1(GetParam());
+    if (!QFile::exists(StandInServer::sampleMediaDir() + path.mid(QString::fromLatin1(StandInServer::kMediaPath).size())))
+        GTEST_SKIP() << "no sample media (ffmpeg missing at build time)";
     QtMediaPlayer player;
-    const QUrl url(server.baseUrl() + QString::fromLatin1(StandInServer::kSampleVideo));
+    const QUrl url(server.baseUrl() + path);
     const auto keys = load(player, url);
     ASSERT_TRUE(keys.has_value());
     ASSERT_TRUE(keys->loaded) << qPrintable(keys->error);
@@ -47,6 +51,9 @@ TEST_F(QtMediaPlayerTest, TheSampleVideoLoadsPlayableAndItsItemBecomesReady)
     player.replaceCurrentItem(QUrl());
     EXPECT_TRUE(player.currentItem().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Media, SampleMediaTest, ::testing::Values(StandInServer::kSampleVideo, StandInServer::kLiveStream),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Video" : "LiveStream"); });
 
 TEST_F(QtMediaPlayerTest, AnAddressThatIsNoVideoFailsToLoad)
 {

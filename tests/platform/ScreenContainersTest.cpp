@@ -75,6 +75,22 @@ TEST_F(ScreenContainersTest, PushCallsTheFourCallbacksInThePlatformOrderAndPopRe
     EXPECT_TRUE(popped.isNull()) << "a popped screen nobody kept is released";
 }
 
+// A push while the stack slides is refused; the screen handed over then belongs to no one.
+TEST_F(ScreenContainersTest, APushRefusedDuringASlideReleasesTheScreen)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    auto* b = new LoggingScreen(QStringLiteral("B"), &log);
+    nav->pushViewController(b, true);
+    QPointer<ViewController> refused = new LoggingScreen(QStringLiteral("C"), &log);
+    nav->pushViewController(refused, true);
+    advance(NavigationController::kTransitionDuration + 0.1);
+    processEvents();
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    EXPECT_TRUE(refused.isNull());
+}
+
 TEST_F(ScreenContainersTest, PopOnTheRootLeavesTheStackAlone)
 {
     auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));

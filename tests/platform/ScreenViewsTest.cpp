@@ -77,6 +77,67 @@ TEST_F(ScreenViewsTest, DisabledButtonDoesNothingAndShowsItsDisabledTitle)
     EXPECT_EQ(taps, 0);
 }
 
+// A disabled button fades the pictures it has no disabled version of, as the platform does.
+struct DisabledPictureCase {
+    const char* name;
+    bool picture;           // a black picture
+    bool background;        // a black background picture
+    bool ownDisabledPicture; // a black picture for the disabled state as well
+    bool adjusts;
+    bool faded;
+};
+
+class DisabledPicture : public ScreenViewsTest, public ::testing::WithParamInterface<DisabledPictureCase> {
+protected:
+    // The darkest red value the window shows of the view.
+    int darkest(View* view)
+    {
+        const QImage shown = window()->grab(QRect(view->mapTo(window(), QPoint(0, 0)), view->size())).toImage();
+        int least = 255;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                least = std::min(least, qRed(shown.pixel(x, y)));
+        return least;
+    }
+};
+
+TEST_P(DisabledPicture, FadesUnlessItHasItsOwnOrIsToldNotTo)
+{
+    const DisabledPictureCase& c = GetParam();
+    QPixmap black(40, 40);
+    black.fill(Qt::black);
+    auto* button = new Button(QRectF(20, 100, 120, 44));
+    if (c.picture)
+        button->setImage(black);
+    if (c.background)
+        button->setBackgroundImage(black);
+    if (c.ownDisabledPicture)
+        button->setImage(black, ControlState::Disabled);
+    button->setAdjustsImageWhenDisabled(c.adjusts);
+    canvas()->addSubview(button);
+    processEvents();
+    EXPECT_LT(darkest(button), 30) << "enabled, the picture shows in full";
+
+    button->setEnabled(false);
+    processEvents();
+    if (c.faded) {
+        EXPECT_NEAR(darkest(button), 255 * (1 - Button::kDisabledImageAlpha), 3);
+    } else {
+        EXPECT_LT(darkest(button), 30);
+    }
+    button->setEnabled(true);
+    processEvents();
+    EXPECT_LT(darkest(button), 30) << "enabled again, in full again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DisabledPicture,
+    ::testing::Values(DisabledPictureCase{"PictureFades", true, false, false, true, true},
+                      DisabledPictureCase{"BackgroundFades", false, true, false, true, true},
+                      DisabledPictureCase{"OwnDisabledPictureShowsAsItIs", true, false, true, true, false},
+                      DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
 {
     auto* target = new View(QRectF(0, 100, 200, 200));
@@ -392,19 +453,18 @@ TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
     EXPECT_FALSE(table->showDeleteConfirmation({0, 0}));
 }
 
-TEST_F(ScreenViewsTest, AnUprightDragScrollsATableThatOffersSwipeToDelete)
+TEST_F(ScreenViewsTest, AnUpwardDragScrollsATableWhoseRowsSwipeToDelete)
 {
     Rows rows;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 40; ++i)
         rows.rows << QStringLiteral("行%1").arg(i);
     auto* table = new TableView(window()->bounds());
     table->setDataSource(&rows);
     table->setDelegate(&rows);
     canvas()->addSubview(table);
     table->reloadData();
-    driver().drag(QPointF(180, 500), QPointF(180, 300));
-    advance(1);
-    EXPECT_GT(table->contentOffset().y(), 150);
+    driver().drag(QPointF(187, 500), QPointF(187, 200));
+    EXPECT_GT(table->contentOffset().y(), 200) << "the swipe of a row held the drag back";
     EXPECT_FALSE(table->rowShowingDelete().has_value());
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
@@ -40,6 +41,21 @@ TEST_F(UserDefaultsTest, ValuesWrittenByOneInstanceAreReadBackByANewOne)
     EXPECT_EQ(again.dataForKey("UserKey"), QByteArray("\x00\x01\xff", 3));
     EXPECT_EQ(again.arrayForKey("list"), (QVariantList{1, "two"}));
     EXPECT_EQ(again.dictionaryForKey("dict").value("provider").toString(), QString("歌华"));
+}
+
+TEST_F(UserDefaultsTest, EveryChangeIsAnnouncedWithItsKeyAndTheSameValueAgainIsNot)
+{
+    UserDefaults d(path());
+    QStringList announced;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QString::fromLatin1(UserDefaults::kDidChangeNotification),
+                                                    [&announced](const Notification& n) { announced << n.object.toString(); });
+    d.setObject(QVariantMap{{"ARPowerKey", "1"}}, "LocalDeviceIdKey7");
+    d.setObject(QVariantMap{{"ARPowerKey", "1"}}, "LocalDeviceIdKey7");
+    d.setObject(QVariantMap{{"ARPowerKey", "0"}}, "LocalDeviceIdKey7");
+    d.setBool(true, "IsVibrateEnbable");
+    d.removeObjectForKey("Missing");
+    d.removeObjectForKey("IsVibrateEnbable");
+    EXPECT_EQ(announced, (QStringList{"LocalDeviceIdKey7", "LocalDeviceIdKey7", "IsVibrateEnbable", "IsVibrateEnbable"}));
 }
 
 TEST_F(UserDefaultsTest, FileIsReadableByItsOwnerOnly)

@@ -148,12 +148,26 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     }
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
     ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
-    EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost);
+    EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
     EXPECT_EQ(client.failures.last().localizedDescription, QString::fromUtf8("网络不给力，请稍后再试"));
     // No error page of the engine's own: the page shown before stays.
     corvex::test::processEvents(300);
     EXPECT_EQ(evaluate(QStringLiteral("document.title")).toString().toStdString(), "P");
     EXPECT_EQ(evaluate(QStringLiteral("document.body.innerText")).toString().toStdString(), "p");
+
+    // A page that sends a command while it still loads: the refused command ends that load, which
+    // is reported (unfinished) rather than left running for good.
+    server.setOperation(QStringLiteral("interrupted"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><body><script>location.href = 'corvex://during-load';</script><p>p</p></body></html>";
+        return response;
+    });
+    client.refusedScheme = QStringLiteral("corvex");
+    backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=interrupted")), {}});
+    ASSERT_TRUE(waitUntil([&] { return client.sawScheme(QStringLiteral("corvex")) && client.failures.size() == 3; }, 10000));
+    EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
+    EXPECT_FALSE(backend->isLoading());
     backend.reset();
     server.stop();
 }
@@ -231,6 +245,74 @@ TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheF
     EXPECT_FALSE(client.sawScheme(QStringLiteral("file")));
     EXPECT_EQ(backend->title(), QStringLiteral("M"));
     EXPECT_EQ(client.failures.size(), failuresBefore + 1);
+    backend.reset();
+    server.stop();
+}
+
+// Header fields meant for the maker's hosts (the load's own and those of the header rule) never
+// follow a redirect to another host: the page the redirect names still opens, without them; the
+// page's frames, pictures and scripts carry none, as nothing could stop them on their redirects.
+TEST_F(WebEngineBackendTest, HeadersForTheMakerStayWithTheMakersHostAcrossRedirects)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.start());
+    const quint16 port = server.port();
+    // "localhost" is another host name of the same server: a host the headers are not meant for.
+    const QString elsewhere = QStringLiteral("http://localhost:%1%2").arg(port).arg(QLatin1String(StandInServer::kEndpointPath));
+    const QString maker = server.baseUrl() + QLatin1String(StandInServer::kEndpointPath);
+    const auto html = [](const QByteArray& body) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = body;
+        return response;
+    };
+    const auto redirect = [](const QString& to) {
+        StandInResponse response;
+        response.status = 302;
+        response.contentType = "text/plain; charset=utf-8";
+        response.headers.append(qMakePair(QByteArray("Location"), to.toUtf8()));
+        return response;
+    };
+    server.setOperation(QStringLiteral("hop"), [=](const StandInRequest&) { return redirect(elsewhere + QStringLiteral("?m=live&c=landing")); });
+    server.setOperation(QStringLiteral("landing"), [=](const StandInRequest&) { return html("<html><head><title>L</title></head><body>l</body></html>"); });
+    server.setOperation(QStringLiteral("page"), [=](const StandInRequest&) {
+        return html(QStringLiteral("<html><head><title>P</title></head><body><img src='%1?m=live&c=picture-moved'>"
+                                   "<iframe src='%1?m=live&c=frame-moved'></iframe></body></html>")
+                        .arg(maker)
+                        .toUtf8());
+    });
+    server.setOperation(QStringLiteral("picture-moved"), [=](const StandInRequest&) { return redirect(elsewhere + QStringLiteral("?m=live&c=picture")); });
+    server.setOperation(QStringLiteral("frame-moved"), [=](const StandInRequest&) { return redirect(elsewhere + QStringLiteral("?m=live&c=frame")); });
+    server.setOperation(QStringLiteral("picture"), [=](const StandInRequest&) { return html("x"); });
+    server.setOperation(QStringLiteral("frame"), [=](const StandInRequest&) { return html("<html><body>f</body></html>"); });
+    backend->setRequestHeaderRule([](const QUrl& url) {
+        return url.host() == QStringLiteral("127.0.0.1") ? WebViewBackend::HeaderList{{"client", "ksdxqeko_8"}}
+                                                         : WebViewBackend::HeaderList{};
+    });
+    const auto heard = [&](const QString& c) {
+        QList<QByteArray> values;
+        for (const StandInRequest& request : server.requestsFor(c))
+            values << request.header("client");
+        return values;
+    };
+
+    // The app's own load, with its header, sent on by the maker's host.
+    backend->loadRequest(WebLoadRequest{QUrl(maker + QStringLiteral("?m=live&c=hop")), {{"client", "ksdxqeko_8"}}});
+    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("L") && client.finishes == 1; }, 30000));
+    EXPECT_EQ(heard(QStringLiteral("hop")), QList<QByteArray>{"ksdxqeko_8"});
+    EXPECT_EQ(heard(QStringLiteral("landing")), QList<QByteArray>{QByteArray()});
+    EXPECT_TRUE(client.failures.isEmpty()) << client.failures.first().failingURL.toString().toStdString();
+    EXPECT_FALSE(backend->isLoading());
+    EXPECT_EQ(client.starts, 1);
+
+    // A picture and a frame of the maker's page, each sent on elsewhere.
+    backend->loadRequest(WebLoadRequest{QUrl(maker + QStringLiteral("?m=live&c=page")), {}});
+    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("P") && !server.requestsFor(QStringLiteral("frame")).isEmpty()
+                                       && !server.requestsFor(QStringLiteral("picture")).isEmpty(); }, 30000));
+    EXPECT_EQ(heard(QStringLiteral("page")), QList<QByteArray>{"ksdxqeko_8"});
+    for (const char* c : {"picture-moved", "picture", "frame-moved", "frame"})
+        EXPECT_EQ(heard(QString::fromLatin1(c)), QList<QByteArray>{QByteArray()}) << c;
+    EXPECT_TRUE(client.failures.isEmpty());
     backend.reset();
     server.stop();
 }

@@ -173,7 +173,10 @@ TEST_F(CodeLibraryCatalogTest, EveryTypeHasBrandsAndEveryBrandHasCandidates)
                 EXPECT_TRUE(remotes.isEmpty()); // listed, but no remote yet
                 continue;
             }
-            EXPECT_GE(remotes.size(), (tid == 1 || tid == 2) ? 3 : 1) << tid;
+            // A brand of the remotes the app ships has the one the app ships.
+            const bool shipped = !remotes.isEmpty()
+                && remotes.first()[QStringLiteral("codeset")].toInteger() >= CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
+            EXPECT_GE(remotes.size(), (tid == 1 || tid == 2) && !shipped ? 3 : 1) << tid;
             for (const auto& r : remotes)
                 EXPECT_EQ(r[QStringLiteral("name")].toString(), b[QStringLiteral("name")].toString());
         }
@@ -187,7 +190,7 @@ TEST_F(CodeLibraryCatalogTest, RecordsCarryEveryFieldAndCodesArePlainOrScrambled
 {
     int scrambled = 0;
     int plain = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());
@@ -219,7 +222,7 @@ TEST_F(CodeLibraryCatalogTest, AirConditionerKeySetsUseThePanelsStateKeys)
 {
     int conditioners = 0;
     int coolingOnly = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());
@@ -252,7 +255,7 @@ TEST_F(CodeLibraryCatalogTest, TvAndBoxKeySetsUseThePanelsKeyNames)
     int tvs = 0;
     int tvsWithExtras = 0;
     int tvsWithAlternateOne = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());

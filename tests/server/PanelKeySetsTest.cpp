@@ -26,7 +26,7 @@ TEST_P(PanelKeySets, EveryRemoteOfTheTypeHasThePanelsKeysUnderThePanelsNames)
 {
     const KeySetCase& c = GetParam();
     int remotes = 0;
-    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.remoteCount();
+    for (qint64 codeset = CodeLibraryCatalog::kFirstCodeset; codeset < CodeLibraryCatalog::kFirstCodeset + catalog.generatedCount();
          ++codeset) {
         const auto record = catalog.remoteByCodeset(codeset);
         ASSERT_TRUE(record.has_value());

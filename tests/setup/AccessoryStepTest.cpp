@@ -66,7 +66,7 @@ TEST_P(AccessoryVersion, SavesOnlyANewerListAndHighlightsAgain)
     EXPECT_EQ(step->rcSystemList().first()->name(), c.saved ? QStringLiteral("岚拓控键") : QStringLiteral("旧控键"));
     EXPECT_EQ(step->collectionView()->indexPathsForSelectedItems(), QList<IndexPath>{IndexPath::forItem(0, 0)});
     EXPECT_EQ(step->descLabel()->text(), c.desc);
-    EXPECT_EQ(step->shopURL().endsWith(QStringLiteral("/mall/item/1.html")), c.saved);
+    EXPECT_EQ(step->shopURL().endsWith(QStringLiteral("/s.html?item=1")), c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -179,6 +179,41 @@ TEST_F(BrandStep, AFailureOffersARetry)
     EXPECT_EQ(step->sections().value(0).first().dis_name(), QStringLiteral("常用品牌"));
 }
 
+// An answer without a list of brands is told like a failure, with a retry; an empty list is an answer.
+struct BrandAnswer {
+    const char* name;
+    QByteArray body;
+    bool usable;
+};
+
+void PrintTo(const BrandAnswer& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class BrandAnswerTest : public BrandStep, public ::testing::WithParamInterface<BrandAnswer> {};
+
+TEST_P(BrandAnswerTest, WithoutAListOfBrandsOffersARetry)
+{
+    const QByteArray body = GetParam().body;
+    server.setOperation(QStringLiteral("fname_list"), [body](const StandInRequest&) { return StandInResponse::json(body); });
+    showStep();
+    if (GetParam().usable) {
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+        return;
+    }
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().front()->message(), QStringLiteral("网络不给力，请稍后再试"));
+    EXPECT_EQ(AlertView::visibleAlerts().front()->buttonTitleAtIndex(1), QStringLiteral("重试"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BrandAnswerTest,
+                         ::testing::Values(BrandAnswer{"EmptyBody", "", false}, BrandAnswer{"AList", "[]", false},
+                                           BrandAnswer{"NoResult", R"({"code":0})", false},
+                                           BrandAnswer{"ResultNotAList", R"({"code":0,"result":{}})", false},
+                                           BrandAnswer{"NoBrands", R"({"code":0,"result":[]})", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BrandStep, HelpOpensItsPage)
 {
     auto* step = showStep();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Analytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/SceneRegistry.h"
@@ -187,7 +188,15 @@ TEST_P(AddNewChannel, EntersTheAreaListsOfEveryTagWithTheNextControlNumber)
         db().saveAreaChannelWithCids(QStringLiteral("1"), QStringLiteral("1"), owner);
         db().saveContext();
     }
+    if (!c.storeHasRows) {
+        // The editor downloads a missing table when it opens: refused here, so the store stays
+        // empty whenever the answer comes.
+        server.setOperation(QStringLiteral("default"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
+    }
     ChannelManagerViewController* editor = openEditor(c.withOperator ? std::optional<ProviderModel>(huashu()) : std::nullopt);
+    if (!c.storeHasRows) {
+        ASSERT_TRUE(waitUntil([&] { return overlayText() == QStringLiteral("更新失败"); }));
+    }
     advance(5);
 
     editor->updateChannelWithChannelModel(listed(88, QStringLiteral("新频道"), QStringLiteral("1,3")));
@@ -355,8 +364,10 @@ TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
     ASSERT_TRUE(waitUntil([] { return overlayKind() != ProgressOverlay::Kind::Spinner; }));
     EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("0"));
     advance(5);
-    View* back = driver().findByName(QStringLiteral("backItem"));
+    auto* back = qobject_cast<Button*>(driver().findByName(QStringLiteral("backItem")));
     ASSERT_NE(back, nullptr);
+    // Here it opens the drawer: the menu picture.
+    EXPECT_EQ(back->imageView()->image().toImage(), ImageView::imageNamed(QStringLiteral("icon_back_white")).toImage());
     driver().tap(back);
     advance(1);
     EXPECT_TRUE(drawer->isLeftOpen());

@@ -14,6 +14,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingCommandSink.h"
 
@@ -116,6 +117,8 @@ protected:
     [[nodiscard]] static QString overlayText() { return ProgressOverlay::shared().status(); }
     [[nodiscard]] static ProgressOverlay::Kind overlayKind() { return ProgressOverlay::shared().kind(); }
 
+    // installSetup(), installPanels() and the tests register into registries of the test's own.
+    corvex::test::AppRegistrations registrations;
     StandInServer server;
     corvex::test::ScopedCommandRecorder recorder;
     corvex::Scoped<DBHelper> database{nullptr};

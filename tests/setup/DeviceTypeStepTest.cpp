@@ -153,6 +153,26 @@ TEST_F(DeviceTypeStep, AFailureWithAnEmptyStoreOffersARetry)
     EXPECT_EQ(step->typeButtons().size(), 15);
 }
 
+// With no type stored, an answer that holds no type is told like a failure, with a retry.
+class UnusableDeviceTypeAnswer : public DeviceTypeStep, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusableDeviceTypeAnswer, OffersARetryAndKeepsTheStore)
+{
+    const QByteArray body(GetParam());
+    server.setOperation(QStringLiteral("be_rc_type"), [body](const StandInRequest&) { return StandInResponse::json(body); });
+    auto* step = showStep();
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    AlertView* alert = AlertView::visibleAlerts().front();
+    EXPECT_EQ(alert->message(), QStringLiteral("网络不给力，请稍后再试"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("重试"));
+    EXPECT_TRUE(step->typeButtons().isEmpty());
+    EXPECT_TRUE(CXRemoteDeviceTypeModel::fetchRemoteDeviceType().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnusableDeviceTypeAnswer,
+                         ::testing::Values("", "[]", R"({"code":0})", R"({"code":0,"result":"none"})", R"({"code":0,"result":[]})"));
+
 TEST_F(DeviceTypeStep, HelpOpensItsPage)
 {
     storeTypes(3);

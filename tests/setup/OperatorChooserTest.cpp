@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 
 #include "platform/ui/ActivityIndicatorView.h"
@@ -165,23 +166,34 @@ TEST_F(ChooserTest, TheCurrentOperatorIsPreselectedAndConfirmHandsItBackOnce)
 TEST_F(ChooserTest, LocatingAgainDropsThePreselection)
 {
     openIn(QStringLiteral("杭州"), huashu());
+    // The second answer lists the operators the other way round: it shows when it was taken in,
+    // and the current operator, now second, would be highlighted if it were preselected again.
+    QJsonArray reversed;
+    for (const QJsonValue& entry : chooser->dataArr())
+        reversed.prepend(entry);
+    ASSERT_EQ(reversed.size(), 2);
+    const QByteArray body = QJsonDocument(reversed).toJson(QJsonDocument::Compact);
+    server.setOperation(QStringLiteral("provider_list"), [body](const StandInRequest&) { return StandInResponse::json(body); });
+
     chooser->locateButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("正在定位.."));
     EXPECT_FALSE(chooser->nextButton()->isEnabled());
 
     location->locateIn(QStringLiteral("杭州"));
-    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("provider_list")).size() >= 2; }));
-    ASSERT_TRUE(waitUntil([&] { return chooser->cityLabel()->text() == QStringLiteral("杭州") && chooser->dataArr().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return chooser && chooser->dataArr() == reversed; }));
     processEvents(50);
+    EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("杭州"));
+    EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("浙江电信IPTV"), QStringLiteral("华数电视")}));
     EXPECT_EQ(chooser->selectedIndex(), -1);
     EXPECT_TRUE(highlightedRows().isEmpty());
     EXPECT_FALSE(chooser->nextButton()->isEnabled());
     confirm();
     EXPECT_TRUE(handed.isEmpty());
+    ASSERT_TRUE(chooser);
 
-    chooser->tableView()->tapRow(IndexPath::forRow(1, 0));
+    chooser->tableView()->tapRow(IndexPath::forRow(0, 0));
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("杭州 - 浙江电信IPTV"));
-    EXPECT_EQ(highlightedRows(), QList<int>{1});
+    EXPECT_EQ(highlightedRows(), QList<int>{0});
     EXPECT_TRUE(chooser->nextButton()->isEnabled());
 }
 

@@ -20,6 +20,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/app/AppRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
 // A location service the test drives: it records what the locator asks of it, and fixes,
@@ -234,6 +235,8 @@ protected:
         return navigation;
     }
 
+    // installSetup() and the tests register into registries of the test's own.
+    corvex::test::AppRegistrations registrations;
     StandInServer server;
     corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<FakeLocationServices> location;

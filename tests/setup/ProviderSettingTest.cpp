@@ -9,6 +9,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
@@ -308,6 +309,25 @@ TEST_F(ProviderSettingTest, EditorOpensAtOnceForAnOperatorWithATable)
     EXPECT_EQ(editor->provider(), huashu());
     EXPECT_EQ(finder->searches, 0);
     EXPECT_EQ(editor->fetchResults().size(), 1);
+}
+
+TEST_F(ProviderSettingTest, TheEditorOpenedFromTheTabShowsABackPictureThatGoesBack)
+{
+    giveOperator(huashu(), true);
+    RCProviderSettingController* tab = openTab();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("频道管理")));
+    advance(1);
+    ASSERT_TRUE(qobject_cast<ChannelManagerViewController*>(navigation->topViewController()));
+
+    auto* back = qobject_cast<Button*>(driver().findByName(QStringLiteral("backItem")));
+    ASSERT_TRUE(back);
+    const QImage shown = back->imageView()->image().toImage();
+    EXPECT_EQ(shown, ImageView::imageNamed(QStringLiteral("btn_back_arrow")).toImage()) << "a back arrow";
+    EXPECT_NE(shown, ImageView::imageNamed(QStringLiteral("icon_back_white")).toImage()) << "not the drawer's menu";
+    ASSERT_TRUE(driver().tap(back));
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), tab);
 }
 
 TEST_F(ProviderSettingTest, EditorRowFindsTheOperatorFirstWhenItsTableWasNeverDownloaded)

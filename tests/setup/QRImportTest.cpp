@@ -9,12 +9,15 @@
 #include "platform/image/QRCode.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/CapturePreviewView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "server/CodeLibraryOperations.h"
 #include "setup/wizard/QRViewController.h"
 #include "tests/setup/WizardFixture.h"
 
 using corvex::test::advance;
+using corvex::test::ScreenDriver;
 
 namespace {
 
@@ -121,6 +124,82 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"IdWithQueryCharacters", QStringLiteral("/irs/1&c=x"), QString(), {}, kInvalid},
         LinkCase{"SecondIdNotDigits", QStringLiteral("/irs/1001/a/10%2C02"), QString(), {}, kInvalid},
         LinkCase{"EmptyText", QString(), QString(), {}, kInvalid}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Read by the scanner
+
+// A name of 31 characters and a television emoji (two UTF-16 units) after them, then one more.
+const QString kThirtyOne = QStringLiteral("客厅里那台用了很多年的老电视机和它旁边的机顶盒还有音响设备全部");
+const QString kTv = QStringLiteral("\U0001F4FA");
+
+struct ScannedCase {
+    const char* name;
+    QString text;
+    QString requested; // the "cid" sent; empty: nothing is sent
+    QStringList showNames;
+    const char* overlay;
+};
+
+void PrintTo(const ScannedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QRScanned : public QRImportTest, public ::testing::WithParamInterface<ScannedCase> {
+protected:
+    // The QR key of the home's bar.
+    Button* qrKey() const
+    {
+        const QList<Button*> items = navigation->navigationBar()->itemButtons();
+        return items.isEmpty() ? nullptr : items.last();
+    }
+};
+
+TEST_P(QRScanned, EachPathComponentIsDecodedOnItsOwnAndNamesAreCutBetweenCharacters)
+{
+    const ScannedCase& c = GetParam();
+    ASSERT_EQ(ScreenDriver::textOf(navigation->navigationBar()->itemButtons().value(0)), QStringLiteral("设置"));
+    corvex::Scoped<CaptureDevice> device;
+    device->usePicture(QRCode::image(QStringLiteral("http://tv.example.com") + c.text, 300));
+    ASSERT_TRUE(driver().tap(qrKey()));
+    advance(1);
+    if (!c.requested.isEmpty()) {
+        ASSERT_TRUE(importEnded());
+    } else {
+        advance(0.5);
+    }
+    advance(1);
+
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8(c.overlay));
+    EXPECT_EQ(requestedIds(), c.requested.isEmpty() ? QStringList() : QStringList{c.requested});
+    QStringList names;
+    for (const auto& remote : newRemotes())
+        names << remote->show_name();
+    EXPECT_EQ(names, c.showNames);
+    home->collectionView()->layoutIfNeeded();
+    for (int i = 0; i < c.showNames.size(); ++i) {
+        ASSERT_TRUE(remoteCell(int(before) + i));
+        if (!c.showNames.at(i).isEmpty()) {
+            EXPECT_EQ(remoteCell(int(before) + i)->displayNameLabel()->text(), c.showNames.at(i));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QRScanned,
+    ::testing::Values(
+        ScannedCase{"EscapedSlashStaysInTheName", QStringLiteral("/irs/1001/A%2F1004"), QStringLiteral("1001"),
+                    {QStringLiteral("A/1004")}, kCreated},
+        ScannedCase{"EscapedSlashMakesAnIdInvalid", QStringLiteral("/irs/1001%2F1004"), QString(), {}, kInvalid},
+        ScannedCase{"EscapedChineseName", QStringLiteral("/irs/1001/%E5%AE%A2%E5%8E%85"), QStringLiteral("1001"),
+                    {QStringLiteral("客厅")}, kCreated},
+        ScannedCase{"EmojiAtTheCutIsKeptWhole", QStringLiteral("/irs/1001/") + kThirtyOne + kTv + QStringLiteral("尾"),
+                    QStringLiteral("1001"), {kThirtyOne + kTv}, kCreated},
+        ScannedCase{"EmojiPastTheCutIsLeftOut", QStringLiteral("/irs/1001/") + kThirtyOne + QStringLiteral("尾") + kTv,
+                    QStringLiteral("1001"), {kThirtyOne + QStringLiteral("尾")}, kCreated},
+        ScannedCase{"ThirtyTwoCharactersEndingInAnEmojiAreKept", QStringLiteral("/irs/1001/") + kThirtyOne.left(30) + kTv + kTv,
+                    QStringLiteral("1001"), {kThirtyOne.left(30) + kTv + kTv}, kCreated}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The library's answers

@@ -1,12 +1,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetricsF>
 #include <QPointer>
 
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnection.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "engine/screens/SoundOutputDevices.h"
+#include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Configuration.h"
 #include "platform/ui/ImageView.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "tests/engine/screens/FacadeFixture.h"
+#include "tests/support/ScreenLint.h"
 
 namespace {
 
@@ -210,6 +213,49 @@ TEST_F(ChooserTest, OnlyAHigherVersionReplacesTheList)
     EXPECT_TRUE(names.contains(QStringLiteral("新控键")));
     EXPECT_EQ(chooser->shopURL(), QStringLiteral("http://shop.example/all"));
 }
+
+
+// A colour with alpha as it shows over an opaque background.
+QColor over(const QColor& top, const QColor& background)
+{
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + background.redF() * (1 - a)), float(top.greenF() * a + background.greenF() * (1 - a)),
+                            float(top.blueF() * a + background.blueF() * (1 - a)));
+}
+
+class ChooserOnScreens : public ChooserTest, public ::testing::WithParamInterface<qreal> {};
+
+TEST_P(ChooserOnScreens, EveryKindsNameIsReadableAndWhole)
+{
+    ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
+        kindList(3, {kind(11, QStringLiteral("直驱控键"), 1, QStringLiteral("http://shop.example/11")),
+                     kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("http://shop.example/12")),
+                     kind(13, QStringLiteral("岚拓学习型控键"), 2, QStringLiteral("http://shop.example/13"))})));
+    AppInfo::instance().setScreenSize(QSizeF(GetParam(), GetParam() * 667 / 375));
+    Window phone;
+    phone.setRootViewController(new ViewController());
+    phone.makeKeyAndVisible();
+    chooser = std::make_unique<SoundOutputDevices>();
+    present(ChooserMode::Pick);
+    ASSERT_EQ(chooser->rcSystemList().size(), 3);
+    const QColor panel = chooser->smallView()->backgroundColor();
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<RDRemoteTypeCell*>(chooser->collectionView()->cellForItem(IndexPath::forItem(row, 0)));
+        ASSERT_NE(cell, nullptr) << row;
+        Label* title = cell->titleLabel();
+        EXPECT_EQ(title->displayedLines().join(QString()), title->text()) << "cut at width " << GetParam();
+        const qreal lineHeight = QFontMetricsF(title->fittedFont()).lineSpacing();
+        EXPECT_LE(title->displayedLines().size() * lineHeight, title->frame().height() + 0.5) << title->text().toStdString();
+        EXPECT_LE(title->frame().bottom(), cell->contentView()->bounds().height() + 0.5) << title->text().toStdString();
+        EXPECT_GE(corvex::test::contrastRatio(over(title->textColor(), panel).rgb(), panel.rgb()), 4.5) << title->text().toStdString();
+    }
+    if (GetParam() == 320)
+        corvex::test::grabPng(&phone, QStringLiteral("accessory_chooser_pick_320"));
+    chooser.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ChooserOnScreens, ::testing::Values(320.0, 375.0, 414.0),
+                         [](const auto& info) { return "W" + std::to_string(int(info.param)); });
 
 // A first start: no kind stored yet, so everything hangs on the list request.
 class FirstStartChooserTest : public ChooserTest {

@@ -1,0 +1,107 @@
+// The in-app browser on the real web engine against pages of the stand-in (Chromium starts:
+// seconds, so one test).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/BrowserServices.h"
+#include "app/WebViewViewController.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "server/StandInServer.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+using corvex::test::advance;
+using corvex::test::waitUntil;
+
+StandInResponse htmlPage(const QString& title, const QString& body)
+{
+    StandInResponse response;
+    response.contentType = "text/html; charset=utf-8";
+    response.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset='utf-8'><title>%1</title></head><body>%2</body></html>")
+                        .arg(title, body)
+                        .toUtf8();
+    return response;
+}
+
+class BrowserWebEngineTest : public corvex::test::ScreenTest {
+protected:
+    // The left button of the bar: the browser's back.
+    Button* backButton() const
+    {
+        QList<Button*> buttons = navigation->navigationBar()->itemButtons();
+        buttons.removeIf([](Button* button) { return !button->isVisible(); });
+        if (buttons.isEmpty())
+            return nullptr;
+        return *std::min_element(buttons.begin(), buttons.end(),
+                                 [](Button* a, Button* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+    }
+
+    corvex::Scoped<WebViewBackendFactory> engine{
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); })};
+    BrowserServices::Scoped services{BrowserServices{}};
+    NavigationController* navigation = nullptr;
+};
+
+} // namespace
+
+TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    StandInServer server;
+    server.setOperation(QStringLiteral("first"), [](const StandInRequest&) {
+        return htmlPage(QStringLiteral("第一页"), QStringLiteral("<a id='next' href='/dov2012/l4.php?m=live&c=second'>下一页</a>"));
+    });
+    server.setOperation(QStringLiteral("second"),
+                        [](const StandInRequest&) { return htmlPage(QStringLiteral("第二页"), QStringLiteral("<p>二</p>")); });
+    ASSERT_TRUE(server.start());
+    Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey), QStringList{QStringLiteral("127.0.0.1")});
+
+    navigation = new NavigationController(new ViewController);
+    window()->setRootViewController(navigation);
+    auto* browser = new WebViewViewController(server.baseUrl() + QStringLiteral("/dov2012/l4.php?m=live&c=first"));
+    int left = 0;
+    browser->setBackHandler([&left] { ++left; });
+    navigation->pushViewController(browser, false);
+    advance(1.0);
+    WebView* page = browser->webView();
+    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading(); }, 30000));
+
+    // The user taps the page's link (a link followed without a tap would make the engine skip
+    // its page on the way back).
+    QVariant linkBox;
+    page->evaluateJavaScript(QStringLiteral("(function(){var r = document.getElementById('next').getBoundingClientRect();"
+                                            "return [r.left + r.width / 2, r.top + r.height / 2];})()"),
+                             [&linkBox](const QVariant& box) { linkBox = box; });
+    ASSERT_TRUE(waitUntil([&] { return linkBox.toList().size() == 2; }, 10000));
+    ASSERT_TRUE(driver().tapAt(page, QPointF(linkBox.toList().at(0).toDouble(), linkBox.toList().at(1).toDouble())));
+    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第二页") && !page->isLoading(); }, 10000));
+    ASSERT_TRUE(page->canGoBack());
+    const int firstPageLoads = int(server.requestsFor(QStringLiteral("first")).size());
+
+    // Back shows the first page again, refreshed once it is there; the browser stays.
+    ASSERT_NE(backButton(), nullptr);
+    ASSERT_TRUE(driver().tap(backButton()));
+    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading() && !page->canGoBack(); }, 10000))
+        << page->url().toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("first")).size() > firstPageLoads; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }, 10000));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(navigation->topViewController(), browser);
+
+    // On the first page back leaves the browser.
+    ASSERT_TRUE(driver().tap(backButton()));
+    advance(1.0);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents();
+}

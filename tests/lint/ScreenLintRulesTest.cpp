@@ -1,0 +1,131 @@
+// The screen lint's own rules on small made-up screens: each fixture shows one thing a user
+// does or does not see, and the lint must report exactly the rule it breaks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenLint.h"
+#include "tests/support/ScreenTest.h"
+
+namespace corvex::test {
+namespace {
+
+Label* label(View* parent, const QRectF& frame, const QColor& colour, qreal size, const QString& text = QStringLiteral("频道列表"))
+{
+    auto* shown = new Label(frame);
+    shown->setText(text);
+    shown->setFont(systemFont(size));
+    shown->setTextColor(colour);
+    parent->addSubview(shown);
+    return shown;
+}
+
+struct RuleCase {
+    const char* name;
+    std::function<void(View* page)> build;
+    std::optional<LintRule> expected; // none: the screen is clean
+};
+
+class LintRules : public ScreenTest, public ::testing::WithParamInterface<RuleCase> { };
+
+TEST_P(LintRules, ReportsOnlyTheBrokenRule)
+{
+    auto* screen = new ViewController;
+    window()->setRootViewController(screen);
+    processEvents();
+    screen->view()->setBackgroundColor(Qt::white);
+    GetParam().build(screen->view());
+    processEvents();
+
+    const QList<LintFinding> findings = ScreenLint(window()).run();
+    QStringList seen;
+    for (const LintFinding& finding : findings)
+        seen << lintRuleName(finding.rule) + QStringLiteral(" ") + finding.path + QStringLiteral(": ") + finding.detail;
+    if (!GetParam().expected) {
+        EXPECT_TRUE(findings.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    ASSERT_FALSE(findings.isEmpty()) << "expected a " << lintRuleName(*GetParam().expected).toStdString() << " finding";
+    for (const LintFinding& finding : findings)
+        EXPECT_EQ(finding.rule, *GetParam().expected) << seen.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LintRules,
+    ::testing::Values(
+        RuleCase{"BlackTextReads", [](View* page) { label(page, QRectF(20, 100, 200, 24), Qt::black, 14); }, std::nullopt},
+        RuleCase{"LightGreyTextIsFaint",
+                 [](View* page) { label(page, QRectF(20, 100, 200, 24), QColor(180, 180, 180), 14); }, LintRule::Contrast},
+        // Small text in the platform tint: thin strokes have few pixels of their full colour,
+        // and those decide, not the anti-aliased edges.
+        RuleCase{"SmallTintTextReads",
+                 [](View* page) { label(page, QRectF(20, 100, 200, 16), SystemColors::tint(), 11); }, std::nullopt},
+        RuleCase{"TextCutByTheWindowsEndIsOutOfReach",
+                 [](View* page) { label(page, QRectF(20, page->height() - 10, 200, 24), Qt::black, 14); }, LintRule::Reach},
+        RuleCase{"TextAScrollBringsIntoViewIsReachable",
+                 [](View* page) {
+                     auto* scroll = new ScrollView(QRectF(0, 0, page->width(), page->height()));
+                     scroll->setContentSize(QSizeF(page->width(), page->height() * 2));
+                     page->addSubview(scroll);
+                     label(scroll->contentView(), QRectF(20, page->height() + 100, 200, 24), Qt::black, 14);
+                 },
+                 std::nullopt},
+        RuleCase{"ADisabledKeyThatLooksEnabled",
+                 [](View* page) {
+                     auto* key = new Button(QRectF(20, 100, 120, 44));
+                     key->setTitle(QStringLiteral("输入选择"));
+                     key->setTitleColor(Qt::black);
+                     key->setTitleColor(Qt::black, ControlState::Disabled);
+                     key->setEnabled(false);
+                     page->addSubview(key);
+                 },
+                 LintRule::DisabledLook},
+        RuleCase{"KeysOverKeys",
+                 [](View* page) {
+                     for (const qreal x : {20.0, 60.0}) {
+                         auto* key = new Button(QRectF(x, 100, 80, 44));
+                         key->setTitle(QStringLiteral("确定"));
+                         key->setTitleColor(Qt::black);
+                         key->setBackgroundColor(QColor(230, 230, 230));
+                         page->addSubview(key);
+                     }
+                 },
+                 LintRule::Overlap},
+        // A chooser over a dimmed screen: what lies under the dim is only its backdrop, even
+        // where it is faint or covered.
+        RuleCase{"WhatADimmedOverlayCoversIsBackdrop",
+                 [](View* page) {
+                     label(page, QRectF(20, 100, 200, 24), QColor(200, 200, 200), 14);
+                     auto* dim = new View(QRectF(0, 0, page->width(), page->height()));
+                     dim->setBackgroundColor(QColor(0, 0, 0, 110));
+                     page->addSubview(dim);
+                     auto* panel = new View(QRectF(20, 200, page->width() - 40, 120));
+                     panel->setBackgroundColor(Qt::white);
+                     dim->addSubview(panel);
+                     label(panel, QRectF(10, 10, 200, 24), Qt::black, 14);
+                 },
+                 std::nullopt},
+        RuleCase{"TheOverlayItselfIsStillLookedAt",
+                 [](View* page) {
+                     auto* dim = new View(QRectF(0, 0, page->width(), page->height()));
+                     dim->setBackgroundColor(QColor(0, 0, 0, 110));
+                     page->addSubview(dim);
+                     auto* panel = new View(QRectF(20, 200, page->width() - 40, 120));
+                     panel->setBackgroundColor(QColor(40, 44, 52));
+                     dim->addSubview(panel);
+                     label(panel, QRectF(10, 10, 200, 24), QColor(0, 0, 0, 190), 12);
+                 },
+                 LintRule::Contrast}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace corvex::test

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "news/article/NewsShareSlot.h"
+#include "platform/core/Scoped.h"
+#include "tests/guide/GuideRegistrations.h"
+
+namespace corvex::test {
+
+// The registries installNews() fills besides those of the folders below it, scoped to the test
+// (see AppRegistrations).
+struct NewsRegistrations : GuideRegistrations {
+    corvex::Scoped<NewsShareSlot::Slot> newsShare;
+};
+
+} // namespace corvex::test
