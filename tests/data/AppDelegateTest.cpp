@@ -38,6 +38,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/Label.h"
@@ -190,6 +191,48 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_TRUE(delegate->isShowingGuideView());
     EXPECT_EQ(autoLogins + logouts, 0);
     // The first launch asks the maker's site who brought this installation.
+    ASSERT_NE(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(delegate->isAttributionPending());
+}
+
+// The attribution page needs the web engine, whose start takes seconds: a first run's window
+// shows its first picture without waiting for it, and the page comes right after.
+TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
+{
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> counting(std::make_shared<WebViewBackendFactory>([&made]() -> WebViewBackend* {
+        ++made;
+        return new WebViewTestBackend();
+    }));
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    EXPECT_EQ(made, 0) << "a web page was made before the window was drawn";
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    // The answer is taken from the launch on, page or not.
+    EXPECT_TRUE(delegate->isAttributionPending());
+
+    bool pageBeforePaint = false;
+    AfterFirstPaint::run(delegate->window(), [&] { pageBeforePaint = delegate->attributionPage() != nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return delegate->attributionPage() != nullptr; }));
+    EXPECT_FALSE(pageBeforePaint);
+    EXPECT_EQ(made, 1);
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->loads().size(), 1);
+    EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    advance(2.0);
+    EXPECT_EQ(made, 1) << "the page was made twice";
+}
+
+// A window that is never drawn (started hidden on a desktop) does not lose the attribution.
+TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
+{
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    delegate->window()->hide();
+    processEvents();
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    advance(AppDelegate::kAttributionPageDelay);
     ASSERT_NE(delegate->attributionPage(), nullptr);
     EXPECT_TRUE(delegate->isAttributionPending());
 }
