@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <utility>
+
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QTimeZone>
@@ -26,6 +28,7 @@
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
@@ -272,6 +275,32 @@ void AppDelegate::tryBusinessAuth()
         requestInit();
         return;
     }
+    m_attributionPending = true;
+    std::weak_ptr<bool> alive = m_alive;
+    // The page needs the web engine, whose start takes seconds: it is made once the window has
+    // shown its first picture (or after kAttributionPageDelay, for a window that is not drawn),
+    // so a first run shows its guide at once. The answer is awaited from now on.
+    const auto makePage = [this, alive, page] {
+        if (alive.lock())
+            makeAttributionPage(page);
+    };
+    AfterFirstPaint::run(m_window.get(), makePage);
+    m_attributionPageTask = Scheduler::instance().after(kAttributionPageDelay, makePage);
+    m_pendingInit = Scheduler::instance().after(kAttributionInitDelay, [this, alive] {
+        if (!alive.lock())
+            return;
+        m_pendingInit = 0;
+        requestInit();
+    });
+}
+
+void AppDelegate::makeAttributionPage(const QUrl& page)
+{
+    if (m_attributionPageTask != 0)
+        Scheduler::instance().cancel(std::exchange(m_attributionPageTask, 0));
+    if (m_attributionPageMade || !m_attributionPending)
+        return;
+    m_attributionPageMade = true;
     // The page is invisible: it only tells the maker's site that this installation started, and
     // the site may answer through the app's URL scheme.
     m_attributionPage = new WebView();
@@ -279,15 +308,7 @@ void AppDelegate::tryBusinessAuth()
     m_attributionPage->setGeometry(0, 0, 1, 1);
     m_attributionPage->setAlpha(0.0);
     m_attributionPage->setDelegate(this);
-    m_attributionPending = true;
     m_attributionPage->loadRequest(page);
-    std::weak_ptr<bool> alive = m_alive;
-    m_pendingInit = Scheduler::instance().after(kAttributionInitDelay, [this, alive] {
-        if (!alive.lock())
-            return;
-        m_pendingInit = 0;
-        requestInit();
-    });
 }
 
 void AppDelegate::webViewDidFinishLoad(WebView* webView)
@@ -306,6 +327,9 @@ bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAc
 {
     if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
         openURL(action.url);
+        // The page has answered: its view, and the engine's page and renderer with it, go now
+        // rather than whenever the page's own load ends.
+        dropAttributionPage();
         return false;
     }
     return true;

@@ -45,6 +45,8 @@ public:
     static constexpr auto kSettingsNib = "SettingViewController";
     static constexpr double kEnterDelay = 3.0;
     static constexpr double kAttributionInitDelay = 5.0;
+    // The attribution page waits for the window's first picture at most this long.
+    static constexpr double kAttributionPageDelay = 1.0;
 
     // What the platform hands a launch: the push it was started from, if any.
     struct LaunchOptions {
@@ -126,6 +128,7 @@ private:
     void webViewDidFinishLoad(WebView* webView) override;
     void webViewDidFailLoad(WebView* webView, const WebError& error) override;
     bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
+    void makeAttributionPage(const QUrl& page);
     void dropAttributionPage();
     void keepAdViewController();
     void showStoreProblem();
@@ -141,6 +144,8 @@ private:
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
     bool m_attributionPending = false;
+    bool m_attributionPageMade = false;
+    Scheduler::TaskId m_attributionPageTask = 0;
     // Store problems waiting for the window, and those told already: the app's and the engine's
     // stacks open one file, and the user hears of its problem once.
     QStringList m_storeProblems;

@@ -35,6 +35,7 @@
 #include "platform/core/StopSignals.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/net/SingleInstance.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/DesktopNotifier.h"
@@ -42,7 +43,7 @@
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "setup/SetupInstall.h"
 
 namespace {
@@ -89,9 +90,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The web pages' in-page command links, and the attribution page's answer through the app's
-    // URL scheme, only reach the app when their schemes are known first.
-    WebEngineBackend::registerAppSchemes({AppDelegate::kAppScheme});
+    // The web engine itself is loaded with the first web page. The web pages' in-page command
+    // links, and the attribution page's answer through the app's URL scheme, only reach the app
+    // when the engine knows their schemes from its start.
+    WebEngine::prepareBeforeApplication();
+    WebEngine::registerAppSchemes({AppDelegate::kAppScheme});
 
     MediaBackend::chooseBeforeApplication();
     QApplication app(argc, argv);
@@ -153,10 +156,9 @@ int main(int argc, char** argv)
     const corvex::Scoped<CXHostSettings> hostSettings(std::make_shared<CXHostSettings>(
         [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); }));
 
-    // IR sound goes to the sound device; without one, each image is written as a .wav file.
+    // IR sound goes to the sound device; without one, each image is written as a .wav file. Which
+    // of the two is asked of the sound server after the first picture (or at the first sound).
     const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
-    std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
-
 
     // The guide's reminders and share sheet are the platform's and the app's.
     const corvex::Scoped<ReminderScheduler> reminders(std::make_shared<PlatformReminderScheduler>());
@@ -229,6 +231,10 @@ int main(int argc, char** argv)
             std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
         std::fflush(stdout);
     }
+    AfterFirstPaint::run(&window, [&audio] {
+        std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
+        std::fflush(stdout);
+    });
     // Ctrl-C and a polite kill end the app as its window's close button does: through the event
     // loop, so everything is let go while Qt still stands, and the status is 0.
     const StopSignals stopSignals([] { QCoreApplication::quit(); });

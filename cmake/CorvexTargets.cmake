@@ -1,7 +1,7 @@
 # Targets of the project's folders, and the check that keeps their includes to the allowed arrows.
 #
 # corvex_library(<target> DIR <folder> [EXCLUDE <subfolders...>] [DEPENDS <corvex targets...>]
-#                [LIBS <other libraries...>] [PCH core|widgets])
+#                [LIBS <other libraries...>] [PCH core|widgets] [MODULE])
 # Every .cpp and .h under the folder (but an entry point main.cpp and the excluded subfolders,
 # which are libraries of their own) belongs to the target, so adding a class never means editing
 # a list. A source may include headers of its own folders and of the folders its DEPENDS may
@@ -9,7 +9,7 @@
 set(CORVEX_PROJECT_FOLDERS platform engine app data panels setup guide news server tests)
 
 function(corvex_library target)
-  cmake_parse_arguments(ARG "" "DIR;PCH" "EXCLUDE;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "DIR;PCH" "EXCLUDE;DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp" "${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/main\\.cpp$")
@@ -41,9 +41,21 @@ function(corvex_library target)
     return()
   endif()
 
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
-  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  if(ARG_MODULE)
+    # A module loaded at run time: it sees the headers of its DEPENDS but links only LIBS; the
+    # program that loads it provides the rest (see corvex_loads_webengine).
+    add_library(${target} MODULE ${sources})
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+    foreach(dep IN LISTS ARG_DEPENDS)
+      target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${dep},INTERFACE_COMPILE_DEFINITIONS>)
+    endforeach()
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  else()
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  endif()
   set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
   corvex_use_pch(${target} ${ARG_PCH})
 
@@ -59,6 +71,15 @@ function(corvex_library target)
     COMMENT "Checking the includes of ${target}" VERBATIM)
   add_custom_target(${target}_includes DEPENDS "${stamp}")
   add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# A program that may show web pages: it exports its symbols for the web engine module, and
+# building it builds the module too.
+function(corvex_loads_webengine target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  if(TARGET corvex_webengine)
+    add_dependencies(${target} corvex_webengine)
+  endif()
 endfunction()
 
 # The widget-free libraries share the core header; everything with screens the widget one.
@@ -95,6 +116,7 @@ function(corvex_tests target)
   else()
     target_link_libraries(${target} PRIVATE corvex_testsupport corvex_testmain_widgets ${ARG_DEPENDS})
     corvex_use_pch(${target} widgets)
+    corvex_loads_webengine(${target})
   endif()
   if(ARG_SUPPORT STREQUAL "core")
     corvex_add_suites(${target})

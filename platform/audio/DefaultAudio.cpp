@@ -4,6 +4,7 @@
 #include <QMediaDevices>
 
 #include "platform/audio/FileAudioOutput.h"
+#include "platform/audio/LazyAudioOutput.h"
 #include "platform/audio/PulseAudioRoute.h"
 #include "platform/audio/QtAudioOutput.h"
 #include "platform/audio/SettingAudioRoute.h"
@@ -11,7 +12,7 @@
 #include "platform/core/Scheduler.h"
 
 DefaultAudio::DefaultAudio(const QString& fallbackFolder)
-    : m_output(makeOutput(fallbackFolder))
+    : m_output(std::make_shared<LazyAudioOutput>([fallbackFolder] { return makeOutput(fallbackFolder); }))
     , m_route(makeRoute())
 {
 }

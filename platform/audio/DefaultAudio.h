@@ -14,7 +14,8 @@
 // life; tests call the makers when they want the real thing.
 class DefaultAudio final {
 public:
-    // Installs both; main thread only (the sound server is asked for its devices).
+    // Installs both; main thread only. The output is chosen when it is first used or described
+    // (the sound server is then asked for its devices), not here: see LazyAudioOutput.
     explicit DefaultAudio(const QString& fallbackFolder);
 
     [[nodiscard]] static std::shared_ptr<AudioOutput> makeOutput(const QString& fallbackFolder);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 
 WebView::WebView(const QRectF& frame)
@@ -11,7 +11,7 @@ WebView::WebView(const QRectF& frame)
     const auto factory = WebViewBackendFactory::seam().get();
     m_backend = factory ? factory->make() : nullptr;
     if (!m_backend)
-        m_backend = new WebEngineBackend();
+        m_backend = WebEngine::makeBackend();
     m_backend->setParent(this);
     m_backend->setClient(this);
     if (QWidget* page = m_backend->widget()) {

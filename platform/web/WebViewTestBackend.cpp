@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/core/Scheduler.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
     if (!isLoadableURL(request.url)) {
         if (client())
             client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                  WebEngineBackend::failureText(WebError::kUnsupportedURL), request.url});
+                                                  WebEngine::failureText(WebError::kUnsupportedURL), request.url});
         return;
     }
     if (client() && !client()->backendShouldStartLoad(action))
@@ -197,7 +197,7 @@ void WebViewTestBackend::failLoad(int code, const QString& description)
     m_loading = false;
     if (client())
         client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"),
-                                              description.isNull() ? WebEngineBackend::failureText(code) : description, m_url});
+                                              description.isNull() ? WebEngine::failureText(code) : description, m_url});
 }
 
 void WebViewTestBackend::setScriptResult(const QString& script, const QVariant& result)

@@ -1,16 +1,8 @@
 #include "platform/web/WebsiteDataStore.h"
 
-#ifdef CORVEX_HAS_WEBENGINE
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
-#endif
+#include "platform/web/WebEngine.h"
 
 void WebsiteDataStore::removeAllData()
 {
-#ifdef CORVEX_HAS_WEBENGINE
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
-    profile->clearAllVisitedLinks();
-#endif
+    WebEngine::removeAllData();
 }

@@ -4,6 +4,7 @@
 // every web view of the app uses.
 class WebsiteDataStore final {
 public:
-    // Removes all of it; without a web engine, nothing.
+    // Removes all of it; nothing when the engine was never loaded in this run (its profile
+    // keeps nothing on disk) or is not available.
     static void removeAllData();
 };

@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenTest.h"
@@ -45,7 +45,7 @@ protected:
     }
 
     corvex::Scoped<WebViewBackendFactory> engine{
-        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); })};
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); })};
     BrowserServices::Scoped services{BrowserServices{}};
     NavigationController* navigation = nullptr;
 };
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
 {
-    if (!WebEngineBackend::isAvailable())
+    if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
     StandInServer server;
     server.setOperation(QStringLiteral("first"), [](const StandInRequest&) {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <limits>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/Label.h"
@@ -46,7 +48,7 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
@@ -65,7 +67,7 @@ namespace {
 
 // The attribution page answers through the app's URL scheme: the engine must know it first.
 const bool kSchemesRegistered = [] {
-    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes({AppDelegate::kAppScheme}); });
+    corvex::test::addBeforeApplicationHook([] { WebEngine::registerAppSchemes({AppDelegate::kAppScheme}); });
     return true;
 }();
 
@@ -189,6 +191,48 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_TRUE(delegate->isShowingGuideView());
     EXPECT_EQ(autoLogins + logouts, 0);
     // The first launch asks the maker's site who brought this installation.
+    ASSERT_NE(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(delegate->isAttributionPending());
+}
+
+// The attribution page needs the web engine, whose start takes seconds: a first run's window
+// shows its first picture without waiting for it, and the page comes right after.
+TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
+{
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> counting(std::make_shared<WebViewBackendFactory>([&made]() -> WebViewBackend* {
+        ++made;
+        return new WebViewTestBackend();
+    }));
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    EXPECT_EQ(made, 0) << "a web page was made before the window was drawn";
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    // The answer is taken from the launch on, page or not.
+    EXPECT_TRUE(delegate->isAttributionPending());
+
+    bool pageBeforePaint = false;
+    AfterFirstPaint::run(delegate->window(), [&] { pageBeforePaint = delegate->attributionPage() != nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return delegate->attributionPage() != nullptr; }));
+    EXPECT_FALSE(pageBeforePaint);
+    EXPECT_EQ(made, 1);
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->loads().size(), 1);
+    EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    advance(2.0);
+    EXPECT_EQ(made, 1) << "the page was made twice";
+}
+
+// A window that is never drawn (started hidden on a desktop) does not lose the attribution.
+TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
+{
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    delegate->window()->hide();
+    processEvents();
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    advance(AppDelegate::kAttributionPageDelay);
     ASSERT_NE(delegate->attributionPage(), nullptr);
     EXPECT_TRUE(delegate->isAttributionPending());
 }
@@ -371,23 +415,38 @@ TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
     auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    const QPointer<WebViewTestBackend> alive(engine);
+    // The answer comes while the page's own load is still under way: the page goes at once.
     engine->simulateNavigation(WebNavigationAction{QUrl(QStringLiteral("zappomaticus:?x=undefined"))});
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
     EXPECT_FALSE(delegate->isAttributionPending());
+    processEvents();
+    EXPECT_TRUE(alive.isNull()) << "the answered page's engine is still alive";
+}
+
+TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
+{
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    const QPointer<WebViewTestBackend> alive(engine);
     engine->finishLoad();
     processEvents();
     EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(alive.isNull());
+    // The init still waits for the page's time to be up.
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
 }
 
 // On the real web engine the stand-in's page answers through the app's URL scheme while it loads
 // (Chromium starts: seconds, so one test).
 TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
 {
-    if (!WebEngineBackend::isAvailable())
+    if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
     ASSERT_TRUE(kSchemesRegistered);
     corvex::Scoped<WebViewBackendFactory> engine(
-        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); }));
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     server.setAttributionPartner(QStringLiteral("p1"));
     server.setOperation(QStringLiteral("auth"),
                         [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });

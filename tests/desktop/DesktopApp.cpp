@@ -209,6 +209,16 @@ std::optional<int> DesktopApp::waitForExit(int timeoutMs)
     return m_process->exitCode();
 }
 
+bool DesktopApp::maps(const QString& fragment) const
+{
+    if (!isRunning())
+        return false;
+    QFile file(QStringLiteral("/proc/%1/maps").arg(m_process->processId()));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromLocal8Bit(file.readAll()).contains(fragment);
+}
+
 QString DesktopApp::state() const
 {
     if (!m_process)

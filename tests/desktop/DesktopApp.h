@@ -59,6 +59,8 @@ public:
     void sendSignal(int signal) const;
     // The exit code once the app ended by itself within the time; nothing for a crash or a hang.
     std::optional<int> waitForExit(int timeoutMs = kWaitMs);
+    // Whether the running app has a file whose path holds `fragment` mapped (a loaded library).
+    [[nodiscard]] bool maps(const QString& fragment) const;
     // What it printed, for failure messages.
     [[nodiscard]] QString output() const;
     // "running", "ended with status N" or "crashed", for failure messages.

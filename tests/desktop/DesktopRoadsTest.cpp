@@ -389,6 +389,10 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     EXPECT_FALSE(app.shows(isGuide));
     ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
 
+    // The web engine is loaded with the first web page, not before: a run of remote keys alone
+    // never carries it.
+    EXPECT_FALSE(app.maps(QStringLiteral("libQt6WebEngineCore"))) << "the web engine is loaded before any web page";
+
     // The drawer's help page: a web page, made in answer to a click; the app lives on.
     const auto settings = app.waitFor(isHomeButton);
     ASSERT_TRUE(settings);
@@ -399,6 +403,7 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     ASSERT_TRUE(app.tap(*help));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
     ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
+    EXPECT_TRUE(app.maps(QStringLiteral("libcorvex_webengine.so"))) << "the page was not shown by the web engine module";
     QThread::sleep(5);
     ASSERT_TRUE(app.isRunning()) << "the app died on the help page\n" << app.output().toStdString();
     lookAt(QStringLiteral("later-start-help-page"));

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "news/article/GZNewsDetailViewController.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "tests/news/NewsScreenFixture.h"
 
 namespace {
@@ -29,10 +29,10 @@ protected:
 
 TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndOnlyATappedLinkLeavesForTheBrowser)
 {
-    if (!WebEngineBackend::isAvailable())
+    if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
     corvex::Scoped<WebViewBackendFactory> engine(
-        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); }));
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     server.setOperation(QStringLiteral("news_details"), [](const StandInRequest&) {
         return StandInResponse::json(
             QStringLiteral(R"({"id":41,"title":"安全","content":"<meta http-equiv='refresh' content='0;url=https://news.example.org/auto.html'>)"

@@ -9,7 +9,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "server/StandInServer.h"
 #include "server/StandInWebPages.h"
@@ -18,11 +18,6 @@
 namespace {
 
 using corvex::test::waitUntil;
-
-const bool kSchemesRegistered = [] {
-    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes(); });
-    return true;
-}();
 
 class QuizHost final : public ViewController, public ProgramInteractionHost {
 public:
@@ -52,11 +47,10 @@ protected:
 
 TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyThere)
 {
-    if (!WebEngineBackend::isAvailable())
+    if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
-    ASSERT_TRUE(kSchemesRegistered);
     corvex::Scoped<WebViewBackendFactory> engine(
-        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); }));
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     StandInServer server;
     ASSERT_TRUE(server.start());
     Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());

@@ -13,6 +13,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/Configuration.h"
 #include "platform/audio/FileAudioOutput.h"
+#include "platform/audio/LazyAudioOutput.h"
 #include "platform/audio/PulseAudioRoute.h"
 #include "platform/core/Scheduler.h"
 #include "platform/audio/SettingAudioRoute.h"
@@ -181,6 +182,42 @@ TEST_F(AudioOutputTest, WithTheKeptSettingEveryWrittenFileStaysAfterItsPlay)
     ASSERT_TRUE(next->play());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ir-00003.wav"))));
+}
+
+// The sound server is asked for its devices when a sound is first played or the output is
+// described, never when the output is installed; and only once.
+TEST_F(AudioOutputTest, TheLazyOutputChoosesAtItsFirstUseAndKeepsItsChoice)
+{
+    const QString folder = QDir(dataRoot()).filePath(QStringLiteral("lazy"));
+    int made = 0;
+    corvex::Scoped<AudioOutput> output(std::make_shared<LazyAudioOutput>([&] {
+        ++made;
+        return std::make_shared<FileAudioOutput>(folder, FileAudioOutput::Retention::Kept);
+    }));
+    const auto* lazy = static_cast<LazyAudioOutput*>(AudioOutput::current().get());
+    advance(1.0);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(lazy->isChosen());
+
+    auto first = AudioPlayer::playerWithData(wavImage(441));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->play());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << "the play did not reach the chosen output";
+    EXPECT_TRUE(lazy->isChosen());
+    EXPECT_EQ(lazy->description(), FileAudioOutput(folder).description());
+    auto second = AudioPlayer::playerWithData(wavImage(441));
+    ASSERT_TRUE(second->play());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(AudioOutputTest, ALazyOutputWithNothingChosenPlaysNothingAndSaysSo)
+{
+    corvex::Scoped<AudioOutput> output(std::make_shared<LazyAudioOutput>([] { return std::shared_ptr<AudioOutput>(); }));
+    QString error;
+    EXPECT_EQ(AudioPlayer::playerWithData(wavImage(441), &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("no audio output"));
+    EXPECT_EQ(AudioOutput::current()->description(), QStringLiteral("none"));
 }
 
 struct SinkPortCase {

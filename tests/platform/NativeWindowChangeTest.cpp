@@ -16,7 +16,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextureHost.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
 
@@ -45,7 +45,7 @@ protected:
         ScreenTest::SetUp();
         if (GetParam().content != Content::WebPage && !onXDisplay())
             GTEST_SKIP() << "OpenGL widgets need an X display (offscreen has no OpenGL)";
-        if (GetParam().content == Content::WebPage && !WebEngineBackend::isAvailable())
+        if (GetParam().content == Content::WebPage && !WebEngine::isAvailable())
             GTEST_SKIP() << "built without QtWebEngine";
         pad = new View(QRectF(0, 100, 375, 200));
         pad->setName(QStringLiteral("pad"));
@@ -151,7 +151,7 @@ TEST_F(HiddenWebPage, LoadsWithoutReplacingTheWindow)
 {
     if (!onXDisplay())
         GTEST_SKIP() << "only an X display replaces native windows";
-    if (!WebEngineBackend::isAvailable())
+    if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
     struct Loaded final : WebViewDelegate {
         bool done = false;

@@ -1,26 +1,24 @@
-// A few checks on the real web engine (each first load starts Chromium: seconds, so few tests).
+// A few checks on the real web engine (each first load starts Chromium: seconds, so few tests),
+// made as the app makes it: through the module loaded with the first page.
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
 #include <QTcpServer>
-#ifdef CORVEX_HAS_WEBENGINE
+#if __has_include(<QWebEngineView>)
+#define CORVEX_TEST_SEES_WEBENGINE 1
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #endif
 #include <QWidget>
 
-#include "platform/web/WebEngineBackend.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebViewBackend.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using corvex::test::waitUntil;
-
-const bool kSchemesRegistered = [] {
-    corvex::test::addBeforeApplicationHook([] { WebEngineBackend::registerAppSchemes(); });
-    return true;
-}();
 
 struct RecordingClient final : WebViewBackend::Client {
     QList<WebNavigationAction> navigations;
@@ -53,9 +51,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        if (!WebEngineBackend::isAvailable())
+        if (!WebEngine::isAvailable())
             GTEST_SKIP() << "built without QtWebEngine";
-        backend = std::make_unique<WebEngineBackend>();
+        backend.reset(WebEngine::makeBackend());
         backend->setClient(&client);
         QWidget* widget = backend->widget();
         widget->resize(375, 600);
@@ -75,7 +73,7 @@ protected:
     }
 
     RecordingClient client;
-    std::unique_ptr<WebEngineBackend> backend;
+    std::unique_ptr<WebViewBackend> backend;
 };
 
 TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
@@ -176,7 +174,7 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
 
 TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheFrameThatAsked)
 {
-#ifdef CORVEX_HAS_WEBENGINE
+#ifdef CORVEX_TEST_SEES_WEBENGINE
     // The engine's view joins the shown widget on the next turn of the event loop.
     ASSERT_TRUE(waitUntil([&] { return backend->widget()->findChild<QWebEngineView*>() != nullptr; }));
     backend->widget()->findChild<QWebEngineView*>()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
@@ -330,7 +328,7 @@ class WebEngineErrorCodes : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(WebEngineErrorCodes, MapToThePhoneCodes)
 {
-    EXPECT_EQ(WebEngineBackend::phoneErrorCode(GetParam().chromium, GetParam().certificate), GetParam().phone);
+    EXPECT_EQ(WebEngine::phoneErrorCode(GetParam().chromium, GetParam().certificate), GetParam().phone);
 }
 
 INSTANTIATE_TEST_SUITE_P(

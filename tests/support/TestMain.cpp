@@ -4,11 +4,13 @@
 #include <QApplication>
 
 #include "platform/ui/AppFonts.h"
+#include "platform/web/WebEngine.h"
 #include "tests/support/TestSupport.h"
 
 int main(int argc, char** argv)
 {
     corvex::test::prepareTestProcess();
+    WebEngine::prepareBeforeApplication();
     QApplication app(argc, argv);
     AppFonts::install(app);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,13 +1,11 @@
-#include "platform/web/WebEngineBackend.h"
+#include "platform/webengine/WebEngineBackend.h"
 
 #include <utility>
 
 #include <QDebug>
 #include <QWidget>
 
-#include "platform/ui/TextureHost.h"
-
-#ifdef CORVEX_HAS_WEBENGINE
+#include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -22,98 +20,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
-#endif
 
-namespace {
-
-// Chromium's network error numbers (net/base/net_error_list.h) that the phone names differently.
-constexpr int kErrAborted = -3;
-constexpr int kErrFileNotFound = -6;
-constexpr int kErrTimedOut = -7;
-constexpr int kErrConnectionClosed = -100;
-constexpr int kErrConnectionReset = -101;
-constexpr int kErrConnectionRefused = -102;
-constexpr int kErrConnectionAborted = -103;
-constexpr int kErrConnectionFailed = -104;
-constexpr int kErrNameNotResolved = -105;
-constexpr int kErrInternetDisconnected = -106;
-constexpr int kErrSslProtocolError = -107;
-constexpr int kErrAddressUnreachable = -109;
-constexpr int kErrConnectionTimedOut = -118;
-constexpr int kErrNameResolutionFailed = -137;
-constexpr int kErrInvalidUrl = -300;
-constexpr int kErrDisallowedUrlScheme = -301;
-constexpr int kErrUnknownUrlScheme = -302;
-constexpr int kErrEmptyResponse = -324;
-constexpr int kErrInvalidResponse = -320;
-constexpr int kFirstCertificateError = -200;
-constexpr int kLastCertificateError = -299;
-
-} // namespace
-
-int WebEngineBackend::phoneErrorCode(int chromiumCode, bool certificateError)
-{
-    if (certificateError || (chromiumCode <= kFirstCertificateError && chromiumCode >= kLastCertificateError))
-        return WebError::kServerCertificateUntrusted;
-    switch (chromiumCode) {
-    case kErrAborted:
-        return WebError::kCancelled;
-    case kErrFileNotFound:
-        return WebError::kFileDoesNotExist;
-    case kErrTimedOut:
-    case kErrConnectionTimedOut:
-        return WebError::kTimedOut;
-    case kErrConnectionClosed:
-    case kErrConnectionReset:
-    case kErrConnectionAborted:
-    case kErrEmptyResponse:
-        return WebError::kNetworkConnectionLost;
-    case kErrConnectionRefused:
-    case kErrConnectionFailed:
-    case kErrAddressUnreachable:
-        return WebError::kCannotConnectToHost;
-    case kErrNameNotResolved:
-    case kErrNameResolutionFailed:
-        return WebError::kCannotFindHost;
-    case kErrInternetDisconnected:
-        return WebError::kNotConnectedToInternet;
-    case kErrSslProtocolError:
-        return WebError::kSecureConnectionFailed;
-    case kErrInvalidUrl:
-        return WebError::kBadURL;
-    case kErrDisallowedUrlScheme:
-    case kErrUnknownUrlScheme:
-        return WebError::kUnsupportedURL;
-    case kErrInvalidResponse:
-        return WebError::kBadServerResponse;
-    default:
-        return WebError::kUnknown;
-    }
-}
-
-QString WebEngineBackend::failureText(int phoneCode)
-{
-    switch (phoneCode) {
-    case WebError::kCancelled:
-        return QStringLiteral("已取消");
-    case WebError::kBadURL:
-        return QStringLiteral("网址无效");
-    case WebError::kUnsupportedURL:
-        return QStringLiteral("不支持的网址");
-    case WebError::kFileDoesNotExist:
-        return QStringLiteral("找不到该页面");
-    case WebError::kBadServerResponse:
-        return QStringLiteral("服务器的回答无法读取");
-    case WebError::kSecureConnectionFailed:
-    case WebError::kServerCertificateUntrusted:
-        return QStringLiteral("无法与服务器建立安全连接");
-    default:
-        // No connection, no answer in time, an unknown host, a lost connection.
-        return QStringLiteral("网络不给力，请稍后再试");
-    }
-}
-
-#ifdef CORVEX_HAS_WEBENGINE
+#include "platform/web/WebEngine.h"
 
 namespace {
 
@@ -238,8 +146,9 @@ private:
     WebEngineBackend* m_backend;
 };
 
-WebEngineBackend::WebEngineBackend(QObject* parent)
+WebEngineBackend::WebEngineBackend(ViewHost host, QObject* parent)
     : WebViewBackend(parent)
+    , m_host(host)
 {
     liveBackends().append(this);
 }
@@ -252,16 +161,13 @@ WebEngineBackend::~WebEngineBackend()
     delete m_view;
 }
 
-bool WebEngineBackend::isAvailable()
-{
-    return true;
-}
-
 void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
 {
-    QWebEngineUrlScheme commands(kAppScheme);
-    commands.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(commands);
+    if (QWebEngineUrlScheme::schemeByName(kAppScheme).name() != kAppScheme) {
+        QWebEngineUrlScheme commands(kAppScheme);
+        commands.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(commands);
+    }
     for (const QByteArray& name : schemes) {
         const QByteArray lower = name.toLower();
         if (lower.isEmpty() || lower == kAppScheme || appUrlSchemes().contains(lower))
@@ -273,6 +179,14 @@ void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
     }
 }
 
+void WebEngineBackend::removeAllData()
+{
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
+}
+
 QWidget* WebEngineBackend::widget()
 {
     if (!m_view) {
@@ -282,7 +196,7 @@ QWidget* WebEngineBackend::widget()
         m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         view->setPage(m_page);
         // The engine draws into a texture: its view joins the window only between two events.
-        m_view = new TextureHost(view);
+        m_view = m_host ? m_host(view) : view;
         connect(m_page, &QWebEnginePage::loadingChanged, this,
                 [this](const QWebEngineLoadingInfo& info) { handleLoading(info); });
         connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
@@ -518,7 +432,7 @@ void WebEngineBackend::refuseLoad(const QUrl& url)
     QMetaObject::invokeMethod(this, [guard, url] {
         if (guard && guard->client())
             guard->client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                         failureText(WebError::kUnsupportedURL), url});
+                                                         WebEngine::failureText(WebError::kUnsupportedURL), url});
     }, Qt::QueuedConnection);
 }
 
@@ -570,52 +484,13 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
             error.code = WebError::kCancelled;
         } else {
-            error.code = phoneErrorCode(info.errorCode(),
+            error.code = WebEngine::phoneErrorCode(info.errorCode(),
                                         info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
         }
-        error.localizedDescription = failureText(error.code);
+        error.localizedDescription = WebEngine::failureText(error.code);
         if (client())
             client()->backendDidFailLoad(error);
         return;
     }
     }
 }
-
-#else // no QtWebEngine in this build: the page says so instead of showing web content
-
-class WebEnginePage {};
-
-WebEngineBackend::WebEngineBackend(QObject* parent)
-    : WebViewBackend(parent)
-{
-}
-
-WebEngineBackend::~WebEngineBackend() = default;
-
-bool WebEngineBackend::isAvailable() { return false; }
-void WebEngineBackend::registerAppSchemes(const QList<QByteArray>&) {}
-QWidget* WebEngineBackend::widget() { return nullptr; }
-void WebEngineBackend::loadRequest(const WebLoadRequest& request)
-{
-    if (client())
-        client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                              QStringLiteral("web pages are not available in this build"), request.url});
-}
-void WebEngineBackend::loadHTMLString(const QString&, const QUrl& baseURL) { loadRequest(WebLoadRequest{baseURL, {}}); }
-void WebEngineBackend::evaluateJavaScript(const QString&, ScriptCallback) {}
-void WebEngineBackend::setRequestHeaderRule(HeaderRule rule) { WebViewBackend::setRequestHeaderRule(std::move(rule)); }
-QString WebEngineBackend::title() const { return {}; }
-QUrl WebEngineBackend::url() const { return {}; }
-bool WebEngineBackend::canGoBack() const { return false; }
-bool WebEngineBackend::canGoForward() const { return false; }
-void WebEngineBackend::goBack() {}
-void WebEngineBackend::goForward() {}
-void WebEngineBackend::reload() {}
-void WebEngineBackend::stopLoading() {}
-void WebEngineBackend::setJavaScriptEnabled(bool enabled) { WebViewBackend::setJavaScriptEnabled(enabled); }
-bool WebEngineBackend::decideNavigation(const QUrl&, WebNavigationType, bool, bool) { return false; }
-void WebEngineBackend::decideNewWindow(const QUrl&) {}
-void WebEngineBackend::decideCommand(const QUrl&, bool, bool, const QUrl&) {}
-void WebEngineBackend::refuseLoad(const QUrl&) {}
-
-#endif

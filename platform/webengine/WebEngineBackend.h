@@ -9,25 +9,29 @@
 class QWebEngineLoadingInfo;
 class WebEnginePage;
 
-// The web view's engine on QtWebEngine (Chromium). The schemes the app takes itself (the page
-// command scheme "corvex", and the app's URL schemes that a page may answer through) must be
-// registered with registerAppSchemes() before the application object exists, or navigations to
-// them started by a script never reach the navigation decision: the engine drops them, or fails
-// the page's load, as addresses of an unknown program.
+// The web view's engine on QtWebEngine (Chromium). It lives in the web engine module, which the
+// app loads when its first web page is made (see platform/web/WebEngine.h); nothing outside the
+// module names this class. The schemes the app takes itself (the page command scheme "corvex",
+// and the app's URL schemes that a page may answer through) must be registered with
+// registerAppSchemes() before the engine's first page, or navigations to them started by a
+// script never reach the navigation decision: the engine drops them, or fails the page's load,
+// as addresses of an unknown program. The module registers them as it is loaded.
 class WebEngineBackend final : public WebViewBackend {
     Q_OBJECT
 
 public:
     static constexpr auto kAppScheme = "corvex";
+    // What wraps the engine's view before it joins a window (the app's texture host).
+    using ViewHost = QWidget* (*)(QWidget* view);
 
-    explicit WebEngineBackend(QObject* parent = nullptr);
+    explicit WebEngineBackend(ViewHost host, QObject* parent = nullptr);
     ~WebEngineBackend() override;
 
-    // True when this build has QtWebEngine.
-    [[nodiscard]] static bool isAvailable();
-    // Call once before QApplication is made. Navigations to one of `appUrlSchemes` are handed to
-    // the client's decision like any other and are never loaded.
+    // Call before the engine's first page (later calls only add schemes). Navigations to one of
+    // `appUrlSchemes` are handed to the client's decision like any other and are never loaded.
     static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes = {});
+    // Cookies, HTTP cache and visited links of the profile every page uses.
+    static void removeAllData();
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;
@@ -45,12 +49,6 @@ public:
     void setJavaScriptEnabled(bool enabled) override;
     void setRequestHeaderRule(HeaderRule rule) override;
 
-    // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).
-    [[nodiscard]] static int phoneErrorCode(int chromiumCode, bool certificateError);
-    // The text a user is shown for a failed load with that phone code: the app's own words, as
-    // the HTTP client's, never the engine's English (which also never shows an error page).
-    [[nodiscard]] static QString failureText(int phoneCode);
-
 private:
     friend class WebEnginePage;
     bool decideNavigation(const QUrl& url, WebNavigationType type, bool isMainFrame, bool isRedirect);
@@ -64,10 +62,9 @@ private:
     // The address of the app's own load still to be decided: its decision has no frame origin.
     QUrl m_appLoadURL;
     friend class AppSchemeHandler;
-#ifdef CORVEX_HAS_WEBENGINE
     void handleLoading(const QWebEngineLoadingInfo& info);
-#endif
 
+    ViewHost m_host;
     QPointer<QWidget> m_view;
     WebEnginePage* m_page = nullptr;
     // Adds the header rule's fields to the requests of this page only (made with the rule).
