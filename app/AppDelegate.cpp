@@ -4,17 +4,17 @@
 #include <QLoggingCategory>
 #include <QTimeZone>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/AppConfigure.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/HudView.h"
 #include "engine/CXDBManager.h"
 #include "platform/core/NotificationCenter.h"
-#include "app/HomeCenter.h"
+#include "app/kit/HomeCenter.h"
 #include "app/InitApplicationHelper.h"
 #include "app/RecommendAdvsViewController.h"
 #include "app/StartupServices.h"
-#include "app/Utils.h"
-#include "app/WebViewViewController.h"
+#include "app/base/Utils.h"
+#include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"

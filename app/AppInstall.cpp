@@ -1,10 +1,10 @@
 #include "app/AppInstall.h"
 
-#include "app/BrowserSlot.h"
-#include "app/NavigationBarFixedHeight.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/kit/NavigationBarFixedHeight.h"
 #include "app/SettingViewController.h"
-#include "app/ScrollViewPanGestureEvent.h"
-#include "app/WebViewViewController.h"
+#include "app/kit/ScrollViewPanGestureEvent.h"
+#include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
 #include "engine/screens/SoundOutputDevices.h"
 

@@ -7,10 +7,10 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "app/AppServices.h"
-#include "app/DateUtils.h"
-#include "app/Utils.h"
+#include "app/base/DateUtils.h"
+#include "app/base/Utils.h"
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteDevice.h"

@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include "app/AppConfigure.h"
-#include "app/BrowserSlot.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/BrowserSlot.h"
 #include "app/SplashRequestSlot.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/ImageView.h"

@@ -15,11 +15,11 @@
 
 #include <unistd.h>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
 #include "app/RunSampleData.h"
-#include "data/DataInstall.h"
+#include "data/screens/DataInstall.h"
 #include "engine/CXHostSettings.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/HelperShareSheet.h"

@@ -5,8 +5,8 @@
 #include <QUrlQuery>
 
 #include "app/AboutViewController.h"
-#include "app/AppConfigure.h"
-#include "app/HelpViewController.h"
+#include "app/base/AppConfigure.h"
+#include "data/screens/HelpViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "app/BrowserSlot.h"
-#include "app/HomePicture.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
 #include "app/SplashRequestSlot.h"
 #include "app/WelcomeViewController.h"

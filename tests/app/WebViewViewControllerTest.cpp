@@ -10,8 +10,8 @@
 #include <QStringList>
 
 #include "app/BrowserServices.h"
-#include "app/BrowserSlot.h"
-#include "app/WebViewViewController.h"
+#include "app/kit/BrowserSlot.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/BarButtonItem.h"

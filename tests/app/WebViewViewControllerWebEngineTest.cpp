@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/BrowserServices.h"
-#include "app/WebViewViewController.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
