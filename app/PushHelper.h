@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 
-#include "app/StartupServices.h"
 #include "app/PushModel.h"
 
 // Starts the push client, clears the badge and what was delivered, and routes each push by its
@@ -11,7 +10,7 @@
 // alert "最新消息"; a push the app was launched from is routed at once.
 //
 // Each alert keeps its own push: with two alerts open, each opens the page of the push it shows.
-class PushHelper final : public PushHandling {
+class PushHelper final {
 public:
     static constexpr auto kAlertTitle = "最新消息";
     static constexpr auto kCancelTitle = "确定";
@@ -19,8 +18,10 @@ public:
 
     explicit PushHelper(const QJsonObject& launchPush = QJsonObject());
 
-    void didReceiveRemoteNotification(const QJsonObject& payload) override;
-    void didTouchRemoteNotification(const QJsonObject& payload) override;
+    // A push delivered while the app runs: asks the user first.
+    void didReceiveRemoteNotification(const QJsonObject& payload);
+    // The app was launched from this push: routes it at once.
+    void didTouchRemoteNotification(const QJsonObject& payload);
     static void clearNotifications();
     // Reads the payload into the kept model (the push handled last) and hands back a copy.
     PushModel configurePushWithUserInfo(const QJsonObject& payload);

@@ -18,6 +18,7 @@
 #include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
+#include "app/kit/KitInstall.h"
 #include "app/RunSampleData.h"
 #include "data/screens/DataInstall.h"
 #include "engine/CXHostSettings.h"
@@ -172,12 +173,13 @@ int main(int argc, char** argv)
     // Each folder registers its screens, in building order. The engine itself is registered when
     // the home is entered: its accessory chooser then shows over the home, never over the splash
     // or the welcome guide.
-    installApp();
+    installKit();
     installData();
     installPanels();
     installSetup();
     installGuide();
     installNews();
+    installApp();
 
     AppDelegate delegate;
     if (parser.isSet(sampleOption))

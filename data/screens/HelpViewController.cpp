@@ -1,6 +1,7 @@
 #include "data/screens/HelpViewController.h"
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -23,11 +24,6 @@ constexpr int kTextSize = 14;
 constexpr int kButtonSize = 16;
 constexpr int kGraySize = 12;
 const QColor kButtonColour(240, 150, 38);
-
-HelpViewController::Action& qqChat()
-{
-    return HelpViewController::QQChatSlot::current();
-}
 
 Label* textLabel(int pixelSize, const QColor& colour, const QString& name)
 {
@@ -59,11 +55,6 @@ Button* roundButton(const QString& name)
 HelpViewController::HelpViewController(QObject* parent)
     : BaseViewController(parent)
 {
-}
-
-void HelpViewController::setQQChat(Action chat)
-{
-    qqChat() = std::move(chat);
 }
 
 qreal HelpViewController::buttonWidth(qreal screenWidth)
@@ -190,8 +181,7 @@ unsigned HelpViewController::supportedInterfaceOrientations() const
 
 void HelpViewController::sendToQQWPA()
 {
-    if (qqChat())
-        qqChat()();
+    ShareHelper::instance().sendToQQWPA();
 }
 
 void HelpViewController::updateCurrentProviderChannels()

@@ -5,8 +5,6 @@
 #include <QPointer>
 
 #include "app/kit/BaseViewController.h"
-#include "platform/core/Slot.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -20,17 +18,11 @@ class HelpViewController final : public BaseViewController {
 
 public:
     using Action = std::function<void()>;
-    // The QQ chat in use; a test scopes it with corvex::Scoped<HelpViewController::QQChatSlot>.
-    struct QQChatTag;
-    using QQChatSlot = corvex::Slot<QQChatTag, Action>;
     static constexpr qreal kTopBarHeight = 65;
     static constexpr qreal kButtonHeight = 50;
     static constexpr qreal kButtonRadius = 25;
 
     explicit HelpViewController(QObject* parent = nullptr);
-
-    // The QQ chat the QQ button opens (the sharing helper's, set by the data services).
-    static void setQQChat(Action chat);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -41,6 +33,7 @@ public:
     [[nodiscard]] const Action& updateAreaBlock() const { return m_updateAreaBlock; }
     void setUpdateAreaBlock(Action block) { m_updateAreaBlock = std::move(block); }
 
+    // Opens the QQ chat with the customer service (through the share helper).
     void sendToQQWPA();
     void updateCurrentProviderChannels();
     void back();

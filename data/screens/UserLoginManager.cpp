@@ -1,9 +1,10 @@
 #include "data/screens/UserLoginManager.h"
 
 #include "app/base/Utils.h"
-#include "data/screens/LoginPlaceholderViewController.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
+#include "data/screens/LoginHandlers.h"
+#include "data/screens/LoginPlaceholderViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
@@ -14,6 +15,22 @@ UserLoginManager& UserLoginManager::getInstance()
 {
     static UserLoginManager manager;
     return manager;
+}
+
+ViewController* UserLoginManager::makeLoginScreen()
+{
+    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(kLoginNib));
+    if (!login)
+        login = new LoginPlaceholderViewController;
+    return login;
+}
+
+ViewController* UserLoginManager::makeLoginScreen(std::function<void()> onSuccess, std::function<void()> onCancel)
+{
+    ViewController* login = makeLoginScreen();
+    if (auto* screen = dynamic_cast<LoginController*>(login))
+        screen->setLoginDelegate(new LoginHandlers(std::move(onSuccess), std::move(onCancel), login));
+    return login;
 }
 
 bool UserLoginManager::isUserLogin() const
@@ -31,9 +48,7 @@ void UserLoginManager::userLoginWithViewController(ViewController* controller, L
             m_loginCompleteBlock(kLoggedIn);
         return;
     }
-    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(kLoginNib));
-    if (!login)
-        login = new LoginPlaceholderViewController;
+    ViewController* login = makeLoginScreen();
     if (auto* screen = dynamic_cast<LoginController*>(login))
         screen->setLoginDelegate(this);
     auto* navigation = new NavigationController(login);

@@ -20,6 +20,11 @@ public:
 
     [[nodiscard]] static UserLoginManager& getInstance();
 
+    // The login screen registered under kLoginNib, else the placeholder; no delegate.
+    [[nodiscard]] static ViewController* makeLoginScreen();
+    // The login screen answering to the two handlers (either may be empty).
+    [[nodiscard]] static ViewController* makeLoginScreen(std::function<void()> onSuccess, std::function<void()> onCancel);
+
     // A user is archived under "UserKey" and its uid is not 0.
     [[nodiscard]] bool isUserLogin() const;
     // Presents the login screen on the given screen (or makes it the window's root without

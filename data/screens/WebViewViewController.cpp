@@ -2,13 +2,16 @@
 
 #include <QUrlQuery>
 
-#include "app/BrowserServices.h"
-#include "app/kit/HudView.h"
 #include "app/base/URLParser.h"
+#include "app/kit/HudView.h"
+#include "data/SessionManager.h"
+#include "data/screens/ShareHelper.h"
+#include "data/screens/UserLoginManager.h"
 #include "engine/screens/CXHudView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StringTable.h"
+#include "platform/image/ImageNamed.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
@@ -146,8 +149,8 @@ void WebViewViewController::reloadWebView()
         m_refreshNeeded = true;
         return;
     }
-    const BrowserServices& services = BrowserServices::current();
-    QString userId = services.userId ? services.userId() : QString();
+    // The logged-in user's id; logged out, the page still gets the item, empty.
+    QString userId = SessionManager::sharedSession().sessionId();
     if (userId.isNull())
         userId = QLatin1String("");
 
@@ -205,14 +208,9 @@ void WebViewViewController::runCommand(const QUrl& url)
 
 void WebViewViewController::openLogin()
 {
-    const BrowserServices& services = BrowserServices::current();
-    if (!services.makeLogin)
-        return;
     QPointer<WebViewViewController> self(this);
-    ViewController* login = services.makeLogin([self] { if (self) self->loginSuccess(); },
-                                               [self] { if (self) self->loginDidCancel(); });
-    if (!login)
-        return;
+    ViewController* login = UserLoginManager::makeLoginScreen([self] { if (self) self->loginSuccess(); },
+                                                             [self] { if (self) self->loginDidCancel(); });
     auto* navigation = new NavigationController(login);
     navigation->setNavigationBarHidden(true);
     m_login = navigation;
@@ -229,18 +227,17 @@ void WebViewViewController::showDetailInteract(const QString& urlString)
 
 void WebViewViewController::sharedAction()
 {
-    const BrowserServices& services = BrowserServices::current();
-    if (!services.share)
-        return;
     const URLParser parser(m_sharedRequestUrl);
-    BrowserServices::Share share;
-    share.title = decoded(parser.valueForVariable(QStringLiteral("title")));
-    share.text = decoded(parser.valueForVariable(QStringLiteral("content")));
-    share.webUrl = decoded(parser.valueForVariable(QStringLiteral("url")));
-    share.imageUrl = decoded(parser.valueForVariable(QStringLiteral("img")));
-    if (share.imageUrl.isEmpty())
-        share.imageName = QString::fromLatin1(kSharedDefaultImage);
-    services.share(share, this);
+    const QString title = decoded(parser.valueForVariable(QStringLiteral("title")));
+    const QString content = decoded(parser.valueForVariable(QStringLiteral("content")));
+    const std::optional<QString> text = content.isEmpty() ? std::nullopt : std::optional<QString>(content);
+    const QString webUrl = decoded(parser.valueForVariable(QStringLiteral("url")));
+    const QString imageUrl = decoded(parser.valueForVariable(QStringLiteral("img")));
+    // Without a picture of its own the page is shared with the app's.
+    if (imageUrl.isEmpty())
+        ShareHelper::instance().sharedWithTitle(title, text, webUrl, imageNamed(QString::fromLatin1(kSharedDefaultImage)), this);
+    else
+        ShareHelper::instance().shareWithTitle(title, text, webUrl, imageUrl, this);
 }
 
 void WebViewViewController::refreshWebView()

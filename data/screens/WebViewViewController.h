@@ -17,7 +17,7 @@
 // id as the query item `uid`. Main-frame links of the scheme "corvex" from a maker's page are
 // commands: "login" (log in, then load the page named in the link), "open" (push a browser for
 // `url`) and "share" (put up a share button); they are never loaded, nor are "about:" pages.
-// Reads the session, login and sharing through BrowserServices.
+// Reads the session, opens the login screen and shares through the share helper.
 class WebViewViewController final : public BaseViewController, private WebViewDelegate {
     Q_OBJECT
 

@@ -13,14 +13,15 @@
 #include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
-#include "app/AppServices.h"
+#include "app/kit/KitInstall.h"
+#include "app/InitApplicationHelper.h"
 #include "app/base/LaunchState.h"
 #include "app/RunSampleData.h"
-#include "app/SplashRequestSlot.h"
-#include "app/StartupServices.h"
 #include "app/base/Utils.h"
 #include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
+#include "data/SessionManager.h"
+#include "data/records/UserModel.h"
 #include "data/screens/DataInstall.h"
 #include "app/PushHelper.h"
 #include "engine/AccessoryChooserFactory.h"
@@ -103,10 +104,20 @@ protected:
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
         installData();
-        StartupServices services = StartupServices::installed();
-        services.autoLogin = [this] { ++autoLogins; };
-        services.logout = [this] { ++logouts; };
-        StartupServices::install(services);
+        // The stand-in answers the init with a server time of its own and fails the advert.
+        answerInit(QStringLiteral("1002"));
+        server.setOperation(QStringLiteral("home_pic"), [](const StandInRequest&) {
+            return StandInResponse::json(QByteArrayLiteral("{\"error\":\"x\"}"), 500);
+        });
+        // An earlier run stored a user: a later launch restores it (auto-login) or logs it out,
+        // which wipes the web data.
+        SessionManager::sharedSession().reset();
+        SessionManager::sharedSession().setWebDataWiper([this] { ++logouts; });
+        UserModel user;
+        user.uid = 7;
+        user.authId = QStringLiteral("u7");
+        user.username = QStringLiteral("stored");
+        Utils::storeArchiverData(user.encodeWithCoder(), QString::fromLatin1(SessionManager::kUserKey));
     }
     void TearDown() override
     {
@@ -114,6 +125,8 @@ protected:
         delegate.reset();
         processEvents();
         server.stop();
+        SessionManager::sharedSession().reset();
+        SessionManager::sharedSession().setWebDataWiper([] {});
         AppTest::TearDown();
     }
 
@@ -124,14 +137,20 @@ protected:
         defaults().setObject(1, Utils::appVersion());
     }
 
-    // The init request answers at once, on the virtual clock's present.
-    void answerInitAtOnce()
+    // The stand-in's init answer, with the feedback id to tell one answer from another.
+    void answerInit(const QString& feedbackId)
     {
-        AppServices::setInitRequest([this](AppServices::InitCompletion complete) {
-            ++initRequests;
-            complete(true, QJsonObject{{"sys_time", "2000-01-01 00:00:00"}});
+        server.setOperation(QStringLiteral("init"), [feedbackId](const StandInRequest&) {
+            const QJsonObject answer{{"sys_time", "2000-01-01 00:00:00"}, {"pid", feedbackId}};
+            return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
         });
     }
+
+    // The launch sends the init at once: launch() waits until its answer was handled.
+    void answerInitAtOnce() { m_awaitInit = true; }
+
+    // A user restored from the earlier run's archive is in the session.
+    [[nodiscard]] static bool sessionRestored() { return SessionManager::sharedSession().user().has_value(); }
 
     void launch(std::optional<QJsonObject> launchPush = std::nullopt)
     {
@@ -140,6 +159,8 @@ protected:
         options.remoteNotification = std::move(launchPush);
         EXPECT_TRUE(delegate->didFinishLaunchingWithOptions(options));
         processEvents();
+        if (m_awaitInit)
+            EXPECT_TRUE(waitUntil([this] { return delegate->appInitHelper().wasInitialRequestDone(); }));
         m_driver = std::make_unique<corvex::test::ScreenDriver>(delegate->window());
     }
 
@@ -169,9 +190,8 @@ protected:
     corvex::Scoped<ProgressOverlay> overlay;
     StandInServer server;
     std::unique_ptr<AppDelegate> delegate;
-    int autoLogins = 0;
     int logouts = 0;
-    int initRequests = 0;
+    bool m_awaitInit = false;
 
 private:
     std::unique_ptr<corvex::test::ScreenDriver> m_driver;
@@ -187,7 +207,9 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_FALSE(defaults().boolForKey(AppDelegate::kOnlyOneVibrateKey));
     EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
     EXPECT_TRUE(delegate->isShowingGuideView());
-    EXPECT_EQ(autoLogins + logouts, 0);
+    EXPECT_FALSE(sessionRestored());
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(Utils::fetchArchiverDataForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
     // The first launch asks the maker's site who brought this installation.
     ASSERT_NE(delegate->attributionPage(), nullptr);
     EXPECT_TRUE(delegate->isAttributionPending());
@@ -198,11 +220,11 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
     markLaunchedBefore();
     defaults().setBool(false, AppDelegate::kAutoLoginKey);
     answerInitAtOnce();
-    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
     launch();
     EXPECT_EQ(logouts, 1);
+    EXPECT_FALSE(sessionRestored());
     EXPECT_FALSE(delegate->isShowingGuideView());
-    EXPECT_EQ(initRequests, 1);
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
     advance(2.9);
     EXPECT_FALSE(homeShown());
     advance(0.1);
@@ -211,10 +233,14 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
     EXPECT_NE(delegate->currentCenterViewController(), nullptr);
 
     // A late second init answer builds no second home.
+    answerInit(QStringLiteral("1003"));
     delegate->requestInit();
+    ASSERT_TRUE(waitUntil([] {
+        return UserDefaults::standardUserDefaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString() == "1003";
+    }));
     advance(3.5);
     EXPECT_EQ(delegate->window()->rootViewController(), home);
-    EXPECT_EQ(initRequests, 2);
+    EXPECT_EQ(answered(QStringLiteral("init")), 2);
 }
 
 TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVersionUnmarked)
@@ -223,7 +249,8 @@ TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVers
     defaults().setBool(true, AppDelegate::kAutoLoginKey);
     answerInitAtOnce();
     launch(push(9, QStringLiteral("42abc")));
-    EXPECT_EQ(autoLogins, 1);
+    EXPECT_TRUE(sessionRestored());
+    EXPECT_EQ(logouts, 0);
     EXPECT_FALSE(delegate->isShowingGuideView());
     EXPECT_FALSE(defaults().boolForKey(Utils::appVersion()));
     // A programme push opens no page; the start-up goes on to the home at once.
@@ -235,7 +262,6 @@ TEST_F(AppDelegateTest, ThePushPageOverTheSplashLeadsHomeWhenLeft)
 {
     markLaunchedBefore();
     answerInitAtOnce();
-    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
     launch(push(3, server.baseUrl() + QStringLiteral("/web/demo.html")));
     EXPECT_TRUE(delegate->hasAPN());
     advance(5.0);
@@ -424,7 +450,6 @@ protected:
         AppDelegateTest::SetUp();
         markLaunchedBefore();
         answerInitAtOnce();
-        SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
         launch();
         advance(3.0);
         ASSERT_TRUE(homeShown());
@@ -612,7 +637,6 @@ TEST_F(AppDelegateTest, TheDelegateGoingDuringTheCrossFadeToTheHomeLeavesNothing
 {
     markLaunchedBefore();
     answerInitAtOnce();
-    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
     launch();
     advance(3.0);
     ASSERT_TRUE(homeShown());
@@ -631,7 +655,6 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
                                                              QStringLiteral("遥控器数据已损坏，已重新建立"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     markLaunchedBefore();
-    answerInitAtOnce();
     AppDelegate::LaunchOptions options;
     delegate->didFinishLaunchingWithOptions(options);
     processEvents();
@@ -646,11 +669,11 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
-    installApp();
+    installKit();
     installData();
+    installApp();
     markLaunchedBefore();
     answerInitAtOnce();
-    SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
     launch();
     delegate->didReceiveRemoteNotification(push(8, server.baseUrl() + QStringLiteral("/web/demo.html"),
                                                 QStringLiteral("今晚八点《新闻联播》特别节目，不要错过")));
@@ -676,8 +699,6 @@ protected:
     void SetUp() override
     {
         AppDelegateTest::SetUp();
-        answerInitAtOnce();
-        SplashRequestSlot::setRequest([](SplashRequestSlot::Answer answer) { answer(false, QJsonValue()); });
         Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
         server.setStoreVersion(QStringLiteral("99.0"), QStringLiteral("新增节目提醒"));
         route->plugHeadphones();

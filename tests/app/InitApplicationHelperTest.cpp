@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
 
 #include "app/base/AppConfigure.h"
-#include "app/AppServices.h"
 #include "app/InitApplicationHelper.h"
 #include "app/base/LaunchState.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
 #include "data/screens/DataInstall.h"
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
@@ -50,7 +53,7 @@ QString serverClock(qint64 secondsAhead)
 
 } // namespace
 
-// The init request of a launch, through the data services' slot, against the stand-in.
+// The init request of a launch, through the content road, against the stand-in.
 class InitApplicationHelperTest : public corvex::test::ScreenTest {
 protected:
     void SetUp() override
@@ -170,12 +173,14 @@ TEST_F(InitApplicationHelperTest, FailedInitWritesNothing)
     EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
 }
 
-TEST_F(InitApplicationHelperTest, WithoutTheServiceTheRequestCountsAsFailed)
+TEST_F(InitApplicationHelperTest, AnUnreachableServerCountsAsFailedAndStoresNothing)
 {
-    AppServices::setInitRequest({});
+    storeEarlierAnswer();
+    server.stop();
     EXPECT_EQ(init(), false);
     EXPECT_TRUE(helper().wasInitialRequestDone());
-    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
 }
 
 // The app may close while the init request runs: its answer then finds nobody and stores nothing.
@@ -183,18 +188,19 @@ TEST_F(InitApplicationHelperTest, AnAnswerAfterTheHelperWentIsDropped)
 {
     storeEarlierAnswer();
     answerInit(QJsonObject{{"sys_time", serverClock(60)}, {"pid", "1002"}});
-    bool answered = false;
-    const AppServices::InitRequest real = AppServices::initRequest();
-    AppServices::setInitRequest([real, &answered](AppServices::InitCompletion complete) {
-        real([&answered, complete](bool ok, const QJsonValue& answer) {
-            answered = true;
-            complete(ok, answer);
-        });
-    });
     bool completed = false;
     helper().requestInit([&](bool) { completed = true; });
     madeHelper.reset();
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    // The stand-in answers a request once it carries the credential.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto requests = server.requestsFor(QStringLiteral("init"));
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const StandInRequest& request) { return !request.header("authorization").isEmpty(); });
+    }));
+    // A request sent after the init one and answered: the init answer has had its turn.
+    bool probed = false;
+    RequestHelper::shareRequestHelper().requestSplashImages([&](bool, const RequestAnswer&) { probed = true; });
+    ASSERT_TRUE(waitUntil([&] { return probed; }));
     EXPECT_FALSE(completed);
     EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
     EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);

@@ -9,7 +9,6 @@
 
 #include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
-#include "app/SplashRequestSlot.h"
 #include "data/screens/DataInstall.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"

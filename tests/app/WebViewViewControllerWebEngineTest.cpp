@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/BrowserServices.h"
 #include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -46,7 +45,6 @@ protected:
 
     corvex::Scoped<WebViewBackendFactory> engine{
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return new WebEngineBackend(); })};
-    BrowserServices::Scoped services{BrowserServices{}};
     NavigationController* navigation = nullptr;
 };
 
