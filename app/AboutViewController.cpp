@@ -4,9 +4,9 @@
 #include <QSysInfo>
 #include <QTextDocument>
 
-#include "app/AppConfigure.h"
-#include "app/HudView.h"
-#include "app/Utils.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/HudView.h"
+#include "app/base/Utils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StringTable.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 
 class ActionSheet;
 #include "platform/ui/Button.h"

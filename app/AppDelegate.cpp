@@ -6,17 +6,20 @@
 #include <QLoggingCategory>
 #include <QTimeZone>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/AppConfigure.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/HudView.h"
 #include "engine/CXDBManager.h"
 #include "platform/core/NotificationCenter.h"
-#include "app/HomeCenter.h"
+#include "app/kit/HomeCenter.h"
 #include "app/InitApplicationHelper.h"
 #include "app/RecommendAdvsViewController.h"
-#include "app/StartupServices.h"
-#include "app/Utils.h"
-#include "app/WebViewViewController.h"
+#include "app/PushHelper.h"
+#include "app/base/Utils.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
+#include "data/SessionManager.h"
+#include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
@@ -182,9 +185,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     LocalNotificationCenter::instance().clearDelivered();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
                                  QString::fromLatin1(kPushChannel), true);
-    if (const auto& make = StartupServices::installed().makePushHelper)
-        m_pushHelper = make(launchPush);
-    if (options.remoteNotification && m_pushHelper)
+    m_pushHelper = std::make_unique<PushHelper>(launchPush);
+    if (options.remoteNotification)
         m_pushHelper->didTouchRemoteNotification(launchPush);
     return true;
 }
@@ -206,13 +208,10 @@ void AppDelegate::loadDefaults()
         defaults().synchronize();
         return;
     }
-    const StartupServices& services = StartupServices::installed();
-    if (defaults().boolForKey(key(kAutoLoginKey))) {
-        if (services.autoLogin)
-            services.autoLogin();
-    } else if (services.logout) {
-        services.logout();
-    }
+    if (defaults().boolForKey(key(kAutoLoginKey)))
+        SessionManager::sharedSession().autoLogin();
+    else
+        SessionManager::sharedSession().logout();
 }
 
 bool AppDelegate::firstStartUpInThisVersion() const
@@ -541,17 +540,12 @@ void AppDelegate::handleUrl(const QUrl& url)
 void AppDelegate::requestBusinessAuth(const QString& code, const QString& authId)
 {
     Q_UNUSED(code)
-    const auto& auth = StartupServices::installed().businessAuth;
-    if (!auth) {
-        requestInit();
-        return;
-    }
     std::weak_ptr<bool> alive = m_alive;
-    auth(authId, [this, alive](bool ok, const QJsonValue& answer) {
+    RequestHelper::shareRequestHelper().authWithCode(QString(), authId, [this, alive](const RequestAnswer& answer) {
         if (!alive.lock())
             return;
-        const QJsonObject result = answer.toObject();
-        if (ok && result.value(QLatin1String("status")).toVariant().toInt() == 1) {
+        const QJsonObject result = answer.value().toObject();
+        if (!answer.isFailure() && result.value(QLatin1String("status")).toVariant().toInt() == 1) {
             const QString appId = result.value(QLatin1String("appid")).toVariant().toString();
             if (!appId.isEmpty())
                 AppConfigure::saveAppId(appId);

@@ -18,7 +18,7 @@
 #include "platform/web/WebView.h"
 
 class InitApplicationHelper;
-class PushHandling;
+class PushHelper;
 class RecommendAdvsViewController;
 
 // The application's delegate: owns the one window and takes the app from launch to the home
@@ -75,7 +75,7 @@ public:
     [[nodiscard]] ViewController* rootViewController() const { return m_rootViewController; }
     [[nodiscard]] InitApplicationHelper& appInitHelper();
     [[nodiscard]] RecommendAdvsViewController* adViewController();
-    [[nodiscard]] PushHandling* pushHelper() const { return m_pushHelper.get(); }
+    [[nodiscard]] PushHelper* pushHelper() const { return m_pushHelper.get(); }
     [[nodiscard]] bool hasAPN() const { return m_hasAPN; }
     void setHasAPN(bool value) { m_hasAPN = value; }
 
@@ -139,7 +139,7 @@ private:
     QPointer<NavigationController> m_homeViewController;
     std::unique_ptr<InitApplicationHelper> m_appInitHelper;
     QPointer<RecommendAdvsViewController> m_adViewController;
-    std::unique_ptr<PushHandling> m_pushHelper;
+    std::unique_ptr<PushHelper> m_pushHelper;
     QPointer<WebView> m_attributionPage;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;

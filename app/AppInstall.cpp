@@ -1,30 +1,10 @@
 #include "app/AppInstall.h"
 
-#include "app/BrowserSlot.h"
-#include "app/NavigationBarFixedHeight.h"
 #include "app/SettingViewController.h"
-#include "app/ScrollViewPanGestureEvent.h"
-#include "app/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
-#include "engine/screens/SoundOutputDevices.h"
-
-namespace {
-
-ViewController* makeBrowser(const QString& url, std::function<void()> backHandler)
-{
-    auto* browser = new WebViewViewController(url);
-    browser->setBackHandler(std::move(backHandler));
-    return browser;
-}
-
-} // namespace
 
 void installApp()
 {
-    installFixedHeightWhenStatusBarHidden();
-    installScrollViewPanGestureEvent();
-    BrowserSlot::setMaker(makeBrowser);
-    SoundOutputDevices::setBrowserMaker(makeBrowser);
     WelcomeViewController::registerNib();
     SettingViewController::registerNib();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Puts the app's rules for every navigation bar and scroll view in place. Called by the entry
-// point first of the folders, and by tests.
+// Registers the shell's screens (the welcome guide, the drawer menu). Called by the entry point
+// last of the folders, and by tests.
 void installApp();

@@ -7,10 +7,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "app/AppConfigure.h"
-#include "app/AppServices.h"
-#include "app/DateUtils.h"
-#include "app/Utils.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/DateUtils.h"
+#include "app/base/Utils.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteDevice.h"
@@ -284,19 +285,14 @@ void InitApplicationHelper::alertViewClickedButtonAtIndex(AlertView* alert, int 
 
 void InitApplicationHelper::requestInit(std::function<void(bool stored)> complete)
 {
-    const auto& request = AppServices::initRequest();
-    if (!request) {
-        qCWarning(lcStartup) << "no init service installed";
-        handleInitAnswer(false, QJsonValue(), complete);
-        return;
-    }
     // The helper may go while the request runs (the app closes): the answer then has no one to
     // tell and nothing to store.
     std::weak_ptr<bool> alive = m_alive;
-    request([this, alive, complete = std::move(complete)](bool ok, const QJsonValue& answer) {
-        if (alive.lock())
-            handleInitAnswer(ok, answer, complete);
-    });
+    RequestHelper::shareRequestHelper().requestSystemInit(
+        [this, alive, complete = std::move(complete)](bool ok, const RequestAnswer& answer) {
+            if (alive.lock())
+                handleInitAnswer(ok, ok ? answer.value() : QJsonValue(), complete);
+        });
 }
 
 void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete)

@@ -4,9 +4,10 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include "app/AppConfigure.h"
-#include "app/BrowserSlot.h"
-#include "app/SplashRequestSlot.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/BrowserSlot.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/image/ImageCache.h"
@@ -168,9 +169,9 @@ void RecommendAdvsViewController::requestSplash(FinishedBlock finishedBlock)
 {
     m_finishedBlock = std::move(finishedBlock);
     QPointer<RecommendAdvsViewController> self(this);
-    SplashRequestSlot::requestSplashImages([self](bool ok, const QJsonValue& answer) {
+    RequestHelper::shareRequestHelper().requestSplashImages([self](bool ok, const RequestAnswer& answer) {
         if (self)
-            self->answerArrived(ok, answer);
+            self->answerArrived(ok, ok ? answer.value() : QJsonValue());
     });
 }
 

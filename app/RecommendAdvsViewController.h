@@ -8,7 +8,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/HomePicture.h"
+#include "app/base/HomePicture.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ViewController.h"
 

@@ -1,11 +1,14 @@
 #include "app/SettingViewController.h"
 
 #include "app/AboutViewController.h"
-#include "app/DrawerServices.h"
-#include "app/HomeCenter.h"
-#include "app/SwitchCell.h"
-#include "app/Utils.h"
-#include "app/WebViewViewController.h"
+#include "app/base/Utils.h"
+#include "app/kit/HomeCenter.h"
+#include "app/kit/SwitchCell.h"
+#include "data/SessionManager.h"
+#include "data/records/UserModel.h"
+#include "data/screens/UserInfoViewController.h"
+#include "data/screens/UserLoginManager.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
@@ -24,6 +27,21 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace {
+
+// The logged-in user's nickname, or the user name when the nickname is empty; nothing (a null
+// string) when nobody is logged in.
+QString sessionUserTitle()
+{
+    const SessionManager& session = SessionManager::sharedSession();
+    if (!session.isLogin() || !session.user())
+        return QString();
+    const UserModel& user = *session.user();
+    if (!user.nickname.isEmpty())
+        return user.nickname;
+    if (!user.username.isEmpty())
+        return user.username;
+    return QLatin1String("");
+}
 
 constexpr auto kVibrateCell = "RCVibrateSwitchCell";
 constexpr auto kPlainCell = "Identifier";
@@ -147,12 +165,9 @@ unsigned SettingViewController::supportedInterfaceOrientations() const
 void SettingViewController::rebuildTitles()
 {
     QString user = localizedString("用户登录");
-    const DrawerServices& services = DrawerServices::current();
-    if (services.userTitle) {
-        const QString name = services.userTitle();
-        if (!name.isNull())
-            user = name.isEmpty() ? localizedString("个人资料") : name;
-    }
+    const QString name = sessionUserTitle();
+    if (!name.isNull())
+        user = name.isEmpty() ? localizedString("个人资料") : name;
     m_titleArr = QStringList{localizedString("首页"),     user,          localizedString("遥控按键时震动"), localizedString("用户反馈"),
                              localizedString("使用帮助"), localizedString("推荐“咔哒魔盒”给好友"), localizedString("在线商城"), localizedString("关于我们")};
 }
@@ -214,8 +229,7 @@ void SettingViewController::didSelectRow(TableView* tableView, const IndexPath& 
     switch (indexPath.row) {
     case Home: showHome(); break;
     case User: {
-        const DrawerServices& services = DrawerServices::current();
-        if (services.userTitle && !services.userTitle().isNull())
+        if (!sessionUserTitle().isNull())
             showUserInfo();
         else
             showLogin();
@@ -247,15 +261,17 @@ void SettingViewController::showHome()
 void SettingViewController::showUserInfo()
 {
     Analytics::instance().event(QStringLiteral("Setup_userdetail"));
-    if (const auto& make = DrawerServices::current().makeUserInfo)
-        setCenter(make());
+    if (const auto& user = SessionManager::sharedSession().user())
+        setCenter(new UserInfoViewController(*user));
 }
 
 void SettingViewController::showLogin()
 {
     Analytics::instance().event(QStringLiteral("Setup_login"));
-    if (const auto& make = DrawerServices::current().makeLogin)
-        setCenter(make());
+    // No delegate: the login screen's back opens the menu.
+    auto* navigation = new NavigationController(UserLoginManager::makeLoginScreen());
+    navigation->setNavigationBarHidden(true);
+    setCenter(navigation);
 }
 
 QString SettingViewController::webSitePage(const QString& pathAndQuery)

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/ImageView.h"
@@ -14,7 +14,7 @@ class TableViewCell;
 // The drawer's menu on the left of the home: eight rows of 50 points (home, login or profile,
 // the key vibration switch, feedback, help, recommending the app, the mall, about). A row puts
 // its screen in the drawer's centre and closes the drawer; "recommend" opens the share sheet
-// over the open drawer. Reads the session through DrawerServices, stores "IsVibrateEnbable".
+// over the open drawer. Reads the session, stores "IsVibrateEnbable".
 // Layout "SettingViewController".
 class SettingViewController final : public BaseViewController, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT

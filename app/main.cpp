@@ -15,11 +15,12 @@
 
 #include <unistd.h>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
+#include "app/kit/KitInstall.h"
 #include "app/RunSampleData.h"
-#include "data/DataInstall.h"
+#include "data/screens/DataInstall.h"
 #include "engine/CXHostSettings.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/HelperShareSheet.h"
@@ -174,12 +175,13 @@ int main(int argc, char** argv)
     // Each folder registers its screens, in building order. The engine itself is registered when
     // the home is entered: its accessory chooser then shows over the home, never over the splash
     // or the welcome guide.
-    installApp();
+    installKit();
     installData();
     installPanels();
     installSetup();
     installGuide();
     installNews();
+    installApp();
 
     AppDelegate delegate;
     if (parser.isSet(sampleOption))

@@ -7,8 +7,8 @@
 #include <QSet>
 #include <QtDebug>
 
-#include "app/AppConfigure.h"
-#include "app/DateUtils.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/DateUtils.h"
 #include "data/records/JsonLenient.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"

@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
-#include "app/AppConfigure.h"
-#include "app/StringUtils.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/StringUtils.h"
 #include "data/DBHelper.h"
 #include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"

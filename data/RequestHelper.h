@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QString>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
 #include "data/records/NewsModel.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "app/Utils.h"
+#include "app/base/Utils.h"
 #include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"

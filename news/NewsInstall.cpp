@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "guide/detail/DetailPageFactories.h"
 #include "guide/detail/DetailSubPages.h"
 #include "engine/screens/CorvexSDK.h"

@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 #include "data/db/Channel.h"
 #include "data/records/JsonLenient.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 
 class SideDrawerController;

@@ -4,10 +4,10 @@
 #include <QJsonParseError>
 #include <QLoggingCategory>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/DateUtils.h"
 #include "data/RequestHelper.h"
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "data/records/JsonLenient.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"

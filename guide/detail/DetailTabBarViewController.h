@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"

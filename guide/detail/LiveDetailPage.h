@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
 

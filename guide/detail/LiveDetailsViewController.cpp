@@ -3,13 +3,13 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include "app/AlertViewCompatibility.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "data/DBHelper.h"
-#include "data/LoginPlaceholderViewController.h"
-#include "data/LoginViewController.h"
+#include "data/screens/LoginPlaceholderViewController.h"
+#include "data/screens/LoginViewController.h"
 #include "data/SessionManager.h"
-#include "data/ShareHelper.h"
-#include "data/UserLoginManager.h"
+#include "data/screens/ShareHelper.h"
+#include "data/screens/UserLoginManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailSubPages.h"

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/BaseViewController.h"
-#include "data/LoginControllerDelegate.h"
+#include "app/kit/BaseViewController.h"
+#include "data/screens/LoginControllerDelegate.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/detail/LivePosterView.h"

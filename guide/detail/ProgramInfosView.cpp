@@ -2,12 +2,12 @@
 
 #include <QJsonValue>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/DateUtils.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/DateUtils.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "guide/detail/ProgramInfosViewTableViewCell.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReminderScheduler.h"

@@ -4,11 +4,11 @@
 
 #include <QUrl>
 
-#include "app/AppConfigure.h"
-#include "app/DateUtils.h"
-#include "app/HelpViewController.h"
-#include "app/PanNavigationController.h"
-#include "app/ProviderHelper.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/DateUtils.h"
+#include "data/screens/HelpViewController.h"
+#include "app/kit/PanNavigationController.h"
+#include "app/base/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"

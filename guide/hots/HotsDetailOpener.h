@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "data/records/ChannelModel.h"
 
 class ViewController;

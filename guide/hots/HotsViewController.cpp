@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "app/HudView.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"

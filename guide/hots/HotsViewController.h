@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSet>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/models/CategoryModel.h"

@@ -6,10 +6,10 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/DateUtils.h"
-#include "app/MoveableTableView.h"
-#include "app/ProviderHelper.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/DateUtils.h"
+#include "app/kit/MoveableTableView.h"
+#include "app/base/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"

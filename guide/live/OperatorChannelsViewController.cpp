@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ProviderHelper.h"
+#include "app/base/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"

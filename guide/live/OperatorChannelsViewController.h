@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "data/db/Channel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/live/RCWIFITitleView.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "platform/core/Seam.h"
 #include "platform/core/Slot.h"
 

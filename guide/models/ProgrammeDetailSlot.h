@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/core/Seam.h"
 #include "platform/core/Slot.h"

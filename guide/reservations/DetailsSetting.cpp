@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/AppConfigure.h"
-#include "app/Utils.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/Utils.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ReservationRules.h"

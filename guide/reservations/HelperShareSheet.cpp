@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/core/Scheduler.h"
 
 void HelperShareSheet::showShareSheet(const SheetShareContent& content, Completion done)

@@ -4,7 +4,7 @@
 
 #include <QUrl>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 #include "data/DBHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "guide/models/ChannelModel.h"

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "data/db/OrderedLivPgm.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/BarButtonItem.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "guide/schedule/ChannelEPGViewController.h"
 
 // The channel schedule screen: its own title bar with the channel's name and a back button over

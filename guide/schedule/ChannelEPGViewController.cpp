@@ -5,9 +5,9 @@
 #include <QJsonArray>
 #include <QPointer>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/DateUtils.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/DateUtils.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/reservations/DetailsSetting.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "app/ColorUtils.h"
+#include "app/kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"

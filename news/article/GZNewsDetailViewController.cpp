@@ -7,13 +7,13 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "app/BrowserSlot.h"
-#include "app/HudView.h"
-#include "app/WebViewViewController.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/kit/HudView.h"
+#include "data/screens/WebViewViewController.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
-#include "data/UserLoginManager.h"
+#include "data/screens/UserLoginManager.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"

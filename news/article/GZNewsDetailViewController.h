@@ -4,9 +4,9 @@
 
 #include <QPointer>
 
-#include "app/BaseViewController.h"
-#include "app/NavigationBarHider.h"
-#include "app/ScreenLoading.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "app/Utils.h"
+#include "app/base/Utils.h"
 #include "data/RequestHelper.h"
 #include "news/article/LumoPhotoView.h"
 #include "news/article/NewsShareSlot.h"

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/NavigationBarHider.h"
-#include "app/ScreenLoading.h"
+#include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"

@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/BaseViewController.h"
-#include "app/NavigationBarHider.h"
-#include "data/LoginControllerDelegate.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
+#include "data/screens/LoginControllerDelegate.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
 

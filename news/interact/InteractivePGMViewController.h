@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/NavigationBarHider.h"
+#include "app/kit/NavigationBarHider.h"
 #include "engine/screens/CXModViewController.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"

@@ -2,14 +2,14 @@
 
 #include <QImage>
 
-#include "app/AppConfigure.h"
-#include "app/HudView.h"
-#include "app/WebViewViewController.h"
-#include "data/LoginPlaceholderViewController.h"
-#include "data/LoginViewController.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/HudView.h"
+#include "data/screens/WebViewViewController.h"
+#include "data/screens/LoginPlaceholderViewController.h"
+#include "data/screens/LoginViewController.h"
 #include "data/SessionManager.h"
-#include "data/ShareHelper.h"
-#include "data/UserLoginManager.h"
+#include "data/screens/ShareHelper.h"
+#include "data/screens/UserLoginManager.h"
 #include "engine/screens/CXHudView.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"

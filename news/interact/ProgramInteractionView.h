@@ -4,7 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "data/LoginControllerDelegate.h"
+#include "data/screens/LoginControllerDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"

@@ -9,8 +9,8 @@
 #include <QJsonObject>
 #include <QVariant>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/BaseViewController.h"
-#include "app/NavigationBarHider.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
 #include "data/db/Interact.h"
 #include "platform/ui/MotionResponder.h"
 #include "platform/ui/TableView.h"

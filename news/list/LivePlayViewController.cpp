@@ -4,7 +4,7 @@
 
 #include <QVariant>
 
-#include "app/ArrayDataSource.h"
+#include "app/kit/ArrayDataSource.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/MoviePlayer.h"
 #include "news/article/MoviePlayerFactory.h"

@@ -6,9 +6,9 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "app/AppConfigure.h"
-#include "app/ArrayDataSource.h"
-#include "app/CXBaseViewController.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/ArrayDataSource.h"
+#include "app/kit/CXBaseViewController.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"

@@ -8,9 +8,9 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/BaseViewController.h"
-#include "app/NavigationBarHider.h"
-#include "app/ScreenLoading.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/records/NewsCategory.h"
 #include "data/records/NewsModel.h"
 #include "news/list/LivePlayViewController.h"

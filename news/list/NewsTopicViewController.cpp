@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include "app/ArrayDataSource.h"
+#include "app/kit/ArrayDataSource.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "news/article/NewsShareSlot.h"

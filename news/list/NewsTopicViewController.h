@@ -10,9 +10,9 @@
 #include <QSizeF>
 #include <QString>
 
-#include "app/BaseViewController.h"
-#include "app/NavigationBarHider.h"
-#include "app/ScreenLoading.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "data/records/TopicListModel.h"
 #include "platform/ui/TableView.h"

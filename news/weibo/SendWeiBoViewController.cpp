@@ -5,11 +5,11 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HudView.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Analytics.h"

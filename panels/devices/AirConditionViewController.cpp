@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ButtonUtil.h"
+#include "app/kit/ButtonUtil.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/devices/PanelGroupStack.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/CXBaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ScrollView.h"
 #include "panels/devices/PanelDescription.h"

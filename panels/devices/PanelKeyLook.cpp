@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 
-#include "app/ButtonUtil.h"
+#include "app/kit/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

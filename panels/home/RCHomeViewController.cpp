@@ -7,10 +7,10 @@
 #include <QJsonObject>
 #include <QUrl>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/AppConfigure.h"
-#include "app/BrowserSlot.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/kit/HudView.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"

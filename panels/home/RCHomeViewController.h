@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "panels/home/QRCodeScanDelegate.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "app/ButtonUtil.h"
+#include "app/kit/ButtonUtil.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/ZappomaticusHelper.h"
 #include "platform/core/AppInfo.h"

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 
-#include "app/CXFadeButton.h"
+#include "app/kit/CXFadeButton.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Font.h"

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "app/CXFadeButton.h"
+#include "app/kit/CXFadeButton.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Font.h"

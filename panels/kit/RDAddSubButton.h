@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/CXFadeButton.h"
+#include "app/kit/CXFadeButton.h"
 #include "panels/kit/NibBackedView.h"
 #include "platform/ui/Label.h"
 

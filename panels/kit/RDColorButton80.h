@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "app/CXFadeButton.h"
+#include "app/kit/CXFadeButton.h"
 
 // A colour key of the light panel: a round key showing a disc of its colour.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "app/CXFadeButton.h"
+#include "app/kit/CXFadeButton.h"
 
 // The camera's shutter key: a thin ring whose face is a disc its panel sets per state.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/Label.h"

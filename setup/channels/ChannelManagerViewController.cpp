@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "app/HudView.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"

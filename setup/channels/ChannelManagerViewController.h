@@ -6,8 +6,8 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/BaseViewController.h"
-#include "app/ProviderModel.h"
+#include "app/kit/BaseViewController.h"
+#include "app/base/ProviderModel.h"
 #include "data/db/Channel.h"
 #include "data/records/CategoryModel.h"
 #include "data/records/ChannelModel.h"

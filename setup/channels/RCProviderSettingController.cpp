@@ -3,9 +3,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include "app/ANPopoverSlider.h"
-#include "app/AlertViewCompatibility.h"
-#include "app/HudView.h"
+#include "app/kit/ANPopoverSlider.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"

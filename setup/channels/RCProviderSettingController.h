@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/CXBaseViewController.h"
-#include "app/ProviderModel.h"
+#include "app/kit/CXBaseViewController.h"
+#include "app/base/ProviderModel.h"
 #include "platform/ui/TableView.h"
 
 class Label;

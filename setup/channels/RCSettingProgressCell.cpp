@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/ANPopoverSlider.h"
+#include "app/kit/ANPopoverSlider.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "app/ProviderHelper.h"
+#include "app/base/ProviderHelper.h"
 
 // How ProviderHelper downloads an operator's default channel table: the "default" request for
 // the operator id, an array answer merged into the app's database under that same id (whatever

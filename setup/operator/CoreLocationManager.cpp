@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include "app/AlertViewCompatibility.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"

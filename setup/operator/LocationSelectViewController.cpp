@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/HudView.h"
+#include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
 #include "platform/core/StringTable.h"

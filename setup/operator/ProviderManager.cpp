@@ -3,8 +3,8 @@
 #include <QJsonArray>
 #include <QVariant>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringTable.h"

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 
 class CoreLocationManager;
 class RequestAnswer;

@@ -7,8 +7,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
-#include "app/CXBaseViewController.h"
-#include "app/ProviderModel.h"
+#include "app/kit/CXBaseViewController.h"
+#include "app/base/ProviderModel.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

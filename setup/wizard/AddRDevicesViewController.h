@@ -11,7 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "app/CXBaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/core/Scheduler.h"
 #include "setup/wizard/DeviceBrandModel.h"

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "platform/ui/CaptureSession.h"
 
 #include "platform/ui/CapturePreviewView.h"

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "app/CXBaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
 #include "setup/wizard/DeviceBrandModel.h"

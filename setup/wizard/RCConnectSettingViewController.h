@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "platform/ui/RtfReader.h"
 

@@ -3,8 +3,8 @@
 #include <QJsonArray>
 #include <QPointer>
 
-#include "app/AppConfigure.h"
-#include "app/ButtonUtil.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/ButtonUtil.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RDConnectionManager.h"

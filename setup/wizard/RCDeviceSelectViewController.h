@@ -7,7 +7,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
-#include "app/CXBaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 
 class CXRemoteDeviceTypeModel;
 class RCDeviceTypeButton;

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "data/records/JsonLenient.h"
 #include "engine/ConnectScheme.h"
 #include "engine/screens/CorvexSDK.h"

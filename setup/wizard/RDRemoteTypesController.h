@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/CollectionView.h"
 

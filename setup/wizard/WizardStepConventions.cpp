@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "app/BrowserSlot.h"
+#include "app/kit/BrowserSlot.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/Configuration.h"

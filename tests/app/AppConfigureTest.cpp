@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include "app/AppConfigure.h"
-#include "app/LaunchState.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/LaunchState.h"
 #include "platform/core/Scoped.h"
-#include "app/ProviderHelper.h"
+#include "app/base/ProviderHelper.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "app/AppServices.h"
-#include "app/BrowserServices.h"
-#include "app/BrowserSlot.h"
-#include "app/DrawerServices.h"
-#include "app/HelpViewController.h"
-#include "app/HomeCenter.h"
-#include "app/ProviderHelper.h"
-#include "app/SplashRequestSlot.h"
-#include "app/StartupServices.h"
+#include "app/base/ProviderHelper.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/kit/HomeCenter.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/NavigationBar.h"
@@ -21,8 +15,8 @@ namespace corvex::test {
 
 // Every registry that the install functions of the app and of the folders below it fill (the
 // layouts and scenes, the sharing platforms, the view rules, the engine facade's registry and
-// the app's slots), scoped to the test that holds one: what the test registers, itself or
-// through installApp() and the engine's registration, goes when it ends, and what was registered
+// the kit's slots), scoped to the test that holds one: what the test registers, itself or
+// through the install functions and the engine's registration, goes when it ends, and what was registered
 // before is back. A fixture declares it before anything that reads the registries.
 struct AppRegistrations {
     corvex::Scoped<NibRegistry> nibs;
@@ -31,13 +25,7 @@ struct AppRegistrations {
     corvex::Scoped<NavigationBar::SizeRuleSlot> navigationBarSize;
     corvex::Scoped<ScrollView::SimultaneousRuleSlot> scrollViewGestures;
     corvex::Scoped<CorvexSDKRegistry> engineScreens;
-    corvex::Scoped<AppServices::Slot> appServices;
-    corvex::Scoped<StartupServices::Slot> startupServices;
-    corvex::Scoped<BrowserServices::Slot> browserServices;
-    corvex::Scoped<DrawerServices::Slot> drawerServices;
-    corvex::Scoped<SplashRequestSlot::Slot> splashRequest;
     corvex::Scoped<BrowserSlot::Slot> browser;
-    corvex::Scoped<HelpViewController::QQChatSlot> qqChat;
     corvex::Scoped<ProviderHelper::DownloaderSlot> channelTableDownloader;
     corvex::Scoped<HomeCenter::Slot> homeCenter;
 };

@@ -1,12 +1,12 @@
 // Base screens, the swipe-back stack and the navigation bar extensions.
 #include <gtest/gtest.h>
 
-#include "app/BaseViewController.h"
-#include "app/CustomNavigationBar.h"
-#include "app/NavigationBarFixedHeight.h"
-#include "app/PanNavigationController.h"
-#include "app/CXBaseViewController.h"
-#include "app/NavigationBarHider.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/CustomNavigationBar.h"
+#include "app/kit/NavigationBarFixedHeight.h"
+#include "app/kit/PanNavigationController.h"
+#include "app/kit/CXBaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"

@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "engine/screens/CXImageUtils.h"
-#include "app/CXViewUtils.h"
+#include "app/kit/CXViewUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/NibRegistry.h"

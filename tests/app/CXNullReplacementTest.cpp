@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CXNullReplacement.h"
+#include "app/base/CXNullReplacement.h"
 
 TEST(CXNullReplacement, TurnsNullsIntoBlanksThroughNestedContainers)
 {

@@ -1,6 +1,6 @@
 #include <QTimeZone>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <QUrlQuery>
 
 #include "app/AboutViewController.h"
-#include "app/AppConfigure.h"
-#include "app/HelpViewController.h"
+#include "app/base/AppConfigure.h"
+#include "data/screens/HelpViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/QQClient.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
 #include "tests/support/ScreenTest.h"
@@ -225,14 +226,14 @@ TEST_F(HelpViewControllerTest, HidesTheNavigationBarWhileShown)
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
-TEST_F(HelpViewControllerTest, TheQQButtonRunsTheChat)
+TEST_F(HelpViewControllerTest, TheQQButtonOpensAChatWithTheService)
 {
-    int chats = 0;
-    const corvex::Scoped<HelpViewController::QQChatSlot> chat;
-    HelpViewController::setQQChat([&] { ++chats; });
+    const corvex::Scoped<QQClient> qq;
+    qq->setInstalled(true);
+    Configuration::instance().set(QString::fromLatin1(Configuration::kServiceQQ), QStringLiteral("2851176430"));
     push();
     driver().tap(help->qqButton());
-    EXPECT_EQ(chats, 1);
+    EXPECT_EQ(qq->lastChatUin(), QStringLiteral("2851176430"));
 }
 
 // A phone of 320 points: the window is made at that size.

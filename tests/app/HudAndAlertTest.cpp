@@ -1,8 +1,8 @@
 // The HUD helpers and the alert helper over the one progress overlay.
 #include <gtest/gtest.h>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/HudView.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HudView.h"
 #include "engine/screens/CXHudView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

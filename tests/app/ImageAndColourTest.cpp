@@ -1,5 +1,5 @@
-#include "app/ColorUtils.h"
-#include "app/ImageUtils.h"
+#include "app/kit/ColorUtils.h"
+#include "app/kit/ImageUtils.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

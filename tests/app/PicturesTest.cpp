@@ -16,7 +16,7 @@
 #include <QSet>
 #include <QVariantMap>
 
-#include "app/BaseViewController.h"
+#include "app/kit/BaseViewController.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/RDRemoteDataManager.h"
 #include "engine/screens/CXWebModViewController.h"

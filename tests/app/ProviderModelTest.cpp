@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 
-#include "app/ProviderHelper.h"
-#include "app/ProviderModel.h"
+#include "app/base/ProviderHelper.h"
+#include "app/base/ProviderModel.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

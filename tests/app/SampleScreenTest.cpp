@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "app/AlertViewCompatibility.h"
-#include "app/BaseViewController.h"
-#include "app/PanNavigationController.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/BaseViewController.h"
+#include "app/kit/PanNavigationController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/BarButtonItem.h"

@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "app/BrowserSlot.h"
-#include "app/HomePicture.h"
+#include "app/kit/BrowserSlot.h"
+#include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
-#include "app/SplashRequestSlot.h"
 #include "app/WelcomeViewController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/image/ImageCache.h"
 #include "platform/ui/Button.h"
@@ -27,6 +27,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "server/StandInResponse.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
@@ -63,12 +64,17 @@ protected:
     {
         AppTest::SetUp();
         View::setAnimationsEnabled(true);
+        // The advert request fails unless a test answers it: the stored advert is shown.
+        m_server.setOperation(QStringLiteral("home_pic"), [this](const StandInRequest&) { return m_advertAnswer; });
+        ASSERT_TRUE(m_server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, m_server.baseUrl());
     }
     void TearDown() override
     {
         m_driver.reset();
         m_window.reset();
         processEvents();
+        m_server.stop();
         AppTest::TearDown();
     }
 
@@ -98,6 +104,8 @@ protected:
     }
 
 
+    StandInServer m_server;
+    StandInResponse m_advertAnswer = StandInResponse::json(QByteArrayLiteral("{\"error\":\"x\"}"), 500);
     corvex::Scoped<ImageCache> m_cache;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<ScreenDriver> m_driver;
@@ -106,14 +114,10 @@ protected:
     RecommendAdvsViewController::FinishedBlock record = [this](bool finished) { m_finished.append(finished); };
 };
 
-// The launcher starts the splash without a new answer (the stored advert is shown).
-void requestNothing(SplashRequestSlot::Answer) {}
-
 TEST_F(SplashScreenTest, AdvertIsScaledToTheWidthCentredAndEndsTwoSecondsAfterTheFade)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, kLink);
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
@@ -143,7 +147,6 @@ TEST_F(SplashScreenTest, TapOpensTheLinkAndOnlyItsBackActionEndsTheSplash)
         back = std::move(backHandler);
         return new ViewController();
     });
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
@@ -165,7 +168,6 @@ TEST_F(SplashScreenTest, TapWithoutLinkDoesNothing)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, QUrl());
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
@@ -191,7 +193,6 @@ class SplashWithoutPictureTest : public SplashScreenTest, public ::testing::With
 TEST_P(SplashWithoutPictureTest, LaunchImageShowsAndTheSplashEndsAfterAFifthOfASecond)
 {
     GetParam().store();
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
@@ -245,7 +246,6 @@ TEST_P(SplashWithUnloadablePictureTest, EndsAfterAFifthOfASecondWithoutAnAdvert)
     });
     ASSERT_TRUE(server.start());
     storeAdvert(QUrl(server.baseUrl() + QString::fromLatin1(GetParam().path)), kLink);
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
@@ -276,15 +276,14 @@ TEST_F(SplashScreenTest, CancelledSplashReachesNobody)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, kLink);
-    SplashRequestSlot::Answer pending;
-    SplashRequestSlot::ScopedRequest slot([&](SplashRequestSlot::Answer answer) { pending = std::move(answer); });
+    // The server has no advert any more: the answer drops the stored one and would end the splash.
+    m_advertAnswer = StandInResponse::json(QByteArrayLiteral("[]"));
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();
-    processEvents();
+    // Cancelled before the answer can arrive.
     splash->cancelShowAD();
-    ASSERT_TRUE(pending);
-    pending(true, QJsonArray());
+    ASSERT_TRUE(corvex::test::waitUntil([] { return !QFile::exists(HomePicture::ArchiveURL()); }));
     advance(3.0);
     EXPECT_TRUE(m_finished.isEmpty());
 }
@@ -293,7 +292,6 @@ TEST_F(SplashScreenTest, PngOfTheLaunchImageWithFooterAndOfTheAdvert)
 {
     m_cache->storeImage(advertPng(), kPicture);
     storeAdvert(kPicture, kLink);
-    SplashRequestSlot::ScopedRequest slot(requestNothing);
     RecommendAdvsViewController* splash = showSplash(QSizeF(375, 667));
     ASSERT_NE(splash->footerButton(), nullptr);
     EXPECT_EQ(splash->footerButton()->currentTitle(), QString::fromUtf8("咔哒魔盒"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/URLParser.h"
+#include "app/base/URLParser.h"
 
 namespace {
 

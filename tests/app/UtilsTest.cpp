@@ -1,8 +1,8 @@
 #include <QImage>
 
-#include "app/NullReplacement.h"
-#include "app/StringUtils.h"
-#include "app/Utils.h"
+#include "app/base/NullReplacement.h"
+#include "app/base/StringUtils.h"
+#include "app/base/Utils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"

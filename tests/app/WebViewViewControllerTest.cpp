@@ -9,9 +9,11 @@
 #include <QWheelEvent>
 #include <QStringList>
 
-#include "app/BrowserServices.h"
-#include "app/BrowserSlot.h"
-#include "app/WebViewViewController.h"
+#include "app/kit/BrowserSlot.h"
+#include "data/SessionManager.h"
+#include "data/screens/LoginControllerDelegate.h"
+#include "data/screens/UserLoginManager.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/BarButtonItem.h"
@@ -19,7 +21,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/SharingClient.h"
 #include "platform/web/WebRefreshControl.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
@@ -46,6 +50,26 @@ WebNavigationAction link(const QString& url, bool mainFrame = true)
     return action;
 }
 
+// The login screen the browser finds in the nib registry: it hands the delegate it was given to
+// the test, which answers as the user would.
+class AnsweringLoginScreen final : public ViewController, public LoginController {
+public:
+    explicit AnsweringLoginScreen(std::function<void(LoginControllerDelegate*)> given)
+        : m_given(std::move(given))
+    {
+    }
+    void setLoginDelegate(LoginControllerDelegate* delegate) override { m_given(delegate); }
+
+private:
+    std::function<void(LoginControllerDelegate*)> m_given;
+};
+
+// What the share sheet was given for the social platforms (title, text, page, picture).
+ShareContent socialShare(const ShareContent& content)
+{
+    return content.forPlatform(SocialPlatform::QQ);
+}
+
 class WebViewViewControllerTest : public corvex::test::ScreenTest {
 protected:
     void SetUp() override
@@ -54,22 +78,39 @@ protected:
         WebViewTestBackend::resetInstances();
         Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey),
                                       QStringList{QStringLiteral("127.0.0.1")});
-        BrowserServices services;
-        services.userId = [this] { return userId; };
-        services.makeLogin = [this](std::function<void()> onSuccess, std::function<void()> onCancel) {
-            loginSucceeds = std::move(onSuccess);
-            loginCancels = std::move(onCancel);
-            return new ViewController;
-        };
-        services.share = [this](const BrowserServices::Share& share, ViewController*) { shares << share; };
-        m_services = std::make_unique<BrowserServices::Scoped>(std::move(services));
+        SessionManager::sharedSession().reset();
+        nibs->registerNib(QString::fromLatin1(UserLoginManager::kLoginNib), NibRegistry::Builder([this] {
+                              return QList<QObject*>{new AnsweringLoginScreen([this](LoginControllerDelegate* delegate) {
+                                  loginSucceeds = [delegate] { delegate->loginSuccess(); };
+                                  loginCancels = [delegate] { delegate->loginDidCancel(); };
+                              })};
+                          }));
+    }
+
+    // Logs the user with the id in ("" logs out).
+    static void logIn(const QString& userId)
+    {
+        if (userId.isEmpty()) {
+            SessionManager::sharedSession().setUser(std::nullopt);
+            return;
+        }
+        UserModel user;
+        user.authId = userId;
+        SessionManager::sharedSession().setUser(user);
+    }
+
+    // What the share sheet shows, for the social platforms; nothing when no sheet was asked for.
+    [[nodiscard]] std::optional<ShareContent> shared() const
+    {
+        const std::optional<ShareContent> content = sharing->lastSheetContent();
+        return content ? std::optional<ShareContent>(socialShare(*content)) : std::nullopt;
     }
 
     void TearDown() override
     {
         window()->setRootViewController(nullptr);
         processEvents();
-        m_services.reset();
+        SessionManager::sharedSession().reset();
         ScreenTest::TearDown();
     }
 
@@ -110,11 +151,10 @@ protected:
     }
 
     corvex::Scoped<WebViewBackendFactory> m_factory{WebViewTestBackend::factory()};
-    std::unique_ptr<BrowserServices::Scoped> m_services;
-    QString userId;
+    corvex::Scoped<NibRegistry> nibs;
+    corvex::Scoped<SharingClient> sharing;
     std::function<void()> loginSucceeds;
     std::function<void()> loginCancels;
-    QList<BrowserServices::Share> shares;
     NavigationController* navigation = nullptr;
     int backHandlerRuns = 0;
 };
@@ -130,7 +170,7 @@ class BrowserLoadTest : public WebViewViewControllerTest, public ::testing::With
 
 TEST_P(BrowserLoadTest, LoadsTheAddressWithUidOnlyOnTheMakersHostsAndTheClientHeader)
 {
-    userId = GetParam().userId;
+    logIn(GetParam().userId);
     WebViewViewController* browser = showBrowser(GetParam().address);
     ASSERT_EQ(loadedUrls(browser), QStringList{GetParam().loaded});
     const auto headers = engine(browser)->loads().first().headers;
@@ -160,19 +200,20 @@ TEST_F(WebViewViewControllerTest, ShareCommandPutsUpTheButtonThatSharesThePage)
     BarButtonItem* button = browser->navigationItem()->rightBarButtonItem();
     ASSERT_NE(button, nullptr);
     button->trigger();
-    ASSERT_EQ(shares.size(), 1);
-    EXPECT_EQ(shares[0].title, QStringLiteral("T"));
-    EXPECT_EQ(shares[0].text, QStringLiteral("C+D"));
-    EXPECT_EQ(shares[0].webUrl, QStringLiteral("U"));
-    EXPECT_EQ(shares[0].imageName, QStringLiteral("shared_default"));
-    EXPECT_TRUE(shares[0].imageUrl.isEmpty());
+    ASSERT_TRUE(shared());
+    EXPECT_EQ(shared()->title, QStringLiteral("T"));
+    EXPECT_EQ(shared()->text, QStringLiteral("C+D"));
+    EXPECT_EQ(shared()->url, QStringLiteral("U"));
+    // Without a picture of its own the page goes with the app's.
+    EXPECT_FALSE(shared()->image.isNull());
+    EXPECT_TRUE(shared()->imageUrl.isEmpty());
 
     EXPECT_FALSE(engine(browser)->simulateNavigation(
         link("corvex://share?title=T&content=C&url=U&img=http%3A%2F%2F127.0.0.1%2Fi.png")));
     browser->navigationItem()->rightBarButtonItem()->trigger();
-    ASSERT_EQ(shares.size(), 2);
-    EXPECT_EQ(shares[1].imageUrl, QStringLiteral("http://127.0.0.1/i.png"));
-    EXPECT_TRUE(shares[1].imageName.isEmpty());
+    ASSERT_TRUE(shared());
+    EXPECT_EQ(shared()->imageUrl, QStringLiteral("http://127.0.0.1/i.png"));
+    EXPECT_TRUE(shared()->image.isNull());
 
     // An unknown command loads nothing but puts the last share button back.
     browser->navigationItem()->setRightBarButtonItem(nullptr);
@@ -222,7 +263,7 @@ TEST_P(IgnoredCommandTest, CommandsFromAnInnerFrameOrAnotherHostChangeNothing)
     EXPECT_EQ(navigation->topViewController(), browser);
     EXPECT_EQ(engine(browser)->loads().size(), loads);
     EXPECT_EQ(engine(browser)->url(), shown);
-    EXPECT_TRUE(shares.isEmpty());
+    EXPECT_FALSE(shared());
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, IgnoredCommandTest,
@@ -245,7 +286,7 @@ TEST_F(WebViewViewControllerTest, LoginCommandLoadsTheRememberedPageAfterASucces
     advance(1.0);
     ASSERT_NE(browser->presentedViewController(), nullptr);
     ASSERT_TRUE(loginSucceeds);
-    userId = QStringLiteral("new7");
+    logIn(QStringLiteral("new7"));
     loginSucceeds();
     advance(1.0);
     EXPECT_EQ(loadedUrls(browser).last(), site("/p?x=1&uid=new7"));
@@ -258,7 +299,7 @@ TEST_F(WebViewViewControllerTest, ASecondLoginFromThePageLoadsItsPageToo)
     EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://login/" + site("/p?x=1"))));
     advance(1.0);
     ASSERT_TRUE(loginSucceeds);
-    userId = QStringLiteral("new7");
+    logIn(QStringLiteral("new7"));
     loginSucceeds();
     advance(1.0);
 

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "app/BrowserServices.h"
-#include "app/WebViewViewController.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
@@ -46,7 +45,6 @@ protected:
 
     corvex::Scoped<WebViewBackendFactory> engine{
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); })};
-    BrowserServices::Scoped services{BrowserServices{}};
     NavigationController* navigation = nullptr;
 };
 

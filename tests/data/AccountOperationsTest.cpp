@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "platform/core/Configuration.h"

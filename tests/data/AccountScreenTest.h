@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/HomeCenter.h"
-#include "data/DataInstall.h"
+#include "app/kit/HomeCenter.h"
+#include "data/screens/DataInstall.h"
 #include "data/SessionManager.h"
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 #include "data/DBHelper.h"
 #include "platform/core/Scheduler.h"
 #include "platform/store/PersistentStoreCoordinator.h"

@@ -4,8 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/AppConfigure.h"
-#include "app/ProviderModel.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"

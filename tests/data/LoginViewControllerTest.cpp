@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "data/LoginViewController.h"
-#include "data/UserAgreementViewController.h"
+#include "data/screens/LoginViewController.h"
+#include "data/screens/UserAgreementViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"

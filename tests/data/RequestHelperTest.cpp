@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "data/RequestHelper.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QJsonObject>
 
-#include "app/Utils.h"
-#include "data/LoginPlaceholderViewController.h"
+#include "app/base/Utils.h"
+#include "data/screens/LoginPlaceholderViewController.h"
 #include "data/SessionManager.h"
-#include "data/UserLoginManager.h"
+#include "data/screens/UserLoginManager.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"

@@ -4,7 +4,7 @@
 
 #include <QUrlQuery>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/ui/ActionSheet.h"
 #include "tests/data/AccountScreenTest.h"
 

@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "data/SocialAccountListViewController.h"
+#include "data/screens/SocialAccountListViewController.h"
 #include "platform/core/PropertyList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"

@@ -1,7 +1,7 @@
 // The agreement screen: what it shows of the server's answer, and that it asks every time.
 #include <gtest/gtest.h>
 
-#include "data/UserAgreementViewController.h"
+#include "data/screens/UserAgreementViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/WebView.h"
 #include "tests/data/AccountScreenTest.h"

@@ -8,7 +8,7 @@
 
 #include "app/SettingViewController.h"
 #include "data/RequestHelper.h"
-#include "data/UserInfoViewController.h"
+#include "data/screens/UserInfoViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/KeyboardNotifications.h"

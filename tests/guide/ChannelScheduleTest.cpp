@@ -1,7 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "app/DateUtils.h"
+#include "app/base/DateUtils.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QSet>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"

@@ -1,7 +1,7 @@
 // The detail page view (information, Weibo and quiz pages) and the remote side panel.
 #include <QJsonObject>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "engine/RDeviceLocalControl.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailItemView.h"

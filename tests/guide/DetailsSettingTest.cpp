@@ -5,8 +5,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include "app/AppConfigure.h"
-#include "app/Utils.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/Utils.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReminderScheduler.h"

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "app/ProviderModel.h"
+#include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"

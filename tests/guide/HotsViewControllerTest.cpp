@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
 #include "engine/RDeviceLocalControl.h"

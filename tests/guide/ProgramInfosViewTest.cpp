@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include "data/ShareHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramInfosViewTableViewCell.h"
 #include "platform/core/AppInfo.h"

@@ -1,8 +1,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "app/HelpViewController.h"
-#include "app/ProviderModel.h"
+#include "data/screens/HelpViewController.h"
+#include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RDeviceLocalControl.h"

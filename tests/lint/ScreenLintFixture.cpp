@@ -9,11 +9,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
-#include "app/HomeCenter.h"
-#include "app/ProviderModel.h"
+#include "app/kit/HomeCenter.h"
+#include "app/kit/KitInstall.h"
+#include "app/base/ProviderModel.h"
 #include "app/RunSampleData.h"
 #include "data/DBHelper.h"
-#include "data/DataInstall.h"
+#include "data/screens/DataInstall.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "engine/CXModelConfigModel.h"
@@ -214,12 +215,13 @@ void ScreenLintTest::SetUp()
     // As the entry point does, in building order; the engine registered as entering the home does.
     CorvexSDK::registerApp(Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppKey)),
                            Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppSecret)));
-    installApp();
+    installKit();
     installData();
     installPanels();
     installSetup();
     installGuide();
     installNews();
+    installApp();
     storeRunSampleData();
     // The accessory is plugged in and its kind chosen, so keys send instead of asking for it.
     connectAccessory(AccessoryKind::Fsk);

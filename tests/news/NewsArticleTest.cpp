@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "data/DBHelper.h"
-#include "data/UserLoginManager.h"
+#include "data/screens/UserLoginManager.h"
 #include "data/records/UserModel.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"

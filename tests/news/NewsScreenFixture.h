@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "app/BrowserSlot.h"
+#include "app/kit/BrowserSlot.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
 #include "news/article/MoviePlayer.h"

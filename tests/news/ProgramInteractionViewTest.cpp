@@ -2,9 +2,9 @@
 // and the login they start.
 #include <gtest/gtest.h>
 
-#include "app/AppConfigure.h"
+#include "app/base/AppConfigure.h"
 #include "platform/image/ImageNamed.h"
-#include "data/LoginViewController.h"
+#include "data/screens/LoginViewController.h"
 #include "data/SessionManager.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 
-#include "app/HudView.h"
+#include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "app/BrowserSlot.h"
+#include "app/kit/BrowserSlot.h"
 #include "panels/devices/AirConditionViewController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"

@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "app/AppConfigure.h"
-#include "app/ProviderModel.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

@@ -2,7 +2,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-#include "app/ProviderHelper.h"
+#include "app/base/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ProgressOverlay.h"

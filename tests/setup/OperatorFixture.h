@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "app/BrowserSlot.h"
+#include "app/kit/BrowserSlot.h"
 #include "data/DBHelper.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocationServices.h"

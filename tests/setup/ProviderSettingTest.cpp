@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/ANPopoverSlider.h"
-#include "app/ANPopoverView.h"
+#include "app/kit/ANPopoverSlider.h"
+#include "app/kit/ANPopoverView.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDeviceLocalControl.h"

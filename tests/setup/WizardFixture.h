@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "app/BrowserSlot.h"
+#include "app/kit/BrowserSlot.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/CXRemoteDeviceTypeModel.h"

@@ -1,0 +1,30 @@
+#include "app/kit/ButtonUtil.h"
+
+#include "platform/core/AppInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+constexpr qreal kReferenceWidth = 320;
+
+} // namespace
+
+void updateButtonTitleAndImageSpace(Button* button, qreal gap)
+{
+    const qreal scaled = gap * (AppInfo::instance().screenSize().width() / kReferenceWidth);
+    const QSizeF image = ImageView::pointSize(button->imageForState(0));
+    button->setTitleEdgeInsets(EdgeInsets{0, -image.width(), -(scaled + image.height()), 0});
+    const QSizeF title = button->titleLabel()->textSize(1e6);
+    button->setImageEdgeInsets(EdgeInsets{-(scaled + title.height()), 0, 0, -title.width()});
+}
+
+void centerImageAndTitle(Button* button, qreal gap)
+{
+    const QSizeF image = button->imageView()->frame().size();
+    const QSizeF title = button->titleLabel()->frame().size();
+    const qreal total = gap + image.height() + title.height();
+    button->setImageEdgeInsets(EdgeInsets{-(total - image.height()), 0, 0, -title.width()});
+    button->setTitleEdgeInsets(EdgeInsets{0, -image.width(), -(total - title.height()), 0});
+}

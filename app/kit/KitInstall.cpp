@@ -1,0 +1,10 @@
+#include "app/kit/KitInstall.h"
+
+#include "app/kit/NavigationBarFixedHeight.h"
+#include "app/kit/ScrollViewPanGestureEvent.h"
+
+void installKit()
+{
+    installFixedHeightWhenStatusBarHidden();
+    installScrollViewPanGestureEvent();
+}

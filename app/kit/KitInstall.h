@@ -1,0 +1,6 @@
+#pragma once
+
+// Puts the kit's rules for every navigation bar and scroll view in place (the bar's fixed
+// height while the status bar is hidden, the swipe-back beside a scroll view's own pan). Called
+// by the entry point first of the folders, and by tests.
+void installKit();

@@ -1,0 +1,48 @@
+#include "data/screens/DataInstall.h"
+
+#include "app/kit/BrowserSlot.h"
+#include "data/RequestHelper.h"
+#include "data/SessionManager.h"
+#include "data/screens/LoginViewController.h"
+#include "data/screens/UserInfoViewController.h"
+#include "data/screens/WebViewViewController.h"
+#include "engine/screens/SoundOutputDevices.h"
+#include "platform/core/Configuration.h"
+#include "platform/ui/SharingClient.h"
+
+namespace {
+
+ViewController* makeBrowser(const QString& url, std::function<void()> backHandler)
+{
+    auto* browser = new WebViewViewController(url);
+    browser->setBackHandler(std::move(backHandler));
+    return browser;
+}
+
+// The sharing client learns the app's platforms and keys once; keys are never logged.
+void connectSharingPlatforms()
+{
+    const Configuration& config = Configuration::instance();
+    SharingClient& client = SharingClient::instance();
+    client.connectPlatform(SocialPlatform::SinaWeibo, config.string(QString::fromLatin1(Configuration::kWeiboAppKey)));
+    client.connectPlatform(SocialPlatform::TencentWeibo, config.string(QString::fromLatin1(Configuration::kShareAppKey)));
+    client.connectPlatform(SocialPlatform::WeChatSession, config.string(QString::fromLatin1(Configuration::kWeChatAppId)));
+    client.connectPlatform(SocialPlatform::WeChatTimeline, config.string(QString::fromLatin1(Configuration::kWeChatAppId)));
+    client.connectPlatform(SocialPlatform::QQ, config.string(QString::fromLatin1(Configuration::kQQAppId)));
+    client.connectPlatform(SocialPlatform::Mail, QString());
+    client.connectPlatform(SocialPlatform::SMS, QString());
+}
+
+} // namespace
+
+void installData()
+{
+    LoginViewController::registerNib();
+    UserInfoViewController::registerNib();
+    connectSharingPlatforms();
+    // Content requests that act as the user send the session's id.
+    RequestHelper::shareRequestHelper().setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
+    // The remote screens and the engine's pages open the in-app browser.
+    BrowserSlot::setMaker(makeBrowser);
+    SoundOutputDevices::setBrowserMaker(makeBrowser);
+}

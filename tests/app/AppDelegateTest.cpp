@@ -1,0 +1,877 @@
+// The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
+// and reminders, driven on the virtual clock against the stand-in server.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <limits>
+#include <memory>
+
+#include "app/base/AppConfigure.h"
+#include "app/AppDelegate.h"
+#include "app/AppInstall.h"
+#include "app/kit/KitInstall.h"
+#include "app/InitApplicationHelper.h"
+#include "app/base/LaunchState.h"
+#include "app/RunSampleData.h"
+#include "app/base/Utils.h"
+#include "data/screens/WebViewViewController.h"
+#include "app/WelcomeViewController.h"
+#include "data/SessionManager.h"
+#include "data/records/UserModel.h"
+#include "data/screens/DataInstall.h"
+#include "app/PushHelper.h"
+#include "engine/AccessoryChooserFactory.h"
+#include "engine/CXDBManager.h"
+#include "engine/RDConnectionManager.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/SoundOutputDevices.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PushClient.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/UrlHandBacks.h"
+#include "platform/image/ImageCache.h"
+#include "platform/ui/AfterFirstPaint.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/DesktopNotifier.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "platform/web/WebViewTestBackend.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
+#include "tests/support/RecordingAudioOutput.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/TestAudioRoute.h"
+#include "tests/support/TestSupport.h"
+
+using corvex::test::advance;
+using corvex::test::processEvents;
+using corvex::test::waitUntil;
+
+namespace {
+
+// The attribution page answers through the app's URL scheme: the engine must know it first.
+const bool kSchemesRegistered = [] {
+    corvex::test::addBeforeApplicationHook([] { WebEngine::registerAppSchemes({AppDelegate::kAppScheme}); });
+    return true;
+}();
+
+UserDefaults& defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+QJsonObject push(const QJsonValue& type, const QString& contentId, const QString& message = QStringLiteral("新节目上线"))
+{
+    QJsonObject payload{{"aps", QJsonObject{{"alert", message}}}, {"content_id", contentId}};
+    if (!type.isUndefined())
+        payload.insert("push_type", type);
+    return payload;
+}
+
+AlertView* alertTitled(const QString& title)
+{
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->title() == title)
+            return alert;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppDelegateTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ContentOperations::install(server);
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
+        installData();
+        // The stand-in answers the init with a server time of its own and fails the advert.
+        answerInit(QStringLiteral("1002"));
+        server.setOperation(QStringLiteral("home_pic"), [](const StandInRequest&) {
+            return StandInResponse::json(QByteArrayLiteral("{\"error\":\"x\"}"), 500);
+        });
+        // An earlier run stored a user: a later launch restores it (auto-login) or logs it out,
+        // which wipes the web data.
+        SessionManager::sharedSession().reset();
+        SessionManager::sharedSession().setWebDataWiper([this] { ++logouts; });
+        UserModel user;
+        user.uid = 7;
+        user.authId = QStringLiteral("u7");
+        user.username = QStringLiteral("stored");
+        Utils::storeArchiverData(user.encodeWithCoder(), QString::fromLatin1(SessionManager::kUserKey));
+    }
+    void TearDown() override
+    {
+        m_driver.reset();
+        delegate.reset();
+        processEvents();
+        server.stop();
+        SessionManager::sharedSession().reset();
+        SessionManager::sharedSession().setWebDataWiper([] {});
+        AppTest::TearDown();
+    }
+
+    // A launch after an earlier one that saw this version's guide.
+    static void markLaunchedBefore()
+    {
+        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        defaults().setObject(1, Utils::appVersion());
+    }
+
+    // The stand-in's init answer, with the feedback id to tell one answer from another.
+    void answerInit(const QString& feedbackId)
+    {
+        server.setOperation(QStringLiteral("init"), [feedbackId](const StandInRequest&) {
+            const QJsonObject answer{{"sys_time", "2000-01-01 00:00:00"}, {"pid", feedbackId}};
+            return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        });
+    }
+
+    // The launch sends the init at once: launch() waits until its answer was handled.
+    void answerInitAtOnce() { m_awaitInit = true; }
+
+    // A user restored from the earlier run's archive is in the session.
+    [[nodiscard]] static bool sessionRestored() { return SessionManager::sharedSession().user().has_value(); }
+
+    void launch(std::optional<QJsonObject> launchPush = std::nullopt)
+    {
+        delegate = std::make_unique<AppDelegate>();
+        AppDelegate::LaunchOptions options;
+        options.remoteNotification = std::move(launchPush);
+        EXPECT_TRUE(delegate->didFinishLaunchingWithOptions(options));
+        processEvents();
+        if (m_awaitInit)
+            EXPECT_TRUE(waitUntil([this] { return delegate->appInitHelper().wasInitialRequestDone(); }));
+        m_driver = std::make_unique<corvex::test::ScreenDriver>(delegate->window());
+    }
+
+    // The requests of c the stand-in answered (not its credential challenges).
+    [[nodiscard]] int answered(const QString& c) const
+    {
+        int count = 0;
+        for (const auto& request : server.requestsFor(c))
+            count += request.header("authorization").isEmpty() ? 0 : 1;
+        return count;
+    }
+
+    [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
+    corvex::test::ScreenDriver& driver() { return *m_driver; }
+
+    // installData(), installApp() and the tests register into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
+    corvex::Scoped<LaunchState> launchState;
+    corvex::Scoped<CXDBManager> dbManager{nullptr};
+    corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
+    corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
+    corvex::Scoped<PushClient> pushClient;
+    corvex::Scoped<UrlHandBacks> handBacks;
+    corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
+    corvex::Scoped<OutputVolume> volume;
+    corvex::Scoped<ImageCache> cache;
+    corvex::Scoped<ProgressOverlay> overlay;
+    StandInServer server;
+    std::unique_ptr<AppDelegate> delegate;
+    int logouts = 0;
+    bool m_awaitInit = false;
+
+private:
+    std::unique_ptr<corvex::test::ScreenDriver> m_driver;
+};
+
+TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouchingTheSession)
+{
+    launch();
+    // Marked only once the default remotes are seeded, when the home is entered.
+    EXPECT_FALSE(defaults().boolForKey(AppDelegate::kHasLaunchedOnceKey));
+    EXPECT_TRUE(defaults().boolForKey(AppDelegate::kAutoLoginKey));
+    EXPECT_TRUE(defaults().boolForKey(AppDelegate::kVibrateKey));
+    EXPECT_FALSE(defaults().boolForKey(AppDelegate::kOnlyOneVibrateKey));
+    EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
+    EXPECT_TRUE(delegate->isShowingGuideView());
+    EXPECT_FALSE(sessionRestored());
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(Utils::fetchArchiverDataForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
+    // The first launch asks the maker's site who brought this installation.
+    ASSERT_NE(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(delegate->isAttributionPending());
+}
+
+// The attribution page needs the web engine, whose start takes seconds: a first run's window
+// shows its first picture without waiting for it, and the page comes right after.
+TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
+{
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> counting(std::make_shared<WebViewBackendFactory>([&made]() -> WebViewBackend* {
+        ++made;
+        return new WebViewTestBackend();
+    }));
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    EXPECT_EQ(made, 0) << "a web page was made before the window was drawn";
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    // The answer is taken from the launch on, page or not.
+    EXPECT_TRUE(delegate->isAttributionPending());
+
+    bool pageBeforePaint = false;
+    AfterFirstPaint::run(delegate->window(), [&] { pageBeforePaint = delegate->attributionPage() != nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return delegate->attributionPage() != nullptr; }));
+    EXPECT_FALSE(pageBeforePaint);
+    EXPECT_EQ(made, 1);
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->loads().size(), 1);
+    EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    advance(2.0);
+    EXPECT_EQ(made, 1) << "the page was made twice";
+}
+
+// A window that is never drawn (started hidden on a desktop) does not lose the attribution.
+TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
+{
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    delegate->window()->hide();
+    processEvents();
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    advance(AppDelegate::kAttributionPageDelay);
+    ASSERT_NE(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(delegate->isAttributionPending());
+}
+
+TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfterTheInitAnswer)
+{
+    markLaunchedBefore();
+    defaults().setBool(false, AppDelegate::kAutoLoginKey);
+    answerInitAtOnce();
+    launch();
+    EXPECT_EQ(logouts, 1);
+    EXPECT_FALSE(sessionRestored());
+    EXPECT_FALSE(delegate->isShowingGuideView());
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
+    advance(2.9);
+    EXPECT_FALSE(homeShown());
+    advance(0.1);
+    ASSERT_TRUE(homeShown());
+    ViewController* home = delegate->window()->rootViewController();
+    EXPECT_NE(delegate->currentCenterViewController(), nullptr);
+
+    // A late second init answer builds no second home.
+    answerInit(QStringLiteral("1003"));
+    delegate->requestInit();
+    ASSERT_TRUE(waitUntil([] {
+        return UserDefaults::standardUserDefaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString() == "1003";
+    }));
+    advance(3.5);
+    EXPECT_EQ(delegate->window()->rootViewController(), home);
+    EXPECT_EQ(answered(QStringLiteral("init")), 2);
+}
+
+TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVersionUnmarked)
+{
+    defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+    defaults().setBool(true, AppDelegate::kAutoLoginKey);
+    answerInitAtOnce();
+    launch(push(9, QStringLiteral("42abc")));
+    EXPECT_TRUE(sessionRestored());
+    EXPECT_EQ(logouts, 0);
+    EXPECT_FALSE(delegate->isShowingGuideView());
+    EXPECT_FALSE(defaults().boolForKey(Utils::appVersion()));
+    // A programme push opens no page; the start-up goes on to the home at once.
+    EXPECT_FALSE(delegate->hasAPN());
+    EXPECT_TRUE(homeShown());
+}
+
+TEST_F(AppDelegateTest, ThePushPageOverTheSplashLeadsHomeWhenLeft)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch(push(3, server.baseUrl() + QStringLiteral("/web/demo.html")));
+    EXPECT_TRUE(delegate->hasAPN());
+    advance(5.0);
+    EXPECT_FALSE(homeShown()) << "a push being handled holds the way home";
+    auto* splash = qobject_cast<NavigationController*>(delegate->window()->rootViewController());
+    ASSERT_NE(splash, nullptr);
+    auto* page = qobject_cast<WebViewViewController*>(splash->topViewController());
+    ASSERT_NE(page, nullptr);
+    page->cancel();
+    processEvents();
+    EXPECT_FALSE(delegate->hasAPN());
+    EXPECT_TRUE(homeShown());
+}
+
+struct WidthCase {
+    const char* name;
+    double width;
+    double leftSize;
+};
+
+class DrawerWidth : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(DrawerWidth, LeftSizeFollowsTheScreenWidth)
+{
+    EXPECT_DOUBLE_EQ(AppDelegate::leftSizeForScreenWidth(GetParam().width), GetParam().leftSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawerWidth,
+                         ::testing::Values(WidthCase{"Narrow320", 320, 90}, WidthCase{"Middle375", 375, 100},
+                                           WidthCase{"Wide414", 414, 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
+{
+    delegate = std::make_unique<AppDelegate>();
+    (void)delegate->appInitHelper(); // starts the analytics
+    defaults().removeObjectForKey(AppDelegate::kOldVolumeKey);
+    delegate->applicationDidEnterBackground();
+    EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.25f);
+
+    OutputVolume::instance().setVolume(0.6f);
+    delegate->applicationWillEnterForeground();
+    OutputVolume::instance().setVolume(1.0f);
+    delegate->applicationDidEnterBackground();
+    EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
+
+    EXPECT_EQ(AppDelegate::volumeForRemoteType(2), 0.875f);
+    EXPECT_EQ(AppDelegate::volumeForRemoteType(1), 1.0f);
+    EXPECT_EQ(AppDelegate::volumeForRemoteType(0), std::nullopt);
+    // Without a connected accessory, becoming active leaves the volume alone.
+    delegate->applicationDidBecomeActive();
+    EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
+    const QStringList events = Analytics::instance().recorded();
+    EXPECT_TRUE(events.contains(QStringLiteral("end\tApplication_launched\t应用进入后台")));
+}
+
+// The first launch's attribution: the page answers through the app's scheme.
+class AttributionTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        launch();
+        ASSERT_TRUE(delegate->isAttributionPending());
+    }
+};
+
+TEST_F(AttributionTest, UndefinedPartnerSendsTheInitWithoutAuth)
+{
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=undefined"))));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    // A second answer, or one after the init, is ignored.
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    advance(6.0);
+    processEvents(100);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
+}
+
+TEST_F(AttributionTest, PartnerAnswerStoresTheAppIdOfStatusOne)
+{
+    server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
+    });
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    const auto auths = server.requestsFor(QStringLiteral("auth"));
+    ASSERT_FALSE(auths.isEmpty());
+    EXPECT_EQ(auths.last().queryValue(QStringLiteral("authcode")), QStringLiteral("(null)"));
+    EXPECT_EQ(auths.last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+}
+
+TEST_F(AttributionTest, OtherStatusKeepsTheEditionsAppId)
+{
+    const QString edition = AppConfigure::appid();
+    server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"status":0,"appid":"p1app"})");
+    });
+    delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1")));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    EXPECT_EQ(AppConfigure::appid(), edition);
+}
+
+TEST_F(AttributionTest, WithAPartnerIdStoredTheAnswerSendsTheInitWithoutAuth)
+{
+    AppConfigure::saveAppId(QStringLiteral("p0app"));
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    // The launch goes on at once, as the timer would have made it.
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("init")) == 1; }));
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p0app"));
+    advance(6.0);
+    processEvents(100);
+    EXPECT_EQ(answered(QStringLiteral("init")), 1);
+}
+
+TEST_F(AttributionTest, WithoutAnAnswerTheInitGoesOutAfterFiveSecondsAndLaterUrlsAreIgnored)
+{
+    advance(4.9);
+    processEvents(50);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+    advance(0.1);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1")));
+    processEvents(100);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+}
+
+TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
+{
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
+    const QPointer<WebViewTestBackend> alive(engine);
+    // The answer comes while the page's own load is still under way: the page goes at once.
+    engine->simulateNavigation(WebNavigationAction{QUrl(QStringLiteral("zappomaticus:?x=undefined"))});
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    EXPECT_FALSE(delegate->isAttributionPending());
+    processEvents();
+    EXPECT_TRUE(alive.isNull()) << "the answered page's engine is still alive";
+}
+
+TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
+{
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    ASSERT_NE(engine, nullptr);
+    const QPointer<WebViewTestBackend> alive(engine);
+    engine->finishLoad();
+    processEvents();
+    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_TRUE(alive.isNull());
+    // The init still waits for the page's time to be up.
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+}
+
+// On the real web engine the stand-in's page answers through the app's URL scheme while it loads
+// (Chromium starts: seconds, so one test).
+TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    ASSERT_TRUE(kSchemesRegistered);
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
+    server.setAttributionPartner(QStringLiteral("p1"));
+    server.setOperation(QStringLiteral("auth"),
+                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    // The virtual clock stands still: the init can only come from the page's answer.
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+    EXPECT_FALSE(delegate->isAttributionPending());
+    EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
+}
+
+TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)
+{
+    delegate = std::make_unique<AppDelegate>();
+    EXPECT_TRUE(delegate->openURL(QUrl(QStringLiteral("tencent123://x"))));
+    EXPECT_TRUE(delegate->openURL(QUrl(QStringLiteral("wx5b18e2d6c0f49a7e://oauth?code=1"))));
+    EXPECT_EQ(UrlHandBacks::instance().qqUrls(), QList<QUrl>{QUrl(QStringLiteral("tencent123://x"))});
+    EXPECT_EQ(UrlHandBacks::instance().sharingUrls().size(), 1);
+    // Outside the first launch's attribution an app-scheme URL does nothing.
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    processEvents(100);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+}
+
+// Pushes that reach the running app, after it reached the home.
+class RunningPushTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        markLaunchedBefore();
+        answerInitAtOnce();
+        launch();
+        advance(3.0);
+        ASSERT_TRUE(homeShown());
+    }
+
+    [[nodiscard]] WebViewViewController* presentedPage() const
+    {
+        ViewController* presented = delegate->rootViewController()->presentedViewController();
+        auto* navigation = qobject_cast<NavigationController*>(presented);
+        return navigation ? qobject_cast<WebViewViewController*>(navigation->topViewController()) : nullptr;
+    }
+};
+
+struct PushCase {
+    const char* name;
+    QJsonValue type;
+    const char* contentId;
+    bool hasGo;
+    bool opensOnCancel;
+    bool opensOnGo;
+};
+
+class PushRouting : public RunningPushTest, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(PushRouting, AlertButtonsAndPages)
+{
+    const PushCase& c = GetParam();
+    const QString target = QString::fromLatin1(c.contentId).isEmpty() ? QString() : server.baseUrl() + QString::fromLatin1(c.contentId);
+    for (const bool go : {false, true}) {
+        if (go && !c.hasGo)
+            continue;
+        delegate->didReceiveRemoteNotification(push(c.type, target));
+        processEvents();
+        AlertView* alert = alertTitled(QStringLiteral("最新消息"));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), QStringLiteral("新节目上线"));
+        EXPECT_EQ(alert->numberOfButtons(), c.hasGo ? 2 : 1);
+        EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+        ASSERT_TRUE(driver().tapText(go ? QStringLiteral("去看看") : QStringLiteral("确定")));
+        processEvents();
+        const bool opens = go ? c.opensOnGo : c.opensOnCancel;
+        WebViewViewController* page = presentedPage();
+        EXPECT_EQ(page != nullptr, opens) << (go ? "go" : "cancel");
+        if (page) {
+            EXPECT_EQ(page->urlString(), target);
+            page->cancel();
+            processEvents();
+            advance(1.0);
+        }
+        EXPECT_FALSE(delegate->hasAPN());
+    }
+    EXPECT_EQ(PushClient::instance().reported().size(), c.hasGo ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, PushRouting,
+    ::testing::Values(PushCase{"Message8", 8, "/web/demo.html", true, false, true},
+                      PushCase{"Message8AsText", QJsonValue("8"), "/web/demo.html", true, false, true},
+                      PushCase{"Interaction3", 3, "/web/demo.html", true, true, true},
+                      PushCase{"Other5", 5, "/web/demo.html", false, false, false},
+                      PushCase{"NoType", QJsonValue(QJsonValue::Undefined), "/web/demo.html", false, false, false},
+                      PushCase{"Message8WithoutId", 8, "", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
+{
+    const QString first = server.baseUrl() + QStringLiteral("/web/demo.html");
+    const QString second = server.baseUrl() + QStringLiteral("/web/whoami.html");
+    delegate->didReceiveRemoteNotification(push(8, first, QStringLiteral("第一条")));
+    delegate->didReceiveRemoteNotification(push(8, second, QStringLiteral("第二条")));
+    processEvents();
+    AlertView* firstAlert = alertTitled(QStringLiteral("最新消息"));
+    ASSERT_NE(firstAlert, nullptr);
+    ASSERT_EQ(firstAlert->message(), QStringLiteral("第一条"));
+    firstAlert->dismissWithClickedButtonIndex(1);
+    processEvents();
+    ASSERT_NE(presentedPage(), nullptr);
+    EXPECT_EQ(presentedPage()->urlString(), first);
+}
+
+TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
+{
+    ScheduledNotification reminder;
+    reminder.identifier = QStringLiteral("r1");
+    reminder.fireDate = Scheduler::instance().currentDateTime().addSecs(60);
+    reminder.userInfo = {{QStringLiteral("alert_text"), QStringLiteral("《新闻联播》就要开始了")}};
+    LocalNotificationCenter::instance().setHandler([this](const ScheduledNotification& due) {
+        delegate->didReceiveLocalNotification(due.identifier, due.userInfo);
+    });
+    LocalNotificationCenter::instance().schedule(reminder);
+    advance(60.0);
+    AlertView* alert = alertTitled(QStringLiteral("提醒"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("《新闻联播》就要开始了"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("我知道了"));
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_TRUE(LocalNotificationCenter::instance().scheduled().isEmpty());
+    EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
+
+    // Without a text the alert shows no message.
+    driver().tapText(QStringLiteral("我知道了"));
+    delegate->didReceiveLocalNotification(QStringLiteral("r2"), {});
+    alert = alertTitled(QStringLiteral("提醒"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->message().isEmpty());
+}
+
+// Bad payloads before the home: no page, and the way home is not held up.
+class BadLaunchPush : public AppDelegateTest, public ::testing::WithParamInterface<QJsonObject> {};
+
+TEST_P(BadLaunchPush, OpensNoPageAndLetsTheHomeAppear)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch(GetParam());
+    EXPECT_FALSE(delegate->hasAPN());
+    EXPECT_TRUE(homeShown());
+    EXPECT_EQ(delegate->rootViewController()->presentedViewController(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Payloads, BadLaunchPush,
+                         ::testing::Values(QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"content_id", "http://a"}},
+                                           QJsonObject{{"push_type", 8}, {"content_id", "http://a"}},
+                                           QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 8}, {"content_id", ""}},
+                                           QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 3}, {"content_id", ""}}));
+
+TEST(PushModelTest, ReadsTypeAndProgrammeId)
+{
+    const PushModel text(QJsonObject{{"push_type", "8"}, {"content_id", "42abc"}});
+    EXPECT_EQ(text.type(), 8u);
+    EXPECT_EQ(text.programId(), 42);
+    const PushModel none(QJsonObject{{"content_id", "abc"}});
+    EXPECT_EQ(none.type(), 0u);
+    EXPECT_EQ(none.programId(), 0);
+    EXPECT_TRUE(none.message().isEmpty());
+}
+
+TEST(PushModelTest, NumbersPastTheirRangeStayAtItsEnd)
+{
+    const PushModel huge(QJsonObject{{"push_type", 1e300}, {"content_id", 1e300}});
+    EXPECT_EQ(huge.type(), std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(huge.content_id(), QString::number(std::numeric_limits<qint64>::max()));
+    const PushModel below(QJsonObject{{"push_type", -1e300}, {"content_id", -1e300}});
+    EXPECT_EQ(below.type(), 0u);
+    EXPECT_EQ(below.content_id(), QString::number(std::numeric_limits<qint64>::min()));
+}
+
+TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTomorrows)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    {
+        // The run before: one reminder for tomorrow, two that come due while the app is closed.
+        LocalNotificationCenter before;
+        before.schedule({QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目"), {}});
+        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("《新闻联播》马上开始"), {}});
+        before.schedule({QStringLiteral("later"), now.addSecs(45), QStringLiteral("《焦点访谈》马上开始"), {}});
+        before.setBadgeNumber(3);
+    }
+    advance(60.0);
+    // The next start: nothing showed them while the app was closed; the window does now, one
+    // banner after the other (no notification service here).
+    corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    DesktopNotifier notifier(QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly);
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
+    markLaunchedBefore();
+    launch();
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《新闻联播》马上开始")));
+    EXPECT_TRUE(notifier.banner()->isVisible());
+    advance(DesktopNotifier::kBannerSeconds);
+    ASSERT_NE(notifier.banner(), nullptr);
+    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《焦点访谈》马上开始")));
+    advance(DesktopNotifier::kBannerSeconds);
+    EXPECT_EQ(notifier.banner(), nullptr);
+
+    const auto scheduled = LocalNotificationCenter::instance().scheduled();
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(scheduled.first().identifier, QStringLiteral("tomorrow"));
+    EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
+    EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
+    EXPECT_TRUE(LocalNotificationCenter::instance().missed().isEmpty());
+}
+
+TEST_F(AppDelegateTest, TheDelegateGoingDuringTheCrossFadeToTheHomeLeavesNothingToRunLater)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    // The 0.3 s cross-fade from the splash is still under way.
+    delegate.reset();
+    advance(0.5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    processEvents();
+    SUCCEED();
+}
+
+TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
+{
+    delegate = std::make_unique<AppDelegate>();
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    markLaunchedBefore();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("遥控器数据已损坏，已重新建立"));
+    // The app's stack and the engine's open one file: the second to find the same problem tells nothing new.
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+                                                             QStringLiteral("遥控器数据已损坏，已重新建立"));
+    processEvents();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+}
+
+TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
+{
+    installKit();
+    installData();
+    installApp();
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch();
+    delegate->didReceiveRemoteNotification(push(8, server.baseUrl() + QStringLiteral("/web/demo.html"),
+                                                QStringLiteral("今晚八点《新闻联播》特别节目，不要错过")));
+    processEvents();
+    ASSERT_NE(alertTitled(QStringLiteral("最新消息")), nullptr);
+    corvex::test::grabPng(delegate->window(), QStringLiteral("PushAlertOverSplash"));
+    driver().tapText(QStringLiteral("确定"));
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    auto* drawer = qobject_cast<SideDrawerController*>(delegate->window()->rootViewController());
+    ASSERT_NE(drawer, nullptr);
+    drawer->openLeft(false);
+    advance(0.5);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("HomeDrawerMenuOpen"));
+}
+
+// The road of a new user and of a later start as a user sees it: the accessory chooser (the
+// headphone jack counts as used) and the store's update offer against the splash, the guide
+// and the home.
+class StartRoadTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
+        server.setStoreVersion(QStringLiteral("99.0"), QStringLiteral("新增节目提醒"));
+        route->plugHeadphones();
+    }
+
+    // Swipes the guide past its last page, as a user does.
+    void swipeThroughTheGuide()
+    {
+        ASSERT_TRUE(delegate->isShowingGuideView());
+        const QSizeF size = delegate->window()->bounds().size();
+        const qreal y = size.height() / 2;
+        for (int page = 0; page < 3 && delegate->isShowingGuideView(); ++page) {
+            driver().drag(QPointF(size.width() * 0.9, y), QPointF(size.width() * 0.1, y), 20);
+            advance(1.0);
+        }
+        EXPECT_FALSE(delegate->isShowingGuideView());
+    }
+
+    // The chooser is on screen, over the window's root screen.
+    [[nodiscard]] bool chooserOnScreen() const
+    {
+        auto* chooser = dynamic_cast<SoundOutputDevices*>(RDConnectionManager::sharedManager().soundDevices());
+        if (!chooser || !chooser->isShown())
+            return false;
+        ViewController* root = delegate->window()->rootViewController();
+        return root && chooser->view()->isDescendantOfView(root->view());
+    }
+
+    [[nodiscard]] bool updateOfferShown() const { return alertTitled(QStringLiteral("版本有更新")) != nullptr; }
+
+    [[nodiscard]] static QStringList storedRemoteNames()
+    {
+        QStringList names;
+        for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+            names << remote->show_name() + QLatin1Char('/') + remote->brandName();
+        names.sort();
+        return names;
+    }
+
+    corvex::Scoped<corvex::test::TestAudioRoute> route;
+    corvex::Scoped<AccessoryChooserFactory> chooserFactory{nullptr};
+    corvex::Scoped<RDConnectionManager> connectionManager{nullptr};
+    corvex::Scoped<corvex::test::RecordingAudioOutput> output;
+};
+
+TEST_F(StartRoadTest, TheGuideIsCoveredByNeitherTheChooserNorTheUpdateOfferWhichComeAfterIt)
+{
+    launch();
+    advance(6.0); // the attribution's time is up: the init and the store lookup go out
+    ASSERT_TRUE(waitUntil([&] { return !server.storeLookups().isEmpty(); }));
+    processEvents(100);
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    EXPECT_FALSE(chooserOnScreen());
+    EXPECT_FALSE(updateOfferShown());
+
+    swipeThroughTheGuide();
+    processEvents();
+    EXPECT_TRUE(updateOfferShown()) << "the offer waited for the guide's end";
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_TRUE(chooserOnScreen());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("FirstRunHomeWithChooserAndUpdateOffer"));
+}
+
+TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
+{
+    markLaunchedBefore();
+    launch();
+    advance(1.0);
+    EXPECT_FALSE(homeShown());
+    EXPECT_FALSE(chooserOnScreen()) << "over the splash";
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_TRUE(chooserOnScreen());
+}
+
+TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTheNextStart)
+{
+    launch();
+    advance(6.0);
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    delegate.reset(); // the user quits before the home
+    EXPECT_FALSE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
+    EXPECT_TRUE(storedRemoteNames().isEmpty());
+
+    const corvex::Scoped<LaunchState> nextStart;
+    launch();
+    advance(6.0);
+    swipeThroughTheGuide();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames().size(), 3) << storedRemoteNames().join(u' ').toStdString();
+    EXPECT_TRUE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
+
+    // Seeded once: a start after that adds nothing.
+    delegate.reset();
+    const corvex::Scoped<LaunchState> thirdStart;
+    launch();
+    advance(6.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames().size(), 3);
+}
+
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
+{
+    storeRunSampleData();
+    launch();
+    advance(6.0);
+    swipeThroughTheGuide();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    const QStringList names = storedRemoteNames();
+    EXPECT_EQ(names.size(), 8) << names.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();
+    for (const QString& name : names)
+        EXPECT_FALSE(name.startsWith(QLatin1Char('/'))) << "an unnamed remote: " << name.toStdString();
+}

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include "app/base/AppConfigure.h"
+#include "app/InitApplicationHelper.h"
+#include "app/base/LaunchState.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
+#include "data/screens/DataInstall.h"
+#include "engine/CXDBManager.h"
+#include "engine/ConnectScheme.h"
+#include "engine/RemoteDevice.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/FlatAppearance.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "tests/data/DataRegistrations.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestSupport.h"
+
+using corvex::test::waitUntil;
+
+namespace {
+
+constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+UserDefaults& defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+QString serverClock(qint64 secondsAhead)
+{
+    return Scheduler::instance()
+        .currentDateTime()
+        .addSecs(secondsAhead)
+        .toTimeZone(QTimeZone("Asia/Shanghai"))
+        .toString(QString::fromLatin1(kServerTimeFormat));
+}
+
+} // namespace
+
+// The init request of a launch, through the content road, against the stand-in.
+class InitApplicationHelperTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ContentOperations::install(server);
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        installData();
+        madeHelper.emplace(QString());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        ScreenTest::TearDown();
+    }
+
+    void answerInit(const QJsonObject& answer, int status = 200)
+    {
+        server.setOperation(QStringLiteral("init"), [answer, status](const StandInRequest&) {
+            return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact), status);
+        });
+    }
+
+    // Runs the init request; the flag the callback received.
+    std::optional<bool> init()
+    {
+        std::optional<bool> received;
+        helper().requestInit([&](bool stored) { received = stored; });
+        EXPECT_TRUE(waitUntil([&] { return received.has_value(); }));
+        return received;
+    }
+
+    static void storeEarlierAnswer()
+    {
+        defaults().setObject(QVariantMap{{"ext_link_url", "http://old"}}, InitApplicationHelper::kShopKey);
+        defaults().setObject("10.0.0.1", InitApplicationHelper::kFtpIpKey);
+        defaults().setObject("old", InitApplicationHelper::kFtpUserKey);
+        defaults().setObject("secret", InitApplicationHelper::kFtpPasswordKey);
+        defaults().setObject("7", InitApplicationHelper::kFeedbackIdKey);
+        defaults().setFloat(12.0f, AppConfigure::kSystemTimeKey);
+    }
+
+    // Points the store lookup at the stand-in, which answers with this version.
+    void storeAnswers(const QString& version, const QString& localVersion)
+    {
+        Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
+        Configuration::instance().set(Configuration::kStorePageHost, QStringLiteral("store.example"));
+        server.setStoreVersion(version, QStringLiteral("新增节目提醒"));
+        AppInfo::instance().setShortVersion(localVersion);
+    }
+
+    static QList<AlertView*> updateAlerts()
+    {
+        QList<AlertView*> found;
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (alert->title() == QStringLiteral("版本有更新"))
+                found.append(alert);
+        }
+        return found;
+    }
+
+    corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
+    corvex::Scoped<FlatAppearance> look;
+    // installData() registers into registries of the test's own.
+    corvex::test::DataRegistrations registrations;
+    StandInServer server;
+    // Made once the test's data root is in place (it writes the analytics log there).
+    std::optional<InitApplicationHelper> madeHelper;
+    InitApplicationHelper& helper() { return *madeHelper; }
+};
+
+TEST_F(InitApplicationHelperTest, StoresTheAnswerWithHalfTheServerClockOffset)
+{
+    answerInit(QJsonObject{{"sys_time", serverClock(60)},
+                           {"shop", QJsonObject{{"ext_link_url", "http://shop"}}},
+                           {"ftp_ugc", QJsonObject{{"ip", "127.0.0.1"}, {"user", "ugc"}, {"pwd", "pw"}}},
+                           {"pid", "1002"}});
+    EXPECT_FALSE(helper().wasInitialRequestDone());
+    EXPECT_EQ(init(), true);
+    EXPECT_TRUE(helper().wasInitialRequestDone());
+    EXPECT_NEAR(defaults().floatForKey(AppConfigure::kSystemTimeKey), 30.0, 0.5);
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kShopKey).toMap().value("ext_link_url").toString(), "http://shop");
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFtpIpKey).toString(), "127.0.0.1");
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFtpUserKey).toString(), "ugc");
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFtpPasswordKey).toString(), "pw");
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "1002");
+}
+
+TEST_F(InitApplicationHelperTest, ServerTimeOfTheWrongLengthStoresNoOffset)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"sys_time", serverClock(60).left(17)}});
+    EXPECT_EQ(init(), true);
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 0.0f);
+}
+
+TEST_F(InitApplicationHelperTest, MissingFieldsRemoveTheirKeys)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"sys_time", serverClock(0)}});
+    EXPECT_EQ(init(), true);
+    for (const char* name : {InitApplicationHelper::kShopKey, InitApplicationHelper::kFtpIpKey,
+                             InitApplicationHelper::kFtpUserKey, InitApplicationHelper::kFtpPasswordKey,
+                             InitApplicationHelper::kFeedbackIdKey})
+        EXPECT_FALSE(defaults().objectForKey(QString::fromLatin1(name)).isValid()) << name;
+}
+
+TEST_F(InitApplicationHelperTest, FailedInitWritesNothing)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"error", "x"}}, 500);
+    EXPECT_EQ(init(), false);
+    EXPECT_TRUE(helper().wasInitialRequestDone());
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFtpPasswordKey).toString(), "secret");
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+}
+
+TEST_F(InitApplicationHelperTest, AnUnreachableServerCountsAsFailedAndStoresNothing)
+{
+    storeEarlierAnswer();
+    server.stop();
+    EXPECT_EQ(init(), false);
+    EXPECT_TRUE(helper().wasInitialRequestDone());
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
+}
+
+// The app may close while the init request runs: its answer then finds nobody and stores nothing.
+TEST_F(InitApplicationHelperTest, AnAnswerAfterTheHelperWentIsDropped)
+{
+    storeEarlierAnswer();
+    answerInit(QJsonObject{{"sys_time", serverClock(60)}, {"pid", "1002"}});
+    bool completed = false;
+    helper().requestInit([&](bool) { completed = true; });
+    madeHelper.reset();
+    // The stand-in answers a request once it carries the credential.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto requests = server.requestsFor(QStringLiteral("init"));
+        return std::any_of(requests.begin(), requests.end(),
+                           [](const StandInRequest& request) { return !request.header("authorization").isEmpty(); });
+    }));
+    // A request sent after the init one and answered: the init answer has had its turn.
+    bool probed = false;
+    RequestHelper::shareRequestHelper().requestSplashImages([&](bool, const RequestAnswer&) { probed = true; });
+    ASSERT_TRUE(waitUntil([&] { return probed; }));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "7");
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 12.0f);
+}
+
+TEST_F(InitApplicationHelperTest, SampleAnswerOfTheStandInStoresItsShopAndAccount)
+{
+    EXPECT_EQ(init(), true);
+    EXPECT_FLOAT_EQ(defaults().floatForKey(AppConfigure::kSystemTimeKey), 0.0f);
+    EXPECT_TRUE(defaults().objectForKey(InitApplicationHelper::kShopKey).toMap().contains("ext_link_url"));
+    EXPECT_EQ(defaults().objectForKey(InitApplicationHelper::kFeedbackIdKey).toString(), "1002");
+}
+
+TEST_F(InitApplicationHelperTest, MakingTheHelperLogsTheLaunchWithoutTheKeyAndSetsTheFlatLook)
+{
+    const QStringList events = Analytics::instance().recorded();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first(), QStringLiteral("event\tApplication_launched\t开启应用"));
+    EXPECT_EQ(helper().analyticsKey(), Configuration::instance().string(Configuration::kAnalyticsAppKey));
+    EXPECT_EQ(Analytics::instance().reportPolicy(), 1);
+
+    QFile log(Analytics::instance().logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("Application_launched\t开启应用")));
+    EXPECT_FALSE(written.contains(helper().analyticsKey()));
+
+    EXPECT_EQ(FlatAppearance::instance().mainColor(), QColor(Qt::white));
+    EXPECT_EQ(FlatAppearance::instance().requestedFontName(), QStringLiteral("HelveticaNeue-Light"));
+}
+
+struct StoreCase {
+    const char* name;
+    const char* store;
+    const char* local;
+    bool offers;
+};
+
+class StoreCheck : public InitApplicationHelperTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(StoreCheck, OffersTheUpdateOnlyForANewerStoreVersion)
+{
+    storeAnswers(QString::fromLatin1(GetParam().store), QString::fromLatin1(GetParam().local));
+    answerInit(QJsonObject{{"sys_time", serverClock(0)}});
+    EXPECT_EQ(init(), true);
+    ASSERT_TRUE(waitUntil([&] { return !server.storeLookups().isEmpty(); }));
+    EXPECT_EQ(server.storeLookups().first(), QStringLiteral("country=cn&id=") + AppConfigure::storeId());
+    if (!GetParam().offers) {
+        corvex::test::processEvents(50);
+        EXPECT_TRUE(updateAlerts().isEmpty());
+        return;
+    }
+    ASSERT_TRUE(waitUntil([] { return !updateAlerts().isEmpty(); }));
+    AlertView* alert = updateAlerts().first();
+    EXPECT_EQ(alert->message(), QStringLiteral("新增节目提醒"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("取消"));
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("更新"));
+    ASSERT_TRUE(driver().tapText(QStringLiteral("更新")));
+    ASSERT_EQ(UrlOpener::instance().opened().size(), 1);
+    EXPECT_EQ(UrlOpener::instance().opened().first().toString(),
+              QStringLiteral("https://store.example/us/app/id%1?ls=1&mt=8").arg(AppConfigure::storeId()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, StoreCheck,
+                         ::testing::Values(StoreCase{"NumericNotTextOrder", "3.10", "3.9", true},
+                                           StoreCase{"Equal", "3.10", "3.10", false},
+                                           StoreCase{"LocalNewer", "3.9", "3.10", false},
+                                           StoreCase{"NoResults", "", "3.9", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InitApplicationHelperTest, CancellingTheUpdateOpensNothingAndAFailedInitStillChecks)
+{
+    storeAnswers(QStringLiteral("4.0"), QStringLiteral("3.9"));
+    answerInit(QJsonObject{{"error", "x"}}, 500);
+    EXPECT_EQ(init(), false);
+    ASSERT_TRUE(waitUntil([] { return !updateAlerts().isEmpty(); }));
+    ASSERT_TRUE(driver().tapText(QStringLiteral("取消")));
+    EXPECT_TRUE(UrlOpener::instance().opened().isEmpty());
+}
+
+TEST_F(InitApplicationHelperTest, EnterpriseEditionsNeverAskTheStore)
+{
+    storeAnswers(QStringLiteral("9.0"), QStringLiteral("3.9"));
+    AppInfo::instance().setBundleIdentifier(QStringLiteral("com.corvex.ent.tv"));
+    answerInit(QJsonObject{{"sys_time", serverClock(0)}});
+    EXPECT_EQ(init(), true);
+    corvex::test::processEvents(100);
+    EXPECT_TRUE(server.storeLookups().isEmpty());
+    EXPECT_TRUE(updateAlerts().isEmpty());
+}
+
+TEST(InitApplicationHelperVersions, DigitRunsCompareAsNumbers)
+{
+    EXPECT_LT(InitApplicationHelper::compareVersions(QStringLiteral("3.9"), QStringLiteral("3.10")), 0);
+    EXPECT_EQ(InitApplicationHelper::compareVersions(QStringLiteral("3.010"), QStringLiteral("3.10")), 0);
+    EXPECT_GT(InitApplicationHelper::compareVersions(QStringLiteral("3.10.1"), QStringLiteral("3.10")), 0);
+    EXPECT_LT(InitApplicationHelper::compareVersions(QStringLiteral("3.99999999999999999999"),
+                                                     QStringLiteral("3.100000000000000000000")), 0);
+}
+
+// The engine set-up when the home is entered.
+class EngineSetupTest : public corvex::test::AppTest {
+protected:
+    corvex::Scoped<CXDBManager> dbManager{nullptr};
+    corvex::Scoped<CorvexSDKRegistry> registry;
+};
+
+TEST_F(EngineSetupTest, FirstLaunchSeedsRemotesAndAccessoriesOnce)
+{
+    {
+        corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+    }
+    const auto remotes = CXDBManager::context().fetch<RemoteDevice>().size();
+    const auto schemes = ConnectScheme::fetchSchemeList().size();
+    EXPECT_GT(remotes, 0);
+    EXPECT_GT(schemes, 0);
+
+    UserDefaults::standardUserDefaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+    corvex::Scoped<LaunchState> laterLaunch;
+    for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+        CXDBManager::context().deleteObject(remote);
+    CXDBManager::context().save();
+    InitApplicationHelper helper;
+    helper.setupCorvexSDK();
+    EXPECT_TRUE(CXDBManager::context().fetch<RemoteDevice>().isEmpty());
+}
+
+TEST_F(EngineSetupTest, OnlyTheStoreEditionUsesTheStoreKeyPair)
+{
+    Configuration& config = Configuration::instance();
+    AppInfo::instance().setBundleIdentifier(config.string(Configuration::kStoreBundleIdentifier));
+    EXPECT_EQ(InitApplicationHelper::engineKeyPair().first, config.string(Configuration::kEngineAppKey));
+    AppInfo::instance().setBundleIdentifier(QStringLiteral("com.corvex.tv.partner"));
+    EXPECT_EQ(InitApplicationHelper::engineKeyPair(),
+              std::make_pair(config.string(Configuration::kOtherEngineAppKey),
+                             config.string(Configuration::kOtherEngineAppSecret)));
+}
