@@ -173,10 +173,18 @@ TEST_F(ChannelPagesTest, AnEmptyCategoryTellsThereAreNoChannels)
 
 TEST_F(ChannelPagesTest, AFailedCategoryListLeavesThePageEmptyAndIsAskedAgainOnTheNextVisit)
 {
-    server.setOperation(QStringLiteral("category_list"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
+    // The first answer waits for the gate, so the loading overlay is seen however long the tap
+    // and the page's slide take; later answers come at once.
+    server.setOperation(QStringLiteral("category_list"), [this](const StandInRequest&) {
+        gate.tryAcquire(1, 5000);
+        gate.release(2);
+        return StandInResponse::json(R"({"error":1})");
+    });
     ChannelManagerViewController* editor = openEditor();
     choosePage(editor, 1);
     EXPECT_EQ(overlayText(), QStringLiteral("正在加载"));
+    EXPECT_TRUE(ProgressOverlay::shared().isVisible());
+    gate.release();
     ASSERT_TRUE(waitAnswered(QStringLiteral("category_list")));
     ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
     EXPECT_TRUE(editor->allCategoryArr().isEmpty());
