@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/SideDrawerController.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/UrlOpener.h"
 
 namespace {
@@ -116,8 +117,9 @@ void AboutViewController::loadView()
     m_contactUsButton->setName(QStringLiteral("contactUsButton"));
     m_contactUsButton->setTitle(localizedString("联系我们"));
     // A dark title on the orange: white on it was 2.3 : 1.
-    m_contactUsButton->setTitleColor(QColor(40, 44, 60));
-    m_contactUsButton->setTitleColor(QColor(40, 44, 60, 90), ControlState::Disabled);
+    const QColor ink = SystemColors::titleOnBrightFill();
+    m_contactUsButton->setTitleColor(ink);
+    m_contactUsButton->setTitleColor(QColor(ink.red(), ink.green(), ink.blue(), 90), ControlState::Disabled);
     m_contactUsButton->setBackgroundColor(QColor(240, 150, 38));
     m_contactUsButton->setCornerRadius(kContactHeight / 2);
     m_contactUsButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { contactUs(); });

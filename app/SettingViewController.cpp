@@ -53,6 +53,7 @@ constexpr auto kRecommendText = "亲，咔哒魔盒app，让手机秒变遥控�
 constexpr qreal kTopBarHeight = 64;
 constexpr qreal kStatusBarTop = 20;
 constexpr qreal kFontSize = 16;
+constexpr qreal kMinimumTitleScale = 0.9;
 constexpr qreal kSwitchInset = 10;
 constexpr int kSeparatorAlpha = 77; // 30 %
 
@@ -214,6 +215,10 @@ TableViewCell* SettingViewController::cellForRow(TableView* tableView, const Ind
         QFont font = cell->textLabel()->font();
         font.setPixelSize(int(kFontSize));
         cell->textLabel()->setFont(font);
+        // The longest title is a few points wider than what the drawer shows of a 320-point
+        // screen: it is set a point smaller there instead of cut.
+        cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+        cell->textLabel()->setMinimumScaleFactor(kMinimumTitleScale);
         cell->setBackgroundColor(Qt::transparent);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     }

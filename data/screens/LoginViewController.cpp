@@ -26,6 +26,7 @@
 #include "platform/ui/QQClient.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SideDrawerController.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -54,7 +55,6 @@ constexpr qreal kSocialSize = 48;
 constexpr qreal kLabelPadding = 16;
 constexpr double kKeyboardHideSeconds = 0.3;
 const QColor kAccent(240, 150, 38);
-const QColor kOnAccent(40, 44, 60);
 const QColor kFieldLine(255, 255, 255, 90);
 // Said when the server's answer cannot be used: nothing, a list, or an account without its session.
 constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
@@ -96,7 +96,7 @@ Button* makeRoundButton(View* parent, const QRectF& frame, const QString& title,
     button->setCornerRadius(kButtonRadius);
     if (filled) {
         // White on the orange was 2.3 : 1; the dark title reads at about 7 : 1.
-        button->setTitleColor(kOnAccent);
+        button->setTitleColor(SystemColors::titleOnBrightFill());
         button->setBackgroundColor(kAccent);
     } else {
         button->setBorderWidth(1);

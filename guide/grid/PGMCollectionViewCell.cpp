@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ constexpr qreal kLineHeight = 18;
 constexpr qreal kTimeWidth = 40;
 constexpr qreal kProgressHeight = 3;
 constexpr qreal kRemoteHeight = 28;
+// The remote key's picture is drawn inside the key's height (at its own 40 points it stuck out
+// of the card's bottom on narrow screens).
+constexpr qreal kRemoteInset = 2;
 constexpr qreal kHDWidth = 24;
 constexpr qreal kHDHeight = 14;
 constexpr qreal kTipsButtonSize = 20;
@@ -31,7 +35,19 @@ constexpr auto kTipsImage = "img_pgm_tips";
 constexpr auto kTipsButtonImage = "icon_pgm_tips";
 const QColor kRemoteTitleColor(51, 120, 199);
 const QColor kHDColor(200, 32, 32); // readable at 10 pt on white
-const QColor kTimeColor(120, 120, 120);
+
+// A named picture drawn at `side` points square, at the screen's pixel density.
+QPixmap pictureOfSide(const QString& name, qreal side)
+{
+    const QPixmap full = ImageView::imageNamed(name);
+    if (full.isNull())
+        return full;
+    const qreal density = full.devicePixelRatio();
+    const int pixels = qRound(side * density);
+    QPixmap fitted = full.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(density);
+    return fitted;
+}
 
 } // namespace
 
@@ -70,7 +86,7 @@ PGMCollectionViewCell::PGMCollectionViewCell(const QRectF& frame)
     m_timeLabel = new Label();
     m_timeLabel->setName(QStringLiteral("timeLabel"));
     m_timeLabel->setFont(systemFont(kSmallFontSize));
-    m_timeLabel->setTextColor(kTimeColor);
+    m_timeLabel->setTextColor(SystemColors::secondaryText());
     m_timeLabel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     content->addSubview(m_timeLabel);
 
@@ -92,7 +108,7 @@ PGMCollectionViewCell::PGMCollectionViewCell(const QRectF& frame)
 
     m_rcButton = new Button();
     m_rcButton->setName(QStringLiteral("rcButton"));
-    m_rcButton->setImage(ImageView::imageNamed(QString::fromLatin1(kRemoteImage)));
+    m_rcButton->setImage(pictureOfSide(QString::fromLatin1(kRemoteImage), kRemoteHeight - 2 * kRemoteInset));
     m_rcButton->setTitle(localizedString(QString::fromUtf8(kRemoteTitle)));
     m_rcButton->titleLabel()->setFont(systemFont(kTitleFontSize));
     m_rcButton->setTitleColor(kRemoteTitleColor);

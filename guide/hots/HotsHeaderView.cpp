@@ -1,5 +1,6 @@
 #include "guide/hots/HotsHeaderView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QColor>
@@ -19,6 +20,10 @@ constexpr qreal kTitleFontSize = 14;
 constexpr qreal kTimeFontSize = 12;
 constexpr qreal kPagerWidth = 90;
 constexpr qreal kPagerRightMargin = 8;
+// A title too long for one line takes two, and the strip grows upwards to hold them with this
+// much room above and below.
+constexpr int kTitleLines = 2;
+constexpr qreal kTitlePadding = 3;
 const QColor kStripColour(0, 0, 0, 110);
 
 // The title takes what the indicator leaves of the strip.
@@ -50,6 +55,7 @@ HotsHeaderView::HotsHeaderView(const QRectF& frame)
     m_titleLabel = new Label(QRectF(kTitleLeft, h - kStripHeight, titleWidth(w), kStripHeight));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(systemFont(kTitleFontSize));
+    m_titleLabel->setNumberOfLines(kTitleLines);
     m_titleLabel->setTextColor(Qt::white);
     m_titleLabel->setUserInteractionEnabled(false);
     addSubview(m_titleLabel);
@@ -102,6 +108,7 @@ void HotsHeaderView::updateLabelOfPage(int page)
         return;
     m_timeLabel->setText(QString());
     m_titleLabel->setText(m_titles.at(page));
+    fitStrip();
     const QRectF title = m_titleLabel->frame();
     const qreal needed = QFontMetricsF(m_titleLabel->font()).horizontalAdvance(m_titles.at(page));
     m_timeLabel->setFrame(QRectF(title.x() + std::min(needed, title.width()) + kTimeGap, title.y(), title.width(),
@@ -110,12 +117,31 @@ void HotsHeaderView::updateLabelOfPage(int page)
 
 void HotsHeaderView::updateBottomViewFrameWithHeight(qreal height)
 {
-    const qreal y = bounds().height() - kStripHeight;
-    m_bottomView->setFrame(QRectF(m_bottomView->frame().x(), y, bounds().width(), height));
+    m_stripHeight = height;
+    fitStrip();
+}
+
+QRectF HotsHeaderView::stripRect(const QString& title) const
+{
+    // The strip ends at the header's bottom; a title of two lines raises its top.
+    const qreal bottom = bounds().height();
+    const qreal width = m_titleLabel->frame().width();
+    const QFontMetricsF metrics(m_titleLabel->font());
+    qreal height = m_stripHeight;
+    if (!title.isEmpty() && metrics.horizontalAdvance(title) > width)
+        height = std::max(height, kTitleLines * metrics.lineSpacing() + 2 * kTitlePadding);
+    return QRectF(0, bottom - height, bounds().width(), height);
+}
+
+void HotsHeaderView::fitStrip()
+{
     const QRectF title = m_titleLabel->frame();
-    m_titleLabel->setFrame(QRectF(title.x(), title.y(), title.width(), height));
-    const QRectF strip = m_bottomView->frame();
-    m_pagerView->setCenter(QPointF(m_pagerView->center().x(), strip.center().y()));
+    const QRectF strip = stripRect(m_titleLabel->text());
+    const qreal bottom = strip.bottom();
+    const qreal height = strip.height();
+    m_bottomView->setFrame(QRectF(m_bottomView->frame().x(), bottom - height, bounds().width(), height));
+    m_titleLabel->setFrame(QRectF(title.x(), bottom - height, title.width(), height));
+    m_pagerView->setCenter(QPointF(m_pagerView->center().x(), m_bottomView->frame().center().y()));
 }
 
 void HotsHeaderView::startTimer()

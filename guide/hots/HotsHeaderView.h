@@ -43,9 +43,14 @@ public:
     // Puts the indicator on the page the pictures show, then, with at least one title, hides
     // the indicator for a single title and starts turning.
     void updatePager();
-    // Shows the title of page `page`; an index outside the titles changes nothing.
+    // Shows the title of page `page`; an index outside the titles changes nothing. A title too
+    // long for one line takes two on a strip grown upwards.
     void updateLabelOfPage(int page);
+    // The strip's height for a one-line title; the strip ends at the header's bottom.
     void updateBottomViewFrameWithHeight(qreal height);
+    // Where the strip lies (in the header) while it shows `title`: what the pictures carry
+    // near their bottom (a badge) stays above it.
+    [[nodiscard]] QRectF stripRect(const QString& title) const;
     void startTimer();
     void stopTimer();
     [[nodiscard]] bool isTimerRunning() const { return m_timer != 0; }
@@ -59,6 +64,7 @@ private:
     void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     void pageChanged(int page);
+    void fitStrip();
 
     ScrollView* m_topScrollView = nullptr;
     PatternPageControl* m_pagerView = nullptr;
@@ -69,4 +75,5 @@ private:
     QStringList m_titles;
     QStringList m_times;
     Scheduler::TaskId m_timer = 0;
+    qreal m_stripHeight = kStripHeight;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ void LiveItemView::awakeFromNib()
 {
     m_curTimeLabel->setTextColor(Qt::white);
     m_curPGMNameLabel->setTextColor(Qt::black);
-    m_nextPGMNameLabel->setTextColor(Qt::gray);
-    m_nextTimeLabel->setTextColor(Qt::gray);
+    m_nextPGMNameLabel->setTextColor(SystemColors::secondaryText());
+    m_nextTimeLabel->setTextColor(SystemColors::secondaryText());
     for (Label* label : {m_curTimeLabel.data(), m_curPGMNameLabel.data(), m_nextPGMNameLabel.data(), m_nextTimeLabel.data()})
         updateFontSizeForLabel(label);
 }

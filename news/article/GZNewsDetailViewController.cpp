@@ -34,6 +34,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
@@ -291,7 +292,7 @@ void GZNewsDetailViewController::setUpNewsView()
     bodySource->setName(QStringLiteral("bodySourceLabel"));
     bodySource->setTextAlignment(Qt::AlignHCenter);
     bodySource->setFont(systemFont(kSourceFontSize));
-    bodySource->setTextColor(Qt::gray);
+    bodySource->setTextColor(SystemColors::secondaryText());
     bodySource->setText(sourceLine(news));
     m_scorllView->addSubview(bodySource);
 

@@ -27,7 +27,12 @@ void NewsListTableViewCell::configureForNews(const NewsModel& news)
     m_itemView->setContent(QString());
     m_itemView->thumbView()->setImageWithUrl(QUrl(news.thumb));
     m_itemView->setNewsType(badgeText(news));
-    m_itemView->setImages(news.picModel == NewsModel::NewsPicModelGallery ? news.imageGroup : QList<ImageModel>());
+    m_itemView->setImages(showsPictureGroup(news) ? news.imageGroup : QList<ImageModel>());
+}
+
+bool NewsListTableViewCell::showsPictureGroup(const NewsModel& news)
+{
+    return news.picModel == NewsModel::NewsPicModelGallery && !news.imageGroup.isEmpty();
 }
 
 QString NewsListTableViewCell::badgeText(const NewsModel& news)
@@ -56,5 +61,5 @@ QString NewsListTableViewCell::badgeText(const NewsModel& news)
 
 qreal NewsListTableViewCell::rowHeight(const NewsModel& news)
 {
-    return news.picModel == NewsModel::NewsPicModelGallery ? PictureGroupRowHeight : PlainRowHeight;
+    return showsPictureGroup(news) ? PictureGroupRowHeight : PlainRowHeight;
 }

@@ -26,6 +26,9 @@ public:
     // The badge of an item: the first of topic, activity (Q&A, vote, lottery), audio, video;
     // empty when none applies.
     [[nodiscard]] static QString badgeText(const NewsModel& news);
+    // A gallery with its pictures shows them in a taller row; one whose list came without
+    // pictures is a plain row (its thumbnail), not a tall row with a gap under the title.
+    [[nodiscard]] static bool showsPictureGroup(const NewsModel& news);
     [[nodiscard]] static qreal rowHeight(const NewsModel& news);
 
     void layoutSubviews() override;

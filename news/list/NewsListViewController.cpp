@@ -1,5 +1,6 @@
 #include "news/list/NewsListViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QJsonValue>
@@ -48,6 +49,7 @@ constexpr qreal kBadgeRightInset = 30;
 constexpr qreal kBadgeTop = 138;
 constexpr qreal kBadgeWidth = 30;
 constexpr qreal kBadgeHeight = 15;
+constexpr qreal kBadgeGap = 4;
 constexpr auto kLoadingText = "加载中...";
 constexpr auto kPlaceholder = "default_header";
 constexpr auto kDot = "icon_pager_dot";
@@ -411,7 +413,10 @@ void NewsListViewController::fillHeader(HotsHeaderView* header, const QList<News
         picture->setImageWithUrl(QUrl(news.thumb), ImageView::imageNamed(QString::fromLatin1(kPlaceholder)));
         const QString badge = NewsListTableViewCell::badgeText(news);
         if (!badge.isEmpty()) {
-            auto* label = new Label(QRectF(screenWidth - kBadgeRightInset, kBadgeTop, kBadgeWidth, kBadgeHeight));
+            // Above the caption strip, which grows upwards for a title of two lines.
+            const qreal pictureTop = pictures->frame().y() + picture->frame().y();
+            const qreal top = std::min(kBadgeTop, header->stripRect(news.title).top() - pictureTop - kBadgeHeight - kBadgeGap);
+            auto* label = new Label(QRectF(screenWidth - kBadgeRightInset, top, kBadgeWidth, kBadgeHeight));
             label->setName(QStringLiteral("badge"));
             label->setBackgroundColor(kBadgeBackground);
             label->setTextColor(Qt::white);

@@ -6,12 +6,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
 const QColor kTitleColor(187, 1, 1);
 // The platform's plain grey.
-const QColor kMoreTitleColor(128, 128, 128);
 constexpr auto kTitle = "我的订阅";
 constexpr auto kMoreTitle = "更多频道";
 constexpr qreal kTitleX = 110;
@@ -76,7 +76,7 @@ void OrderViewController::buildTitles()
     m_titleLabel2->setName(QStringLiteral("titleLabel2"));
     m_titleLabel2->setFont(systemFont(kMoreTitleFontSize));
     m_titleLabel2->setTextAlignment(Qt::AlignCenter);
-    m_titleLabel2->setTextColor(kMoreTitleColor);
+    m_titleLabel2->setTextColor(SystemColors::secondaryText());
     m_titleLabel2->setText(QString::fromUtf8(kMoreTitle));
     view()->addSubview(m_titleLabel2);
     m_cells->setMoreTitle(m_titleLabel2);

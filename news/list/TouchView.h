@@ -73,7 +73,8 @@ public:
     static constexpr qreal kLabelInset = 2;
     static constexpr qreal kLabelWidth = 50;
     static constexpr qreal kLabelHeight = 36;
-    static inline const QColor kTextColor{99, 99, 99};
+    // Dark enough to read on the fixed categories' grey (99 on it was 4 : 1).
+    static inline const QColor kTextColor{80, 80, 80};
     static inline const QColor kBorderColor{192, 192, 192};
     static inline const QColor kFixedBackground{210, 210, 210};
     static inline const QColor kReleasedBackground{239, 239, 239};

@@ -11,6 +11,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
@@ -32,7 +33,6 @@ constexpr qreal kOriginalTextLeft = 3;
 constexpr qreal kOriginalTextTop = 10;
 constexpr qreal kOriginalPadding = 10;
 constexpr qreal kCellBottom = 10;
-const QColor kGrey(140, 140, 140);
 
 qreal screenWidth()
 {
@@ -76,7 +76,7 @@ WeiBoTabCell::WeiBoTabCell()
     m_time->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (Label* label : {m_name, m_time}) {
         label->setFont(fontWithName(QStringLiteral("Heiti SC"), 12));
-        label->setTextColor(kGrey);
+        label->setTextColor(SystemColors::secondaryText());
     }
     m_logo = new ImageView();
     m_logo->setName(QStringLiteral("sourceLogo"));

@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace {
@@ -123,7 +124,7 @@ TableViewCell* DeviceBindingView::createCell(int row)
     name->setBackgroundColor(Qt::transparent);
     name->setNumberOfLines(1);
     name->setText(m_marrDevice.at(row)->displayName());
-    name->setTextColor(kFadedWhite);
+    name->setTextColor(SystemColors::secondaryTextOnGround());
     name->setFont(systemFont(kNameFont));
     cell->contentView()->addSubview(name);
     // The table owns every prepared cell, also those not yet scrolled into view.

@@ -8,6 +8,7 @@
 #include "panels/devices/PanelKeyLook.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr auto kTvSourceKey = "signal";
 constexpr qreal overlayWidth(qreal w) { return w * 368 / 640; }
 // The artwork's aspect ratio 368 / 430 as the single-precision value the layout was made with.
 constexpr qreal kOverlayAspect = qreal(0.85581398f);
+// The panel dimmed under the chooser: its keys no longer show through the chooser's edges nor
+// stick out beside it, and a tap on them hides the chooser as the TV key's second tap does.
+const QColor kScrimColor(0, 0, 0, 110);
 
 } // namespace
 
@@ -28,6 +32,8 @@ TvRemoteBinding::~TvRemoteBinding()
 {
     if (m_bindingView && !m_bindingView->parent())
         delete m_bindingView.data();
+    if (m_scrim && !m_scrim->parent())
+        delete m_scrim.data();
 }
 
 void TvRemoteBinding::setUp()
@@ -55,9 +61,8 @@ void TvRemoteBinding::tvBindingKeyClick(Button* button)
         m_panel->sendSinleRemoteCMD(code);
         return;
     }
-    if (DeviceBindingView* shown = shownBindingView()) {
-        // Kept, marks and all, for the next showing.
-        shown->removeFromSuperview();
+    if (shownBindingView()) {
+        hideBindingView();
         return;
     }
     DeviceBindingView* overlay = bindingView();
@@ -66,8 +71,31 @@ void TvRemoteBinding::tvBindingKeyClick(Button* button)
         if (self)
             self->finishBinding(tvLocalId);
     });
-    m_panel->view()->addSubview(overlay);
-    m_panel->view()->bringSubviewToFront(overlay);
+    View* page = m_panel->view();
+    if (!m_scrim) {
+        m_scrim = new View();
+        m_scrim->setName(QStringLiteral("bindingScrim"));
+        m_scrim->setBackgroundColor(kScrimColor);
+        auto* tap = new TapGestureRecognizer([self](GestureRecognizer*) {
+            if (self)
+                self->hideBindingView();
+        });
+        m_scrim->addGestureRecognizer(tap);
+    }
+    m_scrim->setFrame(QRectF(QPointF(0, 0), page->frame().size()));
+    page->addSubview(m_scrim);
+    page->addSubview(overlay);
+    page->bringSubviewToFront(m_scrim);
+    page->bringSubviewToFront(overlay);
+}
+
+void TvRemoteBinding::hideBindingView()
+{
+    // Kept, marks and all, for the next showing.
+    if (m_bindingView)
+        m_bindingView->removeFromSuperview();
+    if (m_scrim)
+        m_scrim->removeFromSuperview();
 }
 
 DeviceBindingView* TvRemoteBinding::bindingView()
@@ -123,4 +151,6 @@ void TvRemoteBinding::finishBinding(const QString& tvLocalId)
         overlay->removeFromSuperview();
         overlay->deleteLater();
     }
+    if (m_scrim)
+        m_scrim->removeFromSuperview();
 }

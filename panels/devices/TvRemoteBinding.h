@@ -9,12 +9,14 @@
 class BaseSubDeviceView;
 class Button;
 class DeviceBindingView;
+class View;
 
 // The TV power and TV input keys of a box panel (set-top box, internet box, DVD), whose codes are
 // copied from one of the user's TV remotes: "power" into "avtvpower" and "signal" into
 // "avtvsource" of the box remote. A key with a code sends it through the panel (toggle flag
-// included); a key without one shows the overlay that chooses the TV remote, or hides it when it
-// shows. The keys stand outside the key table, so the binding rule never disables them.
+// included); a key without one shows the overlay that chooses the TV remote over the dimmed
+// panel, or hides it when it shows (so does a tap on the dimmed panel). The keys stand outside
+// the key table, so the binding rule never disables them.
 class TvRemoteBinding final : public QObject {
     Q_OBJECT
 
@@ -41,10 +43,12 @@ public:
 
 private:
     void finishBinding(const QString& tvLocalId);
+    void hideBindingView();
 
     QPointer<BaseSubDeviceView> m_panel;
     TvBindingKeys m_keys;
     QPointer<Button> m_powerButton;
     QPointer<Button> m_sourceButton;
     QPointer<DeviceBindingView> m_bindingView;
+    QPointer<View> m_scrim; // the dim over the panel while the chooser shows
 };

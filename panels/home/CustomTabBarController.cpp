@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -46,6 +47,10 @@ void CustomTabBarController::viewDidLoad()
     auto* background = new ImageView(ImageView::imageNamed(QString::fromLatin1(kBackgroundImage)));
     background->setName(QStringLiteral("backgroundView"));
     background->setContentMode(ContentMode::ScaleToFill);
+    // The ground fills the container at any width (at the picture's own 375 x 667 points, a
+    // wider screen showed the keys past it white on white).
+    background->setFrame(view()->bounds());
+    Layout::setAutoresizingMask(background, AutoresizingMask::FlexibleSize);
     view()->addSubview(background);
     view()->sendSubviewToBack(background);
     view()->setBackgroundColor(Qt::transparent);

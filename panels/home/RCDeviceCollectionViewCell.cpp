@@ -14,7 +14,8 @@ constexpr auto kDeleteImage = "btn_delete";
 constexpr auto kPowerImage = "btn_power";
 const QColor kCellColor(255, 255, 255, 38);
 const QColor kNameColor(255, 255, 255);
-const QColor kDisplayNameColor(255, 255, 255, 178);
+// Full white: at 70 % the smaller second line faded to about 3.4 : 1 on the cell.
+const QColor kDisplayNameColor(255, 255, 255);
 const QColor kPowerOnGlow(76, 217, 100, 140);
 
 // The cell's metrics, all from its own width w (the cell of a 375-point screen is 165 wide).

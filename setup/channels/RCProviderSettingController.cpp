@@ -25,6 +25,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/operator/ChannelTableDownloader.h"
@@ -122,7 +123,7 @@ void RCProviderSettingController::loadView()
             cell->setBackgroundColor(Qt::transparent);
             cell->textLabel()->setTextColor(Qt::white);
             cell->textLabel()->setFont(systemFont(kRowFontSize));
-            cell->detailTextLabel()->setTextColor(QColor(255, 255, 255, 153));
+            cell->detailTextLabel()->setTextColor(SystemColors::secondaryTextOnGround());
             cell->detailTextLabel()->setFont(systemFont(14));
             return cell;
         });

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ Label* endLabel(View* holder, const QString& text)
     auto* label = new Label();
     label->setText(text);
     label->setFont(systemFont(11));
-    label->setTextColor(QColor(255, 255, 255, 153));
+    label->setTextColor(SystemColors::secondaryTextOnGround());
     label->setTextAlignment(Qt::AlignHCenter);
     holder->addSubview(label);
     return label;
@@ -68,7 +69,7 @@ RCSettingProgressCell::RCSettingProgressCell()
     m_descLabel->setName(QStringLiteral("descLabel"));
     m_descLabel->setText(localizedString(QStringLiteral("换台时数字键之间的间隔，电视换台不准时可调大")));
     m_descLabel->setFont(systemFont(12));
-    m_descLabel->setTextColor(QColor(255, 255, 255, 153));
+    m_descLabel->setTextColor(SystemColors::secondaryTextOnGround());
     m_leftView = new View();
     m_leftView->setName(QStringLiteral("leftView"));
     endLabel(m_leftView, QStringLiteral("50ms"));

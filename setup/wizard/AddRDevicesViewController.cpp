@@ -25,6 +25,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/SystemColors.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/WizardStepConventions.h"
 
@@ -284,7 +285,7 @@ void AddRDevicesViewController::buildAnswers()
         auto* button = new Button();
         button->setName(QString::fromLatin1(name));
         button->setTitle(localizedString(title));
-        button->setTitleColor(Qt::white);
+        button->setTitleColor(filled ? SystemColors::titleOnBrightFill() : QColor(Qt::white));
         button->titleLabel()->setFont(systemFont(16));
         button->setCornerRadius(kAnswerHeight / 2);
         if (filled) {

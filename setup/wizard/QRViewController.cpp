@@ -1,5 +1,7 @@
 #include "setup/wizard/QRViewController.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "engine/screens/CXHudView.h"
@@ -71,6 +73,9 @@ QRCodeScanDelegate* QRViewController::delegate() const
 void QRViewController::loadView()
 {
     BaseViewController::loadView();
+    // The page's dark ground lies behind the see-through bars; the camera's picture starts under
+    // them (behind them it greyed the status and title, and the scan frame sat off the middle of
+    // what shows).
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kSceneIdentifier));
     view()->setBackgroundColor(kBackgroundColor);
@@ -105,10 +110,13 @@ void QRViewController::viewDidLayoutSubviews()
     // Laid out once while the view is being made, before the areas exist.
     if (!m_tipLabel)
         return;
-    const QRectF area = view()->bounds();
+    NavigationController* navigation = navigationController();
+    const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
+    const QRectF bounds = view()->bounds();
+    const QRectF area(0, 0, bounds.width(), std::max<qreal>(0, bounds.height() - top));
     const qreal w = AppInfo::instance().screenSize().width();
     if (m_scanView)
-        m_scanView->setFrame(area);
+        m_scanView->setFrame(area.translated(0, top));
     if (m_preview)
         m_preview->setFrame(QRectF(0, 0, w, area.height()));
     const qreal side = frameSide(w);

@@ -1,6 +1,7 @@
 #include "setup/wizard/RCConnectSettingViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QUrl>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledTextLabel.h"
+#include "platform/ui/SystemColors.h"
 #include "setup/wizard/WizardStepConventions.h"
 
 namespace {
@@ -143,7 +145,7 @@ void RCConnectSettingViewController::buildButtons()
     m_nextButton = new Button();
     m_nextButton->setName(QStringLiteral("nextButton"));
     m_nextButton->setTitle(localizedString(kNextTitle));
-    m_nextButton->setTitleColor(Qt::white);
+    m_nextButton->setTitleColor(SystemColors::titleOnBrightFill());
     m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_nextButton->setBackgroundColor(kNextColor);
     m_nextButton->setCornerRadius(kButtonHeight / 2);
@@ -166,12 +168,17 @@ void RCConnectSettingViewController::viewDidLayoutSubviews()
     const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     // The scroll view starts under the bar; the page is as high as the height rule says.
     m_scrollView->setFrame(QRectF(0, top, area.width(), std::max<qreal>(0, area.height() - top - m_scrollViewBottom)));
-    m_page->setFrame(QRectF(0, 0, area.width(), m_viewHeight));
-    m_scrollView->setContentSize(QSizeF(area.width(), m_viewHeight));
     const qreal w = area.width() - 2 * kSide;
-    const qreal nextTop = m_viewHeight - kBottomGap - kButtonHeight;
-    const qreal shopTop = nextTop - kButtonGap - kButtonHeight;
     const qreal detailTop = kPictureTop + kPictureHeight + kGap;
+    // The page is as high as the rule says, or higher where the text needs more room at a
+    // narrow width (it scrolls): the text is never cut.
+    const qreal buttonsBelow = kButtonGap + kButtonHeight + kButtonGap + kButtonHeight + kBottomGap;
+    const qreal textHeight = std::ceil(m_detailText->textSize(w).height());
+    const qreal pageHeight = std::max(m_viewHeight, detailTop + textHeight + buttonsBelow);
+    m_page->setFrame(QRectF(0, 0, area.width(), pageHeight));
+    m_scrollView->setContentSize(QSizeF(area.width(), pageHeight));
+    const qreal nextTop = pageHeight - kBottomGap - kButtonHeight;
+    const qreal shopTop = nextTop - kButtonGap - kButtonHeight;
     m_titleText->setFrame(QRectF(kSide, kHeadlineTop, w, kHeadlineHeight));
     m_picture->setFrame(QRectF(kSide, kPictureTop, w, kPictureHeight));
     m_detailText->setFrame(QRectF(kSide, detailTop, w, std::max<qreal>(0, shopTop - kButtonGap - detailTop)));
@@ -212,6 +219,8 @@ void RCConnectSettingViewController::showIntroduction()
         m_detailText->setStyledText(*text);
     else
         m_detailText->clearStyledText();
+    if (isViewLoaded())
+        view()->setNeedsLayout();
 }
 
 // ---- Actions
@@ -245,6 +254,7 @@ void RCConnectSettingViewController::deviceDidConnect()
     if (m_detailText) {
         m_detailText->clearStyledText();
         m_detailText->setText(localizedString(kConnectedDetail));
+        view()->setNeedsLayout();
     }
     updateTitleViewStatus(true);
     nextAction();

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SystemColors.h"
 #include "setup/wizard/WizardStepConventions.h"
 
 namespace {
@@ -127,7 +128,7 @@ void RDRemoteTypesController::buildButtons()
     m_nextButton = new Button();
     m_nextButton->setName(QStringLiteral("nextButton"));
     m_nextButton->setTitle(localizedString(kNextTitle));
-    m_nextButton->setTitleColor(Qt::white);
+    m_nextButton->setTitleColor(SystemColors::titleOnBrightFill());
     m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
     m_nextButton->setBackgroundColor(kNextColor);
     m_nextButton->setCornerRadius(kButtonHeight / 2);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include "guide/hots/HotsHeaderView.h"
@@ -136,4 +137,28 @@ TEST_F(HotsHeaderViewTest, TheTimerEndsWithTheHeader)
     header.reset();
     EXPECT_EQ(Scheduler::instance().pendingCount(), pending - 1);
     turnFor(HotsHeaderView::kTurnInterval * 2); // nothing left to call into the gone header
+}
+
+// A title too long for the strip's one line is shown whole on two, the strip grown upwards over
+// the picture (its bottom stays); the next, short title brings the strip back to one line.
+TEST_F(HotsHeaderViewTest, ALongTitleTakesTwoLinesOnAHigherStrip)
+{
+    const QString longTitle = QStringLiteral("探访冰雪大世界：游客体验百米冰滑梯（3）");
+    const auto header = headerWith({longTitle, QStringLiteral("王牌综艺")});
+    header->updatePager();
+    Label* title = header->titleLabel();
+    ASSERT_EQ(title->text(), longTitle);
+    ASSERT_GT(QFontMetricsF(title->font()).horizontalAdvance(longTitle), title->frame().width()) << "the title fits one line";
+    QStringList shown = title->displayedLines();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.join(QString()).remove(QLatin1Char(' ')), longTitle);
+    EXPECT_GE(title->frame().height() + 0.5, title->textSize(title->frame().width()).height());
+    EXPECT_DOUBLE_EQ(header->bottomView()->frame().bottom(), kHeight);
+    EXPECT_GT(header->bottomView()->frame().height(), HotsHeaderView::kStripHeight);
+    EXPECT_DOUBLE_EQ(header->bottomView()->frame().top(), title->frame().top());
+
+    turnFor(HotsHeaderView::kTurnInterval);
+    ASSERT_EQ(title->text(), QStringLiteral("王牌综艺"));
+    EXPECT_DOUBLE_EQ(header->bottomView()->frame().height(), HotsHeaderView::kStripHeight);
+    EXPECT_DOUBLE_EQ(header->bottomView()->frame().bottom(), kHeight);
 }

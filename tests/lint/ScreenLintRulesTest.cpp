@@ -79,6 +79,34 @@ INSTANTIATE_TEST_SUITE_P(
                      label(scroll->contentView(), QRectF(20, page->height() + 100, 200, 24), Qt::black, 14);
                  },
                  std::nullopt},
+        // Wholly outside what shows: a text below the end of a box that clips it, and one
+        // past the end of a scroll view's content, can never be brought into view.
+        RuleCase{"TextClippedAwayWholeIsOutOfReach",
+                 [](View* page) {
+                     auto* box = new View(QRectF(20, 100, 200, 40));
+                     box->setClipsToBounds(true);
+                     page->addSubview(box);
+                     label(box, QRectF(10, 60, 150, 24), Qt::black, 14);
+                 },
+                 LintRule::Reach},
+        RuleCase{"TextPastTheScrollContentsEndIsOutOfReach",
+                 [](View* page) {
+                     auto* scroll = new ScrollView(QRectF(0, 0, page->width(), 200));
+                     scroll->setContentSize(QSizeF(page->width(), 400));
+                     page->addSubview(scroll);
+                     label(scroll->contentView(), QRectF(20, 420, 200, 24), Qt::black, 14);
+                 },
+                 LintRule::Reach},
+        RuleCase{"TheNextPageOfAPagerIsReachable",
+                 [](View* page) {
+                     auto* pager = new ScrollView(QRectF(0, 100, page->width(), 120));
+                     pager->setPagingEnabled(true);
+                     pager->setContentSize(QSizeF(page->width() * 2, 120));
+                     page->addSubview(pager);
+                     label(pager->contentView(), QRectF(20, 40, 200, 24), Qt::black, 14);
+                     label(pager->contentView(), QRectF(page->width() + 20, 40, 200, 24), Qt::black, 14, QStringLiteral("节目预告"));
+                 },
+                 std::nullopt},
         RuleCase{"ADisabledKeyThatLooksEnabled",
                  [](View* page) {
                      auto* key = new Button(QRectF(20, 100, 120, 44));

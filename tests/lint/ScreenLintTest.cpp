@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -46,7 +47,7 @@ TEST_P(LintedScreen, ShowsWhatAUserMustSee)
             allowances.append(LintAllowance{pending.rule, QString::fromUtf8(pending.path),
                                             QStringLiteral("pending: ") + QString::fromUtf8(pending.reason), pending.widths});
     }
-    std::set<int> used;
+    std::map<int, QString> used; // what each allowance let pass, as measured
     for (const LintFinding& finding : findings) {
         int allowed = -1;
         for (int i = 0; i < allowances.size() && allowed < 0; ++i) {
@@ -55,7 +56,7 @@ TEST_P(LintedScreen, ShowsWhatAUserMustSee)
                 allowed = i;
         }
         if (allowed >= 0) {
-            used.insert(allowed);
+            used.try_emplace(allowed, finding.path + QStringLiteral(": ") + finding.detail);
             continue;
         }
         ADD_FAILURE() << screen.name << " at " << w << " pt: [" << lintRuleName(finding.rule).toStdString() << "] "
@@ -65,9 +66,10 @@ TEST_P(LintedScreen, ShowsWhatAUserMustSee)
         const LintAllowance& allowance = allowances[i];
         if (!appliesAt(allowance, w))
             continue;
-        if (used.count(i)) {
+        if (const auto found = used.find(i); found != used.end()) {
             std::cout << "[ allowed  ] " << screen.name << " at " << w << " pt: [" << lintRuleName(allowance.rule).toStdString()
-                      << "] " << allowance.path.toStdString() << ": " << allowance.reason.toStdString() << "\n";
+                      << "] " << allowance.path.toStdString() << ": " << allowance.reason.toStdString() << "\n"
+                      << "             seen: " << found->second.toStdString() << "\n";
         } else if (i >= screen.allowances.size()) {
             // A pending finding no longer seen: its mend has arrived (or the finding is near a
             // threshold and did not show at this width); the declaration can go.

@@ -159,6 +159,21 @@ TEST_F(NewsListCellTest, PicturesOnlyForTheGalleryMode)
     EXPECT_EQ(cell->itemView()->thumbView()->frame(), QRectF(12, 9, 70, 52.5));
 }
 
+// A gallery item whose list entry came without its pictures is shown as a plain row, at the
+// plain height: a tall row showing only the thumbnail left a gap under it.
+TEST_F(NewsListCellTest, AGalleryWithoutPicturesIsAPlainRow)
+{
+    useScreenWidth(375);
+    const NewsModel bare = gallery(0);
+    EXPECT_EQ(NewsListTableViewCell::rowHeight(bare), NewsListTableViewCell::PlainRowHeight);
+    EXPECT_EQ(NewsListTableViewCell::rowHeight(gallery(3)), NewsListTableViewCell::PictureGroupRowHeight);
+    const auto cell = cellFor(bare);
+    EXPECT_TRUE(cell->itemView()->pictureViews().isEmpty());
+    EXPECT_FALSE(cell->itemView()->thumbView()->isHidden());
+    EXPECT_EQ(cell->itemView()->thumbView()->frame(), QRectF(12, 9, 70, 52.5));
+    EXPECT_LE(cell->itemView()->thumbView()->frame().bottom() + 9, cell->frame().height());
+}
+
 TEST_F(NewsListCellTest, BadgeIsRedOnlyWhenThereIsOne)
 {
     useScreenWidth(320);

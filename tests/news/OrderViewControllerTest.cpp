@@ -19,6 +19,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "tests/news/NewsScreenFixture.h"
 
 namespace OrderGrid {
@@ -243,7 +244,7 @@ TEST_F(OrderEditorTest, BuildsTitlesCellsAndTheCornerButton)
     EXPECT_EQ(title->textColor(), QColor(187, 1, 1));
     EXPECT_EQ(editor->titleLabel2()->text(), QStringLiteral("更多频道"));
     EXPECT_EQ(editor->titleLabel2()->font().pixelSize(), 16);
-    EXPECT_EQ(editor->titleLabel2()->textColor(), QColor(128, 128, 128));
+    EXPECT_EQ(editor->titleLabel2()->textColor(), SystemColors::secondaryText());
 
     EXPECT_EQ(namesOf(editor->subscribedCells()), kNames.mid(0, 4));
     const QList<bool> fixed{true, true, false, false};
@@ -251,7 +252,7 @@ TEST_F(OrderEditorTest, BuildsTitlesCellsAndTheCornerButton)
         TouchView* cell = editor->subscribedCells()[i];
         EXPECT_EQ(cell->isFixed(), fixed[i]) << i;
         EXPECT_EQ(cell->label()->frame(), QRectF(2, 2, 50, 36));
-        EXPECT_EQ(cell->label()->textColor(), QColor(99, 99, 99));
+        EXPECT_EQ(cell->label()->textColor(), TouchView::kTextColor);
         EXPECT_EQ(cell->label()->borderColor(), QColor(192, 192, 192));
         EXPECT_EQ(cell->label()->borderWidth(), 1);
         EXPECT_EQ(cell->label()->backgroundColor(), fixed[i] ? QColor(210, 210, 210) : QColor(Qt::transparent)) << i;

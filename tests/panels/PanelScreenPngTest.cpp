@@ -129,6 +129,34 @@ TEST_F(PanelPictureTest, BoxPanelAndTheBindingOverlay)
     corvex::test::grabPng(window(), QStringLiteral("DeviceBindingView"));
 }
 
+// While the TV chooser shows, the panel under it is dimmed: a tap on the dim (on a key that
+// lay beside the chooser) hides the chooser, as the TV key's second tap does, and sends nothing.
+TEST_F(PanelPictureTest, ATapOnTheDimmedPanelHidesTheTvChooserAndSendsNothing)
+{
+    storeRemote(2, kTvKeys, QStringLiteral("华视"), QStringLiteral("LED-0101"), QStringLiteral("9101"));
+    auto box = storeRemote(1, kBoxKeys, QStringLiteral("九州"), QStringLiteral("STB-1201"), QStringLiteral("9201"));
+    CustomTabBarController* tabs = open(box);
+    ASSERT_TRUE(tabs);
+    auto* panel = panelOf<AVDeviceViewController>(tabs);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(driver().tap(panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))));
+    corvex::test::advance(1);
+    DeviceBindingView* chooser = panel->tvBinding()->shownBindingView();
+    ASSERT_TRUE(chooser);
+    const int sent = int(recorder->codes().size());
+    // The far left of the panel under the chooser's top: a key's place, beside the chooser.
+    const QPointF beside(4, chooser->frame().top() + 20);
+    ASSERT_LT(beside.x(), chooser->frame().left());
+    ASSERT_TRUE(driver().tapAt(panel->view(), beside));
+    corvex::test::advance(1);
+    EXPECT_FALSE(panel->tvBinding()->shownBindingView());
+    EXPECT_EQ(int(recorder->codes().size()), sent);
+    // The keys answer again once the chooser is gone.
+    ASSERT_TRUE(driver().tap(panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))));
+    corvex::test::advance(1);
+    EXPECT_TRUE(panel->tvBinding()->shownBindingView());
+}
+
 TEST_F(PanelPictureTest, MoreListOfASevenPageRemote)
 {
     auto box = storeRemote(1, kBoxKeys, QStringLiteral("九州"), QStringLiteral("STB-1201"), QStringLiteral("9201"));

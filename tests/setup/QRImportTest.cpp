@@ -368,4 +368,28 @@ TEST_F(QRImportTest, PictureOfTheScanner)
     corvex::test::grabPng(window(), QStringLiteral("QRViewController"));
 }
 
+// The camera's picture fills what lies under the status and navigation bars, not what is behind
+// them, and the scan frame is in the middle of the picture a user sees.
+TEST_F(QRImportTest, TheCameraPictureStartsUnderTheBarsWithTheFrameInItsMiddle)
+{
+    corvex::Scoped<CaptureDevice> device;
+    QImage photo(375, 667, QImage::Format_RGB32);
+    photo.fill(QColor(58, 62, 70));
+    device->usePicture(photo);
+    auto* scanner = new QRViewController();
+    navigation->pushViewController(scanner, false);
+    advance(1);
+    ASSERT_TRUE(scanner->videoPreviewLayer());
+    NavigationBar* bar = navigation->navigationBar();
+    const QRectF barRect(QPointF(bar->mapTo(window(), QPoint(0, 0))), QSizeF(bar->size()));
+    View* preview = scanner->videoPreviewLayer();
+    const QRectF shown(QPointF(preview->mapTo(window(), QPoint(0, 0))), QSizeF(preview->size()));
+    EXPECT_GE(shown.top(), barRect.bottom() - 0.5);
+    EXPECT_NEAR(shown.bottom(), window()->height(), 0.5);
+    auto* frame = scanner->view()->findChild<View*>(QStringLiteral("scanFrame"));
+    ASSERT_TRUE(frame);
+    const QRectF frameRect(QPointF(frame->mapTo(window(), QPoint(0, 0))), QSizeF(frame->size()));
+    EXPECT_NEAR(frameRect.center().y(), shown.center().y(), 1);
+}
+
 } // namespace

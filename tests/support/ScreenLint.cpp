@@ -320,10 +320,14 @@ public:
         QList<int> controls;
         for (int i = 0; i < int(m_nodes.size()); ++i) {
             const Node& node = m_nodes[size_t(i)];
-            if (m_covered[size_t(i)] || node.visible.isEmpty() || node.alpha < 0.02)
+            if (m_covered[size_t(i)] || node.alpha < 0.02)
                 continue;
             if (within && !within->isAncestorOf(node.view))
                 continue;
+            if (node.visible.isEmpty()) {
+                checkWhollyOutside(i);
+                continue;
+            }
             if (auto* label = qobject_cast<Label*>(node.view))
                 checkLabel(i, label);
             else if (auto* image = qobject_cast<ImageView*>(node.view))
@@ -617,6 +621,23 @@ private:
             const QRectF region = withoutBars(QRectF(QPointF(0, 0), m_window->size()), index, need);
             if (!containsWithSlack(region, need))
                 report(LintRule::Reach, index, QStringLiteral("%1 lies under a bar (the open part is %2)").arg(rectText(need), rectText(region)));
+        }
+    }
+
+    // Content that no part of shows (outside the window, or clipped away whole by a view around
+    // it) is reachable only if scrolling brings it into view: a row scrolled past or the next
+    // page of a pager is, a label placed below the end of a box that clips is not.
+    void checkWhollyOutside(int index)
+    {
+        const Node& node = m_nodes[size_t(index)];
+        if (node.rect.width() < 1 || node.rect.height() < 1)
+            return;
+        if (auto* label = qobject_cast<Label*>(node.view)) {
+            if (!label->text().trimmed().isEmpty() && label->textColor().alpha() > 0)
+                checkReach(index, inkRect(label, node.rect));
+        } else if (auto* control = qobject_cast<Control*>(node.view)) {
+            if (drawsSomething(control))
+                checkReach(index, shownRect(index, control));
         }
     }
 
