@@ -8,6 +8,25 @@
 # include, nothing else of the project: any other include fails the build.
 set(CORVEX_PROJECT_FOLDERS platform engine app data panels setup guide news server tests)
 
+# Unity builds: a target's sources compile in batches of a few files each, so the Qt, GoogleTest
+# and project headers are parsed and their inline code generated once a batch instead of once a
+# file. Names in unnamed namespaces then share a batch: the files listed in
+# cmake/UnityExcluded.txt define one its neighbours define too, and compile on their own.
+file(STRINGS "${CMAKE_SOURCE_DIR}/cmake/UnityExcluded.txt" CORVEX_UNITY_EXCLUDED REGEX "^[^#]")
+function(corvex_use_unity target)
+  if(NOT CORVEX_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${source}")
+    if(rel IN_LIST CORVEX_UNITY_EXCLUDED)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(corvex_library target)
   cmake_parse_arguments(ARG "MODULE" "DIR;PCH" "EXCLUDE;DEPENDS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -58,6 +77,7 @@ function(corvex_library target)
   endif()
   set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
   corvex_use_pch(${target} ${ARG_PCH})
+  corvex_use_unity(${target})
 
   # The include check runs before the target's sources are compiled, and again when one changes.
   set(rules "${CMAKE_BINARY_DIR}/include-rules/${target}.cmake")
@@ -95,11 +115,11 @@ function(corvex_use_pch target kind)
   endif()
 endfunction()
 
-# corvex_tests(<target> DIR <tests subfolder> [RECURSE] [SUPPORT core|widgets] DEPENDS <libs...>)
-# One test binary made of every .cpp in the folder; CTest runs each test suite of it as one
-# process, so the suite's time is the tests' own work, not process start-up.
+# corvex_tests(<target> DIR <tests subfolder> [SUPPORT core|widgets] [OFFSCREEN_ONLY] DEPENDS <libs...>)
+# One test binary made of every .cpp in the folder; CTest runs it in shards of a few dozen tests,
+# each shard one process (see cmake/ListSuites.cmake).
 function(corvex_tests target)
-  cmake_parse_arguments(ARG "" "DIR;SUPPORT" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OFFSCREEN_ONLY" "DIR;SUPPORT" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "_bench\\.cpp$")
@@ -110,6 +130,7 @@ function(corvex_tests target)
   # Line tables are enough to place a failure; full debug information nearly doubled the time
   # to compile a test file.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  corvex_use_unity(${target})
   if(ARG_SUPPORT STREQUAL "core")
     target_link_libraries(${target} PRIVATE corvex_testsupport_core corvex_testmain_core ${ARG_DEPENDS})
     corvex_use_pch(${target} core)
@@ -118,17 +139,17 @@ function(corvex_tests target)
     corvex_use_pch(${target} widgets)
     corvex_loads_webengine(${target})
   endif()
-  if(ARG_SUPPORT STREQUAL "core")
+  if(ARG_SUPPORT STREQUAL "core" OR ARG_OFFSCREEN_ONLY)
     corvex_add_suites(${target})
   else()
     corvex_add_suites(${target} XCB)
   endif()
 endfunction()
 
-# Registers one CTest test per test suite of the binary (run as one process with a filter),
-# found by listing the binary after each build. With XCB (binaries with windows) each suite is
-# registered a second time, as xcb.<binary>.<suite>, to run on the X display of the environment
-# (scripts/run-tests starts a virtual one); tests/README.md lists the suites left out there.
+# Registers the binary's shards as CTest tests, found by listing the binary after each build.
+# With XCB (binaries with windows) each shard is registered a second time, as
+# xcb.<binary>.shard-<i>-of-<n>, to run on a virtual X display of its own; tests/README.md lists
+# the suites left out there.
 function(corvex_add_suites target)
   cmake_parse_arguments(ARG "XCB" "" "" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")

@@ -1,12 +1,15 @@
-# Writes one add_test per GoogleTest suite of TEST_EXECUTABLE into OUTPUT. With XCB each suite is
-# also registered as xcb.<target>.<suite>, run through ON_OWN_DISPLAY (a virtual X display of its
-# own per process: windows of parallel tests on one display take the keyboard from each other), apart from
-# the suites tests/README.md (README) names under "Not run on an X display".
-# One more test runs the whole binary in one process in a shuffled order (label "whole"), so that a
-# test that depends on what another left behind fails here even though each suite passes in a
-# process of its own. It costs the most, so CTest starts it early and it runs beside the suites.
-# Its output names the shuffle's seed: --gtest_shuffle --gtest_random_seed=<seed> repeats that order.
+# Writes the CTest tests of the GoogleTest binary TEST_EXECUTABLE into OUTPUT: its tests split
+# into shards of about TESTS_PER_SHARD (GoogleTest's own sharding), each shard one process that
+# runs its tests in a shuffled order, so a test that depends on what another left behind fails
+# (the output names the seed: --gtest_shuffle --gtest_random_seed=<seed> with the shard's
+# GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX repeats that order). A process per shard rather than per
+# suite: starting the application, and an X display for it, costs more than most suites' tests.
+# With XCB the shards run a second time, as xcb.<target>.shard-<i>-of-<n>, each through
+# ON_OWN_DISPLAY (a virtual X display of its own per process: windows of parallel tests on one
+# display take the keyboard from each other), without the suites tests/README.md (README) names
+# under "Not run on an X display".
 cmake_policy(SET CMP0057 NEW)
+set(TESTS_PER_SHARD 24)
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
@@ -26,35 +29,46 @@ if(XCB AND EXISTS "${README}")
       else()
         set(in_list FALSE)
       endif()
-    elseif(in_list AND line MATCHES "^- `([^`]+)`")
-      list(APPEND xcb_excluded "${CMAKE_MATCH_1}")
+    elseif(in_list AND line MATCHES "^- `${TEST_TARGET}\\.([^`]+)`")
+      list(APPEND xcb_excluded "${CMAKE_MATCH_1}.*")
     endif()
   endforeach()
 endif()
 
 string(REPLACE "\n" ";" lines "${listing}")
-set(script "")
+set(count 0)
 foreach(line IN LISTS lines)
-  # Suite lines start in column one and end with a dot (a comment may follow).
-  if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-    set(suite "${CMAKE_MATCH_1}")
-    set(name "${TEST_TARGET}.${suite}")
-    string(APPEND script
-      "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT 300 ENVIRONMENT "
-      "\"QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\" "
-      "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
-    if(XCB AND NOT name IN_LIST xcb_excluded)
-      string(APPEND script
-        "add_test([=[xcb.${name}]=] \"${ON_OWN_DISPLAY}\" \"${TEST_EXECUTABLE}\" [=[--gtest_filter=${suite}.*]=])\n"
-        "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "
-        "\"QT_QPA_PLATFORM=xcb;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\")\n")
-    endif()
+  # Test lines are indented under their suite's line.
+  if(line MATCHES "^  [^ ]")
+    math(EXPR count "${count} + 1")
   endif()
 endforeach()
-string(APPEND script
-  "add_test([=[${TEST_TARGET}.whole-shuffled]=] \"${TEST_EXECUTABLE}\" --gtest_shuffle)\n"
-  "set_tests_properties([=[${TEST_TARGET}.whole-shuffled]=] PROPERTIES TIMEOUT 600 COST 100000 LABELS whole "
-  "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1\" "
-  "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
+math(EXPR shards "(${count} + ${TESTS_PER_SHARD} - 1) / ${TESTS_PER_SHARD}")
+if(shards LESS 1)
+  set(shards 1)
+endif()
+
+set(environment "TZ=America/New_York;QTWEBENGINE_DISABLE_SANDBOX=1;GTEST_TOTAL_SHARDS=${shards}")
+set(xcb_args "")
+if(xcb_excluded)
+  list(JOIN xcb_excluded ":" filter)
+  set(xcb_args " [=[--gtest_filter=-${filter}]=]")
+endif()
+set(script "")
+math(EXPR last "${shards} - 1")
+foreach(index RANGE ${last})
+  math(EXPR number "${index} + 1")
+  set(name "${TEST_TARGET}.shard-${number}-of-${shards}")
+  string(APPEND script
+    "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" --gtest_shuffle)\n"
+    "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT 300 ENVIRONMENT "
+    "\"QT_QPA_PLATFORM=offscreen;${environment};GTEST_SHARD_INDEX=${index}\" "
+    "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
+  if(XCB)
+    string(APPEND script
+      "add_test([=[xcb.${name}]=] \"${ON_OWN_DISPLAY}\" \"${TEST_EXECUTABLE}\" --gtest_shuffle${xcb_args})\n"
+      "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "
+      "\"QT_QPA_PLATFORM=xcb;${environment};GTEST_SHARD_INDEX=${index}\")\n")
+  endif()
+endforeach()
 file(WRITE "${OUTPUT}" "${script}")

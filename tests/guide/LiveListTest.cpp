@@ -268,7 +268,8 @@ TEST_F(LiveTest, TheRefreshUpdatesThisOperatorsRowsWhenAnotherOperatorListsTheSa
                               .array()[0][QStringLiteral("curr_column_name")]
                               .toString();
     ASSERT_FALSE(onAir.isEmpty());
-    EXPECT_TRUE(first->liveView()->curPGMNameLabel()->text().endsWith(onAir))
+    // The answer's arrival, not a pause, tells when the row is refreshed.
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return first->liveView()->curPGMNameLabel()->text().endsWith(onAir); }))
         << first->liveView()->curPGMNameLabel()->text().toStdString() << " / " << onAir.toStdString();
 
     // Nothing of this operator is out of date any more: the next minute asks for nothing.
