@@ -829,8 +829,15 @@ TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
     advance(1.0);
     EXPECT_FALSE(homeShown());
     EXPECT_FALSE(chooserOnScreen()) << "over the splash";
-    advance(3.0);
+    // The splash ends by its own clock once the advert's answer came, which over real HTTP may
+    // take a while: the clock moves in small steps, with time for answers in between.
+    for (int step = 0; step < 20 && !homeShown(); ++step) {
+        advance(0.5);
+        corvex::test::processEvents(50);
+        EXPECT_TRUE(homeShown() || !chooserOnScreen()) << "over the splash";
+    }
     ASSERT_TRUE(homeShown());
+    advance(0.5);
     EXPECT_TRUE(chooserOnScreen());
 }
 
