@@ -161,8 +161,9 @@ protected:
         options.remoteNotification = std::move(launchPush);
         EXPECT_TRUE(delegate->didFinishLaunchingWithOptions(options));
         processEvents();
-        if (m_awaitInit)
+        if (m_awaitInit) {
             EXPECT_TRUE(waitUntil([this] { return delegate->appInitHelper().wasInitialRequestDone(); }));
+        }
         m_driver = std::make_unique<corvex::test::ScreenDriver>(delegate->window());
     }
 
@@ -859,9 +860,12 @@ TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTh
     EXPECT_EQ(storedRemoteNames().size(), 3) << storedRemoteNames().join(u' ').toStdString();
     EXPECT_TRUE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
 
-    // Seeded once: a start after that adds nothing.
+    // Seeded once: a start after that adds nothing. A later start's splash ends by its clock only
+    // once the init was answered, which over real HTTP may take longer than a loaded machine's
+    // event round: the launch waits for the answer.
     delegate.reset();
     const corvex::Scoped<LaunchState> thirdStart;
+    answerInitAtOnce();
     launch();
     advance(6.0);
     ASSERT_TRUE(homeShown());
