@@ -58,6 +58,8 @@ struct Module {
     MakeBackend makeBackend = nullptr;
     RemoveAllData removeAllData = nullptr;
     RegisterAppSchemes registerAppSchemes = nullptr;
+    // Kept for the whole run: Chromium's threads never let the module go.
+    QLibrary* library = nullptr;
     // What registerAppSchemes() was given, for the module to register as it loads.
     QList<QByteArray> appSchemes;
 };
@@ -91,7 +93,6 @@ Module& loadModule()
             problems << path + QStringLiteral(": no such file");
             continue;
         }
-        // Kept for the whole run: Chromium's threads never let it go.
         auto* library = new QLibrary(QFileInfo(path).absoluteFilePath());
         library->setLoadHints(QLibrary::PreventUnloadHint);
         const auto start = reinterpret_cast<Start>(library->resolve("corvex_webengine_start"));
@@ -108,6 +109,7 @@ Module& loadModule()
         loaded.makeBackend = make;
         loaded.removeAllData = remove;
         loaded.registerAppSchemes = schemes;
+        loaded.library = library;
         return loaded;
     }
     qWarning().noquote() << "The web engine module could not be loaded; web pages are not shown."
