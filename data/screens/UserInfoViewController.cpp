@@ -47,7 +47,8 @@ constexpr qreal kShortSpacing = 8;
 constexpr qreal kMiddleSpacing = -40;
 constexpr qreal kLogoutBase = 120;
 const QColor kLine(255, 255, 255, 60);
-const QColor kLogoutColour(220, 70, 60);
+// White text on it keeps 4.5 : 1 (the lighter red of before gave 4.2 : 1).
+const QColor kLogoutColour(200, 55, 45);
 
 bool autoLoginOn()
 {

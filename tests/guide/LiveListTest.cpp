@@ -236,8 +236,8 @@ TEST_F(LiveTest, RefreshAsksOnlyForOutdatedChannelsAndOnlyOnScreen)
     ASSERT_EQ(answered("channel_info").size(), 1);
     EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("1,2"));
     EXPECT_EQ(answered("channel_info").first().queryValue("provider"), QStringLiteral("歌华有线"));
-    settle();
-    EXPECT_TRUE(DBHelper::instance().outdatedChannelsWithProvider(kOperator).isEmpty());
+    // The stand-in has answered; the page stores what it read once the answer arrived.
+    EXPECT_TRUE(corvex::test::waitUntil([] { return DBHelper::instance().outdatedChannelsWithProvider(kOperator).isEmpty(); }));
 
     page->beginAppearanceTransition(false, false);
     page->endAppearanceTransition();

@@ -31,6 +31,8 @@ LintCase newsItem(const char* name, int row, const QStringList& covers = {})
                         const int page = pages->width() > 0 ? qRound(pages->contentOffset().x() / pages->width()) : 0;
                         TableView* table = list->tableAt(page);
                         ASSERT_TRUE(table);
+                        // The rows come over HTTP, later than usual on a slow build.
+                        ASSERT_TRUE(waitUntil([&] { return table->numberOfRows(0) > row; }));
                         const IndexPath path = IndexPath::forRow(row, 0);
                         table->scrollToRow(path, false);
                         table->layoutIfNeeded();
