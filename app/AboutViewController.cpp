@@ -7,6 +7,7 @@
 #include "app/base/AppConfigure.h"
 #include "app/kit/HudView.h"
 #include "app/base/Utils.h"
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StringTable.h"
@@ -23,14 +24,11 @@
 
 namespace {
 
-constexpr auto kBackground = "rDBg@3x.png";
 constexpr auto kMenuPicture = "icon_back_white";
 constexpr auto kBackArrow = "btn_back_arrow";
 constexpr auto kAboutResource = "AboutInfo";
 constexpr auto kMailBodyStart = "\n\n\n\nDebug Info:\n-------\n";
 constexpr auto kQuietNotice = "本版本由合作方发行，专供合作方用户使用。\n如需帮助，请联系您的服务提供商。";
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kLogoSize = 60;
 constexpr qreal kLogoTop = 96;
 constexpr qreal kLogoRadius = 6;
@@ -68,13 +66,13 @@ void AboutViewController::loadView()
     root->setName(QString::fromLatin1(kLayoutName));
     root->setBackgroundColor(QColor(40, 44, 60));
     auto* background = new ImageView(root->bounds());
-    background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
+    background->setImage(ImageView::imageNamed(QString::fromLatin1(ScreenMetrics::kBackdropImage)));
     background->setContentMode(ContentMode::ScaleAspectFill);
     root->addSubview(background);
-    auto* topBar = new View(QRectF(0, 0, width, kTopBarHeight));
+    auto* topBar = new View(QRectF(0, 0, width, ScreenMetrics::kTopBarHeight));
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     root->addSubview(topBar);
-    auto* title = new Label(QRectF(0, kStatusBarTop, width, kTopBarHeight - kStatusBarTop));
+    auto* title = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, width, ScreenMetrics::kNavigationBarHeight));
     title->setText(localizedString("关于我们"));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
@@ -82,8 +80,8 @@ void AboutViewController::loadView()
     titleFont.setPixelSize(19);
     title->setFont(titleFont);
     root->addSubview(title);
-    const qreal side = kTopBarHeight - kStatusBarTop;
-    m_backButton = new Button(QRectF(0, kStatusBarTop, side, side));
+    const qreal side = ScreenMetrics::barButtonSide();
+    m_backButton = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     m_backButton->setName(QStringLiteral("backButton"));
     m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kMenuPicture)));
     m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });

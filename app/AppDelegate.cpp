@@ -9,6 +9,7 @@
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "app/kit/HomeCenter.h"
@@ -63,8 +64,6 @@ constexpr unsigned kFskType = 2;
 constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
 constexpr double kWideLeftSize = 120.0;
-constexpr double kNarrowWidth = 320.0;
-constexpr double kMiddleWidth = 375.0;
 
 AppDelegate* g_application = nullptr;
 
@@ -414,9 +413,9 @@ void AppDelegate::showADImageView()
 
 double AppDelegate::leftSizeForScreenWidth(double width)
 {
-    if (width > kMiddleWidth)
+    if (width > ScreenMetrics::kPanelDesignWidth)
         return kWideLeftSize;
-    if (width > kNarrowWidth)
+    if (width > ScreenMetrics::kNarrowDesignWidth)
         return kMiddleLeftSize;
     return kNarrowLeftSize;
 }

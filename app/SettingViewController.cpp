@@ -3,6 +3,7 @@
 #include "app/AboutViewController.h"
 #include "app/base/Utils.h"
 #include "app/kit/HomeCenter.h"
+#include "app/kit/ScreenMetrics.h"
 #include "app/kit/SwitchCell.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
@@ -45,13 +46,10 @@ QString sessionUserTitle()
 
 constexpr auto kVibrateCell = "RCVibrateSwitchCell";
 constexpr auto kPlainCell = "Identifier";
-constexpr auto kBackground = "rDBg@3x.png";
 constexpr auto kSharedImage = "sharedImage";
 constexpr auto kShareIcon = "Icon";
 constexpr auto kMailSubject = "欢迎使用岚拓电视客户端";
 constexpr auto kRecommendText = "亲，咔哒魔盒app，让手机秒变遥控器，不信？你试试！";
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kFontSize = 16;
 constexpr qreal kMinimumTitleScale = 0.9;
 constexpr qreal kSwitchInset = 10;
@@ -86,16 +84,16 @@ QList<QObject*> SettingViewController::buildNib(QObject* owner)
     // The drawer shows only the menu's left part: everything follows the width it is given, so
     // the rows' arrows and the switch stay inside what is shown.
     auto* background = new ImageView(root->bounds());
-    background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
+    background->setImage(ImageView::imageNamed(QString::fromLatin1(ScreenMetrics::kBackdropImage)));
     background->setContentMode(ContentMode::ScaleAspectFill);
     Layout::setAutoresizingMask(background, AutoresizingMask::FlexibleSize);
     root->addSubview(background);
-    auto* topBar = new ImageView(QRectF(0, 0, screen.width(), kTopBarHeight));
+    auto* topBar = new ImageView(QRectF(0, 0, screen.width(), ScreenMetrics::kTopBarHeight));
     topBar->setName(QStringLiteral("topBarView"));
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     Layout::setAutoresizingMask(topBar, AutoresizingMask::FlexibleWidth);
     root->addSubview(topBar);
-    auto* title = new Label(QRectF(15, kStatusBarTop, screen.width() - 30, kTopBarHeight - kStatusBarTop));
+    auto* title = new Label(QRectF(15, ScreenMetrics::kStatusBarHeight, screen.width() - 30, ScreenMetrics::kNavigationBarHeight));
     Layout::setAutoresizingMask(title, AutoresizingMask::FlexibleWidth);
     title->setName(QStringLiteral("titleLabel"));
     title->setText(localizedString("设置"));
@@ -103,7 +101,7 @@ QList<QObject*> SettingViewController::buildNib(QObject* owner)
     font.setPixelSize(19);
     title->setFont(font);
     root->addSubview(title);
-    auto* table = new TableView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    auto* table = new TableView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     table->setName(QStringLiteral("tableView"));
     Layout::setAutoresizingMask(table, AutoresizingMask::FlexibleSize);
     root->addSubview(table);

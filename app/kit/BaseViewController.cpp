@@ -2,6 +2,7 @@
 
 #include "app/base/AppConfigure.h"
 #include "app/kit/CXBaseViewController.h"
+#include "app/kit/ScreenMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -9,12 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
-
-namespace {
-
-constexpr qreal kTopBarLineTop = 64;
-
-} // namespace
 
 BaseViewController::BaseViewController(QObject* parent)
     : ViewController(parent)
@@ -78,7 +73,7 @@ void BaseViewController::needTopView()
 
 void BaseViewController::needLineView()
 {
-    CXBaseViewController::addLineView(view(), kTopBarLineTop);
+    CXBaseViewController::addLineView(view(), ScreenMetrics::kTopBarHeight);
 }
 
 void BaseViewController::needNavigationBarBottomLineView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
@@ -15,9 +16,10 @@ class BaseViewController : public ViewController, public GestureRecognizerDelega
     Q_OBJECT
 
 public:
-    static constexpr qreal kTopViewHeight = 65;
-    static constexpr qreal kTitleTop = 20;
-    static constexpr qreal kTitleHeight = 44;
+    // The top view's measures (ScreenMetrics), named here for the screens built on this one.
+    static constexpr qreal kTopViewHeight = ScreenMetrics::kTopViewHeight;
+    static constexpr qreal kTitleTop = ScreenMetrics::kStatusBarHeight;
+    static constexpr qreal kTitleHeight = ScreenMetrics::kNavigationBarHeight;
     static constexpr qreal kBackButtonLeading = 8;
 
     explicit BaseViewController(QObject* parent = nullptr);

@@ -1,19 +1,13 @@
 #include "app/kit/ButtonUtil.h"
 
-#include "platform/core/AppInfo.h"
+#include "app/kit/ScreenMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-constexpr qreal kReferenceWidth = 320;
-
-} // namespace
-
 void updateButtonTitleAndImageSpace(Button* button, qreal gap)
 {
-    const qreal scaled = gap * (AppInfo::instance().screenSize().width() / kReferenceWidth);
+    const qreal scaled = gap * ScreenMetrics::scale(ScreenMetrics::screenWidth(), ScreenMetrics::kNarrowDesignWidth);
     const QSizeF image = ImageView::pointSize(button->imageForState(0));
     button->setTitleEdgeInsets(EdgeInsets{0, -image.width(), -(scaled + image.height()), 0});
     const QSizeF title = button->titleLabel()->textSize(1e6);

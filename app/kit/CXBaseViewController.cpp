@@ -1,13 +1,13 @@
 #include "app/kit/CXBaseViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
 namespace {
 
-// The line under a custom top bar: 64 points down, below the status bar and a 44-point bar.
-constexpr qreal kTopBarLineTop = 64;
+// The line under a custom top bar, just below the status bar and the navigation bar.
 constexpr qreal kLineHeight = 1;
 
 } // namespace
@@ -47,7 +47,7 @@ View* CXBaseViewController::addLineView(View* parent, qreal top)
 
 void CXBaseViewController::needLineView()
 {
-    addLineView(view(), kTopBarLineTop);
+    addLineView(view(), ScreenMetrics::kTopBarHeight);
 }
 
 void CXBaseViewController::needNavigationBarBottomLineView()

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QVersionNumber>
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr auto kFixedSizeKey = "FixedNavigationBarSize";
-constexpr qreal kFixedHeight = 64;
+constexpr qreal kFixedHeight = ScreenMetrics::kTopBarHeight;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "data/screens/HelpViewController.h"
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/ShareHelper.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
@@ -11,13 +12,11 @@
 
 namespace {
 
-constexpr qreal kStatusBar = 20;
 constexpr qreal kLabelSide = 16;
 constexpr qreal kGraySide = 20;
 constexpr qreal kGap = 16;
 constexpr qreal kGrayGap = 8;
 constexpr qreal kSectionGap = 64;
-constexpr qreal kBaseWidth = 320;
 constexpr qreal kBaseButtonWidth = 250;
 constexpr int kTitleSize = 19;
 constexpr int kTextSize = 14;
@@ -59,7 +58,7 @@ HelpViewController::HelpViewController(QObject* parent)
 
 qreal HelpViewController::buttonWidth(qreal screenWidth)
 {
-    return screenWidth / kBaseWidth * kBaseButtonWidth;
+    return ScreenMetrics::scale(screenWidth, ScreenMetrics::kNarrowDesignWidth) * kBaseButtonWidth;
 }
 
 void HelpViewController::viewDidLoad()
@@ -78,19 +77,19 @@ void HelpViewController::viewDidLoad()
 void HelpViewController::createTopBar()
 {
     const qreal width = view()->bounds().width();
-    auto* bar = new ImageView(QRectF(0, 0, width, kTopBarHeight));
+    auto* bar = new ImageView(QRectF(0, 0, width, ScreenMetrics::kTopViewHeight));
     bar->setName(QStringLiteral("topBar"));
     bar->setBackgroundColor(Qt::white);
     bar->setUserInteractionEnabled(true);
     view()->addSubview(bar);
-    m_titleLabel = new Label(QRectF(0, kStatusBar, width, kTopBarHeight - kStatusBar));
+    m_titleLabel = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, width, ScreenMetrics::kTopViewHeight - ScreenMetrics::kStatusBarHeight));
     QFont font = m_titleLabel->font();
     font.setPixelSize(kTitleSize);
     m_titleLabel->setFont(font);
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
     bar->addSubview(m_titleLabel);
-    const qreal side = kTopBarHeight - kStatusBar;
-    auto* back = new Button(QRectF(0, kStatusBar, side, side));
+    const qreal side = ScreenMetrics::kTopViewHeight - ScreenMetrics::kStatusBarHeight;
+    auto* back = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     back->setName(QStringLiteral("backButton"));
     back->setImage(ImageView::imageNamed(QStringLiteral("icon_back")));
     back->addTarget(ControlEvent::TouchUpInside, [this](Control*) { this->back(); });
@@ -100,7 +99,7 @@ void HelpViewController::createTopBar()
 void HelpViewController::createUI()
 {
     const QRectF bounds = view()->bounds();
-    m_scrollView = new ScrollView(QRectF(0, kTopBarHeight, bounds.width(), bounds.height() - kTopBarHeight));
+    m_scrollView = new ScrollView(QRectF(0, ScreenMetrics::kTopViewHeight, bounds.width(), bounds.height() - ScreenMetrics::kTopViewHeight));
     m_scrollView->setName(QStringLiteral("scrollView"));
     view()->addSubview(m_scrollView);
     m_qqLabel = textLabel(kTextSize, Qt::black, QStringLiteral("qqLabel"));

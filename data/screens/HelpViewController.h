@@ -18,7 +18,6 @@ class HelpViewController final : public BaseViewController {
 
 public:
     using Action = std::function<void()>;
-    static constexpr qreal kTopBarHeight = 65;
     static constexpr qreal kButtonHeight = 50;
     static constexpr qreal kButtonRadius = 25;
 

@@ -6,6 +6,7 @@
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HomeCenter.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/screens/ShareHelper.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr auto kBackground = "rDBg@3x.png";
 constexpr auto kBackArrow = "btn_back_arrow";
 constexpr auto kBackCross = "icon_back_white";
 constexpr auto kCheckbox = "btn_checkbox";
@@ -41,8 +41,6 @@ constexpr auto kWeiboButton = "btn_login_weibo";
 constexpr auto kWeChatButton = "btn_login_wechat";
 constexpr auto kQQPermission = "get_simple_userinfo";
 
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kTopBarAlpha = 0.1;
 constexpr qreal kSide = 24;
 constexpr qreal kRowHeight = 44;
@@ -127,7 +125,7 @@ void LoginViewController::loadView()
     auto* root = new View(QRectF(QPointF(0, 0), screen));
     root->setName(QStringLiteral("loginView"));
     setView(root);
-    m_scrollView = new ScrollView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    m_scrollView = new ScrollView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     m_scrollView->setName(QStringLiteral("scrollView"));
     m_scrollView->setAlwaysBounceVertical(true);
     root->addSubview(m_scrollView);
@@ -139,10 +137,10 @@ void LoginViewController::loadView()
 void LoginViewController::buildTopBar(View* root)
 {
     const qreal width = root->bounds().width();
-    m_topBarView = new ImageView(QRectF(0, 0, width, kTopBarHeight));
+    m_topBarView = new ImageView(QRectF(0, 0, width, ScreenMetrics::kTopBarHeight));
     m_topBarView->setName(QStringLiteral("topBarView"));
     root->addSubview(m_topBarView);
-    m_titleLabel = new Label(QRectF(0, kStatusBarTop, width, kTopBarHeight - kStatusBarTop));
+    m_titleLabel = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, width, ScreenMetrics::kNavigationBarHeight));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setText(localizedString("用户登录"));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
@@ -150,8 +148,8 @@ void LoginViewController::buildTopBar(View* root)
     titleFont.setPixelSize(19);
     m_titleLabel->setFont(titleFont);
     root->addSubview(m_titleLabel);
-    const qreal side = kTopBarHeight - kStatusBarTop;
-    m_backButton = new Button(QRectF(0, kStatusBarTop, side, side));
+    const qreal side = ScreenMetrics::barButtonSide();
+    m_backButton = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     m_backButton->setName(QStringLiteral("backButton"));
     m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackCross)));
     m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
@@ -245,7 +243,7 @@ void LoginViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     view()->setBackgroundColor(QColor(40, 44, 60));
-    const QPixmap pattern = ImageView::imageNamed(QString::fromLatin1(kBackground));
+    const QPixmap pattern = ImageView::imageNamed(QString::fromLatin1(ScreenMetrics::kBackdropImage));
     if (!pattern.isNull()) {
         auto* background = new ImageView(view()->bounds());
         background->setName(QStringLiteral("background"));

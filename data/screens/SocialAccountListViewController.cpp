@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/SocialAccountCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
@@ -17,13 +18,10 @@
 
 namespace {
 
-constexpr auto kBackground = "rDBg@3x.png";
 constexpr auto kIconFormat = "sns_icon_%1";
 constexpr auto kTypeKey = "type";
 constexpr auto kUsernameKey = "username";
 constexpr auto kNotAuthorised = "尚未授权";
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kRowHeight = 56;
 // Platforms listed even without one-key sharing (the QQ space).
 constexpr int kAlwaysListed = 6;
@@ -76,21 +74,21 @@ void SocialAccountListViewController::loadView()
     const QSizeF screen = AppInfo::instance().screenSize();
     auto* root = new View(QRectF(QPointF(0, 0), screen));
     root->setName(QStringLiteral("SocialAccountListViewController"));
-    auto* topBar = new View(QRectF(0, 0, screen.width(), kTopBarHeight));
+    auto* topBar = new View(QRectF(0, 0, screen.width(), ScreenMetrics::kTopBarHeight));
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     root->addSubview(topBar);
-    m_titleLable = new Label(QRectF(0, kStatusBarTop, screen.width(), kTopBarHeight - kStatusBarTop));
+    m_titleLable = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, screen.width(), ScreenMetrics::kNavigationBarHeight));
     m_titleLable->setName(QStringLiteral("titleLable"));
     m_titleLable->setTextAlignment(Qt::AlignCenter);
     m_titleLable->setText(title().isEmpty() ? localizedString(QStringLiteral("账号绑定")) : title());
     root->addSubview(m_titleLable);
-    const qreal side = kTopBarHeight - kStatusBarTop;
-    m_backButton = new Button(QRectF(0, kStatusBarTop, side, side));
+    const qreal side = ScreenMetrics::barButtonSide();
+    m_backButton = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     m_backButton->setName(QStringLiteral("backButton"));
     m_backButton->setImage(ImageView::imageNamed(QStringLiteral("icon_back_white")));
     m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { leftButtonClickHandler(); });
     root->addSubview(m_backButton);
-    m_tableView = new TableView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    m_tableView = new TableView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     m_tableView->setName(QStringLiteral("tableView"));
     m_tableView->setRowHeight(kRowHeight);
     root->addSubview(m_tableView);
@@ -102,7 +100,7 @@ void SocialAccountListViewController::viewDidLoad()
     ViewController::viewDidLoad();
     view()->setBackgroundColor(QColor(40, 44, 60));
     auto* background = new ImageView(view()->bounds());
-    background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
+    background->setImage(ImageView::imageNamed(QString::fromLatin1(ScreenMetrics::kBackdropImage)));
     background->setContentMode(ContentMode::ScaleAspectFill);
     view()->insertSubview(background, 0);
     m_titleLable->setTextColor(Qt::white);

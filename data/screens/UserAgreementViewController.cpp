@@ -2,6 +2,7 @@
 
 #include "app/kit/HudView.h"
 #include "app/kit/ImageUtils.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr auto kBackPicture = "btn_back_arrow";
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kTitleFontSize = 19;
 
 } // namespace
@@ -33,11 +32,11 @@ void UserAgreementViewController::loadView()
     root->setName(QString::fromLatin1(kLayoutName));
     root->setBackgroundColor(Qt::white);
     setView(root);
-    m_topBarImageView = new ImageView(QRectF(0, 0, screen.width(), kTopBarHeight));
+    m_topBarImageView = new ImageView(QRectF(0, 0, screen.width(), ScreenMetrics::kTopBarHeight));
     m_topBarImageView->setName(QStringLiteral("topBarImageView"));
     m_topBarImageView->setBackgroundColor(Qt::white);
     root->addSubview(m_topBarImageView);
-    auto* title = new Label(QRectF(0, kStatusBarTop, screen.width(), kTopBarHeight - kStatusBarTop));
+    auto* title = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, screen.width(), ScreenMetrics::kNavigationBarHeight));
     title->setName(QStringLiteral("titleLabel"));
     QFont font = title->font();
     font.setPixelSize(int(kTitleFontSize));
@@ -45,13 +44,13 @@ void UserAgreementViewController::loadView()
     title->setTextAlignment(Qt::AlignCenter);
     root->addSubview(title);
     setBaseTitleLabel(title);
-    const qreal side = kTopBarHeight - kStatusBarTop;
-    m_backButton = new Button(QRectF(0, kStatusBarTop, side, side));
+    const qreal side = ScreenMetrics::barButtonSide();
+    m_backButton = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     m_backButton->setName(QStringLiteral("backButton"));
     m_backButton->setImage(ImageView::imageNamed(QString::fromLatin1(kBackPicture)));
     m_backButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     root->addSubview(m_backButton);
-    m_webView = new WebView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    m_webView = new WebView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     m_webView->setName(QStringLiteral("webView"));
     root->addSubview(m_webView);
 }

@@ -6,6 +6,7 @@
 #include "app/kit/HomeCenter.h"
 #include "app/kit/HudView.h"
 #include "app/base/Utils.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "platform/core/Analytics.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-constexpr auto kBackground = "rDBg@3x.png";
 constexpr auto kBackPicture = "icon_back_white";
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kStatusBarTop = 20;
 constexpr qreal kSide = 20;
 constexpr qreal kCaptionWidth = 72;
 constexpr qreal kRowHeight = 44;
@@ -97,15 +95,15 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     root->setName(QString::fromLatin1(kLayoutName));
     root->setBackgroundColor(QColor(40, 44, 60));
     auto* background = new ImageView(root->bounds());
-    background->setImage(ImageView::imageNamed(QString::fromLatin1(kBackground)));
+    background->setImage(ImageView::imageNamed(QString::fromLatin1(ScreenMetrics::kBackdropImage)));
     background->setContentMode(ContentMode::ScaleAspectFill);
     root->addSubview(background);
 
-    auto* topBar = new ImageView(QRectF(0, 0, screen.width(), kTopBarHeight));
+    auto* topBar = new ImageView(QRectF(0, 0, screen.width(), ScreenMetrics::kTopBarHeight));
     topBar->setName(QStringLiteral("topBarBgView"));
     topBar->setBackgroundColor(QColor(255, 255, 255, 25));
     root->addSubview(topBar);
-    auto* title = new Label(QRectF(0, kStatusBarTop, screen.width(), kTopBarHeight - kStatusBarTop));
+    auto* title = new Label(QRectF(0, ScreenMetrics::kStatusBarHeight, screen.width(), ScreenMetrics::kNavigationBarHeight));
     title->setText(localizedString("个人资料"));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
@@ -113,19 +111,19 @@ QList<QObject*> UserInfoViewController::buildNib(QObject* owner)
     titleFont.setPixelSize(19);
     title->setFont(titleFont);
     root->addSubview(title);
-    const qreal side = kTopBarHeight - kStatusBarTop;
-    auto* back = new Button(QRectF(0, kStatusBarTop, side, side));
+    const qreal side = ScreenMetrics::barButtonSide();
+    auto* back = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, side, side));
     back->setName(QStringLiteral("backButton"));
     back->setImage(ImageView::imageNamed(QString::fromLatin1(kBackPicture)));
     root->addSubview(back);
     auto* edit = new Button(QRectF(screen.width() - kSide - kEditButtonWidth,
-                                   kStatusBarTop + (side - kEditButtonHeight) / 2, kEditButtonWidth, kEditButtonHeight));
+                                   ScreenMetrics::kStatusBarHeight + (side - kEditButtonHeight) / 2, kEditButtonWidth, kEditButtonHeight));
     edit->setName(QStringLiteral("editButton"));
     edit->setTitle(localizedString("编辑"));
     edit->setTitleColor(Qt::white);
     root->addSubview(edit);
 
-    auto* scroll = new ScrollView(QRectF(0, kTopBarHeight, screen.width(), screen.height() - kTopBarHeight));
+    auto* scroll = new ScrollView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     scroll->setName(QStringLiteral("scrollView"));
     scroll->setAlwaysBounceVertical(true);
     root->addSubview(scroll);

@@ -4,6 +4,7 @@
 
 #include "app/base/URLParser.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/SessionManager.h"
 #include "data/screens/ShareHelper.h"
 #include "data/screens/UserLoginManager.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr qreal kBarHeight = 64;
 constexpr auto kCommandScheme = "corvex";
 constexpr auto kAboutScheme = "about";
 constexpr auto kClientHeader = "client";
@@ -60,7 +60,7 @@ WebView* WebViewViewController::webView()
 {
     if (!m_webView) {
         const QSizeF screen = AppInfo::instance().screenSize();
-        m_webView = new WebView(QRectF(0, 0, screen.width(), screen.height() - kBarHeight));
+        m_webView = new WebView(QRectF(0, 0, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
         m_webView->setName(QStringLiteral("webView"));
         m_webView->setDelegate(this);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/AppConfigure.h"
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 414;
 constexpr qreal kButtonDesignWidth = 93;
 constexpr qreal kButtonDesignHeight = 43;
 constexpr qreal kFontDesignSize = 16;
@@ -37,7 +37,7 @@ QRectF ButtomToolView::buttonFrame(qreal screenWidth, int count, int index)
 {
     // Five buttons of the design width are wider than the screen: then they share it evenly,
     // side by side, rather than lie over one another.
-    const qreal w = std::min(screenWidth * kButtonDesignWidth / kDesignWidth, screenWidth / std::max(count, 1));
+    const qreal w = std::min(screenWidth * kButtonDesignWidth / ScreenMetrics::kWideDesignWidth, screenWidth / std::max(count, 1));
     const qreal h = w * kButtonDesignHeight / kButtonDesignWidth;
     const qreal gap = (screenWidth - count * w) / (count + 1);
     return QRectF(index * w + (index + 1) * gap, (kButtonBand - h) / 2, w, h);
@@ -45,7 +45,7 @@ QRectF ButtomToolView::buttonFrame(qreal screenWidth, int count, int index)
 
 qreal ButtomToolView::fontSize(qreal screenWidth)
 {
-    return screenWidth * kFontDesignSize / kDesignWidth;
+    return screenWidth * kFontDesignSize / ScreenMetrics::kWideDesignWidth;
 }
 
 QList<Button*> ButtomToolView::items() const

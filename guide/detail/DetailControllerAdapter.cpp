@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "platform/core/AppInfo.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr qreal kNarrowScreen = 320;
 constexpr qreal kNarrowRightSize = 227;
-constexpr qreal kWideScreen = 414;
 constexpr qreal kWideRightSize = 293;
 constexpr auto kSidePanelPlaceholder = "遥控";
 
@@ -22,9 +21,9 @@ constexpr auto kSidePanelPlaceholder = "遥控";
 
 std::optional<qreal> DetailControllerAdapter::rightSizeForScreenWidth(qreal screenWidth)
 {
-    if (screenWidth == kNarrowScreen)
+    if (screenWidth == ScreenMetrics::kNarrowDesignWidth)
         return kNarrowRightSize;
-    if (screenWidth == kWideScreen)
+    if (screenWidth == ScreenMetrics::kWideDesignWidth)
         return kWideRightSize;
     return std::nullopt;
 }

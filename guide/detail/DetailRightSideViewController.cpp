@@ -1,5 +1,6 @@
 #include "guide/detail/DetailRightSideViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr qreal kNarrowScreen = 320;
 constexpr qreal kNarrowPanel = 93;
-constexpr qreal kWideScreen = 414;
 constexpr qreal kWidePanel = 121;
 constexpr qreal kKeySide = 56;       // a key in the narrow panel's one column
 constexpr qreal kWideKeySide = 64;   // a key when two columns fit
@@ -59,7 +58,7 @@ QPixmap glyph(const char* name, qreal points)
 qreal DetailRightSideViewController::panelWidth(qreal w)
 {
     // Linear between the two sizes the drawer was laid out for.
-    return kNarrowPanel + (w - kNarrowScreen) * (kWidePanel - kNarrowPanel) / (kWideScreen - kNarrowScreen);
+    return kNarrowPanel + (w - ScreenMetrics::kNarrowDesignWidth) * (kWidePanel - kNarrowPanel) / (ScreenMetrics::kWideDesignWidth - ScreenMetrics::kNarrowDesignWidth);
 }
 
 DetailRightSideViewController::DetailRightSideViewController(QObject* parent)

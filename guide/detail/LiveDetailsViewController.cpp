@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
@@ -51,8 +52,6 @@ constexpr auto kUnfavoured = "取消收藏频道成功！";
 constexpr qint64 kStatusPlain = 0;
 constexpr qint64 kStatusFavourite = 1;
 
-constexpr qreal kTitleTop = 20;
-constexpr qreal kTitleHeight = 44;
 constexpr qreal kTitleSide = 50;      // room for the back button on each side of the title
 constexpr qreal kBackLeft = 5;
 constexpr qreal kBackSize = 40;
@@ -158,13 +157,13 @@ void LiveDetailsViewController::loadView()
 void LiveDetailsViewController::buildTitleBar()
 {
     const qreal width = view()->bounds().width();
-    m_lblChannelTitle = new Label(QRectF(kTitleSide, kTitleTop, width - 2 * kTitleSide, kTitleHeight));
+    m_lblChannelTitle = new Label(QRectF(kTitleSide, ScreenMetrics::kStatusBarHeight, width - 2 * kTitleSide, ScreenMetrics::kNavigationBarHeight));
     m_lblChannelTitle->setName(QStringLiteral("lblChannelTitle"));
     m_lblChannelTitle->setTextAlignment(Qt::AlignCenter);
     m_lblChannelTitle->setFont(fontWithName(QString::fromLatin1(kTitleFont), kTitleFontSize));
     view()->addSubview(m_lblChannelTitle);
 
-    m_btnBack = new Button(QRectF(kBackLeft, kTitleTop + (kTitleHeight - kBackSize) / 2, kBackSize, kBackSize));
+    m_btnBack = new Button(QRectF(kBackLeft, ScreenMetrics::kStatusBarHeight + (ScreenMetrics::kNavigationBarHeight - kBackSize) / 2, kBackSize, kBackSize));
     m_btnBack->setName(QStringLiteral("btnBack"));
     m_btnBack->setImage(image("icon_back"));
     QPointer<LiveDetailsViewController> self(this);
@@ -326,7 +325,7 @@ void LiveDetailsViewController::layoutPage()
         return;
     const QRectF bounds = view()->bounds();
     const qreal width = bounds.width();
-    m_lblChannelTitle->setFrame(QRectF(kTitleSide, kTitleTop, std::max<qreal>(0, width - 2 * kTitleSide), kTitleHeight));
+    m_lblChannelTitle->setFrame(QRectF(kTitleSide, ScreenMetrics::kStatusBarHeight, std::max<qreal>(0, width - 2 * kTitleSide), ScreenMetrics::kNavigationBarHeight));
     qreal below = kPlayerTop;
     if (m_playLivesView && m_playLivesView->isViewLoaded()) {
         View* player = m_playLivesView->view();

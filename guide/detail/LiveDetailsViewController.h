@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/kit/BaseViewController.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/LoginControllerDelegate.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/LiveDetailPage.h"
@@ -44,7 +45,7 @@ public:
     static constexpr auto kWeiboEvent = "Program_detail_weibo";
     static constexpr auto kDetailEvent = "Program_detail";
     static constexpr auto kDetailLabel = "直播";
-    static constexpr qreal kPlayerTop = 65;
+    static constexpr qreal kPlayerTop = ScreenMetrics::kTopViewHeight;
     static constexpr qreal kPlayerRatio = 0.5625; // height per width
     static constexpr qreal kStatusHeight = 30;
     static constexpr double kStatusShowSeconds = 1.0;

@@ -6,6 +6,7 @@
 
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/HelpViewController.h"
 #include "app/kit/PanNavigationController.h"
 #include "app/base/ProviderHelper.h"
@@ -49,7 +50,6 @@ constexpr auto kItemPlaceholder = "bg_pgm_item";
 constexpr auto kShakePlaceholder = "摇一摇";
 constexpr auto kHourMinute = "HH:mm";
 constexpr auto kNoTime = "--:--";
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kItemDesignWidth = 99;
 constexpr qreal kItemAspect = 1.5757575757575757; // 52/33
 constexpr int kColumns = 3;
@@ -66,7 +66,7 @@ const QColor kPageBackground(242, 242, 242);
 PGMViewController::GridMetrics PGMViewController::gridMetrics(qreal screenWidth, qreal pageWidth)
 {
     GridMetrics metrics;
-    const qreal w = screenWidth / kDesignWidth * kItemDesignWidth;
+    const qreal w = screenWidth / ScreenMetrics::kNarrowDesignWidth * kItemDesignWidth;
     metrics.itemSize = QSizeF(w, w * kItemAspect);
     metrics.gap = (pageWidth - kColumns * w) / (kColumns + 1);
     metrics.insets = EdgeInsets{metrics.gap + 1, metrics.gap, metrics.gap + 1, metrics.gap};
@@ -323,14 +323,14 @@ View* PGMViewController::viewForFooter(CollectionView* collectionView, int secti
     footer->setName(QStringLiteral("FooterView"));
     if (collectionView->tag() == kPageTagBase)
         return footer;
-    const qreal width = s / kDesignWidth * kFeedbackDesignWidth;
+    const qreal width = s / ScreenMetrics::kNarrowDesignWidth * kFeedbackDesignWidth;
     auto* button = new Button(QRectF((s - width) / 2, kFooterHeight / 2 - kFeedbackAboveCentre - kFeedbackHeight / 2, width,
                                      kFeedbackHeight));
     button->setName(QStringLiteral("feedbackButton"));
     button->setTag(kFeedbackTag);
     button->setBackgroundColor(Qt::white);
     button->setCornerRadius(kFeedbackRadius);
-    button->titleLabel()->setFont(systemFont(s / kDesignWidth * kFeedbackDesignFont));
+    button->titleLabel()->setFont(systemFont(s / ScreenMetrics::kNarrowDesignWidth * kFeedbackDesignFont));
     button->setTitle(localizedString(kFeedbackTitle));
     button->setTitleColor(Qt::black);
     QPointer<PGMViewController> self(this);

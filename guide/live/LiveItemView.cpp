@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SystemColors.h"
 
 namespace {
 
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kBadgeFontSize = 10;
 constexpr qreal kCurrentFontSize = 14;
 constexpr qreal kNextFontSize = 12;
@@ -34,7 +34,7 @@ Label* makeLabel(const QString& name, qreal size)
 
 qreal LiveItemView::scaledFontSize(qreal size, qreal screenWidth)
 {
-    return size * screenWidth / kDesignWidth;
+    return size * screenWidth / ScreenMetrics::kNarrowDesignWidth;
 }
 
 LiveItemView::LiveItemView(const QRectF& frame) : View(frame) { }

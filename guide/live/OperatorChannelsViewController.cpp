@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/base/ProviderHelper.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
@@ -35,7 +36,6 @@ constexpr qreal kIntroLabelGap = 5;
 constexpr qreal kIntroLabelHeight = 20;
 constexpr qreal kIntroExtraHeight = 30;
 constexpr qreal kIntroFontSize = 14;
-constexpr qreal kNarrowScreen = 320;
 const QColor kCategoryNormal(100, 100, 100);
 const QColor kCategorySelected(51, 120, 199);
 const QColor kStripColor(128, 128, 128);
@@ -208,7 +208,7 @@ View* OperatorChannelsViewController::makeFavoriteIntroView() const
     const qreal width = screenWidth();
     const QPixmap image = ImageView::imageNamed(QString::fromLatin1(kFavoriteIntroImage));
     const QSizeF imageSize = image.deviceIndependentSize();
-    const qreal top = width == kNarrowScreen ? kIntroTopNarrow : kIntroTopWide;
+    const qreal top = width == ScreenMetrics::kNarrowDesignWidth ? kIntroTopNarrow : kIntroTopWide;
     auto* intro = new View(QRectF(0, top, width, imageSize.height() + kIntroExtraHeight));
     intro->setName(QStringLiteral("vFavIntro"));
     intro->setBackgroundColor(Qt::transparent);

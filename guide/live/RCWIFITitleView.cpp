@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 
 namespace {
 
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kNibWidth = 160;
 constexpr qreal kNibHeight = 44;
 constexpr qreal kDotSide = 10;
@@ -16,7 +16,7 @@ constexpr qreal kTitleSize = 17;
 
 constexpr qreal dotRadius(qreal height, qreal w)
 {
-    return height * w / kDesignWidth / 2;
+    return height * w / ScreenMetrics::kNarrowDesignWidth / 2;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "app/base/DateUtils.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "guide/models/ChannelModel.h"
@@ -32,12 +33,10 @@ constexpr auto kEdit = "编辑";
 constexpr auto kDone = "完成";
 constexpr auto kDeleteImage = "btnclosePage";
 constexpr auto kLogoPlaceholder = "logo";
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kTileDesignWidth = 99;
 constexpr qreal kTileAspect = 1.5757575757575757; // 52/33
 constexpr qreal kDeleteSize = 20;
 constexpr qreal kTimeInset = 10;
-constexpr qreal kMessageWidth = 320;
 constexpr qreal kMessageHeight = 44;
 constexpr qreal kMessageFontSize = 14;
 constexpr qreal kMessageMinimumFontSize = 12;
@@ -47,7 +46,7 @@ const QColor kBackground(44, 50, 62);
 
 QRectF OrderProgramsViewController::tileFrame(qreal screenWidth, int index)
 {
-    const qreal w = PGMItemView::kNibWidth * screenWidth / kDesignWidth;
+    const qreal w = PGMItemView::kNibWidth * screenWidth / ScreenMetrics::kNarrowDesignWidth;
     const qreal h = w * (PGMItemView::kNibHeight / PGMItemView::kNibWidth);
     const qreal gap = (screenWidth - kTilesPerRow * w) / (kTilesPerRow + 1);
     return QRectF(index * w + (index + 1) * gap, kTileTop, w, h);
@@ -55,7 +54,7 @@ QRectF OrderProgramsViewController::tileFrame(qreal screenWidth, int index)
 
 qreal OrderProgramsViewController::rowHeight(qreal screenWidth, qreal tableWidth)
 {
-    const qreal w0 = screenWidth / kDesignWidth * kTileDesignWidth;
+    const qreal w0 = screenWidth / ScreenMetrics::kNarrowDesignWidth * kTileDesignWidth;
     const qreal g0 = (tableWidth - kTilesPerRow * w0) / (kTilesPerRow + 1);
     return (tableWidth - (kTilesPerRow + 1) * g0) / kTilesPerRow * kTileAspect;
 }
@@ -367,7 +366,7 @@ void OrderProgramsViewController::showLivePgmDetial(Button* sender)
 void OrderProgramsViewController::showMessageOnTableView(const QString& message)
 {
     if (!m_messageLabel) {
-        m_messageLabel = new Label(QRectF(0, 0, kMessageWidth, kMessageHeight));
+        m_messageLabel = new Label(QRectF(0, 0, ScreenMetrics::kNarrowDesignWidth, kMessageHeight));
         m_messageLabel->setName(QStringLiteral("messageLabel"));
         m_messageLabel->setBackgroundColor(Qt::transparent);
         m_messageLabel->setTextAlignment(Qt::AlignCenter);

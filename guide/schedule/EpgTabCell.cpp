@@ -1,12 +1,12 @@
 #include "guide/schedule/EpgTabCell.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Font.h"
 
 namespace {
 
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kTimeColumnRatio = 45;
 constexpr qreal kRowHeight = 50;
 constexpr qreal kTextTop = 5;
@@ -37,7 +37,7 @@ QPixmap picture(const char* name)
 
 qreal EpgTabCell::timeColumnWidth(qreal w)
 {
-    return w * kTimeColumnRatio / kDesignWidth;
+    return w * kTimeColumnRatio / ScreenMetrics::kNarrowDesignWidth;
 }
 
 EpgTabCell::EpgTabCell(const QString& reuseIdentifier) : TableViewCell(Style::Default, reuseIdentifier)

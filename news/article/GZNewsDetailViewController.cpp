@@ -9,6 +9,7 @@
 
 #include "app/kit/BrowserSlot.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/WebViewViewController.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -40,7 +41,6 @@
 namespace {
 
 // Where the page's parts start before an article arrives.
-constexpr qreal kStatusBarTop = 20;
 constexpr QRectF kNibTitleFrame(10, 10, 300, 50);
 constexpr qreal kNibGap = 6;
 constexpr qreal kTitleTopWithHeader = 254;
@@ -139,7 +139,7 @@ void GZNewsDetailViewController::loadView()
     root->setBackgroundColor(kPageColour);
     setView(root);
 
-    m_scorllView = new ScrollView(QRectF(0, kStatusBarTop, screen.width(), screen.height() - kStatusBarTop));
+    m_scorllView = new ScrollView(QRectF(0, ScreenMetrics::kStatusBarHeight, screen.width(), screen.height() - ScreenMetrics::kStatusBarHeight));
     m_scorllView->setName(QStringLiteral("scorllView"));
     root->addSubview(m_scorllView);
 

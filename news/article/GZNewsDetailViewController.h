@@ -7,6 +7,7 @@
 #include "app/kit/BaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
 #include "app/kit/ScreenLoading.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/records/NewsModel.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -30,7 +31,7 @@ class GZNewsDetailViewController final : public BaseViewController, private WebV
 
 public:
     static constexpr qreal kHeaderHeight = 240;
-    static constexpr qreal kPlayerTop = 20;
+    static constexpr qreal kPlayerTop = ScreenMetrics::kStatusBarHeight;
     static constexpr qreal kToolbarHeight = 44;
     static constexpr qreal kMinimumBodyHeight = 120;
     static constexpr qreal kCardLeft = 20;

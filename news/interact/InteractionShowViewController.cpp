@@ -1,6 +1,7 @@
 #include "news/interact/InteractionShowViewController.h"
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
 #include "data/SessionManager.h"
@@ -22,7 +23,6 @@ constexpr auto kQuestionTitle = "提示";
 constexpr auto kCancel = "取消";
 constexpr auto kLogin = "登陆";
 constexpr auto kShareImage = "btn_shared";
-constexpr qreal kPageTop = 65;
 constexpr qreal kShareSide = 44;
 constexpr int kLoginButtonIndex = 1;
 
@@ -78,7 +78,7 @@ void InteractionShowViewController::viewDidLayoutSubviews()
     if (!m_interactionView)
         return;
     const QRectF area = view()->bounds();
-    m_interactionView->setFrame(QRectF(0, kPageTop, area.width(), std::max<qreal>(0, area.height() - kPageTop)));
+    m_interactionView->setFrame(QRectF(0, ScreenMetrics::kTopViewHeight, area.width(), std::max<qreal>(0, area.height() - ScreenMetrics::kTopViewHeight)));
 }
 
 void InteractionShowViewController::viewDidAppear(bool animated)

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/ProgramInteractionView.h"
@@ -21,8 +22,6 @@ constexpr auto kShakeTitle = "摇一摇";
 constexpr auto kBackArrowImage = "btn_back_arrow";
 constexpr auto kShareImage = "btn_shared";
 constexpr auto kShakeImage = "icon_interactive";
-constexpr qreal kBarButtonSide = 44;
-constexpr qreal kBarButtonTop = 20; // right under the status bar
 constexpr qreal kTitleFontSize = 18;
 
 QPixmap picture(const char* name)
@@ -61,7 +60,7 @@ void InteractivePGMViewController::loadView()
 void InteractivePGMViewController::buildBar(View* root)
 {
     const qreal width = root->frame().width();
-    m_homeBtn = new Button(QRectF(0, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_homeBtn = new Button(QRectF(0, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_homeBtn->setName(QStringLiteral("homeBtn"));
     if (const QPixmap home = homePicture(); !home.isNull())
         m_homeBtn->setImage(home);
@@ -70,26 +69,26 @@ void InteractivePGMViewController::buildBar(View* root)
     m_homeBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     root->addSubview(m_homeBtn);
 
-    m_backBtn = new Button(QRectF(kBarButtonSide, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_backBtn = new Button(QRectF(ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_backBtn->setName(QStringLiteral("backBtn"));
     // Shown only while the page has set a return address (selected).
     m_backBtn->setImage(darkArrow(), ControlState::Selected);
     m_backBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { backAction(); });
     root->addSubview(m_backBtn);
 
-    m_titleLabel = new Label(QRectF(2 * kBarButtonSide, kBarButtonTop, width - 4 * kBarButtonSide, kBarButtonSide));
+    m_titleLabel = new Label(QRectF(2 * ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, width - 4 * ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(boldSystemFont(kTitleFontSize));
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
     root->addSubview(m_titleLabel);
 
-    m_shakeBtn = new Button(QRectF(width - 2 * kBarButtonSide, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_shakeBtn = new Button(QRectF(width - 2 * ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_shakeBtn->setName(QStringLiteral("shakeBtn"));
     m_shakeBtn->setImage(picture(kShakeImage).scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_shakeBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { showShake(); });
     root->addSubview(m_shakeBtn);
 
-    m_sharedBtn = new Button(QRectF(width - kBarButtonSide, kBarButtonTop, kBarButtonSide, kBarButtonSide));
+    m_sharedBtn = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_sharedBtn->setName(QStringLiteral("sharedBtn"));
     m_sharedBtn->setImage(picture(kShareImage).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_sharedBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { sharedAction(); });

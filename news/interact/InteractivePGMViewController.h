@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXModViewController.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,7 @@ public:
     static constexpr auto kNibName = "InteractivePGMViewController";
     static constexpr auto kAnalyticsEvent = "Interaction";
     static constexpr auto kShakeNib = "ShakeViewController";
-    static constexpr qreal kPageTop = 65;
+    static constexpr qreal kPageTop = ScreenMetrics::kTopViewHeight;
     static constexpr qreal kTabBarInset = 48;
 
     explicit InteractivePGMViewController(QObject* parent = nullptr);

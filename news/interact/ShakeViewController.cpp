@@ -11,6 +11,7 @@
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
@@ -47,9 +48,6 @@ constexpr auto kOk = "确定";
 constexpr auto kHistoryFont = "HelveticaNeue-Thin";
 constexpr qreal kHistoryFontSize = 14;
 constexpr qreal kRowHeight = 44;
-constexpr qreal kBarTop = 20;
-constexpr qreal kBarHeight = 44;
-constexpr qreal kAreaTop = 65;
 // The picture takes this share of the screen height; the mode buttons and the history follow.
 constexpr qreal kAreaShare = 0.46;
 constexpr qreal kModeHeight = 44;
@@ -96,7 +94,7 @@ void ShakeViewController::viewDidLoad()
     const qreal height = root->bounds().height();
 
     const qreal areaHeight = std::round(height * kAreaShare);
-    m_shakeArea = new View(QRectF(0, kAreaTop, width, areaHeight));
+    m_shakeArea = new View(QRectF(0, ScreenMetrics::kTopViewHeight, width, areaHeight));
     m_shakeArea->setName(QStringLiteral("shakeArea"));
     m_shakeArea->setClipsToBounds(true);
     root->addSubview(m_shakeArea);
@@ -121,7 +119,7 @@ void ShakeViewController::viewDidLoad()
     m_underView->setContentMode(ContentMode::ScaleAspectFit);
     m_shakeArea->addSubview(m_underView);
 
-    qreal y = kAreaTop + areaHeight;
+    qreal y = ScreenMetrics::kTopViewHeight + areaHeight;
     m_lblState = new Label(QRectF(0, y, width, kStateHeight));
     m_lblState->setName(QStringLiteral("lblState"));
     m_lblState->setTextColor(Qt::white);
@@ -162,26 +160,26 @@ void ShakeViewController::viewDidLoad()
 void ShakeViewController::buildBar(View* root)
 {
     const qreal width = root->bounds().width();
-    auto* title = new Label(QRectF(kBarHeight * 2, kBarTop, width - kBarHeight * 4, kBarHeight));
+    auto* title = new Label(QRectF(ScreenMetrics::kNavigationBarHeight * 2, ScreenMetrics::kStatusBarHeight, width - ScreenMetrics::kNavigationBarHeight * 4, ScreenMetrics::kNavigationBarHeight));
     title->setText(localizedString(kQuizTitle));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignCenter);
     root->addSubview(title);
 
-    m_btnBack = new Button(QRectF(BaseViewController::kBackButtonLeading, kBarTop, kBarHeight, kBarHeight));
+    m_btnBack = new Button(QRectF(BaseViewController::kBackButtonLeading, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_btnBack->setName(QStringLiteral("btnBack"));
     m_btnBack->setImage(ImageView::imageNamed(QString::fromLatin1(kBackImage)));
     m_btnBack->addTarget(ControlEvent::TouchUpInside, [this](Control*) { back(); });
     root->addSubview(m_btnBack);
 
-    m_btnSound = new Button(QRectF(width - kBarHeight * 2, kBarTop, kBarHeight, kBarHeight));
+    m_btnSound = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight * 2, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_btnSound->setName(QStringLiteral("btnSound"));
     m_btnSound->setImage(ImageView::imageNamed(QString::fromLatin1(kSoundImage)));
     m_btnSound->setImage(ImageView::imageNamed(QString::fromLatin1(kMutedImage)), ControlState::Selected);
     m_btnSound->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shakeSoundControl(); });
     root->addSubview(m_btnSound);
 
-    m_btnMore = new Button(QRectF(width - kBarHeight, kBarTop, kBarHeight, kBarHeight));
+    m_btnMore = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_btnMore->setName(QStringLiteral("btnMore"));
     m_btnMore->setImage(ImageView::imageNamed(QString::fromLatin1(kMoreImage))
                             .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));

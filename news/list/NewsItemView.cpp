@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -29,13 +30,33 @@ const QColor kSeparatorColour(219, 219, 219);
 const QString kPicturePlaceholder = QStringLiteral("default_news_list_thumb");
 
 [[nodiscard]] qreal screenWidth() { return AppInfo::instance().screenSize().width(); }
-// Widths written as shares of a 320-pt screen scale with the screen.
-[[nodiscard]] constexpr qreal pictureWidth(qreal w) { return w * 90 / 320; }
-[[nodiscard]] constexpr qreal titleWidth(qreal w) { return w * 220 / 320; }
-[[nodiscard]] constexpr qreal contentWidth(qreal w) { return w * 210 / 320; }
-[[nodiscard]] constexpr qreal badgeWidth(qreal w) { return w * 30 / 320; }
+// The widths as drawn on the narrow screen.
+constexpr qreal kPictureDesignWidth = 90;
+constexpr qreal kTitleDesignWidth = 220;
+constexpr qreal kContentDesignWidth = 210;
+constexpr qreal kBadgeDesignWidth = 30;
 
 } // namespace
+
+qreal NewsItemView::pictureWidth(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kPictureDesignWidth, screenWidth, ScreenMetrics::kNarrowDesignWidth);
+}
+
+qreal NewsItemView::titleWidth(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kTitleDesignWidth, screenWidth, ScreenMetrics::kNarrowDesignWidth);
+}
+
+qreal NewsItemView::contentWidth(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kContentDesignWidth, screenWidth, ScreenMetrics::kNarrowDesignWidth);
+}
+
+qreal NewsItemView::badgeWidth(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kBadgeDesignWidth, screenWidth, ScreenMetrics::kNarrowDesignWidth);
+}
 
 NewsItemView::NewsItemView(const QRectF& frame)
     : View(frame)

@@ -16,6 +16,13 @@ class NewsItemView : public View {
     Q_OBJECT
 
 public:
+    // The width rules of a row on a screen W wide, as shares of the narrow screen: a picture of a
+    // picture group, the title, the summary and the badge.
+    [[nodiscard]] static qreal pictureWidth(qreal screenWidth);
+    [[nodiscard]] static qreal titleWidth(qreal screenWidth);
+    [[nodiscard]] static qreal contentWidth(qreal screenWidth);
+    [[nodiscard]] static qreal badgeWidth(qreal screenWidth);
+
     explicit NewsItemView(const QRectF& frame = QRectF());
 
     [[nodiscard]] ImageView* thumbView() const { return m_thumbView; }

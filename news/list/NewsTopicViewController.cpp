@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include "app/kit/ArrayDataSource.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "news/article/NewsShareSlot.h"
@@ -56,7 +57,7 @@ QSizeF NewsTopicViewController::headerSizeFor(const QSize& picture)
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         return {};
-    return {kHeaderWidth, kHeaderWidth / picture.width() * picture.height()};
+    return {ScreenMetrics::kNarrowDesignWidth, ScreenMetrics::kNarrowDesignWidth / picture.width() * picture.height()};
 }
 
 int NewsTopicViewController::pageAfterAnswer(int page, int answeredPage, qsizetype itemCount)

@@ -40,7 +40,6 @@ public:
     static constexpr int kRefreshHeaderTag = 200;
     static constexpr int kLoadMoreFooterTag = 400;
     static constexpr qreal kRowHeight = 71;
-    static constexpr qreal kHeaderWidth = 320;
     static constexpr auto kShareTitlePrefix = "专题：";
     static constexpr auto kShareFallbackImage = "Icon";
     // No more pages exist.

@@ -14,6 +14,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TextLayerAnimation.h"
@@ -79,6 +80,7 @@ void ProgramWeiboViewController::loadView()
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     root->addSubview(m_table);
+    Layout::pinEdges(m_table);
     m_noDatas = new Label();
     m_noDatas->setName(QStringLiteral("lblNoDatas"));
     m_noDatas->setText(QString::fromUtf8(kNoDatas));
@@ -111,7 +113,6 @@ void ProgramWeiboViewController::layoutPage()
     if (!m_table)
         return;
     const QRectF bounds = view()->bounds();
-    m_table->setFrame(bounds);
     m_noDatas->setFrame(QRectF(0, (bounds.height() - kNoDatasHeight) / 2, bounds.width(), kNoDatasHeight));
 }
 

@@ -1,5 +1,6 @@
 #include "panels/devices/AVDeviceViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/NumberPad.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kAddSubGroupHeight = 170;
 constexpr qreal kPlayGroupHeight = 80;
@@ -77,7 +77,7 @@ PanelDescription AVDeviceViewController::panelDescription()
 void AVDeviceViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
     stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/kit/ButtonUtil.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/devices/PanelGroupStack.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kDisplayHeight = 190;
 constexpr qreal kDisplayInset = 20;
 constexpr qreal kDisplayCorner = 12;
@@ -92,7 +92,7 @@ void AirConditionViewController::viewDidLoad()
 void AirConditionViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     buildDisplay(stack.add<View>(QStringLiteral("displayView"), kDisplayHeight * k), w, k);
 

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/RDShotButton133.h"
 #include "panels/kit/RDTimerButton.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kRowTop = 16;
 constexpr qreal kSectionGap = 28;
 constexpr qreal kTimerWidth = 260;
@@ -63,7 +63,7 @@ PanelDescription CameraDeviceViewController::panelDescription()
 void CameraDeviceViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
 
     m_functionButtonView = new ZPOtherKeysView(QRectF(0, kRowTop * k, w, 0));
     m_functionButtonView->setName(QStringLiteral("functionButtonView"));

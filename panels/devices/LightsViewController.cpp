@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDColorButton80.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 100;
 constexpr qreal kLightGroupHeight = 170;
 constexpr qreal kColorRowStep = 62;
@@ -75,7 +75,7 @@ PanelDescription LightsViewController::panelDescription()
 void LightsViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<LightTopButtonGroupView>(QStringLiteral("lightTopButtonGroup"), kTopGroupHeight * k);
     stack.add<RDLightGroupView>(QStringLiteral("singleAddSubGroupView"), kLightGroupHeight * k);

@@ -1,5 +1,6 @@
 #include "panels/devices/NumberPad.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/RDLongRoundButton80.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/ui/Button.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int kColumns = 3;
 constexpr int kRows = 4;
-constexpr qreal kFontDesignWidth = 414;
 
 // Round pad: side W x 0.2 in single precision, rows side + 10 apart, 42 points from the edges.
 constexpr qreal kRoundInset = 42;
@@ -59,7 +59,7 @@ QRectF NumberPad::keyFrame(NumberPadKind kind, int index, qreal w)
 
 qreal NumberPad::fontSize(qreal designSize, qreal w)
 {
-    return w / kFontDesignWidth * designSize;
+    return ScreenMetrics::scale(w, ScreenMetrics::kWideDesignWidth) * designSize;
 }
 
 qreal NumberPad::padHeight(NumberPadKind kind, qreal w)

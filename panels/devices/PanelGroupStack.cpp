@@ -1,12 +1,12 @@
 #include "panels/devices/PanelGroupStack.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kGroupGap = 8;
 constexpr qreal kFirstTop = 6;
 
@@ -15,8 +15,8 @@ constexpr qreal kFirstTop = 6;
 PanelGroupStack::PanelGroupStack(View* area)
     : m_area(area)
     , m_width(AppInfo::instance().screenSize().width())
-    , m_gap(kGroupGap * m_width / kDesignWidth)
-    , m_top(kFirstTop * m_width / kDesignWidth)
+    , m_gap(ScreenMetrics::scaled(kGroupGap, m_width, ScreenMetrics::kPanelDesignWidth))
+    , m_top(ScreenMetrics::scaled(kFirstTop, m_width, ScreenMetrics::kPanelDesignWidth))
 {
 }
 

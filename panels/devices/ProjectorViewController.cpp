@@ -1,5 +1,6 @@
 #include "panels/devices/ProjectorViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubGroupView.h"
 #include "panels/kit/RDCursorGroupView.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kAddSubGroupHeight = 170;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
@@ -60,7 +60,7 @@ PanelDescription ProjectorViewController::panelDescription()
 void ProjectorViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
     stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);

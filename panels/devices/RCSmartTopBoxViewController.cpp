@@ -1,5 +1,6 @@
 #include "panels/devices/RCSmartTopBoxViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDCursorGroupView.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 
@@ -58,7 +58,7 @@ PanelDescription RCSmartTopBoxViewController::panelDescription()
 void RCSmartTopBoxViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
     // The lone rocker keeps its own size, centred in its row.

@@ -1,5 +1,6 @@
 #include "panels/devices/SoundDeviceViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDCursorGroupView.h"
 #include "panels/kit/RDPlayControlBasicView.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kVolGroupHeight = 170;
 constexpr qreal kPlayGroupHeight = 80;
@@ -62,7 +62,7 @@ PanelDescription SoundDeviceViewController::panelDescription()
 void SoundDeviceViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
     stack.add<RDVolGroupView>(QStringLiteral("volGroupView"), kVolGroupHeight * k);

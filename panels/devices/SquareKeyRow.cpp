@@ -1,5 +1,6 @@
 #include "panels/devices/SquareKeyRow.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDSquareButton176.h"
 #include "platform/core/AppInfo.h"
@@ -7,14 +8,13 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 
 } // namespace
 
 View* addSquareKeyRow(PanelGroupStack& stack, const QString& name, const QStringList& outlets, qreal height)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal rowHeight = height * w / kDesignWidth;
+    const qreal rowHeight = ScreenMetrics::scaled(height, w, ScreenMetrics::kPanelDesignWidth);
     View* row = stack.add<View>(name, rowHeight);
     for (int i = 0; i < outlets.size(); ++i) {
         auto* key = new RDSquareButton176();

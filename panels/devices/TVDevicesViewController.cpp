@@ -1,5 +1,6 @@
 #include "panels/devices/TVDevicesViewController.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/devices/NumberPad.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kTopGroupHeight = 84;
 constexpr qreal kAddSubGroupHeight = 170;
 constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
@@ -73,7 +73,7 @@ PanelDescription TVDevicesViewController::panelDescription()
 void TVDevicesViewController::buildKeyArea(View* area)
 {
     const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
     stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
     stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);

@@ -1,5 +1,6 @@
 #include "panels/home/RCDeviceCollectionViewCell.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Button.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr qreal kDesignWidth = 320;
 constexpr auto kDeleteImage = "btn_delete";
 constexpr auto kPowerImage = "btn_power";
 const QColor kCellColor(255, 255, 255, 38);
@@ -19,7 +19,7 @@ const QColor kDisplayNameColor(255, 255, 255);
 const QColor kPowerOnGlow(76, 217, 100, 140);
 
 // The cell's metrics, all from its own width w (the cell of a 375-point screen is 165 wide).
-constexpr qreal cellCornerRadius(qreal screenWidth) { return screenWidth * 4 / kDesignWidth; }
+constexpr qreal cellCornerRadius(qreal screenWidth) { return ScreenMetrics::scaled(4, screenWidth, ScreenMetrics::kNarrowDesignWidth); }
 constexpr qreal inset(qreal w) { return w * 12 / 165; }
 constexpr qreal iconSide(qreal w) { return w * 40 / 165; }
 constexpr qreal powerSide(qreal w) { return w * 36 / 165; }

@@ -11,6 +11,7 @@
 #include "app/base/AppConfigure.h"
 #include "app/kit/BrowserSlot.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"
@@ -44,17 +45,14 @@
 
 namespace {
 
-constexpr qreal kMarginDesignWidth = 414;
 constexpr qreal kMarginDesign = 20;
 constexpr qreal kItemGap = 10;
 constexpr qreal kItemWidthDesign = 183;
 constexpr qreal kItemHeightDesign = 121;
 constexpr qreal kLoneTopDesign = 110;
 constexpr qreal kLoneTopDesignHeight = 737;
-constexpr qreal kCornerDesignWidth = 320;
 constexpr qreal kCornerDesign = 4;
 constexpr qreal kAdHeightDesign = 64;
-constexpr qreal kAdWidthDesign = 375;
 
 constexpr int kAirConditioner = 7;
 constexpr int kFan = 6;
@@ -77,20 +75,11 @@ constexpr auto kInvalidCode = "此二维码无效！";
 constexpr auto kCreating = "正在创建遥控器";
 constexpr auto kCreateFailed = "遥控创建失败！";
 constexpr auto kQrImage = "btn_qr";
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kIconKey = "ext_link_icon";
 constexpr auto kUrlKey = "ext_link_url";
 const QColor kBorderColor(255, 255, 255, 84); // white at 33 %
 const QColor kBarOverlay(255, 255, 255, 26);  // white at 10 %
-const QColor kBackgroundColor(31, 73, 125);
 
-// Metrics of the grid for a screen W points wide and H high.
-constexpr qreal margin(qreal w) { return kMarginDesign * w / kMarginDesignWidth; }
-qreal itemSide(qreal w) { return std::ceil(float((w - 2 * margin(w) - kItemGap) / 2)); }
-qreal itemHeight(qreal w) { return itemSide(w) * kItemHeightDesign / kItemWidthDesign; }
-constexpr qreal loneTop(qreal h) { return h * kLoneTopDesign / kLoneTopDesignHeight; }
-constexpr qreal cellCorner(qreal w) { return w * kCornerDesign / kCornerDesignWidth; }
-constexpr qreal adHeight(qreal w) { return kAdHeightDesign * w / kAdWidthDesign; }
 
 // Only web pages are opened and loaded: a "javascript:" or "file:" entry is refused.
 bool isWebAddress(const QString& text)
@@ -133,6 +122,36 @@ NavigationController* RCHomeViewController::makeNavigation()
     return new NavigationController(new RCHomeViewController());
 }
 
+qreal RCHomeViewController::gridMargin(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kMarginDesign, screenWidth, ScreenMetrics::kWideDesignWidth);
+}
+
+qreal RCHomeViewController::itemSide(qreal screenWidth)
+{
+    return std::ceil(float((screenWidth - 2 * gridMargin(screenWidth) - kItemGap) / 2));
+}
+
+qreal RCHomeViewController::itemHeight(qreal screenWidth)
+{
+    return itemSide(screenWidth) * kItemHeightDesign / kItemWidthDesign;
+}
+
+qreal RCHomeViewController::loneItemTop(qreal screenHeight)
+{
+    return screenHeight * kLoneTopDesign / kLoneTopDesignHeight;
+}
+
+qreal RCHomeViewController::cornerRadius(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kCornerDesign, screenWidth, ScreenMetrics::kNarrowDesignWidth);
+}
+
+qreal RCHomeViewController::advertHeight(qreal screenWidth)
+{
+    return ScreenMetrics::scaled(kAdHeightDesign, screenWidth, ScreenMetrics::kPanelDesignWidth);
+}
+
 QSizeF RCHomeViewController::itemSizeForScreen(const QSizeF& screen)
 {
     return QSizeF(itemSide(screen.width()), itemHeight(screen.width()));
@@ -142,9 +161,9 @@ EdgeInsets RCHomeViewController::sectionInsetForScreen(const QSizeF& screen, boo
 {
     const qreal w = screen.width();
     if (hasRemotes)
-        return EdgeInsets{margin(w), margin(w), margin(w), margin(w)};
+        return EdgeInsets{gridMargin(w), gridMargin(w), gridMargin(w), gridMargin(w)};
     const qreal side = (w - itemSide(w)) / 2;
-    return EdgeInsets{loneTop(screen.height()), side, 0, side};
+    return EdgeInsets{loneItemTop(screen.height()), side, 0, side};
 }
 
 unsigned RCHomeViewController::supportedInterfaceOrientations() const
@@ -160,7 +179,6 @@ void RCHomeViewController::loadView()
     // The background runs under the see-through bar; the grid starts below it.
     setExtendsUnderTopBar(true);
     view()->setName(QStringLiteral("RCHomeViewController"));
-    view()->setBackgroundColor(kBackgroundColor);
     buildBackground();
     buildGrid();
     buildAdButton();
@@ -169,11 +187,7 @@ void RCHomeViewController::loadView()
 
 void RCHomeViewController::buildBackground()
 {
-    m_background = new ImageView();
-    m_background->setName(QStringLiteral("backgroundView"));
-    m_background->setContentMode(ContentMode::ScaleAspectFill);
-    m_background->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
-    view()->addSubview(m_background);
+    m_background = ScreenMetrics::addBackdrop(view());
 }
 
 void RCHomeViewController::buildGrid()
@@ -226,14 +240,12 @@ void RCHomeViewController::layoutViews()
 {
     const QRectF area = view()->bounds();
     const qreal w = AppInfo::instance().screenSize().width();
-    if (m_background)
-        m_background->setFrame(area);
     qreal gridBottom = area.height();
     if (m_adButton && m_adButton->superview()) {
-        const qreal m = margin(w);
-        const qreal height = adHeight(w);
+        const qreal m = gridMargin(w);
+        const qreal height = advertHeight(w);
         m_adButton->setFrame(QRectF(m, area.height() - m - height, area.width() - 2 * m, height));
-        m_adButton->setCornerRadius(cellCorner(w));
+        m_adButton->setCornerRadius(cornerRadius(w));
         gridBottom = m_adButton->frame().top();
     }
     NavigationController* navigation = navigationController();
@@ -403,7 +415,7 @@ CollectionViewCell* RCHomeViewController::addingRCCellForIndexPath(CollectionVie
     const qreal w = AppInfo::instance().screenSize().width();
     cell->setBorderWidth(1);
     cell->setBorderColor(kBorderColor);
-    cell->setCornerRadius(cellCorner(w));
+    cell->setCornerRadius(cornerRadius(w));
     return cell;
 }
 

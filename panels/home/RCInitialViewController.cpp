@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "app/kit/ButtonUtil.h"
+#include "app/kit/ScreenMetrics.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/ZappomaticusHelper.h"
 #include "platform/core/AppInfo.h"
@@ -25,13 +26,11 @@ namespace {
 
 constexpr auto kDidConnect = "NotificationDeviceDidConnect";
 constexpr auto kDidDisconnect = "NotificationConnectDeviceDidDisConnect";
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kBackImage = "icon_back_white";
 constexpr auto kCreateImage = "icon_rc_create";
 constexpr auto kTitle = "欢迎使用岚拓遥控";
 constexpr auto kContent = "您还没有遥控器。\n插上“岚拓控键”，创建一个遥控器，\n手机就能遥控家里的电视、空调和机顶盒。";
 constexpr auto kCreateTitle = "创建遥控器";
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kDotOn(76, 217, 100);
 const QColor kDotOff(255, 255, 255, 128); // white at 50 %
 const QColor kEnterBorder(255, 255, 255, 84);
@@ -41,8 +40,8 @@ const QColor kContentColor(255, 255, 255, 204);
 constexpr qreal kTitleFont = 16;
 constexpr qreal kButtonFont = 16;
 constexpr qreal kContentFont = 13;
-constexpr qreal kBackSide = 44;
-constexpr qreal kBackTop = 20;
+constexpr qreal kBackSide = ScreenMetrics::kNavigationBarHeight;
+constexpr qreal kBackTop = ScreenMetrics::kStatusBarHeight;
 constexpr qreal kTitleTop = 110;
 constexpr qreal kTitleHeight = 24;
 constexpr qreal kDotSide = 10;
@@ -97,17 +96,12 @@ void RCInitialViewController::loadView()
 {
     ViewController::loadView();
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
     buildNib();
 }
 
 void RCInitialViewController::buildNib()
 {
-    m_backgroundView = new ImageView();
-    m_backgroundView->setName(QStringLiteral("backgroundView"));
-    m_backgroundView->setContentMode(ContentMode::ScaleAspectFill);
-    m_backgroundView->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackgroundImage))));
-    view()->addSubview(m_backgroundView);
+    m_backgroundView = ScreenMetrics::addBackdrop(view());
 
     m_backButton = new Button();
     m_backButton->setName(QStringLiteral("backButton"));
@@ -170,7 +164,7 @@ void RCInitialViewController::setupViews()
     const qreal w = screenWidth();
     m_enterButton->setHidden(m_hideEnterButton);
     m_backButton->setHidden(m_hideBackButton);
-    m_statusIconView->setCornerRadius(m_statusIconView->frame().height() * (w / kDesignWidth) * 0.5);
+    m_statusIconView->setCornerRadius(m_statusIconView->frame().height() * ScreenMetrics::scale(w, ScreenMetrics::kNarrowDesignWidth) * 0.5);
     m_fontSizes.title = scaleFont(m_titleLabel, w);
     m_fontSizes.create = scaleFont(m_createRCButton->titleLabel(), w);
     m_fontSizes.enter = scaleFont(m_enterButton->titleLabel(), w);
@@ -198,8 +192,7 @@ void RCInitialViewController::viewDidLayoutSubviews()
     if (!m_enterButton)
         return;
     const QRectF area = view()->bounds();
-    const qreal k = area.width() / kDesignWidth;
-    m_backgroundView->setFrame(area);
+    const qreal k = ScreenMetrics::scale(area.width(), ScreenMetrics::kNarrowDesignWidth);
     m_backButton->setFrame(QRectF(0, kBackTop, kBackSide, kBackSide));
     const qreal titleWidth = area.width() - 2 * kBackSide;
     m_titleLabel->setFrame(QRectF(kBackSide, kTitleTop * k, titleWidth, kTitleHeight * k));

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/ui/ViewController.h"
 
 #include "platform/ui/Button.h"
@@ -24,11 +25,13 @@ public:
     static constexpr auto kRootValue = "rootVC";
     static constexpr auto kBackHomeTitle = "返回首页";
     static constexpr auto kGuideTitle = "进入电视节目导视";
-    static constexpr qreal kDesignWidth = 320;
     static constexpr qreal kImageTitleGap = 6;
 
     // A size of the layout (320 points wide) on a screen w points wide.
-    [[nodiscard]] static qreal scaledToScreen(qreal size, qreal w) { return size * w / kDesignWidth; }
+    [[nodiscard]] static qreal scaledToScreen(qreal size, qreal w)
+    {
+        return ScreenMetrics::scaled(size, w, ScreenMetrics::kNarrowDesignWidth);
+    }
 
     // The scaled sizes of the three fonts (drawn at the nearest whole size).
     struct FontSizes {

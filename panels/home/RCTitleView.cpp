@@ -1,12 +1,12 @@
 #include "panels/home/RCTitleView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kNibWidth = 200;
 constexpr qreal kNibHeight = 44;
 constexpr qreal kDotSide = 10;
@@ -24,7 +24,7 @@ qreal screenWidth()
 // The dot's corner radius for its height on a screen W points wide.
 constexpr qreal dotRadius(qreal height, qreal w)
 {
-    return height * (w / kDesignWidth) * 0.5;
+    return height * ScreenMetrics::scale(w, ScreenMetrics::kNarrowDesignWidth) * 0.5;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "panels/kit/LightTopButtonGroupView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDRoundButton153.h"
@@ -9,8 +10,7 @@
 namespace {
 
 const QString kNibName = QStringLiteral("LightTopButtonGroupView");
-constexpr qreal kDesignWidth = 375;
-constexpr qreal kContentWidth = 375;
+constexpr qreal kContentWidth = ScreenMetrics::kPanelDesignWidth;
 constexpr qreal kContentHeight = 100;
 
 } // namespace
@@ -29,7 +29,7 @@ void LightTopButtonGroupView::registerNib()
 QList<QObject*> LightTopButtonGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     auto* mode = kit::addNamed<RDRoundButton153>(content, QStringLiteral("modeButton"));

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "app/kit/CXFadeButton.h"
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Font.h"
@@ -13,7 +14,6 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDAddSubButton");
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kRockerWidth = 62;
 constexpr qreal kRockerHeight = 150;
 // The plus and minus keys each take this share of the height; the caption sits between them.
@@ -45,7 +45,7 @@ CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& nam
 
 QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
 {
-    const qreal k = keyScreenWidth() / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(keyScreenWidth(), ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kRockerWidth * k, kRockerHeight * k));
     content->setName(QStringLiteral("view"));
     auto* face = new View();
@@ -104,10 +104,10 @@ void RDAddSubButton::registerNib()
 
 qreal RDAddSubButton::rockerWidth(qreal w)
 {
-    return w / kDesignWidth * kRockerWidth;
+    return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * kRockerWidth;
 }
 
 qreal RDAddSubButton::rockerHeight(qreal w)
 {
-    return w / kDesignWidth * kRockerHeight;
+    return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * kRockerHeight;
 }

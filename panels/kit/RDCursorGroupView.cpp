@@ -1,5 +1,6 @@
 #include "panels/kit/RDCursorGroupView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDCursorView.h"
@@ -10,8 +11,7 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDCursorGroupView");
-constexpr qreal kDesignWidth = 375;
-constexpr qreal kContentWidth = 375;
+constexpr qreal kContentWidth = ScreenMetrics::kPanelDesignWidth;
 constexpr qreal kContentHeight = 209;
 
 } // namespace
@@ -30,7 +30,7 @@ void RDCursorGroupView::registerNib()
 QList<QObject*> RDCursorGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     constexpr qreal kPadSide = 190;

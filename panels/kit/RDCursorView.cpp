@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/kit/CXFadeButton.h"
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDRoundButton153.h"
@@ -20,7 +21,6 @@ constexpr auto kDownImage = "icon_rdDown";
 constexpr auto kLeftImage = "icon_rdLeft";
 constexpr auto kRightImage = "icon_rdRight";
 constexpr auto kOkImage = "icon_rdOK";
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kContentWidth = 190;
 constexpr qreal kContentHeight = 190;
 
@@ -40,7 +40,7 @@ void RDCursorView::registerNib()
 QList<QObject*> RDCursorView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     auto* up = kit::addNamed<RDRoundButton72>(content, QStringLiteral("upButton"));

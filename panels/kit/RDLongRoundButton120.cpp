@@ -1,12 +1,13 @@
 #include "panels/kit/RDLongRoundButton120.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 
 namespace {
 
 constexpr unsigned kNormal = unsigned(ControlState::Normal);
 constexpr unsigned kHighlighted = unsigned(ControlState::Highlighted);
-constexpr qreal keyWidth(qreal w) { return w / 375 * 140.5; }
+constexpr qreal keyWidth(qreal w) { return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * 140.5; }
 constexpr qreal keyHeight(qreal width) { return width * 123 / 281; }
 
 } // namespace

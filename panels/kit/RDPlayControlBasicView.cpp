@@ -1,5 +1,6 @@
 #include "panels/kit/RDPlayControlBasicView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDLongRoundButton120.h"
@@ -10,8 +11,7 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDPlayControlBasicView");
-constexpr qreal kDesignWidth = 375;
-constexpr qreal kContentWidth = 375;
+constexpr qreal kContentWidth = ScreenMetrics::kPanelDesignWidth;
 constexpr qreal kContentHeight = 80;
 
 } // namespace
@@ -30,7 +30,7 @@ void RDPlayControlBasicView::registerNib()
 QList<QObject*> RDPlayControlBasicView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     constexpr qreal kRowInset = 30;

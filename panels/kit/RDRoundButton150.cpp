@@ -1,12 +1,13 @@
 #include "panels/kit/RDRoundButton150.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 
 namespace {
 
 constexpr unsigned kNormal = unsigned(ControlState::Normal);
 constexpr unsigned kHighlighted = unsigned(ControlState::Highlighted);
-constexpr qreal keyWidth(qreal w) { return w / 375 * 75; }
+constexpr qreal keyWidth(qreal w) { return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * 75; }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "panels/kit/RDRoundCornerButton.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 
 namespace {
@@ -8,7 +9,7 @@ constexpr unsigned kNormal = unsigned(ControlState::Normal);
 constexpr unsigned kHighlighted = unsigned(ControlState::Highlighted);
 constexpr unsigned kSelected = unsigned(ControlState::Selected);
 constexpr unsigned kHighlightedSelected = unsigned(ControlState::Highlighted) | unsigned(ControlState::Selected);
-constexpr qreal keyWidth(qreal w) { return w / 375 * 79; }
+constexpr qreal keyWidth(qreal w) { return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * 79; }
 constexpr qreal keyHeight(qreal width) { return width * 89 / 168; }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDRoundButton150.h"
@@ -14,7 +15,6 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDTimerButton");
-constexpr qreal kDesignWidth = 375;
 constexpr qreal kContentWidth = 260;
 constexpr qreal kContentHeight = 80;
 constexpr qreal kIndicatorWidth = 80;
@@ -51,7 +51,7 @@ void RDTimerButton::registerNib()
 
 QList<QObject*> RDTimerButton::buildNib(QObject* owner)
 {
-    const qreal k = keyScreenWidth() / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(keyScreenWidth(), ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
 

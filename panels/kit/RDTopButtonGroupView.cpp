@@ -1,5 +1,6 @@
 #include "panels/kit/RDTopButtonGroupView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Button.h"
@@ -9,8 +10,7 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDTopButtonGroupView");
-constexpr qreal kDesignWidth = 375;
-constexpr qreal kContentWidth = 375;
+constexpr qreal kContentWidth = ScreenMetrics::kPanelDesignWidth;
 constexpr qreal kContentHeight = 84;
 
 } // namespace
@@ -29,7 +29,7 @@ void RDTopButtonGroupView::registerNib()
 QList<QObject*> RDTopButtonGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     constexpr qreal kKeySide = 64;

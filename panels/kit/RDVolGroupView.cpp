@@ -1,5 +1,6 @@
 #include "panels/kit/RDVolGroupView.h"
 
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDAddSubButton.h"
@@ -10,8 +11,7 @@
 namespace {
 
 const QString kNibName = QStringLiteral("RDVolGroupView");
-constexpr qreal kDesignWidth = 375;
-constexpr qreal kContentWidth = 375;
+constexpr qreal kContentWidth = ScreenMetrics::kPanelDesignWidth;
 constexpr qreal kContentHeight = 170;
 
 } // namespace
@@ -30,7 +30,7 @@ void RDVolGroupView::registerNib()
 QList<QObject*> RDVolGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
-    const qreal k = w / kDesignWidth;
+    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
     constexpr qreal kSideInset = 60;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/AppConfigure.h"
+#include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/Label.h"
@@ -25,7 +26,7 @@ ZPOtherKeysView::ZPOtherKeysView(const QRectF& frame)
 
 qreal ZPOtherKeysView::keyHeight(qreal w)
 {
-    return w / 375 * 79 * 89 / 168;
+    return ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth) * 79 * 89 / 168;
 }
 
 double ZPOtherKeysView::updateKeysWith(const QStringList& keys, const QStringList& names)

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
-#include "data/records/JsonLenient.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
@@ -24,19 +21,19 @@
 #include "setup/channels/ChannelEditCell.h"
 #include "setup/channels/ChannelSearchView.h"
 #include "setup/channels/ChannelSelectedCell.h"
+#include "setup/models/ChannelEditorAnswers.h"
 #include "setup/operator/ChannelTableDownloader.h"
 #include "setup/channels/ProviderCell.h"
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kSeparatorColor(255, 255, 255, 26);
 const QColor kCategoryFill(255, 255, 255, 15);
 // The chosen segment shows white text on this fill, the others this colour on the bar.
 const QColor kSegmentTint(31, 175, 239);
-constexpr qreal kTopBarHeight = 64;
-constexpr qreal kBarTop = 20;
-constexpr qreal kBarHeight = 44;
+constexpr qreal kTopBarHeight = ScreenMetrics::kTopBarHeight;
+constexpr qreal kBarTop = ScreenMetrics::kStatusBarHeight;
+constexpr qreal kBarHeight = ScreenMetrics::kNavigationBarHeight;
 constexpr qreal kSegmentWidthRatio = 0.56;
 constexpr qreal kSegmentHeight = 29;
 constexpr qreal kItemWidth = 56;
@@ -107,7 +104,7 @@ void ChannelManagerViewController::loadView()
 {
     BaseViewController::loadView();
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
+    view()->setBackgroundColor(ScreenMetrics::backdropColor());
     buildTopBar();
     buildPages();
     // A container that gave the root view its size already will not lay it out again.
@@ -601,12 +598,7 @@ void ChannelManagerViewController::requestSectionCats()
             HudView::sharedHud().hideLoadingViewInView(nullptr);
             if (!self || !answer.isArray())
                 return;
-            QList<CategoryModel> categories;
-            for (const QJsonValue& value : answer.array()) {
-                const QJsonObject item = value.toObject();
-                categories << CategoryModel{JsonLenient::textValue(item.value(QLatin1String("category_name"))),
-                                            JsonLenient::int64Value(item.value(QLatin1String("category_id")))};
-            }
+            const QList<CategoryModel> categories = ChannelEditorAnswers::categoriesFrom(answer.array());
             self->m_allCategoryArr = categories;
             TableView* list = self->m_allChannelView->categoryTableView();
             list->reloadData();
@@ -616,20 +608,6 @@ void ChannelManagerViewController::requestSectionCats()
             if (const auto category = self->currentAllCategoryId())
                 self->requestChannelsByCat(*category);
         });
-}
-
-QList<ChannelModel> ChannelManagerViewController::channelModelsFrom(const RequestAnswer& answer)
-{
-    QList<ChannelModel> models;
-    for (const QJsonValue& value : answer.array()) {
-        const QJsonObject item = value.toObject();
-        ChannelModel model;
-        model.cid = quint64(JsonLenient::int64Value(item.value(QLatin1String("id"))));
-        model.name = JsonLenient::textValue(item.value(QLatin1String("name")));
-        model.tagId = JsonLenient::textValue(item.value(QLatin1String("tag_id")));
-        models << model;
-    }
-    return models;
 }
 
 void ChannelManagerViewController::requestChannelsByCat(qint64 categoryId)
@@ -642,7 +620,7 @@ void ChannelManagerViewController::requestChannelsByCat(qint64 categoryId)
         }
         if (!self)
             return;
-        const QList<ChannelModel> list = channelModelsFrom(answer);
+        const QList<ChannelModel> list = ChannelEditorAnswers::channelsFrom(answer.array());
         self->m_allChannelDict.insert(categoryId, list);
         // The table shows the selected category, which a late answer of another one leaves alone.
         const auto shown = self->currentAllCategoryId();
@@ -674,7 +652,7 @@ void ChannelManagerViewController::requestChannelsByKeywords(const QString& keyw
         if (!self)
             return;
         if (answer.isArray()) {
-            self->m_searchChannels = channelModelsFrom(answer);
+            self->m_searchChannels = ChannelEditorAnswers::channelsFrom(answer.array());
         } else {
             HudView::showMessage(localizedString(kNoResults));
             self->m_searchChannels.clear();

@@ -135,7 +135,6 @@ private:
     [[nodiscard]] ChannelPtr rowChannel(const Button* sender, int base) const;
     void setStatus(Button* sender, qint64 (*rule)(qint64));
     void markedChanged(const ChannelModel& model, bool marked);
-    [[nodiscard]] static QList<ChannelModel> channelModelsFrom(const RequestAnswer& answer);
 
     std::optional<ProviderModel> m_provider;
     QList<ChannelPtr> m_fetchResults;

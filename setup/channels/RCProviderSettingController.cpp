@@ -6,6 +6,7 @@
 #include "app/kit/ANPopoverSlider.h"
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -37,7 +39,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSettings, "corvex.setup.settings")
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kSeparatorColor(255, 255, 255, 38);
 const QColor kBarOverlay(255, 255, 255, 26);
 constexpr qreal kRowHeight = 54;
@@ -107,11 +108,12 @@ void RCProviderSettingController::loadView()
 {
     CXBaseViewController::loadView();
     view()->setName(QString::fromLatin1(kSceneName));
-    view()->setBackgroundColor(kBackgroundColor);
+    view()->setBackgroundColor(ScreenMetrics::backdropColor());
     m_backgroundImageView = new ImageView(ImageView::imageNamed(QString::fromLatin1(kBackgroundImage)));
     m_backgroundImageView->setName(QStringLiteral("backgroundImageView"));
     m_backgroundImageView->setContentMode(ContentMode::ScaleAspectFill);
     view()->addSubview(m_backgroundImageView);
+    Layout::pinEdges(m_backgroundImageView);
 
     m_tableView = new TableView();
     m_tableView->setName(QStringLiteral("tableView"));
@@ -145,6 +147,7 @@ void RCProviderSettingController::loadView()
     footer->addSubview(m_connectionTypeLabel);
     m_tableView->setTableFooterView(footer);
     view()->addSubview(m_tableView);
+    Layout::pinEdges(m_tableView);
 
     m_hdSwicher = new Switch();
     m_hdSwicher->setName(QStringLiteral("hdSwicher"));
@@ -170,8 +173,6 @@ void RCProviderSettingController::viewWillAppear(bool animated)
 {
     CXBaseViewController::viewWillAppear(animated);
     const QRectF all = view()->bounds();
-    m_backgroundImageView->setFrame(all);
-    m_tableView->setFrame(all);
     m_connectionTypeLabel->setFrame(QRectF(0, 0, all.width(), kFooterHeight));
     if (NavigationController* navigation = navigationController()) {
         // As on the remote's other tabs, the container's background shows through the bar.

@@ -4,7 +4,6 @@
 
 #include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
-#include "data/records/JsonLenient.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -16,10 +15,6 @@
 
 namespace {
 
-constexpr auto kAreaName = "dirst_name";
-constexpr auto kAreaIdKey = "dirst_id";
-constexpr auto kProviderName = "provider";
-constexpr auto kProviderAreaId = "area_id";
 const QColor kSeparatorColor(255, 255, 255, 38); // white at 15 %
 
 } // namespace
@@ -30,11 +25,6 @@ LocationSelectViewController::LocationSelectViewController(QObject* parent)
 }
 
 LocationSelectViewController::~LocationSelectViewController() = default;
-
-qint64 LocationSelectViewController::areaId(const QJsonValue& area)
-{
-    return JsonLenient::int64Value(area.toObject().value(QLatin1String(kAreaIdKey)));
-}
 
 void LocationSelectViewController::loadView()
 {
@@ -113,16 +103,16 @@ void LocationSelectViewController::areasAnswered(qint64 parentId, const RequestA
         return;
     if (parentId != 0) {
         // Stored under the province asked for, whichever is selected by now.
-        m_cityDictionary.insert(parentId, answer.array());
+        m_cityDictionary.insert(parentId, AreaRecord::listFrom(answer.array()));
         m_subTableView->reloadData();
         return;
     }
-    m_provinceArray = answer.array();
+    m_provinceArray = AreaRecord::listFrom(answer.array());
     if (m_provinceArray.isEmpty()) {
         m_provinceTableView->reloadData();
         return;
     }
-    m_selectedProvinceId = areaId(m_provinceArray.first());
+    m_selectedProvinceId = m_provinceArray.first().id;
     m_provinceTableView->reloadData();
     const IndexPath first = IndexPath::forRow(0, 0);
     m_provinceTableView->selectRow(first, false);
@@ -130,9 +120,9 @@ void LocationSelectViewController::areasAnswered(qint64 parentId, const RequestA
     requestAreaList(*m_selectedProvinceId);
 }
 
-QJsonArray LocationSelectViewController::shownCities() const
+QList<AreaRecord> LocationSelectViewController::shownCities() const
 {
-    return m_selectedProvinceId ? m_cityDictionary.value(*m_selectedProvinceId) : QJsonArray();
+    return m_selectedProvinceId ? m_cityDictionary.value(*m_selectedProvinceId) : QList<AreaRecord>();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,23 +143,23 @@ void LocationSelectViewController::providersAnswered(const RequestAnswer& answer
     HudView::sharedHud().hideLoadingViewInView(view());
     if (!answer.isArray())
         return;
-    m_providerArray = answer.array();
+    m_providerArray = OperatorRecord::listFrom(answer.array());
     if (m_providerArray.isEmpty()) {
         ProviderManager::reportNoOperators();
         return;
     }
     QStringList names;
-    for (const QJsonValue& provider : std::as_const(m_providerArray))
-        names << JsonLenient::textValue(provider.toObject().value(QLatin1String(kProviderName)));
-    const QJsonArray offered = m_providerArray;
+    for (const OperatorRecord& provider : std::as_const(m_providerArray))
+        names << provider.name();
+    const QList<OperatorRecord> offered = m_providerArray;
     QPointer<LocationSelectViewController> self(this);
     ProviderManager::showProviderSheet(names, [self, offered](int index) {
         if (self)
-            self->pick(offered.at(index).toObject());
+            self->pick(offered.at(index));
     });
 }
 
-void LocationSelectViewController::pick(const QJsonObject& provider)
+void LocationSelectViewController::pick(const OperatorRecord& provider)
 {
     m_selectedProvider = provider;
     if (m_selecteProviderBlock)
@@ -191,22 +181,20 @@ TableViewCell* LocationSelectViewController::cellForRow(TableView* tableView, co
 {
     if (tableView == m_provinceTableView) {
         TableViewCell* cell = tableView->dequeueReusableCell(QString::fromLatin1(ProvinceCell::kIdentifier), indexPath);
-        const QJsonValue province = m_provinceArray.at(indexPath.row);
-        cell->textLabel()->setText(JsonLenient::textValue(province.toObject().value(QLatin1String(kAreaName))));
-        cell->setSelected(m_selectedProvinceId && areaId(province) == *m_selectedProvinceId);
+        const AreaRecord& province = m_provinceArray.at(indexPath.row);
+        cell->textLabel()->setText(province.name);
+        cell->setSelected(m_selectedProvinceId && province.id == *m_selectedProvinceId);
         return cell;
     }
     auto* cell = qobject_cast<CityProviderSelectCell*>(
         tableView->dequeueReusableCell(QString::fromLatin1(CityProviderSelectCell::kIdentifier), indexPath));
     if (!cell)
         return nullptr;
-    const QJsonObject city = shownCities().at(indexPath.row).toObject();
-    const QString cityName = JsonLenient::textValue(city.value(QLatin1String(kAreaName)));
+    const AreaRecord city = shownCities().at(indexPath.row);
+    const QString cityName = city.name;
     cell->mainLabel()->setText(cityName);
-    const bool picked = m_selectedProvider
-        && JsonLenient::int64Value(m_selectedProvider->value(QLatin1String(kProviderAreaId))) == areaId(city);
-    cell->subLabel()->setText(picked ? JsonLenient::textValue(m_selectedProvider->value(QLatin1String(kProviderName)))
-                                     : QString());
+    const bool picked = m_selectedProvider && m_selectedProvider->areaId() == city.id;
+    cell->subLabel()->setText(picked ? m_selectedProvider->name() : QString());
     cell->setPicked(picked);
     QPointer<LocationSelectViewController> self(this);
     cell->setSelectBlock([self, cityName] {
@@ -226,7 +214,7 @@ void LocationSelectViewController::didSelectRow(TableView* tableView, const Inde
     if (tableView == m_provinceTableView) {
         if (indexPath.row < 0 || indexPath.row >= m_provinceArray.size())
             return;
-        const qint64 province = areaId(m_provinceArray.at(indexPath.row));
+        const qint64 province = m_provinceArray.at(indexPath.row).id;
         m_selectedProvinceId = province;
         m_subTableView->reloadData(); // the province's kept cities, or none until they come
         if (!m_cityDictionary.contains(province))

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QList>
 #include <QPointer>
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "setup/models/AreaRecord.h"
+#include "setup/models/OperatorRecord.h"
 
 class RequestAnswer;
 
@@ -30,7 +30,7 @@ public:
     static constexpr qreal kProvinceShare = 0.32; // of the width
     static constexpr qreal kRowHeight = 48;
 
-    using ProviderBlock = std::function<void(const QJsonObject& provider)>;
+    using ProviderBlock = std::function<void(const OperatorRecord& provider)>;
 
     explicit LocationSelectViewController(QObject* parent = nullptr);
     ~LocationSelectViewController() override;
@@ -53,28 +53,25 @@ public:
 
     [[nodiscard]] TableView* provinceTableView() const { return m_provinceTableView; }
     [[nodiscard]] TableView* subTableView() const { return m_subTableView; }
-    [[nodiscard]] const QJsonArray& provinceArray() const { return m_provinceArray; }
-    [[nodiscard]] const QHash<qint64, QJsonArray>& cityDictionary() const { return m_cityDictionary; }
+    [[nodiscard]] const QList<AreaRecord>& provinceArray() const { return m_provinceArray; }
+    [[nodiscard]] const QHash<qint64, QList<AreaRecord>>& cityDictionary() const { return m_cityDictionary; }
     [[nodiscard]] std::optional<qint64> selectedProvinceId() const { return m_selectedProvinceId; }
-    [[nodiscard]] const std::optional<QJsonObject>& selectedProvider() const { return m_selectedProvider; }
-    [[nodiscard]] const QJsonArray& providerArray() const { return m_providerArray; }
-
-    // The id of an area record ("dirst_id"), read as an integer.
-    [[nodiscard]] static qint64 areaId(const QJsonValue& area);
+    [[nodiscard]] const std::optional<OperatorRecord>& selectedProvider() const { return m_selectedProvider; }
+    [[nodiscard]] const QList<OperatorRecord>& providerArray() const { return m_providerArray; }
 
 private:
     void areasAnswered(qint64 parentId, const RequestAnswer& answer);
     void providersAnswered(const RequestAnswer& answer);
-    void pick(const QJsonObject& provider);
-    [[nodiscard]] QJsonArray shownCities() const;
+    void pick(const OperatorRecord& provider);
+    [[nodiscard]] QList<AreaRecord> shownCities() const;
     void layoutTables();
 
     QPointer<TableView> m_provinceTableView;
     QPointer<TableView> m_subTableView;
-    QJsonArray m_provinceArray;
-    QHash<qint64, QJsonArray> m_cityDictionary;
+    QList<AreaRecord> m_provinceArray;
+    QHash<qint64, QList<AreaRecord>> m_cityDictionary;
     std::optional<qint64> m_selectedProvinceId;
-    QJsonArray m_providerArray;
-    std::optional<QJsonObject> m_selectedProvider;
+    QList<OperatorRecord> m_providerArray;
+    std::optional<OperatorRecord> m_selectedProvider;
     ProviderBlock m_selecteProviderBlock;
 };

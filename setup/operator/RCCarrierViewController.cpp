@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
-#include "data/records/JsonLenient.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -24,22 +24,16 @@
 
 namespace {
 
-const QColor kBackgroundColor(31, 73, 125);
 const QColor kLineColor(255, 255, 255, 38);    // white at 15 %
 const QColor kHeaderColor(255, 255, 255, 171); // white at 67 %
 const QColor kDisabledTitle(255, 255, 255, 102);
 const QColor kButtonBorder(255, 255, 255, 84);
 const QColor kConfirmHighlight(31, 175, 239);
 constexpr auto kBackImage = "btn_back_arrow";
-constexpr auto kBackgroundImage = "rDBg@3x.png";
 constexpr auto kLocationImage = "icon_location";
 constexpr auto kHeaderFont = "HelveticaNeue-Thin";
 constexpr auto kHelpTitle = "帮助";
-constexpr auto kAreaName = "area_name";
-constexpr auto kProviderName = "provider";
-constexpr auto kProviderId = "prov_id";
 
-constexpr qreal kReferenceWidth = 414;
 constexpr qreal kHeaderFontSize = 16;
 constexpr qreal kHeaderLabelLeft = 13;
 constexpr qreal kHeaderLineWidth = 500;
@@ -68,7 +62,7 @@ RCCarrierViewController::~RCCarrierViewController() = default;
 
 qreal RCCarrierViewController::headerFontSize(qreal screenWidth)
 {
-    return kHeaderFontSize * screenWidth / kReferenceWidth;
+    return ScreenMetrics::scaled(kHeaderFontSize, screenWidth, ScreenMetrics::kWideDesignWidth);
 }
 
 void RCCarrierViewController::setUpdateMode(bool updateMode)
@@ -87,12 +81,7 @@ void RCCarrierViewController::loadView()
     // Under the translucent bar, so the dark ground shows through it as on the setup steps.
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    view()->setBackgroundColor(kBackgroundColor);
-    m_backgroundView = new ImageView();
-    m_backgroundView->setName(QStringLiteral("backgroundView"));
-    m_backgroundView->setContentMode(ContentMode::ScaleAspectFill);
-    m_backgroundView->setImage(ImageView::imageNamed(QString::fromLatin1(kBackgroundImage)));
-    view()->addSubview(m_backgroundView);
+    m_backgroundView = ScreenMetrics::addBackdrop(view());
     buildContent();
     buildNextButton();
 }
@@ -232,7 +221,6 @@ void RCCarrierViewController::layoutViews()
     if (!isViewLoaded() || !m_contentView)
         return;
     const QRectF all = view()->bounds();
-    m_backgroundView->setFrame(all);
     NavigationController* navigation = navigationController();
     const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     const qreal nextTop = all.height() - kNextBottom - kNextHeight;
@@ -300,16 +288,16 @@ void RCCarrierViewController::providersAnswered(quint64 request, const RequestAn
         m_ai->stopAnimating();
         return;
     }
-    m_dataArr = answer.array();
+    m_dataArr = OperatorRecord::listFrom(answer.array());
     m_selectedIndex = -1;
     // No operators here: the label keeps the city, the list is empty, nothing can be confirmed.
     if (!m_dataArr.isEmpty()) {
-        const QString areaName = JsonLenient::textValue(m_dataArr.first().toObject().value(QLatin1String(kAreaName)));
+        const QString areaName = m_dataArr.first().areaName();
         if (areaName.isEmpty())
             m_cityLabel->setText(localizedString(kDefaultOperators).arg(areaName));
         if (!m_userLocate && m_provider) {
             for (int i = 0; i < m_dataArr.size(); ++i) {
-                if (JsonLenient::int64Value(m_dataArr.at(i).toObject().value(QLatin1String(kProviderId))) == m_provider->prov_id) {
+                if (m_dataArr.at(i).id() == m_provider->prov_id) {
                     m_selectedIndex = i;
                     m_nextButton->setEnabled(true);
                     break;
@@ -335,10 +323,10 @@ TableViewCell* RCCarrierViewController::cellForRow(TableView* tableView, const I
         tableView->dequeueReusableCell(QString::fromLatin1(OperatorSelectedCell::kIdentifier), indexPath));
     if (!cell)
         return nullptr;
-    const QJsonObject provider = m_dataArr.at(indexPath.row).toObject();
+    const OperatorRecord& provider = m_dataArr.at(indexPath.row);
     cell->selectButton()->setTag(indexPath.row);
     cell->nameLabel()->setText(QString());
-    cell->textLabel()->setText(JsonLenient::textValue(provider.value(QLatin1String(kProviderName))));
+    cell->textLabel()->setText(provider.name());
     cell->selectButton()->setHighlighted(indexPath.row == m_selectedIndex);
     return cell;
 }
@@ -353,8 +341,8 @@ void RCCarrierViewController::didSelectRow(TableView* tableView, const IndexPath
     if (indexPath.row < 0 || indexPath.row >= m_dataArr.size())
         return;
     m_selectedIndex = indexPath.row;
-    const QString areaName = JsonLenient::textValue(m_dataArr.first().toObject().value(QLatin1String(kAreaName)));
-    const QString provider = JsonLenient::textValue(m_dataArr.at(indexPath.row).toObject().value(QLatin1String(kProviderName)));
+    const QString areaName = m_dataArr.first().areaName();
+    const QString provider = m_dataArr.at(indexPath.row).name();
     m_cityLabel->setText(QString::fromLatin1(kChosenFormat).arg(areaName, provider));
     m_nextButton->setEnabled(true);
     tableView->deselectRow(indexPath, false);
@@ -370,7 +358,7 @@ void RCCarrierViewController::segmentedDidChange()
         if (!m_locationViewController) {
             m_locationViewController = new LocationSelectViewController();
             QPointer<RCCarrierViewController> self(this);
-            m_locationViewController->setSelecteProviderBlock([self](const QJsonObject& provider) {
+            m_locationViewController->setSelecteProviderBlock([self](const OperatorRecord& provider) {
                 if (!self)
                     return;
                 self->m_selectedProviderInAllCity = provider;
@@ -390,22 +378,22 @@ void RCCarrierViewController::segmentedDidChange()
         m_locationViewController->view()->setHidden(true);
 }
 
-std::optional<QJsonObject> RCCarrierViewController::shownChoice() const
+std::optional<OperatorRecord> RCCarrierViewController::shownChoice() const
 {
     if (m_segment && m_segment->selectedSegmentIndex() == 1)
         return m_selectedProviderInAllCity;
     if (m_selectedIndex >= 0 && m_selectedIndex < m_dataArr.size())
-        return m_dataArr.at(m_selectedIndex).toObject();
+        return m_dataArr.at(m_selectedIndex);
     return std::nullopt;
 }
 
 void RCCarrierViewController::next()
 {
-    const std::optional<QJsonObject> choice = shownChoice();
+    const std::optional<OperatorRecord> choice = shownChoice();
     if (!choice || !m_updateMode || !m_updateHandler)
         return;
     // The settings tab would keep an empty operator and download the table of operator 0.
-    const std::optional<ProviderModel> provider = ProviderModel::fromJson(*choice);
+    const std::optional<ProviderModel> provider = choice->provider();
     if (!provider) {
         HudView::showWaring(localizedString(kIncompleteOperator));
         return;

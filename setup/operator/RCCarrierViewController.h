@@ -3,8 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QList>
 #include <QPointer>
 
 #include "app/kit/CXBaseViewController.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "setup/operator/CoreLocationManager.h"
+#include "setup/models/OperatorRecord.h"
 #include "setup/operator/LocationSelectViewController.h"
 
 class RequestAnswer;
@@ -88,7 +88,7 @@ public:
     [[nodiscard]] ActivityIndicatorView* spinner() const { return m_ai; }
     [[nodiscard]] LocationSelectViewController* locationViewController() const { return m_locationViewController; }
     [[nodiscard]] int selectedIndex() const { return m_selectedIndex; }
-    [[nodiscard]] const QJsonArray& dataArr() const { return m_dataArr; }
+    [[nodiscard]] const QList<OperatorRecord>& dataArr() const { return m_dataArr; }
 
 private:
     void buildContent();
@@ -99,17 +99,17 @@ private:
     void locateCity();
     void requestProviderWithCity(const QString& city);
     void providersAnswered(quint64 request, const RequestAnswer& answer);
-    [[nodiscard]] std::optional<QJsonObject> shownChoice() const;
+    [[nodiscard]] std::optional<OperatorRecord> shownChoice() const;
 
     std::optional<ProviderModel> m_provider;
     bool m_updateMode = false;
     UpdateHandler m_updateHandler;
 
     QPointer<CoreLocationManager> m_coreLocationManager;
-    QJsonArray m_dataArr;
+    QList<OperatorRecord> m_dataArr;
     int m_selectedIndex = -1;
     bool m_userLocate = false;
-    std::optional<QJsonObject> m_selectedProviderInAllCity;
+    std::optional<OperatorRecord> m_selectedProviderInAllCity;
     QPointer<LocationSelectViewController> m_locationViewController;
     quint64 m_providerRequest = 0; // only the latest operator request's answer counts
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
 #include <QPainter>
 #include <QTransform>
 
-#include "data/records/JsonLenient.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDRemoteDataManager.h"
 #include "engine/RemoteDevice.h"
@@ -101,23 +100,6 @@ QPixmap turnedHalfway(const QPixmap& image)
     return image.isNull() ? image : image.transformed(QTransform().rotate(180));
 }
 
-// "order" values as they come: numbers by value, then texts by text.
-bool orderBefore(const QJsonValue& a, const QJsonValue& b)
-{
-    const bool aNumber = a.isDouble();
-    const bool bNumber = b.isDouble();
-    if (aNumber != bNumber)
-        return aNumber;
-    if (aNumber)
-        return a.toDouble() < b.toDouble();
-    return JsonLenient::textValue(a) < JsonLenient::textValue(b);
-}
-
-bool sameOrder(const QJsonValue& a, const QJsonValue& b)
-{
-    return !orderBefore(a, b) && !orderBefore(b, a);
-}
-
 } // namespace
 
 AddRDevicesViewController::AddRDevicesViewController(int type, const DeviceBrandModel& brand, QObject* parent)
@@ -152,20 +134,6 @@ QString AddRDevicesViewController::helpPageForType(int type)
     return entry ? QString::fromLatin1(entry->helpPage) : QString();
 }
 
-QStringList AddRDevicesViewController::testKeysOf(const QJsonObject& candidate)
-{
-    const QJsonObject commands = candidate.value(QStringLiteral("rc_command")).toObject();
-    QStringList keys = commands.keys();
-    std::sort(keys.begin(), keys.end(), [&commands](const QString& a, const QString& b) {
-        const QJsonValue oa = commands.value(a)[QStringLiteral("order")];
-        const QJsonValue ob = commands.value(b)[QStringLiteral("order")];
-        if (!sameOrder(oa, ob))
-            return orderBefore(oa, ob);
-        return a < b;
-    });
-    return keys;
-}
-
 RCTitleView* AddRDevicesViewController::titleView() const
 {
     return m_conventions->titleView();
@@ -178,7 +146,7 @@ void AddRDevicesViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    m_background = WizardStepConventions::addBackdrop(view());
+    m_background = ScreenMetrics::addBackdrop(view());
     buildHeader();
     buildContainer();
     buildTestArea();
@@ -315,8 +283,6 @@ void AddRDevicesViewController::layoutViews()
 {
     const QRectF area = view()->bounds();
     const qreal w = area.width();
-    if (m_background)
-        m_background->setFrame(area);
     NavigationController* navigation = navigationController();
     qreal y = (navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0) + 16;
     m_imgvDeviceIcon->setFrame(QRectF(kMargin, y, kIconSide, kIconSide));
@@ -413,26 +379,25 @@ void AddRDevicesViewController::requestDeviceInfo()
 void AddRDevicesViewController::handleCandidates(const QJsonValue& answer)
 {
     touchesPass();
-    if (!answer.isObject()) {
+    const std::optional<QList<RemoteCandidate>> candidates = RemoteCandidate::listFrom(answer);
+    if (!candidates) {
         // A failed request lands here too; the info message replaces the loading overlay.
         CXHudView::showMessage(localizedString(kNoBrandData));
         m_containerView->setUserInteractionEnabled(false);
         return;
     }
-    const QJsonArray result = answer[QStringLiteral("result")].toArray();
-    if (result.isEmpty()) {
+    if (candidates->isEmpty()) {
         CXHudView::showMessage(localizedString(kNoCandidates));
         m_contactButton->setHidden(false);
         return;
     }
-    for (const QJsonValue& record : result)
-        m_marrSubdevices.append(record.toObject());
+    m_marrSubdevices = *candidates;
     m_currentSubDevicePage = 0;
     synchCurrentDeviceTestDatas();
     CXHudView::sharedHud().hideLoadingViewInView(view());
 }
 
-QJsonObject AddRDevicesViewController::currentCandidate() const
+RemoteCandidate AddRDevicesViewController::currentCandidate() const
 {
     if (m_currentSubDevicePage < 0 || m_currentSubDevicePage >= m_marrSubdevices.size())
         return {};
@@ -443,7 +408,7 @@ void AddRDevicesViewController::synchCurrentDeviceTestDatas()
 {
     if (m_marrSubdevices.isEmpty())
         return;
-    QString model = JsonLenient::textValue(currentCandidate().value(QStringLiteral("rmodel")));
+    QString model = currentCandidate().model();
     if (model.isEmpty())
         model = localizedString(kUnknown);
     m_lblSubDeviceName->setText(localizedString(kCounterFormat).arg(m_currentSubDevicePage + 1).arg(m_marrSubdevices.size()).arg(model));
@@ -456,7 +421,7 @@ void AddRDevicesViewController::synchCurrentDeviceTestDatas()
 
 QVariantMap AddRDevicesViewController::testEntry() const
 {
-    const QStringList keys = testKeysOf(currentCandidate());
+    const QStringList keys = currentCandidate().testKeys();
     if (keys.isEmpty())
         return {};
     return RDRemoteDataManager::sharedInstance().getTestViewDatasForKey(keys.first());
@@ -481,12 +446,12 @@ void AddRDevicesViewController::updateNoteLabel()
 
 QString AddRDevicesViewController::lookupCode(const QString& key) const
 {
-    const QJsonObject commands = currentCandidate().value(QStringLiteral("rc_command")).toObject();
-    QJsonValue record = commands.value(key);
+    const RemoteCandidate candidate = currentCandidate();
+    std::optional<QString> code = candidate.code(key);
     const QString suffix = QString::fromLatin1(kRemoteSuffix);
-    if (!record.isObject() && key.endsWith(suffix))
-        record = commands.value(key.chopped(suffix.size()));
-    return JsonLenient::textValue(record[QStringLiteral("src")]);
+    if (!code && key.endsWith(suffix))
+        code = candidate.code(key.chopped(suffix.size()));
+    return code.value_or(QString());
 }
 
 QString AddRDevicesViewController::remoteDatasForkey(const QString& key) const
@@ -525,7 +490,7 @@ void AddRDevicesViewController::testButtonDidClick()
                 self->didSend(success, message, automatic);
         });
     };
-    const QStringList keys = testKeysOf(currentCandidate());
+    const QStringList keys = currentCandidate().testKeys();
     RDConnectionManager& manager = RDConnectionManager::sharedManager();
     if (m_type == kAirConditioner && keys.size() > 1) {
         // Only codes that exist go into the batch; with none, the one empty code lets the
@@ -656,7 +621,7 @@ void AddRDevicesViewController::remoteMatchSuccessClick()
 {
     showAnswerButtons(false);
     CXHudView::sharedHud().showLoadingView(localizedString(kLoading), view());
-    const QString rid = JsonLenient::textValue(currentCandidate().value(QStringLiteral("rid")));
+    const QString rid = currentCandidate().rid();
     QPointer<AddRDevicesViewController> self(this);
     m_request = CXRequestHelper::requestHelper().requestDeviceModelWithRemoteID(
         rid, [self](const QJsonValue& answer, const std::optional<HTTPError>&) {

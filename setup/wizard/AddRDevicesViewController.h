@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -14,7 +13,8 @@
 #include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/core/Scheduler.h"
-#include "setup/wizard/DeviceBrandModel.h"
+#include "setup/models/RemoteCandidate.h"
+#include "setup/models/DeviceBrandModel.h"
 
 class GestureRecognizer;
 class LongPressGestureRecognizer;
@@ -49,9 +49,6 @@ public:
     [[nodiscard]] static QString deviceTypeIconForType(int type);
     // The number of the type's help page; empty for types without one.
     [[nodiscard]] static QString helpPageForType(int type);
-    // The keys of a candidate's "rc_command" by their "order": numbers by value before texts by
-    // text, ties by key name.
-    [[nodiscard]] static QStringList testKeysOf(const QJsonObject& candidate);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -88,7 +85,7 @@ public:
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] const DeviceBrandModel& brand() const { return m_brand; }
     [[nodiscard]] QString deviceTypeName() const { return m_deviceTypeName; }
-    [[nodiscard]] const QList<QJsonObject>& marrSubdevices() const { return m_marrSubdevices; }
+    [[nodiscard]] const QList<RemoteCandidate>& marrSubdevices() const { return m_marrSubdevices; }
     [[nodiscard]] int currentSubDevicePage() const { return m_currentSubDevicePage; }
     [[nodiscard]] bool isOddNumTap() const { return m_isOddNumTap; }
     [[nodiscard]] bool autoSend() const { return m_autoSend; }
@@ -119,7 +116,7 @@ private:
     void showAnswerButtons(bool show);
     void stopAutoSendTimer();
     void didSend(bool success, const QString& message, bool automatic);
-    [[nodiscard]] QJsonObject currentCandidate() const;
+    [[nodiscard]] RemoteCandidate currentCandidate() const;
     [[nodiscard]] QVariantMap testEntry() const;
     [[nodiscard]] QString formatTip(const QVariantMap& entry, const char* key) const;
     [[nodiscard]] QString lookupCode(const QString& key) const;
@@ -127,7 +124,7 @@ private:
     int m_type = 0;
     DeviceBrandModel m_brand;
     QString m_deviceTypeName;
-    QList<QJsonObject> m_marrSubdevices;
+    QList<RemoteCandidate> m_marrSubdevices;
     int m_currentSubDevicePage = 0;
     bool m_isOddNumTap = true;
     bool m_autoSend = false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <QJsonArray>
 #include <QPointer>
 
+#include "app/kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/home/RCTitleView.h"
@@ -55,7 +55,7 @@ void RCBrandSelectViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    WizardStepConventions::addBackdrop(view());
+    ScreenMetrics::addBackdrop(view());
 
     m_tableView = new TableView();
     m_tableView->setName(QStringLiteral("tableView"));
@@ -79,10 +79,6 @@ void RCBrandSelectViewController::viewDidLayoutSubviews()
 void RCBrandSelectViewController::layoutViews()
 {
     const QRectF area = view()->bounds();
-    for (View* child : view()->subviews()) {
-        if (child->name() == QLatin1String("backgroundView"))
-            child->setFrame(area);
-    }
     NavigationController* navigation = navigationController();
     const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     if (m_tableView)
@@ -162,9 +158,9 @@ void RCBrandSelectViewController::handleBrandAnswer(const QJsonValue& answer, co
     m_commonDevices.clear();
     m_otherDevices.clear();
     // A usable answer is a dictionary with a list of brands (which may be empty).
-    if (!error && answer.isObject() && answer[QStringLiteral("result")].isArray()) {
-        for (const QJsonValue& record : answer[QStringLiteral("result")].toArray()) {
-            const DeviceBrandModel brand = DeviceBrandModel::fromRecord(record);
+    const std::optional<QList<DeviceBrandModel>> brands = error ? std::nullopt : DeviceBrandModel::listFrom(answer);
+    if (brands) {
+        for (const DeviceBrandModel& brand : *brands) {
             if (brand.isCommon())
                 m_commonDevices.append(brand);
             else

@@ -8,7 +8,7 @@
 #include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
-#include "setup/wizard/DeviceBrandModel.h"
+#include "setup/models/DeviceBrandModel.h"
 
 class Button;
 class IndexedCollation;

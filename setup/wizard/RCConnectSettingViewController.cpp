@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"
@@ -93,7 +94,7 @@ void RCConnectSettingViewController::loadView()
     BaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    m_background = WizardStepConventions::addBackdrop(view());
+    m_background = ScreenMetrics::addBackdrop(view());
     m_scrollView = new ScrollView();
     m_scrollView->setName(QStringLiteral("scrollView"));
     view()->addSubview(m_scrollView);
@@ -160,8 +161,6 @@ void RCConnectSettingViewController::viewDidLayoutSubviews()
     if (!m_nextButton)
         return;
     const QRectF area = view()->bounds();
-    if (m_background)
-        m_background->setFrame(area);
     if (!m_scrollView || !m_page)
         return;
     NavigationController* navigation = navigationController();

@@ -5,6 +5,7 @@
 
 #include "app/base/AppConfigure.h"
 #include "app/kit/ButtonUtil.h"
+#include "app/kit/ScreenMetrics.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RDConnectionManager.h"
@@ -36,7 +37,6 @@ constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
 constexpr auto kExitTitle = "下一步";
 constexpr int kColumns = 3;
 constexpr int kSetTopBox = 1;
-constexpr qreal kDesignWidth = 320;
 constexpr qreal kTitleFontDesign = 12;
 constexpr qreal kIconGap = 16;
 constexpr qreal kExitFontDesign = 16;
@@ -70,7 +70,7 @@ qreal RCDeviceSelectViewController::cellSide(qreal w)
 
 qreal RCDeviceSelectViewController::titleFontSize(qreal w)
 {
-    return w * kTitleFontDesign / kDesignWidth;
+    return ScreenMetrics::scaled(kTitleFontDesign, w, ScreenMetrics::kNarrowDesignWidth);
 }
 
 int RCDeviceSelectViewController::rowsFor(int count)
@@ -107,7 +107,7 @@ void RCDeviceSelectViewController::loadView()
     CXBaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    WizardStepConventions::addBackdrop(view());
+    ScreenMetrics::addBackdrop(view());
     buildContent();
     buildExitButton();
 }
@@ -146,10 +146,6 @@ void RCDeviceSelectViewController::viewDidLayoutSubviews()
 void RCDeviceSelectViewController::layoutViews()
 {
     const QRectF area = view()->bounds();
-    for (View* child : view()->subviews()) {
-        if (child->name() == QLatin1String("backgroundView"))
-            child->setFrame(area);
-    }
     NavigationController* navigation = navigationController();
     const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     const qreal exitTop = area.height() - kExitMargin - kExitHeight;
@@ -281,7 +277,7 @@ void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::share
     }
     if (!m_exitFontScaled && m_exitButton) {
         // Once per screen, however often the grid is rebuilt.
-        m_exitButton->titleLabel()->setFont(systemFont(kExitFontDesign * w / kDesignWidth));
+        m_exitButton->titleLabel()->setFont(systemFont(ScreenMetrics::scaled(kExitFontDesign, w, ScreenMetrics::kNarrowDesignWidth)));
         m_exitButton->setNeedsLayout();
         m_exitFontScaled = true;
     }

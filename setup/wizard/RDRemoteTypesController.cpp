@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "app/base/AppConfigure.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/records/JsonLenient.h"
 #include "engine/ConnectScheme.h"
 #include "engine/screens/CorvexSDK.h"
@@ -83,7 +84,7 @@ void RDRemoteTypesController::loadView()
     BaseViewController::loadView();
     setExtendsUnderTopBar(true);
     view()->setName(QString::fromLatin1(kNibName));
-    m_background = WizardStepConventions::addBackdrop(view());
+    m_background = ScreenMetrics::addBackdrop(view());
     buildGrid();
     buildDescription();
     buildButtons();
@@ -147,8 +148,6 @@ void RDRemoteTypesController::layoutViews()
 {
     const QRectF area = view()->bounds();
     const qreal w = screenWidth();
-    if (m_background)
-        m_background->setFrame(area);
     NavigationController* navigation = navigationController();
     const qreal top = navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar()->frame().bottom() : 0;
     // Three squares of (W + 1) / 3 fill one more point than the screen: the grid sits half a

@@ -19,12 +19,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
-#include "platform/image/ImageNamed.h"
 
 namespace {
 
-const QColor kBackdropColor(31, 73, 125);
-constexpr auto kBackdropImage = "rDBg@3x.png";
 
 const QColor kBarOverlay(255, 255, 255, 26); // white at 10 %
 const QColor kHelpBorder(255, 255, 255, 84); // white at 33 %
@@ -181,13 +178,3 @@ void WizardStepConventions::helpAction() const
         pushBrowser(helpPageUrl(m_helpPage));
 }
 
-ImageView* WizardStepConventions::addBackdrop(View* view)
-{
-    view->setBackgroundColor(kBackdropColor);
-    auto* backdrop = new ImageView();
-    backdrop->setName(QStringLiteral("backgroundView"));
-    backdrop->setContentMode(ContentMode::ScaleAspectFill);
-    backdrop->setImage(QPixmap::fromImage(imageNamed(QString::fromLatin1(kBackdropImage))));
-    view->addSubview(backdrop);
-    return backdrop;
-}

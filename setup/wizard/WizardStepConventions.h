@@ -36,9 +36,6 @@ public:
 
     // The address of a help page on the content server ("10300", "feedback").
     [[nodiscard]] static QString helpPageUrl(const QString& page);
-    // The steps' backdrop: the blue ground and the picture over it, filling the step's view
-    // (first subview). Returns the picture's view for the step's layout.
-    static ImageView* addBackdrop(View* view);
     // Only web pages are opened: an address that is not http(s) with a host is refused.
     [[nodiscard]] static bool isWebAddress(const QString& text);
     // Pushes the address in the in-app browser on the step's stack; false when refused.

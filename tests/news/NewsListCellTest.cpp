@@ -120,6 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadgeRow{"Plain", false, 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Widths of a row
+
+struct RowWidthCase {
+    const char* name;
+    qreal screenWidth;
+    qreal picture;
+    qreal title;
+    qreal content;
+    qreal badge;
+};
+
+class NewsRowWidths : public ::testing::TestWithParam<RowWidthCase> {};
+
+TEST_P(NewsRowWidths, ScaleFromTheNarrowScreen)
+{
+    const RowWidthCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(NewsItemView::pictureWidth(c.screenWidth), c.picture);
+    EXPECT_DOUBLE_EQ(NewsItemView::titleWidth(c.screenWidth), c.title);
+    EXPECT_DOUBLE_EQ(NewsItemView::contentWidth(c.screenWidth), c.content);
+    EXPECT_DOUBLE_EQ(NewsItemView::badgeWidth(c.screenWidth), c.badge);
+    // Three pictures of a group fit beside each other with room to spare at every width.
+    EXPECT_LT(3 * NewsItemView::pictureWidth(c.screenWidth), c.screenWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NewsRowWidths,
+                         ::testing::Values(RowWidthCase{"W320", 320, 90, 220, 210, 30},
+                                           RowWidthCase{"W375", 375, 105.46875, 257.8125, 246.09375, 35.15625},
+                                           RowWidthCase{"W414", 414, 116.4375, 284.625, 271.6875, 38.8125}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NewsListCellTest, PictureGroupAt320DrawsEveryPictureAtItsShare)
 {
     useScreenWidth(320);

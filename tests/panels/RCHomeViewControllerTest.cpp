@@ -35,6 +35,8 @@ struct SizeCase {
     qreal side;
     qreal height;
     qreal margin;
+    qreal corner; // cells and the advert
+    qreal advert; // the advert's height
 };
 
 class HomeItemSize : public ::testing::TestWithParam<SizeCase> { };
@@ -50,12 +52,15 @@ TEST_P(HomeItemSize, FollowsTheScreenWidth)
     EXPECT_NEAR(inset.top, c.margin, 0.005);
     EXPECT_NEAR(inset.bottom, c.margin, 0.005);
     EXPECT_NEAR(inset.right, c.margin, 0.005);
+    EXPECT_NEAR(RCHomeViewController::gridMargin(c.width), c.margin, 0.005);
+    EXPECT_NEAR(RCHomeViewController::cornerRadius(c.width), c.corner, 0.001);
+    EXPECT_NEAR(RCHomeViewController::advertHeight(c.width), c.advert, 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, HomeItemSize,
-                         ::testing::Values(SizeCase{"W414", 414, 182, 120.339, 20},
-                                           SizeCase{"W375", 375, 165, 165.0 * 121 / 183, 18.12},
-                                           SizeCase{"W320", 320, 140, 140.0 * 121 / 183, 15.46}),
+                         ::testing::Values(SizeCase{"W414", 414, 182, 120.339, 20, 5.175, 70.656},
+                                           SizeCase{"W375", 375, 165, 165.0 * 121 / 183, 18.12, 4.6875, 64},
+                                           SizeCase{"W320", 320, 140, 140.0 * 121 / 183, 15.46, 4, 54.613}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomeInsets, TheLoneAddCellIsCentredBelowATenthOfTheScreen)

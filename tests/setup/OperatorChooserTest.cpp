@@ -169,8 +169,8 @@ TEST_F(ChooserTest, LocatingAgainDropsThePreselection)
     // The second answer lists the operators the other way round: it shows when it was taken in,
     // and the current operator, now second, would be highlighted if it were preselected again.
     QJsonArray reversed;
-    for (const QJsonValue& entry : chooser->dataArr())
-        reversed.prepend(entry);
+    for (const OperatorRecord& entry : chooser->dataArr())
+        reversed.prepend(entry.record());
     ASSERT_EQ(reversed.size(), 2);
     const QByteArray body = QJsonDocument(reversed).toJson(QJsonDocument::Compact);
     server.setOperation(QStringLiteral("provider_list"), [body](const StandInRequest&) { return StandInResponse::json(body); });
@@ -180,7 +180,8 @@ TEST_F(ChooserTest, LocatingAgainDropsThePreselection)
     EXPECT_FALSE(chooser->nextButton()->isEnabled());
 
     location->locateIn(QStringLiteral("杭州"));
-    ASSERT_TRUE(waitUntil([&] { return chooser && chooser->dataArr() == reversed; }));
+    const QList<OperatorRecord> expected = OperatorRecord::listFrom(reversed);
+    ASSERT_TRUE(waitUntil([&] { return chooser && chooser->dataArr() == expected; }));
     processEvents(50);
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("杭州"));
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("浙江电信IPTV"), QStringLiteral("华数电视")}));

@@ -266,7 +266,7 @@ TEST_F(ProviderSettingTest, TheOperatorRowOpensTheChooserWhosePickBecomesTheRemo
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !chooser->dataArr().isEmpty(); }));
     settle();
     chooser->tableView()->tapRow({0, 0});
-    const qint64 picked = chooser->dataArr().at(chooser->selectedIndex()).toObject().value(QLatin1String("prov_id")).toVariant().toLongLong();
+    const qint64 picked = chooser->dataArr().at(chooser->selectedIndex()).id();
     chooser->next();
     advance(1);
 

@@ -286,7 +286,7 @@ TEST_F(TestAndMatch, TheWholeRoadEndsWithTheNewRemoteOpenedFromTheHome)
     ASSERT_TRUE(answered(QStringLiteral("area_fname")));
 
     tapTest(screen);
-    const QString rid = screen->marrSubdevices().first().value(QStringLiteral("rid")).toString();
+    const QString rid = screen->marrSubdevices().first().rid();
     ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
     ASSERT_TRUE(answered(QStringLiteral("remote_details")));
     advance(1);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 // One brand of the code library as the brand step lists it and hands it to the test screen.
@@ -17,6 +20,9 @@ public:
     // From one record of the brand answer: "bid" and "common" read leniently (missing: 0),
     // "name" as text (missing: "").
     [[nodiscard]] static DeviceBrandModel fromRecord(const QJsonValue& record);
+    // The brands of a whole answer: a dictionary with a "result" list (which may be empty).
+    // Nothing when the answer has another shape.
+    [[nodiscard]] static std::optional<QList<DeviceBrandModel>> listFrom(const QJsonValue& answer);
     [[nodiscard]] static DeviceBrandModel headerRow(const QString& title);
 
     [[nodiscard]] qint64 bid() const { return m_bid; }

@@ -1,4 +1,6 @@
-#include "setup/wizard/DeviceBrandModel.h"
+#include "setup/models/DeviceBrandModel.h"
+
+#include <QJsonArray>
 
 #include "data/records/JsonLenient.h"
 
@@ -14,6 +16,16 @@ DeviceBrandModel DeviceBrandModel::fromRecord(const QJsonValue& record)
     return DeviceBrandModel(JsonLenient::int64Value(record[QStringLiteral("bid")]),
                             JsonLenient::textValue(record[QStringLiteral("name")]),
                             JsonLenient::int32Value(record[QStringLiteral("common")]));
+}
+
+std::optional<QList<DeviceBrandModel>> DeviceBrandModel::listFrom(const QJsonValue& answer)
+{
+    if (!answer.isObject() || !answer[QLatin1String("result")].isArray())
+        return std::nullopt;
+    QList<DeviceBrandModel> brands;
+    for (const QJsonValue& record : answer[QLatin1String("result")].toArray())
+        brands.append(fromRecord(record));
+    return brands;
 }
 
 DeviceBrandModel DeviceBrandModel::headerRow(const QString& title)
