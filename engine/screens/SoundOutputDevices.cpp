@@ -400,6 +400,8 @@ CollectionViewCell* SoundOutputDevices::cellForItem(CollectionView* collectionVi
     title->setHighlightedTextColor(kCellTitleColour);
 
     const int row = indexPath.row;
+    // The grid keeps its places past the last accessory; an empty place shows no picture frame.
+    icon->setHidden(row >= m_rcSystemList.size());
     if (row < m_rcSystemList.size()) {
         const auto& scheme = m_rcSystemList.at(row);
         icon->setImageWithUrl(QUrl(scheme->picURL()));

@@ -40,7 +40,8 @@ HotsSectionItemView::HotsSectionItemView(const QRectF& frame)
     m_pgmView->setUserInteractionEnabled(false);
     addSubview(m_pgmView);
     m_pgmView->initUI();
-    m_pgmView->bgImageView()->setBackgroundColor(Qt::transparent);
+    // The item paints the white itself (see above): the card's ground would only hide the border.
+    m_pgmView->bgImageView()->setHidden(true);
     m_pgmView->tvLogo()->setHidden(true);
     m_pgmView->programNameLabel()->setText(QString::fromUtf8(kEmptyText));
     m_pgmView->programNameLabel()->setTextColor(kProgrammeNameColour);

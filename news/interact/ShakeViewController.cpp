@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QVariant>
 
 #include "app/kit/AlertViewCompatibility.h"
@@ -56,6 +58,22 @@ constexpr qreal kBorderHeight = 6;
 const QColor kBackground(0x29, 0x2c, 0x33);
 const QColor kResultBackground(0x1d, 0x20, 0x25);
 const QColor kSelectedMode(0x4c, 0xd9, 0x64);
+// The bar's icons are white on its dark ground.
+const QColor kBarIconColor(Qt::white);
+constexpr int kMoreIconSide = 24;
+
+// The picture in one colour where it is drawn: the tab bar's blue icon made readable on a dark bar.
+QPixmap tinted(const QPixmap& picture, const QColor& color)
+{
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawPixmap(0, 0, picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), picture.size()), color);
+    return result;
+}
 
 } // namespace
 
@@ -181,8 +199,12 @@ void ShakeViewController::buildBar(View* root)
 
     m_btnMore = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_btnMore->setName(QStringLiteral("btnMore"));
-    m_btnMore->setImage(ImageView::imageNamed(QString::fromLatin1(kMoreImage))
-                            .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The icon is 24 points on the bar, whatever the picture's pixel ratio.
+    const QPixmap more = ImageView::imageNamed(QString::fromLatin1(kMoreImage));
+    const int side = qRound(kMoreIconSide * more.devicePixelRatio());
+    QPixmap moreIcon = more.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    moreIcon.setDevicePixelRatio(more.devicePixelRatio());
+    m_btnMore->setImage(tinted(moreIcon, kBarIconColor));
     m_btnMore->addTarget(ControlEvent::TouchUpInside, [this](Control*) { moreAction(); });
     root->addSubview(m_btnMore);
 }

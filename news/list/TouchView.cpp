@@ -150,7 +150,7 @@ TouchView::TouchView(const NewsCategory& category, Fixing fixing, std::shared_pt
 
 void TouchView::layoutSubviews()
 {
-    ImageView::layoutSubviews();
+    View::layoutSubviews();
     m_label->setFrame(QRectF(kLabelInset, kLabelInset, kLabelWidth, kLabelHeight));
     if (isFixed())
         m_label->setBackgroundColor(kFixedBackground);
@@ -209,7 +209,6 @@ void TouchView::touchesEnded(const QPointF& point)
     m_cells->layOut();
     m_moved = false;
     m_label->setBackgroundColor(kReleasedBackground);
-    setImage(QPixmap());
 }
 
 // A drag taken over by a gesture puts the cell back instead of leaving it between the slots.

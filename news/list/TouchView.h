@@ -7,7 +7,7 @@
 #include <QPointF>
 
 #include "data/records/NewsCategory.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
 
 class Label;
 class OrderCells;
@@ -65,8 +65,9 @@ enum class Release { LayOut, PutBack };
 // One cell of the subscription editor: a category's name in a bordered box. It is dragged to
 // another place in its section or into the other one, or tapped to move to the end of the
 // other section; a fixed cell stays where it is. Mouse press, move and release stand in for
-// the touch. The cells of one editor share its lists (OrderCells).
-class TouchView final : public ImageView {
+// the touch. The cells of one editor share its lists (OrderCells). A cell is a plain box, not a
+// picture view: it never shows a picture of its own.
+class TouchView final : public View {
     Q_OBJECT
 
 public:

@@ -22,21 +22,16 @@ constexpr qreal kHintHeight = 40;
 constexpr qreal kHintFontSize = 14;
 constexpr qreal kHintAlpha = 0.7;
 constexpr int kModeColumns = 3;
-constexpr qreal kIdleAlpha = 0.5;
+// The shutter at rest is solid so it stands out from the panel's dark blue; pressed or running it
+// turns lighter.
 const QColor kShutterColor(21, 177, 234);
+const QColor kShutterActiveColor(150, 222, 250);
 const QStringList kModeKeys{QStringLiteral("Normal"), QStringLiteral("Timer"), QStringLiteral("Burst")};
 const QStringList kModeNames{QStringLiteral("单拍"), QStringLiteral("延时拍"), QStringLiteral("连拍")};
 // Highlighted together with selected.
 constexpr auto kHighlightedSelected = static_cast<ControlState>(static_cast<unsigned>(ControlState::Highlighted) |
                                                               static_cast<unsigned>(ControlState::Selected));
 const QString kHintText = QStringLiteral("按住快门2秒开始连拍，松开停止");
-
-QColor shutter(qreal alpha)
-{
-    QColor color = kShutterColor;
-    color.setAlphaF(alpha);
-    return color;
-}
 
 } // namespace
 
@@ -114,10 +109,10 @@ void CameraDeviceViewController::setupShotButton()
 {
     if (!m_shotButton)
         return;
-    m_shotButton->setCircleColor(shutter(kIdleAlpha), ControlState::Normal);
-    m_shotButton->setCircleColor(shutter(1.0), kHighlightedSelected);
-    m_shotButton->setCircleColor(shutter(1.0), ControlState::Highlighted);
-    m_shotButton->setCircleColor(shutter(1.0), ControlState::Selected);
+    m_shotButton->setCircleColor(kShutterColor, ControlState::Normal);
+    m_shotButton->setCircleColor(kShutterActiveColor, kHighlightedSelected);
+    m_shotButton->setCircleColor(kShutterActiveColor, ControlState::Highlighted);
+    m_shotButton->setCircleColor(kShutterActiveColor, ControlState::Selected);
     m_shotButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shotButtonTouchUpInside(); });
     m_longPressGesture = new LongPressGestureRecognizer([this](GestureRecognizer* g) { longPress(g); });
     m_longPressGesture->setMinimumPressDuration(kLongPressDuration);

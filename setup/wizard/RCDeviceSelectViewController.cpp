@@ -30,6 +30,10 @@ namespace {
 
 const QColor kHighlightColor(31, 175, 239);
 const QColor kDimmedWhite(255, 255, 255, 128); // white at 50 %
+// The set-top box's second line: lighter than the name, yet readable on the blue (half white was not).
+const QColor kSubtitleWhite(255, 255, 255, 215);
+// The next-step key while no type is chosen: the whole key dimmed, ground and title.
+constexpr qreal kDisabledExitAlpha = 0.4;
 constexpr auto kLoading = "正在加载";
 constexpr auto kCancel = "取消";
 constexpr auto kRetry = "重试";
@@ -51,6 +55,12 @@ qreal screenWidth()
 QPixmap named(const char* name)
 {
     return QPixmap::fromImage(imageNamed(QString::fromLatin1(name)));
+}
+
+void setExitEnabled(Button* exit, bool enabled)
+{
+    exit->setEnabled(enabled);
+    exit->setAlpha(enabled ? 1.0 : kDisabledExitAlpha);
 }
 
 } // namespace
@@ -162,7 +172,7 @@ void RCDeviceSelectViewController::layoutViews()
 void RCDeviceSelectViewController::viewDidLoad()
 {
     CXBaseViewController::viewDidLoad();
-    m_exitButton->setEnabled(false);
+    setExitEnabled(m_exitButton, false);
     m_conventions->install(localizedString(kTitle));
     m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
     m_types = CXRemoteDeviceTypeModel::fetchRemoteDeviceType();
@@ -230,9 +240,18 @@ void RCDeviceSelectViewController::alertViewClickedButtonAtIndex(AlertView*, int
 
 // ---- The grid
 
-void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::shared_ptr<CXRemoteDeviceTypeModel>>& types)
+void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::shared_ptr<CXRemoteDeviceTypeModel>>& stored)
 {
-    if (types.isEmpty() || !m_contentView)
+    if (stored.isEmpty() || !m_contentView)
+        return;
+    // A type the library has not named yet has nothing to show and nothing to lead to: a blank
+    // square that does nothing would only look like a broken key, so it is left out of the grid.
+    QList<std::shared_ptr<CXRemoteDeviceTypeModel>> types;
+    for (const auto& type : stored) {
+        if (!type->name().isEmpty())
+            types.append(type);
+    }
+    if (types.isEmpty())
         return;
     for (View* child : m_contentView->subviews()) {
         child->removeFromSuperview();
@@ -257,21 +276,16 @@ void RCDeviceSelectViewController::configButtonsWithTypes(const QList<std::share
         button->setBackgroundImage(normal, ControlState::Normal);
         button->setBackgroundImage(normal, ControlState::Disabled);
         button->titleLabel()->setFont(systemFont(titleFontSize(w)));
-        if (!name.isEmpty()) {
-            button->setBackgroundImage(highlighted, ControlState::Highlighted);
-            const QPixmap icon = QPixmap::fromImage(CXRemoteDeviceTypeModel::imageWithTid(tid));
-            button->setImage(icon, ControlState::Normal);
-            button->setImage(icon, ControlState::Highlighted);
-            button->setTitleColor(kDimmedWhite, ControlState::Disabled);
-            button->setTitleColor(Qt::white, ControlState::Normal);
-            button->setAdjustsImageWhenHighlighted(false);
-            button->addTarget(ControlEvent::TouchUpInside, [this](Control* sender) { deviceDidSelected(qobject_cast<Button*>(sender)); });
-        } else {
-            // A type without a name is a dead square: no icon, no blue, no action.
-            button->setBackgroundImage(normal, ControlState::Highlighted);
-        }
+        button->setBackgroundImage(highlighted, ControlState::Highlighted);
+        const QPixmap icon = QPixmap::fromImage(CXRemoteDeviceTypeModel::imageWithTid(tid));
+        button->setImage(icon, ControlState::Normal);
+        button->setImage(icon, ControlState::Highlighted);
+        button->setTitleColor(kDimmedWhite, ControlState::Disabled);
+        button->setTitleColor(Qt::white, ControlState::Normal);
+        button->setAdjustsImageWhenHighlighted(false);
+        button->addTarget(ControlEvent::TouchUpInside, [this](Control* sender) { deviceDidSelected(qobject_cast<Button*>(sender)); });
         if (tid == kSetTopBox && AppConfigure::isChinese())
-            button->setSubtitle(localizedString(kSetTopBoxLine), kDimmedWhite);
+            button->setSubtitle(localizedString(kSetTopBoxLine), kSubtitleWhite);
         m_contentView->addSubview(button);
         placeIconAboveTitle(button);
     }
@@ -296,7 +310,7 @@ void RCDeviceSelectViewController::deviceDidSelected(Button* button)
     if (!button)
         return;
     m_lastSelectedBtn = button;
-    m_exitButton->setEnabled(true);
+    setExitEnabled(m_exitButton, true);
     next();
 }
 

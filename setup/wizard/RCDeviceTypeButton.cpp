@@ -1,7 +1,16 @@
 #include "setup/wizard/RCDeviceTypeButton.h"
 
+#include <algorithm>
+
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+namespace {
+
+// The least room between the icon and the name when the square is short.
+constexpr qreal kMinimumGap = 2;
+
+} // namespace
 
 RCDeviceTypeButton::RCDeviceTypeButton(const QRectF& frame)
     : Button(frame)
@@ -29,10 +38,20 @@ void RCDeviceTypeButton::layoutSubviews()
     Button::layoutSubviews();
     if (!m_subtitle || m_subtitle->isHidden())
         return;
-    // Icon and name move up by half a line; the second line sits under the name.
+    // Icon, name and the second line stand centred one under the other. On a narrow screen the
+    // square is too short for the three at their usual gap: the name closes up to the icon so
+    // that the second line still ends inside the square.
     m_subtitle->setFont(titleLabel()->font());
     const qreal line = m_subtitle->textSize(1e6).height();
-    imageView()->setFrame(imageView()->frame().translated(0, -line / 2));
-    titleLabel()->setFrame(titleLabel()->frame().translated(0, -line / 2));
+    const QRectF icon = imageView()->frame();
+    const QRectF name = titleLabel()->frame();
+    const qreal height = bounds().height();
+    qreal gap = name.top() - icon.bottom();
+    const qreal overflow = icon.height() + gap + name.height() + line - height;
+    if (overflow > 0)
+        gap = std::max(kMinimumGap, gap - overflow);
+    const qreal top = std::max<qreal>(0, (height - (icon.height() + gap + name.height() + line)) / 2);
+    imageView()->setFrame(QRectF(icon.left(), top, icon.width(), icon.height()));
+    titleLabel()->setFrame(QRectF(name.left(), top + icon.height() + gap, name.width(), name.height()));
     m_subtitle->setFrame(QRectF(0, titleLabel()->frame().bottom(), bounds().width(), line));
 }

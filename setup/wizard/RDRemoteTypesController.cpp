@@ -284,6 +284,8 @@ CollectionViewCell* RDRemoteTypesController::cellForItem(CollectionView* collect
     cell->titleLabel()->setFont(systemFont(kCellFont));
     cell->iconView()->setImageWithUrl(QUrl());
     const int item = indexPath.item();
+    // The grid keeps its places past the last kind; an empty place shows no picture frame.
+    cell->iconView()->setHidden(item >= m_rcSystemList.size());
     if (item < m_rcSystemList.size()) {
         const auto& kind = m_rcSystemList.at(item);
         const QUrl picture(kind->picURL());

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QPointer>
 
 #include <limits>
@@ -19,6 +20,7 @@
 #include "app/base/LaunchState.h"
 #include "app/RunSampleData.h"
 #include "app/base/Utils.h"
+#include "panels/PanelsInstall.h"
 #include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
 #include "data/SessionManager.h"
@@ -729,8 +731,10 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
+    // Every folder the app installs, so the home beside the drawer is the app's own.
     installKit();
     installData();
+    installPanels();
     installApp();
     markLaunchedBefore();
     answerInitAtOnce();
@@ -749,6 +753,25 @@ TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
     advance(0.5);
     EXPECT_TRUE(drawer->isLeftOpen());
     corvex::test::grabPng(delegate->window(), QStringLiteral("HomeDrawerMenuOpen"));
+    // The strip beside the menu shows the home slid aside (its blue ground and cards), not a
+    // blank page.
+    constexpr qreal kStatusBarHeight = 20;
+    const QImage shown = delegate->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shown.width() / qreal(delegate->window()->width());
+    const QRect strip = QRectF(drawer->leftDrawerWidth() + 1, kStatusBarHeight, drawer->leftSize() - 1,
+                               delegate->window()->height() - kStatusBarHeight)
+                            .toAlignedRect();
+    int pale = 0;
+    int all = 0;
+    for (int y = int(strip.top() * scale); y < int(strip.bottom() * scale); ++y) {
+        for (int x = int(strip.left() * scale); x < int(strip.right() * scale) && x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            all += 1;
+            pale += qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(all, 0);
+    EXPECT_LT(pale, all / 10) << pale << " of " << all << " pixels beside the menu are white";
 }
 
 // The road of a new user and of a later start as a user sees it: the accessory chooser (the

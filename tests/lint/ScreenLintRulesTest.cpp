@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/View.h"
@@ -105,6 +106,41 @@ INSTANTIATE_TEST_SUITE_P(
                      page->addSubview(pager);
                      label(pager->contentView(), QRectF(20, 40, 200, 24), Qt::black, 14);
                      label(pager->contentView(), QRectF(page->width() + 20, 40, 200, 24), Qt::black, 14, QStringLiteral("节目预告"));
+                 },
+                 std::nullopt},
+        // A carousel caught turning its page (an animated turn the clock has not finished): its
+        // content is drawn between the pages while its offset already names the new one. Every
+        // page can still be scrolled to, the last one included.
+        RuleCase{"EveryPageOfAPagerTurningAPageIsReachable",
+                 [](View* page) {
+                     const qreal w = page->width();
+                     constexpr int kPages = 5;
+                     auto* pager = new ScrollView(QRectF(0, 100, w, 120));
+                     pager->setPagingEnabled(true);
+                     pager->setContentSize(QSizeF(w * kPages, 120));
+                     page->addSubview(pager);
+                     for (int i = 0; i < kPages; ++i)
+                         label(pager->contentView(), QRectF(i * w + w - 100, 40, 80, 24), Qt::black, 14, QStringLiteral("第%1页").arg(i + 1));
+                     pager->setContentOffset(QPointF(w, 0), false);
+                     pager->setContentOffset(QPointF(2 * w, 0), true);
+                 },
+                 std::nullopt},
+        // A carousel at the top of a long list, under a bar: with the list scrolled to its end
+        // the carousel lies mostly above the window, and the list scrolls it back down.
+        RuleCase{"ACarouselScrolledPastTheTopIsReachable",
+                 [](View* page) {
+                     const qreal w = page->width();
+                     auto* list = new ScrollView(QRectF(0, 0, w, page->height()));
+                     list->setContentSize(QSizeF(w, page->height() + 400));
+                     page->addSubview(list);
+                     auto* pager = new ScrollView(QRectF(0, 300, w, 180));
+                     pager->setPagingEnabled(true);
+                     pager->setContentSize(QSizeF(2 * w, 180));
+                     list->contentView()->addSubview(pager);
+                     for (int i = 0; i < 2; ++i)
+                         label(pager->contentView(), QRectF(i * w + w - 100, 114, 80, 24), Qt::black, 14, QStringLiteral("第%1页").arg(i + 1));
+                     auto* bar = new NavigationBar(QRectF(0, 0, w, 64));
+                     page->addSubview(bar);
                  },
                  std::nullopt},
         RuleCase{"ADisabledKeyThatLooksEnabled",

@@ -86,7 +86,7 @@ TEST_P(DeviceTypeLanguage, TheSetTopBoxShowsItsSecondLineOnlyInChinese)
     EXPECT_EQ(box->titleForState(0), QStringLiteral("机顶盒"));
     EXPECT_EQ(box->subtitleLabel()->isHidden() ? QString() : box->subtitleLabel()->text(), GetParam().secondLine);
     if (!GetParam().secondLine.isEmpty()) {
-        EXPECT_EQ(box->subtitleLabel()->textColor(), QColor(255, 255, 255, 128));
+        EXPECT_EQ(box->subtitleLabel()->textColor(), QColor(255, 255, 255, 215));
     }
     EXPECT_TRUE(buttonOf(step, 2)->subtitleLabel()->isHidden());
 }
@@ -96,26 +96,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, DeviceTypeLanguage,
                                            LanguageCase{"English", QStringLiteral("en-US"), QString()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DeviceTypeStep, TheServersListReplacesTheStoreAndAnUnnamedTypeIsADeadSquare)
+TEST_F(DeviceTypeStep, TheServersListReplacesTheStoreAndAnUnnamedTypeIsLeftOut)
 {
     storeTypes(2);
     auto* step = showStep();
-    // The stand-in lists its fourteen types and one without a name.
-    ASSERT_EQ(step->typeButtons().size(), 15);
+    // The stand-in lists its fourteen types and one without a name: the store keeps all fifteen,
+    // the grid shows the fourteen a user can choose, in five full rows.
     EXPECT_EQ(CXRemoteDeviceTypeModel::fetchRemoteDeviceType().size(), 15);
-    RCDeviceTypeButton* dead = buttonOf(step, 16);
-    ASSERT_TRUE(dead);
-    EXPECT_TRUE(dead->imageForState(0).isNull());
-    EXPECT_FALSE(dead->hasTargets(ControlEvent::TouchUpInside));
-    EXPECT_EQ(dead->backgroundImageForState(unsigned(ControlState::Highlighted)).toImage(),
-              dead->backgroundImageForState(0).toImage());
+    ASSERT_EQ(step->typeButtons().size(), 14);
+    EXPECT_EQ(buttonOf(step, 16), nullptr);
+    const qreal side = RCDeviceSelectViewController::cellSide(375);
+    EXPECT_EQ(step->typeButtons().last()->frame(), QRectF(side, 4 * side, side, side));
     RCDeviceTypeButton* tv = buttonOf(step, 2);
     EXPECT_FALSE(tv->imageForState(0).isNull());
     EXPECT_NE(tv->backgroundImageForState(unsigned(ControlState::Highlighted)).toImage(), tv->backgroundImageForState(0).toImage());
 
-    ASSERT_TRUE(driver().tap(dead));
-    advance(0.5);
-    EXPECT_EQ(top(), step);
     ASSERT_TRUE(driver().tap(tv));
     advance(0.5);
     auto* brands = qobject_cast<RCBrandSelectViewController*>(top());
@@ -155,7 +150,7 @@ TEST_F(DeviceTypeStep, AFailureWithAnEmptyStoreOffersARetry)
     server.clearSwitches();
     driver().tap(alert->buttonAtIndex(1));
     ASSERT_TRUE(answered(QStringLiteral("be_rc_type"), 2));
-    EXPECT_EQ(step->typeButtons().size(), 15);
+    EXPECT_EQ(step->typeButtons().size(), 14); // the stand-in's named types
 }
 
 // With no type stored, an answer that holds no type is told like a failure, with a retry.
@@ -189,7 +184,7 @@ TEST_F(DeviceTypeStep, HelpOpensItsPage)
 TEST_F(DeviceTypeStep, Png)
 {
     auto* step = showStep();
-    ASSERT_EQ(step->typeButtons().size(), 15);
+    ASSERT_EQ(step->typeButtons().size(), 14);
     corvex::test::grabPng(window(), QStringLiteral("RCDeviceSelectViewController"));
 }
 

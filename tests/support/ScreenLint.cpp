@@ -548,6 +548,19 @@ private:
         m_findings.append({rule, path, detail});
     }
 
+    // Whether a scroll view around chain[from] (the chain runs from a view outwards) can scroll
+    // up and down.
+    [[nodiscard]] bool outerScrollsVertically(const QList<int>& chain, int from) const
+    {
+        for (int m = from; m + 1 < chain.size(); ++m) {
+            auto* scroll = qobject_cast<ScrollView*>(m_nodes[size_t(chain[m + 1])].view);
+            if (scroll && scroll->contentView() == m_nodes[size_t(chain[m])].view
+                && scroll->maximumOffset().y() > scroll->minimumOffset().y())
+                return true;
+        }
+        return false;
+    }
+
     // Whether a user can bring `target` (window coordinates) wholly into view by scrolling.
     void checkReach(int index, const QRectF& target)
     {
@@ -579,8 +592,15 @@ private:
                     }
                     region &= outer.rect;
                 }
-                region = withoutBars(region, index, need);
-                const QPointF at = scroll->contentOffset();
+                // The bars lie still in the window. While a scroll view further out can move this
+                // one up and down, that one's own check weighs them: here, with this one scrolled
+                // partly past the window's top, a bar would seem to lie below it.
+                if (!outerScrollsVertically(chain, j))
+                    region = withoutBars(region, index, need);
+                // Where the content is drawn, not the offset it is heading for: a page turn in
+                // flight has already set the new offset while the content is still on its way,
+                // and the views looked at lie where they are drawn.
+                const QPointF at = m_nodes[size_t(chain[k + 1])].rect.topLeft() - ancestor.rect.topLeft();
                 const QPointF min = scroll->minimumOffset();
                 const QPointF max = scroll->maximumOffset();
                 // How far the content can move from where it is now.
@@ -592,9 +612,9 @@ private:
                     && need.left() >= region.left() - dxHigh - kSlack && need.right() <= region.right() - dxLow + kSlack;
                 if (!reachable) {
                     report(LintRule::Reach, index,
-                           QStringLiteral("%1 cannot be scrolled into the visible part %2 of %3 (offsets %4..%5)")
-                               .arg(rectText(need), rectText(region), m_nodes[size_t(chain[k + 1])].path,
-                                    number(min.y()), number(max.y())));
+                           QStringLiteral("%1 cannot be scrolled into the visible part %2 of %3 (offsets %4..%5 across, %6..%7 down)")
+                               .arg(rectText(need), rectText(region), m_nodes[size_t(chain[k + 1])].path, number(min.x()),
+                                    number(max.x()), number(min.y()), number(max.y())));
                     return;
                 }
                 auto shift = [](double low, double high, double needLow, double needHigh, double regionLow, double regionHigh) {
