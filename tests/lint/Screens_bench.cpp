@@ -13,8 +13,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +36,7 @@
 
 #include "app/kit/HomeCenter.h"
 #include "data/DBHelper.h"
+#include "data/SessionManager.h"
 #include "engine/RemoteDevice.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/live/ChannelItemView.h"
@@ -115,6 +118,8 @@ public:
         ProgressOverlay::shared().dismiss();
         window()->setRootViewController(nullptr);
         HomeCenter::setCurrentCenterViewController(nullptr);
+        // Logged out again, so the next round finds the login screens as the first did.
+        SessionManager::sharedSession().setUser(std::nullopt);
         processEvents();
     }
 
@@ -423,8 +428,9 @@ BENCHMARK(openThousandChannels)->Iterations(8)->UseManualTime()->Unit(benchmark:
 // ---- Scrolling
 
 // One frame of scrolling: the scroll view moved by a step (back to the top at its end), its
-// rows laid out and the window painted; the paint time of each frame is the iteration's time.
-void scrollFrames(benchmark::State& state, ScrollView* scroll, Window* window)
+// rows laid out and what it covers of the window painted (all of its pixels change; nothing
+// else does); the time of each frame is the iteration's time.
+void scrollFrames(benchmark::State& state, ScrollView* scroll)
 {
     std::vector<double> frames;
     qreal y = scroll->contentOffset().y();
@@ -435,7 +441,7 @@ void scrollFrames(benchmark::State& state, ScrollView* scroll, Window* window)
         const auto start = Clock::now();
         scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y));
         scroll->layoutIfNeeded();
-        window->repaint();
+        scroll->repaint();
         const double took = milliseconds(Clock::now() - start);
         state.SetIterationTime(took / 1000);
         frames.push_back(took);
@@ -458,7 +464,7 @@ void scrollLiveList(benchmark::State& state)
     app.settle(1);
     TableView* table = page->tableForCategory(kTimedCategory);
     state.counters["rows"] = table->numberOfRows(0);
-    scrollFrames(state, table, app.window());
+    scrollFrames(state, table);
 }
 BENCHMARK(scrollLiveList)->Iterations(kScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -490,19 +496,21 @@ void scrollProgrammeGrid(benchmark::State& state)
         return;
     }
     state.counters["items"] = grid->numberOfItems(0);
-    scrollFrames(state, grid, app.window());
+    scrollFrames(state, grid);
 }
 BENCHMARK(scrollProgrammeGrid)->Iterations(kScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Memory over rounds of every screen
 
-// Every screen of the app once: the lint's case that shows each registered screen.
+// Every screen of the app once: the lint's case that shows each registered screen. With
+// CORVEX_BENCH_SCREENS=<name>,<name> only those (to find which screen leaves memory behind).
 std::vector<LintCase> everyScreen()
 {
+    const QStringList only = qEnvironmentVariable("CORVEX_BENCH_SCREENS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::vector<LintCase> screens;
     for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &appLintCases()}) {
         for (const LintCase& screen : *cases) {
-            if (!screen.covers.isEmpty())
+            if (!screen.covers.isEmpty() && (only.isEmpty() || only.contains(QString::fromStdString(screen.name))))
                 screens.push_back(screen);
         }
     }
@@ -543,22 +551,35 @@ void memoryOverRounds(benchmark::State& state)
         std::optional<Memory> tenth;
         Memory last{};
         const auto start = Clock::now();
+        // With CORVEX_BENCH_SCREEN_HEAP set, what each screen leaves on the heap per round after
+        // the first is printed at the end: where to look when the rounds are not flat.
+        const bool perScreen = qEnvironmentVariableIsSet("CORVEX_BENCH_SCREEN_HEAP");
+        std::map<std::string, double> leftBehind;
         for (int round = 1; round <= rounds; ++round) {
             for (const LintCase& screen : screens) {
                 const bool before = app.failed();
+                const double heapBefore = perScreen ? memoryNow().heapMb : 0;
                 screen.show(app);
                 app.settle(1);
                 app.closeScreens();
+                // The stand-in's record of the requests is the harness's, not the app's.
+                app.server().clearRequests();
                 if (!before && app.failed() && round == 1)
                     failing << screen.name;
+                if (perScreen && round > 1)
+                    leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
+            std::fprintf(stderr, "round %d: %.1f s, heap %.2f MB, resident %.1f MB\n", round,
+                         milliseconds(Clock::now() - start) / 1000, last.heapMb, last.residentMb);
             if (round == 1)
                 first = last;
             if (round == 10)
                 tenth = last;
         }
         state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
+        for (const auto& [name, mb] : leftBehind)
+            std::fprintf(stderr, "%8.1f KB per round  %s\n", mb * 1024 / (rounds - 1), name.c_str());
         state.counters["screens"] = double(screens.size());
         state.counters["rounds"] = rounds;
         state.counters["heap_1_mb"] = first->heapMb;
@@ -581,7 +602,7 @@ void memoryOverRounds(benchmark::State& state)
         }
     }
 }
-BENCHMARK(memoryOverRounds)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(memoryOverRounds)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace corvex::test
