@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -109,6 +111,17 @@ public:
     BenchApp& operator=(const BenchApp&) = delete;
 
     [[nodiscard]] bool failed() const { return ::testing::Test::HasFailure(); }
+    // What the app keeps in its data folder (its stores and preferences), in KB.
+    [[nodiscard]] double storedKb() const
+    {
+        qint64 bytes = 0;
+        QDirIterator files(dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            bytes += files.fileInfo().size();
+        }
+        return double(bytes) / 1024;
+    }
 
     // Ends what the window shows, as leaving the screen does, and lets the deletes run.
     void closeScreens()
@@ -570,8 +583,9 @@ void memoryOverRounds(benchmark::State& state)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
-            std::fprintf(stderr, "round %d: %.1f s, heap %.2f MB, resident %.1f MB\n", round,
-                         milliseconds(Clock::now() - start) / 1000, last.heapMb, last.residentMb);
+            std::fprintf(stderr, "round %d: %.1f s, heap %.2f MB, resident %.1f MB, %d tasks due later, %.0f KB stored\n", round,
+                         milliseconds(Clock::now() - start) / 1000, last.heapMb, last.residentMb,
+                         Scheduler::instance().pendingCount(), app.storedKb());
             if (round == 1)
                 first = last;
             if (round == 10)
