@@ -118,14 +118,18 @@ function(corvex_use_pch target kind)
   endif()
 endfunction()
 
-# corvex_tests(<target> DIR <tests subfolder> [SUPPORT core|widgets] [OFFSCREEN_ONLY] DEPENDS <libs...>)
+# corvex_tests(<target> DIR <tests subfolder> [SUPPORT core|widgets] [OFFSCREEN_ONLY]
+#              [EXCLUDE <full paths of the folder's files built elsewhere...>] DEPENDS <libs...>)
 # One test binary made of every .cpp in the folder; CTest runs it in shards of a few dozen tests,
 # each shard one process (see cmake/ListSuites.cmake).
 function(corvex_tests target)
-  cmake_parse_arguments(ARG "OFFSCREEN_ONLY" "DIR;SUPPORT" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "OFFSCREEN_ONLY" "DIR;SUPPORT" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "_bench\\.cpp$")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${file}")
+  endforeach()
   if(NOT sources)
     return()
   endif()

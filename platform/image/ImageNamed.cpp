@@ -1,7 +1,13 @@
 #include "platform/image/ImageNamed.h"
 
+#include <algorithm>
+
+#include <QCache>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QStringList>
 #include <QSvgRenderer>
@@ -52,26 +58,8 @@ QImage renderedSvg(const QString& path)
     return image;
 }
 
-} // namespace
-
-QString imagePathForName(const QString& name)
+QImage readPicture(const QString& path)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')))
-        return {};
-    const QString folder = AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
-    for (const QString& file : candidates(name)) {
-        const QFileInfo info(folder + file);
-        if (info.isFile())
-            return info.filePath();
-    }
-    return {};
-}
-
-QImage imageNamed(const QString& name)
-{
-    const QString path = imagePathForName(name);
-    if (path.isEmpty())
-        return {};
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         return renderedSvg(path);
     QImageReader reader(path);
@@ -79,5 +67,67 @@ QImage imageNamed(const QString& name)
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(QFileInfo(path).completeBaseName().endsWith(QLatin1String("@2x")) ? 2.0 : 1.0);
+    return image;
+}
+
+QFileInfo pictureFile(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')))
+        return {};
+    const QString folder = AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
+    for (const QString& file : candidates(name)) {
+        QFileInfo info(folder + file);
+        if (info.isFile())
+            return info;
+    }
+    return {};
+}
+
+// Pictures already read or drawn: a panel shows the same few dozen key pictures on every
+// opening, and drawing a vector picture takes far longer than finding its file. Keyed by the
+// file, its change time and size and the screen scale, so a changed file or scale is read anew;
+// bounded, so rarely used pictures do not stay for the whole run.
+constexpr qsizetype kCacheKilobytes = 16 * 1024;
+
+struct PictureCache {
+    QMutex mutex;
+    QCache<QString, QImage> images{kCacheKilobytes};
+};
+
+PictureCache& pictureCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+} // namespace
+
+QString imagePathForName(const QString& name)
+{
+    const QFileInfo info = pictureFile(name);
+    return info.filePath();
+}
+
+QImage imageNamed(const QString& name)
+{
+    const QFileInfo info = pictureFile(name);
+    if (info.filePath().isEmpty())
+        return {};
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(info.filePath())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size())
+                            .arg(AppInfo::instance().screenScale());
+    PictureCache& cache = pictureCache();
+    {
+        const QMutexLocker lock(&cache.mutex);
+        if (const QImage* known = cache.images.object(key))
+            return *known;
+    }
+    const QImage image = readPicture(info.filePath());
+    if (image.isNull())
+        return {};
+    const QMutexLocker lock(&cache.mutex);
+    cache.images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }

@@ -94,4 +94,29 @@ TEST_F(ImageNamedTest, MissingBrokenOrOutsidePicturesGiveNullImages)
     EXPECT_TRUE(imageNamed(QString()).isNull());
 }
 
+// A screen asks for the same key pictures on every opening: a picture is read or drawn once and
+// the same pixels handed out again, until its file or the screen scale changes.
+TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChanges)
+{
+    writeFile(QStringLiteral("key.svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><circle cx="15" cy="15" r="14" fill="#ff0000"/></svg>)");
+    writePng(QStringLiteral("dot.png"), 4, Qt::green);
+    for (const QString& name : {QStringLiteral("key"), QStringLiteral("dot")}) {
+        const QImage first = imageNamed(name);
+        ASSERT_FALSE(first.isNull()) << name.toStdString();
+        EXPECT_EQ(imageNamed(name).cacheKey(), first.cacheKey()) << name.toStdString() << " was read a second time";
+    }
+
+    const QImage drawn = imageNamed(QStringLiteral("key"));
+    AppInfo::instance().setScreenScale(3.0);
+    const QImage sharper = imageNamed(QStringLiteral("key"));
+    EXPECT_NE(sharper.cacheKey(), drawn.cacheKey());
+    EXPECT_EQ(sharper.size(), QSize(90, 90));
+
+    writePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    const QImage changed = imageNamed(QStringLiteral("dot"));
+    EXPECT_EQ(changed.size(), QSize(6, 6));
+    EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
+}
+
 } // namespace

@@ -1,0 +1,622 @@
+// What a user feels of the screens, each beside a bare Qt equivalent timed in the same run:
+// opening a remote's panel from the home, the live list of 1,000 channels from its category's
+// tap, one frame of scrolling the live list and the programme grid, and the memory left after
+// opening and closing every screen of the app many times. The screens run in the app as the
+// lint starts it (every folder installed, the stand-in server on loopback, the run's sample
+// remotes) at 375 x 667, touched through the window as a user would.
+//
+// Each screen figure is printed with its anchor and their ratio: `*_ms` medians over the
+// iterations, `ratio` = screen / anchor. Run in a Release build, offscreen:
+//   QT_QPA_PLATFORM=offscreen build-rel/tests/corvex_bench --benchmark_filter='open|scroll|memory'
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLatin1Char>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include "app/kit/HomeCenter.h"
+#include "data/DBHelper.h"
+#include "data/SessionManager.h"
+#include "engine/RemoteDevice.h"
+#include "guide/grid/PGMViewController.h"
+#include "guide/live/ChannelItemView.h"
+#include "guide/live/LiveViewController.h"
+#include "panels/home/CustomTabBarController.h"
+#include "panels/home/RCDeviceCollectionViewCell.h"
+#include "panels/home/RCHomeViewController.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "tests/lint/LintPaths.h"
+#include "tests/lint/ScreenLintFixture.h"
+
+namespace corvex::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kGiveUp = std::chrono::seconds(10);
+constexpr int kPhoneWidth = 375;
+// The sample operator whose channel table the live list shows (the stand-in's first).
+constexpr qint64 kOperator = 101;
+constexpr int kChannels = 1000;
+// The category the channels are put in ("央视"), and the one the page opens on ("本地").
+constexpr qint64 kTimedCategory = 1;
+constexpr qint64 kOpeningCategory = 3;
+// One frame of a quick drag: 60 frames a second at 1,500 points a second.
+constexpr qreal kScrollStep = 25;
+constexpr int kScrollFrames = 240;
+
+double milliseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The app of the lint, made and ended outside the gtest runner.
+class BenchApp final : public ScreenLintTest {
+public:
+    BenchApp()
+        : ScreenLintTest(kPhoneWidth)
+    {
+        SetUp();
+        // Screens appear at once: the figures are the screens' own work, not a slide's length.
+        View::setAnimationsEnabled(false);
+    }
+    ~BenchApp() override
+    {
+        closeScreens();
+        TearDown();
+    }
+    BenchApp(const BenchApp&) = delete;
+    BenchApp& operator=(const BenchApp&) = delete;
+
+    [[nodiscard]] bool failed() const { return ::testing::Test::HasFailure(); }
+    // What the app keeps in its data folder (its stores and preferences), in KB.
+    [[nodiscard]] double storedKb() const
+    {
+        qint64 bytes = 0;
+        QDirIterator files(dataRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            bytes += files.fileInfo().size();
+        }
+        return double(bytes) / 1024;
+    }
+
+    // Ends what the window shows, as leaving the screen does, and lets the deletes run.
+    void closeScreens()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->deleteLater();
+        ProgressOverlay::shared().dismiss();
+        window()->setRootViewController(nullptr);
+        HomeCenter::setCurrentCenterViewController(nullptr);
+        // Logged out again, so the next round finds the login screens as the first did.
+        SessionManager::sharedSession().setUser(std::nullopt);
+        processEvents();
+    }
+
+private:
+    void TestBody() override {}
+};
+
+// Every paint since arm(), so that the first one of a view made later can be found.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    void arm() { m_painted.clear(); }
+    // Whether `target` or a view inside it was painted since arm(), and that view matches.
+    [[nodiscard]] bool painted(const QWidget* target, const std::function<bool(QWidget*)>& matches = {}) const
+    {
+        if (!target)
+            return false;
+        for (const QPointer<QWidget>& widget : m_painted) {
+            if (widget && (widget == target || target->isAncestorOf(widget)) && (!matches || matches(widget)))
+                return true;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            m_painted.append(QPointer<QWidget>(static_cast<QWidget*>(watched)));
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_painted;
+};
+
+// Turns the event loop (no virtual time passes) until `done` holds; the time it took from
+// `start`, or nothing when it gave up.
+std::optional<double> until(Clock::time_point start, const std::function<bool()>& done)
+{
+    while (!done()) {
+        if (Clock::now() - start > kGiveUp)
+            return std::nullopt;
+        QCoreApplication::processEvents();
+        Scheduler::instance().runDueTasks();
+    }
+    return milliseconds(Clock::now() - start);
+}
+
+// A top-level window of the phone's size that the bare Qt anchors are shown in, so that they,
+// like the screens, appear inside a window that is already on screen.
+class AnchorHost final {
+public:
+    AnchorHost()
+    {
+        m_host.resize(kPhoneWidth, 667);
+        m_host.show();
+        processEvents();
+    }
+    // Time from making `make`'s widget until its first paint.
+    std::optional<double> timeFirstPaint(PaintWatch& watch, const std::function<QWidget*(QWidget*)>& make)
+    {
+        watch.arm();
+        const auto start = Clock::now();
+        QWidget* shown = make(&m_host);
+        shown->setGeometry(0, 0, kPhoneWidth, 667);
+        shown->show();
+        const auto took = until(start, [&] { return watch.painted(shown); });
+        delete shown;
+        processEvents();
+        return took;
+    }
+
+private:
+    QWidget m_host;
+};
+
+void reportPair(benchmark::State& state, const std::vector<double>& screen, const std::vector<double>& anchor, double goalRatio)
+{
+    const double s = median(screen);
+    const double a = median(anchor);
+    state.counters["screen_ms"] = s;
+    state.counters["anchor_ms"] = a;
+    state.counters["ratio"] = a > 0 ? s / a : 0;
+    if (goalRatio > 0)
+        state.counters["goal_ratio"] = goalRatio;
+}
+
+// ---- Opening a panel from the home
+
+RCDeviceCollectionViewCell* homeCellOf(RCHomeViewController* home, const std::shared_ptr<RemoteDevice>& device)
+{
+    const QList<std::shared_ptr<RemoteDevice>>& remotes = home->rcArray();
+    for (int i = 0; i < remotes.size(); ++i) {
+        if (remotes.at(i)->localDevice_id() == device->localDevice_id()) {
+            home->collectionView()->scrollToItem(IndexPath::forItem(i, 0), false);
+            home->collectionView()->layoutIfNeeded();
+            return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(i, 0)));
+        }
+    }
+    return nullptr;
+}
+
+// The panel the remote's tab container shows first.
+View* shownPanel(NavigationController* navigation)
+{
+    auto* tabs = qobject_cast<CustomTabBarController*>(navigation->topViewController());
+    auto* page = tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(0)) : nullptr;
+    ViewController* panel = page ? page->viewControllers().value(0) : nullptr;
+    return panel && panel->isViewLoaded() ? panel->view() : nullptr;
+}
+
+// From the tap on the remote's home cell to the first paint of its panel, against a plain
+// widget with as many push buttons in a grid layout, made, shown and painted.
+void openPanel(benchmark::State& state, int deviceType)
+{
+    BenchApp app;
+    PaintWatch watch;
+    AnchorHost host;
+    const auto device = app.remoteOfType(deviceType);
+    if (!device) {
+        state.SkipWithError("no remote of the type");
+        return;
+    }
+    // The module pages the library lists for the remote, asked once as the app asks at the start.
+    if (!device->enterId().isNull()) {
+        RemoteDevice::requestDevicePannelConfig(device);
+        app.settle(2);
+    }
+    std::vector<double> screen;
+    std::vector<double> anchor;
+    int buttons = 0;
+    for (auto _ : state) {
+        NavigationController* navigation = app.showHome();
+        auto* home = navigation ? qobject_cast<RCHomeViewController*>(navigation->topViewController()) : nullptr;
+        RCDeviceCollectionViewCell* cell = home ? homeCellOf(home, device) : nullptr;
+        if (!cell) {
+            state.SkipWithError("the home shows no cell of the remote");
+            break;
+        }
+        watch.arm();
+        const auto start = Clock::now();
+        app.driver().tap(cell->nameLabel());
+        const auto took = until(start, [&] { return watch.painted(shownPanel(navigation)); });
+        if (!took) {
+            state.SkipWithError("the panel was not painted");
+            break;
+        }
+        state.SetIterationTime(*took / 1000);
+        screen.push_back(*took);
+        buttons = int(shownPanel(navigation)->findChildren<Control*>().size());
+        app.closeScreens();
+
+        // The anchor: as many buttons as the panel has controls.
+        const auto bare = host.timeFirstPaint(watch, [buttons](QWidget* parent) {
+            auto* page = new QWidget(parent);
+            auto* grid = new QGridLayout(page);
+            for (int i = 0; i < buttons; ++i)
+                grid->addWidget(new QPushButton(QStringLiteral("按键 %1").arg(i + 1), page), i / 4, i % 4);
+            return page;
+        });
+        if (!bare) {
+            state.SkipWithError("the bare page was not painted");
+            break;
+        }
+        anchor.push_back(*bare);
+    }
+    reportPair(state, screen, anchor, 3);
+    state.counters["buttons"] = buttons;
+}
+
+void openTvPanel(benchmark::State& state)
+{
+    openPanel(state, 2);
+}
+BENCHMARK(openTvPanel)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void openAirConditionerPanel(benchmark::State& state)
+{
+    openPanel(state, 7);
+}
+BENCHMARK(openAirConditionerPanel)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The live list of 1,000 channels
+
+QString serverTime(const QString& day, int hour, int minute)
+{
+    return QStringLiteral("%1 %2:%3:00").arg(day).arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+// Channels of the operator in the timed category, as the content server sends them, so that
+// the category holds kChannels with the stand-in's own; their programmes run at the app's now.
+QJsonArray channelFixture(int count)
+{
+    QJsonArray list;
+    for (int i = 1; i <= count; ++i) {
+        const qint64 id = 900000 + i;
+        list.append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("name"), QStringLiteral("频道 %1").arg(i)},
+            {QStringLiteral("control_id"), 1000 + i},
+            {QStringLiteral("sort_id"), 1000 + i},
+            {QStringLiteral("tag_id"), QString::number(kTimedCategory)},
+            {QStringLiteral("curr_column_name"), QStringLiteral("晚间节目 %1").arg(i)},
+            {QStringLiteral("curr_column_time"), serverTime(QStringLiteral("2026-12-14"), 19, i % 10)},
+            {QStringLiteral("next_column_name"), QStringLiteral("深夜节目 %1").arg(i)},
+            {QStringLiteral("next_column_time"), serverTime(QStringLiteral("2026-12-14"), 20, i % 10)},
+            {QStringLiteral("epg_id"), id * 10},
+            {QStringLiteral("next_epg_id"), id * 10 + 1},
+            {QStringLiteral("pid"), id * 10},
+            {QStringLiteral("curr_duration"), 3600},
+            {QStringLiteral("icon"), QString()},
+            {QStringLiteral("ios_play_url"), QString()},
+            {QStringLiteral("is_hd"), i % 7 == 0 ? 1 : 0},
+            {QStringLiteral("parent_id"), 0},
+        });
+    }
+    return list;
+}
+
+// The set-top box with the stand-in's operator, whose timed category holds kChannels channels.
+std::shared_ptr<RemoteDevice> boxWithThousandChannels(BenchApp& app)
+{
+    auto box = app.boxWithOperator();
+    if (!box)
+        return nullptr;
+    const int stored = int(DBHelper::instance().channelIdsOfTagIds(QString::number(kTimedCategory)).split(QLatin1Char(','), Qt::SkipEmptyParts).size());
+    DBHelper::instance().updateChannelList(channelFixture(std::max(0, kChannels - stored)), quint64(kOperator));
+    DBHelper::instance().saveContext();
+    return box;
+}
+
+// The live list on the box's tab container, opened on the opening category.
+LiveViewController* showLiveList(BenchApp& app, const std::shared_ptr<RemoteDevice>& box)
+{
+    UserDefaults::standardUserDefaults().setInteger(kOpeningCategory, LiveViewController::categoryKey(box->device_id()));
+    CustomTabBarController* tabs = app.openRemote(box);
+    if (!tabs)
+        return nullptr;
+    app.openTab(tabs, LiveList);
+    return shown<LiveViewController>(app);
+}
+
+bool isChannelRow(QWidget* widget)
+{
+    return qobject_cast<ChannelItemView*>(widget) || widget->findChild<ChannelItemView*>();
+}
+
+// From the tap on the category to the first paint of its list of 1,000 channels, against a
+// QListWidget of as many rows, filled, shown and painted.
+void openThousandChannels(benchmark::State& state)
+{
+    BenchApp app;
+    PaintWatch watch;
+    AnchorHost host;
+    const auto box = boxWithThousandChannels(app);
+    if (!box) {
+        state.SkipWithError("no set-top box with an operator");
+        return;
+    }
+    std::vector<double> screen;
+    std::vector<double> anchor;
+    int rows = 0;
+    for (auto _ : state) {
+        LiveViewController* page = showLiveList(app, box);
+        Button* category = page ? page->categoryButton(kTimedCategory) : nullptr;
+        if (!category || page->currentCategoryId() != kOpeningCategory) {
+            state.SkipWithError("the live list is not open on its opening category");
+            break;
+        }
+        watch.arm();
+        const auto start = Clock::now();
+        app.driver().tap(category);
+        const auto took = until(start, [&] { return watch.painted(page->tableForCategory(kTimedCategory), isChannelRow); });
+        if (!took) {
+            state.SkipWithError("the list was not painted");
+            break;
+        }
+        state.SetIterationTime(*took / 1000);
+        screen.push_back(*took);
+        rows = page->tableForCategory(kTimedCategory)->numberOfRows(0);
+        app.closeScreens();
+
+        const auto bare = host.timeFirstPaint(watch, [rows](QWidget* parent) {
+            auto* list = new QListWidget(parent);
+            for (int i = 0; i < rows; ++i)
+                list->addItem(QStringLiteral("%1 频道 %1  19:00 晚间节目 %1").arg(i + 1));
+            return list;
+        });
+        if (!bare) {
+            state.SkipWithError("the bare list was not painted");
+            break;
+        }
+        anchor.push_back(*bare);
+    }
+    reportPair(state, screen, anchor, 3);
+    state.counters["goal_ms"] = 100;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(openThousandChannels)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Scrolling
+
+// One frame of scrolling: the scroll view moved by a step (back to the top at its end), its
+// rows laid out and what it covers of the window painted (all of its pixels change; nothing
+// else does); the time of each frame is the iteration's time.
+void scrollFrames(benchmark::State& state, ScrollView* scroll)
+{
+    std::vector<double> frames;
+    qreal y = scroll->contentOffset().y();
+    for (auto _ : state) {
+        y += kScrollStep;
+        if (y > scroll->maximumOffset().y())
+            y = 0;
+        const auto start = Clock::now();
+        scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y));
+        scroll->layoutIfNeeded();
+        scroll->repaint();
+        const double took = milliseconds(Clock::now() - start);
+        state.SetIterationTime(took / 1000);
+        frames.push_back(took);
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_ms"] = median(frames);
+    state.counters["p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100];
+    state.counters["goal_ms"] = 8;
+}
+
+void scrollLiveList(benchmark::State& state)
+{
+    BenchApp app;
+    const auto box = boxWithThousandChannels(app);
+    LiveViewController* page = box ? showLiveList(app, box) : nullptr;
+    if (!page || !app.driver().tap(page->categoryButton(kTimedCategory))) {
+        state.SkipWithError("the live list did not open");
+        return;
+    }
+    app.settle(1);
+    TableView* table = page->tableForCategory(kTimedCategory);
+    state.counters["rows"] = table->numberOfRows(0);
+    scrollFrames(state, table);
+}
+BENCHMARK(scrollLiveList)->Iterations(kScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The grid of the category the programme page opens on.
+CollectionView* shownGrid(PGMViewController* page)
+{
+    const qreal x = page->pgmContentView()->contentOffset().x();
+    for (CollectionView* grid : page->pgmContentView()->findChildren<CollectionView*>()) {
+        if (qFuzzyCompare(grid->frame().x() + 1, x + 1) && grid->isVisible())
+            return grid;
+    }
+    return nullptr;
+}
+
+void scrollProgrammeGrid(benchmark::State& state)
+{
+    BenchApp app;
+    const auto box = boxWithThousandChannels(app);
+    CustomTabBarController* tabs = box ? app.openRemote(box) : nullptr;
+    if (!tabs) {
+        state.SkipWithError("the box did not open");
+        return;
+    }
+    app.openTab(tabs, Grid);
+    auto* page = shown<PGMViewController>(app);
+    CollectionView* grid = page ? shownGrid(page) : nullptr;
+    if (!grid || grid->numberOfItems(0) == 0) {
+        state.SkipWithError("the programme grid shows nothing");
+        return;
+    }
+    state.counters["items"] = grid->numberOfItems(0);
+    scrollFrames(state, grid);
+}
+BENCHMARK(scrollProgrammeGrid)->Iterations(kScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Memory over rounds of every screen
+
+// Every screen of the app once: the lint's case that shows each registered screen. With
+// CORVEX_BENCH_SCREENS=<name>,<name> only those (to find which screen leaves memory behind).
+std::vector<LintCase> everyScreen()
+{
+    const QStringList only = qEnvironmentVariable("CORVEX_BENCH_SCREENS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    std::vector<LintCase> screens;
+    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &appLintCases()}) {
+        for (const LintCase& screen : *cases) {
+            if (!screen.covers.isEmpty() && (only.isEmpty() || only.contains(QString::fromStdString(screen.name))))
+                screens.push_back(screen);
+        }
+    }
+    return screens;
+}
+
+struct Memory {
+    double heapMb;     // bytes the allocator hands out
+    double residentMb; // VmRSS
+};
+
+Memory memoryNow()
+{
+    // Trimmed first, so freed pages do not count as resident.
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    double resident = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                resident = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return Memory{double(info.uordblks + info.hblkhd) / (1024 * 1024), resident};
+}
+
+// Opens and closes every screen of the app, round after round; the heap and resident size
+// after rounds 1, 10 and the last, and the growth per round after the first.
+void memoryOverRounds(benchmark::State& state)
+{
+    const int rounds = int(state.range(0));
+    const std::vector<LintCase> screens = everyScreen();
+    for (auto _ : state) {
+        BenchApp app;
+        QList<std::string> failing;
+        std::optional<Memory> first;
+        std::optional<Memory> tenth;
+        Memory last{};
+        const auto start = Clock::now();
+        // With CORVEX_BENCH_SCREEN_HEAP set, what each screen leaves on the heap per round after
+        // the first is printed at the end: where to look when the rounds are not flat.
+        const bool perScreen = qEnvironmentVariableIsSet("CORVEX_BENCH_SCREEN_HEAP");
+        std::map<std::string, double> leftBehind;
+        for (int round = 1; round <= rounds; ++round) {
+            for (const LintCase& screen : screens) {
+                const bool before = app.failed();
+                const double heapBefore = perScreen ? memoryNow().heapMb : 0;
+                screen.show(app);
+                app.settle(1);
+                app.closeScreens();
+                // The stand-in's record of the requests is the harness's, not the app's.
+                app.server().clearRequests();
+                if (!before && app.failed() && round == 1)
+                    failing << screen.name;
+                if (perScreen && round > 1)
+                    leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
+            }
+            last = memoryNow();
+            std::fprintf(stderr, "round %d: %.1f s, heap %.2f MB, resident %.1f MB, %d tasks due later, %.0f KB stored\n", round,
+                         milliseconds(Clock::now() - start) / 1000, last.heapMb, last.residentMb,
+                         Scheduler::instance().pendingCount(), app.storedKb());
+            if (round == 1)
+                first = last;
+            if (round == 10)
+                tenth = last;
+        }
+        state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
+        for (const auto& [name, mb] : leftBehind)
+            std::fprintf(stderr, "%8.1f KB per round  %s\n", mb * 1024 / (rounds - 1), name.c_str());
+        state.counters["screens"] = double(screens.size());
+        state.counters["rounds"] = rounds;
+        state.counters["heap_1_mb"] = first->heapMb;
+        state.counters["rss_1_mb"] = first->residentMb;
+        if (tenth) {
+            state.counters["heap_10_mb"] = tenth->heapMb;
+            state.counters["rss_10_mb"] = tenth->residentMb;
+        }
+        state.counters["heap_last_mb"] = last.heapMb;
+        state.counters["rss_last_mb"] = last.residentMb;
+        if (rounds > 1) {
+            state.counters["heap_kb_per_round"] = (last.heapMb - first->heapMb) * 1024 / (rounds - 1);
+            state.counters["rss_kb_per_round"] = (last.residentMb - first->residentMb) * 1024 / (rounds - 1);
+        }
+        if (!failing.isEmpty()) {
+            std::string names;
+            for (const std::string& name : failing)
+                names += (names.empty() ? "" : ", ") + name;
+            state.SetLabel("screens that did not open: " + names);
+        }
+    }
+}
+BENCHMARK(memoryOverRounds)->Arg(10)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace corvex::test

@@ -1,0 +1,23 @@
+// The benchmark binary's main: one QApplication for every benchmark, made as the screen tests
+// make theirs, so the benchmarks of screens and of the engine can share the binary.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "platform/ui/AppFonts.h"
+#include "platform/web/WebEngine.h"
+#include "tests/support/TestSupport.h"
+
+int main(int argc, char** argv)
+{
+    corvex::test::prepareTestProcess();
+    WebEngine::prepareBeforeApplication();
+    QApplication app(argc, argv);
+    AppFonts::install(app);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
