@@ -40,6 +40,7 @@ public:
     void showInView(View* view = nullptr);
     void dismissWithClickedButtonIndex(int index, bool animated = true);
     [[nodiscard]] bool isShowing() const { return m_showing; }
+    [[nodiscard]] Button* buttonAtIndex(int index) const { return m_buttons.value(index); }
 
     void layoutSubviews() override;
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -182,14 +183,14 @@ void TouchDispatcher::resolve()
             }
             if (waiting)
                 continue;
-            // A tap on a control belongs to the control, not to a recogniser of a superview.
-            if (r->isTap()) {
-                auto* control = qobject_cast<Control*>(touchedView());
-                if (control && control != r->view() && control->isEnabled()) {
-                    r->fail();
-                    changed = true;
-                    continue;
-                }
+            // A tap on a control belongs to the control, not to a recogniser of a superview; so
+            // does a drag on a slider, which follows the finger itself (a slider in a table row
+            // keeps a sideways drag from the row's swipe).
+            if (auto* control = qobject_cast<Control*>(touchedView());
+                control && control != r->view() && control->isEnabled() && (r->isTap() || qobject_cast<Slider*>(control))) {
+                r->fail();
+                changed = true;
+                continue;
             }
             if (r->delegate() && !r->delegate()->gestureRecognizerShouldBegin(r)) {
                 r->fail();

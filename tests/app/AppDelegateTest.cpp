@@ -586,7 +586,11 @@ TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
     AlertView* firstAlert = alertTitled(QStringLiteral("最新消息"));
     ASSERT_NE(firstAlert, nullptr);
     ASSERT_EQ(firstAlert->message(), QStringLiteral("第一条"));
-    firstAlert->dismissWithClickedButtonIndex(1);
+    // The second alert lies on top: closing it uncovers the first, whose button opens its page.
+    AlertView* secondAlert = AlertView::visibleAlerts().last();
+    ASSERT_NE(secondAlert, firstAlert);
+    ASSERT_TRUE(driver().tapAlertButton(secondAlert, 0));
+    ASSERT_TRUE(driver().tapAlertButton(firstAlert, 1));
     processEvents();
     ASSERT_NE(presentedPage(), nullptr);
     EXPECT_EQ(presentedPage()->urlString(), first);
@@ -900,9 +904,12 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
     storeRunSampleData();
     launch();
     advance(6.0);
+    // The init goes out when the attribution's time is up: its answer is awaited, not assumed.
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("init")) >= 1; }));
+    processEvents(10);
     swipeThroughTheGuide();
     advance(3.0);
-    ASSERT_TRUE(homeShown());
+    ASSERT_TRUE(waitUntil([&] { return homeShown(); }));
     const QStringList names = storedRemoteNames();
     EXPECT_EQ(names.size(), 8) << names.join(u' ').toStdString();
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();

@@ -56,7 +56,7 @@ protected:
         EXPECT_EQ(sheet->buttonTitleAtIndex(1), QString::fromUtf8("写邮件"));
         EXPECT_EQ(sheet->buttonTitleAtIndex(2), QString::fromUtf8("复制邮箱"));
         EXPECT_EQ(sheet->buttonTitleAtIndex(3), QString::fromUtf8("取消"));
-        sheet->dismissWithClickedButtonIndex(index, false);
+        tapSheetButton(sheet, index);
         advance(0.5);
     }
     [[nodiscard]] static QStringList alertMessages()
@@ -198,7 +198,7 @@ protected:
         advance(0.5);
         ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
         EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QString::fromUtf8("更新频道表"));
-        AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(index, false);
+        tapAlertButton(AlertView::visibleAlerts().first(), index);
         advance(0.5);
     }
     QPointer<NavigationController> navigation;

@@ -158,11 +158,14 @@ TEST_F(HudAndAlertTest, WithTwoAlertsUpEachTapReachesItsOwnBlock)
                                            [&](AlertView*, QObject*, int i) { heard << QStringLiteral("old %1").arg(i); });
     alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("新"), QString(), QStringLiteral("新的按钮"), QString(),
                                            [&](AlertView*, QObject*, int i) { heard << QStringLiteral("new %1").arg(i); });
-    // The older alert lies under the newer one; its button is tapped through its own alert.
+    // The older alert lies under the newer one: a tap where its button lies lands on the newer
+    // alert's button; then the older one is on top and answers to its own.
     AlertView* older = AlertView::visibleAlerts().first();
-    older->dismissWithClickedButtonIndex(0);
-    driver().tapText(QStringLiteral("新的按钮"));
-    EXPECT_EQ(heard, QStringList({"old 0", "new 0"}));
+    ASSERT_TRUE(driver().tap(older->buttonAtIndex(0)));
+    EXPECT_EQ(heard, QStringList({"new 0"}));
+    EXPECT_TRUE(older->isShowing());
+    tapAlertButton(older, 0);
+    EXPECT_EQ(heard, QStringList({"new 0", "old 0"}));
 }
 
 TEST_F(HudAndAlertTest, BlockThatShowsANewAlertRunsToItsEnd)

@@ -90,6 +90,7 @@ TEST_F(SplashAdvertRoadTest, FirstOfTwoEntriesIsKeptAndItsPictureDownloadedOnce)
     finished.clear();
     cache->clearMemory();
     splash.requestSplash(record);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
     settle();
     EXPECT_EQ(finished, QList<bool>{false});
     EXPECT_TRUE(server.staticRequests().isEmpty());
@@ -100,6 +101,7 @@ TEST_F(SplashAdvertRoadTest, EmptyAnswerDeletesTheStoredAdvert)
     ASSERT_TRUE(HomePicture(QUrl(picture("spring_festival.png")), QUrl()).archive());
     answerWith(QJsonArray());
     splash.requestSplash(record);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
     settle();
     EXPECT_EQ(finished, QList<bool>{false});
     EXPECT_FALSE(QFile::exists(HomePicture::ArchiveURL()));

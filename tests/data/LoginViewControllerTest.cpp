@@ -285,7 +285,7 @@ TEST_F(LoginViewControllerTest, ARefusedBindingShowsTheErrorAndStoresNoUser)
     showInDrawer();
     sharing->setInstalled(SocialPlatform::SinaWeibo, true);
     sharing->setScriptedUser(SocialPlatform::SinaWeibo, weiboUser(clock().currentDateTime().addSecs(60)));
-    login->sinaAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("weiboLoginBtn"))));
     EXPECT_TRUE(waitUntil([&] { return overlay().kind() == ProgressOverlay::Kind::Error; }));
     EXPECT_EQ(overlay().status(), QString::fromUtf8("绑定失败"));
     EXPECT_FALSE(SessionManager::sharedSession().isLogin());
@@ -294,18 +294,18 @@ TEST_F(LoginViewControllerTest, ARefusedBindingShowsTheErrorAndStoresNoUser)
 TEST_F(LoginViewControllerTest, SocialLoginsWithoutTheAppsSayWhatTheirPlatformSays)
 {
     showInDrawer();
-    login->sinaAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("weiboLoginBtn"))));
     advance(0.5);
     EXPECT_TRUE(alertMessages().isEmpty()) << "Sina Weibo failures stay silent";
 
-    login->weixinAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("wechatLoginBtn"))));
     advance(0.5);
     ASSERT_EQ(alertMessages().size(), 1);
     EXPECT_FALSE(alertMessages().first().isEmpty());
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     advance(0.5);
 
-    login->tencentAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("qqLoginBtn"))));
     advance(0.5);
     EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("QQ登录失败")});
     EXPECT_EQ(qq->lastPermissions(), QStringList{"get_simple_userinfo"});
@@ -317,7 +317,7 @@ TEST_F(LoginViewControllerTest, ACancelledQQLoginShowsNothing)
     showInDrawer();
     qq->setInstalled(true);
     qq->setScriptedLogin({QQClient::LoginResult::NotLoggedIn, true, {}, {}, {}});
-    login->tencentAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("qqLoginBtn"))));
     advance(0.5);
     EXPECT_TRUE(alertMessages().isEmpty());
 }
@@ -328,7 +328,7 @@ TEST_F(LoginViewControllerTest, QQLoginReadsTheProfileAndBindsTheOpenId)
     qq->setInstalled(true);
     qq->setScriptedLogin({QQClient::LoginResult::LoggedIn, false, "OPENID7", "qq-token", clock().currentDateTime().addSecs(600)});
     qq->setScriptedUserInfo({0, {{"nickname", QString::fromUtf8("小Q")}, {"figureurl_qq_2", "http://q.example.org/f.png"}}, {}});
-    login->tencentAuthLogin();
+    EXPECT_TRUE(driver().tap(driver().findByName(QStringLiteral("qqLoginBtn"))));
     EXPECT_TRUE(waitUntil([&] { return SessionManager::sharedSession().isLogin(); }));
     const StandInRequest binding = last("binding");
     EXPECT_EQ(binding.queryValue("user"), "OPENID7");

@@ -25,7 +25,7 @@ protected:
     {
         ActionSheet* sheet = sharing->sheet();
         ASSERT_NE(sheet, nullptr);
-        sheet->dismissWithClickedButtonIndex(int(ShareHelper::sheetPlatforms().indexOf(platform)), false);
+        tapSheetButton(sheet, int(ShareHelper::sheetPlatforms().indexOf(platform)));
         advance(0.5);
     }
     ShareHelper& helper = ShareHelper::instance();
@@ -118,7 +118,7 @@ TEST_F(ShareHelperTest, ACancelledSheetShowsNothing)
     advance(0.5);
     ActionSheet* sheet = sharing->sheet();
     ASSERT_NE(sheet, nullptr);
-    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    tapSheetButton(sheet, sheet->cancelButtonIndex());
     advance(0.5);
     EXPECT_TRUE(alertMessages().isEmpty());
 }
@@ -154,7 +154,7 @@ TEST_F(ShareHelperTest, QQChatNeedsQQAndAServiceNumber)
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QString::fromUtf8("提示"));
     EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("请先安装最新版本的QQ")});
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     advance(0.5);
 
     qq->setInstalled(true);
@@ -162,7 +162,7 @@ TEST_F(ShareHelperTest, QQChatNeedsQQAndAServiceNumber)
     helper.sendToQQWPA();
     advance(0.2);
     EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("无效号码")});
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     advance(0.5);
 
     Configuration::instance().set(QString::fromLatin1(Configuration::kServiceQQ), QStringLiteral("12345"));

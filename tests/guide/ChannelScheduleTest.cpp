@@ -51,7 +51,7 @@ protected:
         screen->setupWithChannelEpg(epg, channel, std::make_shared<LiveProgram>(), 0);
         navigation = new NavigationController(screen);
         window()->setRootViewController(navigation);
-        corvex::test::waitUntil([&] { return !screen->epgController() || !screen->epgController()->marrEpgList().isEmpty(); });
+        EXPECT_TRUE(corvex::test::waitUntil([&] { return !screen->epgController() || !screen->epgController()->marrEpgList().isEmpty(); }));
         settle();
         return screen;
     }
@@ -155,7 +155,7 @@ TEST_P(ScheduleFailure, ShowsTheOneNoDataRow)
     });
     ChannelEPGForIphoneViewController* screen = open();
     ASSERT_TRUE(screen);
-    corvex::test::waitUntil([&] { return !answered("epg_list").isEmpty(); });
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return !answered("epg_list").isEmpty(); }));
     settle();
     const auto& list = screen->epgController()->marrEpgList();
     ASSERT_EQ(list.size(), 1);
@@ -184,7 +184,7 @@ TEST_F(ScheduleTest, ReserveThenCancelFromARow)
     ASSERT_TRUE(driver().tap(shown->btnOrder()));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("节目预约成功，将在开播前5分钟提醒您!"));
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     EXPECT_TRUE(shown->btnOrder()->isSelected());
     ASSERT_EQ(ReminderScheduler::instance().scheduledLocalNotifications().size(), 1);
     EXPECT_EQ(ReminderScheduler::instance().scheduledLocalNotifications().first().alertBody,
@@ -213,7 +213,7 @@ TEST_F(ScheduleTest, ChoosingTheChosenDaySendsNothingAndAnotherDayLoadsIt)
     EXPECT_EQ(answered("epg_list").size(), before);
 
     ASSERT_TRUE(driver().tap(epg->arrWeekDayViews().at(0)));
-    corvex::test::waitUntil([&] { return answered("epg_list").size() > before; });
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return answered("epg_list").size() > before; }));
     settle();
     ASSERT_EQ(answered("epg_list").size(), before + 1);
     EXPECT_EQ(answered("epg_list").last().queryValue("pdate"), QStringLiteral("2026-12-14"));

@@ -104,10 +104,10 @@ protected:
     {
         if (!detail)
             return;
-        corvex::test::waitUntil([&] {
+        EXPECT_TRUE(corvex::test::waitUntil([&] {
             return answered(QStringLiteral("pgm_details")).size() >= answers
                    && (detail->buttomToolView() || !AlertView::visibleAlerts().isEmpty());
-        });
+        }));
         settle();
     }
     [[nodiscard]] static QStringList barTitles(Detail* detail)
@@ -309,7 +309,7 @@ TEST_F(DetailTest, AScheduleRowReloadsTheSameContainerWithItsProgrammeAndReusesT
     row.time = QStringLiteral("2026-12-14 21:30:00");
     posted.clear();
     schedule->showPgmDetailForEpg(row);
-    corvex::test::waitUntil([&] { return page->program && page->program->pgm_name == QStringLiteral("今日关注"); });
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return page->program && page->program->pgm_name == QStringLiteral("今日关注"); }));
     settle();
     const auto asked = answered(QStringLiteral("pgm_details"));
     ASSERT_EQ(asked.size(), 2);
@@ -356,7 +356,7 @@ TEST_F(DetailTest, NewsAndQuizPagesComeFromTheFactoriesWithTheRecordsData)
     });
     categories = QJsonArray{1};
     Detail* second = open(channelOf(1, 9));
-    corvex::test::waitUntil([&] { return second->buttomToolView() != nullptr; });
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return second->buttomToolView() != nullptr; }));
     EXPECT_TRUE(categories.isEmpty());
     EXPECT_EQ(newsPid, 9);
 }
@@ -382,7 +382,7 @@ TEST_F(DetailTest, ANonDictionaryAnswerSaysSoAndConfirmPopsTheDetail)
     EXPECT_EQ(alert->message(), QStringLiteral("加载超时，请稍后再试！"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
     EXPECT_TRUE(detail->marrTitles().isEmpty());
-    alert->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(alert, 0);
     settle();
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
@@ -553,12 +553,10 @@ TEST_F(DetailTest, PngOfTheDetailWithTheSidePanelOpen)
 {
     open(channelOf(1, 101));
     ASSERT_TRUE(drawer);
-    corvex::test::waitUntil([] { return false; }, 300);
-    settle();
+    settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("DetailTabBarViewController")).isEmpty());
     drawer->openRight(false);
-    corvex::test::waitUntil([] { return false; }, 300);
-    settle();
+    settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("DetailControllerAdapter")).isEmpty());
 }
 

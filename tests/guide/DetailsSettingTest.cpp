@@ -268,7 +268,7 @@ TEST_P(ShareOutcome, IsToldByAlert)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first()->message(), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("确定"));
-    alerts.first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(alerts.first(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ShareOutcome,

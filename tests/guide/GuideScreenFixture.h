@@ -18,6 +18,7 @@
 #include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
+#include "tests/support/PendingImageLoader.h"
 #include "tests/support/RecordingCommandSink.h"
 
 namespace corvex::test {
@@ -72,6 +73,15 @@ protected:
         advance(1);
         processEvents(10);
     }
+    // Settles, then waits until every picture the screens asked for (logos and posters from
+    // the stand-in) has arrived and been laid out: what a picture of the screen needs.
+    void settlePictures()
+    {
+        settle();
+        EXPECT_TRUE(waitUntil([this] { return pictures->pending() == 0; })) << pictures->pending() << " pictures on their way";
+        settle();
+        EXPECT_TRUE(waitUntil([this] { return pictures->pending() == 0; })) << pictures->pending() << " pictures on their way";
+    }
 
     // installSetup(), installGuide() and the tests register into registries of the test's own.
     corvex::test::GuideRegistrations registrations;
@@ -81,6 +91,7 @@ protected:
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;
     corvex::Scoped<RecordingDetailSlot> details;
+    corvex::Scoped<PendingImageLoader> pictures;
 };
 
 // The operator and remote of the screens that list an operator's channels.

@@ -24,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
@@ -252,11 +253,11 @@ TEST_F(HotsViewControllerTest, LocalCategoryAsksWithTheCityAndACachedOneSendsNot
         query = request.rawQuery;
     EXPECT_EQ(query, "m=live&c=rec_lanmu&catid=local&appid=" + AppConfigure::appid().toUtf8() + "&aid="
                          + QByteArray::number(AppConfigure::cityId()) + "&tag_id=local");
-    page->selectCagegory(1);
+    EXPECT_TRUE(driver().tap(page->buttonOf(1)));
     ASSERT_TRUE(waitUntil([this] { return page->isCached(1); }));
     const int before = int(server.requestsFor(QStringLiteral("rec_lanmu")).size());
-    page->selectCagegory(0);
-    page->selectCagegory(1);
+    EXPECT_TRUE(driver().tap(page->buttonOf(0)));
+    EXPECT_TRUE(driver().tap(page->buttonOf(1)));
     advance(0.5);
     EXPECT_EQ(server.requestsFor(QStringLiteral("rec_lanmu")).size(), before);
 }
@@ -269,10 +270,12 @@ TEST_F(HotsViewControllerTest, AnswersAreFiledUnderTheCategoryAskedForAndNotAske
     window()->setRootViewController(new NavigationController(page));
     processEvents();
     ASSERT_TRUE(waitUntil([this] { return !page->categories().isEmpty(); }));
-    // The first category's answer is still on its way while the user goes to the second and back.
-    page->selectCagegory(1);
-    page->selectCagegory(0);
-    page->selectCagegory(1);
+    // The user goes to the second category and back, each time once the loading view is gone
+    // (it covers the page and takes the touches while a category is on its way).
+    for (int index : {1, 0, 1}) {
+        ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible() || ProgressOverlay::shared().kind() != ProgressOverlay::Kind::Spinner; }));
+        EXPECT_TRUE(driver().tap(page->buttonOf(index)));
+    }
     ASSERT_TRUE(waitUntil([this] { return page->isCached(1) && page->isCached(2); }));
     advance(0.5);
     EXPECT_EQ(requestsFor(QStringLiteral("1")), 1);
@@ -344,7 +347,7 @@ TEST_F(HotsViewControllerTest, HotSectionsPng)
 {
     serveLocalFirstCategories();
     showPage();
-    page->selectCagegory(1);
+    EXPECT_TRUE(driver().tap(page->buttonOf(1)));
     ASSERT_TRUE(waitUntil([this] { return page->isCached(1); }));
     advance(1.0);
     EXPECT_DOUBLE_EQ(page->mainContentView()->contentOffset().x(), page->mainContentView()->bounds().width());

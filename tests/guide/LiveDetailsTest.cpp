@@ -65,8 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         window()->setRootViewController(nullptr);
         corvex::test::processEvents();
         SessionManager::sharedSession().setUser(std::nullopt);
@@ -167,7 +166,7 @@ TEST_F(LiveDetailsTest, FavouriteOnAHiddenChannelWritesOne)
 {
     storeChannel(3);
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()));
-    page->btnFavorite()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->btnFavorite()));
     EXPECT_TRUE(page->btnFavorite()->isSelected());
     EXPECT_EQ(DBHelper::instance().channelWithCid(kCid, kProvider)->status(), 1);
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("收藏频道成功！")});
@@ -177,16 +176,15 @@ TEST_F(LiveDetailsTest, ReserveStoresAndARefusedCancelKeepsTheButtonSelected)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-14 20:00:00")));
     ASSERT_FALSE(page->btnOrder()->isHidden());
-    page->btnOrder()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->btnOrder()));
     EXPECT_TRUE(page->btnOrder()->isSelected());
     EXPECT_TRUE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(9001, qint64(kCid), QStringLiteral("2026-12-14 20:00:00")));
     EXPECT_EQ(page->livePgm()->channel_controlId, QStringLiteral("15"));
 
     // A programme without id cannot be cancelled: the page says so and keeps the mark.
-    for (AlertView* alert : AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(0, false);
+    closeAlerts();
     page->livePgm()->pid = 0;
-    page->btnOrder()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->btnOrder()));
     EXPECT_TRUE(page->btnOrder()->isSelected());
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("节目预约取消失败")});
 }
@@ -194,7 +192,7 @@ TEST_F(LiveDetailsTest, ReserveStoresAndARefusedCancelKeepsTheButtonSelected)
 TEST_F(LiveDetailsTest, SwitchSendsTheControlNumberAndShowsTheStatus)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(15));
-    page->remoteButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->remoteButton()));
     ASSERT_TRUE(page->rcStatusLabel());
     EXPECT_EQ(page->rcStatusLabel()->text(), QStringLiteral("正在换台：CCTV-5 15"));
     EXPECT_EQ(LiveDetailsViewController::switchingText(QStringLiteral("CCTV-5"), 15), QStringLiteral("正在换台：CCTV-5 15"));
@@ -203,7 +201,7 @@ TEST_F(LiveDetailsTest, SwitchSendsTheControlNumberAndShowsTheStatus)
 TEST_F(LiveDetailsTest, ControlNumberZeroIgnoresTheSwitch)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
-    page->remoteButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->remoteButton()));
     EXPECT_FALSE(page->rcStatusLabel());
     EXPECT_TRUE(recorder->codes().isEmpty());
 }
@@ -217,8 +215,8 @@ TEST_F(LiveDetailsTest, BarrageButtonTogglesAndTellsTheWeiboList)
                                                     [&](const Notification& note) {
                                                         told << note.userInfo.value(QStringLiteral("isBarrage")).toBool();
                                                     });
-    page->btnBarrage()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    page->btnBarrage()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(page->btnBarrage()));
+    EXPECT_TRUE(driver().tap(page->btnBarrage()));
     NotificationCenter::defaultCenter().removeObserver(&observer);
     EXPECT_EQ(told, (QList<bool>{true, false}));
 }

@@ -373,7 +373,7 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     EXPECT_EQ(alert->message(), QStringLiteral("加载超时，请稍后再试！"));
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
     EXPECT_FALSE(page->isScheduleBusy());
-    alert->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(alert, 0);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
@@ -401,8 +401,7 @@ TEST_F(LiveTest, PictureOfTheLocalList)
     chooseOperator();
     loadSampleTable();
     show();
-    corvex::test::waitUntil([] { return false; }, 300); // logos from the stand-in
-    settle();
+    settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("LiveViewController")).isEmpty());
 }
 

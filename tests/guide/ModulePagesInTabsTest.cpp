@@ -45,13 +45,13 @@ protected:
         window()->setRootViewController(tabs);
         settle();
         ViewController* page = navigation->topViewController();
-        waitUntil([page] {
+        EXPECT_TRUE(waitUntil([page] {
             if (auto* hots = qobject_cast<HotsViewController*>(page))
                 return hots->isCached(hots->currentCategoryId());
             if (auto* live = qobject_cast<LiveViewController*>(page))
                 return !live->currentList().isEmpty();
             return true;
-        });
+        }));
         settle();
         advance(1);
         return page;

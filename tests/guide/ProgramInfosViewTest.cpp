@@ -48,8 +48,7 @@ class ProgramInfosTest : public corvex::test::GuideScreenTest {
 protected:
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         window()->setRootViewController(nullptr);
         ShareHelper::instance().reset();
         ShareHelper::instance().setIsNeedChannel(false);
@@ -254,7 +253,7 @@ TEST_F(ProgramInfosTest, ReservingSchedulesInBeijingTimeFromACopyOfTheRecord)
     ASSERT_TRUE(driver().tap(toggle));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("节目预约成功，将在开播前5分钟提醒您!"));
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     EXPECT_TRUE(toggle->isSelected());
 
     const QList<LocalNotification> reminders = ReminderScheduler::instance().scheduledLocalNotifications();
@@ -328,7 +327,7 @@ TEST_F(ProgramInfosTest, ACancellationTheStoreRefusesKeepsTheToggleSelected)
     show();
     Button* toggle = view->broadcastCell(0)->btnOrder();
     ASSERT_TRUE(driver().tap(toggle));
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     ASSERT_TRUE(toggle->isSelected());
 
     // Programme id 0 is one the store never cancels.

@@ -40,7 +40,7 @@ protected:
         page = new PGMViewController(device);
         navigation = new NavigationController(page);
         window()->setRootViewController(navigation);
-        corvex::test::waitUntil([this] { return !page->categories().isEmpty(); });
+        EXPECT_TRUE(corvex::test::waitUntil([this] { return !page->categories().isEmpty(); }));
         settle();
         return page;
     }
@@ -359,8 +359,7 @@ TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
     loadSampleTable();
     show();
     selectCategory(2);
-    corvex::test::waitUntil([] { return false; }, 300);
-    settle();
+    settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("PGMViewController")).isEmpty());
 }
 

@@ -240,8 +240,7 @@ TEST_F(ReservedTest, PngOfFourReservations)
 {
     reserveAll(4);
     show();
-    corvex::test::waitUntil([] { return false; }, 300);
-    settle();
+    settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("OrderProgramsViewController")).isEmpty());
 }
 

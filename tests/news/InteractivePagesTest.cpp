@@ -137,7 +137,7 @@ TEST_F(InteractivePagesTest, LoggedOutTheQuizScreenAsksAndCancelGoesBack)
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("您还没用登陆，是否登陆？"));
     EXPECT_TRUE(lastLoad(screen->interactionView()).isEmpty());
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     advance(1.0);
     EXPECT_NE(navigation->topViewController(), screen);
 }
@@ -146,7 +146,7 @@ TEST_F(InteractivePagesTest, LoggingInFromTheQuestionShowsThePageWithTheNewUser)
 {
     InteractionShowViewController* screen = pushQuizScreen(QStringLiteral("http://quiz.example.cn/q?"), 0);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(1, false);
+    tapAlertButton(AlertView::visibleAlerts().first(), 1);
     advance(1.0);
     ASSERT_TRUE(screen->presentedViewController());
 

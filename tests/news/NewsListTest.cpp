@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/LoadMoreFooter.h"
@@ -204,8 +205,16 @@ protected:
     {
         auto* screen = new NewsListViewController(list, kProgramme);
         show(screen, [&] { return newsRequests().size() == expectedRequests; });
+        EXPECT_TRUE(answerShown());
         advance(1.0);
         return screen;
+    }
+    // The spinner over the screen takes the touches until a category's answer is shown.
+    [[nodiscard]] static bool answerShown()
+    {
+        return waitUntil([] {
+            return !ProgressOverlay::shared().isVisible() || ProgressOverlay::shared().kind() != ProgressOverlay::Kind::Spinner;
+        });
     }
 
     static int rowsOf(NewsListViewController* screen, int index)
@@ -284,10 +293,10 @@ TEST_F(NewsListScreenTest, ReturningToALoadedCategoryAsksNothing)
     setPage(1, 0, range(1, 12));
     setPage(2, 0, range(21, 32));
     NewsListViewController* screen = showList(kThreeCategories, 1);
-    screen->selectCategoryWithTag(1);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(1)));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 7; }));
     EXPECT_EQ(screen->mainContentView()->contentOffset().x(), 0);
-    screen->selectCategoryWithTag(2);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(2)));
     advance(1.0);
     EXPECT_EQ(newsRequests().size(), 2);
     EXPECT_EQ(rowsOf(screen, 1), 7);
@@ -303,7 +312,7 @@ TEST_F(NewsListScreenTest, OneCategoryWaitsForItsButton)
     Button* only = screen->buttonWithTag(1);
     ASSERT_NE(only, nullptr);
     ASSERT_TRUE(only->isEnabled()) << "the only button must stay tappable";
-    only->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(only));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 1; }));
     EXPECT_EQ(newsRequests().first().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
     EXPECT_FALSE(only->isEnabled());
@@ -424,26 +433,27 @@ TEST_F(NewsListScreenTest, TheNewsVideosGetTheirListAndStopOnALoadedCategory)
     auto* player = qobject_cast<corvex::test::ScriptedMoviePlayer*>(page->player());
     ASSERT_NE(player, nullptr);
 
-    screen->selectCategoryWithTag(3);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
     ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 2; }));
     EXPECT_EQ(page->liveItems().first().newsId, 42u);
     EXPECT_TRUE(player->playing);
 
     // A category not loaded yet is asked for; the video plays on meanwhile.
-    screen->selectCategoryWithTag(1);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(1)));
     ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 3; }));
+    ASSERT_TRUE(answerShown());
     advance(1.0);
     EXPECT_TRUE(player->playing);
 
     // A loaded category stops it.
-    screen->selectCategoryWithTag(2);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(2)));
     advance(1.0);
     EXPECT_FALSE(player->playing);
     EXPECT_FALSE(page->playButton()->isHidden());
     EXPECT_EQ(newsRequests().size(), 3);
 
     // Back on the loaded videos: nothing is asked and nothing starts by itself.
-    screen->selectCategoryWithTag(3);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
     advance(1.0);
     EXPECT_EQ(newsRequests().size(), 3);
     EXPECT_FALSE(player->playing);
@@ -461,12 +471,12 @@ TEST_F(NewsListScreenTest, VideoCategoriesShareOnePageThatMovesToTheShownOne)
     EXPECT_EQ(screen->findChildren<LivePlayViewController*>().size(), 1);
     const qreal width = screen->mainContentView()->bounds().width();
 
-    screen->selectCategoryWithTag(4);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(4)));
     ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 2; }));
     EXPECT_EQ(page->view()->frame().x(), 3 * width);
     EXPECT_EQ(page->liveItems().first().newsId, 52u);
 
-    screen->selectCategoryWithTag(3);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
     ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 1; }));
     EXPECT_EQ(page->view()->frame().x(), 2 * width);
     EXPECT_EQ(page->liveItems().first().newsId, 41u);
@@ -477,7 +487,7 @@ TEST_F(NewsListScreenTest, LeavingTheScreenStopsTheVideos)
     setPage(2, 0, range(1, 10));
     setPage(-1, 0, {41, 43});
     NewsListViewController* screen = showList(kWithVideos, 1);
-    screen->selectCategoryWithTag(3);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
     LivePlayViewController* page = screen->livePlayController();
     ASSERT_TRUE(waitUntil([&] { return page && page->liveItems().size() == 1; }));
     auto* player = qobject_cast<corvex::test::ScriptedMoviePlayer*>(page->player());

@@ -211,7 +211,7 @@ TEST_F(NewsTopicStandInTest, ARowTapOpensNothing)
 TEST_F(NewsTopicStandInTest, ShareWithoutThumbnailUsesTheIconAtOnce)
 {
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic), 10);
-    screen->shareButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(screen->shareButton()));
     ASSERT_EQ(shares.size(), 1) << "shared without waiting";
     EXPECT_FALSE(ProgressOverlay::shared().isVisible());
     EXPECT_EQ(shares[0].title, QStringLiteral("专题：跨年晚会节目单大盘点"));
@@ -227,7 +227,7 @@ TEST_F(NewsTopicStandInTest, ShareBeforeTheTopicAnsweredSharesNothing)
     server.setSwitches(QStringLiteral("news_topics"), StandInSwitches{.neverAnswer = true});
     auto* screen = new NewsTopicViewController(topicItem(kTenItemTopic));
     show(screen, [&] { return screen->tableView() != nullptr; });
-    screen->shareButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(screen->shareButton()));
     advance(1.0);
     EXPECT_TRUE(shares.isEmpty()) << "no link to share yet";
     EXPECT_FALSE(ProgressOverlay::shared().isVisible());
@@ -239,7 +239,7 @@ TEST_F(NewsTopicStandInTest, ShareWithThumbnailWaitsUnderTheOverlay)
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic, thumb), 10);
     auto held = std::make_shared<HeldPictureLoader>();
     corvex::Scoped<ImageUrlLoader> scoped(held);
-    screen->shareAction();
+    EXPECT_TRUE(driver().tap(screen->shareButton()));
     EXPECT_EQ(held->requested, QStringList{thumb});
     EXPECT_TRUE(shares.isEmpty());
     EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner);
@@ -258,7 +258,7 @@ TEST_F(NewsTopicStandInTest, ShareFallsBackToTheIconWhenTheThumbnailFails)
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic, QStringLiteral("http://127.0.0.1:1/none.png")), 10);
     auto held = std::make_shared<HeldPictureLoader>();
     corvex::Scoped<ImageUrlLoader> scoped(held);
-    screen->shareAction();
+    EXPECT_TRUE(driver().tap(screen->shareButton()));
     held->answer(QImage());
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares[0].image.toImage(),
@@ -283,7 +283,7 @@ TEST_F(NewsTopicStandInTest, ATopicRowOfTheNewsListPushesTheTopicPage)
         categories.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("disp"), 1}});
     auto* list = new NewsListViewController(categories, 5001);
     show(list, [&] { return list->tableAt(1) && list->tableAt(1)->numberOfRows(0) > 0; });
-    list->selectCategoryWithTag(3);
+    EXPECT_TRUE(driver().tap(list->buttonWithTag(3)));
     ASSERT_TRUE(waitUntil([&] { return list->tableAt(2)->numberOfRows(0) == 1; }));
     TableView* table = list->tableAt(2);
     table->tableDelegate()->didSelectRow(table, IndexPath{0, 0});

@@ -29,8 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         window()->setRootViewController(nullptr);
         processEvents();
         SessionManager::sharedSession().setUser(std::nullopt);

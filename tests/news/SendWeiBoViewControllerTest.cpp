@@ -91,8 +91,7 @@ protected:
     void TearDown() override
     {
         RequestHelper::shareRequestHelper().setSessionIdSource({});
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         NewsScreenFixture::TearDown();
     }
 
@@ -184,11 +183,11 @@ TEST_F(ComposerTest, SendingPostsOneMultipartReviewWithThePhoto)
     photo.fill(QColor(200, 120, 40));
     picker->setFakeResult(photo);
     open();
-    composer->selectedPhotosFromLocal();
+    EXPECT_TRUE(driver().tap(composer->photoButton()));
     advance(1);
     ASSERT_FALSE(composer->sendImage().isNull());
     composer->reviewTextView()->insertText(QStringLiteral("很好看"));
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
 
     // The first try is challenged for the server's credential; the answered one carries it.
@@ -232,7 +231,7 @@ TEST_P(ComposerResult, SuccessOnlyWhenSomethingWentOut)
         authorizeSina();
     sharing->setScriptedDirectReports(SocialPlatform::SinaWeibo, c.sinaReports);
     open();
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
 
     EXPECT_EQ(alertMessages(), c.alerts);
@@ -258,7 +257,7 @@ TEST_F(ComposerTest, SinaPostCarriesTheTextAndTheShareNames)
     authorizeSina();
     open();
     composer->reviewTextView()->insertText(QStringLiteral("笑出声"));
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
     const auto shares = sharing->directShares();
     ASSERT_EQ(shares.size(), 1);
@@ -277,21 +276,19 @@ TEST_F(ComposerTest, SecondSinaShareWithinTwoMinutesIsRefused)
     server.setSwitches(QStringLiteral("send_comment"), refuse);
     sharing->setScriptedDirectReports(SocialPlatform::SinaWeibo, {ShareState::Begin, ShareState::Fail});
     open();
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
-    for (AlertView* alert : AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(0, false);
+    closeAlerts();
 
     advance(100);
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
     EXPECT_EQ(sharing->directShares().size(), 1);
     EXPECT_TRUE(alertMessages().contains(QStringLiteral("请不要在2分钟之内连续分享！")));
-    for (AlertView* alert : AlertView::visibleAlerts())
-        alert->dismissWithClickedButtonIndex(0, false);
+    closeAlerts();
 
     advance(30);
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
     EXPECT_EQ(sharing->directShares().size(), 2);
     EXPECT_EQ(doneRuns, 0);
@@ -303,7 +300,7 @@ TEST_F(ComposerTest, DoneBlockRunsOnceWhateverReportsFollow)
     // A share that reports success twice: the composer must not be finished twice.
     sharing->setScriptedDirectReports(SocialPlatform::SinaWeibo, {ShareState::Begin, ShareState::Success, ShareState::Success});
     open();
-    composer->shareWeibo();
+    EXPECT_TRUE(driver().tap(composer->sendButton()));
     ASSERT_TRUE(settled());
     advance(1);
     EXPECT_EQ(doneRuns, 1);
@@ -314,7 +311,7 @@ TEST_F(ComposerTest, DoneBlockRunsOnceWhateverReportsFollow)
 TEST_F(ComposerTest, CancelRunsTheDoneBlock)
 {
     open();
-    composer->cancelButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(composer->cancelButton()));
     EXPECT_EQ(doneRuns, 1);
     EXPECT_TRUE(server.requestsFor(QStringLiteral("send_comment")).isEmpty());
 }
@@ -328,10 +325,10 @@ TEST_F(ComposerTest, SwitchingSinaOnAuthorisesFirst)
     user.nickname = QStringLiteral("电视迷");
     sharing->setScriptedUser(SocialPlatform::SinaWeibo, user);
     open();
-    composer->selectedSina();
+    EXPECT_TRUE(driver().tap(composer->btnShareSina()));
     advance(1);
     EXPECT_TRUE(composer->btnShareSina()->isSelected());
-    composer->selectedSina();
+    EXPECT_TRUE(driver().tap(composer->btnShareSina()));
     EXPECT_FALSE(composer->btnShareSina()->isSelected());
 }
 
@@ -339,7 +336,7 @@ TEST_F(ComposerTest, FailedAuthorisationLeavesSinaOffAndSaysWhy)
 {
     sharing->setScriptedError(SocialPlatform::SinaWeibo, SocialError{-1, QStringLiteral("授权失败")});
     open();
-    composer->selectedSina();
+    EXPECT_TRUE(driver().tap(composer->btnShareSina()));
     advance(1);
     EXPECT_FALSE(composer->btnShareSina()->isSelected());
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("授权失败"));
@@ -351,7 +348,7 @@ TEST_F(ComposerTest, PickedPhotoShowsAsThumbnailAndThePickerCloses)
     photo.fill(Qt::darkGreen);
     picker->setFakeResult(photo);
     open();
-    composer->selectedPhotosFromLocal();
+    EXPECT_TRUE(driver().tap(composer->photoButton()));
     advance(1);
     EXPECT_FALSE(composer->thumbnailView()->isHidden());
     EXPECT_DOUBLE_EQ(composer->thumbnailWidth(), 60);
@@ -364,7 +361,7 @@ TEST_F(ComposerTest, CancelledPickKeepsNoPhoto)
 {
     picker->setFakeResult(std::nullopt);
     open();
-    composer->selectedPhotosFromLocal();
+    EXPECT_TRUE(driver().tap(composer->photoButton()));
     advance(1);
     EXPECT_TRUE(composer->sendImage().isNull());
     EXPECT_TRUE(composer->thumbnailView()->isHidden());
@@ -374,7 +371,7 @@ TEST_F(ComposerTest, CancelledPickKeepsNoPhoto)
 TEST_F(ComposerTest, WithoutCameraNothingIsPresented)
 {
     open();
-    composer->selectedPhotosFromCamera();
+    EXPECT_TRUE(driver().tap(composer->cameraButton()));
     advance(1);
     EXPECT_EQ(picker->picks(), 0);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
@@ -387,7 +384,7 @@ TEST_F(ComposerTest, PictureOfTheComposerWithAPhoto)
     picker->setFakeResult(photo);
     authorizeSina();
     open();
-    composer->selectedPhotosFromLocal();
+    EXPECT_TRUE(driver().tap(composer->photoButton()));
     advance(1);
     composer->reviewTextView()->insertText(QStringLiteral("今晚这期太好笑了，推荐大家看！"));
     advance(0.5);

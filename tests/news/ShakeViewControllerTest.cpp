@@ -49,8 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         NewsScreenFixture::TearDown();
     }
 
@@ -92,8 +91,11 @@ protected:
         auto* quiz = qobject_cast<InteractionShowViewController*>(navigation->topViewController());
         return quiz ? quiz->interactUrl() : QString();
     }
+    // Leaves the quiz screen as a user does: its login question, which covers the whole window,
+    // is answered with cancel first.
     void popToShake(ShakeViewController* screen)
     {
+        closeAlerts();
         navigation->popToViewController(screen, false);
         advance(1.0);
     }
@@ -257,14 +259,14 @@ TEST_F(ShakeTest, TheSoundPlaysWhenTheHalvesOpenUnlessMuted)
     EXPECT_TRUE(screen->isRecording());
     MotionSource::instance().shake();
     advance(kWholeShake);
-    waitUntil([&] { return !screen->isRecording(); });
+    ASSERT_TRUE(waitUntil([&] { return !screen->isRecording(); }));
     advance(1.0);
     EXPECT_GE(listRequests(), 1);
     EXPECT_DOUBLE_EQ(screen->aboveView()->frame().top(), 0);
     EXPECT_TRUE(screen->aboveView()->subviews().isEmpty()); // the border lines are gone
     popToShake(screen);
 
-    screen->shakeSoundControl();
+    EXPECT_TRUE(driver().tap(screen->soundButton()));
     EXPECT_TRUE(screen->soundButton()->isSelected());
     EXPECT_FALSE(screen->isSpeakerOn());
     shakeAndSettle();
@@ -274,7 +276,7 @@ TEST_F(ShakeTest, TheSoundPlaysWhenTheHalvesOpenUnlessMuted)
 TEST_F(ShakeTest, TvModeRecognisesFromTheRecordedClipAndTakesTheNextShake)
 {
     ShakeViewController* screen = showShake();
-    screen->selectedShakeTV();
+    EXPECT_TRUE(driver().tap(screen->tvButton()));
     EXPECT_TRUE(screen->tvButton()->isSelected());
     EXPECT_FALSE(screen->interactionButton()->isSelected());
     EXPECT_EQ(screen->selectedType(), ShakeViewController::ShakeType::TV);
@@ -301,7 +303,7 @@ TEST_F(ShakeTest, TvModeRecognisesFromTheRecordedClipAndTakesTheNextShake)
     advance(kWholeShake + 0.1);
     EXPECT_FALSE(screen->isRecording());
 
-    screen->selectedShakeInteractions();
+    EXPECT_TRUE(driver().tap(screen->interactionButton()));
     EXPECT_EQ(screen->selectedType(), ShakeViewController::ShakeType::Interactions);
     EXPECT_FALSE(screen->tvButton()->isSelected());
 }

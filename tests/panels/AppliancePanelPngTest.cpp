@@ -113,7 +113,7 @@ TEST_F(AppliancePictureTest, CameraInTimerMode)
     auto* panel =
         open<CameraDeviceViewController>(storeNamed(14, {"power"}, QStringLiteral("相机"), QStringLiteral("9141")));
     ASSERT_TRUE(panel);
-    panel->functionButtons().at(1)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(panel->functionButtons().at(1)));
     corvex::test::advance(1);
     corvex::test::grabPng(window(), QStringLiteral("CameraDeviceViewController"));
 }

@@ -149,7 +149,7 @@ TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)
     ASSERT_TRUE(alert->textFieldAtIndex(0));
     EXPECT_EQ(alert->textFieldAtIndex(0)->text(), QStringLiteral("客厅"));
     alert->textFieldAtIndex(0)->setText(QStringLiteral("主卧"));
-    alert->dismissWithClickedButtonIndex(0);
+    tapAlertButton(alert, 0);
     EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));
     EXPECT_FALSE(device->hasChanges());
 
@@ -157,7 +157,7 @@ TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)
     panel->actionButtonClicked(nullptr);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     AlertView::visibleAlerts().first()->textFieldAtIndex(0)->setText(QString());
-    AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0);
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设备名称不能为空，请输入设备名称"));
     EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));

@@ -32,9 +32,9 @@ protected:
     {
         UserDefaults::standardUserDefaults().setInteger(seconds, QString::fromLatin1(RDTimerButton::kIntervalKey));
     }
-    void choose(Mode mode) const
+    void choose(Mode mode)
     {
-        camera->functionButtons().at(static_cast<int>(mode))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        EXPECT_TRUE(driver().tap(camera->functionButtons().at(static_cast<int>(mode))));
     }
     void tapShutter() { driver().tap(camera->shotButton()); }
     [[nodiscard]] QString shown() const { return camera->timerButton()->timeLabel()->text(); }

@@ -119,12 +119,11 @@ TEST_F(PanelPictureTest, BoxPanelAndTheBindingOverlay)
     corvex::test::grabPng(window(), QStringLiteral("AVDeviceViewController_bottom"));
     panel->scrollView()->setContentOffset(QPointF(0, 0));
 
-    panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))
-        ->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))));
     corvex::test::advance(1);
     DeviceBindingView* overlay = panel->tvBinding()->shownBindingView();
     ASSERT_TRUE(overlay);
-    overlay->selectedButtons().at(1)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(overlay->selectedButtons().at(1)));
     corvex::test::advance(1);
     corvex::test::grabPng(window(), QStringLiteral("DeviceBindingView"));
 }

@@ -247,7 +247,7 @@ TEST_F(HomeTest, ConfirmingTheDeleteAlertRemovesExactlyThatRemote)
     EXPECT_EQ(alerts.front()->message(), QStringLiteral("确认要删除此遥控器吗"));
     EXPECT_EQ(alerts.front()->buttonTitleAtIndex(0), QStringLiteral("取消"));
     EXPECT_EQ(alerts.front()->buttonTitleAtIndex(1), QStringLiteral("确认"));
-    alerts.front()->dismissWithClickedButtonIndex(1, false);
+    tapAlertButton(alerts.front(), 1);
     advance(1);
 
     EXPECT_TRUE(home->collectionView()->lastUpdateWasConsistent());
@@ -266,7 +266,7 @@ TEST_F(HomeTest, CancellingTheDeleteAlertKeepsTheRemote)
     home->handleLongPress(nullptr);
     remoteCell(0)->deleteButtonDidClick();
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
-    AlertView::visibleAlerts().front()->dismissWithClickedButtonIndex(0, false);
+    tapAlertButton(AlertView::visibleAlerts().front(), 0);
     advance(1);
     EXPECT_EQ(CXDBManager::context().fetch<RemoteDevice>().size(), 1);
     EXPECT_EQ(home->collectionView()->numberOfItems(0), 2);

@@ -77,7 +77,7 @@ TEST_F(RCInitialTest, EnterAndBackShowTheStatusBarAgain)
 {
     auto* screen = show(ZappomaticusHelper::sharedHelper().RCInitial());
     EXPECT_TRUE(Application::shared().isStatusBarHidden());
-    screen->backButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(screen->backButton()));
     advance(1);
     EXPECT_FALSE(Application::shared().isStatusBarHidden());
     EXPECT_EQ(navigation->viewControllers().size(), 1);

@@ -174,7 +174,7 @@ TEST_F(BrandStep, AFailureOffersARetry)
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_FALSE(step->sectionIndexTitles(step->tableView()).contains(QStringLiteral("∙")));
     server.clearSwitches();
-    AlertView::visibleAlerts().front()->dismissWithClickedButtonIndex(1, false);
+    tapAlertButton(AlertView::visibleAlerts().front(), 1);
     ASSERT_TRUE(answered(QStringLiteral("fname_list"), 2));
     EXPECT_EQ(step->sections().value(0).first().dis_name(), QStringLiteral("常用品牌"));
 }

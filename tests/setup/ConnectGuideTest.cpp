@@ -131,14 +131,22 @@ TEST_F(ConnectGuideTest, HelpShopAndNextOpenTheirPages)
     recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
     auto* guide = openGuide(&handlerRuns);
     ASSERT_TRUE(guide);
-    guide->helpButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    guide->shopButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    // Each page is opened, looked at and left before the next tap, as a user does: the guide
+    // lies under the page meanwhile.
+    EXPECT_TRUE(driver().tap(guide->helpButton()));
+    advance(1);
+    EXPECT_NE(top(), guide);
+    navigation->popToViewController(guide, false);
+    advance(1);
+    EXPECT_TRUE(driver().tap(guide->shopButton()));
+    advance(1);
+    EXPECT_NE(top(), guide);
     const QString base = server.baseUrl();
     EXPECT_EQ(opened, (QStringList{base + QStringLiteral("/help/all/ios/1002/10200.html"), base + QStringLiteral("/s.html")}));
 
     navigation->popToViewController(guide, false);
     advance(1);
-    guide->nextButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(guide->nextButton()));
     advance(1);
     EXPECT_TRUE(qobject_cast<RCDeviceSelectViewController*>(top()));
 }

@@ -85,9 +85,9 @@ protected:
             texts << (row(i) ? row(i)->textLabel()->text() : QString());
         return texts;
     }
-    void confirm() const
+    void confirm()
     {
-        chooser->nextButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        EXPECT_TRUE(driver().tap(chooser->nextButton()));
         processEvents(10);
         advance(0.5);
     }
@@ -95,8 +95,7 @@ protected:
     // The all-cities chooser, shown and with its first province's cities listed.
     LocationSelectViewController* showAllCities()
     {
-        chooser->segment()->setSelectedSegmentIndex(1);
-        chooser->segment()->sendActionsForControlEvents(ControlEvent::ValueChanged);
+        EXPECT_TRUE(driver().tapAt(chooser->segment(), chooser->segment()->segmentRect(1).center()));
         LocationSelectViewController* all = chooser->locationViewController();
         EXPECT_TRUE(all);
         if (!all)
@@ -134,7 +133,7 @@ protected:
         ActionSheet* shown = sheet();
         const int index = titles(shown).indexOf(title);
         ASSERT_GE(index, 0) << title.toStdString();
-        shown->dismissWithClickedButtonIndex(index);
+        tapSheetButton(shown, index);
         processEvents(10);
     }
     void tapProvince(LocationSelectViewController* all, int index)
@@ -175,7 +174,7 @@ TEST_F(ChooserTest, LocatingAgainDropsThePreselection)
     const QByteArray body = QJsonDocument(reversed).toJson(QJsonDocument::Compact);
     server.setOperation(QStringLiteral("provider_list"), [body](const StandInRequest&) { return StandInResponse::json(body); });
 
-    chooser->locateButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(chooser->locateButton()));
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("正在定位.."));
     EXPECT_FALSE(chooser->nextButton()->isEnabled());
 
@@ -203,7 +202,7 @@ TEST_F(ChooserTest, AFailedLocationListsTheDefaultOperators)
     location->enabled = false;
     open(std::nullopt);
     ASSERT_TRUE(topAlert());
-    topAlert()->dismissWithClickedButtonIndex(0); // "取消"; the operators are not in yet
+    tapAlertButton(topAlert(), 0); // "取消"; the operators are not in yet
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("定位失败，点击图标重新定位"));
     waitForOperators();
     EXPECT_EQ(answered(QStringLiteral("provider_list")).last().queryValue(QStringLiteral("area_name")), QString());
@@ -355,8 +354,7 @@ TEST_F(ChooserTest, BackInTheFirstSegmentWithoutARowConfirmDoesNothing)
     ASSERT_TRUE(all);
     tapCity(all, QStringLiteral("宁波"));
     tapSheet(QStringLiteral("宁波华数"));
-    chooser->segment()->setSelectedSegmentIndex(0);
-    chooser->segment()->sendActionsForControlEvents(ControlEvent::ValueChanged);
+    EXPECT_TRUE(driver().tapAt(chooser->segment(), chooser->segment()->segmentRect(0).center()));
     EXPECT_FALSE(chooser->contentView()->isHidden());
     EXPECT_TRUE(all->view()->isHidden());
     confirm();

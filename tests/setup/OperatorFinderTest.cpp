@@ -224,7 +224,7 @@ protected:
         ASSERT_TRUE(shown);
         const int index = titles(shown).indexOf(title);
         ASSERT_GE(index, 0) << title.toStdString();
-        shown->dismissWithClickedButtonIndex(index);
+        tapSheetButton(shown, index);
         processEvents(10);
     }
 

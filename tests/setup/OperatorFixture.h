@@ -216,13 +216,13 @@ protected:
         return all;
     }
     // Taps a button of the top alert by its title.
-    static void tapAlert(const QString& title)
+    void tapAlert(const QString& title)
     {
         AlertView* alert = topAlert();
         ASSERT_TRUE(alert);
         const int index = buttons(alert).indexOf(title);
         ASSERT_GE(index, 0) << title.toStdString();
-        alert->dismissWithClickedButtonIndex(index);
+        tapAlertButton(alert, index);
         corvex::test::processEvents(10);
     }
 

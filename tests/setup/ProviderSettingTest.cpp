@@ -140,10 +140,19 @@ TEST_F(ProviderSettingTest, TheSliderStoresItsValueUnroundedAndResetRestores900)
 {
     RCProviderSettingController* tab = openTab();
     ANPopoverSlider* slider = tab->progressCell()->slider();
-    slider->setValue(437.28F);
-    slider->sendActionsForControlEvents(ControlEvent::ValueChanged);
-    EXPECT_FLOAT_EQ(storedGap(), 437.28F);
-    EXPECT_EQ(slider->popupView()->text(), QStringLiteral("437ms"));
+    // The thumb dragged to about 437 ms, sideways across the row (the table's swipe must not
+    // take the drag over): the gap stored is the slider's value as it stands, the bubble
+    // shows it rounded.
+    const QRectF track = slider->trackRectForBounds(slider->bounds());
+    const QPointF thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value()).center();
+    const QPointF target = slider->thumbRectForBounds(slider->bounds(), track, 437.28F).center();
+    const float span = slider->maximumValue() - slider->minimumValue();
+    const QPointF from = slider->mapTo(window(), thumb.toPoint());
+    driver().drag(from, from + QPointF(target.x() - thumb.x(), 0));
+    const float dragged = slider->value();
+    EXPECT_NEAR(dragged, 437.28F, span / (track.width() - Slider::kThumbSize) * 2);
+    EXPECT_FLOAT_EQ(storedGap(), dragged);
+    EXPECT_EQ(slider->popupView()->text(), QStringLiteral("%1ms").arg(qRound(dragged)));
 
     driver().tap(tab->progressCell()->resetButton());
     EXPECT_FLOAT_EQ(storedGap(), 900.0F);

@@ -1,6 +1,8 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QRectF>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -9,6 +11,8 @@
 
 #include <cstdlib>
 
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/core/Scheduler.h"
@@ -105,6 +109,28 @@ bool ScreenDriver::tap(QWidget* view) const
 bool ScreenDriver::tapText(const QString& text) const
 {
     return tap(findByText(text));
+}
+
+bool ScreenDriver::tapAlertButton(AlertView* alert, int index) const
+{
+    if (!alert || !alert->isShowing() || !tap(alert->buttonAtIndex(index)))
+        return false;
+    return !AlertView::visibleAlerts().contains(alert);
+}
+
+bool ScreenDriver::tapSheetButton(ActionSheet* sheet, int index) const
+{
+    if (!sheet || !sheet->isShowing())
+        return false;
+    Button* button = sheet->buttonAtIndex(index);
+    if (!button)
+        return false;
+    // A user taps once the sheet has slid up into the window.
+    const QRectF inWindow(button->mapTo(button->window(), QPoint(0, 0)), button->size());
+    if (!QRectF(button->window()->rect()).contains(inWindow))
+        advance(ActionSheet::kSlideDuration);
+    const QPointer<ActionSheet> alive(sheet);
+    return tap(button) && (!alive || !alive->isShowing());
 }
 
 void ScreenDriver::longPress(QWidget* view, double seconds) const

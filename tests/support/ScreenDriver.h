@@ -4,6 +4,8 @@
 #include <QPointF>
 #include <QString>
 
+class ActionSheet;
+class AlertView;
 class QWidget;
 class View;
 class Window;
@@ -28,6 +30,11 @@ public:
     bool tap(QWidget* view) const;
     bool tapAt(QWidget* view, const QPointF& point) const;
     bool tapText(const QString& text) const;
+    // Taps button `index` of an alert on screen; true when the tap reached it and the alert
+    // went. An alert under a newer one cannot be reached, as on a phone.
+    bool tapAlertButton(AlertView* alert, int index) const;
+    // The same for an action sheet, once it has slid up into the window.
+    bool tapSheetButton(ActionSheet* sheet, int index) const;
     // A press held for `seconds` of the virtual clock, then released.
     void longPress(QWidget* view, double seconds = 0.6) const;
     // A drag in window coordinates in small steps.

@@ -8,6 +8,9 @@
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
 
+class ActionSheet;
+class AlertView;
+
 namespace corvex::test {
 
 // A fixture with a shown phone window (the screen size of the test) and a driver on it.
@@ -18,6 +21,15 @@ protected:
 
     [[nodiscard]] Window* window() const { return m_window.get(); }
     [[nodiscard]] ScreenDriver& driver() { return *m_driver; }
+
+    // Taps button `index` of an alert on screen through the window, as a user would: an alert
+    // lying under a newer one cannot be reached this way, and a test that tries it fails.
+    void tapAlertButton(AlertView* alert, int index);
+    // The same for an action sheet; waits for it to finish sliding up first.
+    void tapSheetButton(ActionSheet* sheet, int index);
+    // Taps the first button of every alert still up, newest first, as a user clearing the
+    // screen would.
+    void closeAlerts();
 
 private:
     corvex::Scoped<ProgressOverlay> m_overlay; // with its own defaults, nothing shown

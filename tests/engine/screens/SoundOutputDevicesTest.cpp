@@ -165,7 +165,7 @@ TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
     EXPECT_EQ(chooser->helpLabel()->text(), QStringLiteral("插入耳机孔后，将手机音量调到最大。"));
     corvex::test::grabPng(window(), QStringLiteral("accessory_chooser_help"));
 
-    chooser->buyButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(chooser->buyButton()));
     advance(1);
     EXPECT_EQ(openedLinks, QStringList{QStringLiteral("http://shop.example/12")});
     ASSERT_NE(chooser->presentedViewController(), nullptr);
@@ -175,7 +175,7 @@ TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
     EXPECT_TRUE(chooser->isShown()); // the buy page leaves the help in place
 
     ASSERT_FALSE(chooser->closeButton()->isHidden());
-    chooser->closeButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver().tap(chooser->closeButton()));
     advance(0);
     EXPECT_FALSE(chooser->isShown());
 }
