@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 
 #include "app/base/AppConfigure.h"
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "platform/core/AppInfo.h"
@@ -281,7 +281,7 @@ void RecommendAdvsViewController::showWebviewWithURLString(const QString& url)
         return;
     QPointer<RecommendAdvsViewController> self(this);
     QPointer<NavigationController> stack(navigation);
-    ViewController* page = BrowserSlot::make(url, [self, stack] {
+    ViewController* page = BrowserRegistry::make(url, [self, stack] {
         if (stack)
             stack->popViewController(true);
         if (self)

@@ -9,6 +9,7 @@
 #include "data/DBHelper.h"
 #include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"
+#include "data/SessionManager.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -61,15 +62,9 @@ RequestHelper& RequestHelper::shareRequestHelper()
     return helper;
 }
 
-void RequestHelper::setSessionIdSource(SessionIdSource source)
+QString RequestHelper::sessionId()
 {
-    SessionIdSlot::current() = std::move(source);
-}
-
-QString RequestHelper::sessionId() const
-{
-    const SessionIdSource& source = SessionIdSlot::current();
-    return source ? source() : QString();
+    return SessionManager::sharedSession().sessionId();
 }
 
 // --- Operations ---------------------------------------------------------------------------

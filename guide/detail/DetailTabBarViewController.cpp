@@ -13,7 +13,7 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/ButtomToolView.h"
-#include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/reservations/ShareSheet.h"
 #include "guide/schedule/ChannelEPG.h"
@@ -270,12 +270,12 @@ void DetailTabBarViewController::setupDetailViewControllers()
     m_mdicIndex.insert(localizedString(kWeiboTitle), 0);
     const qint64 pid = JsonLenient::int64Value(m_dictProgram.value(QLatin1String("pid")));
     if (isHaveNews()) {
-        pages << DetailPageFactories::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
+        pages << DetailPageRegistry::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
                                                               JsonLenient::textValue(m_dictProgram.value(QLatin1String("program_name"))));
         m_mdicIndex.insert(localizedString(kNewsTitle), 1);
     }
     if (flagOf(m_dictProgram, "is_guess")) {
-        pages << DetailPageFactories::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
+        pages << DetailPageRegistry::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
         m_mdicIndex.insert(localizedString(kQuizTitle), isHaveNews() ? 2 : 1);
     }
     pages.removeAll(nullptr);

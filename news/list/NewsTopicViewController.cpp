@@ -9,7 +9,7 @@
 #include "app/kit/ArrayDataSource.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -297,5 +297,5 @@ void NewsTopicViewController::shareAction()
 void NewsTopicViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
     const QString link = m_topicList ? m_topicList->sharedLink : QString();
-    NewsShareSlot::share({localizedString(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
+    NewsShareRegistry::share({localizedString(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
 }

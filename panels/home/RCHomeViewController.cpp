@@ -9,7 +9,7 @@
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HudView.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXRequestHelper.h"
@@ -645,7 +645,7 @@ void RCHomeViewController::showWebviewWithURLString(const QString& url)
 {
     if (!isWebAddress(url))
         return;
-    BrowserSlot::push(navigationController(), url.trimmed());
+    BrowserRegistry::push(navigationController(), url.trimmed());
 }
 
 void RCHomeViewController::openScanner()

@@ -29,7 +29,7 @@
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/operator/ChannelTableDownloader.h"
-#include "setup/channels/ProviderFinderSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCSettingProgressCell.h"
 #include "setup/operator/RCCarrierViewController.h"
 
@@ -371,7 +371,7 @@ void RCProviderSettingController::withProvider(void (RCProviderSettingController
         return;
     }
     QPointer<RCProviderSettingController> self(this);
-    ProviderFinderSlot::instance().fetchProviderWithCompletion(this, [self, next](const ProviderModel& picked) {
+    ProviderFinderRegistry::instance().fetchProviderWithCompletion(this, [self, next](const ProviderModel& picked) {
         if (!self)
             return;
         self->m_provider = picked;

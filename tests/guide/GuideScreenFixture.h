@@ -8,7 +8,7 @@
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
 #include "guide/GuideInstall.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -23,7 +23,7 @@
 namespace corvex::test {
 
 // Records the programme details the guide opens instead of pushing them.
-class RecordingDetailSlot final : public ProgrammeDetailSlot {
+class RecordingDetailRegistry final : public ProgrammeDetailRegistry {
 public:
     void pushDetailViewController(ViewController* from, const Request& request, bool animated) override
     {
@@ -80,7 +80,7 @@ protected:
     corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;
-    corvex::Scoped<RecordingDetailSlot> details;
+    corvex::Scoped<RecordingDetailRegistry> details;
 };
 
 // The operator and remote of the screens that list an operator's channels.

@@ -11,7 +11,7 @@
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/LiveViewController.h"
-#include "guide/live/OperatorChooserSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "guide/live/ProgramView.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -41,7 +41,7 @@ ProviderModel gehua()
 }
 
 // Hands the operator the test chooses, when the test chooses, and counts the questions.
-class RecordingChooser final : public OperatorChooserSlot {
+class RecordingChooser final : public ProviderFinderRegistry {
 public:
     void fetchProviderWithCompletion(ViewController* from, Completion completion) override
     {

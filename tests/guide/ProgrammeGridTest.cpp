@@ -263,8 +263,8 @@ TEST_F(GridTest, ACardOpensItsDetailOrSaysThereIsNoProgramme)
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().channel.cid, 1u);
     EXPECT_EQ(details->opened.front().channel.pid, 101u);
-    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Shown);
-    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
+    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailRegistry::Tab::Shown);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailRegistry::Tab::Hidden);
     ASSERT_TRUE(details->opened.front().provider);
     EXPECT_EQ(details->opened.front().provider->prov_id, kOperator);
 

@@ -3,7 +3,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
+#include "platform/core/Scoped.h"
 #include "panels/devices/AirConditionViewController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
@@ -357,10 +358,10 @@ TEST_P(HomeShop, OpensOnlyWebPages)
         shop.insert(QStringLiteral("ext_link_url"), c.url);
     UserDefaults::standardUserDefaults().setObject(shop, QStringLiteral("ShopKey"));
     QStringList opened;
-    BrowserSlot::ScopedMaker maker([&opened](const QString& url, std::function<void()>) {
+    corvex::Scoped<BrowserRegistry> maker(std::make_shared<BrowserRegistry>([&opened](const QString& url, std::function<void()>) {
         opened << url;
         return new ViewController();
-    });
+    }));
     ASSERT_TRUE(showHome());
 
     Button* ad = home->adButton();

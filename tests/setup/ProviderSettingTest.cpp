@@ -16,7 +16,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ChannelManagerViewController.h"
-#include "setup/channels/ProviderFinderSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCProviderSettingController.h"
 #include "setup/operator/RCCarrierViewController.h"
 #include "setup/channels/RCSettingProgressCell.h"
@@ -28,7 +28,7 @@ using corvex::test::waitUntil;
 namespace {
 
 // Hands over a prepared pick, or nothing (a cancelled search), and counts the searches.
-class FakeFinder final : public ProviderFinderSlot {
+class FakeFinder final : public ProviderFinderRegistry {
 public:
     void fetchProviderWithCompletion(ViewController*, Completion completion) override
     {
@@ -86,7 +86,7 @@ protected:
 
     std::shared_ptr<RemoteDevice> box;
     std::shared_ptr<FakeFinder> finder = std::make_shared<FakeFinder>();
-    corvex::Scoped<ProviderFinderSlot> finderSlot{finder};
+    corvex::Scoped<ProviderFinderRegistry> finderRegistry{finder};
 };
 
 TEST_F(ProviderSettingTest, TheFacadeMakesTheTabFromItsSceneWithTheRemote)
