@@ -14,7 +14,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 
-Q_LOGGING_CATEGORY(lcContent, "corvex.content")
+Q_LOGGING_CATEGORY(lcContent, "corvex.data")
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLoggingCategory>
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
@@ -12,6 +11,7 @@
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/GuideInstall.h"
+#include "guide/GuideLog.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailPage.h"
@@ -26,8 +26,6 @@
 #include "platform/ui/SceneRegistry.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDetail, "corvex.guide.detail")
 
 constexpr auto kLoading = "正在加载";
 constexpr auto kLivePlaceholder = "节目详情";
@@ -146,7 +144,7 @@ void DetailTabBarViewController::setTabBarHidden(bool hidden)
         return;
     TabBarController::setTabBarHidden(hidden);
     if (view()->subviews().isEmpty())
-        qCWarning(lcDetail) << "could not get the container view!";
+        qCWarning(lcGuide) << "could not get the container view!";
 }
 
 void DetailTabBarViewController::viewDidLayoutSubviews()

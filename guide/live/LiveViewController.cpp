@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 #include "app/kit/AlertViewCompatibility.h"
@@ -17,6 +16,7 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/GuideInstall.h"
+#include "guide/GuideLog.h"
 #include "guide/live/ChannelItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/RCWIFITitleView.h"
@@ -38,8 +38,6 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLive, "corvex.guide.live")
 
 constexpr auto kCellIdentifier = "IdentifierChannel";
 constexpr auto kAnalyticsEvent = "Live_listin";
@@ -110,7 +108,7 @@ void LiveViewController::viewDidLoad()
         m_categories << CategoryModel{localizedString(entry.name), entry.id};
 
     // switchAction: the page opens on the stored category.
-    qCInfo(lcLive) << "event" << kAnalyticsEvent;
+    qCInfo(lcGuide) << "event" << kAnalyticsEvent;
     m_currentCategoryId = m_channelCategoryId;
     buildCategoryBar();
     buildPagedArea();

@@ -1,6 +1,5 @@
 #include "setup/channels/RCProviderSettingController.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include "app/kit/ANPopoverSlider.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
+#include "setup/SetupLog.h"
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/operator/ChannelTableDownloader.h"
 #include "setup/channels/ProviderFinderRegistry.h"
@@ -34,8 +34,6 @@
 #include "setup/operator/RCCarrierViewController.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "corvex.setup.settings")
 
 const QColor kBackgroundColor(31, 73, 125);
 const QColor kSeparatorColor(255, 255, 255, 38);
@@ -393,7 +391,7 @@ void RCProviderSettingController::showUpdateChannelAlertView()
                     self->updateAreaChannel();
                 return;
             }
-            qCInfo(lcSettings) << "Cancel pressed";
+            qCInfo(lcSetup) << "Cancel pressed";
         });
 }
 
