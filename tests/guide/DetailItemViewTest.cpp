@@ -178,8 +178,8 @@ TEST_P(SidePanelKeys, EachKeySendsItsCode)
     panel->setRemoteId(GetParam().remoteId);
     window()->setRootViewController(panel);
     ASSERT_TRUE(driver().tap((panel->*GetParam().button)()));
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, GetParam().codes);
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +203,7 @@ TEST_F(DetailItemTest, SidePanelWithoutARemoteSendsNothingAndSaysSo)
     window()->setRootViewController(panel);
     ASSERT_TRUE(driver().tap(panel->programButton()));
     ASSERT_TRUE(driver().tap(panel->muteButton()));
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));
     EXPECT_DOUBLE_EQ(DetailRightSideViewController::panelWidth(320), 93);
     EXPECT_DOUBLE_EQ(DetailRightSideViewController::panelWidth(414), 121);

@@ -18,7 +18,7 @@
 #include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
-#include "tests/support/RecordingCommandSink.h"
+#include "tests/support/RecordingDriver.h"
 
 namespace corvex::test {
 
@@ -76,7 +76,7 @@ protected:
     // installSetup(), installGuide() and the tests register into registries of the test's own.
     corvex::test::GuideRegistrations registrations;
     StandInServer server;
-    ScopedCommandRecorder recorder;
+    CommandRecorder recorder;
     corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;

@@ -422,6 +422,6 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(driver().tap(panel->programButton()));
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
 }

@@ -205,7 +205,7 @@ TEST_F(LiveDetailsTest, ControlNumberZeroIgnoresTheSwitch)
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
     page->remoteButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     EXPECT_FALSE(page->rcStatusLabel());
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(LiveDetailsTest, BarrageButtonTogglesAndTellsTheWeiboList)
