@@ -3,9 +3,9 @@
 #include <utility>
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QTimeZone>
 
+#include "app/AppLog.h"
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
 #include "app/kit/HudView.h"
@@ -39,8 +39,6 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
-
-Q_LOGGING_CATEGORY(lcAppDelegate, "corvex.app")
 
 namespace {
 
@@ -518,7 +516,7 @@ void AppDelegate::handleUrl(const QUrl& url)
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
     if (!m_attributionPending) {
-        qCInfo(lcAppDelegate) << "app-scheme URL ignored outside the attribution";
+        qCInfo(lcApp) << "app-scheme URL ignored outside the attribution";
         return;
     }
     m_attributionPending = false;

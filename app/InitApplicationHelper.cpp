@@ -3,10 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "app/AppLog.h"
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
 #include "app/base/Utils.h"
@@ -26,8 +26,6 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/FlatAppearance.h"
 #include "platform/ui/UrlOpener.h"
-
-Q_LOGGING_CATEGORY(lcStartup, "corvex.startup")
 
 namespace {
 
@@ -229,7 +227,7 @@ void InitApplicationHelper::checkUpdate()
             if (alive.lock())
                 handleStoreAnswer(answer);
         },
-        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcStartup) << "store lookup failed"; });
+        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcApp) << "store lookup failed"; });
 }
 
 void InitApplicationHelper::handleStoreAnswer(const QJsonValue& answer)

@@ -2,10 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
+#include "app/AppLog.h"
 #include "app/base/AppConfigure.h"
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "platform/core/AppInfo.h"
@@ -19,8 +19,6 @@
 #include "platform/ui/ScreenTypes.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSplash, "corvex.app.splash")
 
 constexpr auto kRecommendAdvsKey = "RecommendAdvsKey";
 constexpr auto kPictureKey = "pic_url";
@@ -199,7 +197,7 @@ void RecommendAdvsViewController::answerArrived(bool ok, const QJsonValue& answe
 void RecommendAdvsViewController::saveHomePicture()
 {
     if (m_picture && !m_picture->archive())
-        qCWarning(lcSplash) << "could not store the advert";
+        qCWarning(lcApp) << "could not store the advert";
 }
 
 void RecommendAdvsViewController::downloadImage(const QUrl& url)
@@ -281,7 +279,7 @@ void RecommendAdvsViewController::showWebviewWithURLString(const QString& url)
         return;
     QPointer<RecommendAdvsViewController> self(this);
     QPointer<NavigationController> stack(navigation);
-    ViewController* page = BrowserSlot::make(url, [self, stack] {
+    ViewController* page = BrowserRegistry::make(url, [self, stack] {
         if (stack)
             stack->popViewController(true);
         if (self)

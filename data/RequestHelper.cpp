@@ -9,11 +9,12 @@
 #include "data/DBHelper.h"
 #include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"
+#include "data/SessionManager.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 
-Q_LOGGING_CATEGORY(lcContent, "corvex.content")
+Q_LOGGING_CATEGORY(lcContent, "corvex.data")
 
 namespace {
 
@@ -61,15 +62,9 @@ RequestHelper& RequestHelper::shareRequestHelper()
     return helper;
 }
 
-void RequestHelper::setSessionIdSource(SessionIdSource source)
+QString RequestHelper::sessionId()
 {
-    SessionIdSlot::current() = std::move(source);
-}
-
-QString RequestHelper::sessionId() const
-{
-    const SessionIdSource& source = SessionIdSlot::current();
-    return source ? source() : QString();
+    return SessionManager::sharedSession().sessionId();
 }
 
 // --- Operations ---------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "data/records/NewsModel.h"
 #include "data/records/TokenModel.h"
 #include "data/records/UserModel.h"
-#include "platform/core/Slot.h"
 #include "platform/net/HTTPError.h"
 
 // The app's one client for the content server. Every request operation sends exactly one
@@ -38,9 +37,6 @@ public:
     using NewsListCompletion = std::function<void(const QList<NewsModel>& news, const RequestAnswer& failure)>;
     // One article on success (nothing when the answer is not one), or nothing with the failure.
     using NewsCompletion = std::function<void(const std::optional<NewsModel>& news, const RequestAnswer& failure)>;
-
-    // Tells the road the session id of the logged-in user ("" when nobody is logged in).
-    using SessionIdSource = std::function<QString()>;
 
     [[nodiscard]] static RequestHelper& shareRequestHelper();
 
@@ -109,11 +105,8 @@ public:
     // "list_interact": the interactions of the shake screen.
     void requestInteractList(AnswerOrErrorCompletion complete);
 
-    // The source in use; a test scopes it with corvex::Scoped<RequestHelper::SessionIdSlot>.
-    struct SessionIdTag;
-    using SessionIdSlot = corvex::Slot<SessionIdTag, SessionIdSource>;
-    void setSessionIdSource(SessionIdSource source);
-    [[nodiscard]] QString sessionId() const;
+    // The logged-in user's session id ("" when nobody is logged in).
+    [[nodiscard]] static QString sessionId();
 
     // The road: sends one content request; done runs once, on the main thread, never inside
     // this call. A missing completion is allowed (the request is still sent).

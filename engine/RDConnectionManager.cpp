@@ -4,23 +4,12 @@
 #include <QPointer>
 
 #include "engine/AccessoryChooser.h"
-#include "engine/RDCommandSink.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDFSKAudioConnection.h"
 #include "platform/audio/AudioRoute.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
-
-namespace {
-
-std::shared_ptr<RDCommandSink>& installedSink()
-{
-    static std::shared_ptr<RDCommandSink> sink;
-    return sink;
-}
-
-} // namespace
 
 RDConnectionManager::RDConnectionManager() = default;
 
@@ -132,8 +121,6 @@ void RDConnectionManager::removeConnectionWithType(AccessoryKind kind)
 
 bool RDConnectionManager::isConnected() const
 {
-    if (const auto& sink = installedSink())
-        return sink->isConnected();
     return m_connection && m_connection->isConnected();
 }
 
@@ -172,10 +159,6 @@ void RDConnectionManager::release(quint64 token)
 
 void RDConnectionManager::sendCMD(const QString& cmd, RDSendCompletion completion)
 {
-    if (const auto sink = installedSink()) {
-        sink->handle(RDCommand{{cmd}, RDCommand::Kind::Single, std::nullopt}, std::move(completion));
-        return;
-    }
     if (!isConnected()) {
         acceptSend(completion);
         return;
@@ -196,10 +179,6 @@ void RDConnectionManager::sendCMD(const QString& cmd, RDSendCompletion completio
 
 void RDConnectionManager::sendMultiCMD(const QStringList& cmds, RDSendCompletion completion)
 {
-    if (const auto sink = installedSink()) {
-        sink->handle(RDCommand{cmds, RDCommand::Kind::Batch, std::nullopt}, std::move(completion));
-        return;
-    }
     if (!acceptSend(completion))
         return;
     auto done = releasingCompletion(std::move(completion));
@@ -211,10 +190,6 @@ void RDConnectionManager::sendMultiCMD(const QStringList& cmds, RDSendCompletion
 
 void RDConnectionManager::sendMultiCMD(const QStringList& cmds, double specIntervel, RDSendCompletion completion)
 {
-    if (const auto sink = installedSink()) {
-        sink->handle(RDCommand{cmds, RDCommand::Kind::Batch, specIntervel}, std::move(completion));
-        return;
-    }
     if (!acceptSend(completion))
         return;
     auto done = releasingCompletion(std::move(completion));
@@ -257,14 +232,4 @@ void RDConnectionManager::removeDeviceSelector()
         if (self->m_soundDevices->isShown())
             self->m_soundDevices->removeView();
     });
-}
-
-void RDConnectionManager::setCommandSink(std::shared_ptr<RDCommandSink> sink)
-{
-    installedSink() = std::move(sink);
-}
-
-std::shared_ptr<RDCommandSink> RDConnectionManager::commandSink()
-{
-    return installedSink();
 }

@@ -16,7 +16,6 @@
 
 class AccessoryChooser;
 class AudioRoute;
-class RDCommandSink;
 class RDConnection;
 
 // The one place through which the app sends IR codes. It watches the audio route (something in
@@ -68,11 +67,6 @@ public:
     // already on screen only changes its mode.
     void showDeviceSelector(ChooserMode mode);
     void removeDeviceSelector();
-
-    // While a sink is installed every command goes to it and it decides isConnected(); null
-    // puts the accessory and the drivers back in charge. Kept across resets of the shared manager.
-    static void setCommandSink(std::shared_ptr<RDCommandSink> sink);
-    [[nodiscard]] static std::shared_ptr<RDCommandSink> commandSink();
 
 private:
     // Admits one send; false (and the command dropped) when the accessory is missing or busy.

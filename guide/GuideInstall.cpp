@@ -7,28 +7,20 @@
 #include "guide/grid/PGMViewController.h"
 #include "guide/hots/HotsViewController.h"
 #include "guide/live/LiveViewController.h"
-#include "guide/live/OperatorChooserSlot.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/OrderProgramsViewController.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ViewController.h"
-#include "setup/channels/ProviderFinderSlot.h"
 
 namespace {
 
-// The live list finds its operator the way the set-top-box settings tab does.
-void findOperator(ViewController* from, OperatorChooserSlot::Completion completion)
-{
-    ProviderFinderSlot::instance().fetchProviderWithCompletion(from, std::move(completion));
-}
-
 // Every list's detail goes through the one adapter, with the flags its opener stands for.
-void openDetail(ViewController* from, const ProgrammeDetailSlot::Request& request, bool animated)
+void openDetail(ViewController* from, const ProgrammeDetailRegistry::Request& request, bool animated)
 {
     DetailControllerAdapter adapter;
-    adapter.isNeedEPG = request.epg == ProgrammeDetailSlot::Tab::Hidden;
-    adapter.isNeedChannel = request.channelTab == ProgrammeDetailSlot::Tab::Shown;
+    adapter.isNeedEPG = request.epg == ProgrammeDetailRegistry::Tab::Hidden;
+    adapter.isNeedChannel = request.channelTab == ProgrammeDetailRegistry::Tab::Shown;
     adapter.provider = request.provider;
     adapter.pushDetailViewController(from, request.channel, animated);
 }
@@ -37,13 +29,12 @@ void openDetail(ViewController* from, const ProgrammeDetailSlot::Request& reques
 
 void installGuide()
 {
-    ProgrammeDetailSlot::setOpener(openDetail);
+    ProgrammeDetailRegistry::instance().registerOpener(openDetail);
     CorvexSDK::registerModulePage(QString::fromLatin1(LiveViewController::kModuleName),
                                   [](const CorvexSDK::DevicePtr& device) { return new LiveViewController(device); });
     SceneRegistry::instance().registerScene(QString::fromLatin1(kGuideStoryboard),
                                             QString::fromLatin1(ChannelEPGForIphoneViewController::kSceneName),
                                             [] { return new ChannelEPGForIphoneViewController; });
-    OperatorChooserSlot::setFinder(findOperator);
     CorvexSDK::registerModulePage(QString::fromLatin1(PGMViewController::kModuleName),
                                   [](const CorvexSDK::DevicePtr& device) { return new PGMViewController(device); });
     SceneRegistry::instance().registerNib(QString::fromLatin1(OrderProgramsViewController::kNibName),

@@ -7,14 +7,13 @@
 #include <QObject>
 
 #include "data/screens/ShareHelper.h"
-#include "guide/detail/DetailPageFactories.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "engine/screens/CorvexSDK.h"
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/InteractivePGMViewController.h"
 #include "news/interact/ProgramInteractionView.h"
 #include "news/interact/ShakeViewController.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "news/weibo/ProgramWeiboListAdapter.h"
 #include "news/weibo/SendWeiBoViewController.h"
@@ -27,13 +26,13 @@ void installNews()
     NibRegistry::instance().registerNib(QString::fromLatin1(NewsListTableViewCell::kNibName),
                                         [] { return QList<QObject*>{new NewsListTableViewCell()}; });
     // Articles and galleries share through the app's share sheet.
-    NewsShareSlot::setSharer([](const NewsShareSlot::Share& share, ViewController* from) {
+    NewsShareRegistry::instance().registerSharer([](const NewsShareRegistry::Share& share, ViewController* from) {
         ShareHelper::instance().sharedWithTitle(share.title, share.text, share.webUrl, share.image.toImage(), from);
     });
     // The quiz page view, for its hosts and for the programme detail's page view.
     SceneRegistry::instance().registerViewNib(QString::fromLatin1(ProgramInteractionView::kNibName),
                                               [] { return new ProgramInteractionView(); });
-    DetailSubPages::instance().setQuizViewMaker(
+    DetailPageRegistry::instance().registerQuizView(
         [] { return SceneRegistry::instance().viewFromNib(QString::fromLatin1(ProgramInteractionView::kNibName)); });
     // The quiz module of a remote's tab container, and the quiz screens made by name.
     CorvexSDK::registerModulePage(QString::fromLatin1(InteractivePGMViewController::kModuleName),
@@ -43,25 +42,25 @@ void installNews()
     SceneRegistry::instance().registerNib(QString::fromLatin1(InteractionShowViewController::kNibName),
                                           [] { return new InteractionShowViewController; });
     // The programme detail's Weibo page and the review composer over its live page.
-    DetailSubPages::instance().setWeiboListMaker([] { return std::make_unique<ProgramWeiboListAdapter>(); });
-    DetailSubPages::instance().setReviewComposerMaker([](const DetailSubPages::ReviewRequest& request) -> ViewController* {
+    DetailPageRegistry::instance().registerWeiboList([] { return std::make_unique<ProgramWeiboListAdapter>(); });
+    DetailPageRegistry::instance().registerReviewComposer([](const DetailPageRegistry::ReviewRequest& request) -> ViewController* {
         auto* composer = new SendWeiBoViewController(request.pgmName, request.pgmType, request.pid, request.lid);
         composer->setRootViewController(request.root);
         composer->didFinishedSendWeibosComplete(request.done);
         return composer;
     });
     // The programme detail's "资讯" page: the programme's news by category.
-    DetailPageFactories::instance().setNewsPageMaker([](const QJsonArray& categories, qint64 pid, const QString& programName) {
+    DetailPageRegistry::instance().registerNewsPage([](const QJsonArray& categories, qint64 pid, const QString& programName) {
         auto* page = new NewsListViewController(categories, quint64(pid));
         // Before the view loads: the page's top bar shows it.
         page->setTitle(programName);
         return page;
     });
     // The programme detail's "互动" page: the default quiz of the programme's section.
-    DetailPageFactories::instance().setQuizPageMaker([](qint64 sectionId) -> ViewController* {
+    DetailPageRegistry::instance().registerQuizPage([](qint64 sectionId) -> ViewController* {
         auto* quiz = new InteractionShowViewController;
         quiz->setSectionId(quint64(std::max<qint64>(0, sectionId)));
-        quiz->setKey(QString::fromUtf8(DetailPageFactories::kQuizKey));
+        quiz->setKey(QString::fromUtf8(DetailPageRegistry::kQuizKey));
         return quiz;
     });
     // The shake screen the guide's pages and the quiz module open by name.

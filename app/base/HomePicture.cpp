@@ -12,7 +12,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcHomePicture, "corvex.app.homepicture")
+Q_LOGGING_CATEGORY(lcHomePicture, "corvex.app.base")
 
 constexpr auto kFileName = "HomePicture";
 constexpr auto kClassName = "HomePicture";

@@ -1,19 +1,7 @@
 #include "app/base/ProviderHelper.h"
 
-#include <mutex>
-
 #include "app/base/AppConfigure.h"
 #include "platform/core/UserDefaults.h"
-
-namespace {
-
-std::mutex downloaderMutex;
-ProviderHelper::ChannelTableDownloader& downloaderSlot()
-{
-    return ProviderHelper::DownloaderSlot::current();
-}
-
-} // namespace
 
 void ProviderHelper::saveProvider(const QVariantMap& dictionary)
 {
@@ -40,19 +28,9 @@ void ProviderHelper::saveProvider(const QJsonObject& dictionary)
     saveProvider(present.toVariantMap());
 }
 
-void ProviderHelper::setChannelTableDownloader(ChannelTableDownloader downloader)
-{
-    std::lock_guard lock(downloaderMutex);
-    downloaderSlot() = std::move(downloader);
-}
-
 void ProviderHelper::updateAreaChannel(Completion complete) const
 {
-    ChannelTableDownloader downloader;
-    {
-        std::lock_guard lock(downloaderMutex);
-        downloader = downloaderSlot();
-    }
+    const ChannelTableDownloader downloader = DownloaderRegistry::current();
     if (!provider || !downloader) {
         if (complete)
             complete(false);

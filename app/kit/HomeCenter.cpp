@@ -7,7 +7,7 @@ namespace {
 
 QPointer<ViewController>& home()
 {
-    return HomeCenter::Slot::current();
+    return HomeCenter::Registry::current();
 }
 
 } // namespace

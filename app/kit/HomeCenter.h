@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "platform/core/Slot.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/ViewController.h"
 
 class SideDrawerController;
@@ -12,8 +12,8 @@ class SideDrawerController;
 class HomeCenter final {
 public:
     HomeCenter() = delete;
-    // The screen in use; a test scopes it with corvex::Scoped<HomeCenter::Slot>.
-    using Slot = corvex::Slot<HomeCenter, QPointer<ViewController>>;
+    // The screen in use; a test scopes it with corvex::Scoped<HomeCenter::Registry>.
+    using Registry = corvex::Registry<HomeCenter, QPointer<ViewController>>;
     [[nodiscard]] static ViewController* currentCenterViewController();
     static void setCurrentCenterViewController(ViewController* controller);
     // Puts a screen in the drawer's centre. The home screen leaving the centre is kept (a child

@@ -37,5 +37,5 @@ std::optional<QSizeF> sizeThatFits_FixedHeightWhenStatusBarHidden(const Navigati
 
 void installFixedHeightWhenStatusBarHidden()
 {
-    NavigationBar::setSizeRule(&sizeThatFits_FixedHeightWhenStatusBarHidden);
+    NavigationBar::SizeRuleRegistry::current() = &sizeThatFits_FixedHeightWhenStatusBarHidden;
 }

@@ -10,5 +10,5 @@ bool gestureRecognizerShouldRecognizeSimultaneously(ScrollView*, GestureRecogniz
 
 void installScrollViewPanGestureEvent()
 {
-    ScrollView::setSimultaneousRule(&gestureRecognizerShouldRecognizeSimultaneously);
+    ScrollView::SimultaneousRuleRegistry::current() = &gestureRecognizerShouldRecognizeSimultaneously;
 }

@@ -1,12 +1,9 @@
 #include "data/screens/DataInstall.h"
 
-#include "app/kit/BrowserSlot.h"
-#include "data/RequestHelper.h"
-#include "data/SessionManager.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/screens/LoginViewController.h"
 #include "data/screens/UserInfoViewController.h"
 #include "data/screens/WebViewViewController.h"
-#include "engine/screens/SoundOutputDevices.h"
 #include "platform/core/Configuration.h"
 #include "platform/ui/SharingClient.h"
 
@@ -40,9 +37,6 @@ void installData()
     LoginViewController::registerNib();
     UserInfoViewController::registerNib();
     connectSharingPlatforms();
-    // Content requests that act as the user send the session's id.
-    RequestHelper::shareRequestHelper().setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
     // The remote screens and the engine's pages open the in-app browser.
-    BrowserSlot::setMaker(makeBrowser);
-    SoundOutputDevices::setBrowserMaker(makeBrowser);
+    BrowserRegistry::instance().registerMaker(makeBrowser);
 }

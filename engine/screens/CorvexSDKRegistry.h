@@ -6,7 +6,6 @@
 #include <QString>
 
 #include "engine/screens/CorvexSDK.h"
-#include "engine/screens/SoundOutputDevices.h"
 #include "platform/core/Seam.h"
 
 // What the later parts of the app registered with the facade, and the facade's instance once
@@ -28,5 +27,4 @@ public:
     CorvexSDK::TabContainerMaker tabContainer;
     CorvexSDK::CreateCompletionSink createSink;
     CorvexSDK::CreateCompletion pendingCreate;
-    SoundOutputDevices::BrowserMaker browser;
 };

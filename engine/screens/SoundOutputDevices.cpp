@@ -8,22 +8,19 @@
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnectionManager.h"
-#include "engine/screens/CorvexSDKRegistry.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/core/StringTable.h"
-#include "platform/web/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -44,7 +41,6 @@ constexpr qreal kHelpImageHeight = 90;
 constexpr qreal kHelpLabelHeight = 50;
 constexpr qreal kBuyButtonHeight = 36;
 constexpr qreal kCloseButtonSize = 44;
-constexpr qreal kFallbackBarHeight = 64;
 constexpr qreal kRetryButtonWidth = 120;
 constexpr int kNoticeFontSize = 15;
 
@@ -52,7 +48,6 @@ constexpr auto kTitle = "请选择遥控配件";
 constexpr auto kPluginTitleFormat = "请插入“%@”";
 constexpr auto kBuyTitle = "购买";
 constexpr auto kCloseTitle = "✕";
-constexpr auto kBackTitle = "返回";
 constexpr auto kRequestFailedText = "配件列表获取失败，请检查网络后重试";
 constexpr auto kNoKindsText = "暂时没有可选的遥控配件";
 constexpr auto kRetryTitle = "重试";
@@ -64,20 +59,6 @@ bool isWebAddress(const QString& text)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-// A plain web page with a back button, for when the app's browser is not registered.
-ViewController* plainWebPage(const QString& url, std::function<void()> backHandler)
-{
-    auto* page = new ViewController();
-    const QSizeF screen = AppInfo::instance().screenSize();
-    auto* web = new WebView(QRectF(0, 0, screen.width(), screen.height() - kFallbackBarHeight));
-    web->setName(QStringLiteral("webView"));
-    page->view()->addSubview(web);
-    page->navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(localizedString(QString::fromUtf8(kBackTitle)), std::move(backHandler)));
-    web->loadRequest(QUrl(url));
-    return page;
-}
-
 } // namespace
 
 SoundOutputDevices::SoundOutputDevices() = default;
@@ -87,11 +68,6 @@ SoundOutputDevices::~SoundOutputDevices() = default;
 std::shared_ptr<AccessoryChooserFactory> SoundOutputDevices::factory()
 {
     return std::make_shared<AccessoryChooserFactory>([] { return std::make_unique<SoundOutputDevices>(); });
-}
-
-void SoundOutputDevices::setBrowserMaker(BrowserMaker maker)
-{
-    CorvexSDKRegistry::current().browser = std::move(maker);
 }
 
 void SoundOutputDevices::loadView()
@@ -495,8 +471,7 @@ void SoundOutputDevices::showWebviewWithURLString(const QString& urlString)
         if (self)
             self->dismissViewController(true);
     };
-    const BrowserMaker& maker = CorvexSDKRegistry::current().browser;
-    ViewController* browser = maker ? maker(urlString, back) : plainWebPage(urlString, back);
+    ViewController* browser = BrowserRegistry::make(urlString, back);
     if (!browser)
         return;
     presentViewController(new NavigationController(browser), true);

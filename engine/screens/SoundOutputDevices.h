@@ -39,16 +39,11 @@ public:
     static constexpr float kFskVolume = 0.875f;
     static constexpr float kDirectVolume = 1.0f;
 
-    // Makes the in-app browser for a link with a handler that leaves it; the app registers its
-    // browser at start-up, in the facade's registry (a plain web page stands in until then).
-    using BrowserMaker = std::function<ViewController*(const QString& url, std::function<void()> backHandler)>;
-
     SoundOutputDevices();
     ~SoundOutputDevices() override;
 
     // A factory of this screen, for the connection manager's accessory chooser.
     [[nodiscard]] static std::shared_ptr<AccessoryChooserFactory> factory();
-    static void setBrowserMaker(BrowserMaker maker);
 
     // AccessoryChooser.
     void setMode(ChooserMode mode) override;

@@ -1,6 +1,6 @@
 #include "guide/detail/DetailItemView.h"
 
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "guide/models/PgmInfos.h"
@@ -29,14 +29,14 @@ void DetailItemView::awakeFromNib()
     m_pgmInfosView->setName(QString::fromLatin1(kInfosKey));
     addSubview(m_pgmInfosView);
 
-    m_pgmWeiboController = DetailSubPages::instance().makeWeiboList();
+    m_pgmWeiboController = DetailPageRegistry::instance().makeWeiboList();
     if (View* weibos = m_pgmWeiboController->view()) {
         weibos->setFrame(full);
         addSubview(weibos);
         m_mdictSubviews.insert(QString::fromLatin1(kWeibosKey), weibos);
     }
 
-    m_pgmInteractionView = DetailSubPages::instance().makeQuizView();
+    m_pgmInteractionView = DetailPageRegistry::instance().makeQuizView();
     m_pgmInteractionView->setBackgroundColor(Qt::black);
     m_pgmInteractionView->setFrame(full);
     addSubview(m_pgmInteractionView);

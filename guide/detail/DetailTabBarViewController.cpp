@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QLoggingCategory>
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
@@ -12,8 +11,9 @@
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/GuideInstall.h"
+#include "guide/GuideLog.h"
 #include "guide/detail/ButtomToolView.h"
-#include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/reservations/ShareSheet.h"
 #include "guide/schedule/ChannelEPG.h"
@@ -26,8 +26,6 @@
 #include "platform/ui/SceneRegistry.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDetail, "corvex.guide.detail")
 
 constexpr auto kLoading = "正在加载";
 constexpr auto kLivePlaceholder = "节目详情";
@@ -146,7 +144,7 @@ void DetailTabBarViewController::setTabBarHidden(bool hidden)
         return;
     TabBarController::setTabBarHidden(hidden);
     if (view()->subviews().isEmpty())
-        qCWarning(lcDetail) << "could not get the container view!";
+        qCWarning(lcGuide) << "could not get the container view!";
 }
 
 void DetailTabBarViewController::viewDidLayoutSubviews()
@@ -270,12 +268,12 @@ void DetailTabBarViewController::setupDetailViewControllers()
     m_mdicIndex.insert(localizedString(kWeiboTitle), 0);
     const qint64 pid = JsonLenient::int64Value(m_dictProgram.value(QLatin1String("pid")));
     if (isHaveNews()) {
-        pages << DetailPageFactories::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
+        pages << DetailPageRegistry::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
                                                               JsonLenient::textValue(m_dictProgram.value(QLatin1String("program_name"))));
         m_mdicIndex.insert(localizedString(kNewsTitle), 1);
     }
     if (flagOf(m_dictProgram, "is_guess")) {
-        pages << DetailPageFactories::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
+        pages << DetailPageRegistry::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
         m_mdicIndex.insert(localizedString(kQuizTitle), isHaveNews() ? 2 : 1);
     }
     pages.removeAll(nullptr);

@@ -13,7 +13,7 @@
 #include "data/screens/UserLoginManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailItemView.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LivePosterData.h"
 #include "guide/detail/LivePosterView.h"
 #include "guide/detail/PlayLivesViewController.h"
@@ -649,7 +649,7 @@ void LiveDetailsViewController::openComposer()
         ViewController::releaseLater(m_sendWeibo);
         m_sendWeibo.clear();
     }
-    DetailSubPages::ReviewRequest request;
+    DetailPageRegistry::ReviewRequest request;
     request.pgmName = m_livePgm->pgm_name.isEmpty() ? m_livePgm->column_name : m_livePgm->pgm_name;
     request.pgmType = 0;
     request.pid = m_livePgm->pid;
@@ -662,7 +662,7 @@ void LiveDetailsViewController::openComposer()
         self->startPlay();
         self->didFinishedSendWeibo();
     };
-    ViewController* composer = DetailSubPages::instance().makeReviewComposer(request);
+    ViewController* composer = DetailPageRegistry::instance().makeReviewComposer(request);
     if (!composer)
         return;
     composer->setParent(this);

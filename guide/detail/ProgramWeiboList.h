@@ -8,7 +8,7 @@ class View;
 
 // What the detail page view needs of a programme's Weibo list: its page, the programme, the
 // posts that came with the record, and showing, refreshing or emptying them. The news screens
-// provide the list (DetailSubPages); the page view owns it.
+// provide the list (DetailPageRegistry); the page view owns it.
 class ProgramWeiboList {
 public:
     virtual ~ProgramWeiboList() = default;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QLoggingCategory>
 #include <QUrl>
 
 #include "app/kit/AlertViewCompatibility.h"
@@ -17,11 +16,11 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/GuideInstall.h"
+#include "guide/GuideLog.h"
 #include "guide/live/ChannelItemView.h"
 #include "guide/live/LiveRules.h"
-#include "guide/live/OperatorChooserSlot.h"
 #include "guide/live/RCWIFITitleView.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/ShareSheet.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "platform/core/AppInfo.h"
@@ -39,8 +38,6 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLive, "corvex.guide.live")
 
 constexpr auto kCellIdentifier = "IdentifierChannel";
 constexpr auto kAnalyticsEvent = "Live_listin";
@@ -111,7 +108,7 @@ void LiveViewController::viewDidLoad()
         m_categories << CategoryModel{localizedString(entry.name), entry.id};
 
     // switchAction: the page opens on the stored category.
-    qCInfo(lcLive) << "event" << kAnalyticsEvent;
+    qCInfo(lcGuide) << "event" << kAnalyticsEvent;
     m_currentCategoryId = m_channelCategoryId;
     buildCategoryBar();
     buildPagedArea();

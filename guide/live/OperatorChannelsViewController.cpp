@@ -9,9 +9,8 @@
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
-#include "guide/live/OperatorChooserSlot.h"
 #include "guide/models/ChannelModel.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 
 namespace {
 
@@ -251,7 +251,7 @@ void OperatorChannelsViewController::runOperatorFlow()
         return;
     m_choosingOperator = true;
     QPointer<OperatorChannelsViewController> self(this);
-    OperatorChooserSlot::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& chosen) {
+    ProviderFinderRegistry::instance().fetchProviderWithCompletion(this, [self](const ProviderModel& chosen) {
         if (!self)
             return;
         self->m_choosingOperator = false;
@@ -375,10 +375,10 @@ void OperatorChannelsViewController::showSwitchingStrip(const QString& name, qui
 
 void OperatorChannelsViewController::openProgrammeDetail(const Channel& channel)
 {
-    ProgrammeDetailSlot::Request request;
+    ProgrammeDetailRegistry::Request request;
     request.channel = ChannelModel::initWithChannel(channel);
     request.provider = provider();
-    ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
+    ProgrammeDetailRegistry::instance().pushDetailViewController(this, request, true);
 }
 
 void OperatorChannelsViewController::leaveModule()

@@ -9,7 +9,7 @@
 #include "data/DBHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "guide/models/ChannelModel.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/PGMItemView.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "platform/core/AppInfo.h"
@@ -351,7 +351,7 @@ void OrderProgramsViewController::showLivePgmDetial(Button* sender)
     if (index < 0 || index >= m_marrOrderPgms.size())
         return;
     const OrderedLivPgm& program = *m_marrOrderPgms.at(index);
-    ProgrammeDetailSlot::Request request;
+    ProgrammeDetailRegistry::Request request;
     request.channel.cid = quint64(program.cid());
     request.channel.name = program.channel_name();
     request.channel.icon = program.channel_icon();
@@ -360,7 +360,7 @@ void OrderProgramsViewController::showLivePgmDetial(Button* sender)
     request.channel.epgId = quint64(program.epgId());
     request.channel.curPGMName = program.pgm_name();
     request.channel.curPGMTime = program.broadcast_time();
-    ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
+    ProgrammeDetailRegistry::instance().pushDetailViewController(this, request, true);
 }
 
 void OrderProgramsViewController::showMessageOnTableView(const QString& message)

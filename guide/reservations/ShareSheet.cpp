@@ -1,12 +1,7 @@
 #include "guide/reservations/ShareSheet.h"
 
-#include <QLoggingCategory>
-
+#include "guide/GuideLog.h"
 #include "platform/core/Scheduler.h"
-
-namespace {
-Q_LOGGING_CATEGORY(lcShare, "corvex.guide.share")
-}
 
 ShareSheet& ShareSheet::instance()
 {
@@ -22,7 +17,7 @@ corvex::Seam<ShareSheet>& ShareSheet::seam()
 void ShareSheet::showShareSheet(const SheetShareContent& content, Completion done)
 {
     Q_UNUSED(content);
-    qCInfo(lcShare) << "no sharing client is installed; nothing was shared";
+    qCInfo(lcGuide) << "no sharing client is installed; nothing was shared";
     Scheduler::instance().runOnMain([done = std::move(done)] {
         if (done)
             done(Outcome::Cancelled);

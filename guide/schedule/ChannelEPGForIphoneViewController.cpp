@@ -1,6 +1,6 @@
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/ShareSheet.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -107,9 +107,9 @@ void ChannelEPGForIphoneViewController::showPgmDetailForEpg(const ProgramEPG& ro
     if (!ShareSheet::instance().navigationController())
         return;
     configureChannelEPG(row);
-    ProgrammeDetailSlot::Request request;
+    ProgrammeDetailRegistry::Request request;
     request.channel = m_channel;
-    request.epg = ProgrammeDetailSlot::Tab::Hidden;
-    request.channelTab = ProgrammeDetailSlot::Tab::Hidden;
-    ProgrammeDetailSlot::instance().pushDetailViewController(this, request, true);
+    request.epg = ProgrammeDetailRegistry::Tab::Hidden;
+    request.channelTab = ProgrammeDetailRegistry::Tab::Hidden;
+    ProgrammeDetailRegistry::instance().pushDetailViewController(this, request, true);
 }

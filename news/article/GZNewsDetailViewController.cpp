@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/screens/WebViewViewController.h"
@@ -20,7 +20,7 @@
 #include "news/article/AdView.h"
 #include "news/article/LumoPhotoScrollViewController.h"
 #include "news/article/MoviePlayerFactory.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/article/PhotoBrowserDataSource.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
@@ -488,7 +488,7 @@ bool GZNewsDetailViewController::webViewShouldStartLoad(WebView* webView, const 
     // frame, a redirect) and every other address is dropped.
     const bool tapped = action.type == WebNavigationType::LinkClicked && (action.mainFrame || action.newWindow);
     if (tapped && isWebAddress(action.url) && navigationController())
-        BrowserSlot::push(navigationController(), action.url.toString());
+        BrowserRegistry::push(navigationController(), action.url.toString());
     return false;
 }
 
@@ -613,7 +613,7 @@ void GZNewsDetailViewController::handleAcitivyTap()
     // The user's session id goes only to the content site's own hosts.
     if (WebViewViewController::isMakerHost(QUrl(link)))
         link += QString::fromLatin1(kActivityLinkSuffix).arg(session.user()->authId);
-    if (ViewController* page = BrowserSlot::push(navigationController(), link))
+    if (ViewController* page = BrowserRegistry::push(navigationController(), link))
         page->setTitle(m_newsMode->actTitle);
 }
 
@@ -621,7 +621,7 @@ void GZNewsDetailViewController::handleAdTap()
 {
     if (!m_newsMode || m_newsMode->adLink.isEmpty())
         return;
-    if (ViewController* page = BrowserSlot::push(navigationController(), m_newsMode->adLink))
+    if (ViewController* page = BrowserRegistry::push(navigationController(), m_newsMode->adLink))
         page->setTitle(localizedString(kAdvertTitle));
 }
 
@@ -648,5 +648,5 @@ void GZNewsDetailViewController::share()
 
 void GZNewsDetailViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
-    NewsShareSlot::share({m_newsMode->title, QString(), m_newsMode->shareLink, image}, this);
+    NewsShareRegistry::share({m_newsMode->title, QString(), m_newsMode->shareLink, image}, this);
 }

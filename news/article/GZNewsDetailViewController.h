@@ -25,7 +25,7 @@ class View;
 // source and date, the HTML body, an activity card and an advert card below the body, and a
 // toolbar with back, favourite and share. The body is shown with page scripts off; any link
 // in it opens in the in-app browser, never in the body view. Favourites are NewsFavorite rows
-// of the object store; sharing goes through NewsShareSlot.
+// of the object store; sharing goes through NewsShareRegistry.
 class GZNewsDetailViewController final : public BaseViewController, private WebViewDelegate {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 #include "app/base/Utils.h"
 #include "data/RequestHelper.h"
 #include "news/article/LumoPhotoView.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/article/PhotoBrowserDataSource.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -315,5 +315,5 @@ void LumoPhotoScrollViewController::shared()
 void LumoPhotoScrollViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
     const QString link = m_news->shareLink.isEmpty() ? QString() : m_news->shareLink + QString::fromLatin1(kPhotoShareSuffix);
-    NewsShareSlot::share({localizedString(kSharePrefix) + m_news->title, QString(), link, image}, this);
+    NewsShareRegistry::share({localizedString(kSharePrefix) + m_news->title, QString(), link, image}, this);
 }

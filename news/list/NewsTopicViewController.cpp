@@ -10,7 +10,7 @@
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/list/NewsListTableViewCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -298,5 +298,5 @@ void NewsTopicViewController::shareAction()
 void NewsTopicViewController::shareGZNewsDetialWithImage(const QPixmap& image)
 {
     const QString link = m_topicList ? m_topicList->sharedLink : QString();
-    NewsShareSlot::share({localizedString(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
+    NewsShareRegistry::share({localizedString(kShareTitlePrefix) + m_news.title, QString(), link, image}, this);
 }

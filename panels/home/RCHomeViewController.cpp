@@ -9,7 +9,7 @@
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
@@ -657,7 +657,7 @@ void RCHomeViewController::showWebviewWithURLString(const QString& url)
 {
     if (!isWebAddress(url))
         return;
-    BrowserSlot::push(navigationController(), url.trimmed());
+    BrowserRegistry::push(navigationController(), url.trimmed());
 }
 
 void RCHomeViewController::openScanner()

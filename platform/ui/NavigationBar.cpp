@@ -20,7 +20,7 @@ constexpr qreal kChevronWidth = 13;
 
 NavigationBar::SizeRule& sizeRule()
 {
-    return NavigationBar::SizeRuleSlot::current();
+    return NavigationBar::SizeRuleRegistry::current();
 }
 
 QPixmap chevron(const QColor& color)
@@ -281,11 +281,6 @@ QSizeF NavigationBar::sizeThatFits(const QSizeF& size) const
             return *answer;
     }
     return defaultSizeThatFits(size);
-}
-
-void NavigationBar::setSizeRule(SizeRule rule)
-{
-    sizeRule() = std::move(rule);
 }
 
 void NavigationBar::paintEvent(QPaintEvent*)

@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include "platform/core/Slot.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/View.h"
 
 class BarButtonItem;
@@ -65,10 +65,9 @@ public:
     // The bar's own height (44) unless a rule installed for every bar answers otherwise.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
     [[nodiscard]] QSizeF defaultSizeThatFits(const QSizeF& size) const;
-    static void setSizeRule(SizeRule rule);
-    // The rule in use; a test scopes it with corvex::Scoped<NavigationBar::SizeRuleSlot>.
+    // The rule in use; a test scopes it with corvex::Scoped<NavigationBar::SizeRuleRegistry>.
     struct SizeRuleTag;
-    using SizeRuleSlot = corvex::Slot<SizeRuleTag, SizeRule>;
+    using SizeRuleRegistry = corvex::Registry<SizeRuleTag, SizeRule>;
     void layoutSubviews() override;
 
 protected:

@@ -14,7 +14,7 @@ namespace {
 
 ScrollView::SimultaneousRule& simultaneousRule()
 {
-    return ScrollView::SimultaneousRuleSlot::current();
+    return ScrollView::SimultaneousRuleRegistry::current();
 }
 
 constexpr double kPagingVelocity = 300;
@@ -68,11 +68,6 @@ ScrollView::ScrollView(const QRectF& frame)
     m_pan->setDelegate(this);
     addGestureRecognizer(m_pan);
     layoutSubviews();
-}
-
-void ScrollView::setSimultaneousRule(SimultaneousRule rule)
-{
-    simultaneousRule() = std::move(rule);
 }
 
 bool ScrollView::gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other)

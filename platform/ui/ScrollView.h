@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include "platform/core/Slot.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -89,10 +89,9 @@ public:
     // Whether a drag that started on a content view may take the touch from it and scroll.
     [[nodiscard]] virtual bool touchesShouldCancelInContentView(View* view) const;
 
-    static void setSimultaneousRule(SimultaneousRule rule);
-    // The rule in use; a test scopes it with corvex::Scoped<ScrollView::SimultaneousRuleSlot>.
+    // The rule in use; a test scopes it with corvex::Scoped<ScrollView::SimultaneousRuleRegistry>.
     struct SimultaneousRuleTag;
-    using SimultaneousRuleSlot = corvex::Slot<SimultaneousRuleTag, SimultaneousRule>;
+    using SimultaneousRuleRegistry = corvex::Registry<SimultaneousRuleTag, SimultaneousRule>;
 
     void layoutSubviews() override;
     bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other) override;

@@ -1,6 +1,5 @@
 #include "setup/channels/RCProviderSettingController.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include "app/kit/ANPopoverSlider.h"
@@ -29,15 +28,14 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
+#include "setup/SetupLog.h"
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/operator/ChannelTableDownloader.h"
-#include "setup/channels/ProviderFinderSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCSettingProgressCell.h"
 #include "setup/operator/RCCarrierViewController.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "corvex.setup.settings")
 
 const QColor kSeparatorColor(255, 255, 255, 38);
 const QColor kBarOverlay(255, 255, 255, 26);
@@ -372,7 +370,7 @@ void RCProviderSettingController::withProvider(void (RCProviderSettingController
         return;
     }
     QPointer<RCProviderSettingController> self(this);
-    ProviderFinderSlot::instance().fetchProviderWithCompletion(this, [self, next](const ProviderModel& picked) {
+    ProviderFinderRegistry::instance().fetchProviderWithCompletion(this, [self, next](const ProviderModel& picked) {
         if (!self)
             return;
         self->m_provider = picked;
@@ -394,7 +392,7 @@ void RCProviderSettingController::showUpdateChannelAlertView()
                     self->updateAreaChannel();
                 return;
             }
-            qCInfo(lcSettings) << "Cancel pressed";
+            qCInfo(lcSetup) << "Cancel pressed";
         });
 }
 

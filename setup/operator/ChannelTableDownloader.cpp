@@ -21,5 +21,5 @@ void ChannelTableDownloader::download(qint64 providerId, ProviderHelper::Complet
 
 void ChannelTableDownloader::install()
 {
-    ProviderHelper::setChannelTableDownloader(&ChannelTableDownloader::download);
+    ProviderHelper::DownloaderRegistry::current() = &ChannelTableDownloader::download;
 }

@@ -1,18 +1,12 @@
 #include "setup/operator/CoreLocationManager.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcLocate, "corvex.setup.locate")
-
-} // namespace
+#include "setup/SetupLog.h"
 
 CoreLocationManager::CoreLocationManager(QObject* parent)
     : QObject(parent)
@@ -103,7 +97,7 @@ void CoreLocationManager::didReverseGeocode(quint64 request, const QList<Placema
 {
     m_isReversing = false;
     if (error) {
-        qCInfo(lcLocate).noquote() << QStringLiteral("reverseGeocodeLocation error:%1").arg(*error);
+        qCInfo(lcSetup).noquote() << QStringLiteral("reverseGeocodeLocation error:%1").arg(*error);
         answer(request, QString(), error);
         return;
     }
@@ -113,7 +107,7 @@ void CoreLocationManager::didReverseGeocode(quint64 request, const QList<Placema
 
 void CoreLocationManager::didFail(const QString& error)
 {
-    qCInfo(lcLocate).noquote() << QStringLiteral("location failed: %1").arg(error);
+    qCInfo(lcSetup).noquote() << QStringLiteral("location failed: %1").arg(error);
     answer(m_request, QString(), error);
 }
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/Configuration.h"
@@ -71,7 +71,7 @@ bool WizardStepConventions::pushBrowser(const QString& url) const
 {
     if (!m_step || !isWebAddress(url))
         return false;
-    return BrowserSlot::push(m_step->navigationController(), url.trimmed()) != nullptr;
+    return BrowserRegistry::push(m_step->navigationController(), url.trimmed()) != nullptr;
 }
 
 void WizardStepConventions::install(const QString& title)

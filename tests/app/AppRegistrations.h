@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/ProviderHelper.h"
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HomeCenter.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/core/Scoped.h"
@@ -22,12 +22,12 @@ struct AppRegistrations {
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
     corvex::Scoped<SharingClient> sharing;
-    corvex::Scoped<NavigationBar::SizeRuleSlot> navigationBarSize;
-    corvex::Scoped<ScrollView::SimultaneousRuleSlot> scrollViewGestures;
+    corvex::Scoped<NavigationBar::SizeRuleRegistry> navigationBarSize;
+    corvex::Scoped<ScrollView::SimultaneousRuleRegistry> scrollViewGestures;
     corvex::Scoped<CorvexSDKRegistry> engineScreens;
-    corvex::Scoped<BrowserSlot::Slot> browser;
-    corvex::Scoped<ProviderHelper::DownloaderSlot> channelTableDownloader;
-    corvex::Scoped<HomeCenter::Slot> homeCenter;
+    corvex::Scoped<BrowserRegistry> browser;
+    corvex::Scoped<ProviderHelper::DownloaderRegistry> channelTableDownloader;
+    corvex::Scoped<HomeCenter::Registry> homeCenter;
 };
 
 } // namespace corvex::test

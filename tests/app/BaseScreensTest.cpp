@@ -262,7 +262,7 @@ class FixedBarHeight : public corvex::test::AppTest, public ::testing::WithParam
 TEST_P(FixedBarHeight, KeepsSixtyFourOnlyForAFlaggedBarWithTheStatusBarHidden)
 {
     const BarSizeCase& c = GetParam();
-    const corvex::Scoped<NavigationBar::SizeRuleSlot> rule;
+    const corvex::Scoped<NavigationBar::SizeRuleRegistry> rule;
     installFixedHeightWhenStatusBarHidden();
     AppInfo::instance().setSystemVersion(QString::fromLatin1(c.system));
     Application::shared().setStatusBarHidden(c.statusHidden);

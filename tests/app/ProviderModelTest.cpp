@@ -96,17 +96,17 @@ TEST(ProviderModel, ListKeepsTheCompleteOperatorsInOrder)
 
 class ProviderHelperTest : public corvex::test::AppTest {
 protected:
-    corvex::Scoped<ProviderHelper::DownloaderSlot> downloader;
+    corvex::Scoped<ProviderHelper::DownloaderRegistry> downloader;
 };
 
 TEST_F(ProviderHelperTest, DownloadsTheTableOfTheOperatorSetWhenCalled)
 {
     qint64 requested = -1;
     ProviderHelper::Completion pending;
-    ProviderHelper::setChannelTableDownloader([&](qint64 id, ProviderHelper::Completion complete) {
+    ProviderHelper::DownloaderRegistry::current() = [&](qint64 id, ProviderHelper::Completion complete) {
         requested = id;
         pending = std::move(complete);
-    });
+    };
     ProviderHelper helper;
     helper.provider = ProviderModel::fromJsonText(QString::fromUtf8(kComplete));
     int calls = 0;

@@ -185,7 +185,7 @@ TEST_F(SharedWidgetsTest, MoveableTableDoesNotDelayButtonsAndLetsThemGoToAScroll
 
 TEST_F(SharedWidgetsTest, ScrollViewsRunTogetherWithTheBackSwipeOnly)
 {
-    const corvex::Scoped<ScrollView::SimultaneousRuleSlot> rule;
+    const corvex::Scoped<ScrollView::SimultaneousRuleRegistry> rule;
     installScrollViewPanGestureEvent();
     ScrollView scroll;
     ScreenEdgePanGestureRecognizer edge;

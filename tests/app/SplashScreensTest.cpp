@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
 #include "app/WelcomeViewController.h"
@@ -142,11 +142,11 @@ TEST_F(SplashScreenTest, TapOpensTheLinkAndOnlyItsBackActionEndsTheSplash)
     storeAdvert(kPicture, kLink);
     QString opened;
     std::function<void()> back;
-    BrowserSlot::ScopedMaker browser([&](const QString& url, std::function<void()> backHandler) {
+    corvex::Scoped<BrowserRegistry> browser(std::make_shared<BrowserRegistry>([&](const QString& url, std::function<void()> backHandler) {
         opened = url;
         back = std::move(backHandler);
         return new ViewController();
-    });
+    }));
     RecommendAdvsViewController* splash = showSplash();
     splash->requestSplash(record);
     splash->reloadADImage();

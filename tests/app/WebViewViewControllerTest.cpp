@@ -9,7 +9,7 @@
 #include <QWheelEvent>
 #include <QStringList>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/SessionManager.h"
 #include "data/screens/LoginControllerDelegate.h"
 #include "data/screens/UserLoginManager.h"
@@ -439,18 +439,18 @@ TEST_F(WebViewViewControllerTest, AFailedLoadSaysWhyAndACancelledOneSaysNothing)
     EXPECT_FALSE(ProgressOverlay::shared().isVisible());
 }
 
-TEST_F(WebViewViewControllerTest, BrowserSlotMakesTheBrowser)
+TEST_F(WebViewViewControllerTest, BrowserRegistryMakesTheBrowser)
 {
-    BrowserSlot::ScopedMaker maker([](const QString& url, std::function<void()> back) {
+    corvex::Scoped<BrowserRegistry> maker(std::make_shared<BrowserRegistry>([](const QString& url, std::function<void()> back) {
         auto* browser = new WebViewViewController(url);
         browser->setBackHandler(std::move(back));
         return browser;
-    });
+    }));
     auto* root = new ViewController;
     auto* stack = new NavigationController(root);
     window()->setRootViewController(stack);
     processEvents();
-    auto* page = qobject_cast<WebViewViewController*>(BrowserSlot::push(stack, site("/p")));
+    auto* page = qobject_cast<WebViewViewController*>(BrowserRegistry::push(stack, site("/p")));
     ASSERT_NE(page, nullptr);
     advance(1.0);
     // The browser pops itself, then its handler must not pop the page beneath.

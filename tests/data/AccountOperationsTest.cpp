@@ -40,12 +40,10 @@ protected:
     void SetUp() override
     {
         ContentServerTest::SetUp();
-        helper.setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
         SessionManager::sharedSession().reset();
     }
     void TearDown() override
     {
-        helper.setSessionIdSource({});
         SessionManager::sharedSession().reset();
         ContentServerTest::TearDown();
     }

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "data/RequestHelper.h"
-#include "platform/core/Scoped.h"
 #include "tests/app/AppRegistrations.h"
 
 namespace corvex::test {
 
 // The registries installData() fills besides those of the folders below it, scoped to the test
 // (see AppRegistrations). The panels and the remote setup register only into those.
-struct DataRegistrations : AppRegistrations {
-    corvex::Scoped<RequestHelper::SessionIdSlot> sessionId;
-};
+struct DataRegistrations : AppRegistrations {};
 
 } // namespace corvex::test

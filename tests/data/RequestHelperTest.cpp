@@ -9,6 +9,7 @@
 
 #include "app/base/AppConfigure.h"
 #include "data/RequestHelper.h"
+#include "data/SessionManager.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
@@ -47,13 +48,21 @@ protected:
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         AppInfo::instance().setDisplayName(QString::fromUtf8("遥控精灵"));
-        RequestHelper::shareRequestHelper().setSessionIdSource({});
+        SessionManager::sharedSession().reset();
     }
     void TearDown() override
     {
-        RequestHelper::shareRequestHelper().setSessionIdSource({});
+        SessionManager::sharedSession().reset();
         server.stop();
         AppTest::TearDown();
+    }
+
+    // Logs a user with this session id in, as a login answer would.
+    static void logIn(const QString& sessionId)
+    {
+        UserModel user;
+        user.authId = sessionId;
+        SessionManager::sharedSession().setUser(user);
     }
 
     // Runs one operation and waits for its completion.
@@ -235,7 +244,7 @@ TEST_F(RequestHelperTest, UnreachableServerGivesTheFailureNotNothing)
 
 TEST_F(RequestHelperTest, ReviewWithPictureIsAMultipartPost)
 {
-    helper.setSessionIdSource([] { return QString("u 1&c=x"); });
+    logIn(QStringLiteral("u 1&c=x"));
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const RequestAnswer answer = run([&](auto done) { helper.requestSendReviewToServerWithImage(picture, QString::fromUtf8("好看"), 42, done); });
@@ -261,7 +270,7 @@ TEST_F(RequestHelperTest, ReviewWithPictureIsAMultipartPost)
 
 TEST_F(RequestHelperTest, ReviewWithoutPictureHasNoFilePart)
 {
-    helper.setSessionIdSource([] { return QString("u1"); });
+    logIn(QStringLiteral("u1"));
     run([&](auto done) { helper.requestSendReviewToServerWithImage(QImage(), "ok", 1, done); });
     const auto requests = received("send_comment");
     ASSERT_EQ(requests.size(), 1);

@@ -231,7 +231,7 @@ TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().channel.epgId, 1011u);
     EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
-    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailRegistry::Tab::Hidden);
 }
 
 TEST_F(ScheduleTest, ASelectionBlockTakesTheRowInsteadOfADetail)

@@ -8,7 +8,7 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
-#include "guide/detail/DetailPageFactories.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailRightSideViewController.h"
 #include "guide/detail/LiveDetailsViewController.h"
 #include "guide/detail/DetailItemView.h"
@@ -327,18 +327,18 @@ TEST_F(DetailTest, AScheduleRowReloadsTheSameContainerWithItsProgrammeAndReusesT
 
 TEST_F(DetailTest, NewsAndQuizPagesComeFromTheFactoriesWithTheRecordsData)
 {
-    corvex::Scoped<DetailPageFactories> factories;
+    corvex::Scoped<DetailPageRegistry> factories;
     QJsonArray categories;
     qint64 newsPid = 0;
     QString programName;
     qint64 section = 0;
-    DetailPageFactories::instance().setNewsPageMaker([&](const QJsonArray& c, qint64 pid, const QString& name) -> ViewController* {
+    DetailPageRegistry::instance().registerNewsPage([&](const QJsonArray& c, qint64 pid, const QString& name) -> ViewController* {
         categories = c;
         newsPid = pid;
         programName = name;
         return new ViewController;
     });
-    DetailPageFactories::instance().setQuizPageMaker([&](qint64 lid) -> ViewController* {
+    DetailPageRegistry::instance().registerQuizPage([&](qint64 lid) -> ViewController* {
         section = lid;
         return new ViewController;
     });
@@ -363,7 +363,7 @@ TEST_F(DetailTest, NewsAndQuizPagesComeFromTheFactoriesWithTheRecordsData)
 
 TEST_F(DetailTest, WithoutFactoriesTheNewsAndQuizPagesArePlaceholders)
 {
-    corvex::Scoped<DetailPageFactories> factories;
+    corvex::Scoped<DetailPageRegistry> factories;
     Detail* detail = open(channelOf(1, 101));
     ASSERT_TRUE(detail);
     ASSERT_EQ(detail->viewControllers().size(), 3);
@@ -421,14 +421,15 @@ TEST_F(DetailTest, ThePushedDrawerHidesTheBottomBarAndHandsThePanelTheRemoteNumb
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
-TEST_F(DetailTest, TheGuidesSlotOpensTheRealDetailWithTheOpenersFlags)
+TEST_F(DetailTest, TheGuidesRegistryOpensTheRealDetailWithTheOpenersFlags)
 {
-    corvex::Scoped<ProgrammeDetailSlot> slot; // the installed opener, not the recorder
-    ProgrammeDetailSlot::Request request;
+    corvex::Scoped<ProgrammeDetailRegistry> registry; // the installed opener, not the recorder
+    installGuide();
+    ProgrammeDetailRegistry::Request request;
     request.channel = channelOf(1, 101);
-    request.epg = ProgrammeDetailSlot::Tab::Hidden;
-    request.channelTab = ProgrammeDetailSlot::Tab::Shown;
-    ProgrammeDetailSlot::instance().pushDetailViewController(opener, request, false);
+    request.epg = ProgrammeDetailRegistry::Tab::Hidden;
+    request.channelTab = ProgrammeDetailRegistry::Tab::Shown;
+    ProgrammeDetailRegistry::instance().pushDetailViewController(opener, request, false);
     auto* pushed = qobject_cast<SideDrawerController*>(navigation->topViewController());
     ASSERT_TRUE(pushed);
     auto* detail = qobject_cast<Detail*>(pushed->centerViewController());
@@ -444,8 +445,8 @@ TEST_F(DetailTest, AHotSectionOpensWithoutScheduleWithTheChannelAndItsOperator)
     ChannelModel item = channelOf(3, 301);
     HotsDetailOpener::open(item, corvex::test::gehua(corvex::test::Cooperation::No), opener);
     ASSERT_EQ(details->opened.size(), 1u);
-    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Hidden);
-    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Shown);
+    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailRegistry::Tab::Hidden);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailRegistry::Tab::Shown);
     ASSERT_TRUE(details->opened.front().provider);
     EXPECT_EQ(details->opened.front().provider, corvex::test::gehua(corvex::test::Cooperation::No));
 }

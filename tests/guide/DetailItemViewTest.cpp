@@ -6,7 +6,7 @@
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailRightSideViewController.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "platform/core/Scoped.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         GuideScreenTest::SetUp();
-        pages->setWeiboListMaker([this] { return std::make_unique<RecordingWeiboList>(&calls); });
+        pages->registerWeiboList([this] { return std::make_unique<RecordingWeiboList>(&calls); });
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
         return program;
     }
 
-    corvex::Scoped<DetailSubPages> pages;
+    corvex::Scoped<DetailPageRegistry> pages;
     QStringList calls;
     DetailItemView* itemView = nullptr;
 };
@@ -137,7 +137,7 @@ TEST_F(DetailItemTest, TheQuizViewOnTopGoesAtTheFirstSwitchAndEveryPageFillsTheV
 
 TEST_F(DetailItemTest, WithoutTheNewsScreensPlaceholdersStandIn)
 {
-    corvex::Scoped<DetailSubPages> empty;
+    corvex::Scoped<DetailPageRegistry> empty;
     show();
     ASSERT_TRUE(itemView->pgmWeiboController());
     ASSERT_TRUE(itemView->pgmInteractionView());
@@ -178,8 +178,8 @@ TEST_P(SidePanelKeys, EachKeySendsItsCode)
     panel->setRemoteId(GetParam().remoteId);
     window()->setRootViewController(panel);
     ASSERT_TRUE(driver().tap((panel->*GetParam().button)()));
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, GetParam().codes);
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +203,7 @@ TEST_F(DetailItemTest, SidePanelWithoutARemoteSendsNothingAndSaysSo)
     window()->setRootViewController(panel);
     ASSERT_TRUE(driver().tap(panel->programButton()));
     ASSERT_TRUE(driver().tap(panel->muteButton()));
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));
     EXPECT_DOUBLE_EQ(DetailRightSideViewController::panelWidth(320), 93);
     EXPECT_DOUBLE_EQ(DetailRightSideViewController::panelWidth(414), 121);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "guide/detail/DetailPageFactories.h"
-#include "guide/detail/DetailSubPages.h"
-#include "guide/live/OperatorChooserSlot.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/detail/DetailPageRegistry.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/core/Scoped.h"
 #include "tests/data/DataRegistrations.h"
 
@@ -12,10 +10,8 @@ namespace corvex::test {
 // The registries installGuide() fills besides those of the folders below it, scoped to the test
 // (see AppRegistrations).
 struct GuideRegistrations : DataRegistrations {
-    corvex::Scoped<ProgrammeDetailSlot::OpenerSlot> programmeDetail;
-    corvex::Scoped<OperatorChooserSlot::FinderSlot> operatorFinder;
-    corvex::Scoped<DetailSubPages> detailSubPages;
-    corvex::Scoped<DetailPageFactories> detailPages;
+    corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
+    corvex::Scoped<DetailPageRegistry> detailPages;
 };
 
 } // namespace corvex::test

@@ -8,7 +8,7 @@
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
 #include "guide/GuideInstall.h"
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -19,12 +19,12 @@
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/PendingImageLoader.h"
-#include "tests/support/RecordingCommandSink.h"
+#include "tests/support/RecordingDriver.h"
 
 namespace corvex::test {
 
 // Records the programme details the guide opens instead of pushing them.
-class RecordingDetailSlot final : public ProgrammeDetailSlot {
+class RecordingDetailRegistry final : public ProgrammeDetailRegistry {
 public:
     void pushDetailViewController(ViewController* from, const Request& request, bool animated) override
     {
@@ -86,11 +86,11 @@ protected:
     // installSetup(), installGuide() and the tests register into registries of the test's own.
     corvex::test::GuideRegistrations registrations;
     StandInServer server;
-    ScopedCommandRecorder recorder;
+    CommandRecorder recorder;
     corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;
-    corvex::Scoped<RecordingDetailSlot> details;
+    corvex::Scoped<RecordingDetailRegistry> details;
     corvex::Scoped<PendingImageLoader> pictures;
 };
 

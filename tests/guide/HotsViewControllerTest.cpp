@@ -12,7 +12,6 @@
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailRightSideViewController.h"
 #include "guide/detail/LiveDetailsViewController.h"
-#include "guide/hots/HotsDetailOpener.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "guide/hots/HotsSectionItemView.h"
 #include "guide/hots/HotsViewController.h"
@@ -140,11 +139,18 @@ protected:
 
     StandInServer server;
     HotsViewController* page = nullptr;
-    QList<ChannelModel> opened;
     corvex::Scoped<DBHelper> m_db{nullptr};
     corvex::Scoped<ImageUrlLoader> m_loader{std::make_shared<PosterLoader>(server.dataDir())};
-    HotsDetailOpener::Scoped m_opener{
-        [this](const ChannelModel& item, const std::optional<ProviderModel>&, ViewController*) { opened.append(item); }};
+    corvex::Scoped<corvex::test::RecordingDetailRegistry> m_details;
+
+    // The items whose programme detail the page opened, in order.
+    [[nodiscard]] QList<ChannelModel> opened() const
+    {
+        QList<ChannelModel> items;
+        for (const ProgrammeDetailRegistry::Request& request : m_details->opened)
+            items << request.channel;
+        return items;
+    }
 };
 
 struct RowsCase {
@@ -309,15 +315,15 @@ TEST_F(HotsViewControllerTest, OpeningAnItemTakesTheOperatorsControlNumber)
     ASSERT_NE(cell(0), nullptr);
     auto* left = static_cast<HotsSectionItemView*>(cell(0)->contentView()->viewWithTag(500));
     ASSERT_TRUE(driver().tap(left));
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].sectionName, QStringLiteral("热播剧场"));
-    EXPECT_EQ(opened[0].controlId, 23u);
-    EXPECT_EQ(opened[0].name, QStringLiteral("湖南卫视"));
+    ASSERT_EQ(opened().size(), 1);
+    EXPECT_EQ(opened()[0].sectionName, QStringLiteral("热播剧场"));
+    EXPECT_EQ(opened()[0].controlId, 23u);
+    EXPECT_EQ(opened()[0].name, QStringLiteral("湖南卫视"));
 
     page->hotsHeaderDidClick(); // channel 11 is not stored: the item keeps its own
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[1].sectionName, QStringLiteral("王牌综艺"));
-    EXPECT_EQ(opened[1].controlId, 0u);
+    ASSERT_EQ(opened().size(), 2);
+    EXPECT_EQ(opened()[1].sectionName, QStringLiteral("王牌综艺"));
+    EXPECT_EQ(opened()[1].controlId, 0u);
 }
 
 TEST_F(HotsViewControllerTest, HomeLeavesThePage)
@@ -389,7 +395,7 @@ protected:
     }
 
     NavigationController* navigation = nullptr;
-    corvex::Scoped<ProgrammeDetailSlot> realDetails; // the guide's own opener, not the recorder
+    corvex::Scoped<ProgrammeDetailRegistry> realDetails; // the guide's own opener, not the recorder
 };
 
 } // namespace
@@ -419,6 +425,6 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(driver().tap(panel->programButton()));
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
 }

@@ -4,7 +4,7 @@
 
 #include "data/SessionManager.h"
 #include "guide/detail/DetailItemView.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailsViewController.h"
 #include "guide/detail/LivePosterView.h"
 #include "platform/core/NotificationCenter.h"
@@ -203,7 +203,7 @@ TEST_F(LiveDetailsTest, ControlNumberZeroIgnoresTheSwitch)
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
     EXPECT_TRUE(driver().tap(page->remoteButton()));
     EXPECT_FALSE(page->rcStatusLabel());
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(LiveDetailsTest, BarrageButtonTogglesAndTellsTheWeiboList)
@@ -223,10 +223,10 @@ TEST_F(LiveDetailsTest, BarrageButtonTogglesAndTellsTheWeiboList)
 
 TEST_F(LiveDetailsTest, ReviewAsksToLogInAndOpensTheComposerOnceAfterTheLogin)
 {
-    corvex::Scoped<DetailSubPages> pages;
+    corvex::Scoped<DetailPageRegistry> pages;
     int made = 0;
-    DetailSubPages::ReviewRequest seen;
-    DetailSubPages::instance().setReviewComposerMaker([&](const DetailSubPages::ReviewRequest& request) {
+    DetailPageRegistry::ReviewRequest seen;
+    DetailPageRegistry::instance().registerReviewComposer([&](const DetailPageRegistry::ReviewRequest& request) {
         ++made;
         seen = request;
         return new ViewController;

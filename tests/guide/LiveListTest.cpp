@@ -11,7 +11,7 @@
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/LiveViewController.h"
-#include "guide/live/OperatorChooserSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "guide/live/ProgramView.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -41,7 +41,7 @@ ProviderModel gehua()
 }
 
 // Hands the operator the test chooses, when the test chooses, and counts the questions.
-class RecordingChooser final : public OperatorChooserSlot {
+class RecordingChooser final : public ProviderFinderRegistry {
 public:
     void fetchProviderWithCompletion(ViewController* from, Completion completion) override
     {
@@ -307,8 +307,8 @@ TEST_F(LiveTest, SwitchSendsTheDigitsAndOkAndShowsTheStripForOneAndAHalfSeconds)
     ASSERT_TRUE(shown);
     ASSERT_TRUE(driver().tap(shown->rcButton()));
 
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,1", "1,38000,5", "1,38000,99"}));
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,1", "1,38000,5", "1,38000,99"}));
     ASSERT_TRUE(driver().findByText(QStringLiteral("正在换台：东方卫视 15")));
     corvex::test::advance(1.0);
     EXPECT_TRUE(driver().findByText(QStringLiteral("正在换台：东方卫视 15")));
@@ -326,7 +326,7 @@ TEST_F(LiveTest, SwitchWithoutRemoteSaysSoAndStillShowsTheStrip)
     ChannelItemView* first = row(0);
     ASSERT_TRUE(first);
     ASSERT_TRUE(driver().tap(first->rcButton()));
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("请选择遥控器"));
     EXPECT_TRUE(driver().findByText(QStringLiteral("正在换台：北京卫视 11")));
 }
@@ -379,7 +379,7 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
 
 TEST_F(LiveTest, TheDotFollowsTheAccessoryWhileOnScreen)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     chooseOperator();
     loadSampleTable();
     show();

@@ -263,8 +263,8 @@ TEST_F(GridTest, ACardOpensItsDetailOrSaysThereIsNoProgramme)
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().channel.cid, 1u);
     EXPECT_EQ(details->opened.front().channel.pid, 101u);
-    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailSlot::Tab::Shown);
-    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailSlot::Tab::Hidden);
+    EXPECT_EQ(details->opened.front().epg, ProgrammeDetailRegistry::Tab::Shown);
+    EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailRegistry::Tab::Hidden);
     ASSERT_TRUE(details->opened.front().provider);
     EXPECT_EQ(details->opened.front().provider->prov_id, kOperator);
 
@@ -284,8 +284,8 @@ TEST_F(GridTest, TheRemoteButtonSwitchesTheTvAndShowsTheStripForOneAndAHalfSecon
     PGMCollectionViewCell* shown = card(indexOfChannel(1));
     ASSERT_TRUE(shown);
     ASSERT_TRUE(driver().tap(shown->rcButton()));
-    ASSERT_EQ(recorder->records().size(), 1u);
-    EXPECT_EQ(recorder->records().front().codes, (QStringList{"1,38000,1", "1,38000,99"}));
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,1", "1,38000,99"}));
     ASSERT_TRUE(driver().findByText(QStringLiteral("正在换台：CCTV-1 综合 1")));
     corvex::test::advance(1.6);
     corvex::test::processEvents(10);

@@ -155,7 +155,7 @@ TEST_F(ReservedTest, TilesOpenTheirDetailOnlyOutsideEditMode)
     EXPECT_TRUE(deleteButton(0)->isHidden());
     ASSERT_TRUE(driver().tap(page->tileAt(0)->rcButton()));
     ASSERT_EQ(details->opened.size(), 1u);
-    const ProgrammeDetailSlot::Request& request = details->opened.front();
+    const ProgrammeDetailRegistry::Request& request = details->opened.front();
     EXPECT_EQ(request.channel.cid, 1u);
     EXPECT_EQ(request.channel.pid, 101u);
     EXPECT_EQ(request.channel.epgId, 1010u);
@@ -163,8 +163,8 @@ TEST_F(ReservedTest, TilesOpenTheirDetailOnlyOutsideEditMode)
     EXPECT_EQ(request.channel.name, QStringLiteral("CCTV-1 综合"));
     EXPECT_EQ(request.channel.curPGMName, QStringLiteral("新闻联播"));
     EXPECT_EQ(request.channel.curPGMTime, QStringLiteral("2026-12-15 19:00:00"));
-    EXPECT_EQ(request.epg, ProgrammeDetailSlot::Tab::Shown);
-    EXPECT_EQ(request.channelTab, ProgrammeDetailSlot::Tab::Hidden);
+    EXPECT_EQ(request.epg, ProgrammeDetailRegistry::Tab::Shown);
+    EXPECT_EQ(request.channelTab, ProgrammeDetailRegistry::Tab::Hidden);
     EXPECT_FALSE(request.provider);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/ScrollView.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/StandInServer.h"
 #include "tests/engine/screens/FacadeFixture.h"

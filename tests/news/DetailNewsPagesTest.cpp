@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "guide/detail/DetailItemView.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "news/NewsInstall.h"
 #include "news/weibo/ProgramWeiBo.h"
@@ -45,12 +45,12 @@ TEST_F(DetailNewsPagesTest, ComposerComesWithTheProgrammeAndItsDoneBlock)
     installNews();
     ViewController root;
     int done = 0;
-    DetailSubPages::ReviewRequest request;
+    DetailPageRegistry::ReviewRequest request;
     request.pgmName = QStringLiteral("新闻 联播 晚间");
     request.pid = 9;
     request.root = &root;
     request.done = [&done] { ++done; };
-    std::unique_ptr<ViewController> made(DetailSubPages::instance().makeReviewComposer(request));
+    std::unique_ptr<ViewController> made(DetailPageRegistry::instance().makeReviewComposer(request));
     auto* composer = qobject_cast<SendWeiBoViewController*>(made.get());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->rootViewController(), &root);

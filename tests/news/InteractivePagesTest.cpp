@@ -8,10 +8,9 @@
 #include "data/SessionManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "engine/screens/CorvexSDKRegistry.h"
-#include "guide/detail/DetailPageFactories.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "news/NewsInstall.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/InteractivePGMViewController.h"
 #include "news/interact/ProgramInteractionView.h"
@@ -63,7 +62,7 @@ protected:
 
     // installNews() registers into registries of the test's own.
     corvex::test::NewsRegistrations registrations;
-    NewsShareSlot::Scoped shares{{}};
+    corvex::Scoped<NewsShareRegistry> shares;
     NavigationController* navigation = nullptr;
 };
 
@@ -159,7 +158,7 @@ TEST_F(InteractivePagesTest, LoggingInFromTheQuestionShowsThePageWithTheNewUser)
 
 TEST_F(InteractivePagesTest, TheNewsFillTheDetailsQuizViewAndTheQuizScreensByName)
 {
-    std::unique_ptr<View> quiz(DetailSubPages::instance().makeQuizView());
+    std::unique_ptr<View> quiz(DetailPageRegistry::instance().makeQuizView());
     EXPECT_TRUE(qobject_cast<ProgramInteractionView*>(quiz.get()));
     std::unique_ptr<ViewController> module(SceneRegistry::instance().nib<InteractivePGMViewController>(
         QString::fromLatin1(InteractivePGMViewController::kNibName)));

@@ -14,8 +14,7 @@
 #include "guide/GuideInstall.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
-#include "guide/detail/DetailPageFactories.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/NewsInstall.h"
@@ -345,8 +344,7 @@ TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
     corvex::Scoped<CorvexSDKRegistry> registry;
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
-    corvex::Scoped<DetailSubPages> subPages;
-    corvex::Scoped<DetailPageFactories> factories;
+    corvex::Scoped<DetailPageRegistry> detailPages;
     installGuide();
     installNews();
     setPage(2, 0, range(1, 10));
@@ -404,16 +402,16 @@ TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
 
 TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)
 {
-    corvex::Scoped<DetailPageFactories> factories;
+    corvex::Scoped<DetailPageRegistry> factories;
     installNews();
     std::unique_ptr<ViewController> page(
-        DetailPageFactories::instance().makeNewsPage(kThreeCategories, qint64(kProgramme), QStringLiteral("新闻联播")));
+        DetailPageRegistry::instance().makeNewsPage(kThreeCategories, qint64(kProgramme), QStringLiteral("新闻联播")));
     auto* list = qobject_cast<NewsListViewController*>(page.get());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->categories().size(), 3);
     EXPECT_EQ(list->pid(), kProgramme);
     EXPECT_EQ(list->title(), QStringLiteral("新闻联播"));
-    EXPECT_EQ(list->property("key").toString(), QString::fromUtf8(DetailPageFactories::kNewsKey));
+    EXPECT_EQ(list->property("key").toString(), QString::fromUtf8(DetailPageRegistry::kNewsKey));
 }
 
 const QJsonArray kWithVideos = categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}});

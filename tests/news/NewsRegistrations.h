@@ -1,6 +1,6 @@
 #pragma once
 
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "platform/core/Scoped.h"
 #include "tests/guide/GuideRegistrations.h"
 
@@ -9,7 +9,7 @@ namespace corvex::test {
 // The registries installNews() fills besides those of the folders below it, scoped to the test
 // (see AppRegistrations).
 struct NewsRegistrations : GuideRegistrations {
-    corvex::Scoped<NewsShareSlot::Slot> newsShare;
+    corvex::Scoped<NewsShareRegistry> newsShare;
 };
 
 } // namespace corvex::test

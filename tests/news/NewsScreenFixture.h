@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
 #include "news/article/MoviePlayer.h"
 #include "news/article/MoviePlayerFactory.h"
-#include "news/article/NewsShareSlot.h"
+#include "news/article/NewsShareRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/image/ImageUrlLoader.h"
@@ -164,7 +164,7 @@ protected:
     StandInServer server;
     std::shared_ptr<StaticPictureLoader> pictures;
     NavigationController* navigation = nullptr;
-    QList<NewsShareSlot::Share> shares;
+    QList<NewsShareRegistry::Share> shares;
     QStringList browserPages;
     QList<QPointer<ScriptedMoviePlayer>> players;
 
@@ -177,11 +177,12 @@ private:
         players.append(player);
         return player;
     })};
-    NewsShareSlot::Scoped m_shares{[this](const NewsShareSlot::Share& share, ViewController*) { shares.append(share); }};
-    BrowserSlot::ScopedMaker m_browser{[this](const QString& url, std::function<void()>) {
+    corvex::Scoped<NewsShareRegistry> m_shares{std::make_shared<NewsShareRegistry>(
+        [this](const NewsShareRegistry::Share& share, ViewController*) { shares.append(share); })};
+    corvex::Scoped<BrowserRegistry> m_browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()>) {
         browserPages.append(url);
         return new ViewController;
-    }};
+    })};
     std::unique_ptr<corvex::Scoped<ImageUrlLoader>> m_loader;
     std::unique_ptr<corvex::Scoped<PhotoAlbum>> m_album;
 };

@@ -83,14 +83,11 @@ protected:
         UserModel user;
         user.authId = QStringLiteral("10086");
         SessionManager::sharedSession().setUser(user);
-        // As the data services' installation wires it: reviews go as the session's user.
-        RequestHelper::shareRequestHelper().setSessionIdSource([] { return SessionManager::sharedSession().sessionId(); });
         sharing->setInstalled(SocialPlatform::SinaWeibo, true);
     }
 
     void TearDown() override
     {
-        RequestHelper::shareRequestHelper().setSessionIdSource({});
         closeAlerts();
         NewsScreenFixture::TearDown();
     }

@@ -6,8 +6,7 @@
 
 #include "data/DBHelper.h"
 #include "guide/detail/DetailControllerAdapter.h"
-#include "guide/detail/DetailPageFactories.h"
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "news/NewsInstall.h"

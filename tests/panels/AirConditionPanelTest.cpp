@@ -105,7 +105,7 @@ TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveF
     EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeCool"));
     EXPECT_EQ(shownTemp(), QStringLiteral("26"));
     EXPECT_EQ(storedState(), QVariant(state("1", "ar")));
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
     // The panel offers none of the remote's keys elsewhere.
     EXPECT_TRUE(panel->buttonKeyPairs().isEmpty());
     EXPECT_TRUE(panel->mainKeys().isEmpty());
@@ -129,7 +129,7 @@ TEST_P(AcPower, HandsOverTheKeyOfTheStateAndFlipsThePower)
     storeAc(kAllModeKeys, c.stored);
     open();
     power();
-    EXPECT_EQ(recorder->codes(), QStringList{code(c.handedOver)});
+    EXPECT_EQ(recorder.codes(), QStringList{code(c.handedOver)});
     EXPECT_EQ(panel->isPowerOn(), c.onAfter);
     EXPECT_EQ(panel->powerButton()->isSelected(), c.onAfter);
     EXPECT_EQ(shownTemp(), c.tempAfter);
@@ -162,7 +162,7 @@ TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNoth
         press();
         EXPECT_EQ(message(), QString::fromUtf8(kTurnOnFirst));
     }
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_EQ(panel->currentModel(), QStringLiteral("ah"));
     EXPECT_EQ(panel->temperature(), 28);
 }
@@ -177,8 +177,9 @@ TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesO
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
     EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
     power();
-    // Without an id the lookup finds no code: one empty hand-over, which still takes its turn.
-    EXPECT_EQ(recorder->codes(), QStringList{QString()});
+    // Without an id the lookup finds no code: one empty hand-over, which still takes its turn;
+    // the manager answers it without the driver.
+    EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_TRUE(panel->isOddNumTap());
     EXPECT_TRUE(panel->isPowerOn());
     add();
@@ -209,7 +210,7 @@ TEST_P(AcRocker, StepsWithinTheRangeSendsAndStores)
     QStringList expected;
     for (const QString& k : c.handedOver)
         expected << code(k);
-    EXPECT_EQ(recorder->codes(), expected);
+    EXPECT_EQ(recorder.codes(), expected);
     EXPECT_EQ(shownTemp(), c.shown);
     const QVariantMap after = storedState().toMap();
     if (c.storedTemp < 0) {
@@ -254,7 +255,7 @@ TEST_F(AirConditionTest, ModeCyclesThroughTheFiveModesAndEachSendsItsKey)
         mode();
         shown << shownMode() + QLatin1Char(' ') + shownTemp();
     }
-    EXPECT_EQ(recorder->codes(), (QStringList{code("ar18"), code("ad"), code("aw"), code("ah28"), code("aa")}));
+    EXPECT_EQ(recorder.codes(), (QStringList{code("ar18"), code("ad"), code("aw"), code("ah28"), code("aa")}));
     EXPECT_EQ(shown, (QStringList{"制冷 18", "抽湿 --", "送风 --", "制热 28", "自动 --"}));
     EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeAuto"));
 }
@@ -281,7 +282,7 @@ TEST_P(AcModeSkip, SkipsModesWithoutACode)
     }
     if (c.handedOver.isEmpty())
         mode();
-    EXPECT_EQ(recorder->codes(), expected);
+    EXPECT_EQ(recorder.codes(), expected);
     EXPECT_EQ(panel->currentModel(), c.modeAfter);
     // A full pass keeps the mode's temperature too.
     if (c.modeAfter == QLatin1String("ar")) {
@@ -308,7 +309,7 @@ TEST_F(AirConditionTest, EachTemperatureModeKeepsItsOwnTemperatureAcrossModesAnd
     add();
     add(); // heating 26 -> 28
     EXPECT_EQ(shownTemp(), QStringLiteral("28"));
-    recorder->clear();
+    recorder.clear();
     mode(); // aa
     mode(); // ar
     EXPECT_EQ(shownTemp(), QStringLiteral("18"));
@@ -322,7 +323,7 @@ TEST_F(AirConditionTest, EachTemperatureModeKeepsItsOwnTemperatureAcrossModesAnd
     mode();
     mode(); // ah
     EXPECT_EQ(shownTemp(), QStringLiteral("28"));
-    EXPECT_EQ(recorder->codes(), (QStringList{code("aa"), code("ar18"), code("ad"), code("aw"), code("ah28")}));
+    EXPECT_EQ(recorder.codes(), (QStringList{code("aa"), code("ar18"), code("ad"), code("aw"), code("ah28")}));
     EXPECT_EQ(storedState().toMap().value(QStringLiteral("ar")), QVariant(temp(18)));
 }
 
@@ -352,7 +353,7 @@ TEST_F(AirConditionTest, APowerFlipMadeOnTheHomeShowsAtTheNextAppearance)
     EXPECT_FALSE(panel->powerButton()->isSelected());
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
     power();
-    EXPECT_EQ(recorder->codes(), QStringList{code("ar26")});
+    EXPECT_EQ(recorder.codes(), QStringList{code("ar26")});
 }
 
 TEST_F(AirConditionTest, SpeedDirectionAndSwingAreNotAvailableOnOrOff)
@@ -369,7 +370,7 @@ TEST_F(AirConditionTest, SpeedDirectionAndSwingAreNotAvailableOnOrOff)
         }
         power();
     }
-    EXPECT_EQ(recorder->codes(), (QStringList{code("off"), code("ar26")}));
+    EXPECT_EQ(recorder.codes(), (QStringList{code("off"), code("ar26")}));
 }
 
 TEST_F(AirConditionTest, TheSecondHandOverOfThePanelTakesTheAlternate)
@@ -378,7 +379,7 @@ TEST_F(AirConditionTest, TheSecondHandOverOfThePanelTakesTheAlternate)
     open();
     power();
     power();
-    EXPECT_EQ(recorder->codes(), (QStringList{code("off"), code("ar26_r")}));
+    EXPECT_EQ(recorder.codes(), (QStringList{code("off"), code("ar26_r")}));
 }
 
 // Pictures to look at: the panel in its tab container at 375 x 667, on in cooling at 26 and off

@@ -92,7 +92,7 @@ TEST_P(MissingMainKey, IsHiddenOrDisabledAndThePresentKeySendsItsCode)
     EXPECT_FALSE(present->isHidden());
     missing->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     present->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    EXPECT_EQ(recorder->codes(), QStringList{QString::fromLatin1(c.presentKey) + QStringLiteral(" code")});
+    EXPECT_EQ(recorder.codes(), QStringList{QString::fromLatin1(c.presentKey) + QStringLiteral(" code")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +119,7 @@ TEST_F(AppliancePanelTest, LightShowsExactlyTheKeysWithRowsAndHidesTheTopRowAndT
     EXPECT_FALSE(appliance->otherKeysView());
     tapPath(QStringLiteral("singleAddSubGroupView.leftButton"));
     tapPath(QStringLiteral("singleAddSubGroupView.rightButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "poweroff code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "poweroff code"}));
 }
 
 TEST_F(AppliancePanelTest, LightWithOneBrightnessKeyHidesTheWholeRocker)
@@ -130,7 +130,7 @@ TEST_F(AppliancePanelTest, LightWithOneBrightnessKeyHidesTheWholeRocker)
     openWith(maker<LightsViewController>(), QStringList{"lightness+", "lightness-"});
     EXPECT_FALSE(appliance->viewAtPath(QStringLiteral("singleAddSubGroupView.lightAddSubButton"))->isHidden());
     tapKey(QStringLiteral("lightness-"));
-    EXPECT_EQ(recorder->codes(), QStringList{"lightness- code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"lightness- code"});
 }
 
 TEST_F(AppliancePanelTest, LightColourKeyIsPaintedWithItsColourAndAFifthColourGoesToTheGrid)
@@ -153,13 +153,13 @@ TEST_F(AppliancePanelTest, FanPowerAlternatesAndReopeningStartsFromPower)
     openWith(maker<FanDeviceViewController>(), QStringList{"power", "poweroff"});
     for (int i = 0; i < 3; ++i)
         tapPath(QStringLiteral("keysView.powerButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "poweroff code", "power code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "poweroff code", "power code"}));
     EXPECT_TRUE(appliance->isPowerOn());
 
-    recorder->clear();
+    recorder.clear();
     openWith(maker<FanDeviceViewController>(), QStringList{"power", "poweroff"});
     tapPath(QStringLiteral("keysView.powerButton"));
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
 }
 
 TEST_F(AppliancePanelTest, FanWithOnlyPowerSendsPowerEachTimeAndWithNeitherStaysEnabled)
@@ -167,14 +167,14 @@ TEST_F(AppliancePanelTest, FanWithOnlyPowerSendsPowerEachTimeAndWithNeitherStays
     openWith(maker<FanDeviceViewController>(), QStringList{"power"});
     tapPath(QStringLiteral("keysView.powerButton"));
     tapPath(QStringLiteral("keysView.powerButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power code"}));
 
-    recorder->clear();
+    recorder.clear();
     openWith(maker<FanDeviceViewController>(), QStringList{"mode"});
     EXPECT_TRUE(control(QStringLiteral("keysView.powerButton"))->isEnabled());
     tapPath(QStringLiteral("keysView.powerButton"));
-    // No code: the hand-over carries nil, which the engine drops.
-    EXPECT_EQ(recorder->codes(), QStringList{QString()});
+    // No code: the hand-over carries nil, which the connection manager drops before the driver.
+    EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_TRUE(appliance->isPowerOn());
 }
 
@@ -188,7 +188,7 @@ TEST_F(AppliancePanelTest, FanFunctionRowKeysSendByPosition)
     tapKey(QStringLiteral("mode"));
     tapKey(QStringLiteral("timer"));
     tapPath(QStringLiteral("keysView.fanSpeed"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"mode code", "timer code", "fanspeed code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"mode code", "timer code", "fanspeed code"}));
     EXPECT_FALSE(appliance->otherKeysView());
 }
 
@@ -212,7 +212,7 @@ TEST_F(AppliancePanelTest, PurifierPowerIsAPlainKey)
     tapPath(QStringLiteral("keysView.powerButton"));
     tapPath(QStringLiteral("keysView.powerButton"));
     tapKey(QStringLiteral("sleep"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code", "sleep code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power code", "sleep code"}));
     EXPECT_FALSE(control(QStringLiteral("keysView.timerButton"))->isEnabled());
 }
 
@@ -226,7 +226,7 @@ TEST_F(AppliancePanelTest, SweeperPadSendsPauseAndChargeWithThreeCornersHidden)
     tapPath(QStringLiteral("cursorGroupView.cursorView.okButton"));
     tapPath(QStringLiteral("cursorGroupView.leftTopButton"));
     tapPath(QStringLiteral("cursorGroupView.cursorView.upButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"pause code", "charge code", "up code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"pause code", "charge code", "up code"}));
     // "ok" is a main key without a button: it is not offered in the grid.
     EXPECT_FALSE(appliance->otherKeysView());
 }
@@ -245,7 +245,7 @@ TEST_F(AppliancePanelTest, SweeperGridListsAKeyAndItsAlternateEachWithItsLabelAn
     EXPECT_GE(contentHeight, grid->frame().bottom());
     EXPECT_LT(contentHeight - grid->frame().bottom(), 40);
     grid->keyDidClickBlock()(QStringLiteral("edge_r"));
-    EXPECT_EQ(recorder->codes(), QStringList{"edge_r code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"edge_r code"});
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(AvPanelTest, PlayPauseWithOnlyPlaySendsPlayEachTimeWhileTheSelectionAlter
     EXPECT_FALSE(playPause->isSelected());
     tapPath(QStringLiteral("playControlBasicView.previousButton"));
     tapPath(QStringLiteral("playControlBasicView.nextButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"play code", "play code", "previous code", "next code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"play code", "play code", "previous code", "next code"}));
 }
 
 TEST_F(AvPanelTest, PlayPauseWithoutEitherCodeIsDisabled)
@@ -126,7 +126,7 @@ TEST_F(AvPanelTest, TheBindingKeysAreNeverDisabledAndTheirRowsStayOutOfTheGrid)
     ASSERT_TRUE(box->otherKeysView());
     EXPECT_EQ(box->otherKeysView()->keysArray(), QStringList{"guide"});
     tapTvPower();
-    EXPECT_EQ(recorder->codes(), QStringList{"avtvpower code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"avtvpower code"});
     EXPECT_FALSE(overlay());
 }
 
@@ -151,7 +151,7 @@ TEST_F(AvPanelTest, TheOverlayOpensUnderTheTopGroupAndASecondTapHidesItKeepingTh
     tapTvInput();
     ASSERT_EQ(overlay(), shown);
     EXPECT_TRUE(shown->selectedButtons().at(1)->isSelected());
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(AvPanelTest, ConfirmingTheSecondTvBindsItsPlainCodesAndTheKeySendsAtOnce)
@@ -173,7 +173,7 @@ TEST_F(AvPanelTest, ConfirmingTheSecondTvBindsItsPlainCodesAndTheKeySendsAtOnce)
     EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Success);
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("绑定成功"));
     tapTvPower();
-    EXPECT_EQ(recorder->codes(), QStringList{"8002 power"});
+    EXPECT_EQ(recorder.codes(), QStringList{"8002 power"});
 
     // Binding again (from TV input, which still has a code) is done through a new overlay.
     RemoteControlData::updateRemoteValueWithLocalRid(boxDevice->localDevice_id(), QStringLiteral("avtvpower"), QString());
@@ -202,7 +202,7 @@ TEST_F(AvPanelTest, ATvWithoutSignalBindsPowerClearsInputAndWarnsInsteadOfSucces
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), TvRemoteBinding::missingKeyWarning(false, true));
     tapTvInput();
     EXPECT_TRUE(overlay());
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(AvPanelTest, WithoutTvRemotesTheOverlayExplainsAndOffersNoConfirm)

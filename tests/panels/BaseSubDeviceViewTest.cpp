@@ -7,12 +7,13 @@
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
 #include "tests/panels/PanelFixture.h"
 
 namespace {
 
-using Acts = corvex::test::RecordingCommandSink::Acts;
+using Acts = corvex::test::CommandRecorder::Acts;
 
 PanelDescription powerVolMute(BindingRule rule = BindingRule::Disable)
 {
@@ -94,9 +95,9 @@ TEST_F(PanelTest, EveryHandOverFlipsTheFlagWhicheverKey)
     tap(QStringLiteral("volGroupView.addButton"));
     tap(QStringLiteral("powerButton"));
     tap(QStringLiteral("powerButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "vol+_r code", "power code", "power_r code"}));
-    for (const auto& record : recorder->records())
-        EXPECT_FALSE(record.hasCompletion);
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "vol+_r code", "power code", "power_r code"}));
+    // A press asks for no answer: the sends' outcome is not shown.
+    EXPECT_NE(ProgressOverlay::shared().status(), QStringLiteral("发送完毕"));
 }
 
 TEST_F(PanelTest, GridKeysTakeTheirTurnOfTheFlag)
@@ -105,19 +106,19 @@ TEST_F(PanelTest, GridKeysTakeTheirTurnOfTheFlag)
     tap(QStringLiteral("powerButton"));
     ASSERT_TRUE(panel->otherKeysView());
     panel->otherKeysView()->keyDidClickBlock()(QStringLiteral("mute"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "mute_r code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "mute_r code"}));
 }
 
 TEST_F(PanelTest, APressWhileUnpluggedAsksForTheChooserAndStillFlips)
 {
     openPanel(powerVolMute(), rows(QStringList{"power", "power_r"}));
-    recorder->setActs(Acts::NotConnected);
+    recorder.setActs(Acts::NotConnected);
     tap(QStringLiteral("powerButton"));
-    EXPECT_EQ(recorder->chooserRequests(), 1);
+    EXPECT_EQ(recorder.chooserRequests(), 1);
     EXPECT_TRUE(panel->isOddNumTap());
-    recorder->setActs(Acts::Connected);
+    recorder.setActs(Acts::Connected);
     tap(QStringLiteral("powerButton"));
-    EXPECT_EQ(recorder->codes().last(), QStringLiteral("power_r code"));
+    EXPECT_EQ(recorder.codes().last(), QStringLiteral("power_r code"));
 }
 
 TEST_F(PanelTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
@@ -187,7 +188,7 @@ TEST_P(PowerToggle, OffSendsPowerOnSendsPoweroffOrFallsBack)
     openPanel(powerToggle(), rows(c.rows));
     for (int i = 0; i < 3; ++i)
         tap(QStringLiteral("powerButton"));
-    EXPECT_EQ(recorder->codes(), c.handedOver);
+    EXPECT_EQ(recorder.codes(), corvex::test::reachingTheDriver(c.handedOver));
     EXPECT_TRUE(panel->isPowerOn());
     EXPECT_TRUE(at(QStringLiteral("powerButton"))->isEnabled());
 }
@@ -207,7 +208,7 @@ TEST_F(PanelTest, AReopenedPanelStartsWithPowerAgain)
     tap(QStringLiteral("powerButton"));
     openPanel(powerToggle(), device);
     tap(QStringLiteral("powerButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power code"}));
 }
 
 PanelDescription playPause(BindingRule rule)
@@ -225,7 +226,7 @@ TEST_F(PanelTest, PlayPauseFallsBackBothWaysAndIsDisabledOnlyByItsRuleWhenBothAr
     openPanel(playPause(BindingRule::DisableWithPlayPause), rows(QStringList{QStringLiteral("pause")}));
     tap(QStringLiteral("playPauseButton"));
     tap(QStringLiteral("playPauseButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"pause code", "pause code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"pause code", "pause code"}));
 
     openPanel(playPause(BindingRule::DisableWithPlayPause), rows(QStringList{QStringLiteral("menu")}));
     EXPECT_FALSE(at(QStringLiteral("playPauseButton"))->isEnabled());
@@ -249,7 +250,7 @@ TEST_F(PanelTest, FunctionRowKeysAreBoundByPositionAndJoinTheMainKeys)
     EXPECT_EQ(panel->buttonKeyPairs().value(QStringLiteral("mode"))->isEnabled(), false);
     panel->buttonKeyPairs().value(QStringLiteral("timer"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     panel->buttonKeyPairs().value(QStringLiteral("oscillation"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    EXPECT_EQ(recorder->codes(), (QStringList{"timer code", "oscillation code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"timer code", "oscillation code"}));
     // Row keys are main keys: none of them is offered again in the grid.
     EXPECT_TRUE(gridKeys(*panel).isEmpty());
 }
@@ -266,7 +267,7 @@ TEST_F(PanelTest, TheSweeperGridListsAlternatesAsKeysOfTheirOwnWithoutExtendingT
     EXPECT_EQ(gridKeys(*panel), (QStringList{"start", "start_r"}));
     EXPECT_EQ(panel->mainKeys(), (QStringList{"up", "ok"}));
     panel->otherKeysView()->keyDidClickBlock()(QStringLiteral("start_r"));
-    EXPECT_EQ(recorder->codes(), QStringList{"start_r code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"start_r code"});
     EXPECT_GE(panel->keyArea()->frame().height(), panel->otherKeysView()->frame().bottom());
 }
 

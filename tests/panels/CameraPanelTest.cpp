@@ -68,16 +68,16 @@ TEST_F(CameraPanelTest, StartsInSingleShotModeWithTheSelectorAndHintHidden)
     EXPECT_TRUE(camera->functionButtons().at(2)->isSelected());
     EXPECT_FALSE(camera->functionButtons().at(0)->isSelected());
     // The mode buttons send nothing.
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(CameraPanelTest, SingleShotSendsAtTheTapAndEveryOtherShotUsesTheAlternate)
 {
     open({"power", "power_r"});
     tapShutter();
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
     tapShutter();
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power_r code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power_r code"}));
     EXPECT_FALSE(camera->shotButton()->isSelected());
 }
 
@@ -103,15 +103,15 @@ TEST_P(Countdown, SendsOnceWhenItRunsOutAndShowsTheStoredValueAgain)
     EXPECT_TRUE(camera->shotButton()->isSelected());
     EXPECT_FALSE(stepKeysShown());
     corvex::test::advance(c.firesAt - 0.5);
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_EQ(shown(), QString::fromLatin1(c.shownBeforeTheShot));
     corvex::test::advance(0.5);
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
     EXPECT_EQ(shown(), QString::fromLatin1(c.shownAfter));
     EXPECT_FALSE(camera->shotButton()->isSelected());
     EXPECT_TRUE(stepKeysShown());
     corvex::test::advance(30);
-    EXPECT_EQ(recorder->codes().size(), 1);
+    EXPECT_EQ(recorder.codes().size(), 1);
     // The countdown never touched the stored value.
     EXPECT_EQ(UserDefaults::standardUserDefaults().contains(QString::fromLatin1(RDTimerButton::kIntervalKey)),
               c.stored >= 0);
@@ -133,7 +133,7 @@ TEST_F(CameraPanelTest, CountdownStepsTheDisplayDownOncePerSecond)
         corvex::test::advance(1);
         EXPECT_EQ(shown(), QString::number(10 - second)) << second;
     }
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(CameraPanelTest, SecondTapCancelsTheCountdownWithoutSending)
@@ -149,7 +149,7 @@ TEST_F(CameraPanelTest, SecondTapCancelsTheCountdownWithoutSending)
     EXPECT_EQ(shown(), QStringLiteral("5"));
     EXPECT_TRUE(stepKeysShown());
     corvex::test::advance(10);
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(CameraPanelTest, TimerModeAgainKeepsCountingAnotherModeStopsWithoutSending)
@@ -161,14 +161,14 @@ TEST_F(CameraPanelTest, TimerModeAgainKeepsCountingAnotherModeStopsWithoutSendin
     corvex::test::advance(1);
     choose(Mode::Timer);
     corvex::test::advance(2);
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
 
     tapShutter();
     corvex::test::advance(1);
     choose(Mode::Normal);
     EXPECT_FALSE(camera->isCounting());
     corvex::test::advance(10);
-    EXPECT_EQ(recorder->codes().size(), 1);
+    EXPECT_EQ(recorder.codes().size(), 1);
     choose(Mode::Timer);
     EXPECT_EQ(shown(), QStringLiteral("3"));
 }
@@ -178,10 +178,10 @@ TEST_F(CameraPanelTest, BurstSendsAtTwoAndFourSecondsOfAHoldAndStopsAtRelease)
     open();
     choose(Mode::Burst);
     driver().longPress(camera->shotButton(), 5.0);
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power code"}));
     EXPECT_FALSE(camera->isCounting());
     corvex::test::advance(10);
-    EXPECT_EQ(recorder->codes().size(), 2);
+    EXPECT_EQ(recorder.codes().size(), 2);
 }
 
 TEST_F(CameraPanelTest, BurstTapShorterThanTheHoldSendsNothing)
@@ -191,7 +191,7 @@ TEST_F(CameraPanelTest, BurstTapShorterThanTheHoldSendsNothing)
     driver().longPress(camera->shotButton(), 1.5);
     tapShutter();
     corvex::test::advance(5);
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
 }
 
 TEST_F(CameraPanelTest, HoldInSingleShotModeIsOneTap)
@@ -199,7 +199,7 @@ TEST_F(CameraPanelTest, HoldInSingleShotModeIsOneTap)
     open();
     driver().longPress(camera->shotButton(), 2.5);
     corvex::test::advance(5);
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
 }
 
 TEST_F(CameraPanelTest, LeavingDuringACountdownSendsNothingAfterwards)
@@ -212,7 +212,7 @@ TEST_F(CameraPanelTest, LeavingDuringACountdownSendsNothingAfterwards)
     leave();
     EXPECT_FALSE(camera->isCounting());
     corvex::test::advance(10);
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_EQ(shown(), QStringLiteral("4"));
 }
 
@@ -223,10 +223,10 @@ TEST_F(CameraPanelTest, LeavingDuringABurstSendsNothingAfterwards)
     // A burst whose finger slid off the shutter: it runs until something ends it.
     camera->fireTimer();
     corvex::test::advance(2);
-    EXPECT_EQ(recorder->codes().size(), 1);
+    EXPECT_EQ(recorder.codes().size(), 1);
     leave();
     corvex::test::advance(10);
-    EXPECT_EQ(recorder->codes().size(), 1);
+    EXPECT_EQ(recorder.codes().size(), 1);
 }
 
 } // namespace

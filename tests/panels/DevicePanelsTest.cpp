@@ -101,7 +101,7 @@ TEST_P(PanelKeys, EachButtonHandsOverItsKey)
         EXPECT_TRUE(control(QString::fromLatin1(k.path))->isEnabled()) << k.path;
         tap(QString::fromLatin1(k.path));
     }
-    EXPECT_EQ(recorder->codes(), expected);
+    EXPECT_EQ(recorder.codes(), expected);
 }
 
 const QList<KeyPath> kCursorKeys{{"cursorGroupView.cursorView.okButton", "ok"},
@@ -195,7 +195,7 @@ TEST_P(BoundNotMainKey, WorksAndStandsInTheGridOnlyWithAStoredRow)
     EXPECT_FALSE(control(path)->isHidden());
     EXPECT_EQ(grid(), QStringList{key});
     tap(path);
-    EXPECT_EQ(recorder->codes(), QStringList{key + QStringLiteral(" code")});
+    EXPECT_EQ(recorder.codes(), QStringList{key + QStringLiteral(" code")});
 
     open(c.make, {"power", "ok"});
     ASSERT_TRUE(control(path));
@@ -272,14 +272,14 @@ TEST_P(TvBindingKeys, TvPowerOpensTheChooserUnderTheTopGroupAndAfterBindingSends
     tapTvPower();
     ASSERT_TRUE(overlay());
     EXPECT_DOUBLE_EQ(overlay()->frame().top(), shown->viewAtPath(QStringLiteral("topButtonGroupView"))->frame().bottom());
-    EXPECT_TRUE(recorder->codes().isEmpty());
+    EXPECT_TRUE(recorder.codes().isEmpty());
     ASSERT_EQ(overlay()->selectedButtons().size(), 1);
     overlay()->selectedButtons().at(0)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     EXPECT_FALSE(overlay());
     tapTvPower();
     tapTvInput();
-    EXPECT_EQ(recorder->codes(), (QStringList{"tv power", "tv signal"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"tv power", "tv signal"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, TvBindingKeys,
@@ -319,7 +319,7 @@ TEST_P(DvdPad, TenRoundKeysWithZeroAloneInTheMiddleOfTheLastRow)
     EXPECT_FALSE(shown->buttonKeyPairs().value(QString()));
     EXPECT_FALSE(shown->buttonKeyPairs().value(QStringLiteral("2"))->isEnabled());
     shown->buttonKeyPairs().value(QStringLiteral("1"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    EXPECT_EQ(recorder->codes(), QStringList{"1 code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"1 code"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DvdPad,
@@ -361,7 +361,7 @@ TEST_P(AudioPlayPause, ThreeTapsFlipTheSelectionAndHandOverWhatIsStored)
         playPause->sendActionsForControlEvents(ControlEvent::TouchUpInside);
         EXPECT_EQ(playPause->isSelected(), selectedAfter);
     }
-    EXPECT_EQ(recorder->codes(), c.codes);
+    EXPECT_EQ(recorder.codes(), corvex::test::reachingTheDriver(c.codes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,7 +403,7 @@ TEST_P(ProjectorPower, ThreeTapsAlternateFromOffAndTheButtonStaysEnabled)
     EXPECT_EQ(power->titleForState(0), QStringLiteral("电源开关"));
     for (int i = 0; i < 3; ++i)
         tap(QStringLiteral("topButtonGroupView.leftButton"));
-    EXPECT_EQ(recorder->codes(), c.codes);
+    EXPECT_EQ(recorder.codes(), corvex::test::reachingTheDriver(c.codes));
     EXPECT_TRUE(shown->isPowerOn());
 }
 
@@ -422,7 +422,7 @@ TEST_F(DevicePanelTest, AReopenedProjectorStartsOffAgain)
     reopen(maker<ProjectorViewController>());
     EXPECT_FALSE(shown->isPowerOn());
     tap(QStringLiteral("topButtonGroupView.leftButton"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"power code", "power code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"power code", "power code"}));
 }
 
 // --- The facade opens each type on its panel --------------------------------------------------

@@ -16,10 +16,11 @@
 #include "platform/ui/Window.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
-#include "tests/support/RecordingCommandSink.h"
+#include "tests/support/RecordingDriver.h"
 
-// The facade's fixture with the panels installed, the command recorder acting connected, and
-// helpers that store remotes and show the home scene in the window.
+// The facade's fixture with the panels installed, a recording driver under the connection
+// manager with its accessory connected, and helpers that store remotes and show the home scene
+// in the window.
 class HomeTest : public FacadeTest {
 protected:
     void SetUp() override
@@ -77,7 +78,7 @@ protected:
 
     // installPanels() and the tests register into registries of the test's own.
     corvex::test::AppRegistrations registrations;
-    corvex::test::ScopedCommandRecorder recorder;
+    corvex::test::CommandRecorder recorder;
     NavigationController* navigation = nullptr;
     RCHomeViewController* home = nullptr;
 };

@@ -142,14 +142,14 @@ TEST_F(PanelPictureTest, ATapOnTheDimmedPanelHidesTheTvChooserAndSendsNothing)
     corvex::test::advance(1);
     DeviceBindingView* chooser = panel->tvBinding()->shownBindingView();
     ASSERT_TRUE(chooser);
-    const int sent = int(recorder->codes().size());
+    const int sent = int(recorder.codes().size());
     // The far left of the panel under the chooser's top: a key's place, beside the chooser.
     const QPointF beside(4, chooser->frame().top() + 20);
     ASSERT_LT(beside.x(), chooser->frame().left());
     ASSERT_TRUE(driver().tapAt(panel->view(), beside));
     corvex::test::advance(1);
     EXPECT_FALSE(panel->tvBinding()->shownBindingView());
-    EXPECT_EQ(int(recorder->codes().size()), sent);
+    EXPECT_EQ(int(recorder.codes().size()), sent);
     // The keys answer again once the chooser is gone.
     ASSERT_TRUE(driver().tap(panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))));
     corvex::test::advance(1);

@@ -3,7 +3,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
+#include "platform/core/Scoped.h"
 #include "panels/devices/AirConditionViewController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
@@ -106,11 +107,12 @@ TEST_P(HomePower, HandsOverTheKeyOfTheTypeAndFlipsTheFlag)
     ASSERT_TRUE(driver().tap(cell->powerButton()));
 
     if (c.expectedKey.isEmpty()) {
-        EXPECT_TRUE(recorder->records().empty());
+        EXPECT_TRUE(recorder.records().empty());
     } else {
-        ASSERT_EQ(recorder->records().size(), 1u);
-        EXPECT_EQ(recorder->records().front().code(), codeOf(QStringLiteral("9001"), c.expectedKey));
-        EXPECT_FALSE(recorder->records().front().hasCompletion);
+        ASSERT_EQ(recorder.records().size(), 1u);
+        EXPECT_EQ(recorder.records().front().code(), codeOf(QStringLiteral("9001"), c.expectedKey));
+        // A press asks for no answer: the send's outcome is not shown.
+        EXPECT_NE(ProgressOverlay::shared().status(), QStringLiteral("发送完毕"));
     }
     const QVariantMap state = panelState(remote->localDevice_id());
     if (c.storedAfter.isEmpty() && !c.storedOn) {
@@ -154,7 +156,7 @@ TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
     EXPECT_EQ(state.value(QStringLiteral("ARModelKey")).toInt(), 2);
     EXPECT_FALSE(remoteCell(0)->isPowerOn());
 
-    EXPECT_EQ(recorder->codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
+    EXPECT_EQ(recorder.codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
                                               codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
 }
 
@@ -323,7 +325,7 @@ TEST_F(HomeTest, AFailedDeleteSaysSoAndKeepsTheCell)
 
 TEST_F(HomeTest, TheDotFollowsTheAccessoryOnlyWhileTheHomeIsVisible)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     ASSERT_TRUE(showHome());
     View* dot = home->titleView()->statusIconView();
     ASSERT_TRUE(dot);
@@ -362,10 +364,10 @@ TEST_P(HomeShop, OpensOnlyWebPages)
         shop.insert(QStringLiteral("ext_link_url"), c.url);
     UserDefaults::standardUserDefaults().setObject(shop, QStringLiteral("ShopKey"));
     QStringList opened;
-    BrowserSlot::ScopedMaker maker([&opened](const QString& url, std::function<void()>) {
+    corvex::Scoped<BrowserRegistry> maker(std::make_shared<BrowserRegistry>([&opened](const QString& url, std::function<void()>) {
         opened << url;
         return new ViewController();
-    });
+    }));
     ASSERT_TRUE(showHome());
 
     Button* ad = home->adButton();

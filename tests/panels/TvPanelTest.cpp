@@ -79,7 +79,7 @@ TEST_F(TvPanelTest, ThePadIsBuiltAtTheScreenWidthAndInfoSendsInfo)
     EXPECT_EQ(one->titleLabel()->font().pixelSize(), 33);
     EXPECT_EQ(one->superview(), tv->viewAtPath(QStringLiteral("deviceNumberView")));
     press(QStringLiteral("info"));
-    EXPECT_EQ(recorder->codes(), QStringList{"info code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"info code"});
 }
 
 struct TvKeysCase {
@@ -117,7 +117,7 @@ TEST_F(TvPanelTest, ThePadTakesItsTurnOfTheToggleFlag)
     press(QStringLiteral("1"));
     press(QStringLiteral("power"));
     press(QStringLiteral("1"));
-    EXPECT_EQ(recorder->codes(), (QStringList{"1 code", "1_r code", "power code", "1_r code"}));
+    EXPECT_EQ(recorder.codes(), (QStringList{"1 code", "1_r code", "power code", "1_r code"}));
 }
 
 TEST_F(TvPanelTest, TheTopGroupShowsItsTitlesAndTheRockersTheirCaptions)
@@ -133,7 +133,7 @@ TEST_F(TvPanelTest, TheTopGroupShowsItsTitlesAndTheRockersTheirCaptions)
     EXPECT_TRUE(tv->viewAtPath(QStringLiteral("cursorGroupView.leftBottomButton"))->isHidden());
     EXPECT_TRUE(tv->viewAtPath(QStringLiteral("cursorGroupView.rightBottomButton"))->isHidden());
     press(QStringLiteral("power"));
-    EXPECT_EQ(recorder->codes(), QStringList{"power code"});
+    EXPECT_EQ(recorder.codes(), QStringList{"power code"});
 }
 
 TEST_F(TvPanelTest, TheFacadeOpensATvRemoteOnThisPanel)

@@ -37,13 +37,13 @@ TEST_F(AddRemoteFlow, ConnectedStartOpensTheDeviceTypeStepWhoseBackReturnsHome)
 
 TEST_F(AddRemoteFlow, WithoutAccessoryTheAccessoryStepMovesOnWhenTheAccessoryConnects)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     ASSERT_TRUE(showHome());
     tapAddCell();
     auto* accessory = qobject_cast<RDRemoteTypesController*>(top());
     ASSERT_NE(accessory, nullptr);
 
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::Connected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::Connected);
     NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
     advance(1);
     EXPECT_NE(qobject_cast<RCDeviceSelectViewController*>(top()), nullptr);

@@ -16,7 +16,7 @@
 #include "setup/SetupInstall.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
-#include "tests/support/RecordingCommandSink.h"
+#include "tests/support/RecordingDriver.h"
 
 // A shown phone window with the facade's fresh engine and the setup folder installed, the
 // stand-in server answering the content road, a fresh app database with helpers that store
@@ -120,7 +120,7 @@ protected:
     // installSetup(), installPanels() and the tests register into registries of the test's own.
     corvex::test::AppRegistrations registrations;
     StandInServer server;
-    corvex::test::ScopedCommandRecorder recorder;
+    corvex::test::CommandRecorder recorder;
     corvex::Scoped<DBHelper> database{nullptr};
     NavigationController* navigation = nullptr;
 };

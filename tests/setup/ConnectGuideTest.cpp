@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ConnectGuideTest, ConnectingMovesOnToTheDeviceTypeStepWithoutRunningTheHandler)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     auto* guide = openGuide(&handlerRuns);
     ASSERT_TRUE(guide);
     EXPECT_EQ(dot(guide), kDotOff);
@@ -90,7 +90,7 @@ TEST_F(ConnectGuideTest, ConnectingMovesOnToTheDeviceTypeStepWithoutRunningTheHa
 
 TEST_F(ConnectGuideTest, DisconnectingBringsTheIntroductionBack)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     auto* guide = openGuide(&handlerRuns);
     ASSERT_TRUE(guide);
     guide->deviceDidConnect();
@@ -117,7 +117,7 @@ TEST_F(ConnectGuideTest, OpenedWhileConnectedTheDotIsOnButTheTextsStay)
 
 TEST_F(ConnectGuideTest, NotificationsAreIgnoredOnceTheGuideIsCovered)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     auto* guide = openGuide(&handlerRuns);
     ASSERT_TRUE(guide);
     auto* cover = push(new ViewController());
@@ -128,7 +128,7 @@ TEST_F(ConnectGuideTest, NotificationsAreIgnoredOnceTheGuideIsCovered)
 
 TEST_F(ConnectGuideTest, HelpShopAndNextOpenTheirPages)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     auto* guide = openGuide(&handlerRuns);
     ASSERT_TRUE(guide);
     // Each page is opened, looked at and left before the next tap, as a user does: the guide
@@ -167,7 +167,7 @@ TEST_F(ConnectGuideTest, HomeOpensTheGuideWithAHandlerThatReturnsToTheRoot)
 TEST_F(ConnectGuideTest, PictureOfTheGuideWhileNotConnected)
 {
     // Opened from the home, under the bar the home set up.
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     ASSERT_TRUE(showHome());
     home->showRCConnectionSetting();
     advance(1);

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "data/DBHelper.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocationServices.h"
@@ -242,8 +242,8 @@ protected:
     corvex::Scoped<FakeLocationServices> location;
     NavigationController* navigation = nullptr;
     QStringList opened;
-    BrowserSlot::ScopedMaker browser{[this](const QString& url, std::function<void()>) {
+    corvex::Scoped<BrowserRegistry> browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()>) {
         opened << url;
         return new ViewController();
-    }};
+    })};
 };

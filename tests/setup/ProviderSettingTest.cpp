@@ -16,7 +16,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ChannelManagerViewController.h"
-#include "setup/channels/ProviderFinderSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCProviderSettingController.h"
 #include "setup/operator/RCCarrierViewController.h"
 #include "setup/channels/RCSettingProgressCell.h"
@@ -28,7 +28,7 @@ using corvex::test::waitUntil;
 namespace {
 
 // Hands over a prepared pick, or nothing (a cancelled search), and counts the searches.
-class FakeFinder final : public ProviderFinderSlot {
+class FakeFinder final : public ProviderFinderRegistry {
 public:
     void fetchProviderWithCompletion(ViewController*, Completion completion) override
     {
@@ -86,7 +86,7 @@ protected:
 
     std::shared_ptr<RemoteDevice> box;
     std::shared_ptr<FakeFinder> finder = std::make_shared<FakeFinder>();
-    corvex::Scoped<ProviderFinderSlot> finderSlot{finder};
+    corvex::Scoped<ProviderFinderRegistry> finderRegistry{finder};
 };
 
 TEST_F(ProviderSettingTest, TheFacadeMakesTheTabFromItsSceneWithTheRemote)
@@ -167,10 +167,10 @@ TEST_F(ProviderSettingTest, TestSendsChannel325OfTheCurrentRemoteAsOneBatchWithT
     RCProviderSettingController* tab = openTab();
     driver().tap(tab->progressCell()->testButton());
     advance(5);
-    ASSERT_EQ(recorder->records().size(), 1u);
-    const auto& batch = recorder->records().front();
+    ASSERT_EQ(recorder.records().size(), 1u);
+    const auto& batch = recorder.records().front();
     EXPECT_EQ(batch.codes, QStringList({"code-3", "code-2", "code-5", "code-ok"}));
-    EXPECT_EQ(batch.kind, RDCommand::Kind::Batch);
+    EXPECT_EQ(batch.kind, corvex::test::RecordingDriver::Kind::Batch);
 }
 
 TEST_F(ProviderSettingTest, TestWithoutACurrentRemoteSendsNothingAndSaysSo)
@@ -179,7 +179,7 @@ TEST_F(ProviderSettingTest, TestWithoutACurrentRemoteSendsNothingAndSaysSo)
     driver().tap(tab->progressCell()->testButton());
     EXPECT_EQ(overlayText(), QStringLiteral("请选择遥控器"));
     advance(5);
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
 }
 
 TEST_F(ProviderSettingTest, TheHDSwitchStoresAtOncePostsOnceAndANewTabShowsTheValue)
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RowsWithoutOperator,
 
 TEST_F(ProviderSettingTest, TheConnectionLineFollowsTheAccessoryWhileVisibleAndOnItsNextAppearance)
 {
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::NotConnected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     RCProviderSettingController* tab = openTab();
     EXPECT_EQ(tab->connectionTypeLabel()->text(), QStringLiteral("当前红外连接方式：无"));
     auto& center = NotificationCenter::defaultCenter();
@@ -405,7 +405,7 @@ TEST_F(ProviderSettingTest, TheConnectionLineFollowsTheAccessoryWhileVisibleAndO
     advance(1);
     center.postNotificationName(QString::fromLatin1(SoundOutputDevices::kDidConnectNotification));
     EXPECT_EQ(tab->connectionTypeLabel()->text(), QStringLiteral("当前红外连接方式：无"));
-    recorder->setActs(corvex::test::RecordingCommandSink::Acts::Connected);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::Connected);
     navigation->popViewController(false);
     advance(1);
     EXPECT_EQ(tab->connectionTypeLabel()->text(), QStringLiteral("当前红外连接方式：岚拓控键"));

@@ -3,7 +3,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include "engine/RDConnectionManager.h"
+#include "engine/RDDriverFactory.h"
+#include "engine/RDDriverProtocol.h"
 #include "engine/RemoteDevice.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -16,7 +20,7 @@
 #include "tests/setup/WizardFixture.h"
 
 using corvex::test::advance;
-using corvex::test::RecordingCommandSink;
+using corvex::test::CommandRecorder;
 
 namespace {
 
@@ -84,7 +88,7 @@ struct HandOverCase {
     int type;
     QJsonObject commands;
     QStringList codes;
-    RDCommand::Kind kind;
+    corvex::test::RecordingDriver::Kind kind;
 };
 
 class TestKeyHandOver : public TestAndMatch, public ::testing::WithParamInterface<HandOverCase> { };
@@ -95,14 +99,20 @@ TEST_P(TestKeyHandOver, FirstTestOfTheCandidate)
     answerCandidates({candidate(QStringLiteral("1"), QStringLiteral("M-1"), c.commands)});
     auto* screen = showTest(c.type);
     tapTest(screen);
-    ASSERT_EQ(recorder->records().size(), 1u);
-    const auto& record = recorder->records().front();
+    if (c.codes.isEmpty()) {
+        // Nothing to send: the manager answers for the driver.
+        EXPECT_TRUE(recorder.records().empty());
+        EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控失败，暂无遥控数据"));
+        EXPECT_TRUE(answersShown(screen));
+        return;
+    }
+    ASSERT_EQ(recorder.records().size(), 1u);
+    const auto& record = recorder.records().front();
     EXPECT_EQ(record.codes, c.codes);
     EXPECT_EQ(record.kind, c.kind);
-    if (c.kind == RDCommand::Kind::Batch) {
+    if (c.kind == corvex::test::RecordingDriver::Kind::Batch) {
         EXPECT_EQ(record.gap, std::optional<double>(500));
     }
-    EXPECT_TRUE(record.hasCompletion);
     EXPECT_TRUE(answersShown(screen));
 }
 
@@ -114,24 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("ar26_r"), command(QStringLiteral("1,38000,26,1"), 101)},
                       {QStringLiteral("off"), command(QStringLiteral("1,38000,0"), 2)},
                       {QStringLiteral("mode"), command(QStringLiteral("1,38000,9"), 3)}},
-                     {QStringLiteral("1,38000,26,1"), QStringLiteral("1,38000,0")}, RDCommand::Kind::Batch},
+                     {QStringLiteral("1,38000,26,1"), QStringLiteral("1,38000,0")}, corvex::test::RecordingDriver::Kind::Batch},
         HandOverCase{"AirConditionerWithOneKeySendsIt", 7, {{QStringLiteral("ar26"), command(QStringLiteral("1,38000,26"), 1)}},
-                     {QStringLiteral("1,38000,26")}, RDCommand::Kind::Single},
+                     {QStringLiteral("1,38000,26")}, corvex::test::RecordingDriver::Kind::Single},
         HandOverCase{"AirConditionerKeyWithoutCodeLeavesTheBatchOfOne", 7,
                      {{QStringLiteral("ar26"), command(QString(), 1)}, {QStringLiteral("off"), command(QStringLiteral("1,38000,0"), 2)}},
-                     {QStringLiteral("1,38000,0")}, RDCommand::Kind::Batch},
-        HandOverCase{"AirConditionerWithoutAnyCodeAsksWithOneEmptyCode", 7,
+                     {QStringLiteral("1,38000,0")}, corvex::test::RecordingDriver::Kind::Batch},
+        HandOverCase{"AirConditionerWithoutAnyCodeAsksWithOneEmptyCodeTheManagerRefuses", 7,
                      {{QStringLiteral("ar26"), command(QString(), 1)}, {QStringLiteral("off"), command(QString(), 2)}},
-                     {QString()}, RDCommand::Kind::Single},
+                     {}, corvex::test::RecordingDriver::Kind::Single},
         HandOverCase{"TvSendsOnlyItsFirstKey", 2,
                      {{QStringLiteral("power"), command(QStringLiteral("1,38000,1"), 1)},
                       {QStringLiteral("signal"), command(QStringLiteral("1,38000,2"), 2)}},
-                     {QStringLiteral("1,38000,1")}, RDCommand::Kind::Single},
+                     {QStringLiteral("1,38000,1")}, corvex::test::RecordingDriver::Kind::Single},
         HandOverCase{"NumbersComeBeforeTexts", 2,
                      {{QStringLiteral("mute"), command(QStringLiteral("1,38000,7"), 3)},
                       {QStringLiteral("power"), command(QStringLiteral("1,38000,1"), QStringLiteral("1"))},
                       {QStringLiteral("vol+"), command(QStringLiteral("1,38000,5"), 2)}},
-                     {QStringLiteral("1,38000,5")}, RDCommand::Kind::Single}),
+                     {QStringLiteral("1,38000,5")}, corvex::test::RecordingDriver::Kind::Single}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestAndMatch, OddTestsSendTheAlternateAndTheParityRunsOnAcrossCandidates)
@@ -147,7 +157,7 @@ TEST_F(TestAndMatch, OddTestsSendTheAlternateAndTheParityRunsOnAcrossCandidates)
     tapTest(screen);
     ASSERT_TRUE(driver().tap(screen->nextButton()));
     tapTest(screen);
-    EXPECT_EQ(recorder->codes(), (QStringList{QStringLiteral("P1R"), QStringLiteral("P1"), QStringLiteral("P1R"), QStringLiteral("P2")}));
+    EXPECT_EQ(recorder.codes(), (QStringList{QStringLiteral("P1R"), QStringLiteral("P1"), QStringLiteral("P1R"), QStringLiteral("P2")}));
 }
 
 // ---- Moving between the stand-in's candidates of a TV brand
@@ -186,22 +196,22 @@ TEST_F(TestAndMatch, HoldingTheTestButtonRunsThroughTheCandidatesAndStopsByItsel
     advance(0.15);
     EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("按住电源键，电视机有反应时请松开"));
     advance(1.4); // 2.25 s
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
     advance(0.1); // 2.35 s
-    EXPECT_EQ(recorder->records().size(), 1u);
+    EXPECT_EQ(recorder.records().size(), 1u);
     EXPECT_EQ(screen->currentSubDevicePage(), 1);
     advance(1.5);
-    EXPECT_EQ(recorder->records().size(), 2u);
+    EXPECT_EQ(recorder.records().size(), 2u);
     EXPECT_EQ(screen->currentSubDevicePage(), 2);
     advance(1.5); // the last candidate: tested, then the run ends
-    EXPECT_EQ(recorder->records().size(), 3u);
+    EXPECT_EQ(recorder.records().size(), 3u);
     EXPECT_EQ(screen->currentSubDevicePage(), 2);
     EXPECT_FALSE(screen->isAutoRunning());
     EXPECT_FALSE(screen->autoSend());
     EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("长按可连续逐个匹配"));
     EXPECT_FALSE(answersShown(screen));
     advance(3);
-    EXPECT_EQ(recorder->records().size(), 3u);
+    EXPECT_EQ(recorder.records().size(), 3u);
     release(test);
 }
 
@@ -210,7 +220,7 @@ TEST_F(TestAndMatch, HoldingTheTestButtonRunsThroughTheCandidatesAndStopsByItsel
 struct MessageCase {
     const char* name;
     QByteArray answer;                // empty: the stand-in's own candidates of 小米 TVs
-    RecordingCommandSink::Acts acts;
+    CommandRecorder::Acts acts;
     bool tap;
     QString message;
     bool answers;
@@ -224,7 +234,7 @@ class TestMessages : public TestAndMatch, public ::testing::WithParamInterface<M
 TEST_P(TestMessages, ShowWhatWentWrong)
 {
     const MessageCase& c = GetParam();
-    recorder->setActs(c.acts);
+    recorder.setActs(c.acts);
     if (!c.answer.isEmpty())
         answerCandidatesWith(c.answer);
     auto* screen = c.answer.isEmpty() ? showTest(2, 15, QStringLiteral("小米")) : showTest(2);
@@ -240,21 +250,21 @@ TEST_P(TestMessages, ShowWhatWentWrong)
 INSTANTIATE_TEST_SUITE_P(
     Answers, TestMessages,
     ::testing::Values(
-        MessageCase{"NotADictionary", "[]", RecordingCommandSink::Acts::Connected, false, QStringLiteral("暂无类品牌的遥控数据"), false, false, false, false},
-        MessageCase{"EmptyResult", R"({"code":0,"result":[]})", RecordingCommandSink::Acts::Connected, false,
+        MessageCase{"NotADictionary", "[]", CommandRecorder::Acts::Connected, false, QStringLiteral("暂无类品牌的遥控数据"), false, false, false, false},
+        MessageCase{"EmptyResult", R"({"code":0,"result":[]})", CommandRecorder::Acts::Connected, false,
                     QStringLiteral("暂无数据，请将遥控器反馈给我们"), false, true, true, false},
-        MessageCase{"FirstKeyWithoutTestEntry", "", RecordingCommandSink::Acts::Connected, true, QStringLiteral("没有数据"), false, false, true, false},
+        MessageCase{"FirstKeyWithoutTestEntry", "", CommandRecorder::Acts::Connected, true, QStringLiteral("没有数据"), false, false, true, false},
         MessageCase{"NotConnected", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
-                    RecordingCommandSink::Acts::NotConnected, true, QStringLiteral("请插入岚拓控键"), true, false, true, true},
+                    CommandRecorder::Acts::NotConnected, true, QStringLiteral("请插入岚拓控键"), true, false, true, true},
         MessageCase{"Busy", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
-                    RecordingCommandSink::Acts::Busy, true, QString(), false, false, true, false}),
+                    CommandRecorder::Acts::Busy, true, QString(), false, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestAndMatch, NoTestEntrySendsNothing)
 {
     auto* screen = showTest(2, 15, QStringLiteral("小米"));
     tapTest(screen);
-    EXPECT_TRUE(recorder->records().empty());
+    EXPECT_TRUE(recorder.records().empty());
 }
 
 // ---- Matching
@@ -402,11 +412,10 @@ TEST_F(TestAndMatch, Png)
 
 namespace {
 
-// An engine whose playback fails to start: it reports from its audio queue, not the main thread.
-class AudioQueueSink final : public RDCommandSink {
+// A driver whose playback fails to start: it reports from its audio queue, not the main thread.
+class AudioQueueDriver final : public RDDriverProtocol {
 public:
-    [[nodiscard]] bool isConnected() const override { return true; }
-    void handle(const RDCommand&, RDSendCompletion completion) override { m_completion = std::move(completion); }
+    void sendCMD(const QString&, RDSendCompletion completion) override { m_completion = std::move(completion); }
     void reportFromAudioQueue()
     {
         std::thread queue([completion = m_completion] { completion(false, QStringLiteral("发送失败")); });
@@ -420,14 +429,14 @@ private:
 TEST_F(TestAndMatch, AnOutcomeFromTheAudioQueueReachesTheScreenOnTheMainThread)
 {
     auto* screen = showTest(2);
-    const auto sink = std::make_shared<AudioQueueSink>();
-    struct Installed {
-        std::shared_ptr<RDCommandSink> previous = RDConnectionManager::commandSink();
-        explicit Installed(std::shared_ptr<RDCommandSink> sink) { RDConnectionManager::setCommandSink(std::move(sink)); }
-        ~Installed() { RDConnectionManager::setCommandSink(previous); }
-    } installed(sink);
+    // The accessory plugged in now drives through the audio queue's driver.
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
+    const auto audioQueue = std::make_shared<AudioQueueDriver>();
+    const corvex::Scoped<RDDriverFactory> drivers(
+        std::make_shared<RDDriverFactory>([audioQueue](AccessoryKind) { return audioQueue; }));
+    RDConnectionManager::sharedManager().addConnectionWithDriver(AccessoryKind::DirectDrive);
     ASSERT_TRUE(driver().tap(screen->defaultTestView()));
-    sink->reportFromAudioQueue();
+    audioQueue->reportFromAudioQueue();
     // Nothing on the screen changed on the audio queue's thread.
     EXPECT_TRUE(screen->isOddNumTap());
     EXPECT_FALSE(answersShown(screen));

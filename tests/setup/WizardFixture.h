@@ -5,7 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
+#include "platform/core/Scoped.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
@@ -107,8 +108,8 @@ protected:
     std::shared_ptr<const CodeLibraryCatalog> catalog;
     corvex::Scoped<RDCreateManager> createManager;
     QStringList opened;
-    BrowserSlot::ScopedMaker browser{[this](const QString& url, std::function<void()>) {
+    corvex::Scoped<BrowserRegistry> browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()>) {
         opened << url;
         return new ViewController();
-    }};
+    })};
 };

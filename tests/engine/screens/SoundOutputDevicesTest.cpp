@@ -6,11 +6,13 @@
 
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnection.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "engine/screens/SoundOutputDevices.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -62,11 +64,6 @@ protected:
         ASSERT_TRUE(server.start());
         Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
         window()->setRootViewController(new ViewController());
-        SoundOutputDevices::setBrowserMaker([this](const QString& url, std::function<void()> back) {
-            openedLinks << url;
-            backHandler = std::move(back);
-            return new ViewController();
-        });
         chooser = std::make_unique<SoundOutputDevices>();
         NotificationCenter::defaultCenter().addObserver(
             &observer, QString::fromLatin1(SoundOutputDevices::kDidConnectNotification),
@@ -99,6 +96,11 @@ protected:
     std::unique_ptr<SoundOutputDevices> chooser;
     QStringList openedLinks;
     std::function<void()> backHandler;
+    corvex::Scoped<BrowserRegistry> browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()> back) {
+        openedLinks << url;
+        backHandler = std::move(back);
+        return new ViewController();
+    })};
     QList<int> connected;
     QObject observer;
 };

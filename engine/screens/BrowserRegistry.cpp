@@ -1,4 +1,4 @@
-#include "app/kit/BrowserSlot.h"
+#include "engine/screens/BrowserRegistry.h"
 
 #include <memory>
 
@@ -16,47 +16,55 @@
 
 namespace {
 
-constexpr qreal kBarHeight = 64;
-constexpr auto kBackTitle = "返回";
-
-BrowserSlot::Maker& registeredMaker()
-{
-    return BrowserSlot::Slot::current();
-}
+constexpr qreal kPlainPageBarHeight = 64;
+constexpr auto kPlainPageBackTitle = "返回";
 
 ViewController* plainWebPage(const QString& url, std::function<void()> backHandler)
 {
     auto* page = new ViewController();
     const QSizeF screen = AppInfo::instance().screenSize();
-    auto* web = new WebView(QRectF(0, 0, screen.width(), screen.height() - kBarHeight));
+    auto* web = new WebView(QRectF(0, 0, screen.width(), screen.height() - kPlainPageBarHeight));
     web->setName(QStringLiteral("webView"));
     page->view()->addSubview(web);
     page->navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(localizedString(QString::fromUtf8(kBackTitle)), std::move(backHandler)));
+        new BarButtonItem(localizedString(QString::fromUtf8(kPlainPageBackTitle)), std::move(backHandler)));
     web->loadRequest(QUrl(url));
     return page;
 }
 
 } // namespace
 
-void BrowserSlot::setMaker(Maker maker)
+BrowserRegistry::BrowserRegistry(Maker maker)
+    : m_maker(std::move(maker))
 {
-    registeredMaker() = std::move(maker);
 }
 
-bool BrowserSlot::hasMaker()
+BrowserRegistry& BrowserRegistry::instance()
 {
-    return bool(registeredMaker());
+    return *seam().get();
 }
 
-ViewController* BrowserSlot::make(const QString& url, std::function<void()> backHandler)
+corvex::Seam<BrowserRegistry>& BrowserRegistry::seam()
 {
-    if (registeredMaker())
-        return registeredMaker()(url, std::move(backHandler));
+    static corvex::Seam<BrowserRegistry> seam([] { return std::make_shared<BrowserRegistry>(); });
+    return seam;
+}
+
+void BrowserRegistry::registerMaker(Maker maker)
+{
+    m_maker = std::move(maker);
+}
+
+ViewController* BrowserRegistry::make(const QString& url, std::function<void()> backHandler)
+{
+    // A copy: the maker may open a screen that scopes or fills another registry.
+    const Maker maker = instance().m_maker;
+    if (maker)
+        return maker(url, std::move(backHandler));
     return plainWebPage(url, std::move(backHandler));
 }
 
-ViewController* BrowserSlot::push(NavigationController* navigation, const QString& url)
+ViewController* BrowserRegistry::push(NavigationController* navigation, const QString& url)
 {
     if (!navigation)
         return nullptr;
@@ -71,14 +79,4 @@ ViewController* BrowserSlot::push(NavigationController* navigation, const QStrin
     if (page)
         navigation->pushViewController(page, true);
     return page;
-}
-
-BrowserSlot::ScopedMaker::ScopedMaker(Maker maker) : m_previous(registeredMaker())
-{
-    registeredMaker() = std::move(maker);
-}
-
-BrowserSlot::ScopedMaker::~ScopedMaker()
-{
-    registeredMaker() = std::move(m_previous);
 }

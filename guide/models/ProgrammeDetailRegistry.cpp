@@ -1,37 +1,34 @@
-#include "guide/models/ProgrammeDetailSlot.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
 constexpr auto kPlaceholderMessage = "节目详情：%1";
-
-ProgrammeDetailSlot::Opener& registeredOpener()
-{
-    return ProgrammeDetailSlot::OpenerSlot::current();
-}
 } // namespace
 
-void ProgrammeDetailSlot::setOpener(Opener opener)
+void ProgrammeDetailRegistry::registerOpener(Opener opener)
 {
-    registeredOpener() = std::move(opener);
+    m_opener = std::move(opener);
 }
 
-ProgrammeDetailSlot& ProgrammeDetailSlot::instance()
+ProgrammeDetailRegistry& ProgrammeDetailRegistry::instance()
 {
     return *seam().get();
 }
 
-corvex::Seam<ProgrammeDetailSlot>& ProgrammeDetailSlot::seam()
+corvex::Seam<ProgrammeDetailRegistry>& ProgrammeDetailRegistry::seam()
 {
-    static corvex::Seam<ProgrammeDetailSlot> seam([] { return std::make_shared<ProgrammeDetailSlot>(); });
+    static corvex::Seam<ProgrammeDetailRegistry> seam([] { return std::make_shared<ProgrammeDetailRegistry>(); });
     return seam;
 }
 
-void ProgrammeDetailSlot::pushDetailViewController(ViewController* from, const Request& request, bool animated)
+void ProgrammeDetailRegistry::pushDetailViewController(ViewController* from, const Request& request, bool animated)
 {
-    if (registeredOpener()) {
-        registeredOpener()(from, request, animated);
+    if (m_opener) {
+        // A copy: the detail it opens may scope or fill registries of its own.
+        const Opener opener = m_opener;
+        opener(from, request, animated);
         return;
     }
     NavigationController* navigation = from ? from->navigationController() : nullptr;

@@ -1,14 +1,27 @@
-#include "guide/detail/DetailSubPages.h"
+#include "guide/detail/DetailPageRegistry.h"
 
 #include <QPointer>
+#include <QVariant>
 
+#include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ProgramWeiboList.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace {
 
-constexpr auto kPlaceholderText = "微博列表暂不可用";
+constexpr auto kKeyProperty = "key";
+constexpr auto kNewsPlaceholder = "节目资讯";
+constexpr auto kQuizPlaceholder = "节目互动";
+constexpr auto kWeiboPlaceholder = "微博列表暂不可用";
+
+ViewController* keyed(ViewController* page, const char* key)
+{
+    if (page)
+        page->setProperty(kKeyProperty, QString::fromUtf8(key));
+    return page;
+}
 
 // Keeps what it is handed and shows a line of text: the detail still works without the news.
 class PlaceholderWeiboList final : public ProgramWeiboList {
@@ -17,7 +30,7 @@ public:
         : m_view(new View())
     {
         auto* label = new Label(QRectF(0, 20, 320, 30));
-        label->setText(QString::fromUtf8(kPlaceholderText));
+        label->setText(QString::fromUtf8(kWeiboPlaceholder));
         label->setTextAlignment(Qt::AlignHCenter);
         m_view->addSubview(label);
         m_view->setName(QStringLiteral("PgmWeibosPlaceholder"));
@@ -47,18 +60,35 @@ private:
 
 } // namespace
 
-DetailSubPages& DetailSubPages::instance()
+DetailPageRegistry& DetailPageRegistry::instance()
 {
     return *seam().get();
 }
 
-corvex::Seam<DetailSubPages>& DetailSubPages::seam()
+corvex::Seam<DetailPageRegistry>& DetailPageRegistry::seam()
 {
-    static corvex::Seam<DetailSubPages> seam([] { return std::make_shared<DetailSubPages>(); });
+    static corvex::Seam<DetailPageRegistry> seam([] { return std::make_shared<DetailPageRegistry>(); });
     return seam;
 }
 
-std::unique_ptr<ProgramWeiboList> DetailSubPages::makeWeiboList() const
+ViewController* DetailPageRegistry::makeNewsPage(const QJsonArray& categories, qint64 pid, const QString& programName) const
+{
+    ViewController* page = m_newsPageMaker
+                               ? m_newsPageMaker(categories, pid, programName)
+                               : new CXPlaceholderViewController(localizedString(QString::fromUtf8(kNewsPlaceholder)));
+    if (page)
+        page->setTitle(programName);
+    return keyed(page, kNewsKey);
+}
+
+ViewController* DetailPageRegistry::makeQuizPage(qint64 sectionId) const
+{
+    ViewController* page = m_quizPageMaker ? m_quizPageMaker(sectionId)
+                                           : new CXPlaceholderViewController(localizedString(QString::fromUtf8(kQuizPlaceholder)));
+    return keyed(page, kQuizKey);
+}
+
+std::unique_ptr<ProgramWeiboList> DetailPageRegistry::makeWeiboList() const
 {
     if (m_weiboList) {
         if (auto list = m_weiboList())
@@ -67,7 +97,7 @@ std::unique_ptr<ProgramWeiboList> DetailSubPages::makeWeiboList() const
     return std::make_unique<PlaceholderWeiboList>();
 }
 
-View* DetailSubPages::makeQuizView() const
+View* DetailPageRegistry::makeQuizView() const
 {
     if (m_quizView) {
         if (View* view = m_quizView())
@@ -78,7 +108,7 @@ View* DetailSubPages::makeQuizView() const
     return placeholder;
 }
 
-ViewController* DetailSubPages::makeReviewComposer(const ReviewRequest& request) const
+ViewController* DetailPageRegistry::makeReviewComposer(const ReviewRequest& request) const
 {
     return m_reviewComposer ? m_reviewComposer(request) : nullptr;
 }

@@ -1,24 +1,24 @@
-#include "setup/channels/ProviderFinderSlot.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 
 #include <QPointer>
 
 #include "platform/ui/ViewController.h"
 #include "setup/operator/ProviderManager.h"
 
-ProviderFinderSlot& ProviderFinderSlot::instance()
+ProviderFinderRegistry& ProviderFinderRegistry::instance()
 {
     return *seam().get();
 }
 
-corvex::Seam<ProviderFinderSlot>& ProviderFinderSlot::seam()
+corvex::Seam<ProviderFinderRegistry>& ProviderFinderRegistry::seam()
 {
-    static corvex::Seam<ProviderFinderSlot> seam([] { return std::make_shared<ProviderFinderSlot>(); });
+    static corvex::Seam<ProviderFinderRegistry> seam([] { return std::make_shared<ProviderFinderRegistry>(); });
     return seam;
 }
 
 // The finder of the screen that asks, made on its first question and kept as long as the
 // screen: a second question while a search runs replaces that search.
-void ProviderFinderSlot::fetchProviderWithCompletion(ViewController* from, Completion completion)
+void ProviderFinderRegistry::fetchProviderWithCompletion(ViewController* from, Completion completion)
 {
     static QPointer<ProviderManager> withoutScreen;
     ProviderManager* manager = from ? from->findChild<ProviderManager*>(QString(), Qt::FindDirectChildrenOnly)

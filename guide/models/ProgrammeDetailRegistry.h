@@ -6,7 +6,6 @@
 #include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/core/Seam.h"
-#include "platform/core/Slot.h"
 
 class ViewController;
 
@@ -14,8 +13,9 @@ class ViewController;
 // detail offers its schedule ("节目单", withheld when the opener is or stands in for a schedule)
 // and shows the channel in the programme information, and the remote's operator. The detail
 // container registers its opener here when the guide is installed; until then a placeholder
-// page is pushed, titled with the programme, so the road can be walked and tested.
-class ProgrammeDetailSlot {
+// page is pushed, titled with the programme, so the road can be walked and tested. A test scopes
+// a registry of its own with corvex::Scoped<ProgrammeDetailRegistry> (or a recording subclass).
+class ProgrammeDetailRegistry {
 public:
     enum class Tab { Shown, Hidden };
     struct Request {
@@ -27,17 +27,17 @@ public:
 
     using Opener = std::function<void(ViewController* from, const Request& request, bool animated)>;
 
-    virtual ~ProgrammeDetailSlot() = default;
+    virtual ~ProgrammeDetailRegistry() = default;
 
-    [[nodiscard]] static ProgrammeDetailSlot& instance();
-    [[nodiscard]] static corvex::Seam<ProgrammeDetailSlot>& seam();
+    [[nodiscard]] static ProgrammeDetailRegistry& instance();
+    [[nodiscard]] static corvex::Seam<ProgrammeDetailRegistry>& seam();
 
-    // The real detail's opener (registered once, at installation). A test scopes it with
-    // corvex::Scoped<ProgrammeDetailSlot::OpenerSlot>.
-    static void setOpener(Opener opener);
-    struct OpenerTag;
-    using OpenerSlot = corvex::Slot<OpenerTag, Opener>;
+    // The real detail's opener (registered at installation).
+    void registerOpener(Opener opener);
 
     // Pushes the detail onto the navigation stack of `from`, animated or not.
     virtual void pushDetailViewController(ViewController* from, const Request& request, bool animated);
+
+private:
+    Opener m_opener;
 };

@@ -1,0 +1,3 @@
+#include "guide/GuideLog.h"
+
+Q_LOGGING_CATEGORY(lcGuide, "corvex.guide")

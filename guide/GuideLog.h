@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The one logging category of the guide library ("corvex.guide").
+Q_DECLARE_LOGGING_CATEGORY(lcGuide)
