@@ -118,12 +118,14 @@ function(corvex_use_pch target kind)
   endif()
 endfunction()
 
-# corvex_tests(<target> DIR <tests subfolder> [SUPPORT core|widgets] [OFFSCREEN_ONLY]
+# corvex_tests(<target> DIR <tests subfolder> [SUPPORT core|widgets] [OFFSCREEN_ONLY] [COST <n>]
 #              [EXCLUDE <full paths of the folder's files built elsewhere...>] DEPENDS <libs...>)
 # One test binary made of every .cpp in the folder; CTest runs it in shards of a few dozen tests,
-# each shard one process (see cmake/ListSuites.cmake).
+# each shard one process (see cmake/ListSuites.cmake). COST starts its shards before those
+# without one (CTest runs costlier tests first): for shards much longer than the rest, so that
+# they do not start last and hold up the end of the run.
 function(corvex_tests target)
-  cmake_parse_arguments(ARG "OFFSCREEN_ONLY" "DIR;SUPPORT" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "OFFSCREEN_ONLY" "DIR;SUPPORT;COST" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp"
        "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h")
   list(FILTER sources EXCLUDE REGEX "_bench\\.cpp$")
@@ -147,9 +149,9 @@ function(corvex_tests target)
     corvex_loads_webengine(${target})
   endif()
   if(ARG_SUPPORT STREQUAL "core" OR ARG_OFFSCREEN_ONLY)
-    corvex_add_suites(${target})
+    corvex_add_suites(${target} COST "${ARG_COST}")
   else()
-    corvex_add_suites(${target} XCB)
+    corvex_add_suites(${target} XCB COST "${ARG_COST}")
   endif()
 endfunction()
 
@@ -158,13 +160,13 @@ endfunction()
 # xcb.<binary>.shard-<i>-of-<n>, to run on a virtual X display of its own; tests/README.md lists
 # the suites left out there.
 function(corvex_add_suites target)
-  cmake_parse_arguments(ARG "XCB" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "XCB" "COST" "" ${ARGN})
   set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
             ${CMAKE_COMMAND} -DTEST_TARGET=${target} -DTEST_EXECUTABLE=$<TARGET_FILE:${target}>
-            -DOUTPUT=${list_file} -DXCB=${ARG_XCB}
+            -DOUTPUT=${list_file} -DXCB=${ARG_XCB} -DSHARD_COST=${ARG_COST}
             -DREADME=${CMAKE_SOURCE_DIR}/tests/README.md
             -DON_OWN_DISPLAY=${CMAKE_SOURCE_DIR}/scripts/on-own-display
             -P "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake"

@@ -54,6 +54,10 @@ if(xcb_excluded)
   list(JOIN xcb_excluded ":" filter)
   set(xcb_args " [=[--gtest_filter=-${filter}]=]")
 endif()
+set(cost "")
+if(SHARD_COST)
+  set(cost " COST ${SHARD_COST}")
+endif()
 set(script "")
 math(EXPR last "${shards} - 1")
 foreach(index RANGE ${last})
@@ -61,13 +65,13 @@ foreach(index RANGE ${last})
   set(name "${TEST_TARGET}.shard-${number}-of-${shards}")
   string(APPEND script
     "add_test([=[${name}]=] \"${TEST_EXECUTABLE}\" --gtest_shuffle)\n"
-    "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT 300 ENVIRONMENT "
+    "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT 300${cost} ENVIRONMENT "
     "\"QT_QPA_PLATFORM=offscreen;${environment};GTEST_SHARD_INDEX=${index}\" "
     "ENVIRONMENT_MODIFICATION \"DISPLAY=unset:\")\n")
   if(XCB)
     string(APPEND script
       "add_test([=[xcb.${name}]=] \"${ON_OWN_DISPLAY}\" \"${TEST_EXECUTABLE}\" --gtest_shuffle${xcb_args})\n"
-      "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "
+      "set_tests_properties([=[xcb.${name}]=] PROPERTIES TIMEOUT 300${cost} SKIP_RETURN_CODE 77 ENVIRONMENT "
       "\"QT_QPA_PLATFORM=xcb;${environment};GTEST_SHARD_INDEX=${index}\")\n")
   endif()
 endforeach()
