@@ -30,6 +30,9 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/View.h"
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 constexpr auto kBackArrow = "btn_back_arrow";
@@ -62,6 +65,38 @@ constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
 bool namesAnAccount(const QJsonObject& answer)
 {
     return !JsonLenient::textValue(answer.value(QStringLiteral("cookie_auth"))).isEmpty();
+}
+
+// Reads a log-in, registration or binding answer: the account when it opened one. Otherwise
+// the user is told why not (the server's refusal in its own words, its text, or that nothing
+// usable came) and nothing is given; `beforeWarning` runs before a warning (not before the
+// refusal, which replaces whatever the overlay shows).
+std::optional<QJsonObject> accountIn(const RequestAnswer& answer, const std::function<void()>& beforeWarning)
+{
+    const auto warn = [&beforeWarning](const QString& text) {
+        if (beforeWarning)
+            beforeWarning();
+        HudView::showWaring(text);
+    };
+    if (answer.isText()) {
+        warn(answer.text());
+        return std::nullopt;
+    }
+    if (!answer.isDictionary()) {
+        warn(localizedString(kNoUsableAnswer));
+        return std::nullopt;
+    }
+    const QJsonObject object = answer.dictionary();
+    // A refused request carries a non-zero "code"; it must not become a user.
+    if (object.value(QStringLiteral("code")).toVariant().toLongLong() != 0) {
+        HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
+        return std::nullopt;
+    }
+    if (!namesAnAccount(object)) {
+        warn(localizedString(kNoUsableAnswer));
+        return std::nullopt;
+    }
+    return object;
 }
 
 // Whole seconds from now to the expiry date (none: 0).
@@ -326,27 +361,12 @@ void LoginViewController::login()
         m_usernameField->text(), password, [self, password](const RequestAnswer& answer) {
             if (!self)
                 return;
-            if (answer.isDictionary()) {
-                const QJsonObject object = answer.dictionary();
-                if (object.value(QStringLiteral("code")).toVariant().toLongLong() != 0) {
-                    HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
-                    return;
-                }
-                if (!namesAnAccount(object)) {
-                    HudView::sharedHud().hideLoadingViewInView(self->view());
-                    HudView::showWaring(localizedString(kNoUsableAnswer));
-                    return;
-                }
-                SessionManager::sharedSession().saveLoginInfo(object, password, std::nullopt);
-                HudView::showSuccessMessage(localizedString("登录成功"));
-                self->finishOwnAccount();
-            } else if (answer.isText()) {
-                HudView::sharedHud().hideLoadingViewInView(self->view());
-                HudView::showWaring(answer.text());
-            } else {
-                HudView::sharedHud().hideLoadingViewInView(self->view());
-                HudView::showWaring(localizedString(kNoUsableAnswer));
-            }
+            const auto account = accountIn(answer, [self] { HudView::sharedHud().hideLoadingViewInView(self->view()); });
+            if (!account)
+                return;
+            SessionManager::sharedSession().saveLoginInfo(*account, password, std::nullopt);
+            HudView::showSuccessMessage(localizedString("登录成功"));
+            self->finishOwnAccount();
         });
 }
 
@@ -367,24 +387,11 @@ void LoginViewController::regist()
             if (!self)
                 return;
             HudView::sharedHud().hideLoadingViewInView(self->view());
-            if (answer.isDictionary()) {
-                const QJsonObject object = answer.dictionary();
-                // A refused registration carries a non-zero "code"; it must not become a user.
-                if (object.value(QStringLiteral("code")).toVariant().toLongLong() != 0) {
-                    HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
-                    return;
-                }
-                if (!namesAnAccount(object)) {
-                    HudView::showWaring(localizedString(kNoUsableAnswer));
-                    return;
-                }
-                SessionManager::sharedSession().saveLoginInfo(object, password, self->m_token);
-                self->finishOwnAccount();
-            } else if (answer.isText()) {
-                HudView::showWaring(answer.text());
-            } else {
-                HudView::showWaring(localizedString(kNoUsableAnswer));
-            }
+            const auto account = accountIn(answer, {});
+            if (!account)
+                return;
+            SessionManager::sharedSession().saveLoginInfo(*account, password, self->m_token);
+            self->finishOwnAccount();
         });
 }
 
@@ -416,23 +423,11 @@ void LoginViewController::authLogin(const TokenModel& token)
         if (!self)
             return;
         HudView::sharedHud().hideLoadingViewInView(self->view());
-        if (answer.isDictionary()) {
-            const QJsonObject object = answer.dictionary();
-            if (object.value(QStringLiteral("code")).toVariant().toLongLong() != 0) {
-                HudView::showErrorMessage(object.value(QStringLiteral("error")).toString());
-                return;
-            }
-            if (!namesAnAccount(object)) {
-                HudView::showWaring(localizedString(kNoUsableAnswer));
-                return;
-            }
-            SessionManager::sharedSession().saveLoginInfo(object, QLatin1String(""), token);
-            self->finishSocial();
-        } else if (answer.isText()) {
-            HudView::showWaring(answer.text());
-        } else {
-            HudView::showWaring(localizedString(kNoUsableAnswer));
-        }
+        const auto account = accountIn(answer, {});
+        if (!account)
+            return;
+        SessionManager::sharedSession().saveLoginInfo(*account, QLatin1String(""), token);
+        self->finishSocial();
     });
 }
 
