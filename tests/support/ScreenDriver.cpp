@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -153,6 +154,31 @@ void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) const
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), 16);
     processEvents();
+}
+
+void ScreenDriver::dragPastEnd(ScrollView* scroll) const
+{
+    const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.8));
+    const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
+    // Slides of most of the view; the one that starts at the end, or carries past it, is the last.
+    for (int i = 0; i < 40; ++i) {
+        const bool atEnd = scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
+        drag(low, high, 20);
+        if (atEnd || scroll->contentOffset().y() > scroll->maximumOffset().y())
+            return;
+    }
+}
+
+void ScreenDriver::dragPastTop(ScrollView* scroll) const
+{
+    const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.7));
+    const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
+    for (int i = 0; i < 40; ++i) {
+        const bool atTop = scroll->contentOffset().y() <= scroll->minimumOffset().y() + 1;
+        drag(high, low, 20);
+        if (atTop || scroll->contentOffset().y() < scroll->minimumOffset().y())
+            return;
+    }
 }
 
 void ScreenDriver::type(QWidget* field, const QString& text)
