@@ -114,10 +114,15 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     EXPECT_FALSE(weibo->refreshHeader()->isRefreshing());
     EXPECT_FALSE(weibo->loadMoreFooter()->isFooterHidden());
     EXPECT_EQ(weibo->pgmWeiboTabView()->numberOfRows(0), 15);
-    weibo->pgmWeiboTabView()->setContentOffset(QPointF(0, 600));
-
+    // The answer comes once the finger has left the list.
+    StandInSwitches late;
+    late.delaySeconds = 0.5;
+    server.setSwitches(QStringLiteral("pgm_weibo"), late);
     loadMore(weibo);
-    ASSERT_TRUE(waitUntil([&] { return !weibo->loadMoreFooter()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.1);
+        return !weibo->loadMoreFooter()->isRefreshing();
+    }));
     advance(0.5);
     EXPECT_EQ(weibo->cellCount(), 15);
     EXPECT_EQ(weibo->indexPage(), 2u);

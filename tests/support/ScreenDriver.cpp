@@ -160,25 +160,25 @@ void ScreenDriver::dragPastEnd(ScrollView* scroll) const
 {
     const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.8));
     const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
-    // Slides of most of the view; the one that starts at the end, or carries past it, is the last.
-    for (int i = 0; i < 40; ++i) {
-        const bool atEnd = scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
+    // Slides of most of the view until one of them reaches the end; the list may grow meanwhile
+    // (a page arrived), and a user who saw the end stops there.
+    bool reached = false;
+    const QMetaObject::Connection watch = QObject::connect(scroll, &ScrollView::didScroll, scroll, [scroll, &reached] {
+        reached = reached || scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
+    });
+    for (int i = 0; i < 40 && !reached; ++i)
         drag(low, high, 20);
-        if (atEnd || scroll->contentOffset().y() > scroll->maximumOffset().y())
-            return;
-    }
+    QObject::disconnect(watch);
 }
 
 void ScreenDriver::dragPastTop(ScrollView* scroll) const
 {
     const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.7));
     const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
-    for (int i = 0; i < 40; ++i) {
-        const bool atTop = scroll->contentOffset().y() <= scroll->minimumOffset().y() + 1;
+    // Back to the top first, then one pull down past it.
+    for (int i = 0; i < 40 && scroll->contentOffset().y() > scroll->minimumOffset().y() + 1; ++i)
         drag(high, low, 20);
-        if (atTop || scroll->contentOffset().y() < scroll->minimumOffset().y())
-            return;
-    }
+    drag(high, low, 20);
 }
 
 void ScreenDriver::type(QWidget* field, const QString& text)
