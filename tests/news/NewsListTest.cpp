@@ -363,6 +363,9 @@ TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
     auto* detail = qobject_cast<DetailTabBarViewController*>(drawer->centerViewController());
     ASSERT_TRUE(waitUntil([detail] { return detail->buttomToolView() != nullptr; }));
     advance(1.0);
+    // The information page's own request holds the screen under its loading overlay until it
+    // is answered.
+    ASSERT_TRUE(waitForTouches());
     ASSERT_TRUE(driver().tapText(QStringLiteral("资讯")));
     auto* list = qobject_cast<NewsListViewController*>(detail->selectedViewController());
     ASSERT_TRUE(list);
