@@ -64,6 +64,8 @@ public:
     [[nodiscard]] Button* interactionButton() const { return m_btnInteraction; }
     [[nodiscard]] Button* tvButton() const { return m_btnTV; }
     [[nodiscard]] Button* soundButton() const { return m_btnSound; }
+    [[nodiscard]] Button* moreButton() const { return m_btnMore; }
+    [[nodiscard]] Button* backButton() const { return m_btnBack; }
     [[nodiscard]] View* aboveView() const;
     [[nodiscard]] View* underView() const;
 

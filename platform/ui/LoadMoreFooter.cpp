@@ -32,6 +32,7 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
         check();
     });
     connect(scrollView, &ScrollView::contentSizeChanged, this, &LoadMoreFooter::follow);
+    connect(scrollView, &ScrollView::willEndDragging, this, [this] { m_loadedThisDrag = false; });
     setState(State::Idle);
     follow();
 }
@@ -57,11 +58,13 @@ void LoadMoreFooter::follow()
 
 void LoadMoreFooter::check()
 {
-    if (!m_scrollView || m_hidden || m_state != State::Idle || !m_scrollView->isDragging())
+    if (!m_scrollView || m_hidden || m_state != State::Idle || !m_scrollView->isDragging() || m_loadedThisDrag)
         return;
     if (footerInView(m_scrollView->contentOffset().y(), m_scrollView->bounds().height(),
-                     m_scrollView->contentSize().height()))
+                     m_scrollView->contentSize().height())) {
+        m_loadedThisDrag = true;
         beginRefreshing();
+    }
 }
 
 void LoadMoreFooter::beginRefreshing()

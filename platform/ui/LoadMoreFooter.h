@@ -49,4 +49,7 @@ private:
     Label* m_label = nullptr;
     State m_state = State::Idle;
     bool m_hidden = false;
+    // One load per drag: an answer that comes while the finger still holds the list past its
+    // end must not start the next load at the next move.
+    bool m_loadedThisDrag = false;
 };

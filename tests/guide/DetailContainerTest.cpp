@@ -489,6 +489,7 @@ TEST_F(DetailTest, TheSidePanelShowsLegibleKeysAcrossItsWidth)
 {
     open(channelOf(1, 101));
     ASSERT_TRUE(drawer);
+    ASSERT_TRUE(waitForTouches());
     driver().drag(QPointF(300, 150), QPointF(80, 150));
     corvex::test::advance(1);
     ASSERT_TRUE(drawer->isRightOpen());

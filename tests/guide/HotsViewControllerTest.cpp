@@ -419,6 +419,7 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     EXPECT_FALSE(live->btnFavorite()->isHidden());
 
     // The side panel switches to the channel's number with this operator: 23, not Beijing's 12.
+    ASSERT_TRUE(waitForTouches());
     driver().drag(QPointF(300, 150), QPointF(80, 150));
     advance(1.0);
     ASSERT_TRUE(drawer->isRightOpen());

@@ -243,6 +243,9 @@ void ScreenLintTest::settle(int rounds)
         processEvents(15);
         advance(0.5);
     }
+    // A screen still loading lies under its overlay until the answer comes, however long a
+    // loaded machine takes to deliver it.
+    EXPECT_TRUE(waitForTouches()) << "the loading overlay stays";
     processEvents();
 }
 

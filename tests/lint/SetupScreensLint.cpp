@@ -49,6 +49,8 @@ void openBrands(ScreenLintTest& t)
 AddRDevicesViewController* openTestAndMatch(ScreenLintTest& t)
 {
     openBrands(t);
+    // The brands come from the stand-in: wait for the list, however slow the machine.
+    EXPECT_TRUE(waitUntil([&t] { return t.driver().findByText(QStringLiteral("海信")) != nullptr; }));
     EXPECT_TRUE(t.driver().tapText(QStringLiteral("海信")));
     t.settle();
     auto* screen = t.window()->findChild<AddRDevicesViewController*>();

@@ -247,7 +247,7 @@ TEST_F(NewsListScreenTest, StartsOnTheSecondCategoryAndPagesFromPageZero)
     EXPECT_EQ(screen->headerAt(1)->titles().first(), QStringLiteral("新闻1"));
     EXPECT_NE(screen->footerAt(1)->state(), LoadMoreFooter::State::NoMoreData);
 
-    screen->footerAt(1)->beginRefreshing();
+    driver().dragPastEnd(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2")) << queries().toStdString();
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 15; }));
@@ -272,14 +272,14 @@ TEST_F(NewsListScreenTest, AFailedLoadMoreEndsTheListAndARefreshReopensIt)
     setPage(2, 1, range(31, 42));
     NewsListViewController* screen = showList(kThreeCategories, 1);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
-    screen->loadMoreCurrent();
+    driver().dragPastEnd(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return screen->footerAt(1)->state() == LoadMoreFooter::State::NoMoreData; }));
     EXPECT_EQ(rowsOf(screen, 1), 5) << "the loaded list stays";
-    screen->loadMoreCurrent();
+    driver().dragPastEnd(screen->tableAt(1));
     advance(1.0);
     EXPECT_EQ(newsRequests().size(), 2) << "a closed category asks nothing more";
 
-    screen->refreshHeaderAt(1)->beginRefreshing();
+    driver().dragPastTop(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 7; }));
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
     EXPECT_FALSE(screen->refreshHeaderAt(1)->isRefreshing());
@@ -363,6 +363,9 @@ TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
     auto* detail = qobject_cast<DetailTabBarViewController*>(drawer->centerViewController());
     ASSERT_TRUE(waitUntil([detail] { return detail->buttomToolView() != nullptr; }));
     advance(1.0);
+    // The information page's own request holds the screen under its loading overlay until it
+    // is answered.
+    ASSERT_TRUE(waitForTouches());
     ASSERT_TRUE(driver().tapText(QStringLiteral("资讯")));
     auto* list = qobject_cast<NewsListViewController*>(detail->selectedViewController());
     ASSERT_TRUE(list);
@@ -505,11 +508,11 @@ TEST_F(NewsListStandInTest, PagesThroughTheStandInsLongCategoryAndDrawsIt)
     const QString path = corvex::test::grabPng(window(), QStringLiteral("NewsListViewController"));
     EXPECT_FALSE(QImage(path).isNull());
     for (const int rows : {15, 18}) {
-        screen->loadMoreCurrent();
+        driver().dragPastEnd(screen->tableAt(1));
         ASSERT_TRUE(waitUntil([&] { return screen->tableAt(1)->numberOfRows(0) == rows; }));
     }
     EXPECT_EQ(screen->footerAt(1)->state(), LoadMoreFooter::State::Idle) << "23 items are more than 9";
-    screen->loadMoreCurrent();
+    driver().dragPastEnd(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_list")).last().queryValue(QStringLiteral("pn")) == QStringLiteral("4"); }));
     advance(1.0);
     EXPECT_EQ(screen->tableAt(1)->numberOfRows(0), 18) << "an empty page 4 adds nothing";

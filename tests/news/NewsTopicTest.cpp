@@ -141,7 +141,7 @@ TEST_F(NewsTopicStandInTest, TenItemsKeepLoadMoreOpenAndAnEmptyPageTwoKeepsItOpe
     EXPECT_EQ(screen->refreshHeader()->tag(), NewsTopicViewController::kRefreshHeaderTag);
     EXPECT_EQ(screen->loadMoreFooter()->tag(), NewsTopicViewController::kLoadMoreFooterTag);
 
-    screen->loadMoreFooter()->beginRefreshing();
+    driver().dragPastEnd(screen->tableView());
     ASSERT_TRUE(waitUntil([&] { return topicRequests().size() == 2 && !screen->loadMoreFooter()->isRefreshing(); }));
     EXPECT_EQ(topicRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
     EXPECT_EQ(rowsOf(screen), 10);
@@ -154,7 +154,7 @@ TEST_F(NewsTopicStandInTest, SevenItemsHideLoadMore)
     NewsTopicViewController* screen = showTopic(topicItem(kSevenItemTopic), 7);
     EXPECT_EQ(screen->page(), kEnd);
     EXPECT_TRUE(screen->loadMoreFooter()->isFooterHidden());
-    screen->loadMoreFooter()->beginRefreshing();
+    driver().dragPastEnd(screen->tableView());
     advance(1.0);
     EXPECT_EQ(topicRequests().size(), 1) << "an ended topic asks nothing more";
 }
@@ -335,13 +335,13 @@ TEST_F(NewsTopicScriptedTest, AFailedLoadMoreEndsTheListAndAPullToRefreshOpensIt
     setPage(1, 1, 10);
     failPage(2);
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic), 10);
-    screen->loadMoreFooter()->beginRefreshing();
+    driver().dragPastEnd(screen->tableView());
     ASSERT_TRUE(waitUntil([&] { return screen->page() == kEnd; }));
     EXPECT_TRUE(screen->loadMoreFooter()->isFooterHidden());
     EXPECT_EQ(rowsOf(screen), 10) << "the shown items stay";
 
     setPage(1, 21, 30);
-    screen->refreshHeader()->beginRefreshing();
+    driver().dragPastTop(screen->tableView());
     ASSERT_TRUE(waitUntil([&] { return !screen->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(topicRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
     EXPECT_EQ(screen->page(), 1);
@@ -368,7 +368,7 @@ TEST_F(NewsTopicScriptedTest, ComingBackStartsThePagingOver)
     setPage(2, 11, 20);
     setPage(3, 21, 30);
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic), 10);
-    screen->loadMoreFooter()->beginRefreshing();
+    driver().dragPastEnd(screen->tableView());
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 20; }));
     EXPECT_EQ(screen->page(), 2);
 
@@ -377,7 +377,7 @@ TEST_F(NewsTopicScriptedTest, ComingBackStartsThePagingOver)
     navigation->popViewController(false);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 10; }));
     EXPECT_EQ(screen->page(), 1);
-    screen->loadMoreFooter()->beginRefreshing();
+    driver().dragPastEnd(screen->tableView());
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 20; }));
     EXPECT_EQ(topicRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
 }

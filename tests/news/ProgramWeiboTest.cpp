@@ -70,13 +70,16 @@ protected:
     }
 
     // Pulls to refresh and waits for the first page.
-    static void refresh(ProgramWeiboViewController* weibo, int expectedRows)
+    void refresh(ProgramWeiboViewController* weibo, int expectedRows)
     {
-        weibo->refreshingTabView();
+        pullToRefresh(weibo);
         ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == expectedRows && !weibo->lblNoDatas()->isHidden() == (expectedRows == 0); }))
             << weibo->cellCount();
         advance(ProgramWeiboViewController::kRefreshMinimum);
     }
+
+    void pullToRefresh(ProgramWeiboViewController* weibo) { driver().dragPastTop(weibo->pgmWeiboTabView()); }
+    void loadMore(ProgramWeiboViewController* weibo) { driver().dragPastEnd(weibo->pgmWeiboTabView()); }
 
     // Waits until n "pgm_weibo" requests passed the credential check (the stand-in challenges
     // the first request of a connection before it answers).
@@ -111,10 +114,15 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     EXPECT_FALSE(weibo->refreshHeader()->isRefreshing());
     EXPECT_FALSE(weibo->loadMoreFooter()->isFooterHidden());
     EXPECT_EQ(weibo->pgmWeiboTabView()->numberOfRows(0), 15);
-    weibo->pgmWeiboTabView()->setContentOffset(QPointF(0, 600));
-
-    weibo->loadMoreFooter()->beginRefreshing();
-    ASSERT_TRUE(waitUntil([&] { return !weibo->loadMoreFooter()->isRefreshing(); }));
+    // The answer comes once the finger has left the list.
+    StandInSwitches late;
+    late.delaySeconds = 0.5;
+    server.setSwitches(QStringLiteral("pgm_weibo"), late);
+    loadMore(weibo);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.1);
+        return !weibo->loadMoreFooter()->isRefreshing();
+    }));
     advance(0.5);
     EXPECT_EQ(weibo->cellCount(), 15);
     EXPECT_EQ(weibo->indexPage(), 2u);
@@ -130,7 +138,7 @@ TEST_F(ProgramWeiboTest, TheStandInsTwentyPostsComeInTwoPagesAndAShortPageHidesT
 {
     auto* weibo = showPage();
     refresh(weibo, 15);
-    weibo->loadMoreFooter()->beginRefreshing();
+    loadMore(weibo);
     ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == 20; }));
     EXPECT_TRUE(weibo->loadMoreFooter()->isFooterHidden());
     // Every row shows its own post.
@@ -148,14 +156,14 @@ TEST_F(ProgramWeiboTest, AFailedLoadMoreAsksForTheSamePageAgain)
     StandInSwitches failing;
     failing.status = 500;
     server.setSwitches(QStringLiteral("pgm_weibo"), failing);
-    weibo->loadMoreFooter()->beginRefreshing();
+    loadMore(weibo);
     ASSERT_TRUE(waitUntil([&] { return !weibo->loadMoreFooter()->isRefreshing(); }));
     EXPECT_EQ(weibo->indexPage(), 1u);
     EXPECT_EQ(weibo->cellCount(), 15);
     EXPECT_FALSE(weibo->loadMoreFooter()->isFooterHidden());
 
     server.clearSwitches();
-    weibo->loadMoreFooter()->beginRefreshing();
+    loadMore(weibo);
     ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == 30; }));
     EXPECT_EQ(server.requestsFor(QStringLiteral("pgm_weibo")).last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
 }
@@ -166,7 +174,7 @@ TEST_F(ProgramWeiboTest, AnAnswerDelayedThreeSecondsIsShownWhenItArrives)
     slow.delaySeconds = 3.0;
     server.setSwitches(QStringLiteral("pgm_weibo"), slow);
     auto* weibo = showPage();
-    weibo->refreshingTabView();
+    pullToRefresh(weibo);
     ASSERT_TRUE(waitForAnswered(1));
     advance(2.5);
     EXPECT_EQ(weibo->cellCount(), 0);
@@ -195,10 +203,10 @@ TEST_F(ProgramWeiboTest, ARefreshDropsTheAnswerOfAnEarlierLoadMore)
     StandInSwitches slow;
     slow.delaySeconds = 3.0;
     server.setSwitches(QStringLiteral("pgm_weibo"), slow);
-    weibo->loadMoreFooter()->beginRefreshing();
+    loadMore(weibo);
     ASSERT_TRUE(waitForAnswered(2));
     server.clearSwitches();
-    weibo->refreshingTabView();
+    pullToRefresh(weibo);
     ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == 15 && weibo->marrWeiboLists()->size() == 15; }));
     advance(3.5);
     corvex::test::processEvents(200);
@@ -233,7 +241,7 @@ TEST_F(ProgramWeiboTest, AThumbnailTapDuringARefreshIsIgnored)
     StandInSwitches slow;
     slow.delaySeconds = 3.0;
     server.setSwitches(QStringLiteral("pgm_weibo"), slow);
-    weibo->refreshingTabView();
+    pullToRefresh(weibo);
     ASSERT_TRUE(waitForAnswered(2));
     EXPECT_TRUE(weibo->marrWeiboLists()->isEmpty());
     ASSERT_TRUE(weibo->cellAt(0)); // the old row still shows

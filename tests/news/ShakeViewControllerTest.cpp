@@ -7,6 +7,7 @@
 #include "data/DBHelper.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailPageRegistry.h"
+#include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "news/NewsInstall.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/NibRegistry.h"
@@ -311,7 +313,7 @@ TEST_F(ShakeTest, OnlyTheShownShakeScreenReceivesShakes)
 {
     ShakeViewController* screen = showShake();
     EXPECT_EQ(MotionSource::instance().firstResponder(), screen);
-    screen->moreAction();
+    ASSERT_TRUE(driver().tap(screen->moreButton()));
     advance(1.0);
     auto* more = qobject_cast<InteractivePGMViewController*>(navigation->topViewController());
     ASSERT_TRUE(more);
@@ -321,7 +323,7 @@ TEST_F(ShakeTest, OnlyTheShownShakeScreenReceivesShakes)
     EXPECT_FALSE(MotionSource::instance().resignFirstResponder(more));
     popToShake(screen);
     EXPECT_EQ(MotionSource::instance().firstResponder(), screen);
-    screen->back();
+    ASSERT_TRUE(driver().tap(screen->backButton()));
     advance(1.0);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     EXPECT_EQ(MotionSource::instance().firstResponder(), nullptr);
@@ -345,7 +347,11 @@ TEST_F(ShakeTest, TheProgrammeDetailShowsTheQuizOfItsSectionUnderInteraction)
     ASSERT_TRUE(waitUntil([&] { return detail->buttomToolView() != nullptr; }));
     advance(1.0);
 
-    detail->selectedButtomButton(QStringLiteral("互动"));
+    Button* interaction = nullptr;
+    for (Button* item : detail->buttomToolView()->items())
+        if (item->titleForState(unsigned(ControlState::Normal)) == QStringLiteral("互动"))
+            interaction = item;
+    ASSERT_TRUE(driver().tap(interaction));
     advance(1.0);
     auto* quiz = qobject_cast<InteractionShowViewController*>(detail->selectedViewController());
     ASSERT_TRUE(quiz);

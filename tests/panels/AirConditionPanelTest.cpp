@@ -61,27 +61,38 @@ protected:
         return remote;
     }
 
-    // A new panel on the remote, loaded and about to be shown.
+    // A new panel on the remote, shown in the window.
     AirConditionViewController* open()
     {
-        panel = std::make_unique<AirConditionViewController>();
-        panel->setDevice(remote);
-        panel->view();
-        panel->viewWillAppear(false);
-        return panel.get();
+        panel = showPanel(new AirConditionViewController(), remote);
+        return panel.data();
+    }
+    // Another screen goes over the panel, and away again.
+    void leave() const
+    {
+        panel->navigationController()->pushViewController(new ViewController(), false);
+        corvex::test::processEvents();
+    }
+    void comeBack() const
+    {
+        panel->navigationController()->popViewController(false);
+        corvex::test::processEvents();
     }
 
     [[nodiscard]] QString stateKey() const { return QStringLiteral("LocalDeviceIdKey") + remote->localDevice_id(); }
     [[nodiscard]] QVariant storedState() const { return UserDefaults::standardUserDefaults().objectForKey(stateKey()); }
 
-    void power() const { panel->powerButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
-    void mode() const { function(0); }
-    void function(int index) const
+    void power() { press(panel->powerButton()); }
+    void mode() { function(0); }
+    void function(int index) { press(panel->functionButtons().value(index)); }
+    void add() { press(panel->tempAddSubButton()->addButton()); }
+    void sub() { press(panel->tempAddSubButton()->subButton()); }
+    void press(QWidget* button)
     {
-        panel->functionButtons().at(index)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(button->isVisibleTo(window()));
+        driver().tap(button);
     }
-    void add() const { panel->tempAddSubButton()->addButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
-    void sub() const { panel->tempAddSubButton()->subButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
 
     [[nodiscard]] QString shownTemp() const { return panel->tempLabel()->text(); }
     [[nodiscard]] QString shownMode() const { return panel->modelLabel()->text(); }
@@ -92,7 +103,7 @@ protected:
     void clearMessage() const { ProgressOverlay::shared().dismiss(); }
 
     std::shared_ptr<RemoteDevice> remote;
-    std::unique_ptr<AirConditionViewController> panel;
+    QPointer<AirConditionViewController> panel;
 };
 
 TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveForm)
@@ -183,7 +194,7 @@ TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesO
     EXPECT_TRUE(panel->isOddNumTap());
     EXPECT_TRUE(panel->isPowerOn());
     add();
-    panel->viewWillDisappear(false);
+    leave();
     panel->didReceiveMemoryWarning();
     EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QStringLiteral("LocalDeviceIdKey")).isValid());
     EXPECT_TRUE(panel->config().isEmpty());
@@ -313,8 +324,7 @@ TEST_F(AirConditionTest, EachTemperatureModeKeepsItsOwnTemperatureAcrossModesAnd
     mode(); // aa
     mode(); // ar
     EXPECT_EQ(shownTemp(), QStringLiteral("18"));
-    panel->viewWillDisappear(false);
-    panel.reset();
+    closePanel();
 
     open();
     EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
@@ -337,7 +347,7 @@ TEST_F(AirConditionTest, PowerAndModeAreStoredWhenLeavingOrOnAMemoryWarning)
     panel->didReceiveMemoryWarning();
     EXPECT_EQ(storedState(), QVariant(state("0", "ad")));
     power();
-    panel->viewWillDisappear(false);
+    leave();
     EXPECT_EQ(storedState().toMap().value(QStringLiteral("ARPowerKey")), QVariant(QStringLiteral("1")));
 }
 
@@ -345,10 +355,12 @@ TEST_F(AirConditionTest, APowerFlipMadeOnTheHomeShowsAtTheNextAppearance)
 {
     storeAc(kAllModeKeys);
     open();
+    // Leaving stores the panel's state; the home flips it while the panel is away.
+    leave();
     QVariantMap flipped = storedState().toMap();
     flipped.insert(QStringLiteral("ARPowerKey"), QStringLiteral("0"));
     UserDefaults::standardUserDefaults().setObject(flipped, stateKey());
-    panel->viewWillAppear(false);
+    comeBack();
     EXPECT_FALSE(panel->isPowerOn());
     EXPECT_FALSE(panel->powerButton()->isSelected());
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
@@ -417,8 +429,8 @@ TEST_F(AirConditionPictureTest, OnInCoolingAt26AndOffInAuto)
     EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("26"));
     corvex::test::grabPng(window(), QStringLiteral("AirConditionViewController"));
     while (shown->currentModel() != QLatin1String("aa"))
-        shown->changeModel();
-    shown->powerAction();
+        ASSERT_TRUE(driver().tap(shown->functionButtons().value(0)));
+    ASSERT_TRUE(driver().tap(shown->powerButton()));
     corvex::test::advance(1);
     EXPECT_EQ(shown->modelLabel()->text(), QStringLiteral("自动"));
     EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("--"));

@@ -30,10 +30,8 @@ class AppliancePanelTest : public PanelTest {
 protected:
     BaseSubDeviceView* open(const PanelMaker& make, const QList<FixtureRow>& keyRows)
     {
-        appliance.reset(make());
-        appliance->setDevice(rows(keyRows));
-        appliance->view();
-        return appliance.get();
+        appliance = showPanel(make(), rows(keyRows));
+        return appliance.data();
     }
     BaseSubDeviceView* openWith(const PanelMaker& make, const QStringList& keys)
     {
@@ -44,11 +42,8 @@ protected:
     }
 
     [[nodiscard]] Control* control(const QString& path) const { return appliance->controlAtPath(path); }
-    void tapPath(const QString& path) const { control(path)->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
-    void tapKey(const QString& key) const
-    {
-        appliance->buttonKeyPairs().value(key)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    }
+    void tapPath(const QString& path) { tapOn(appliance, control(path)); }
+    void tapKey(const QString& key) { tapOn(appliance, appliance->buttonKeyPairs().value(key)); }
     // The grid's keys as their titles show them.
     [[nodiscard]] QStringList gridTitles() const
     {
@@ -62,7 +57,7 @@ protected:
         return titles;
     }
 
-    std::unique_ptr<BaseSubDeviceView> appliance;
+    QPointer<BaseSubDeviceView> appliance;
 };
 
 // A main key the remote has no row for: the light hides it, the others disable it; a key with a
@@ -90,8 +85,9 @@ TEST_P(MissingMainKey, IsHiddenOrDisabledAndThePresentKeySendsItsCode)
     ASSERT_TRUE(present);
     EXPECT_TRUE(present->isEnabled());
     EXPECT_FALSE(present->isHidden());
-    missing->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    present->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    if (!c.missingHidden)
+        tapOn(appliance, missing);
+    tapOn(appliance, present);
     EXPECT_EQ(recorder.codes(), QStringList{QString::fromLatin1(c.presentKey) + QStringLiteral(" code")});
 }
 

@@ -48,18 +48,17 @@ class AvPanelTest : public PanelTest {
 protected:
     AVDeviceViewController* open(const QStringList& keys)
     {
-        box = std::make_unique<AVDeviceViewController>();
         boxDevice = rows(keys);
-        box->setDevice(boxDevice);
-        box->view();
-        return box.get();
+        box = showPanel(new AVDeviceViewController(), boxDevice);
+        return box.data();
     }
 
     [[nodiscard]] Control* key(const QString& name) const { return box->buttonKeyPairs().value(name); }
     [[nodiscard]] Button* button(const QString& path) const { return qobject_cast<Button*>(box->controlAtPath(path)); }
-    void tapPath(const QString& path) const { box->controlAtPath(path)->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
-    void tapTvPower() const { tapPath(QStringLiteral("topButtonGroupView.middleButton")); }
-    void tapTvInput() const { tapPath(QStringLiteral("topButtonGroupView.rightButton")); }
+    void tapPath(const QString& path) { press(box->controlAtPath(path)); }
+    void tapTvPower() { tapPath(QStringLiteral("topButtonGroupView.middleButton")); }
+    void tapTvInput() { tapPath(QStringLiteral("topButtonGroupView.rightButton")); }
+    void press(QWidget* target) { tapOn(box, target); }
     [[nodiscard]] DeviceBindingView* overlay() const { return box->tvBinding()->shownBindingView(); }
 
     // A TV remote with the given keys (codes "<rid> <key>").
@@ -79,7 +78,7 @@ protected:
         return RemoteControlData::cx_remoteValueWithLocalRid(boxDevice->localDevice_id(), keyName, false);
     }
 
-    std::unique_ptr<AVDeviceViewController> box;
+    QPointer<AVDeviceViewController> box;
     std::shared_ptr<RemoteDevice> boxDevice;
 };
 
@@ -102,9 +101,9 @@ TEST_F(AvPanelTest, PlayPauseWithOnlyPlaySendsPlayEachTimeWhileTheSelectionAlter
     open({"play", "previous", "next"});
     Button* playPause = button(QStringLiteral("playControlBasicView.playPauseButton"));
     ASSERT_TRUE(playPause);
-    playPause->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(playPause);
     EXPECT_TRUE(playPause->isSelected());
-    playPause->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(playPause);
     EXPECT_FALSE(playPause->isSelected());
     tapPath(QStringLiteral("playControlBasicView.previousButton"));
     tapPath(QStringLiteral("playControlBasicView.nextButton"));
@@ -145,7 +144,7 @@ TEST_F(AvPanelTest, TheOverlayOpensUnderTheTopGroupAndASecondTapHidesItKeepingTh
     EXPECT_DOUBLE_EQ(shown->frame().center().x(), 187.5);
     EXPECT_EQ(shown->titleLabel()->text(), QStringLiteral("绑定电视机遥控器"));
     ASSERT_EQ(shown->selectedButtons().size(), 2);
-    shown->selectedButtons().at(1)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(shown->selectedButtons().at(1));
     tapTvPower();
     EXPECT_FALSE(overlay());
     tapTvInput();
@@ -162,11 +161,11 @@ TEST_F(AvPanelTest, ConfirmingTheSecondTvBindsItsPlainCodesAndTheKeySendsAtOnce)
     tapTvPower();
     ASSERT_TRUE(overlay());
     QList<Button*> marks = overlay()->selectedButtons();
-    marks.at(0)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    marks.at(1)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(marks.at(0));
+    press(marks.at(1));
     EXPECT_FALSE(marks.at(0)->isSelected());
     EXPECT_EQ(overlay()->bindingDeviceId(), bedroom->localDevice_id());
-    overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(overlay()->confirmButton());
     EXPECT_FALSE(overlay());
     EXPECT_EQ(stored(QStringLiteral("avtvpower")), QStringLiteral("8002 power"));
     EXPECT_EQ(stored(QStringLiteral("avtvsource")), QStringLiteral("8002 signal"));
@@ -179,8 +178,8 @@ TEST_F(AvPanelTest, ConfirmingTheSecondTvBindsItsPlainCodesAndTheKeySendsAtOnce)
     RemoteControlData::updateRemoteValueWithLocalRid(boxDevice->localDevice_id(), QStringLiteral("avtvpower"), QString());
     tapTvPower();
     ASSERT_TRUE(overlay());
-    overlay()->selectedButtons().at(0)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(overlay()->selectedButtons().at(0));
+    press(overlay()->confirmButton());
     EXPECT_EQ(stored(QStringLiteral("avtvpower")), QStringLiteral("8001 power"));
     EXPECT_EQ(stored(QStringLiteral("avtvsource")), QStringLiteral("8001 signal"));
 }
@@ -193,13 +192,14 @@ TEST_F(AvPanelTest, ATvWithoutSignalBindsPowerClearsInputAndWarnsInsteadOfSucces
                                                      QStringLiteral("old source"));
     tapTvPower();
     ASSERT_TRUE(overlay());
-    overlay()->selectedButtons().at(0)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(overlay()->selectedButtons().at(0));
+    press(overlay()->confirmButton());
     EXPECT_EQ(stored(QStringLiteral("avtvpower")), QStringLiteral("8001 power"));
     EXPECT_TRUE(stored(QStringLiteral("avtvsource")).isEmpty());
     EXPECT_NE(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Success);
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), TvRemoteBinding::missingKeyWarning(false, true));
+    closeAlerts();
     tapTvInput();
     EXPECT_TRUE(overlay());
     EXPECT_TRUE(recorder.codes().isEmpty());
@@ -223,7 +223,7 @@ TEST_F(AvPanelTest, ConfirmingWithoutAMarkClosesSilently)
     open({"power"});
     tapTvPower();
     ASSERT_TRUE(overlay());
-    overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    press(overlay()->confirmButton());
     EXPECT_FALSE(overlay());
     EXPECT_TRUE(stored(QStringLiteral("avtvpower")).isNull());
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());

@@ -43,6 +43,22 @@ struct BindingCase {
     QStringList grid;
 };
 
+// Renames through the panel's title: its button opens the alert, the text replaces the name in
+// its field and the alert's button is tapped.
+class PanelRenameTest : public PanelTest {
+protected:
+    void rename(const QString& text)
+    {
+        ASSERT_TRUE(driver().tap(panel->titleView()->actionButton()));
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+        AlertView* alert = AlertView::visibleAlerts().first();
+        ASSERT_TRUE(alert->textFieldAtIndex(0));
+        alert->textFieldAtIndex(0)->setText(QString());
+        driver().type(alert->textFieldAtIndex(0), text);
+        tapAlertButton(alert, 0);
+    }
+};
+
 class PanelBinding : public PanelTest, public ::testing::WithParamInterface<BindingCase> { };
 
 TEST_P(PanelBinding, EnablesOnlyKeysTheRemoteHasAndOffersTheRestInTheGrid)
@@ -104,8 +120,7 @@ TEST_F(PanelTest, GridKeysTakeTheirTurnOfTheFlag)
 {
     openPanel(powerVolMute(), rows(QStringList{"power", "mute", "mute_r"}));
     tap(QStringLiteral("powerButton"));
-    ASSERT_TRUE(panel->otherKeysView());
-    panel->otherKeysView()->keyDidClickBlock()(QStringLiteral("mute"));
+    tapGridKey(QStringLiteral("mute"));
     EXPECT_EQ(recorder.codes(), (QStringList{"power code", "mute_r code"}));
 }
 
@@ -121,17 +136,18 @@ TEST_F(PanelTest, APressWhileUnpluggedAsksForTheChooserAndStillFlips)
     EXPECT_EQ(recorder.codes().last(), QStringLiteral("power_r code"));
 }
 
-TEST_F(PanelTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
+TEST_F(PanelRenameTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
 {
     const auto device = rows(QStringList{QStringLiteral("power")});
     const QString before = device->show_name();
     openPanel(powerVolMute(), device);
-    panel->renameWithText(QString());
+    rename(QString());
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设备名称不能为空，请输入设备名称"));
     EXPECT_EQ(device->show_name(), before);
+    closeAlerts();
 
-    panel->renameWithText(QStringLiteral("  "));
+    rename(QStringLiteral("  "));
     EXPECT_EQ(device->show_name(), QStringLiteral("  "));
     EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("  "));
     EXPECT_FALSE(device->hasChanges());
@@ -142,20 +158,21 @@ TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)
     const auto device = rows(QStringList{QStringLiteral("power")});
     device->setShow_name(QStringLiteral("客厅"));
     openPanel(powerVolMute(), device);
-    panel->actionButtonClicked(nullptr);
+    ASSERT_TRUE(driver().tap(panel->titleView()->actionButton()));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     AlertView* alert = AlertView::visibleAlerts().first();
     EXPECT_EQ(alert->message(), QStringLiteral("给你的遥控器取一个名字吧"));
     EXPECT_EQ(alert->numberOfButtons(), 1);
     ASSERT_TRUE(alert->textFieldAtIndex(0));
     EXPECT_EQ(alert->textFieldAtIndex(0)->text(), QStringLiteral("客厅"));
-    alert->textFieldAtIndex(0)->setText(QStringLiteral("主卧"));
+    alert->textFieldAtIndex(0)->setText(QString());
+    driver().type(alert->textFieldAtIndex(0), QStringLiteral("主卧"));
     tapAlertButton(alert, 0);
     EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));
     EXPECT_FALSE(device->hasChanges());
 
     // An emptied field warns through a second alert and keeps the name.
-    panel->actionButtonClicked(nullptr);
+    ASSERT_TRUE(driver().tap(panel->titleView()->actionButton()));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     AlertView::visibleAlerts().first()->textFieldAtIndex(0)->setText(QString());
     tapAlertButton(AlertView::visibleAlerts().first(), 0);
@@ -248,8 +265,8 @@ TEST_F(PanelTest, FunctionRowKeysAreBoundByPositionAndJoinTheMainKeys)
     const QList<RDRoundCornerButton*> keys = row->findChildren<RDRoundCornerButton*>();
     ASSERT_EQ(keys.size(), 3);
     EXPECT_EQ(panel->buttonKeyPairs().value(QStringLiteral("mode"))->isEnabled(), false);
-    panel->buttonKeyPairs().value(QStringLiteral("timer"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    panel->buttonKeyPairs().value(QStringLiteral("oscillation"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    driver().tap(panel->buttonKeyPairs().value(QStringLiteral("timer")));
+    driver().tap(panel->buttonKeyPairs().value(QStringLiteral("oscillation")));
     EXPECT_EQ(recorder.codes(), (QStringList{"timer code", "oscillation code"}));
     // Row keys are main keys: none of them is offered again in the grid.
     EXPECT_TRUE(gridKeys(*panel).isEmpty());
@@ -266,7 +283,7 @@ TEST_F(PanelTest, TheSweeperGridListsAlternatesAsKeysOfTheirOwnWithoutExtendingT
                                         {QStringLiteral("start_r"), QStringLiteral("清扫2"), {}}}));
     EXPECT_EQ(gridKeys(*panel), (QStringList{"start", "start_r"}));
     EXPECT_EQ(panel->mainKeys(), (QStringList{"up", "ok"}));
-    panel->otherKeysView()->keyDidClickBlock()(QStringLiteral("start_r"));
+    tapGridKey(QStringLiteral("start_r"));
     EXPECT_EQ(recorder.codes(), QStringList{"start_r code"});
     EXPECT_GE(panel->keyArea()->frame().height(), panel->otherKeysView()->frame().bottom());
 }

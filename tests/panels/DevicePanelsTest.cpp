@@ -45,19 +45,17 @@ protected:
     // A new panel on the same remote, as when the user comes back to it.
     BaseSubDeviceView* reopen(const PanelMaker& make)
     {
-        shown.reset(make());
-        shown->setDevice(device);
-        shown->view();
-        return shown.get();
+        shown = showPanel(make(), device);
+        return shown.data();
     }
 
     [[nodiscard]] Control* control(const QString& path) const { return shown->controlAtPath(path); }
     [[nodiscard]] Button* button(const QString& path) const { return qobject_cast<Button*>(control(path)); }
-    void tap(const QString& path) const
+    void tap(const QString& path)
     {
         Control* target = control(path);
         ASSERT_TRUE(target) << path.toStdString();
-        target->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        tapOn(shown, target);
     }
     [[nodiscard]] QStringList grid() const
     {
@@ -68,7 +66,7 @@ protected:
     [[nodiscard]] qreal contentHeight() const { return shown->keyArea()->frame().height(); }
 
     std::shared_ptr<RemoteDevice> device;
-    std::unique_ptr<BaseSubDeviceView> shown;
+    QPointer<BaseSubDeviceView> shown;
 };
 
 // --- Every key of a panel hands over its own code ---------------------------------------------
@@ -256,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, ContentHeight,
 
 class TvBindingKeys : public DevicePanelTest, public ::testing::WithParamInterface<ContentCase> {
 protected:
-    void tapTvPower() const { tap(QStringLiteral("topButtonGroupView.middleButton")); }
-    void tapTvInput() const { tap(QStringLiteral("topButtonGroupView.rightButton")); }
+    void tapTvPower() { tap(QStringLiteral("topButtonGroupView.middleButton")); }
+    void tapTvInput() { tap(QStringLiteral("topButtonGroupView.rightButton")); }
     [[nodiscard]] DeviceBindingView* overlay() const { return shown->tvBinding()->shownBindingView(); }
 };
 
@@ -274,8 +272,8 @@ TEST_P(TvBindingKeys, TvPowerOpensTheChooserUnderTheTopGroupAndAfterBindingSends
     EXPECT_DOUBLE_EQ(overlay()->frame().top(), shown->viewAtPath(QStringLiteral("topButtonGroupView"))->frame().bottom());
     EXPECT_TRUE(recorder.codes().isEmpty());
     ASSERT_EQ(overlay()->selectedButtons().size(), 1);
-    overlay()->selectedButtons().at(0)->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    overlay()->confirmButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    tapOn(shown, overlay()->selectedButtons().at(0));
+    tapOn(shown, overlay()->confirmButton());
     EXPECT_FALSE(overlay());
     tapTvPower();
     tapTvInput();
@@ -318,7 +316,7 @@ TEST_P(DvdPad, TenRoundKeysWithZeroAloneInTheMiddleOfTheLastRow)
     // No stand-in button for the empty titles, and nothing is bound to an empty key name.
     EXPECT_FALSE(shown->buttonKeyPairs().value(QString()));
     EXPECT_FALSE(shown->buttonKeyPairs().value(QStringLiteral("2"))->isEnabled());
-    shown->buttonKeyPairs().value(QStringLiteral("1"))->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    tapOn(shown, shown->buttonKeyPairs().value(QStringLiteral("1")));
     EXPECT_EQ(recorder.codes(), QStringList{"1 code"});
 }
 
@@ -358,7 +356,7 @@ TEST_P(AudioPlayPause, ThreeTapsFlipTheSelectionAndHandOverWhatIsStored)
     EXPECT_TRUE(playPause->isEnabled());
     EXPECT_FALSE(playPause->isSelected());
     for (bool selectedAfter : {true, false, true}) {
-        playPause->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        tapOn(shown, playPause);
         EXPECT_EQ(playPause->isSelected(), selectedAfter);
     }
     EXPECT_EQ(recorder.codes(), corvex::test::reachingTheDriver(c.codes));

@@ -66,6 +66,24 @@ protected:
         return home;
     }
 
+    // Shows a panel on the remote as the home opens one: the root of a navigation stack in the
+    // window, its name in the bar, laid out and appeared. The window owns it; showing another
+    // panel (or nothing) lets it go, as leaving it does.
+    template <typename Panel>
+    Panel* showPanel(Panel* panel, const std::shared_ptr<RemoteDevice>& device)
+    {
+        panel->setDevice(device);
+        window()->setRootViewController(new NavigationController(panel));
+        corvex::test::processEvents();
+        return panel;
+    }
+    // Takes the shown panel away, as going back to the home does.
+    void closePanel()
+    {
+        window()->setRootViewController(nullptr);
+        corvex::test::processEvents();
+    }
+
     [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const
     {
         return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(item, 0)));

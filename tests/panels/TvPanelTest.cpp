@@ -46,14 +46,12 @@ class TvPanelTest : public PanelTest {
 protected:
     TVDevicesViewController* open(const QStringList& keys)
     {
-        tv = std::make_unique<TVDevicesViewController>();
-        tv->setDevice(rows(keys));
-        tv->view();
-        return tv.get();
+        tv = showPanel(new TVDevicesViewController(), rows(keys));
+        return tv.data();
     }
 
     [[nodiscard]] Control* key(const QString& name) const { return tv->buttonKeyPairs().value(name); }
-    void press(const QString& name) const { key(name)->sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+    void press(const QString& name) { tapOn(tv, key(name)); }
     [[nodiscard]] QStringList grid() const
     {
         QStringList keys = tv->otherKeysView() ? tv->otherKeysView()->keysArray() : QStringList();
@@ -61,7 +59,7 @@ protected:
         return keys;
     }
 
-    std::unique_ptr<TVDevicesViewController> tv;
+    QPointer<TVDevicesViewController> tv;
 };
 
 TEST_F(TvPanelTest, ThePadIsBuiltAtTheScreenWidthAndInfoSendsInfo)

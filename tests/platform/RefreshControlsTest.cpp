@@ -164,6 +164,22 @@ TEST_F(RefreshControlsTest, ScrollingToTheEndLoadsMoreOnceUntilEnded)
     EXPECT_EQ(footer->title(), QString::fromUtf8(LoadMoreFooter::kNoMoreDataTitle));
 }
 
+TEST_F(RefreshControlsTest, ALoadAnsweredWhileTheListIsStillHeldPastItsEndWaitsForTheNextDrag)
+{
+    scroll->setContentOffset(QPointF(0, 800));
+    // The answer comes at once, an empty page: the list stays as long as it was.
+    QObject::connect(scroll, &ScrollView::didScroll, footer, [this] {
+        if (footer->isRefreshing())
+            footer->endRefreshing();
+    });
+    driver().drag(onScreen(QPointF(180, 500)), onScreen(QPointF(180, 200)), 30);
+    advance(0.5);
+    EXPECT_EQ(loads, 1) << "one drag, one load";
+    driver().drag(onScreen(QPointF(180, 500)), onScreen(QPointF(180, 300)), 30);
+    advance(0.5);
+    EXPECT_EQ(loads, 2) << "the next drag loads again";
+}
+
 TEST_F(RefreshControlsTest, AHiddenFooterTakesNoRoomAndNeverLoads)
 {
     const qreal withFooter = scroll->maximumOffset().y();

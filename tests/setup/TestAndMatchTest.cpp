@@ -389,7 +389,7 @@ TEST_F(TestAndMatch, LeavingCancelsOnlyItsCandidateRequest)
     auto* screen = push(new AddRDevicesViewController(2, DeviceBrandModel(1, QStringLiteral("海信"), 1)));
     ASSERT_TRUE(corvex::test::waitUntil([&] { return server.requestsFor(QStringLiteral("area_fname")).size() == 1; }));
     const auto task = CXRequestHelper::requestHelper().task();
-    screen->helpAction();
+    ASSERT_TRUE(driver().tap(screen->helpButton()));
     advance(1);
     EXPECT_EQ(task->state(), HTTPDataTask::State::Running);
     navigation->popToViewController(screen, false);

@@ -15,6 +15,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -153,6 +154,31 @@ void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) const
     }
     QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), 16);
     processEvents();
+}
+
+void ScreenDriver::dragPastEnd(ScrollView* scroll) const
+{
+    const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.8));
+    const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
+    // Slides of most of the view until one of them reaches the end; the list may grow meanwhile
+    // (a page arrived), and a user who saw the end stops there.
+    bool reached = false;
+    const QMetaObject::Connection watch = QObject::connect(scroll, &ScrollView::didScroll, scroll, [scroll, &reached] {
+        reached = reached || scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
+    });
+    for (int i = 0; i < 40 && !reached; ++i)
+        drag(low, high, 20);
+    QObject::disconnect(watch);
+}
+
+void ScreenDriver::dragPastTop(ScrollView* scroll) const
+{
+    const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.7));
+    const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
+    // Back to the top first, then one pull down past it.
+    for (int i = 0; i < 40 && scroll->contentOffset().y() > scroll->minimumOffset().y() + 1; ++i)
+        drag(high, low, 20);
+    drag(high, low, 20);
 }
 
 void ScreenDriver::type(QWidget* field, const QString& text)

@@ -7,6 +7,7 @@
 class ActionSheet;
 class AlertView;
 class QWidget;
+class ScrollView;
 class View;
 class Window;
 
@@ -39,6 +40,10 @@ public:
     void longPress(QWidget* view, double seconds = 0.6) const;
     // A drag in window coordinates in small steps.
     void drag(const QPointF& from, const QPointF& to, int steps = 10) const;
+    // Slides a list up until its end shows and on past it, as a user asking for more; and down
+    // past its top, as a user pulling it to refresh. Neither waits for the content to settle.
+    void dragPastEnd(ScrollView* scroll) const;
+    void dragPastTop(ScrollView* scroll) const;
     // Types into a text field or text view.
     static void type(QWidget* field, const QString& text);
     // Keys pressed and released on the window, for whatever has the keyboard there.

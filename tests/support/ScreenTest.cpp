@@ -41,6 +41,11 @@ void ScreenTest::tapSheetButton(ActionSheet* sheet, int index)
         << "the tap on \"" << sheet->buttonTitleAtIndex(index).toStdString() << "\" did not reach its sheet";
 }
 
+bool ScreenTest::waitForTouches()
+{
+    return waitUntil([] { return !ProgressOverlay::shared().blocksTouches(); });
+}
+
 void ScreenTest::closeAlerts()
 {
     for (int left = int(AlertView::visibleAlerts().size()); left > 0; --left) {

@@ -27,6 +27,9 @@ protected:
     void tapAlertButton(AlertView* alert, int index);
     // The same for an action sheet; waits for it to finish sliding up first.
     void tapSheetButton(ActionSheet* sheet, int index);
+    // Waits until no loading overlay holds the window's touches (its request answered), as a
+    // user waits before touching; false when it stays.
+    [[nodiscard]] static bool waitForTouches();
     // Taps the first button of every alert still up, newest first, as a user clearing the
     // screen would.
     void closeAlerts();

@@ -188,7 +188,8 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
         kindList(3, {kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("file:///etc/passwd"))})));
     present(ChooserMode::Help);
     chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
-    chooser->buyButtonAction();
+    advance(0);
+    EXPECT_TRUE(driver().tap(chooser->buyButton()));
     advance(1);
     EXPECT_TRUE(openedLinks.isEmpty());
     EXPECT_EQ(chooser->presentedViewController(), nullptr);
