@@ -19,8 +19,13 @@ AlertView* AlertViewCompatibility::showSimpleAlertInViewController(ViewControlle
     if (!defaultTitle.isNull())
         others << defaultTitle;
     auto* alert = new AlertView(title, message, this, cancelTitle, others);
-    if (tapBlock)
+    if (tapBlock) {
         m_blocks.insert(alert, std::move(tapBlock));
+        // An alert can go without a dismissal (nowhere to show it, its window closed): its block
+        // goes with it, or this app-lived helper would keep it (and what it holds) for good and
+        // hand it to a later alert made at the same address.
+        connect(alert, &QObject::destroyed, this, [this, alert] { m_blocks.remove(alert); });
+    }
     alert->show();
     return alert;
 }

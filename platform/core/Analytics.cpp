@@ -20,6 +20,14 @@ QString flatten(QString text)
     return text;
 }
 
+// Appends, dropping the oldest entries past the bound.
+void keepLatest(QStringList& list, const QString& entry)
+{
+    list.append(entry);
+    if (list.size() > Analytics::kKeptInMemory)
+        list.remove(0, list.size() - Analytics::kKeptInMemory);
+}
+
 } // namespace
 
 Analytics& Analytics::instance()
@@ -51,7 +59,7 @@ void Analytics::event(const QString& eventId, const QString& label)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_events.append(eventId);
+        keepLatest(m_events, eventId);
     }
     write("event", eventId, label);
 }
@@ -101,7 +109,7 @@ void Analytics::write(const char* kind, const QString& eventId, const QString& l
     const QString entry = QString::fromLatin1(kind) + QLatin1Char('\t') + flatten(eventId) + QLatin1Char('\t')
                           + flatten(label);
     std::lock_guard lock(m_mutex);
-    m_recorded.append(entry);
+    keepLatest(m_recorded, entry);
     QFile log(logPath());
     QDir().mkpath(QFileInfo(log).absolutePath());
     if (!log.open(QIODevice::Append | QIODevice::Text))

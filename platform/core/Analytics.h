@@ -14,6 +14,9 @@
 class Analytics final {
 public:
     static constexpr auto kLogFileName = "analytics.log";
+    // Lines (and event names) kept in memory besides the log: the latest ones only. Every
+    // screen a user opens writes some, and the client lives as long as the app.
+    static constexpr int kKeptInMemory = 500;
 
     [[nodiscard]] static Analytics& instance();
     [[nodiscard]] static corvex::Seam<Analytics>& seam();
@@ -28,9 +31,10 @@ public:
     [[nodiscard]] bool started() const;
     [[nodiscard]] int reportPolicy() const;
     [[nodiscard]] QString appVersion() const;
-    // The lines written by this client since it was made (without their time).
+    // The latest lines written by this client (without their time), at most kKeptInMemory,
+    // oldest first; the log holds them all.
     [[nodiscard]] QStringList recorded() const;
-    // The names of the counted events, in order.
+    // The names of the latest counted events, at most kKeptInMemory, in order.
     [[nodiscard]] QStringList events() const;
     [[nodiscard]] QString logPath() const;
 

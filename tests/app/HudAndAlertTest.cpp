@@ -1,10 +1,14 @@
 // The HUD helpers and the alert helper over the one progress overlay.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "engine/screens/CXHudView.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
@@ -16,6 +20,9 @@ using corvex::test::advance;
 namespace {
 
 class HudAndAlertTest : public corvex::test::ScreenTest {
+public:
+    using corvex::test::ScreenTest::window;
+
 protected:
     ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
 };
@@ -183,5 +190,54 @@ TEST_F(HudAndAlertTest, BlockThatShowsANewAlertRunsToItsEnd)
     EXPECT_TRUE(finished);
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
+
+// An alert that goes without being dismissed takes its block with it: the helper lives as long
+// as the app, and a block it kept would hold what it captured (a screen's state) for good.
+struct UndismissedCase {
+    const char* name;
+    // Shows the alert through the helper in the way of the case and ends it without a tap.
+    std::function<void(HudAndAlertTest&, const std::function<void()>&)> showAndEnd;
+};
+
+class UndismissedAlert : public HudAndAlertTest, public ::testing::WithParamInterface<UndismissedCase> {};
+
+TEST_P(UndismissedAlert, LeavesNoBlockBehind)
+{
+    auto& alerts = AlertViewCompatibility::instance();
+    auto held = std::make_shared<int>(0);
+    const std::function<void()> show = [&] {
+        alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("更新频道表"), QString(), QStringLiteral("取消"),
+                                               QString(), [held](AlertView*, QObject*, int) { ++*held; });
+    };
+    GetParam().showAndEnd(*this, show);
+    corvex::test::processEvents();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    // The block of the alert shown last is kept on purpose; a later alert without a block takes
+    // its place. That alert is often made where the gone one was: a block left behind would
+    // answer its tap.
+    alerts.showSimpleAlertInViewController(nullptr, QStringLiteral("另一个"), QString(), QStringLiteral("好"), QString(), {});
+    ASSERT_TRUE(driver().tapText(QStringLiteral("好")));
+    EXPECT_EQ(*held, 0) << "the gone alert's block answered a later alert";
+    EXPECT_EQ(held.use_count(), 1) << "the helper still holds the gone alert's block";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UndismissedAlert,
+    ::testing::Values(
+        UndismissedCase{"NoWindowToShowOver",
+                        [](HudAndAlertTest& t, const std::function<void()>& show) {
+                            Application::shared().unregisterWindow(t.window());
+                            show();
+                            Application::shared().setKeyWindow(t.window());
+                        }},
+        UndismissedCase{"ItsWindowCloses",
+                        [](HudAndAlertTest&, const std::function<void()>& show) {
+                            auto other = std::make_unique<Window>();
+                            other->makeKeyAndVisible();
+                            show();
+                            ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+                            other.reset();
+                        }}),
+    [](const ::testing::TestParamInfo<UndismissedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -237,6 +237,13 @@ void ScreenLintTest::TearDown()
     FacadeTest::TearDown();
 }
 
+void ScreenLintTest::forgetRecords()
+{
+    m_server.clearRequests();
+    if (auto* pictures = dynamic_cast<StaticPictureLoader*>(ImageUrlLoader::shared()))
+        pictures->requested.clear();
+}
+
 void ScreenLintTest::settle(int rounds)
 {
     for (int i = 0; i < rounds; ++i) {

@@ -59,6 +59,9 @@ public:
     using FacadeTest::window;
     [[nodiscard]] int width() const { return m_width; }
     [[nodiscard]] StandInServer& server() { return m_server; }
+    // Empties what the doubles record of the app's asks (the stand-in's requests, the pictures
+    // asked for): the harness's memory, which a long run should not count as the app's.
+    void forgetRecords();
     [[nodiscard]] const CodeLibraryCatalog& catalog() const { return *m_catalog; }
 
     // Lets the stand-in answer and the virtual clock run what came due.

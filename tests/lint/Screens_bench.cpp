@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include "guide/grid/PGMViewController.h"
 #include "guide/live/ChannelItemView.h"
 #include "guide/live/LiveViewController.h"
+#include "guide/reservations/ReminderScheduler.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
@@ -110,7 +112,9 @@ public:
     BenchApp(const BenchApp&) = delete;
     BenchApp& operator=(const BenchApp&) = delete;
 
-    [[nodiscard]] bool failed() const { return ::testing::Test::HasFailure(); }
+    // Failures so far (the app runs outside a test, so they land in the ad hoc result): a
+    // screen that fails in a later round after passing in the first shows as a new one.
+    [[nodiscard]] int failures() const { return ::testing::UnitTest::GetInstance()->ad_hoc_test_result().total_part_count(); }
     // What the app keeps in its data folder (its stores and preferences), in KB.
     [[nodiscard]] double storedKb() const
     {
@@ -134,6 +138,17 @@ public:
         // Logged out again, so the next round finds the login screens as the first did.
         SessionManager::sharedSession().setUser(std::nullopt);
         processEvents();
+    }
+
+    // Takes back every reservation and its reminder, as a user deleting them from the list
+    // would, so that each round finds the schedule's programmes free to reserve as the first did.
+    void forgetReservations()
+    {
+        for (const OrderedLivPgmPtr& program : DBHelper::instance().fetchAllOrderedLivePgms())
+            (void)DBHelper::instance().deleteOneOrderLivePgmWithPid(program->pid(), program->cid());
+        ReminderScheduler& reminders = ReminderScheduler::instance();
+        for (const LocalNotification& reminder : reminders.scheduledLocalNotifications())
+            reminders.cancelLocalNotification(reminder.identifier);
     }
 
 private:
@@ -559,7 +574,8 @@ void memoryOverRounds(benchmark::State& state)
     const std::vector<LintCase> screens = everyScreen();
     for (auto _ : state) {
         BenchApp app;
-        QList<std::string> failing;
+        // The screens that did not open, with the first round each failed in.
+        std::map<std::string, int> failing;
         std::optional<Memory> first;
         std::optional<Memory> tenth;
         Memory last{};
@@ -568,17 +584,22 @@ void memoryOverRounds(benchmark::State& state)
         // the first is printed at the end: where to look when the rounds are not flat.
         const bool perScreen = qEnvironmentVariableIsSet("CORVEX_BENCH_SCREEN_HEAP");
         std::map<std::string, double> leftBehind;
+        // Each round starts at the same time of day as the first, a day later: a round spans
+        // most of an hour of the virtual clock, and the programme on air (which a detail shows,
+        // with or without news pages) would otherwise change under the later rounds.
+        const double firstRound = Scheduler::instance().now();
         for (int round = 1; round <= rounds; ++round) {
+            Scheduler::instance().advanceTo(firstRound + 24.0 * 3600 * (round - 1));
+            app.forgetReservations();
             for (const LintCase& screen : screens) {
-                const bool before = app.failed();
+                const int before = app.failures();
                 const double heapBefore = perScreen ? memoryNow().heapMb : 0;
                 screen.show(app);
                 app.settle(1);
                 app.closeScreens();
-                // The stand-in's record of the requests is the harness's, not the app's.
-                app.server().clearRequests();
-                if (!before && app.failed() && round == 1)
-                    failing << screen.name;
+                app.forgetRecords();
+                if (app.failures() > before)
+                    failing.try_emplace(screen.name, round);
                 if (perScreen && round > 1)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
@@ -608,10 +629,13 @@ void memoryOverRounds(benchmark::State& state)
             state.counters["heap_kb_per_round"] = (last.heapMb - first->heapMb) * 1024 / (rounds - 1);
             state.counters["rss_kb_per_round"] = (last.residentMb - first->residentMb) * 1024 / (rounds - 1);
         }
-        if (!failing.isEmpty()) {
+        // Past the caches' filling: what flat is judged by.
+        if (tenth && rounds > 10)
+            state.counters["heap_kb_per_round_after_10"] = (last.heapMb - tenth->heapMb) * 1024 / (rounds - 10);
+        if (!failing.empty()) {
             std::string names;
-            for (const std::string& name : failing)
-                names += (names.empty() ? "" : ", ") + name;
+            for (const auto& [name, round] : failing)
+                names += (names.empty() ? "" : ", ") + name + " (from round " + std::to_string(round) + ")";
             state.SetLabel("screens that did not open: " + names);
         }
     }

@@ -69,7 +69,7 @@ private:
     QTcpServer m_server;
 };
 
-struct Result {
+struct LoadResult {
     bool done = false;
     QImage image;
     QString error;
@@ -90,9 +90,9 @@ protected:
         AppTest::TearDown();
     }
 
-    std::shared_ptr<Result> load(const QString& url)
+    std::shared_ptr<LoadResult> load(const QString& url)
     {
-        auto result = std::make_shared<Result>();
+        auto result = std::make_shared<LoadResult>();
         cache->loadImage(QUrl(url), ImageCache::Priority::Normal, [result](const QImage& image, const QString& error) {
             result->done = true;
             result->image = image;
