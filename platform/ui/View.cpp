@@ -653,21 +653,10 @@ void View::paintBackground(QPainter& painter)
         painter.setBrush(Qt::NoBrush);
         const qreal half = m_borderWidth / 2;
         const QRectF inner = rect.adjusted(half, half, -half, -half);
-        if (m_cornerRadius > 0) {
+        if (m_cornerRadius > 0)
             painter.drawRoundedRect(inner, m_cornerRadius, m_cornerRadius);
-        } else {
-            // Drawn in bands of rows: Qt's raster engine hands a stroke of many rows to its
-            // thread pool, whose threads are slow to wake on a busy machine (a tall card's thin
-            // border cost more than its whole paint). The bands draw the same pixels.
-            constexpr int kBandRows = 64;
-            const int rows = QWidget::height();
-            for (int top = 0; top < rows; top += kBandRows) {
-                painter.save();
-                painter.setClipRect(QRect(0, top, QWidget::width(), std::min(kBandRows, rows - top)), Qt::IntersectClip);
-                painter.drawRect(inner);
-                painter.restore();
-            }
-        }
+        else
+            painter.drawRect(inner);
     }
 }
 
