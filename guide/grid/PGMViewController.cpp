@@ -256,6 +256,11 @@ CollectionView* PGMViewController::collectionViewAtPage(int page)
     grid->setMinimumInteritemSpacing(metrics.gap);
     grid->setMinimumLineSpacing(metrics.gap);
     grid->setBackgroundColor(kPageBackground);
+    // The moving content paints the page colour itself and hides what lies behind it: Qt then
+    // scrolls by moving the grid's pixels in the window's buffer and paints only the strip that
+    // comes into view, instead of the whole page on every step.
+    grid->contentView()->setBackgroundColor(kPageBackground);
+    grid->contentView()->setAttribute(Qt::WA_OpaquePaintEvent);
     grid->registerCell(QString::fromLatin1(kCellIdentifier), [] { return new PGMCollectionViewCell(); });
     grid->setDataSource(this);
     grid->setDelegate(this);

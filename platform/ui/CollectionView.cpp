@@ -292,6 +292,18 @@ void CollectionView::contentOffsetDidChange()
 {
     if (m_laidOut && !m_inLayout)
         layoutVisible();
+    // Where the content is opaque, Qt moves what was shown and paints only the part that came
+    // into view; a cell cut by that part's edge is painted again whole, so that it never shows
+    // two paints joined at a seam (a border's corner drawn twice, say).
+    const QRectF shown(contentOffset(), bounds().size());
+    if (!m_lastShown.isNull() && shown != m_lastShown) {
+        for (CollectionViewCell* cell : std::as_const(m_visible)) {
+            const QRectF frame = cell->frame();
+            if (frame.intersects(shown) && !m_lastShown.contains(frame))
+                cell->update();
+        }
+    }
+    m_lastShown = shown;
 }
 
 void CollectionView::layoutVisible()

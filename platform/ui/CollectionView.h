@@ -167,6 +167,8 @@ private:
     QMap<int, QRectF> m_footerFrames;
     QList<IndexPath> m_selected;
     QList<IndexPath> m_pendingDeletes;
+    // The part of the content shown after the last move.
+    QRectF m_lastShown;
     TapGestureRecognizer* m_tap = nullptr;
     QSizeF m_itemSize = QSizeF(50, 50);
     EdgeInsets m_sectionInset;

@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
+#include <QPixmap>
+#include <QScreen>
 #include <QJsonObject>
 
 #include "data/screens/HelpViewController.h"
@@ -361,6 +365,58 @@ TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
     selectCategory(2);
     settlePictures();
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("PGMViewController")).isEmpty());
+}
+
+// What the window shows after the grid scrolled (its buffer, where Qt moves the grid's pixels
+// and paints only what comes into view) against a fresh paint of the whole window.
+struct ScrollStep {
+    const char* name;
+    qreal dragBy;   // points the finger moves up (0 for none)
+    int wheelNotches;
+};
+
+TEST_F(GridTest, AfterEachScrollTheWindowShowsWhatAFreshPaintOfItShows)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    settlePictures();
+    CollectionView* shown = grid();
+    ASSERT_TRUE(shown);
+    ASSERT_GT(shown->maximumOffset().y(), 200) << "the grid must be taller than the page to scroll";
+    // A drag from a card's button keeps to the button: the finger goes down in the gap left
+    // of the first column, on the grid itself.
+    const QPointF middle = shown->mapTo(window(), QPoint(2, shown->height() / 2));
+    const ScrollStep steps[] = {
+        {"a short drag up", 37, 0},
+        {"a long drag up, past a line of cards", 190, 0},
+        {"a wheel turn towards the user", 0, -2},
+        {"a drag down, back over the cards", -150, 0},
+        {"a wheel turn back to the top", 0, 12},
+    };
+    for (const ScrollStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const qreal before = shown->contentOffset().y();
+        if (step.wheelNotches != 0)
+            driver().turnWheel(shown, step.wheelNotches);
+        else
+            driver().drag(middle, middle - QPointF(0, step.dragBy));
+        settle();
+        EXPECT_NE(shown->contentOffset().y(), before);
+        const QImage onScreen = window()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(onScreen.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += onScreen.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        if (differing != 0) {
+            corvex::test::grabPng(window(), QStringLiteral("PGMScroll-fresh"));
+            onScreen.save(QDir::temp().filePath(QStringLiteral("PGMScroll-onScreen.png")));
+        }
+    }
 }
 
 } // namespace

@@ -355,6 +355,8 @@ QJsonArray channelFixture(int count)
             {QStringLiteral("control_id"), 1000 + i},
             {QStringLiteral("sort_id"), 1000 + i},
             {QStringLiteral("tag_id"), QString::number(kTimedCategory)},
+            // The programme grid's category of the same number.
+            {QStringLiteral("cat_id"), kTimedCategory},
             {QStringLiteral("curr_column_name"), QStringLiteral("晚间节目 %1").arg(i)},
             {QStringLiteral("curr_column_time"), serverTime(QStringLiteral("2026-12-14"), 19, i % 10)},
             {QStringLiteral("next_column_name"), QStringLiteral("深夜节目 %1").arg(i)},
@@ -455,28 +457,49 @@ BENCHMARK(openThousandChannels)->Iterations(8)->UseManualTime()->Unit(benchmark:
 
 // ---- Scrolling
 
-// One frame of scrolling: the scroll view moved by a step (back to the top at its end), its
-// rows laid out and what it covers of the window painted (all of its pixels change; nothing
-// else does); the time of each frame is the iteration's time.
+// One frame of scrolling: the scroll view moved by a step, down to the end and back up as a
+// user's drags go, its rows laid out, and the window's pending paint done and flushed as the
+// event loop would do it next (Qt defers painting to an update request; whatever a move
+// dirtied, or moved in the backing store instead of painting, is in that request); the time of
+// each frame is the iteration's time. After the frames, the whole view repainted once more at
+// its place (what a jump, a new category or an uncovered window costs) is timed as `full_ms`.
 void scrollFrames(benchmark::State& state, ScrollView* scroll)
 {
     std::vector<double> frames;
+    // Nothing from before the first frame is counted in it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     qreal y = scroll->contentOffset().y();
+    qreal step = kScrollStep;
     for (auto _ : state) {
-        y += kScrollStep;
-        if (y > scroll->maximumOffset().y())
-            y = 0;
+        if (y + step > scroll->maximumOffset().y() || y + step < scroll->minimumOffset().y())
+            step = -step;
+        y += step;
         const auto start = Clock::now();
         scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y));
         scroll->layoutIfNeeded();
-        scroll->repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         const double took = milliseconds(Clock::now() - start);
         state.SetIterationTime(took / 1000);
         frames.push_back(took);
     }
+    // One more frame, untimed, watched: its paint must come from that request, or the figures
+    // above timed a frame without its paint.
+    PaintWatch watch;
+    scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y - step));
+    scroll->layoutIfNeeded();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (!watch.painted(scroll))
+        state.SkipWithError("a frame of scrolling painted nothing");
+    std::vector<double> full;
+    for (int i = 0; i < 9; ++i) {
+        const auto start = Clock::now();
+        scroll->repaint();
+        full.push_back(milliseconds(Clock::now() - start));
+    }
     std::sort(frames.begin(), frames.end());
     state.counters["median_ms"] = median(frames);
     state.counters["p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100];
+    state.counters["full_ms"] = median(full);
     state.counters["goal_ms"] = 8;
 }
 
@@ -518,6 +541,11 @@ void scrollProgrammeGrid(benchmark::State& state)
     }
     app.openTab(tabs, Grid);
     auto* page = shown<PGMViewController>(app);
+    // The category of the 1,000 channels: a grid long enough that cards keep coming and going.
+    if (page && page->categoryButton(kTimedCategory)) {
+        app.driver().tap(page->categoryButton(kTimedCategory));
+        app.settle(1);
+    }
     CollectionView* grid = page ? shownGrid(page) : nullptr;
     if (!grid || grid->numberOfItems(0) == 0) {
         state.SkipWithError("the programme grid shows nothing");

@@ -1,6 +1,9 @@
 // Touches, gestures, overlays, alerts, tables and collections of the screen platform.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QStringList>
 
 #include "platform/core/Scoped.h"
@@ -137,6 +140,48 @@ INSTANTIATE_TEST_SUITE_P(
                       DisabledPictureCase{"OwnDisabledPictureShowsAsItIs", true, false, true, true, false},
                       DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A view's border, however tall the view, has the pixels of the rectangle stroked once.
+struct BorderCase {
+    const char* name;
+    QSize size;
+    qreal width;
+};
+
+class BorderPixels : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(BorderPixels, AreThoseOfOneStrokeOfTheRectangle)
+{
+    const BorderCase& row = GetParam();
+    QColor border(170, 170, 170);
+    border.setAlphaF(0.6);
+    View view(QRectF(QPointF(0, 0), QSizeF(row.size)));
+    view.setBackgroundColor(Qt::white);
+    view.setBorderColor(border);
+    view.setBorderWidth(row.width);
+    QImage drawn(row.size, QImage::Format_RGB32);
+    drawn.fill(QColor(242, 242, 242));
+    view.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage expected(row.size, QImage::Format_RGB32);
+    expected.fill(QColor(242, 242, 242));
+    QPainter painter(&expected);
+    const QRectF rect(QPointF(0, 0), QSizeF(row.size));
+    painter.fillRect(rect, Qt::white);
+    QPen pen(border, row.width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(rect.adjusted(row.width / 2, row.width / 2, -row.width / 2, -row.width / 2));
+    painter.end();
+    EXPECT_EQ(drawn, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, BorderPixels,
+                         ::testing::Values(BorderCase{"ThinCard", QSize(116, 183), 1.0 / 3},
+                                           BorderCase{"HalfPointTall", QSize(40, 300), 0.5},
+                                           BorderCase{"OnePointJustOverABand", QSize(375, 65), 1},
+                                           BorderCase{"TwoPointsTall", QSize(90, 257), 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
 {
