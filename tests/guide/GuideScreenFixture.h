@@ -6,6 +6,7 @@
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
+#include "data/screens/ShareHelper.h"
 #include "engine/RemoteDevice.h"
 #include "guide/GuideInstall.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
@@ -43,6 +44,9 @@ protected:
     void SetUp() override
     {
         FacadeTest::SetUp();
+        // The detail pages leave what they share (the channel, whether the guide is needed) in the
+        // app-lived share helper; a test starts without another test's.
+        ShareHelper::instance().reset();
         ContentOperations::install(server);
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
@@ -52,6 +56,7 @@ protected:
     void TearDown() override
     {
         FacadeTest::TearDown();
+        ShareHelper::instance().reset();
         server.stop();
     }
 
