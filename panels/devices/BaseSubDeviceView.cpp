@@ -68,8 +68,10 @@ void BaseSubDeviceView::viewDidLoad()
     view()->setBackgroundColor(Qt::transparent);
     buildTitle();
     buildHomeItem();
-    if (m_device)
+    if (m_device) {
         m_marrRemoteDatas = RemoteControlData::fetchRemoteDatasWithRid(m_device->localDevice_id());
+        m_remoteDatasFetched = true;
+    }
 
     // The panel contract: main keys, widgets into the key table, other keys, binding.
     setMainKeys(m_description.mainKeys);
@@ -262,7 +264,9 @@ QStringList BaseSubDeviceView::emptyValueKeys()
     m_emptyKeysComputed = true;
     QSet<QString> present;
     if (m_device) {
-        for (const auto& row : RemoteControlData::allKeysOfDevice(m_device->localDevice_id()))
+        // The panel's own rows, read as it loaded, unless asked before that.
+        const auto rows = m_remoteDatasFetched ? m_marrRemoteDatas : RemoteControlData::allKeysOfDevice(m_device->localDevice_id());
+        for (const auto& row : rows)
             present.insert(row->c_key());
     }
     for (const QString& key : std::as_const(m_mainKeys)) {

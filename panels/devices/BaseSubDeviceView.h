@@ -131,6 +131,7 @@ private:
     QHash<QString, Control*> m_buttonKeyPairs;
     QStringList m_emptyValueKeys;
     bool m_emptyKeysComputed = false;
+    bool m_remoteDatasFetched = false;
     bool m_isOddNumTap = false;
     QPointer<RCTitleView> m_titleView;
     QPointer<ScrollView> m_scrollView;

@@ -327,7 +327,10 @@ void RCHomeViewController::viewDidAppear(bool animated)
 void RCHomeViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    setEditing(false, false);
+    // Only an edit in progress ends: redrawing every cell as a remote's panel opens over the
+    // home was a tenth of the opening's time.
+    if (isEditing())
+        setEditing(false, false);
 }
 
 void RCHomeViewController::viewDidDisappear(bool animated)

@@ -5,6 +5,7 @@
 #include <QCache>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
@@ -70,17 +71,56 @@ QImage readPicture(const QString& path)
     return image;
 }
 
-QFileInfo pictureFile(const QString& name)
+QFileInfo searchPictureFile(const QString& folder, const QString& name)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')))
-        return {};
-    const QString folder = AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
     for (const QString& file : candidates(name)) {
         QFileInfo info(folder + file);
         if (info.isFile())
             return info;
     }
     return {};
+}
+
+// Which file each name was found in: a panel asks for the same few dozen names on every
+// opening, and trying each candidate file costs a file system call per name and kind. The
+// found file is still checked on every ask (its change time and size key the pictures), and
+// a name whose file went is searched again; a picture added later under a name tried before
+// the one found is seen at the next start (the app's pictures do not change while it runs).
+struct FoundFiles {
+    QMutex mutex;
+    QHash<QString, QString> paths;
+};
+
+FoundFiles& foundFiles()
+{
+    static FoundFiles found;
+    return found;
+}
+
+QFileInfo pictureFile(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')))
+        return {};
+    const QString folder = AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
+    const QString key = folder + name;
+    FoundFiles& found = foundFiles();
+    QString known;
+    {
+        const QMutexLocker lock(&found.mutex);
+        known = found.paths.value(key);
+    }
+    if (!known.isEmpty()) {
+        QFileInfo info(known);
+        if (info.isFile())
+            return info;
+    }
+    QFileInfo info = searchPictureFile(folder, name);
+    const QMutexLocker lock(&found.mutex);
+    if (info.filePath().isEmpty())
+        found.paths.remove(key);
+    else
+        found.paths.insert(key, info.filePath());
+    return info;
 }
 
 // Pictures already read or drawn: a panel shows the same few dozen key pictures on every

@@ -119,4 +119,24 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
 }
 
+// Which file a name was found in is remembered; a file that went is not handed out from that
+// memory: the name is searched again, found under its next candidate or missing.
+TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
+{
+    writePng(QStringLiteral("mark@2x.png"), 20, Qt::blue);
+    writePng(QStringLiteral("mark.png"), 10, Qt::red);
+    writePng(QStringLiteral("gone.png"), 4, Qt::green);
+    ASSERT_EQ(imageNamed(QStringLiteral("mark")).size(), QSize(20, 20));
+    ASSERT_FALSE(imageNamed(QStringLiteral("gone")).isNull());
+
+    const QString images = m_resources.path() + QStringLiteral("/images/");
+    ASSERT_TRUE(QFile::remove(images + QStringLiteral("mark@2x.png")));
+    ASSERT_TRUE(QFile::remove(images + QStringLiteral("gone.png")));
+    const QImage plain = imageNamed(QStringLiteral("mark"));
+    EXPECT_EQ(plain.size(), QSize(10, 10));
+    EXPECT_EQ(plain.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_TRUE(imageNamed(QStringLiteral("gone")).isNull());
+    EXPECT_TRUE(imagePathForName(QStringLiteral("gone")).isEmpty());
+}
+
 } // namespace

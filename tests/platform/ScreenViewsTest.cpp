@@ -183,6 +183,57 @@ INSTANTIATE_TEST_SUITE_P(Views, BorderPixels,
                                            BorderCase{"TwoPointsTall", QSize(90, 257), 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A view over another: what the window shows at the upper view's corner and middle. The
+// window leaves out what an opaque view covers, so a view that does not cover all of its
+// square (round corners, a see-through or fading fill, one made see-through later) must
+// still let the one under it show.
+struct CoverCase {
+    const char* name;
+    QColor fill;
+    qreal cornerRadius;
+    qreal alpha;
+    bool clearedLater;
+    QColor corner; // the colour expected at (1, 1) of the upper view
+    QColor middle;
+};
+
+class CoveringView : public ScreenViewsTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoveringView, LetsWhatLiesUnderShowWhereItDoesNotPaint)
+{
+    const CoverCase& c = GetParam();
+    auto* under = new View(QRectF(20, 100, 200, 200));
+    under->setBackgroundColor(Qt::red);
+    canvas()->addSubview(under);
+    auto* over = new View(QRectF(60, 140, 100, 100));
+    over->setBackgroundColor(c.fill);
+    over->setCornerRadius(c.cornerRadius);
+    over->setAlpha(c.alpha);
+    canvas()->addSubview(over);
+    processEvents();
+    if (c.clearedLater) {
+        (void)window()->grab();
+        over->setBackgroundColor(Qt::transparent);
+        processEvents();
+    }
+    const QImage shown = window()->grab(QRect(over->mapTo(window(), QPoint(0, 0)), over->size())).toImage();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3 &&
+               a.alpha() == 255;
+    };
+    EXPECT_TRUE(near(shown.pixelColor(1, 1), c.corner)) << "corner " << shown.pixelColor(1, 1).name(QColor::HexArgb).toStdString();
+    EXPECT_TRUE(near(shown.pixelColor(50, 50), c.middle)) << "middle " << shown.pixelColor(50, 50).name(QColor::HexArgb).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, CoveringView,
+    ::testing::Values(CoverCase{"OpaqueSquareCoversAll", Qt::blue, 0, 1, false, Qt::blue, Qt::blue},
+                      CoverCase{"RoundCornersShowWhatIsUnder", Qt::blue, 30, 1, false, Qt::red, Qt::blue},
+                      CoverCase{"SeeThroughFillBlends", QColor(0, 0, 255, 128), 0, 1, false, QColor(127, 0, 128), QColor(127, 0, 128)},
+                      CoverCase{"FadingViewBlends", Qt::blue, 0, 0.5, false, QColor(127, 0, 128), QColor(127, 0, 128)},
+                      CoverCase{"FillClearedLaterShowsWhatIsUnder", Qt::blue, 0, 1, true, Qt::red, Qt::red}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
 {
     auto* target = new View(QRectF(0, 100, 200, 200));
