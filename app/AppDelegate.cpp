@@ -449,6 +449,9 @@ void AppDelegate::showRCHome()
     m_window->setRootViewController(drawer, true);
     m_rootViewController = drawer;
     keepAdViewController();
+    // The splash is not seen again once the home is there; its screen-sized pictures go now
+    // rather than being held for the whole run.
+    adViewController()->releasePictures();
 }
 
 bool AppDelegate::isShowingGuideView() const

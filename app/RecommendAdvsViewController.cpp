@@ -120,17 +120,34 @@ void RecommendAdvsViewController::showPower()
 void RecommendAdvsViewController::loadDefaultView()
 {
     if (m_splashLayer)
-        m_splashLayer->setImage(defaultImage());
+        m_splashLayer->setImage(defaultImage(devicePixelRatio()));
 }
 
-QPixmap RecommendAdvsViewController::defaultImage()
+QPixmap RecommendAdvsViewController::defaultImage(qreal devicePixelRatio)
 {
-    const qreal height = AppInfo::instance().screenSize().height();
+    // Decoded at the size it fills rather than the file's (750 x 1334 for a 375 x 667 screen
+    // drawn at ratio 1): smaller to hold, and not scaled again on every paint.
+    const QSizeF screen = AppInfo::instance().screenSize();
     for (const LaunchImage& launch : kLaunchImages) {
-        if (qFuzzyCompare(launch.screenHeight, height))
-            return ImageView::imageNamed(QString::fromLatin1(launch.name));
+        if (qFuzzyCompare(launch.screenHeight, screen.height()))
+            return ImageView::imageNamed(QString::fromLatin1(launch.name), screen, devicePixelRatio);
     }
     return {};
+}
+
+qreal RecommendAdvsViewController::devicePixelRatio()
+{
+    return isViewLoaded() ? view()->devicePixelRatioF() : qreal(1);
+}
+
+void RecommendAdvsViewController::releasePictures()
+{
+    if (m_splashLayer)
+        m_splashLayer->setImage(QPixmap());
+    if (m_advImageView)
+        m_advImageView->setImageWithUrl(QUrl());
+    if (m_picture)
+        ImageCache::sharedImageCache().removeFromMemory(m_picture->pictureURL());
 }
 
 std::optional<HomePicture> RecommendAdvsViewController::picture()
@@ -229,11 +246,11 @@ void RecommendAdvsViewController::reloadADImage()
     // Only a web address can give a picture; anything else would leave the splash waiting.
     const QString scheme = current ? current->pictureURL().scheme().toLower() : QString();
     if (!current || current->pictureURL().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        advert->setImage(defaultImage());
+        advert->setImage(defaultImage(devicePixelRatio()));
         endSoon();
         return;
     }
-    advert->setImageWithUrl(current->pictureURL(), defaultImage(), [self, endSoon](const QPixmap& image) {
+    advert->setImageWithUrl(current->pictureURL(), defaultImage(devicePixelRatio()), [self, endSoon](const QPixmap& image) {
         if (!self)
             return;
         if (image.isNull())
@@ -246,8 +263,21 @@ void RecommendAdvsViewController::reloadADImage()
 void RecommendAdvsViewController::showAd(const QPixmap& image)
 {
     ImageView* advert = advImageView();
-    advert->setFrame(advertFrame(AppInfo::instance().screenSize(), ImageView::pointSize(image)));
-    advert->setImage(image);
+    const QRectF frame = advertFrame(AppInfo::instance().screenSize(), ImageView::pointSize(image));
+    advert->setFrame(frame);
+    // Held at the size it is shown, not the server's (a phone-screen picture or larger): the
+    // full one is dropped from the memory cache, its file stays for the next start.
+    const qreal ratio = devicePixelRatio();
+    const QSize pixels = (frame.size() * ratio).toSize();
+    if (!pixels.isEmpty() && image.size() != pixels) {
+        QImage scaled = image.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        advert->setImage(QPixmap::fromImage(scaled));
+    } else {
+        advert->setImage(image);
+    }
+    if (const std::optional<HomePicture> current = picture())
+        ImageCache::sharedImageCache().removeFromMemory(current->pictureURL());
     view()->insertSubview(advert, kAdvertIndex);
     QPointer<RecommendAdvsViewController> self(this);
     View::animate(

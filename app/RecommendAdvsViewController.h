@@ -45,8 +45,12 @@ public:
     void cancelShowAD();
     // Ends the display: tells the block "over" unless a page lies over the splash.
     void removeSplashView();
-    // The launch image for the screen's height; null for heights without one.
-    [[nodiscard]] static QPixmap defaultImage();
+    // Lets go of the launch picture and the advert once another screen replaced the splash;
+    // showing the splash again fills them anew.
+    void releasePictures();
+    // The launch image for the screen's height, decoded at the screen's size in device pixels;
+    // null for heights without one.
+    [[nodiscard]] static QPixmap defaultImage(qreal devicePixelRatio);
 
     // The current advert, read from the archive when none is held.
     [[nodiscard]] std::optional<HomePicture> picture();
@@ -67,6 +71,7 @@ private:
     void showWebviewWithURLString(const QString& url);
     void callFinished(bool finished);
     void stopAdTimer();
+    [[nodiscard]] qreal devicePixelRatio();
 
     FinishedBlock m_finishedBlock;
     std::optional<HomePicture> m_picture;

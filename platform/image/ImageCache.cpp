@@ -123,6 +123,11 @@ void ImageCache::storeImage(const QByteArray& encoded, const QUrl& url)
         file.commit();
 }
 
+void ImageCache::removeFromMemory(const QUrl& url)
+{
+    m_memory.remove(keyFor(url));
+}
+
 void ImageCache::clearMemory()
 {
     m_memory.clear();

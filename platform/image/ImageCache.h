@@ -43,6 +43,8 @@ public:
     void loadImage(const QUrl& url, Priority priority, Completion completion);
     void storeImage(const QByteArray& encoded, const QUrl& url);
 
+    // Drops one picture from memory (its file stays): for a large picture its user keeps scaled.
+    void removeFromMemory(const QUrl& url);
     void clearMemory();
     void clearDisk();
     // Where the files go: "<caches>/ImageCache" of the current data root unless set.

@@ -71,6 +71,29 @@ QImage readPicture(const QString& path)
     return image;
 }
 
+QImage readPictureAt(const QString& path, const QSize& pixels)
+{
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            return {};
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    }
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    // Formats that cannot scale while decoding are scaled by the reader afterwards, smoothly.
+    if (full.isValid() && full != pixels)
+        reader.setScaledSize(pixels);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
 QFileInfo searchPictureFile(const QString& folder, const QString& name)
 {
     for (const QString& file : candidates(name)) {
@@ -169,5 +192,19 @@ QImage imageNamed(const QString& name)
         return {};
     const QMutexLocker lock(&cache.mutex);
     cache.images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
+
+QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio)
+{
+    if (pixels.isEmpty())
+        return {};
+    const QFileInfo info = pictureFile(name);
+    if (info.filePath().isEmpty())
+        return {};
+    QImage image = readPictureAt(info.filePath(), pixels);
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
     return image;
 }

@@ -10,5 +10,11 @@
 // picture gives a null image.
 [[nodiscard]] QImage imageNamed(const QString& name);
 
+// The picture of `name` decoded straight to `pixels` (smoothly scaled, aspect not kept) with
+// `devicePixelRatio` as its ratio. For a large picture shown at one size (a full-screen launch
+// picture): it is never held at its file's size, and it is not kept in the picture cache, so it
+// goes as soon as its view lets it go. A null image when there is no such picture.
+[[nodiscard]] QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio);
+
 // The file imageNamed would read, or "" when there is none.
 [[nodiscard]] QString imagePathForName(const QString& name);

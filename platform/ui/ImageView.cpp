@@ -23,6 +23,12 @@ QPixmap ImageView::imageNamed(const QString& name)
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
+QPixmap ImageView::imageNamed(const QString& name, const QSizeF& points, qreal devicePixelRatio)
+{
+    const QImage image = ::imageNamed(name, (points * devicePixelRatio).toSize(), devicePixelRatio);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
 QSizeF ImageView::pointSize(const QPixmap& image)
 {
     if (image.isNull())

@@ -40,6 +40,9 @@ public:
 
     // The picture of a resource name ("icon_back", "rDBg@3x.png"); null when there is none.
     [[nodiscard]] static QPixmap imageNamed(const QString& name);
+    // The picture of a resource name decoded at the device size of `points` on a screen of
+    // `devicePixelRatio` and kept in no cache (a large picture shown at one size); null when none.
+    [[nodiscard]] static QPixmap imageNamed(const QString& name, const QSizeF& points, qreal devicePixelRatio);
     // A picture's size in points (a picture marked @2x or @3x is that many times smaller).
     [[nodiscard]] static QSizeF pointSize(const QPixmap& image);
     // Draws `image` into `rect` the way `mode` says.

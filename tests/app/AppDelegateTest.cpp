@@ -14,6 +14,7 @@
 
 #include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
+#include "app/RecommendAdvsViewController.h"
 #include "app/AppInstall.h"
 #include "app/kit/KitInstall.h"
 #include "app/InitApplicationHelper.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
@@ -278,6 +280,10 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
     ASSERT_TRUE(homeShown());
     ViewController* home = delegate->window()->rootViewController();
     EXPECT_NE(delegate->currentCenterViewController(), nullptr);
+    // The splash is gone from the window and holds no screen-sized picture for the rest of the run.
+    RecommendAdvsViewController* splash = delegate->adViewController();
+    EXPECT_TRUE(static_cast<ImageView*>(splash->view())->image().isNull());
+    EXPECT_TRUE(splash->advImageView()->image().isNull());
 
     // A late second init answer builds no second home.
     answerInit(QStringLiteral("1003"));

@@ -304,6 +304,56 @@ TEST_F(SplashScreenTest, PngOfTheLaunchImageWithFooterAndOfTheAdvert)
     corvex::test::grabPng(m_window.get(), QStringLiteral("RecommendAdvsViewController"));
 }
 
+// The splash's pictures are held at the size the window shows them, not at their files' size
+// (the launch pictures are made for 2x and 3x phone screens, the advert is 640 x 1200).
+struct HeldSizeCase {
+    const char* name;
+    QSizeF screen;
+};
+
+class SplashPictureSizeTest : public SplashScreenTest, public ::testing::WithParamInterface<HeldSizeCase> {};
+
+TEST_P(SplashPictureSizeTest, LaunchPictureAndAdvertAreHeldAtTheWindowsDeviceSize)
+{
+    m_cache->storeImage(advertPng(), kPicture);
+    m_cache->clearMemory();
+    storeAdvert(kPicture, kLink);
+    const QSizeF screen = GetParam().screen;
+    RecommendAdvsViewController* splash = showSplash(screen);
+    const qreal ratio = m_window->devicePixelRatioF();
+    const QPixmap launch = static_cast<ImageView*>(splash->view())->image();
+    ASSERT_FALSE(launch.isNull());
+    EXPECT_EQ(launch.size(), (screen * ratio).toSize());
+    EXPECT_EQ(ImageView::pointSize(launch), screen);
+
+    splash->requestSplash(record);
+    splash->reloadADImage();
+    processEvents();
+    advance(0.3);
+    ImageView* advert = splash->advImageView();
+    ASSERT_TRUE(advert->isDescendantOfView(splash->view()));
+    const QSizeF shown(screen.width(), screen.width() * 1200 / 640);
+    EXPECT_EQ(advert->frame().size(), shown);
+    EXPECT_EQ(advert->image().size(), (shown * ratio).toSize());
+    // Once another screen replaced the splash, it holds neither; shown again, both come back.
+    splash->releasePictures();
+    EXPECT_TRUE(static_cast<ImageView*>(splash->view())->image().isNull());
+    EXPECT_TRUE(advert->image().isNull());
+    splash->reloadADImage();
+    processEvents();
+    EXPECT_EQ(advert->image().size(), (shown * ratio).toSize());
+    // The full-size advert is not kept in memory beside the scaled one: without its file the
+    // cache has none.
+    m_cache->clearDisk();
+    EXPECT_TRUE(m_cache->imageFromCache(kPicture).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SplashPictureSizeTest,
+                         ::testing::Values(HeldSizeCase{"Phone568", QSizeF(320, 568)},
+                                           HeldSizeCase{"Phone667", QSizeF(375, 667)},
+                                           HeldSizeCase{"Phone736", QSizeF(414, 736)}),
+                         [](const ::testing::TestParamInfo<HeldSizeCase>& info) { return std::string(info.param.name); });
+
 // The guide: a drag that ends somewhere, then the scroll view coming to rest on a page.
 class WelcomeGuideTest : public SplashScreenTest {
 protected:
