@@ -534,9 +534,8 @@ void AppDelegate::handleUrl(const QUrl& url)
     requestBusinessAuth(QString(), authId);
 }
 
-void AppDelegate::requestBusinessAuth(const QString& code, const QString& authId)
+void AppDelegate::requestBusinessAuth(const QString&, const QString& authId)
 {
-    Q_UNUSED(code)
     std::weak_ptr<bool> alive = m_alive;
     RequestHelper::shareRequestHelper().authWithCode(QString(), authId, [this, alive](const RequestAnswer& answer) {
         if (!alive.lock())
@@ -588,9 +587,8 @@ void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)
     showInteractionView(contentId);
 }
 
-void AppDelegate::showRemoteNotificationProgram(qint64 programId)
+void AppDelegate::showRemoteNotificationProgram(qint64)
 {
-    Q_UNUSED(programId)
     pushEndedWithoutPage();
 }
 

@@ -6,9 +6,8 @@
 #include "platform/core/PushClient.h"
 #include "platform/ui/AlertView.h"
 
-PushHelper::PushHelper(const QJsonObject& launchPush)
+PushHelper::PushHelper(const QJsonObject&)
 {
-    Q_UNUSED(launchPush)
     clearNotifications();
 }
 

@@ -103,10 +103,8 @@ QString missingPageMessage(const QString& what)
 
 } // namespace
 
-CorvexSDK::CorvexSDK(const QString& appKey, const QString& appSecret)
+CorvexSDK::CorvexSDK(const QString&, const QString&)
 {
-    Q_UNUSED(appKey);
-    Q_UNUSED(appSecret);
     setupAudioConnection();
 }
 
@@ -439,10 +437,8 @@ CorvexSDK::CreateCompletion CorvexSDK::pendingCreateCompletion()
     return registry().pendingCreate;
 }
 
-void CorvexSDK::willShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+void CorvexSDK::willShowViewController(NavigationController* nav, ViewController*, bool)
 {
-    Q_UNUSED(controller);
-    Q_UNUSED(animated);
     if (nav->viewControllers().size() != 1)
         return;
     nav->setDelegate(nullptr);

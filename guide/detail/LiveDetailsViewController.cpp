@@ -689,9 +689,8 @@ void LiveDetailsViewController::didFinishedSendWeibo()
     m_itemView->refreshWeiboTabDatas();
 }
 
-bool LiveDetailsViewController::isUserLoginWithTag(int tag)
+bool LiveDetailsViewController::isUserLoginWithTag(int)
 {
-    Q_UNUSED(tag);
     if (SessionManager::sharedSession().isLogin())
         return true;
     QPointer<LiveDetailsViewController> self(this);

@@ -24,9 +24,8 @@ void PlaybackLayerView::setPlayer(MediaPlayer* player)
     update();
 }
 
-void PlaybackLayerView::paintEvent(QPaintEvent* event)
+void PlaybackLayerView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     paintBackground(painter);
     if (!m_player)

@@ -304,16 +304,13 @@ void ProgramInfosView::reloadPgmInfosViewWithInfos(const PgmInfos& infos)
     m_tableView->reloadData();
 }
 
-int ProgramInfosView::numberOfRows(TableView* tableView, int section)
+int ProgramInfosView::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_channelArray.size()) + 1;
 }
 
-std::optional<qreal> ProgramInfosView::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> ProgramInfosView::heightForRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     return indexPath.row < m_channelArray.size() ? kBroadcastRowHeight : m_informationHeight;
 }
 

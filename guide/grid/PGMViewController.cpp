@@ -292,10 +292,8 @@ void PGMViewController::reloadMainScrollView()
     m_pgmContentView->setContentOffset(QPointF(page->frame().x(), 0), isVisible());
 }
 
-int PGMViewController::numberOfItems(CollectionView* collectionView, int section)
+int PGMViewController::numberOfItems(CollectionView*, int)
 {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(section);
     return int(currentList().size());
 }
 
@@ -307,16 +305,13 @@ CollectionViewCell* PGMViewController::cellForItem(CollectionView* collectionVie
     return cell;
 }
 
-std::optional<QSizeF> PGMViewController::referenceSizeForFooter(CollectionView* collectionView, int section)
+std::optional<QSizeF> PGMViewController::referenceSizeForFooter(CollectionView*, int)
 {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(section);
     return provider() ? QSizeF(screenWidth(), kFooterHeight) : QSizeF();
 }
 
-View* PGMViewController::viewForFooter(CollectionView* collectionView, int section)
+View* PGMViewController::viewForFooter(CollectionView* collectionView, int)
 {
-    Q_UNUSED(section);
     const qreal s = screenWidth();
     auto* footer = new View(QRectF(0, 0, s, kFooterHeight));
     footer->setName(QStringLiteral("FooterView"));

@@ -341,9 +341,8 @@ void LiveViewController::reloadCurTable()
         table->reloadData();
 }
 
-int LiveViewController::numberOfRows(TableView* tableView, int section)
+int LiveViewController::numberOfRows(TableView* tableView, int)
 {
-    Q_UNUSED(section);
     if (!tableView || tableView->tag() != kListTagBase + indexOfCategory(m_currentCategoryId))
         return 0;
     return int(currentList().size());
@@ -364,10 +363,8 @@ TableViewCell* LiveViewController::cellForRow(TableView* tableView, const IndexP
     return cell;
 }
 
-std::optional<qreal> LiveViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> LiveViewController::heightForRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
     return kRowHeight;
 }
 

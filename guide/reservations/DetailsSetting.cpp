@@ -150,7 +150,6 @@ void DetailsSetting::shareWithPicture(const QString& title, const QString& text,
                 : url;
             setting.sharedWithTitle(appName, text, link, picture, nullptr);
         });
-    Q_UNUSED(controller);
 }
 
 SheetShareContent DetailsSetting::shareContent(const QString& title, const QString& shareText, const QString& webUrl,
@@ -188,8 +187,7 @@ SheetShareContent DetailsSetting::shareContent(const QString& title, const QStri
 }
 
 void DetailsSetting::sharedWithTitle(const QString& title, const QString& shareText, const QString& webUrl,
-                                     const QImage& image, ViewController* controller)
+                                     const QImage& image, ViewController* /*the sheet presents itself*/)
 {
-    Q_UNUSED(controller); // the sheet presents itself
     ShareSheet::instance().showShareSheet(shareContent(title, shareText, webUrl, image), showResult);
 }

@@ -8,7 +8,7 @@
 class WeekDayDelegate {
 public:
     virtual ~WeekDayDelegate() = default;
-    virtual void chooseOneWeekDayWithIndex(int index) { Q_UNUSED(index); }
+    virtual void chooseOneWeekDayWithIndex(int /*index*/) {}
 };
 
 // One day of the schedule's week strip: the day's name, blue when chosen, grey otherwise. A tap

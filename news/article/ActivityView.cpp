@@ -120,9 +120,8 @@ void ActivityView::pictureArrived(const QPixmap& picture)
         m_handler();
 }
 
-void ActivityView::paintEvent(QPaintEvent* event)
+void ActivityView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(colorFromHexString(QString::fromLatin1(kBorderColour)));

@@ -67,9 +67,8 @@ void AdView::pictureArrived(const QImage& image)
         m_handler();
 }
 
-void AdView::paintEvent(QPaintEvent* event)
+void AdView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(bounds()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -476,9 +476,8 @@ void GZNewsDetailViewController::addCards()
     }
 }
 
-bool GZNewsDetailViewController::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+bool GZNewsDetailViewController::webViewShouldStartLoad(WebView*, const WebNavigationAction& action)
 {
-    Q_UNUSED(webView);
     const QString scheme = action.url.scheme().toLower();
     const bool ownPage = action.url.isEmpty() || scheme == QLatin1String("about") || scheme == QLatin1String("data");
     if (!m_bodyLoaded && ownPage && action.mainFrame && action.type == WebNavigationType::Other)

@@ -111,9 +111,8 @@ void InteractionShowViewController::viewWillDisappear(bool animated)
     }
 }
 
-bool InteractionShowViewController::isUserLoginWithTag(int tag)
+bool InteractionShowViewController::isUserLoginWithTag(int)
 {
-    Q_UNUSED(tag);
     if (SessionManager::sharedSession().isLogin())
         return true;
     QPointer<InteractionShowViewController> self(this);

@@ -124,9 +124,8 @@ QRectF NewsItemView::badgeRect() const
     return QRectF(w - bw - kBadgeRightMargin, kThumbOrigin.y() + 38, bw, kBadgeHeight);
 }
 
-void NewsItemView::paintEvent(QPaintEvent* event)
+void NewsItemView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     paintBackground(painter);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -255,15 +255,12 @@ void NewsTopicViewController::updateFooterVisibility()
         m_loadMoreFooter->setFooterHidden(m_page < 1);
 }
 
-void NewsTopicViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+void NewsTopicViewController::didSelectRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
 }
 
-void NewsTopicViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+void NewsTopicViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
 {
-    Q_UNUSED(decelerate);
     if (scrollView == m_tableView)
         updateFooterVisibility();
 }

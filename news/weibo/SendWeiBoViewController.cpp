@@ -298,17 +298,15 @@ void SendWeiBoViewController::viewWillAppear(bool animated)
 
 // ---- Text
 
-bool SendWeiBoViewController::textViewShouldChangeText(TextView* textView, qsizetype start, qsizetype removed, const QString& replacement)
+bool SendWeiBoViewController::textViewShouldChangeText(TextView* textView, qsizetype, qsizetype removed, const QString& replacement)
 {
-    Q_UNUSED(start);
     const qsizetype length = textView->text().size() - removed + replacement.size();
     // The text as it was is what the view reports here, so the check holds for pastes too.
     return length <= kMaxLength;
 }
 
-void SendWeiBoViewController::textViewDidChange(TextView* textView)
+void SendWeiBoViewController::textViewDidChange(TextView*)
 {
-    Q_UNUSED(textView);
     updateCounter();
 }
 

@@ -399,9 +399,8 @@ void BaseSubDeviceView::viewWillAppear(bool animated)
     reloadDisplayViewDatas(m_device);
 }
 
-void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>& device)
+void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>&)
 {
-    Q_UNUSED(device);
 }
 
 void BaseSubDeviceView::viewDidAppear(bool animated)
@@ -428,9 +427,8 @@ void BaseSubDeviceView::updateConnectState(bool connected)
         m_titleView->setStatusOn(connected);
 }
 
-void BaseSubDeviceView::actionButtonClicked(Button* button)
+void BaseSubDeviceView::actionButtonClicked(Button*)
 {
-    Q_UNUSED(button);
     // One rename at a time; a closed alert is gone even before it is deleted.
     if (m_renameAlert && m_renameAlert->isShowing())
         return;
@@ -442,9 +440,8 @@ void BaseSubDeviceView::actionButtonClicked(Button* button)
     m_renameAlert->show();
 }
 
-void BaseSubDeviceView::alertViewClickedButtonAtIndex(AlertView* alert, int index)
+void BaseSubDeviceView::alertViewClickedButtonAtIndex(AlertView* alert, int)
 {
-    Q_UNUSED(index);
     if (alert != m_renameAlert)
         return;
     TextField* field = alert->textFieldAtIndex(0);

@@ -112,7 +112,7 @@ public:
 
 protected:
     // Lays the panel's widgets out in the key area (named so the description's paths find them).
-    virtual void buildKeyArea(View* area) { Q_UNUSED(area); }
+    virtual void buildKeyArea(View* /*area*/) {}
 
 private:
     void buildTitle();

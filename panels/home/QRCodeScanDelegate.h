@@ -14,7 +14,7 @@ public:
     [[nodiscard]] virtual bool implementsScanDidSuccess() const { return false; }
     [[nodiscard]] virtual bool implementsScanDidCancel() const { return false; }
     // The text of the QR code read.
-    virtual void scanDidSuccess(const QString& text) { Q_UNUSED(text); }
+    virtual void scanDidSuccess(const QString& /*text*/) {}
     // The user left the scanner (no error), or the camera could not be used (its error text).
-    virtual void scanDidCancel(const std::optional<QString>& error) { Q_UNUSED(error); }
+    virtual void scanDidCancel(const std::optional<QString>& /*error*/) {}
 };

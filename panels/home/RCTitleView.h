@@ -10,7 +10,7 @@ class RCTitleViewDelegate {
 public:
     virtual ~RCTitleViewDelegate() = default;
     // The title view's action button was pressed (the key panels rename their remote here).
-    virtual void actionButtonClicked(Button* button) { Q_UNUSED(button); }
+    virtual void actionButtonClicked(Button* /*button*/) {}
 };
 
 // The remote screens' navigation title: a title label, a small round dot showing whether the

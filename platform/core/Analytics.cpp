@@ -33,9 +33,8 @@ corvex::Seam<Analytics>& Analytics::seam()
     return seam;
 }
 
-void Analytics::start(const QString& appKey, int reportPolicy, const QString& channel)
+void Analytics::start(const QString& appKey, int reportPolicy, const QString&)
 {
-    Q_UNUSED(channel)
     std::lock_guard lock(m_mutex);
     m_started = !appKey.isEmpty();
     m_reportPolicy = reportPolicy;

@@ -49,7 +49,7 @@ void DesktopNotifier::present(const ScheduledNotification& notification)
     showBanner(notification);
 }
 
-bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) const
+bool DesktopNotifier::sendOverDBus([[maybe_unused]] const ScheduledNotification& notification) const
 {
 #ifdef CORVEX_HAS_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -62,7 +62,6 @@ bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) co
          << kTimeoutMs;
     return bus.send(call);
 #else
-    Q_UNUSED(notification)
     return false;
 #endif
 }

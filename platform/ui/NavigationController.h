@@ -15,17 +15,11 @@ class ScreenEdgePanGestureRecognizer;
 class NavigationControllerDelegate {
 public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void willShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+    virtual void willShowViewController(NavigationController* /*nav*/, ViewController* /*controller*/, bool /*animated*/)
     {
-        Q_UNUSED(nav);
-        Q_UNUSED(controller);
-        Q_UNUSED(animated);
     }
-    virtual void didShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+    virtual void didShowViewController(NavigationController* /*nav*/, ViewController* /*controller*/, bool /*animated*/)
     {
-        Q_UNUSED(nav);
-        Q_UNUSED(controller);
-        Q_UNUSED(animated);
     }
 };
 

@@ -42,9 +42,8 @@ SharingClient& SharingClient::instance()
     return *seam().get();
 }
 
-void SharingClient::connectPlatform(SocialPlatform platform, const QString& appKey)
+void SharingClient::connectPlatform(SocialPlatform platform, const QString&)
 {
-    Q_UNUSED(appKey);
     if (!m_connected.contains(platform))
         m_connected << platform;
 }

@@ -535,9 +535,8 @@ void View::updateConstraintsIfNeeded()
     updateConstraints();
 }
 
-QSizeF View::sizeThatFits(const QSizeF& size) const
+QSizeF View::sizeThatFits(const QSizeF&) const
 {
-    Q_UNUSED(size);
     return m_frame.size();
 }
 

@@ -125,7 +125,7 @@ protected:
     [[nodiscard]] virtual View* subviewHost() { return this; }
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
-    virtual void willMoveToSuperview(View* newSuperview) { Q_UNUSED(newSuperview); }
+    virtual void willMoveToSuperview(View* /*newSuperview*/) {}
 
     // Touches in the view's coordinates. The base passes them on to the superview.
     virtual void touchesBegan(const QPointF& point);

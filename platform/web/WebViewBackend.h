@@ -75,7 +75,7 @@ public:
         virtual void backendDidFinishLoad() = 0;
         // A load that stopped before finishing; a stop or an interrupted load is kCancelled.
         virtual void backendDidFailLoad(const WebError& error) = 0;
-        virtual void backendTitleChanged(const QString& title) { Q_UNUSED(title); }
+        virtual void backendTitleChanged(const QString& /*title*/) {}
     };
 
     using ScriptCallback = std::function<void(const QVariant& result)>;

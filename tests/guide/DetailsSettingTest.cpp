@@ -125,7 +125,7 @@ struct BodyCase {
     const char* body;
 };
 
-class ReminderBody : public ::testing::TestWithParam<BodyCase> { };
+class ReminderBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(ReminderBody, NamesWhatIsKnown)
 {
@@ -146,7 +146,7 @@ struct UrlCase {
     const char* repaired;
 };
 
-class ProgrammeUrlRepair : public ::testing::TestWithParam<UrlCase> { };
+class ProgrammeUrlRepair : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(ProgrammeUrlRepair, PutsTheAppIdLastOnlyForAnEmptyOrNullPair)
 {
@@ -179,9 +179,8 @@ TEST(ShareTexts, TheMailBodyEscapesTheServersTexts)
 // A loader that answers at once with a fixed picture, or none.
 class FixedImageLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         asked << url;
         done(image);
     }
@@ -252,7 +251,7 @@ struct OutcomeCase {
     const char* message; // nothing shown when empty
 };
 
-class ShareOutcome : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OutcomeCase> { };
+class ShareOutcome : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(ShareOutcome, IsToldByAlert)
 {

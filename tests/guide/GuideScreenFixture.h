@@ -26,10 +26,8 @@ namespace corvex::test {
 // Records the programme details the guide opens instead of pushing them.
 class RecordingDetailRegistry final : public ProgrammeDetailRegistry {
 public:
-    void pushDetailViewController(ViewController* from, const Request& request, bool animated) override
+    void pushDetailViewController(ViewController* /*from*/, const Request& request, bool /*animated*/) override
     {
-        Q_UNUSED(from);
-        Q_UNUSED(animated);
         opened.push_back(request);
     }
     std::vector<Request> opened;

@@ -26,9 +26,8 @@ constexpr auto kNow = "2026-12-14 19:10:00";
 // Answers every picture with the one it is given (a null picture is a failed load).
 class FixedImageLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         asked << url;
         done(picture);
     }

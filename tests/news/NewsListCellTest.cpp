@@ -24,9 +24,8 @@ const QColor kBadgeRed(190, 2, 1);
 // rows show distinct pictures without a network.
 class FlatPictureLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         QImage image(180, 128, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(int(qHash(url.toString()) % 360), 90, 200));
         done(image);

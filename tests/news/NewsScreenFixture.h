@@ -39,9 +39,8 @@ public:
         : m_dataDir(std::move(dataDir))
     {
     }
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject* /*context*/, Completion done) override
     {
-        Q_UNUSED(context);
         requested.append(url.toString());
         const QString path = url.path();
         if (!path.startsWith(QLatin1String("/static/")) || path.contains(QLatin1String(".."))) {
@@ -87,9 +86,8 @@ public:
         playing = false;
     }
     [[nodiscard]] bool isFullscreen() const override { return m_fullscreen; }
-    void setFullscreen(bool fullscreen, bool animated) override
+    void setFullscreen(bool fullscreen, bool /*animated*/) override
     {
-        Q_UNUSED(animated);
         m_fullscreen = fullscreen;
     }
     [[nodiscard]] ControlStyle controlStyle() const override { return m_style; }

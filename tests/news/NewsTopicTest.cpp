@@ -91,9 +91,8 @@ TEST(NewsTopicHeader, BannerIsScaledToWidth320)
 // Answers the load of a picture only when the test says so.
 class HeldPictureLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         requested.append(url.toString());
         m_waiting.append(std::move(done));
     }
