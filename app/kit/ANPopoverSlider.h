@@ -7,7 +7,7 @@
 
 // A slider that shows its value in a bubble above the thumb while the thumb is dragged, or all
 // the time when `visible` is set.
-class ANPopoverSlider : public Slider {
+class ANPopoverSlider final : public Slider {
     Q_OBJECT
 
 public:

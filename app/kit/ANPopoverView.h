@@ -8,7 +8,7 @@
 class Label;
 
 // The small bubble above a popover slider's thumb showing the value as "<n>ms".
-class ANPopoverView : public View {
+class ANPopoverView final : public View {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@
 
 // A module page not available in this build: a short message, and still a module page for
 // the tab container.
-class CXModPlaceholderViewController : public CXModViewController {
+class CXModPlaceholderViewController final : public CXModViewController {
     Q_OBJECT
 
 public:

@@ -10,7 +10,7 @@
 // container. It takes its title from the page when the page has one, keeps the bars in a fixed
 // look while shown, and loads again on the next appearance when leaving the tab cancelled a
 // load. Its home button leaves the whole remote.
-class CXWebModViewController : public CXModViewController, public WebViewDelegate {
+class CXWebModViewController final : public CXModViewController, public WebViewDelegate {
     Q_OBJECT
 
 public:

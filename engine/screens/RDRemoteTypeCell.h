@@ -8,7 +8,7 @@
 
 // One accessory kind in the accessory chooser's grid: its picture above its name. The chooser
 // fills both.
-class RDRemoteTypeCell : public CollectionViewCell {
+class RDRemoteTypeCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -13,7 +13,7 @@ class Button;
 // The programme detail's own bottom bar, 47 points high: one button per page title, spread
 // evenly over the width, the chosen one marked in the edition's colour. A tap hands the
 // button's title to the click block; the container decides what it means.
-class ButtomToolView : public View {
+class ButtomToolView final : public View {
     Q_OBJECT
 
 public:

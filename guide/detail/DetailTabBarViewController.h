@@ -25,7 +25,7 @@ class ProgramEPG;
 // into this same container. Writes the detail's context (flags and channel) into the sharing
 // helper for every programme. A failed fetch shows "加载超时，请稍后再试！" and "确定" pops
 // the detail.
-class DetailTabBarViewController : public TabBarController {
+class DetailTabBarViewController final : public TabBarController {
     Q_OBJECT
 
 public:

@@ -20,7 +20,7 @@
 // address again (HEAD, following redirects) and plays where it leads now. A stream that cannot
 // be played leaves the player paused with the play button unmarked; nothing is shown to the
 // user. The player comes from MediaPlayerFactory.
-class PlayLivesViewController : public ViewController {
+class PlayLivesViewController final : public ViewController {
     Q_OBJECT
 
 public:

@@ -15,7 +15,7 @@
 // switches the TV to the channel. It holds no data: the grid fills its views, tags both buttons
 // with the card's row and gives it three handlers, through which it reports taps. A hint can be
 // laid over the card; it fades away a moment after a tap on it.
-class PGMCollectionViewCell : public CollectionViewCell {
+class PGMCollectionViewCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -26,7 +26,7 @@ class RemoteDevice;
 // under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
 // every grid but the first offers feedback on wrong channels (the help screen, which can
 // download the table again).
-class PGMViewController : public OperatorChannelsViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+class PGMViewController final : public OperatorChannelsViewController, public CollectionViewDataSource, public CollectionViewDelegate {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@
 // One row of the live channel list: logo, number and name of a channel, what it shows now and
 // next with the progress of the current programme, and three buttons: the schedule, the
 // programme detail (the row's text area) and the switch of the TV to the channel.
-class ChannelItemView : public View {
+class ChannelItemView final : public View {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 
 // The title of the guide's module pages: the page's current name and a round dot, green while
 // the IR accessory is connected and light grey while it is not.
-class RCWIFITitleView : public View {
+class RCWIFITitleView final : public View {
     Q_OBJECT
 
 public:

@@ -11,7 +11,7 @@
 // One programme tile of the reserved programmes list: poster, programme name, broadcast time
 // and channel logo, with a play mark and buttons that open the programme. Made from the nib
 // "PGMItemView" at its nib size and scaled by the list; a thin white border frames it.
-class PGMItemView : public View {
+class PGMItemView final : public View {
     Q_OBJECT
 
 public:

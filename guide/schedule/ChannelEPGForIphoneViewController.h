@@ -13,7 +13,7 @@
 // opener gave one (the detail's schedule tab), else it opens that programme's detail on the
 // navigation stack the live list left in the share slot. Registered as the scene
 // "ChannelEPGForIphoneViewController"; the opener then calls setupWithChannelEpg.
-class ChannelEPGForIphoneViewController : public BaseViewController, public ChannelEPGViewDelegate {
+class ChannelEPGForIphoneViewController final : public BaseViewController, public ChannelEPGViewDelegate {
     Q_OBJECT
 
 public:

@@ -26,7 +26,7 @@ public:
 // programmes of the chosen day ("epg_list"), with aired and on-air marks and a reserve button
 // on programmes that start more than five minutes from now. Reserving and cancelling go through
 // DetailsSetting; a tapped row goes to the delegate. Hosted by ChannelEPGForIphoneViewController.
-class ChannelEPGViewController : public ViewController,
+class ChannelEPGViewController final : public ViewController,
                                  public WeekDayDelegate,
                                  public TableViewDataSource,
                                  public TableViewDelegate {

@@ -8,7 +8,7 @@
 
 // One programme row of a schedule: the start time in its column, a thin separator, the title,
 // the state ("已播出", "正在播出") and a 50-point reserve button, off or on.
-class EpgTabCell : public TableViewCell {
+class EpgTabCell final : public TableViewCell {
     Q_OBJECT
 
 public:

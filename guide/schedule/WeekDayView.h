@@ -13,7 +13,7 @@ public:
 
 // One day of the schedule's week strip: the day's name, blue when chosen, grey otherwise. A tap
 // turns it blue at once and tells the delegate its index.
-class WeekDayView : public View {
+class WeekDayView final : public View {
     Q_OBJECT
 
 public:

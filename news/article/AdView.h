@@ -12,7 +12,7 @@
 // picture; once it has arrived the card takes the picture's proportions (its width kept) and
 // calls the handler so the article can re-lay its page. A picture that cannot be had leaves
 // the card as made and is not asked for again.
-class AdView : public View {
+class AdView final : public View {
     Q_OBJECT
 
 public:

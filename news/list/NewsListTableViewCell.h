@@ -9,7 +9,7 @@ class NewsItemView;
 
 // A row of a news category table or a topic page: one NewsItemView filling the cell, filled
 // from a news item.
-class NewsListTableViewCell : public TableViewCell {
+class NewsListTableViewCell final : public TableViewCell {
     Q_OBJECT
 
 public:

@@ -14,7 +14,7 @@
 
 // The full-screen viewer of one Weibo picture: black, the picture across the screen's width
 // (centred when shorter than the screen, scrolling when taller); a tap closes it.
-class MediaImagesViewController : public ViewController {
+class MediaImagesViewController final : public ViewController {
     Q_OBJECT
 
 public:

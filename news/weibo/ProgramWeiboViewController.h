@@ -24,7 +24,7 @@ class ProgramWeiBo;
 // notification ({"isBarrage": bool}), lets up to seven posts drift once across the view as
 // bullet comments. An answer is shown when it arrives; answers of a page that a refresh made
 // obsolete are dropped.
-class ProgramWeiboViewController : public ViewController,
+class ProgramWeiboViewController final : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
                                    public WeiBoImagesDelegate {

@@ -26,7 +26,7 @@ class RequestAnswer;
 // review or the Sina post went out, and then the done block runs, once; when nothing succeeded
 // the composer stays open for another try. Reads the session and the Sina authorisation;
 // stores nothing.
-class SendWeiBoViewController : public ViewController, public TextViewDelegate, public CameraViewControllerDelegate {
+class SendWeiBoViewController final : public ViewController, public TextViewDelegate, public CameraViewControllerDelegate {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 // multicolour), a brightness rocker between an on and an off key, four main and twelve further
 // colour keys, then the remote's other keys. Unlike the other panels it hides every key the
 // remote has no row for, and a missing brightness key hides the whole rocker.
-class LightsViewController : public BaseSubDeviceView {
+class LightsViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 // background behind the pages, hides the holding navigation bar while shown, answers status bar
 // and orientation questions with the selected page, and stores a new page order the user makes
 // as each module row's order (index - 1, so the first module page after the panel gets 0).
-class CustomTabBarController : public TabBarController, public TabBarControllerDelegate {
+class CustomTabBarController final : public TabBarController, public TabBarControllerDelegate {
     Q_OBJECT
 
 public:

@@ -30,7 +30,7 @@ class TapGestureRecognizer;
 // reads imports the remotes it names: the home asks the IR code library for them on a client of
 // its own and stores them; the live query lists them. The title view's dot shows whether the IR
 // accessory is connected while the screen is visible. Keys go to the engine through the facade.
-class RCHomeViewController : public BaseViewController,
+class RCHomeViewController final : public BaseViewController,
                              public CollectionViewDataSource,
                              public CollectionViewDelegate,
                              public FetchedResultsControllerDelegate,

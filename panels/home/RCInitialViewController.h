@@ -16,7 +16,7 @@
 // gap grow with the screen's width (× W / 320). The dot changes only on the accessory's
 // notifications, never from the engine's state at load. Hides the status bar while shown.
 // Reads "enterRemoteKey"; stores nothing.
-class RCInitialViewController : public ViewController {
+class RCInitialViewController final : public ViewController {
     Q_OBJECT
 
 public:

@@ -16,7 +16,7 @@ public:
 // The remote screens' navigation title: a title label, a small round dot showing whether the
 // IR accessory is connected, and an action button handed to an optional delegate. The dot's
 // state is shown, not kept: statusOn() is always false. Made by the nib "RCTitleView".
-class RCTitleView : public View {
+class RCTitleView final : public View {
     Q_OBJECT
 
 public:

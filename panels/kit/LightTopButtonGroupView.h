@@ -7,7 +7,7 @@
 
 // The light panel's top row: mode, 4 h, 8 h and multicolour.
 // Content and outlets come from the nib "LightTopButtonGroupView"; the panel decorates and binds the keys.
-class LightTopButtonGroupView : public NibBackedView {
+class LightTopButtonGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 // Two rockers (channel and volume, or focus and volume) with two small keys between them.
 // Content and outlets come from the nib "RDAddSubGroupView"; the panel decorates and binds the keys.
-class RDAddSubGroupView : public NibBackedView {
+class RDAddSubGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 // The direction pad with four corner keys; it sizes itself W x W × 209 / 375.
 // Content and outlets come from the nib "RDCursorGroupView"; the panel decorates and binds the keys.
-class RDCursorGroupView : public NibBackedView {
+class RDCursorGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@
 
 // The direction pad: up, down, left and right around a large OK key, each with its own picture.
 // Content and outlets come from the nib "RDCursorView"; the panel decorates and binds the keys.
-class RDCursorView : public NibBackedView {
+class RDCursorView final : public NibBackedView {
     Q_OBJECT
 
 public:

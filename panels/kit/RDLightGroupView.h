@@ -8,7 +8,7 @@
 
 // A brightness rocker between two square keys (on and off).
 // Content and outlets come from the nib "RDLightGroupView"; the panel decorates and binds the keys.
-class RDLightGroupView : public NibBackedView {
+class RDLightGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

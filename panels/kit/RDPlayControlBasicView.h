@@ -8,7 +8,7 @@
 
 // Previous, play/pause and next in one row.
 // Content and outlets come from the nib "RDPlayControlBasicView"; the panel decorates and binds the keys.
-class RDPlayControlBasicView : public NibBackedView {
+class RDPlayControlBasicView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 // The basic play row above a row of previous, backward, forward and next.
 // Content and outlets come from the nib "RDPlayControlGroupView"; the panel decorates and binds the keys.
-class RDPlayControlGroupView : public NibBackedView {
+class RDPlayControlGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

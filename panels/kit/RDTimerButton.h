@@ -12,7 +12,7 @@
 // keys step it within 0 to 20 and store it under kIntervalKey in the user defaults, any other
 // sender steps only the display (the camera panel counts down that way).
 // Content and outlets come from the nib "RDTimerButton".
-class RDTimerButton : public NibBackedView {
+class RDTimerButton final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 
 // A volume rocker between two small keys.
 // Content and outlets come from the nib "RDVolGroupView"; the panel decorates and binds the keys.
-class RDVolGroupView : public NibBackedView {
+class RDVolGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -30,7 +30,7 @@ class SegmentedControl;
 // removes channels; every edit is saved at once and posts nothing (the guide reads the rows when
 // it next needs them). Without an operator it works on operator id 0. When the operator has no
 // stored table it downloads it first.
-class ChannelManagerViewController : public BaseViewController,
+class ChannelManagerViewController final : public BaseViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate,
                                      private TextFieldDelegate {

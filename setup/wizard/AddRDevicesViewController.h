@@ -29,7 +29,7 @@ class WizardStepConventions;
 // remote and hands it to the flow's completion (RDCreateManager). Odd tests send a key's "_r"
 // alternate where the candidate has one; the parity runs on across candidates. Leaving the
 // stack cancels only the request this screen started.
-class AddRDevicesViewController : public CXBaseViewController {
+class AddRDevicesViewController final : public CXBaseViewController {
     Q_OBJECT
 
 public:

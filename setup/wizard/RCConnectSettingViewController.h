@@ -25,7 +25,7 @@ class WizardStepConventions;
 // while the guide is visible moves on to the device type step at once. The opener's handler is
 // kept and never run; the flow's completion is whatever the last start of the add-remote flow
 // left behind. Reads the accessory state only; stores nothing.
-class RCConnectSettingViewController : public BaseViewController, public RCConnectionGuide {
+class RCConnectSettingViewController final : public BaseViewController, public RCConnectionGuide {
     Q_OBJECT
 
 public:

@@ -24,7 +24,7 @@ class WizardStepConventions;
 // when that list has a newer version (no message either way). It moves on to the device type
 // step when the accessory gets connected or the user taps next. Leaving the stack cancels its
 // own request; being covered cancels nothing.
-class RDRemoteTypesController : public BaseViewController,
+class RDRemoteTypesController final : public BaseViewController,
                                 public CollectionViewDataSource,
                                 public CollectionViewDelegate {
     Q_OBJECT

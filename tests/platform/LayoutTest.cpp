@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LayoutTest, UpdateConstraintsRunsBeforeTheNextLayout)
 {
-    class Grid : public View {
+    class Grid final : public View {
     public:
         using View::View;
         void updateConstraints() override

@@ -26,7 +26,7 @@ using corvex::test::processEvents;
 namespace {
 
 // A screen that writes its appearance callbacks into a shared log.
-class LoggingScreen : public ViewController {
+class LoggingScreen final : public ViewController {
 public:
     LoggingScreen(QString name, QStringList* log)
         : m_name(std::move(name))

@@ -28,7 +28,7 @@ const QString kFive = QStringLiteral("1,38000,342,171,21,64,21,64");
 const QString kOk = QStringLiteral("1,38000,342,171,21,64,21,64,21,21");
 
 // A module page registered by the test in place of the guide's pages.
-class TestModulePage : public CXModViewController {
+class TestModulePage final : public CXModViewController {
 public:
     explicit TestModulePage(std::shared_ptr<RemoteDevice> device)
         : device(std::move(device))
