@@ -1,7 +1,7 @@
 #include "app/PushHelper.h"
 
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/AppDelegate.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/ui/AlertView.h"

@@ -1,13 +1,13 @@
 #include "app/WelcomeViewController.h"
 
-#include <QtMath>
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
+
+#include <QtMath>
 
 namespace {
 

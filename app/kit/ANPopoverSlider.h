@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/ANPopoverView.h"
 #include "platform/ui/Slider.h"
+
+#include <QPointer>
 
 // A slider that shows its value in a bubble above the thumb while the thumb is dragged, or all
 // the time when `visible` is set.

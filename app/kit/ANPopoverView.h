@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/View.h"
 
 class Label;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPixmap>
-
 #include "platform/ui/NavigationBar.h"
+
+#include <QPixmap>
 
 // A navigation bar that draws only its background picture, stretched over the whole bar, and
 // nothing at all without one.

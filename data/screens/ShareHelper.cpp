@@ -1,7 +1,5 @@
 #include "data/screens/ShareHelper.h"
 
-#include <QBuffer>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StringTable.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QQClient.h"
 #include "platform/ui/Window.h"
+
+#include <QBuffer>
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "data/screens/WebViewViewController.h"
 
-#include <QUrlQuery>
-
 #include "app/base/URLParser.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+
+#include <QUrlQuery>
 
 namespace {
 

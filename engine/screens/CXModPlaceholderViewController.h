@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "engine/screens/CXModViewController.h"
+
+#include <QString>
 
 // A module page not available in this build: a short message, and still a module page for
 // the tab container.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/ui/ViewController.h"
+
+#include <QString>
 
 class View;
 

@@ -1,7 +1,5 @@
 #include "engine/screens/CXWebModViewController.h"
 
-#include <QPixmap>
-
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXImageUtils.h"
 #include "platform/ui/Application.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+
+#include <QPixmap>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-
 #include "engine/screens/CXModViewController.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QString>
 
 // The module page of a web link (module type 2) or an HTML text (type 3) in a remote's tab
 // container. It takes its title from the page when the page has one, keeps the bars in a fixed

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
 
 // One accessory kind in the accessory chooser's grid: its picture above its name. The chooser
 // fills both.

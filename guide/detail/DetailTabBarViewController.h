@@ -1,7 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "app/base/ProviderModel.h"
+#include "guide/detail/ButtomToolView.h"
+#include "guide/models/ChannelModel.h"
+#include "guide/models/LiveProgram.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -9,11 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/base/ProviderModel.h"
-#include "guide/detail/ButtomToolView.h"
-#include "guide/models/ChannelModel.h"
-#include "guide/models/LiveProgram.h"
-#include "platform/ui/TabBarController.h"
+#include <memory>
+#include <optional>
 
 class ProgramEPG;
 

@@ -1,9 +1,9 @@
 #include "guide/detail/PlaybackLayerView.h"
 
-#include <QPainter>
-
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/ImageView.h"
+
+#include <QPainter>
 
 PlaybackLayerView::PlaybackLayerView(const QRectF& frame)
     : View(frame)

@@ -1,9 +1,7 @@
 #include "guide/detail/ProgramInfosView.h"
 
-#include <QJsonValue>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -22,6 +20,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QJsonValue>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
+#include "guide/live/LiveProgressView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QPointer>
 
-#include "platform/ui/CollectionViewCell.h"
-#include "guide/live/LiveProgressView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include <functional>
 
 // One programme card of the programme grid: the current programme of a channel with its start,
 // logo, picture, HD mark and progress, a button that opens the programme detail and one that

@@ -1,18 +1,14 @@
 #include "guide/grid/PGMViewController.h"
 
-#include <cmath>
-
-#include <QUrl>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
-#include "app/kit/ScreenMetrics.h"
-#include "data/screens/HelpViewController.h"
-#include "app/kit/PanNavigationController.h"
 #include "app/base/ProviderHelper.h"
+#include "app/kit/PanNavigationController.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
+#include "data/screens/HelpViewController.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
@@ -38,6 +34,10 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/TabBarController.h"
+
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "guide/live/OperatorChannelsViewController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/EdgeInsets.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include "guide/live/OperatorChannelsViewController.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/EdgeInsets.h"
+#include <memory>
+#include <optional>
 
 class Button;
 class CollectionView;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 class ImageView;
 class Label;

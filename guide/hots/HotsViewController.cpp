@@ -1,13 +1,5 @@
 #include "guide/hots/HotsViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -31,6 +23,14 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

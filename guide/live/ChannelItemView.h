@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
 
 // One row of the live channel list: logo, number and name of a channel, what it shows now and
 // next with the progress of the current programme, and three buttons: the schedule, the

@@ -1,14 +1,9 @@
 #include "guide/live/LiveViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QUrl>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
-#include "app/kit/MoveableTableView.h"
 #include "app/base/ProviderHelper.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/MoveableTableView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
@@ -36,6 +31,11 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "guide/live/OperatorChannelsViewController.h"
+#include "guide/models/ChannelModel.h"
+#include "platform/ui/TableView.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include "guide/live/OperatorChannelsViewController.h"
-#include "guide/models/ChannelModel.h"
-#include "platform/ui/TableView.h"
+#include <memory>
+#include <optional>
 
 class Button;
 class ChannelItemView;

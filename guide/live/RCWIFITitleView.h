@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
 
 // The title of the guide's module pages: the page's current name and a round dot, green while
 // the IR accessory is connected and light grey while it is not.

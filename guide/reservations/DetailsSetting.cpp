@@ -1,12 +1,8 @@
 #include "guide/reservations/DetailsSetting.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QUrl>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
 #include "app/base/Utils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ReservationRules.h"
@@ -15,6 +11,10 @@
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "guide/reservations/OrderProgramsViewController.h"
 
-#include <cmath>
-
-#include <QUrl>
-
 #include "app/base/DateUtils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
@@ -23,6 +19,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
+#include "app/kit/BaseViewController.h"
+#include "data/db/OrderedLivPgm.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "app/kit/BaseViewController.h"
-#include "data/db/OrderedLivPgm.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Label.h"
+#include <optional>
 
 class Button;
 class PGMItemView;

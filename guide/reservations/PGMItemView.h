@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPointer>
-
-#include "platform/ui/View.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <QPointer>
 
 // One programme tile of the reserved programmes list: poster, programme name, broadcast time
 // and channel logo, with a play mark and buttons that open the programme. Made from the nib

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "app/kit/BaseViewController.h"
+#include "guide/schedule/ChannelEPGViewController.h"
 
 #include <QPointer>
 
-#include "app/kit/BaseViewController.h"
-#include "guide/schedule/ChannelEPGViewController.h"
+#include <functional>
+#include <memory>
 
 // The channel schedule screen: its own title bar with the channel's name and a back button over
 // the schedule of ChannelEPGViewController. A tapped row goes to the selection block when the

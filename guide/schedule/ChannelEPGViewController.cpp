@@ -1,12 +1,7 @@
 #include "guide/schedule/ChannelEPGViewController.h"
 
-#include <algorithm>
-
-#include <QJsonArray>
-#include <QPointer>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -19,6 +14,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
 #include "guide/schedule/ChannelEPG.h"
@@ -12,6 +7,11 @@
 #include "guide/schedule/WeekDayView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
 
 class Button;
 class EpgTabCell;

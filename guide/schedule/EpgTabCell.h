@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
 
 // One programme row of a schedule: the start time in its column, a thin separator, the title,
 // the state ("已播出", "正在播出") and a 50-point reserve button, off or on.

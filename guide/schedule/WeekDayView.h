@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
 
 class WeekDayDelegate {
 public:

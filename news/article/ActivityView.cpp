@@ -1,18 +1,18 @@
 #include "news/article/ActivityView.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QFont>
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class ImageView;
 

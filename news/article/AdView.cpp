@@ -1,16 +1,16 @@
 #include "news/article/AdView.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 

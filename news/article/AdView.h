@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QPixmap>
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 // The advert card under a news article: a white card with a thin border showing the advert
 // picture, with a small "推广" badge in its top-left corner. Its first drawing fetches the

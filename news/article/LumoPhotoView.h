@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPixmap>
-
 #include "platform/ui/View.h"
+
+#include <QPixmap>
 
 class ImageView;
 

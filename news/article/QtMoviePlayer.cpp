@@ -1,5 +1,9 @@
 #include "news/article/QtMoviePlayer.h"
 
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -7,10 +11,6 @@
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
-
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/View.h"
 
 // Shows the latest frame, fitted, on black; a small play mark while paused.
 class MovieFrameView final : public View {

@@ -1,15 +1,13 @@
 #include "news/interact/ProgramInteractionView.h"
 
-#include <QImage>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/HudView.h"
-#include "data/screens/WebViewViewController.h"
+#include "data/SessionManager.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
-#include "data/SessionManager.h"
 #include "data/screens/ShareHelper.h"
 #include "data/screens/UserLoginManager.h"
+#include "data/screens/WebViewViewController.h"
 #include "engine/screens/CXHudView.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
+
+#include <QImage>
 
 namespace {
 

@@ -1,16 +1,5 @@
 #include "news/interact/ShakeViewController.h"
 
-#include <cmath>
-#include <cstdlib>
-
-#include <QColor>
-#include <QDateTime>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPainter>
-#include <QPixmap>
-#include <QVariant>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
@@ -33,6 +22,17 @@
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariant>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 

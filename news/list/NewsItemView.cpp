@@ -1,14 +1,14 @@
 #include "news/list/NewsItemView.h"
 
-#include <QColor>
-#include <QPainter>
-#include <QUrl>
-
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QUrl>
 
 namespace {
 

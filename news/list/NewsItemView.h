@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include "data/records/ImageModel.h"
 #include "platform/ui/View.h"
+
+#include <QList>
+#include <QString>
 
 class ImageView;
 class QPainter;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include "data/records/NewsModel.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QString>
 
 class NewsItemView;
 

@@ -1,11 +1,5 @@
 #include "news/list/NewsTopicViewController.h"
 
-#include <QImage>
-#include <QJsonObject>
-#include <QUrl>
-#include <QVariant>
-#include <QVariantList>
-
 #include "app/kit/ArrayDataSource.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
@@ -22,6 +16,12 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
 
 namespace {
 

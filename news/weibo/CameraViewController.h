@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QPointer>
-
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
-#include "platform/ui/Label.h"
+#include <QImage>
+#include <QPointer>
 
 class CameraViewController;
 

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-#include <QString>
-
 #include "data/records/LiveProgram.h"
 #include "news/weibo/WeiBoImagesDelegate.h"
 #include "news/weibo/WeiBoTabCell.h"
@@ -15,6 +9,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextLayerAnimation.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
 
 class ProgramWeiBo;
 

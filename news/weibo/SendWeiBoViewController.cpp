@@ -1,18 +1,13 @@
 #include "news/weibo/SendWeiBoViewController.h"
 
-#include <algorithm>
-
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "data/screens/ShareHelper.h"
 #include "data/records/JsonLenient.h"
-#include "platform/core/AppInfo.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -26,6 +21,11 @@
 #include "platform/ui/SharingClient.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/View.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <functional>
+#include "news/weibo/CameraViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
 
-#include "news/weibo/CameraViewController.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
-
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include <functional>
 
 class RequestAnswer;
 

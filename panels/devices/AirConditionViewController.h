@@ -1,11 +1,11 @@
 #pragma once
 
+#include "panels/devices/BaseSubDeviceView.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-#include "panels/devices/BaseSubDeviceView.h"
 
 class Control;
 class ImageView;

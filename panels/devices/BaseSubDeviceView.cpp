@@ -1,10 +1,5 @@
 #include "panels/devices/BaseSubDeviceView.h"
 
-#include <algorithm>
-
-#include <QSet>
-#include <QWidget>
-
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
@@ -32,6 +27,11 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/kit/RDShotButton133.h"
 #include "panels/kit/RDTimerButton.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+
+#include <QList>
+#include <QPointer>
 
 class GestureRecognizer;
 class RDRoundCornerButton;

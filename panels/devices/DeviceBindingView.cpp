@@ -1,7 +1,5 @@
 #include "panels/devices/DeviceBindingView.h"
 
-#include <QPixmap>
-
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPixmap>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
+#include <functional>
+#include <memory>
 
 class Button;
 class Label;

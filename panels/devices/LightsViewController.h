@@ -1,9 +1,9 @@
 #pragma once
 
+#include "panels/devices/BaseSubDeviceView.h"
+
 #include <QList>
 #include <QString>
-
-#include "panels/devices/BaseSubDeviceView.h"
 
 // The key panel of smart light bulbs (device type 8): a top row (mode, 4 h and 8 h timers,
 // multicolour), a brightness rocker between an on and an off key, four main and twelve further

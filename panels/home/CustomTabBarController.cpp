@@ -1,7 +1,5 @@
 #include "panels/home/CustomTabBarController.h"
 
-#include <memory>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXModViewController.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/SystemColors.h"
+
+#include <memory>
 
 namespace {
 

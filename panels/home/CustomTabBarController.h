@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "platform/ui/TabBarController.h"
+
+#include <QList>
 
 // The tabs of one opened remote: its key panel first, its module pages, and the settings tab of
 // set-top boxes last; the facade fills it, the container builds no page. It draws the remote

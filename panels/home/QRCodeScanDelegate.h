@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
+
+#include <optional>
 
 // What the QR scanner hands its delegate. Both operations are optional: a delegate answers
 // whether it implements each, and the scanner falls back to its own behaviour for one it does

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
+
+#include <functional>
 
 class LongPressGestureRecognizer;
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QJsonValue>
-#include <QPointer>
-#include <QStringList>
-
 #include "app/kit/BaseViewController.h"
 #include "panels/home/QRCodeScanDelegate.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
 
 class CXRequestHelper;
 class RCDeviceCollectionViewCell;

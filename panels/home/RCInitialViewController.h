@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/ScreenMetrics.h"
-#include "platform/ui/ViewController.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
 
 // The first remote screen for a user without remotes: a title, a short text, the button for
 // creating a remote (picture above title), an enter button whose title and action follow the

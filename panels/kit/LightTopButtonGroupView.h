@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton153.h"
+
+#include <QPointer>
 
 // The light panel's top row: mode, 4 h, 8 h and multicolour.
 // Content and outlets come from the nib "LightTopButtonGroupView"; the panel decorates and binds the keys.

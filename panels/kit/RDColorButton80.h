@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
-
 #include "app/kit/CXFadeButton.h"
+
+#include <QColor>
 
 // A colour key of the light panel: a round key showing a disc of its colour.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDLongRoundButton120.h"
 #include "panels/kit/RDRoundButton104.h"
+
+#include <QPointer>
 
 // Previous, play/pause and next in one row.
 // Content and outlets come from the nib "RDPlayControlBasicView"; the panel decorates and binds the keys.

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/ui/Label.h"
 
+#include <QPointer>
 
 // The self-timer selector: a number of seconds on a rounded indicator between a minus and a plus
 // key. The label's text is the value (whoever sets the text sets the value); the control's own

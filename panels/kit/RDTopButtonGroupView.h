@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "platform/ui/Button.h"
+
+#include <QPointer>
 
 // The top row of a panel: three plain keys (power, input and a third), decorated by the panel.
 // Content and outlets come from the nib "RDTopButtonGroupView"; the panel decorates and binds the keys.

@@ -1,11 +1,11 @@
 #include "platform/core/Analytics.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scheduler.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class AlertView;
 class Button;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class View;
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 
-#include "platform/ui/EdgeInsets.h"
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
+#include <functional>
+#include <optional>
 
 class CollectionView;
 class CollectionViewCell;

@@ -1,18 +1,17 @@
 #include "platform/ui/DesktopNotifier.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
 #include <QColor>
 #include <QVariantMap>
-
 #ifdef CORVEX_HAS_DBUS
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #endif
-
-#include "platform/core/Scheduler.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 
 namespace {
 

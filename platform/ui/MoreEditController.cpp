@@ -7,10 +7,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "platform/ui/SystemColors.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ViewController.h"
+#include <functional>
 
 class NavigationBar;
 class NavigationController;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QStringList>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
+#include <functional>
+#include <optional>
 
 class Button;
 class Label;

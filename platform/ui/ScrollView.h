@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QPointF>
-#include <QSizeF>
-
 #include "platform/core/Registry.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
 
 class PanGestureRecognizer;
 class ScrollView;

@@ -1,15 +1,15 @@
 #include "platform/ui/SharingClient.h"
 
-#include <algorithm>
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/MailComposer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/StringTable.h"
-#include "platform/ui/ActionSheet.h"
-#include "platform/ui/MailComposer.h"
+#include <algorithm>
 
 namespace {
 

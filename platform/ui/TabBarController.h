@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "platform/ui/ViewController.h"
+
+#include <QList>
 
 class NavigationController;
 class TabBar;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QHash>
 #include <QList>
@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
+#include <functional>
+#include <optional>
 
 class Button;
 class TableView;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/Control.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/Control.h"
 
 class QLineEdit;
 class TextField;

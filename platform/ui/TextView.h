@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/View.h"
 
 class QPlainTextEdit;
 class TextView;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class GestureRecognizer;
 class LayoutConstraint;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/ScreenTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/ScreenTypes.h"
+#include <functional>
 
 class NavigationController;
 class NavigationItem;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
+#include "platform/web/WebViewBackend.h"
 
 #include <QPointer>
 
-#include "platform/ui/View.h"
-#include "platform/web/WebViewBackend.h"
+#include <functional>
 
 class WebView;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -9,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include <functional>
 
 class QWidget;
 

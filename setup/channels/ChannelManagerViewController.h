@@ -1,19 +1,19 @@
 #pragma once
 
-#include <optional>
-
-#include <QHash>
-#include <QList>
-#include <QPointer>
-
-#include "app/kit/BaseViewController.h"
 #include "app/base/ProviderModel.h"
+#include "app/kit/BaseViewController.h"
 #include "data/db/Channel.h"
 #include "data/records/CategoryModel.h"
 #include "data/records/ChannelModel.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "setup/channels/ChannelNumberPickerDelegate.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <optional>
 
 class Button;
 class ChannelAllView;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/base/ProviderModel.h"
+#include "app/kit/CXBaseViewController.h"
+#include "platform/ui/TableView.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "app/kit/CXBaseViewController.h"
-#include "app/base/ProviderModel.h"
-#include "platform/ui/TableView.h"
 
 class Label;
 class ImageView;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <memory>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
-#include "platform/ui/CaptureSession.h"
-
 #include "platform/ui/CapturePreviewView.h"
+#include "platform/ui/CaptureSession.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <memory>
 
 class CaptureInput;
 class QRCodeScanDelegate;

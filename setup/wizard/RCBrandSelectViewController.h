@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-
 #include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
 #include "setup/models/DeviceBrandModel.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
 
 class Button;
 class IndexedCollation;

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "panels/home/RCConnectionGuide.h"
-#include "platform/ui/RtfReader.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RtfReader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledTextLabel.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class RCTitleView;
 class WizardStepConventions;

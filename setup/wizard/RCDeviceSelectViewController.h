@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "app/kit/CXBaseViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ScrollView.h"
-#include "app/kit/CXBaseViewController.h"
+#include <memory>
 
 class CXRemoteDeviceTypeModel;
 class RCDeviceTypeButton;

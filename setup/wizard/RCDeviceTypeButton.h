@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
+
+#include <QPointer>
 
 class Label;
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
+#include "app/kit/BaseViewController.h"
+#include "engine/CXRequestHelper.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "app/kit/BaseViewController.h"
-#include "engine/CXRequestHelper.h"
-#include "platform/ui/CollectionView.h"
+#include <memory>
 
 class ConnectScheme;
 class RCTitleView;

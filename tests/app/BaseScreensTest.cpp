@@ -1,24 +1,24 @@
 // Base screens, the swipe-back stack and the navigation bar extensions.
-#include <gtest/gtest.h>
-
 #include "app/kit/BaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 #include "app/kit/CustomNavigationBar.h"
 #include "app/kit/NavigationBarFixedHeight.h"
-#include "app/kit/PanNavigationController.h"
-#include "app/kit/CXBaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
+#include "app/kit/PanNavigationController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

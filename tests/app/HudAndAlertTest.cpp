@@ -1,6 +1,4 @@
 // The HUD helpers and the alert helper over the one progress overlay.
-#include <gtest/gtest.h>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "engine/screens/CXHudView.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 

@@ -1,10 +1,3 @@
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QImage>
-#include <QJsonObject>
-#include <QTimeZone>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/Utils.h"
 #include "data/DBHelper.h"
@@ -16,6 +9,13 @@
 #include "platform/ui/AlertView.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -15,11 +12,14 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/engine/screens/FacadeFixture.h"
 #include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
-#include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/PendingImageLoader.h"
 #include "tests/support/RecordingDriver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace corvex::test {
 

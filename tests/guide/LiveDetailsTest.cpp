@@ -1,7 +1,4 @@
 // The live programme page of the detail: title, poster, menu rules and its actions.
-#include <QImage>
-#include <QVariantMap>
-
 #include "data/SessionManager.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailPageRegistry.h"
@@ -14,6 +11,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QImage>
+#include <QVariantMap>
 
 namespace {
 

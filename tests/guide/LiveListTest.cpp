@@ -1,8 +1,3 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTimeZone>
-
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -11,7 +6,6 @@
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/LiveViewController.h"
-#include "setup/channels/ProviderFinderRegistry.h"
 #include "guide/live/ProgramView.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -27,7 +21,13 @@
 #include "platform/ui/Window.h"
 #include "server/GuideOperations.h"
 #include "server/StandInSwitches.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 

@@ -1,10 +1,7 @@
-#include <QJsonArray>
-#include <QJsonObject>
-
-#include "data/screens/HelpViewController.h"
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
+#include "data/screens/HelpViewController.h"
 #include "engine/RDeviceLocalControl.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/grid/PGMCollectionViewCell.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 

@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QColor>
-#include <QHash>
-#include <QImage>
-#include <QPainter>
-
 #include "data/records/NewsModel.h"
 #include "news/list/NewsItemView.h"
 #include "news/list/NewsListTableViewCell.h"
@@ -15,6 +6,15 @@
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,17 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include <QFile>
-#include <QImage>
-#include <QList>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include "engine/screens/BrowserRegistry.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "news/article/MoviePlayer.h"
 #include "news/article/MoviePlayerFactory.h"
 #include "news/article/NewsShareRegistry.h"
@@ -29,6 +20,15 @@
 #include "server/StandInServer.h"
 #include "tests/news/NewsRegistrations.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
 
 namespace corvex::test {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/image/ImageUrlLoader.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
-
-#include "platform/image/ImageUrlLoader.h"
 
 namespace corvex::test {
 

@@ -1,19 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-#include <string>
-#include <utility>
-
-#include <QHash>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QList>
-#include <QPointer>
-#include <QStringList>
-
 #include "news/list/NewsListViewController.h"
 #include "news/list/NewsTopicViewController.h"
 #include "platform/core/Scoped.h"
@@ -26,6 +10,22 @@
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/news/NewsTestSupport.h"
+
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QJsonObject>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "panels/devices/BaseSubDeviceView.h"
@@ -14,6 +7,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // One stored key row: key name, display name (may be empty) and code ("<key> code" when empty).
 struct FixtureRow {

@@ -1,14 +1,10 @@
 // View controller life cycle in the containers, presenting, the back swipe and the drawer.
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
+#include "platform/core/Scoped.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/Scoped.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
@@ -19,6 +15,10 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,5 +1,15 @@
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRectF>
@@ -10,16 +20,6 @@
 #include <QWindow>
 
 #include <cstdlib>
-
-#include "platform/ui/ActionSheet.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/View.h"
-#include "tests/support/TestSupport.h"
 
 namespace corvex::test {
 
