@@ -1,12 +1,8 @@
 #include "app/AboutViewController.h"
 
-#include <QFile>
-#include <QSysInfo>
-#include <QTextDocument>
-
 #include "app/base/AppConfigure.h"
-#include "app/kit/HudView.h"
 #include "app/base/Utils.h"
+#include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
@@ -21,6 +17,10 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/UrlOpener.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QTextDocument>
 
 namespace {
 

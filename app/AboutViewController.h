@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
-
-class ActionSheet;
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
+
+class ActionSheet;
 
 // The about screen: the app's name, logo, version and build, a formatted text about the app,
 // and the contact sheet (call the service, write a feedback mail with the app and system

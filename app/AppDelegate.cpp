@@ -1,27 +1,21 @@
 #include "app/AppDelegate.h"
 
-#include <utility>
-
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "app/AppLog.h"
-#include "app/kit/AlertViewCompatibility.h"
+#include "app/InitApplicationHelper.h"
+#include "app/PushHelper.h"
+#include "app/RecommendAdvsViewController.h"
+#include "app/WelcomeViewController.h"
 #include "app/base/AppConfigure.h"
+#include "app/base/Utils.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/HomeCenter.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
-#include "engine/CXDBManager.h"
-#include "platform/core/NotificationCenter.h"
-#include "app/kit/HomeCenter.h"
-#include "app/InitApplicationHelper.h"
-#include "app/RecommendAdvsViewController.h"
-#include "app/PushHelper.h"
-#include "app/base/Utils.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/screens/WebViewViewController.h"
-#include "app/WelcomeViewController.h"
+#include "engine/CXDBManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/audio/OutputVolume.h"
@@ -29,6 +23,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
@@ -39,6 +34,11 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <utility>
 
 namespace {
 
@@ -537,9 +537,8 @@ void AppDelegate::handleUrl(const QUrl& url)
     requestBusinessAuth(QString(), authId);
 }
 
-void AppDelegate::requestBusinessAuth(const QString& code, const QString& authId)
+void AppDelegate::requestBusinessAuth(const QString&, const QString& authId)
 {
-    Q_UNUSED(code)
     std::weak_ptr<bool> alive = m_alive;
     RequestHelper::shareRequestHelper().authWithCode(QString(), authId, [this, alive](const RequestAnswer& answer) {
         if (!alive.lock())
@@ -591,9 +590,8 @@ void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)
     showInteractionView(contentId);
 }
 
-void AppDelegate::showRemoteNotificationProgram(qint64 programId)
+void AppDelegate::showRemoteNotificationProgram(qint64)
 {
-    Q_UNUSED(programId)
     pushEndedWithoutPage();
 }
 

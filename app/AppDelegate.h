@@ -1,7 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "platform/core/Scheduler.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebView.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -11,11 +14,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include "platform/core/Scheduler.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "platform/web/WebView.h"
+#include <memory>
+#include <optional>
 
 class InitApplicationHelper;
 class PushHelper;

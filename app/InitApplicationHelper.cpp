@@ -1,11 +1,5 @@
 #include "app/InitApplicationHelper.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUrl>
-#include <QUrlQuery>
-
 #include "app/AppLog.h"
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
@@ -26,6 +20,12 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/FlatAppearance.h"
 #include "platform/ui/UrlOpener.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <utility>
+#include "platform/ui/AlertView.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/AlertView.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 // The one-time work of a launch that is not about screens: analytics, sharing platforms and the
 // flat look when made; the init request, whose answer stores the server-time offset, the shop

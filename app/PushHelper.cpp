@@ -1,14 +1,13 @@
 #include "app/PushHelper.h"
 
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/AppDelegate.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/ui/AlertView.h"
 
-PushHelper::PushHelper(const QJsonObject& launchPush)
+PushHelper::PushHelper(const QJsonObject&)
 {
-    Q_UNUSED(launchPush)
     clearNotifications();
 }
 

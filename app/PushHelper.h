@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QJsonObject>
-
 #include "app/PushModel.h"
+
+#include <QJsonObject>
 
 // Starts the push client, clears the badge and what was delivered, and routes each push by its
 // type to a push page of the application delegate: interaction (3), programme (9) or a message

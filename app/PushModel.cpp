@@ -1,10 +1,10 @@
 #include "app/PushModel.h"
 
-#include <limits>
+#include "platform/core/LenientNumber.h"
 
 #include <QJsonValue>
 
-#include "platform/core/LenientNumber.h"
+#include <limits>
 
 namespace {
 

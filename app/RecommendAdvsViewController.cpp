@@ -1,13 +1,10 @@
 #include "app/RecommendAdvsViewController.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include "app/AppLog.h"
 #include "app/base/AppConfigure.h"
-#include "engine/screens/BrowserRegistry.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/image/ImageCache.h"
@@ -17,6 +14,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "app/base/HomePicture.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
-#include "app/base/HomePicture.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/ViewController.h"
-
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
+#include <functional>
+#include <optional>
 
 // The splash: the launch image that matches the screen with the "powered by" footer, then the
 // server's current advert for two seconds. It tells whoever started it through the finished

@@ -1,17 +1,17 @@
 #include "app/RunSampleData.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QUrl>
-#include <QVariantMap>
-
 #include "app/InitApplicationHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/UserDefaults.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QVariantMap>
 
 namespace {
 

@@ -320,9 +320,8 @@ void SettingViewController::shareToWeiBo()
     sharedInViewController(sideDrawerController());
 }
 
-void SettingViewController::sharedInViewController(ViewController* controller)
+void SettingViewController::sharedInViewController(ViewController*)
 {
-    Q_UNUSED(controller);
     const QString link = webSitePage(QString::fromLatin1(kDownloadPath));
     sharedWithTitle(Utils::appName(), localizedString(kRecommendText) + link, link);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/kit/BaseViewController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
 #include <QPointer>
 #include <QStringList>
 
-#include "app/kit/BaseViewController.h"
-#include "platform/ui/TableView.h"
-
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 class Switch;
 class TableViewCell;
 

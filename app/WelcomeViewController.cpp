@@ -1,13 +1,13 @@
 #include "app/WelcomeViewController.h"
 
-#include <QtMath>
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
+
+#include <QtMath>
 
 namespace {
 
@@ -137,9 +137,8 @@ void WelcomeViewController::scrollViewToEndView(Handler handler)
     m_handler = std::move(handler);
 }
 
-void WelcomeViewController::scrollViewDidScroll(ScrollView* scrollView)
+void WelcomeViewController::scrollViewDidScroll(ScrollView*)
 {
-    Q_UNUSED(scrollView);
     stopTimer();
 }
 
@@ -151,9 +150,8 @@ void WelcomeViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
     followPage();
 }
 
-void WelcomeViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+void WelcomeViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
 {
-    Q_UNUSED(decelerate);
     const qreal width = scrollView->bounds().width();
     if (width > 0 && scrollView->contentOffset().x() / width > (m_pageCount - 1) + kPullPastLastPage)
         enterHomeView();

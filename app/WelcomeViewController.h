@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "platform/core/Scheduler.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
-#include "platform/ui/PageControl.h"
+#include <QPointer>
+
+#include <functional>
+
 class View;
 
 // The welcome guide of a version's first run: full-width pictures swiped through with page

@@ -1,25 +1,10 @@
 // Entry point: reads the configuration, prepares the platform, lets each folder register its
 // screens and opens the phone-sized window on the remote home.
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUrl>
-
-#include <cstdio>
-#include <memory>
-#include <optional>
-
-#include <unistd.h>
-
-#include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
-#include "app/kit/KitInstall.h"
 #include "app/RunSampleData.h"
+#include "app/base/AppConfigure.h"
+#include "app/kit/KitInstall.h"
 #include "data/screens/DataInstall.h"
 #include "engine/CXHostSettings.h"
 #include "guide/GuideInstall.h"
@@ -39,13 +24,27 @@
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/AppLifecycle.h"
-#include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/CaptureDevice.h"
+#include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshotter.h"
 #include "platform/web/WebEngine.h"
 #include "setup/SetupInstall.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 

@@ -1,11 +1,6 @@
 // Lean precompiled header of the widget-free libraries: the few headers almost every file uses.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -20,3 +15,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>

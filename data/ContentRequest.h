@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/net/HTTPSessionManager.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
-
-#include "platform/net/HTTPSessionManager.h"
 
 // One content operation as it goes out on the server's single endpoint: the query items in
 // the order of the operation's table (for most operations "m", "c" and then the parameters),

@@ -1,12 +1,5 @@
 #include "data/DBHelper.h"
 
-#include <algorithm>
-
-#include <QDir>
-#include <QHash>
-#include <QSet>
-#include <QtDebug>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
 #include "data/records/JsonLenient.h"
@@ -15,6 +8,13 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QtDebug>
+
+#include <algorithm>
 
 namespace {
 

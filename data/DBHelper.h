@@ -1,8 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <optional>
+#include "data/db/AreaChannel.h"
+#include "data/db/Channel.h"
+#include "data/db/ChannelRecent.h"
+#include "data/db/Interact.h"
+#include "data/db/OrderedLivPgm.h"
+#include "data/db/Section.h"
+#include "data/records/ChannelModel.h"
+#include "data/records/LiveProgram.h"
+#include "platform/core/Seam.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/PersistentStoreCoordinator.h"
+#include "platform/store/Predicate.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -12,19 +22,9 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "data/db/AreaChannel.h"
-#include "data/db/Channel.h"
-#include "data/db/ChannelRecent.h"
-#include "data/db/Interact.h"
-#include "data/db/OrderedLivPgm.h"
-#include "data/db/Section.h"
-#include "data/records/ChannelModel.h"
-#include "data/records/LiveProgram.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "platform/store/ObjectModel.h"
-#include "platform/store/PersistentStoreCoordinator.h"
-#include "platform/core/Seam.h"
-#include "platform/store/Predicate.h"
+#include <memory>
+#include <mutex>
+#include <optional>
 
 // The app's own stack on the object database "CorVexTV 3.sqlite", the file the remote engine
 // opens through a stack of its own. Each stack commits its own changes and never sees the

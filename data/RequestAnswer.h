@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
+#include "platform/net/HTTPError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
-#include "platform/net/HTTPError.h"
+#include <optional>
 
 // What a content request's completion receives, in the one-object style its callers test by
 // kind: data (a dictionary or an array), a text to show, the failure of the request, or

@@ -1,8 +1,8 @@
 #include "data/RequestHead.h"
 
 #include "app/base/AppConfigure.h"
-#include "engine/CXRequestURL.h"
 #include "app/base/Utils.h"
+#include "engine/CXRequestURL.h"
 #include "platform/core/AppInfo.h"
 
 namespace {

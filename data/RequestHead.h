@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "engine/CXRequestHead.h"
+
+#include <QString>
 
 // The content client's request head: the engine's head in every respect (time-out, credential,
 // User-Agent with its check value, one time stamp per session manager) but for the "imei"

@@ -1,18 +1,18 @@
 #include "data/RequestHelper.h"
 
-#include <QBuffer>
-#include <QJsonObject>
-#include <QLoggingCategory>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/StringUtils.h"
 #include "data/DBHelper.h"
-#include "data/records/JsonLenient.h"
 #include "data/RequestHead.h"
 #include "data/SessionManager.h"
-#include "platform/net/HTTPSessionManager.h"
+#include "data/records/JsonLenient.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
+#include "platform/net/HTTPSessionManager.h"
+
+#include <QBuffer>
+#include <QJsonObject>
+#include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcContent, "corvex.data")
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QImage>
-#include <QJsonArray>
-#include <QString>
-
 #include "app/base/ProviderModel.h"
 #include "data/ContentRequest.h"
 #include "data/RequestAnswer.h"
@@ -14,6 +7,13 @@
 #include "data/records/TokenModel.h"
 #include "data/records/UserModel.h"
 #include "platform/net/HTTPError.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 // The app's one client for the content server. Every request operation sends exactly one
 // request on the server's endpoint with a fresh request head (RequestHead) and hands the

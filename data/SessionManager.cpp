@@ -1,12 +1,12 @@
 #include "data/SessionManager.h"
 
-#include <QDir>
-
 #include "app/base/Utils.h"
 #include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/web/WebsiteDataStore.h"
+
+#include <QDir>
 
 namespace {
 

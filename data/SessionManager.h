@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "data/records/TokenModel.h"
+#include "data/records/UserModel.h"
 
 #include <QJsonObject>
 #include <QString>
 
-#include "data/records/TokenModel.h"
-#include "data/records/UserModel.h"
+#include <functional>
+#include <optional>
 
 // The one user logged in on the phone. Keeps the user in memory, stores the user's archive in
 // the user defaults ("UserKey") while "IsAutoLoginKey" is on, keeps the Weibo tokens bound to

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/ChooserMode.h"
+
+#include <memory>
 
 // The overlay on which the user says which IR accessory is plugged into the headphone jack.
 // The connection manager shows and removes it; the screen itself is made by the installed

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Seam.h"
+
 #include <functional>
 #include <memory>
-
-#include "platform/core/Seam.h"
 
 class AccessoryChooser;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QtGlobal>
+
+#include <optional>
 
 // The kinds of IR accessory for the headphone jack. The numbers are the code library's "drive"
 // values, which the stored accessory kinds keep; they are read and written only at those edges.

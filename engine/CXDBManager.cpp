@@ -1,7 +1,5 @@
 #include "engine/CXDBManager.h"
 
-#include <QtDebug>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/ConnectScheme.h"
@@ -9,6 +7,8 @@
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
+
+#include <QtDebug>
 
 corvex::Seam<CXDBManager>& CXDBManager::seam()
 {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/Seam.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/ObjectModel.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-#include "platform/store/EntityDescription.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "platform/store/ObjectModel.h"
-#include "platform/store/PersistentStoreCoordinator.h"
-#include "platform/core/Seam.h"
+#include <memory>
 
 // The engine's store stack: its model (the engine's entities), its coordinator on
 // "CorVexTV 3.sqlite" in the documents folder, and its single main-thread context. The app's

@@ -1,13 +1,13 @@
 #include "engine/CXDateUtils.h"
 
-#include <cmath>
-#include <limits>
-
-#include <QTimeZone>
-
 #include "engine/CXStringUtils.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/Scheduler.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/DateFormatter.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-#include "platform/core/DateFormatter.h"
 
 // The engine's date helpers: every one of them works in the device's locale and time zone.
 // "Now" is the scheduler's clock. An invalid QDateTime stands for "no date".

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 // What the engine asks of the app around it. The entry point installs one that reads the app's
 // edition configuration (it lives in a later folder); until then the engine uses the defaults

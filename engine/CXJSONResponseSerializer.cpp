@@ -1,11 +1,11 @@
 #include "engine/CXJSONResponseSerializer.h"
 
+#include "engine/EncryptUtil.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
-
-#include "engine/EncryptUtil.h"
 
 namespace {
 

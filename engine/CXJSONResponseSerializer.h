@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/net/HTTPResponseSerializer.h"
+
+#include <memory>
 
 // Reads the JSON answers of the maker's server for both server clients. An answer marked
 // "Content-Encoding: gzip" is deciphered first (the transport has already undone the gzip

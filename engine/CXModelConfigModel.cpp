@@ -1,12 +1,12 @@
 #include "engine/CXModelConfigModel.h"
 
-#include <cmath>
+#include "engine/CXDBManager.h"
+#include "platform/core/LenientNumber.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "engine/CXDBManager.h"
-#include "platform/core/LenientNumber.h"
+#include <cmath>
 
 EntityDescriptionPtr CXModelConfigModel::entityDescription()
 {

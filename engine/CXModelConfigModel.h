@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // One module page of one remote's tab container (type 1 built-in module by name, 2 web link,
 // 3 HTML text), merged by module id and the remote's local id.

@@ -1,10 +1,10 @@
 #include "engine/CXRemoteDeviceTypeModel.h"
 
-#include <QHash>
-#include <QJsonObject>
-
 #include "engine/CXDBManager.h"
 #include "platform/image/ImageNamed.h"
+
+#include <QHash>
+#include <QJsonObject>
 
 EntityDescriptionPtr CXRemoteDeviceTypeModel::entityDescription()
 {

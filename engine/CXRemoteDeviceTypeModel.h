@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QImage>
 #include <QJsonValue>
@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // One device type offered by the code library when a remote is added, merged by its number.
 class CXRemoteDeviceTypeModel final : public ManagedObject {

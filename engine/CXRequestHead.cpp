@@ -5,9 +5,9 @@
 #include "engine/CorvexUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
-#include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/HTTPSessionManager.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/net/HTTPError.h"
+#include "platform/net/HTTPSessionManager.h"
 
 #include <QByteArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-#include "platform/net/HTTPError.h"
-#include "platform/net/HTTPSessionManager.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 // The "imei" cookie of a request head: name, value, path and domain (empty: none).
 struct CXRequestCookie {

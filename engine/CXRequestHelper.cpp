@@ -1,10 +1,10 @@
 #include "engine/CXRequestHelper.h"
 
-#include <QRegularExpression>
-
 #include "engine/CXRequestHead.h"
-#include "platform/net/HTTPSessionManager.h"
 #include "platform/core/Scheduler.h"
+#include "platform/net/HTTPSessionManager.h"
+
+#include <QRegularExpression>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "engine/CXRequestHead.h"
+#include "engine/CXRequestURL.h"
+#include "platform/net/HTTPError.h"
 
 #include <QJsonValue>
 #include <QString>
 
-#include "engine/CXRequestHead.h"
-#include "engine/CXRequestURL.h"
-#include "platform/net/HTTPError.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 class HTTPDataTask;
 

@@ -1,12 +1,12 @@
 #include "engine/CXStringUtils.h"
 
-#include <cmath>
-#include <limits>
-
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 QString cx_md5HexDigest32(const QString& text)
 {

@@ -1,14 +1,14 @@
 #include "engine/ConnectScheme.h"
 
+#include "engine/CXDBManager.h"
+#include "platform/core/AppInfo.h"
+#include "platform/image/ImageCache.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
-#include "engine/CXDBManager.h"
-#include "platform/core/AppInfo.h"
-#include "platform/image/ImageCache.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QJsonValue>
 #include <QList>
@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVariant>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // One kind of IR accessory for the headphone jack (drive 1 direct-drive audio, 2 FSK audio),
 // as the code library lists them. Rows are merged by the library's id and listed by their

@@ -1,9 +1,9 @@
 #include "engine/CorvexUtils.h"
 
-#include <QDebug>
-
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
+
+#include <QDebug>
 
 namespace {
 

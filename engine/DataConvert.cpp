@@ -1,12 +1,12 @@
 #include "engine/DataConvert.h"
 
+#include "engine/WaveFileAdditional.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#include "engine/WaveFileAdditional.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/EncryptUtil.h"
 
+#include "platform/core/Configuration.h"
+
 #include <openssl/evp.h>
 
 #include <array>
 #include <memory>
-
-#include "platform/core/Configuration.h"
 
 namespace {
 

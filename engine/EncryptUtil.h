@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // Digests and ciphers shared by the engine and the content client: the decipherment of the
 // server's encoded answers, the unscrambler of stored IR key codes, and an MD5 hex digest.

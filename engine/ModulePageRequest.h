@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QJsonValue>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 // Asks for a remote's module pages by another road than the code library client (tests):
 // (app id, enterId, completion with the answer, or with failed set). Without one installed,

@@ -1,14 +1,14 @@
 #include "engine/RDAudioDriver.h"
 
-#include <QDebug>
-
 #include "engine/DataConvert.h"
 #include "engine/EncryptUtil.h"
+#include "platform/audio/Vibration.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/audio/Vibration.h"
+
+#include <QDebug>
 
 namespace {
 

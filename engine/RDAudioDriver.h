@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
+#include "engine/RDDriverProtocol.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Scheduler.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include "engine/RDDriverProtocol.h"
-#include "platform/audio/AudioPlayer.h"
-#include "platform/core/Scheduler.h"
+#include <memory>
+#include <mutex>
 
 class SerialQueue;
 

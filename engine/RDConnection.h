@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "engine/AccessoryKind.h"
 
 #include <QVariant>
 
-#include "engine/AccessoryKind.h"
+#include <functional>
+#include <memory>
 
 class RDDriverProtocol;
 

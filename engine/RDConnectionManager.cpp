@@ -1,8 +1,5 @@
 #include "engine/RDConnectionManager.h"
 
-#include <QDebug>
-#include <QPointer>
-
 #include "engine/AccessoryChooser.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDFSKAudioConnection.h"
@@ -10,6 +7,9 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
+
+#include <QDebug>
+#include <QPointer>
 
 RDConnectionManager::RDConnectionManager() = default;
 

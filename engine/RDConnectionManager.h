@@ -1,18 +1,18 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <vector>
+#include "engine/AccessoryKind.h"
+#include "engine/ChooserMode.h"
+#include "engine/RDDriverProtocol.h"
+#include "platform/core/Seam.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include "engine/AccessoryKind.h"
-#include "engine/ChooserMode.h"
-#include "engine/RDDriverProtocol.h"
-#include "platform/core/Seam.h"
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class AccessoryChooser;
 class AudioRoute;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "engine/AccessoryKind.h"
 #include "platform/core/Seam.h"
+
+#include <functional>
+#include <memory>
 
 class RDDriverProtocol;
 

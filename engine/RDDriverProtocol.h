@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // The end of a send: whether every code was played, and a message for the user ("发送完毕",
 // "遥控失败", "发送失败" ...). Called once per send.

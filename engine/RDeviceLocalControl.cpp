@@ -69,9 +69,8 @@ QStringList RDeviceLocalControl::channelCodes(unsigned number) const
     return codes;
 }
 
-void RDeviceLocalControl::changeChannel(unsigned number, const std::function<void()>& completion)
+void RDeviceLocalControl::changeChannel(unsigned number, const std::function<void()>&)
 {
-    Q_UNUSED(completion);
     RDConnectionManager::sharedManager().sendMultiCMD(channelCodes(number));
     m_isOddNumTap.store(!m_isOddNumTap.load());
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <memory>
+#include "platform/core/Seam.h"
 
 #include <QString>
 #include <QStringList>
 
-#include "platform/core/Seam.h"
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class RemoteDevice;
 

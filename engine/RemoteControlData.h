@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 class RemoteDevice;
 

@@ -1,24 +1,24 @@
 #include "engine/RemoteDevice.h"
 
+#include "engine/CXDBManager.h"
+#include "engine/CXDateUtils.h"
+#include "engine/CXDeviceType.h"
+#include "engine/CXHostSettings.h"
+#include "engine/CXModelConfigModel.h"
+#include "engine/CXRemoteDeviceTypeModel.h"
+#include "engine/CXRequestHelper.h"
+#include "engine/ModulePageRequest.h"
+#include "engine/RemoteControlData.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtDebug>
-
-#include "engine/CXDBManager.h"
-#include "engine/CXDateUtils.h"
-#include "engine/CXDeviceType.h"
-#include "engine/CXHostSettings.h"
-#include "engine/ModulePageRequest.h"
-#include "engine/CXModelConfigModel.h"
-#include "engine/CXRequestHelper.h"
-#include "engine/CXRemoteDeviceTypeModel.h"
-#include "engine/RemoteControlData.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/StringTable.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -11,7 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/store/ManagedObject.h"
+#include <functional>
+#include <memory>
 
 // One remote the user has added: made from a remote record of the IR code library (its answers,
 // the default remotes resource, a QR import), always as a new row. Its local id is the key by

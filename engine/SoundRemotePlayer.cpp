@@ -1,9 +1,9 @@
 #include "engine/SoundRemotePlayer.h"
 
-#include <QDebug>
-
-#include "platform/core/AppInfo.h"
 #include "platform/audio/AudioPlayer.h"
+#include "platform/core/AppInfo.h"
+
+#include <QDebug>
 
 SoundRemotePlayer& SoundRemotePlayer::sharedInstance()
 {

@@ -1,10 +1,10 @@
 #include "engine/WaveFileAdditional.h"
 
+#include "platform/core/Configuration.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "platform/core/Configuration.h"
 
 namespace {
 

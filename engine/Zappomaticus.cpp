@@ -1,13 +1,13 @@
 #include "engine/Zappomaticus.h"
 
+#include "engine/FSKConfig.h"
+#include "engine/WaveFileAdditional.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include "engine/FSKConfig.h"
-#include "engine/WaveFileAdditional.h"
 
 namespace {
 

@@ -1,25 +1,25 @@
 #include "news/NewsInstall.h"
 
-#include <algorithm>
+#include "data/screens/ShareHelper.h"
+#include "engine/screens/CorvexSDK.h"
+#include "guide/detail/DetailPageRegistry.h"
+#include "news/article/NewsShareRegistry.h"
+#include "news/interact/InteractionShowViewController.h"
+#include "news/interact/InteractivePGMViewController.h"
+#include "news/interact/ProgramInteractionView.h"
+#include "news/interact/ShakeViewController.h"
+#include "news/list/NewsListTableViewCell.h"
+#include "news/list/NewsListViewController.h"
+#include "news/weibo/ProgramWeiboListAdapter.h"
+#include "news/weibo/SendWeiBoViewController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
 
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
 
-#include "data/screens/ShareHelper.h"
-#include "guide/detail/DetailPageRegistry.h"
-#include "engine/screens/CorvexSDK.h"
-#include "news/interact/InteractionShowViewController.h"
-#include "news/interact/InteractivePGMViewController.h"
-#include "news/interact/ProgramInteractionView.h"
-#include "news/interact/ShakeViewController.h"
-#include "news/article/NewsShareRegistry.h"
-#include "news/list/NewsListTableViewCell.h"
-#include "news/weibo/ProgramWeiboListAdapter.h"
-#include "news/weibo/SendWeiBoViewController.h"
-#include "news/list/NewsListViewController.h"
-#include "platform/ui/NibRegistry.h"
-#include "platform/ui/SceneRegistry.h"
+#include <algorithm>
 
 void installNews()
 {

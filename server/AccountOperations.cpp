@@ -1,12 +1,12 @@
 #include "server/AccountOperations.h"
 
-#include <mutex>
-
 #include <QCryptographicHash>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+
+#include <mutex>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "server/StandInServer.h"
+
+#include <memory>
 
 // The account side of the stand-in server: accounts kept in memory (one sample account,
 // "zhangwei" / "123456"), login, registration, social binding, profile read and save, the

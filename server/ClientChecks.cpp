@@ -1,11 +1,11 @@
 #include "server/ClientChecks.h"
 
-#include <QCryptographicHash>
-#include <QRegularExpression>
-
 #include "platform/core/Configuration.h"
 #include "server/StandInRequest.h"
 #include "server/StandInServer.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
 
 namespace {
 

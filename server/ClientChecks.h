@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "server/StandInResponse.h"
 
 #include <QString>
 
-#include "server/StandInResponse.h"
+#include <functional>
+#include <optional>
 
 class StandInServer;
 struct StandInRequest;

@@ -1,16 +1,15 @@
 #include "server/CodeLibraryCatalog.h"
 
-#include <utility>
+#include "platform/core/AppInfo.h"
+#include "server/IrCodeGenerator.h"
+#include "server/StandInScrambler.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QJsonDocument>
 #include <QStringList>
 
-#include "platform/core/AppInfo.h"
-
-#include "server/StandInScrambler.h"
-#include "server/IrCodeGenerator.h"
+#include <utility>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The stand-in's IR code library: the 14 device types, the brands of each type, and the
 // candidate remotes of every brand with their key maps. The codes are generated from real

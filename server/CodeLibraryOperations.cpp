@@ -1,12 +1,12 @@
 #include "server/CodeLibraryOperations.h"
 
+#include "platform/core/Configuration.h"
+#include "server/ClientChecks.h"
+#include "server/CodeLibraryCatalog.h"
+#include "server/StandInServer.h"
+
 #include <QJsonDocument>
 #include <QRegularExpression>
-
-#include "platform/core/Configuration.h"
-#include "server/CodeLibraryCatalog.h"
-#include "server/ClientChecks.h"
-#include "server/StandInServer.h"
 
 namespace {
 

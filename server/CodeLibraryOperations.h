@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 class CodeLibraryCatalog;
 class StandInServer;

@@ -1,6 +1,9 @@
 #include "server/ContentOperations.h"
 
-#include <algorithm>
+#include "platform/core/Scheduler.h"
+#include "server/AccountOperations.h"
+#include "server/ClientChecks.h"
+#include "server/GuideOperations.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,10 +15,7 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include "platform/core/Scheduler.h"
-#include "server/AccountOperations.h"
-#include "server/ClientChecks.h"
-#include "server/GuideOperations.h"
+#include <algorithm>
 
 namespace {
 

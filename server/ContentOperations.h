@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
+#include "server/StandInServer.h"
 
 #include <QString>
 
-#include "server/StandInServer.h"
+#include <optional>
 
 // The content side of the stand-in server: the operations the app's screens ask for on the
 // shared endpoint, each in its family ("live" or "vod"), the request head the app must send

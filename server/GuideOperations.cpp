@@ -1,8 +1,6 @@
 #include "server/GuideOperations.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
+#include "platform/core/Scheduler.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -12,7 +10,9 @@
 #include <QStringList>
 #include <QTimeZone>
 
-#include "platform/core/Scheduler.h"
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 

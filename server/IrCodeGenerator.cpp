@@ -1,8 +1,8 @@
 #include "server/IrCodeGenerator.h"
 
-#include <cmath>
-
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 

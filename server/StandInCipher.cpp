@@ -1,11 +1,11 @@
 #include "server/StandInCipher.h"
 
+#include "platform/core/Configuration.h"
+#include "platform/net/Gzip.h"
+
 #include <openssl/evp.h>
 
 #include <memory>
-
-#include "platform/core/Configuration.h"
-#include "platform/net/Gzip.h"
 
 QByteArray StandInCipher::encipher(const QByteArray& plain)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // The help pages of the add-remote screens under "/help/all/ios/1002/": the accessory, device
 // type and brand steps (10300, 10400, 10600), the test page of every device type (10700 to

@@ -1,8 +1,8 @@
 #include "server/StandInScrambler.h"
 
-#include <QSet>
-
 #include "platform/core/Configuration.h"
+
+#include <QSet>
 
 namespace {
 

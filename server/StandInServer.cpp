@@ -1,6 +1,11 @@
 #include "server/StandInServer.h"
 
-#include <httplib.h>
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "server/ClientChecks.h"
+#include "server/StandInCipher.h"
+#include "server/StandInHelpPages.h"
+#include "server/StandInWebPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +15,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <chrono>
-
-#include "platform/core/Configuration.h"
-#include "platform/core/Scheduler.h"
-#include "server/ClientChecks.h"
-#include "server/StandInCipher.h"
-#include "server/StandInHelpPages.h"
-#include "server/StandInWebPages.h"
 
 namespace {
 

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "server/StandInRequest.h"
+#include "server/StandInResponse.h"
+#include "server/StandInSwitches.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -7,15 +16,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <QHash>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
-#include "server/StandInRequest.h"
-#include "server/StandInResponse.h"
-#include "server/StandInSwitches.h"
 
 namespace httplib {
 class Server;

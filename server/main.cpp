@@ -1,14 +1,14 @@
 // The stand-in server as its own program, for running the app against it.
+#include "platform/core/Configuration.h"
+#include "platform/core/StopSignals.h"
+#include "server/CodeLibraryOperations.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
-
-#include "platform/core/Configuration.h"
-#include "server/CodeLibraryOperations.h"
-#include "server/ContentOperations.h"
-#include "server/StandInServer.h"
-#include "platform/core/StopSignals.h"
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,5 @@
 #include "app/base/AppConfigure.h"
 
-#include <cmath>
-#include <mutex>
-#include <optional>
-
-#include <QDebug>
-
 #include "app/base/DateUtils.h"
 #include "app/base/LaunchState.h"
 #include "app/base/Utils.h"
@@ -13,6 +7,12 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
+
+#include <QDebug>
+
+#include <cmath>
+#include <mutex>
+#include <optional>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "app/base/WeekDay.h"
+#include "platform/core/DateFormatter.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-#include "app/base/WeekDay.h"
-#include "platform/core/DateFormatter.h"
 
 // The application's date helpers. Dates of the content server (programme times, the guide's
 // days, the server-corrected time) are read and printed in its zone: "Asia/Shanghai", locale

@@ -1,5 +1,7 @@
 #include "app/base/HomePicture.h"
 
+#include "platform/core/AppInfo.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QSaveFile>
 
 #include <utility>
-
-#include "platform/core/AppInfo.h"
 
 namespace {
 

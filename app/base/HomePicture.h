@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <optional>
 
 // The current splash advert: the picture's address and the page a tap opens, either of which
 // may be absent. Kept between launches as a keyed archive (keys "pictureURL" and

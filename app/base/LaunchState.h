@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Seam.h"
+
 #include <functional>
 #include <mutex>
 #include <optional>
-
-#include "platform/core/Seam.h"
 
 // What the app decided once for this launch: whether it is the first launch. A process is one
 // launch; tests install a fresh state for each test (and one more for "the next launch").

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/base/CXNullReplacement.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
-
-#include "app/base/CXNullReplacement.h"
 
 // Copies with every JSON null turned into "", through nested objects and arrays.
 [[nodiscard]] inline QJsonObject dictionaryByReplacingNullsWithBlanks(const QJsonObject& dictionary)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "app/base/ProviderModel.h"
+#include "platform/core/Registry.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
 
-#include "app/base/ProviderModel.h"
-#include "platform/core/Registry.h"
+#include <functional>
+#include <optional>
 
 // The TV operator choice and the download of an operator's default channel table.
 class ProviderHelper final {

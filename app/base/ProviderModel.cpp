@@ -1,11 +1,11 @@
 #include "app/base/ProviderModel.h"
 
-#include <cmath>
+#include "engine/RemoteDevice.h"
+#include "platform/core/LenientNumber.h"
 
 #include <QJsonDocument>
 
-#include "engine/RemoteDevice.h"
-#include "platform/core/LenientNumber.h"
+#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class RemoteDevice;
 

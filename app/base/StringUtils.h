@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/CXStringUtils.h"
+
 #include <QJsonObject>
 #include <QString>
-
-#include "engine/CXStringUtils.h"
 
 // The application's text helpers; they behave as the engine's, so they share its code.
 

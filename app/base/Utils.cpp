@@ -1,12 +1,12 @@
 #include "app/base/Utils.h"
 
-#include <QDataStream>
-#include <QDir>
-#include <QFileInfo>
-
 #include "engine/CorvexUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 

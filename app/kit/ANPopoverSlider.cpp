@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 constexpr qreal kPopupSideGrowth = 20;

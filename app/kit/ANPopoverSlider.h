@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/ANPopoverView.h"
 #include "platform/ui/Slider.h"
 
+#include <QPointer>
+
 // A slider that shows its value in a bubble above the thumb while the thumb is dragged, or all
 // the time when `visible` is set.
-class ANPopoverSlider : public Slider {
+class ANPopoverSlider final : public Slider {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/View.h"
 
 class Label;
 
 // The small bubble above a popover slider's thumb showing the value as "<n>ms".
-class ANPopoverView : public View {
+class ANPopoverView final : public View {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
+#include "platform/ui/AlertView.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/AlertView.h"
+#include <functional>
+#include <mutex>
 
 class ViewController;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/ui/TableView.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
-#include "platform/ui/TableView.h"
+#include <functional>
+#include <memory>
 
 class TableViewCell;
 

@@ -3,12 +3,12 @@
 #include "app/base/AppConfigure.h"
 #include "app/kit/CXBaseViewController.h"
 #include "app/kit/ScreenMetrics.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 
 BaseViewController::BaseViewController(QObject* parent)

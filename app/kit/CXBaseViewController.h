@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QString>
 
 class View;
 

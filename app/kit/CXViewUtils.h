@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/NibRegistry.h"
+
 #include <QColor>
 #include <QString>
-
-#include "platform/ui/NibRegistry.h"
 
 // Colours from six hex digits, with or without "0x"/"0X" in front and surrounding white space
 // ("00FF00" green). Any other text (too short, too long, "#" in front) gives grey; a pair that

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/kit/CXViewUtils.h"
+
 #include <QColor>
 #include <QString>
-
-#include "app/kit/CXViewUtils.h"
 
 // "#rrggbb"-style text: the first character is skipped whatever it is, the hex digits after it
 // are read as one number (0 when there are none; a larger number than 32 bits saturates), and

@@ -1,8 +1,8 @@
 #include "app/kit/CustomNavigationBar.h"
 
-#include <QPainter>
-
 #include "platform/ui/ImageView.h"
+
+#include <QPainter>
 
 CustomNavigationBar::CustomNavigationBar(const QRectF& frame)
     : NavigationBar(frame)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPixmap>
-
 #include "platform/ui/NavigationBar.h"
+
+#include <QPixmap>
 
 // A navigation bar that draws only its background picture, stretched over the whole bar, and
 // nothing at all without one.
-class CustomNavigationBar : public NavigationBar {
+class CustomNavigationBar final : public NavigationBar {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #include "app/kit/HudView.h"
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/core/StringTable.h"
 #include "platform/ui/Window.h"
 
 namespace {

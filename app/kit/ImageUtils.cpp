@@ -1,12 +1,12 @@
 #include "app/kit/ImageUtils.h"
 
-#include <cmath>
+#include "platform/core/AppInfo.h"
 
 #include <QDebug>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/core/AppInfo.h"
+#include <cmath>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/screens/CXImageUtils.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QSize>
-
-#include "engine/screens/CXImageUtils.h"
 
 // The application's picture helpers. An image's devicePixelRatio is its scale.
 

@@ -4,7 +4,7 @@
 
 // A scroll view in which a drag that starts on a button (or on an inner scroll view tagged 1)
 // scrolls instead of pressing it.
-class MovableScrollView : public ScrollView {
+class MovableScrollView final : public ScrollView {
     Q_OBJECT
 
 public:

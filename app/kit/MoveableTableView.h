@@ -4,7 +4,7 @@
 
 // A table whose buttons in cells react at once (no delay of content touches) and in which a
 // drag that starts on a button scrolls the table.
-class MoveableTableView : public TableView {
+class MoveableTableView final : public TableView {
     Q_OBJECT
 
 public:

@@ -1,12 +1,12 @@
 #include "app/kit/NavigationBarFixedHeight.h"
 
-#include <QVariant>
-#include <QVersionNumber>
-
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
+
+#include <QVariant>
+#include <QVersionNumber>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QSizeF>
+
+#include <optional>
 
 class NavigationBar;
 

@@ -53,9 +53,8 @@ void PanNavigationController::viewDidLayoutSubviews()
         m_background->setFrame(view()->bounds());
 }
 
-bool PanNavigationController::gestureRecognizerShouldBegin(GestureRecognizer* recognizer)
+bool PanNavigationController::gestureRecognizerShouldBegin(GestureRecognizer*)
 {
-    Q_UNUSED(recognizer);
     return viewControllers().size() != 1;
 }
 

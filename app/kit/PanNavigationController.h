@@ -8,7 +8,7 @@ class ScreenEdgePanGestureRecognizer;
 // The navigation stack of a remote's module pages (and of stacks a scene declares with this
 // class): it answers its own back swipe, so the swipe works although the pages draw their own
 // bars, and never starts it on the root page.
-class PanNavigationController : public NavigationController {
+class PanNavigationController final : public NavigationController {
     Q_OBJECT
 
 public:

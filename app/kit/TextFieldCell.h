@@ -6,7 +6,7 @@ class Label;
 class TextField;
 
 // A form row: a title on the left and a text field filling the rest.
-class TextFieldCell : public TableViewCell {
+class TextFieldCell final : public TableViewCell {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@ class Label;
 class TextView;
 
 // A form row: a title above a text view of several lines.
-class TextViewCell : public TableViewCell {
+class TextViewCell final : public TableViewCell {
     Q_OBJECT
 
 public:

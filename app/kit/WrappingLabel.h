@@ -4,7 +4,7 @@
 
 // A multi-line label that always wraps at its own width: when its width changes, its preferred
 // maximum layout width follows and it asks for a layout update.
-class WrappingLabel : public Label {
+class WrappingLabel final : public Label {
     Q_OBJECT
 
 public:

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // The channel ids of one operator's channel group ("1" 央视, "2" 卫视, "3" 本地, "4" 其他,
 // "5" 高清): decimal ids joined by ",", in no meaningful order. cityId marks rows kept by city

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // One TV channel as one operator's channel list holds it: its current and next programme from
 // the content server and the user's marks. controlId, orderId and status are set when the row

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // A channel the user recently opened (schedule or details) under one operator; one row per
 // channel and operator, its timestamp moved on each opening.

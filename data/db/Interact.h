@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // An interaction (a web page) the shake screen can open. isDynamic marks the ones in the
 // server's current list; clickCount counts how often it was shown (unset reads 0).

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // A reserved programme; the guide schedules its reminder. Times and lengths are kept as the
 // programme record gave them.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include "platform/store/ManagedObject.h"
+#include <memory>
 
 // Whether one hot section of one hot category is shown. display follows the server only when
 // the server names a new deadline for the section; otherwise it keeps the user's choice.

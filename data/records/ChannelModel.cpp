@@ -1,10 +1,10 @@
 #include "data/records/ChannelModel.h"
 
-#include <QJsonArray>
-
 #include "app/base/DateUtils.h"
 #include "data/db/Channel.h"
 #include "data/records/JsonLenient.h"
+
+#include <QJsonArray>
 
 using namespace JsonLenient;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // The upload account the server hands a "live" user with the login answer. Pure data.
 class FTPModel {

@@ -1,9 +1,9 @@
 #include "data/records/JsonLenient.h"
 
+#include "platform/core/LenientNumber.h"
+
 #include <cmath>
 #include <limits>
-
-#include "platform/core/LenientNumber.h"
 
 namespace JsonLenient {
 namespace {

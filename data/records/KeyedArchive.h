@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <optional>
 
 // Our keyed archive of a record: a map of key -> value that keeps the key names, the value
 // kinds (32-bit and 64-bit integers, flags, texts, nested archives, dictionaries) and the

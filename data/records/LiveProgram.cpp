@@ -1,8 +1,8 @@
 #include "data/records/LiveProgram.h"
 
-#include <QJsonArray>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonArray>
 
 using namespace JsonLenient;
 

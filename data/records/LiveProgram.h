@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 class ProgramWeiBo; // one Weibo post; the news screens define and fill it
 

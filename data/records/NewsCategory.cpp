@@ -1,8 +1,8 @@
 #include "data/records/NewsCategory.h"
 
-#include <QJsonObject>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonObject>
 
 std::optional<NewsCategory> NewsCategory::initWithCategorys(const QJsonValue& value)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 // One news category of a programme, as the programme's own record lists it. A negative id
 // marks the news-video category. `sid` and `order` are kept for callers that sort or file

@@ -1,8 +1,8 @@
 #include "data/records/NewsModel.h"
 
-#include <QJsonObject>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonObject>
 
 namespace {
 

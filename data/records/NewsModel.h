@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
+#include "data/records/ImageModel.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-#include "data/records/ImageModel.h"
+#include <optional>
 
 // A news item in the shapes the content server sends it: a full article ("news_details") or
 // an item of a category list ("news_list"). Pure data: numbers start at 0, flags at false,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 // The access token of a social account the user logged in with. Pure data; kept by the login
 // session in the user defaults as a keyed archive (see encodeWithCoder), of which the

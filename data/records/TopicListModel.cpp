@@ -1,8 +1,8 @@
 #include "data/records/TopicListModel.h"
 
-#include <QJsonObject>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonObject>
 
 std::optional<TopicListModel> TopicListModel::initWithDict(const QJsonValue& answer)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
+#include "data/records/NewsModel.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
-#include "data/records/NewsModel.h"
+#include <optional>
 
 // A news topic as the "news_topics" answer describes it: a banner, the page shared for it
 // and its items.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
+#include "data/records/FTPModel.h"
+#include "data/records/TokenModel.h"
 
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
 
-#include "data/records/FTPModel.h"
-#include "data/records/TokenModel.h"
+#include <optional>
 
 // The logged-in user as the content server describes the account after a login, a
 // registration or a social binding, completed by the profile. Pure data; the login session

@@ -1,9 +1,9 @@
 #include "data/screens/DataInstall.h"
 
-#include "engine/screens/BrowserRegistry.h"
 #include "data/screens/LoginViewController.h"
 #include "data/screens/UserInfoViewController.h"
 #include "data/screens/WebViewViewController.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/ui/SharingClient.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+
+#include <QPointer>
+
+#include <functional>
 
 // Explains why switching the TV to a channel from the programme grid can land on the wrong
 // channel and offers the two remedies: a QQ chat with the service, and downloading the

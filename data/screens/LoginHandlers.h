@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "data/screens/LoginControllerDelegate.h"
 
 #include <QObject>
 
-#include "data/screens/LoginControllerDelegate.h"
+#include <functional>
 
 // Answers a login screen with two handlers; lives as long as the screen it is a child of.
 class LoginHandlers final : public QObject, public LoginControllerDelegate {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "data/screens/LoginControllerDelegate.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
-#include "platform/ui/Button.h"
+#include <QPointer>
 
 // Stands in for the login screen until it is registered: a short text and a way back, which
 // reports a cancelled login.

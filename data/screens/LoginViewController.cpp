@@ -1,17 +1,14 @@
 #include "data/screens/LoginViewController.h"
 
-#include <QFontMetricsF>
-#include <QJsonObject>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HomeCenter.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
+#include "data/records/JsonLenient.h"
 #include "data/screens/ShareHelper.h"
 #include "data/screens/UserAgreementViewController.h"
-#include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Configuration.h"
@@ -29,6 +26,9 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/View.h"
+
+#include <QFontMetricsF>
+#include <QJsonObject>
 
 #include <functional>
 #include <optional>

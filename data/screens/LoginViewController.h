@@ -1,19 +1,19 @@
 #pragma once
 
-#include <optional>
-
-#include <QPointer>
-
-#include "data/screens/LoginControllerDelegate.h"
 #include "data/RequestAnswer.h"
 #include "data/records/TokenModel.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
-
+#include "data/screens/LoginControllerDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <optional>
+
 struct Notification;
 
 // The screen on which a person logs in to an account of the content server or creates one:

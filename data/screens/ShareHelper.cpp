@@ -1,7 +1,5 @@
 #include "data/screens/ShareHelper.h"
 
-#include <QBuffer>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StringTable.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QQClient.h"
 #include "platform/ui/Window.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -101,9 +101,8 @@ ShareContent ShareHelper::content(const QString& title, const std::optional<QStr
 }
 
 void ShareHelper::sharedWithTitle(const QString& title, const std::optional<QString>& text, const QString& webUrl,
-                                  const QImage& image, ViewController* controller)
+                                  const QImage& image, ViewController*)
 {
-    Q_UNUSED(controller);
     ShareContent share = content(title, text, webUrl, shareText(title, text, webUrl));
     share.image = asJpeg(image);
     for (const SocialPlatform platform : {SocialPlatform::WeChatTimeline, SocialPlatform::QQ})
@@ -112,9 +111,8 @@ void ShareHelper::sharedWithTitle(const QString& title, const std::optional<QStr
 }
 
 void ShareHelper::shareWithTitle(const QString& title, const std::optional<QString>& text, const QString& webUrl,
-                                 const QString& imageUrl, ViewController* controller)
+                                 const QString& imageUrl, ViewController*)
 {
-    Q_UNUSED(controller);
     ShareContent share = content(title, text, webUrl, shareTextForAddress(title, text, webUrl));
     share.imageUrl = imageUrl;
     for (const SocialPlatform platform : {SocialPlatform::WeChatTimeline, SocialPlatform::QQ})
@@ -132,10 +130,8 @@ void ShareHelper::shareTo(SocialPlatform target, const QString& title, const QSt
     SharingClient::instance().share(target, share, &ShareHelper::showResult);
 }
 
-void ShareHelper::showResult(SocialPlatform platform, ShareState state, const SocialError& error)
+void ShareHelper::showResult(SocialPlatform, ShareState state, const SocialError&)
 {
-    Q_UNUSED(platform);
-    Q_UNUSED(error);
     QString message;
     if (state == ShareState::Success)
         message = localizedString(kShareSuccess);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "data/records/ChannelModel.h"
+#include "data/records/LiveProgram.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SharingClient.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QString>
 
-#include "data/records/ChannelModel.h"
-#include "data/records/LiveProgram.h"
-#include "platform/ui/SharingClient.h"
+#include <functional>
+#include <optional>
 
-#include "platform/ui/NavigationController.h"
 class ViewController;
 
 // The app's one gateway to the social sharing client and the QQ chat: authorises a platform

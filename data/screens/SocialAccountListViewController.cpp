@@ -1,8 +1,5 @@
 #include "data/screens/SocialAccountListViewController.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "app/kit/ScreenMetrics.h"
 #include "data/screens/SocialAccountCell.h"
 #include "platform/core/AppInfo.h"
@@ -15,6 +12,9 @@
 #include "platform/ui/SharingClient.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Switch.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 

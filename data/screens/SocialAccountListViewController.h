@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-#include <QVariantList>
-
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include <QPointer>
+#include <QVariantList>
+
 class Switch;
 struct Notification;
 

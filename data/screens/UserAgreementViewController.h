@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/web/WebView.h"
+
+#include <QColor>
+#include <QPointer>
 
 // The registration agreement: fetched from the content server ("reg_agr") each time the screen
 // opens and shown as HTML, without a base address, under the title "用户注册协议". Nothing is

@@ -1,11 +1,8 @@
 #include "data/screens/UserInfoViewController.h"
 
-#include <QJsonObject>
-#include <QPlainTextEdit>
-
+#include "app/base/Utils.h"
 #include "app/kit/HomeCenter.h"
 #include "app/kit/HudView.h"
-#include "app/base/Utils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
@@ -23,6 +20,9 @@
 #include "platform/ui/SharingClient.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TextView.h"
+
+#include <QJsonObject>
+#include <QPlainTextEdit>
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QPointer>
-
 #include "data/RequestAnswer.h"
 #include "data/records/UserModel.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
 struct Notification;
 
 // The logged-in user's profile: nickname and a postal contact (receiver, phone, postcode,

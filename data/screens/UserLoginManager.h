@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "data/screens/LoginControllerDelegate.h"
 
 #include <QPointer>
 
-#include "data/screens/LoginControllerDelegate.h"
+#include <functional>
 
 class ViewController;
 

@@ -1,7 +1,5 @@
 #include "data/screens/WebViewViewController.h"
 
-#include <QUrlQuery>
-
 #include "app/base/URLParser.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+
+#include <QUrlQuery>
 
 namespace {
 
@@ -305,9 +305,8 @@ bool WebViewViewController::webViewShouldStartLoad(WebView* webView, const WebNa
     return configuerRequestScheme(action.url);
 }
 
-void WebViewViewController::webViewDidStartLoad(WebView* webView)
+void WebViewViewController::webViewDidStartLoad(WebView*)
 {
-    Q_UNUSED(webView);
     CXHudView::sharedHud().showDarkLoadingView(localizedString(QString::fromUtf8(kWaitText)), nullptr);
 }
 
@@ -321,9 +320,8 @@ void WebViewViewController::webViewDidFinishLoad(WebView* webView)
     }
 }
 
-void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError& error)
+void WebViewViewController::webViewDidFailLoad(WebView*, const WebError& error)
 {
-    Q_UNUSED(webView);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
     if (error.code != WebError::kCancelled) {
         // A cancelled load is the one the way back interrupted; any other failure ends the way
@@ -333,10 +331,8 @@ void WebViewViewController::webViewDidFailLoad(WebView* webView, const WebError&
     }
 }
 
-void WebViewViewController::webViewTitleChanged(WebView* webView, const QString& title)
+void WebViewViewController::webViewTitleChanged(WebView*, const QString&)
 {
-    Q_UNUSED(webView);
-    Q_UNUSED(title);
 }
 
 void WebViewViewController::showLoadFailed()

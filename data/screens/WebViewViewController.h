@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
+#include "app/kit/BaseViewController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/web/WebRefreshControl.h"
+#include "platform/web/WebView.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
-#include "app/kit/BaseViewController.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/web/WebRefreshControl.h"
-#include "platform/web/WebView.h"
+#include <functional>
 
 // The in-app browser: shows one address under the navigation bar. Each load it starts itself
 // carries the configured "client" header, and, on the maker's own hosts, the logged-in user's

@@ -1,10 +1,5 @@
 #include "engine/screens/BrowserRegistry.h"
 
-#include <memory>
-
-#include <QPointer>
-#include <QUrl>
-
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/BarButtonItem.h"
@@ -13,6 +8,11 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 class NavigationController;
 class ViewController;

@@ -1,8 +1,8 @@
 #include "engine/screens/CXHudView.h"
 
+#include "platform/core/StringTable.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/core/StringTable.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/screens/CXImageUtils.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
-
 #include "engine/screens/CXModViewController.h"
+
+#include <QString>
 
 // A module page not available in this build: a short message, and still a module page for
 // the tab container.
-class CXModPlaceholderViewController : public CXModViewController {
+class CXModPlaceholderViewController final : public CXModViewController {
     Q_OBJECT
 
 public:

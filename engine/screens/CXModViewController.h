@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QPointer>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include <functional>
 
 class BarButtonItem;
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/ui/ViewController.h"
+
+#include <QString>
 
 class View;
 
 // What a remote's tab container shows where a page is not available in this build (a device
 // type without a key panel, a screen not registered yet): a short message instead of an empty
 // or missing tab.
-class CXPlaceholderViewController : public ViewController {
+class CXPlaceholderViewController final : public ViewController {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "engine/screens/CXWebModViewController.h"
 
-#include <QPixmap>
-
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXImageUtils.h"
 #include "platform/ui/Application.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -135,9 +135,8 @@ void CXWebModViewController::viewDidDisappear(bool animated)
         nav->navigationBar()->setTitleColor(Qt::white);
 }
 
-void CXWebModViewController::webViewDidStartLoad(WebView* webView)
+void CXWebModViewController::webViewDidStartLoad(WebView*)
 {
-    Q_UNUSED(webView);
     CXHudView::sharedHud().showDarkLoadingView(QString(), nullptr);
 }
 
@@ -154,9 +153,8 @@ void CXWebModViewController::webViewDidFinishLoad(WebView* webView)
     });
 }
 
-void CXWebModViewController::webViewDidFailLoad(WebView* webView, const WebError& error)
+void CXWebModViewController::webViewDidFailLoad(WebView*, const WebError& error)
 {
-    Q_UNUSED(webView);
     CXHudView::sharedHud().hideLoadingViewInView(nullptr);
     if (error.code == WebError::kCancelled) {
         m_unfinished = true;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-
 #include "engine/screens/CXModViewController.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QString>
 
 // The module page of a web link (module type 2) or an HTML text (type 3) in a remote's tab
 // container. It takes its title from the page when the page has one, keeps the bars in a fixed
 // look while shown, and loads again on the next appearance when leaving the tab cancelled a
 // load. Its home button leaves the whole remote.
-class CXWebModViewController : public CXModViewController, public WebViewDelegate {
+class CXWebModViewController final : public CXModViewController, public WebViewDelegate {
     Q_OBJECT
 
 public:

@@ -1,32 +1,32 @@
 #include "engine/screens/CorvexSDK.h"
 
-#include <QPixmap>
-#include <QPointer>
-#include <QUrl>
-
 #include "engine/CXDeviceType.h"
 #include "engine/CXHostSettings.h"
-#include "engine/screens/CXHudView.h"
-#include "engine/screens/CXImageUtils.h"
-#include "engine/screens/CXModPlaceholderViewController.h"
-#include "engine/screens/CXModViewController.h"
 #include "engine/CXModelConfigModel.h"
-#include "engine/screens/CXPlaceholderViewController.h"
-#include "engine/screens/CXWebModViewController.h"
-#include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/RDConnection.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDeviceLocalControl.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
+#include "engine/screens/CXHudView.h"
+#include "engine/screens/CXImageUtils.h"
+#include "engine/screens/CXModPlaceholderViewController.h"
+#include "engine/screens/CXModViewController.h"
+#include "engine/screens/CXPlaceholderViewController.h"
+#include "engine/screens/CXWebModViewController.h"
+#include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/SoundOutputDevices.h"
+#include "platform/core/StringTable.h"
 #include "platform/image/ImageUrlLoader.h"
-#include "platform/ui/ImageView.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/SceneRegistry.h"
-#include "platform/core/StringTable.h"
 #include "platform/ui/TabBarController.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 
@@ -103,10 +103,8 @@ QString missingPageMessage(const QString& what)
 
 } // namespace
 
-CorvexSDK::CorvexSDK(const QString& appKey, const QString& appSecret)
+CorvexSDK::CorvexSDK(const QString&, const QString&)
 {
-    Q_UNUSED(appKey);
-    Q_UNUSED(appSecret);
     setupAudioConnection();
 }
 
@@ -439,10 +437,8 @@ CorvexSDK::CreateCompletion CorvexSDK::pendingCreateCompletion()
     return registry().pendingCreate;
 }
 
-void CorvexSDK::willShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+void CorvexSDK::willShowViewController(NavigationController* nav, ViewController*, bool)
 {
-    Q_UNUSED(controller);
-    Q_UNUSED(animated);
     if (nav->viewControllers().size() != 1)
         return;
     nav->setDelegate(nullptr);

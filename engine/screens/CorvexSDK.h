@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "engine/AccessoryChooserFactory.h"
+#include "platform/core/Scoped.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QHash>
 #include <QList>
@@ -9,9 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/AccessoryChooserFactory.h"
-#include "platform/core/Scoped.h"
-#include "platform/ui/NavigationController.h"
+#include <functional>
+#include <memory>
 
 class CXModelConfigModel;
 class RemoteDevice;

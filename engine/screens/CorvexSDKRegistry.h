@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include "engine/screens/CorvexSDK.h"
+#include "platform/core/Seam.h"
 
 #include <QHash>
 #include <QString>
 
-#include "engine/screens/CorvexSDK.h"
-#include "platform/core/Seam.h"
+#include <memory>
 
 // What the later parts of the app registered with the facade, and the facade's instance once
 // the app registered. Tests install a fresh one, so nothing one test registered reaches the

@@ -1,12 +1,12 @@
 #include "engine/screens/RDRemoteTypeCell.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QFontMetricsF>
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <QPointer>
+
 // One accessory kind in the accessory chooser's grid: its picture above its name. The chooser
 // fills both.
-class RDRemoteTypeCell : public CollectionViewCell {
+class RDRemoteTypeCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -1,9 +1,5 @@
 #include "engine/screens/SoundOutputDevices.h"
 
-#include <QFont>
-#include <QJsonObject>
-#include <QUrl>
-
 #include "engine/CXHostSettings.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
@@ -13,15 +9,19 @@
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/LenientNumber.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/core/StringTable.h"
 #include "platform/ui/Window.h"
+
+#include <QFont>
+#include <QJsonObject>
+#include <QUrl>
 
 namespace {
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-#include <QString>
-
 #include "engine/AccessoryChooser.h"
 #include "engine/AccessoryChooserFactory.h"
 #include "platform/ui/Button.h"
@@ -15,6 +8,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
 
 class ConnectScheme;
 

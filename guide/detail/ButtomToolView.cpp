@@ -1,13 +1,13 @@
 #include "guide/detail/ButtomToolView.h"
 
-#include <algorithm>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class Button;
 
 // The programme detail's own bottom bar, 47 points high: one button per page title, spread
 // evenly over the width, the chosen one marked in the edition's colour. A tap hands the
 // button's title to the click block; the container decides what it means.
-class ButtomToolView : public View {
+class ButtomToolView final : public View {
     Q_OBJECT
 
 public:

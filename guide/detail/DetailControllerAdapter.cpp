@@ -1,7 +1,5 @@
 #include "guide/detail/DetailControllerAdapter.h"
 
-#include <QVariant>
-
 #include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/DetailTabBarViewController.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
+
+#include <QVariant>
 
 namespace {
 

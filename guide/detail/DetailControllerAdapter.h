@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
+#include "app/base/ProviderModel.h"
+#include "guide/models/ChannelModel.h"
 
 #include <QPointer>
 
-#include "app/base/ProviderModel.h"
-#include "guide/models/ChannelModel.h"
+#include <optional>
 
 class SideDrawerController;
 class ViewController;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "guide/detail/BaseDetailSubView.h"
+#include "guide/models/LiveProgram.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 
-#include "guide/detail/BaseDetailSubView.h"
-#include "guide/models/LiveProgram.h"
+#include <memory>
 
 class ProgramInfosView;
 class ProgramWeiboList;

@@ -1,13 +1,13 @@
 #include "guide/detail/DetailPageRegistry.h"
 
-#include <QPointer>
-#include <QVariant>
-
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
+#include <QVariant>
 
 namespace {
 

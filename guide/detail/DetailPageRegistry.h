@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/core/Seam.h"
 
 #include <QJsonArray>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <memory>
 
 class ProgramWeiboList;
 class View;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
 
 // The remote side panel in the right side of the programme detail's drawer: five keys acting on
 // the TV through the current remote (back, volume up, volume down, mute, and switching to the

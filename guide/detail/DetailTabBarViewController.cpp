@@ -1,13 +1,10 @@
 #include "guide/detail/DetailTabBarViewController.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "data/RequestHelper.h"
-#include "data/screens/ShareHelper.h"
 #include "data/records/JsonLenient.h"
+#include "data/screens/ShareHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/GuideInstall.h"
@@ -24,6 +21,9 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 namespace {
 

@@ -1,7 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "app/base/ProviderModel.h"
+#include "guide/detail/ButtomToolView.h"
+#include "guide/models/ChannelModel.h"
+#include "guide/models/LiveProgram.h"
+#include "platform/ui/TabBarController.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -9,11 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "app/base/ProviderModel.h"
-#include "guide/detail/ButtomToolView.h"
-#include "guide/models/ChannelModel.h"
-#include "guide/models/LiveProgram.h"
-#include "platform/ui/TabBarController.h"
+#include <memory>
+#include <optional>
 
 class ProgramEPG;
 
@@ -25,7 +25,7 @@ class ProgramEPG;
 // into this same container. Writes the detail's context (flags and channel) into the sharing
 // helper for every programme. A failed fetch shows "加载超时，请稍后再试！" and "确定" pops
 // the detail.
-class DetailTabBarViewController : public TabBarController {
+class DetailTabBarViewController final : public TabBarController {
     Q_OBJECT
 
 public:

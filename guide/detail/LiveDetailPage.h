@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
+
+#include <memory>
+#include <optional>
 
 // What the programme detail's container hands its live detail page for every programme it
 // loads, in this order: the cleared old record, the programme, whether it has a live stream,

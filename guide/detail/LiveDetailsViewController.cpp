@@ -1,14 +1,11 @@
 #include "guide/detail/LiveDetailsViewController.h"
 
-#include <QUrl>
-#include <QVariantMap>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
+#include "data/SessionManager.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
-#include "data/SessionManager.h"
 #include "data/screens/ShareHelper.h"
 #include "data/screens/UserLoginManager.h"
 #include "engine/screens/CorvexSDK.h"
@@ -36,6 +33,9 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+
+#include <QUrl>
+#include <QVariantMap>
 
 namespace {
 
@@ -689,9 +689,8 @@ void LiveDetailsViewController::didFinishedSendWeibo()
     m_itemView->refreshWeiboTabDatas();
 }
 
-bool LiveDetailsViewController::isUserLoginWithTag(int tag)
+bool LiveDetailsViewController::isUserLoginWithTag(int)
 {
-    Q_UNUSED(tag);
     if (SessionManager::sharedSession().isLogin())
         return true;
     QPointer<LiveDetailsViewController> self(this);

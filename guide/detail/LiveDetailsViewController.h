@@ -1,12 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-
-#include <QPointer>
-#include <QString>
-
 #include "app/kit/BaseViewController.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/screens/LoginControllerDelegate.h"
@@ -20,6 +13,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 // The first page of the programme detail: the channel's title, its live stream (or the
 // programme's poster when the record has no stream), the menu (reserve, favourite channel,

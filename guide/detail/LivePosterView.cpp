@@ -1,14 +1,14 @@
 #include "guide/detail/LivePosterView.h"
 
-#include <QPixmap>
-#include <QUrl>
-
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPixmap>
+#include <QUrl>
 
 namespace {
 

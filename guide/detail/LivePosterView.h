@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
+#include "guide/detail/BaseDetailSubView.h"
+#include "guide/detail/LivePosterData.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 
-#include "guide/detail/BaseDetailSubView.h"
-#include "guide/detail/LivePosterData.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include <functional>
 
 // The live page's poster area when the programme has no stream: a landscape poster across the
 // width, a portrait poster at the right with the programme's name beside it, or the name alone

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/View.h"
 
 // Read-only text wrapped over as many lines as it needs, every line the same fixed height (the
 // attributed text of the programme introductions: a paragraph style whose line height is fixed).

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-#include <QString>
-#include <QUrl>
-
 #include "guide/detail/PlaybackLayerView.h"
 #include "platform/core/Scheduler.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
 
 // The live-stream player laid over the top of the live programme page: it loads the channel's
 // stream address, starts playing as soon as the stream is ready, and shows an overlay of
@@ -20,7 +19,7 @@
 // address again (HEAD, following redirects) and plays where it leads now. A stream that cannot
 // be played leaves the player paused with the play button unmarked; nothing is shown to the
 // user. The player comes from MediaPlayerFactory.
-class PlayLivesViewController : public ViewController {
+class PlayLivesViewController final : public ViewController {
     Q_OBJECT
 
 public:

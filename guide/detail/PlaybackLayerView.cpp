@@ -1,9 +1,9 @@
 #include "guide/detail/PlaybackLayerView.h"
 
-#include <QPainter>
-
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/ImageView.h"
+
+#include <QPainter>
 
 PlaybackLayerView::PlaybackLayerView(const QRectF& frame)
     : View(frame)
@@ -24,9 +24,8 @@ void PlaybackLayerView::setPlayer(MediaPlayer* player)
     update();
 }
 
-void PlaybackLayerView::paintEvent(QPaintEvent* event)
+void PlaybackLayerView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     paintBackground(painter);
     if (!m_player)

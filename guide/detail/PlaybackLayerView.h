@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
 
 // The view that shows a stream player's picture: the player's latest frame, fitted on black.
 class PlaybackLayerView final : public View {

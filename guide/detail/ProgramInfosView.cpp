@@ -1,9 +1,7 @@
 #include "guide/detail/ProgramInfosView.h"
 
-#include <QJsonValue>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -22,6 +20,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QJsonValue>
 
 namespace {
 
@@ -304,16 +304,13 @@ void ProgramInfosView::reloadPgmInfosViewWithInfos(const PgmInfos& infos)
     m_tableView->reloadData();
 }
 
-int ProgramInfosView::numberOfRows(TableView* tableView, int section)
+int ProgramInfosView::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_channelArray.size()) + 1;
 }
 
-std::optional<qreal> ProgramInfosView::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> ProgramInfosView::heightForRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     return indexPath.row < m_channelArray.size() ? kBroadcastRowHeight : m_informationHeight;
 }
 

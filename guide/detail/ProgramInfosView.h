@@ -1,6 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "guide/detail/ParagraphTextView.h"
+#include "guide/models/PgmInfos.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -8,12 +13,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "guide/detail/ParagraphTextView.h"
-#include "guide/models/PgmInfos.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
+#include <functional>
 
 class Button;
 class ViewController;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
 
 // One later broadcast of the programme on the information page: the channel's icon and name,
 // the start with its week day above the name, and the reservation toggle on the right

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "guide/models/LiveProgram.h"
+
+#include <memory>
 
 class View;
 

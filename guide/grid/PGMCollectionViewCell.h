@@ -1,21 +1,21 @@
 #pragma once
 
-#include <functional>
+#include "guide/live/LiveProgressView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QPointer>
 
-#include "platform/ui/CollectionViewCell.h"
-#include "guide/live/LiveProgressView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include <functional>
 
 // One programme card of the programme grid: the current programme of a channel with its start,
 // logo, picture, HD mark and progress, a button that opens the programme detail and one that
 // switches the TV to the channel. It holds no data: the grid fills its views, tags both buttons
 // with the card's row and gives it three handlers, through which it reports taps. A hint can be
 // laid over the card; it fades away a moment after a tap on it.
-class PGMCollectionViewCell : public CollectionViewCell {
+class PGMCollectionViewCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -1,18 +1,14 @@
 #include "guide/grid/PGMViewController.h"
 
-#include <cmath>
-
-#include <QUrl>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/DateUtils.h"
-#include "app/kit/ScreenMetrics.h"
-#include "data/screens/HelpViewController.h"
-#include "app/kit/PanNavigationController.h"
 #include "app/base/ProviderHelper.h"
+#include "app/kit/PanNavigationController.h"
+#include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
+#include "data/screens/HelpViewController.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
@@ -38,6 +34,10 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/TabBarController.h"
+
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -297,10 +297,8 @@ void PGMViewController::reloadMainScrollView()
     m_pgmContentView->setContentOffset(QPointF(page->frame().x(), 0), isVisible());
 }
 
-int PGMViewController::numberOfItems(CollectionView* collectionView, int section)
+int PGMViewController::numberOfItems(CollectionView*, int)
 {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(section);
     return int(currentList().size());
 }
 
@@ -312,16 +310,13 @@ CollectionViewCell* PGMViewController::cellForItem(CollectionView* collectionVie
     return cell;
 }
 
-std::optional<QSizeF> PGMViewController::referenceSizeForFooter(CollectionView* collectionView, int section)
+std::optional<QSizeF> PGMViewController::referenceSizeForFooter(CollectionView*, int)
 {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(section);
     return provider() ? QSizeF(screenWidth(), kFooterHeight) : QSizeF();
 }
 
-View* PGMViewController::viewForFooter(CollectionView* collectionView, int section)
+View* PGMViewController::viewForFooter(CollectionView* collectionView, int)
 {
-    Q_UNUSED(section);
     const qreal s = screenWidth();
     auto* footer = new View(QRectF(0, 0, s, kFooterHeight));
     footer->setName(QStringLiteral("FooterView"));

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "guide/live/OperatorChannelsViewController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/EdgeInsets.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include "guide/live/OperatorChannelsViewController.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/EdgeInsets.h"
+#include <memory>
+#include <optional>
 
 class Button;
 class CollectionView;
@@ -26,7 +26,7 @@ class RemoteDevice;
 // under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
 // every grid but the first offers feedback on wrong channels (the help screen, which can
 // download the table again).
-class PGMViewController : public OperatorChannelsViewController, public CollectionViewDataSource, public CollectionViewDelegate {
+class PGMViewController final : public OperatorChannelsViewController, public CollectionViewDataSource, public CollectionViewDelegate {
     Q_OBJECT
 
 public:

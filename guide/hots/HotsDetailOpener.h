@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "app/base/ProviderModel.h"
 #include "data/records/ChannelModel.h"
+
+#include <optional>
 
 class ViewController;
 

@@ -1,16 +1,16 @@
 #include "guide/hots/HotsHeaderView.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QColor>
-#include <QFontMetricsF>
-
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 class ImageView;
 class Label;
@@ -18,7 +18,7 @@ class TapGestureRecognizer;
 // scroll view, its content size, the titles and the indicator's pattern) and then calls
 // updatePager(). Used by the hot sections, the news list and the news article. The turning
 // timer belongs to the header and stops when the header goes.
-class HotsHeaderView : public View, private ScrollViewDelegate {
+class HotsHeaderView final : public View, private ScrollViewDelegate {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #include "guide/hots/HotsSectionItemView.h"
 
-#include <QDateTime>
-#include <QUrl>
-
 #include "guide/live/ProgramView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QDateTime>
+#include <QUrl>
 
 namespace {
 

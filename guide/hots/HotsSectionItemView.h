@@ -11,7 +11,7 @@ class TapGestureRecognizer;
 // ProgramView), framed by a one-pixel grey border. The card takes the item's picture kind: a
 // text card without a picture, a poster card, or the poster beside the texts. Until filled the
 // card reads "暂无数据".
-class HotsSectionItemView : public View {
+class HotsSectionItemView final : public View {
     Q_OBJECT
 
 public:

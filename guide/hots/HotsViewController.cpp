@@ -1,13 +1,5 @@
 #include "guide/hots/HotsViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -31,6 +23,14 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -366,18 +366,16 @@ void HotsViewController::reloadTopView(HotsHeaderView* header)
         header->startTimer();
 }
 
-int HotsViewController::numberOfRows(TableView* tableView, int section)
+int HotsViewController::numberOfRows(TableView* tableView, int)
 {
-    Q_UNUSED(section);
     if (tableView != currentTable())
         return 0;
     const qsizetype n = qMax<qsizetype>(m_pgmDataDict.value(m_currentCategoryId).size() - kHeaderCount, 0);
     return int((n + 1) / 2);
 }
 
-std::optional<qreal> HotsViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> HotsViewController::heightForRow(TableView* tableView, const IndexPath&)
 {
-    Q_UNUSED(indexPath);
     return rowHeight(tableView->bounds().width());
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
+#include "app/base/ProviderModel.h"
+#include "data/records/ChannelModel.h"
+#include "engine/screens/CXModViewController.h"
+#include "guide/models/CategoryModel.h"
+#include "platform/ui/TableView.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 
-#include "app/base/ProviderModel.h"
-#include "data/records/ChannelModel.h"
-#include "engine/screens/CXModViewController.h"
-#include "guide/models/CategoryModel.h"
-#include "platform/ui/TableView.h"
+#include <memory>
 
 class Button;
 class HotsHeaderView;

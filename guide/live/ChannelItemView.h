@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/ui/Button.h"
@@ -9,10 +7,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
 // One row of the live channel list: logo, number and name of a channel, what it shows now and
 // next with the progress of the current programme, and three buttons: the schedule, the
 // programme detail (the row's text area) and the switch of the TV to the channel.
-class ChannelItemView : public View {
+class ChannelItemView final : public View {
     Q_OBJECT
 
 public:

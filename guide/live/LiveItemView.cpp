@@ -1,12 +1,12 @@
 #include "guide/live/LiveItemView.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SystemColors.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
 // The two programme lines of a channel row, now and next, and the play mark of a channel with
 // a live stream. Its fonts grow with the screen: the layout's sizes are for 320 points.
-class LiveItemView : public View {
+class LiveItemView final : public View {
     Q_OBJECT
 
 public:

@@ -1,8 +1,8 @@
 #include "guide/live/LiveProgressView.h"
 
-#include <algorithm>
-
 #include <QPainter>
+
+#include <algorithm>
 
 LiveProgressView::LiveProgressView(const QRectF& frame) : View(frame) { }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QColor>
-
 #include "platform/ui/View.h"
 
+#include <QColor>
+
 // The thin bar under a channel row that shows how far the current programme has run (0 to 1).
-class LiveProgressView : public View {
+class LiveProgressView final : public View {
     Q_OBJECT
 
 public:

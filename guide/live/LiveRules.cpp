@@ -1,9 +1,9 @@
 #include "guide/live/LiveRules.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
-
-#include <QStringList>
 
 namespace LiveRules {
 

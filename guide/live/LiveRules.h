@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/store/Predicate.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
-
-#include "platform/store/Predicate.h"
 
 // The live list's rules that need no screen: the progress of a programme, the category a remote
 // opens on, and the query of a category's channels. Pure functions.

@@ -1,14 +1,9 @@
 #include "guide/live/LiveViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QUrl>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
-#include "app/kit/MoveableTableView.h"
 #include "app/base/ProviderHelper.h"
+#include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/MoveableTableView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"
@@ -36,6 +31,11 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -341,9 +341,8 @@ void LiveViewController::reloadCurTable()
         table->reloadData();
 }
 
-int LiveViewController::numberOfRows(TableView* tableView, int section)
+int LiveViewController::numberOfRows(TableView* tableView, int)
 {
-    Q_UNUSED(section);
     if (!tableView || tableView->tag() != kListTagBase + indexOfCategory(m_currentCategoryId))
         return 0;
     return int(currentList().size());
@@ -364,10 +363,8 @@ TableViewCell* LiveViewController::cellForRow(TableView* tableView, const IndexP
     return cell;
 }
 
-std::optional<qreal> LiveViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> LiveViewController::heightForRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
     return kRowHeight;
 }
 

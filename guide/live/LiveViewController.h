@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "guide/live/OperatorChannelsViewController.h"
+#include "guide/models/ChannelModel.h"
+#include "platform/ui/TableView.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include "guide/live/OperatorChannelsViewController.h"
-#include "guide/models/ChannelModel.h"
-#include "platform/ui/TableView.h"
+#include <memory>
+#include <optional>
 
 class Button;
 class ChannelItemView;
@@ -23,7 +23,7 @@ class RemoteDevice;
 // programmes that have ended every 60 s while on screen ("channel_info"); stores the category
 // last chosen per remote under "CXLivePreSelectedCateId_<device_id>". Without an operator it
 // asks for one and downloads its channel table.
-class LiveViewController : public OperatorChannelsViewController, public TableViewDataSource, public TableViewDelegate {
+class LiveViewController final : public OperatorChannelsViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
 public:

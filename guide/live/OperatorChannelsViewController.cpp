@@ -1,7 +1,5 @@
 #include "guide/live/OperatorChannelsViewController.h"
 
-#include <cmath>
-
 #include "app/base/ProviderHelper.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/channels/ProviderFinderRegistry.h"
+
+#include <cmath>
 
 namespace {
 

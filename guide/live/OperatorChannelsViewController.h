@@ -1,12 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include <QHash>
-#include <QList>
-#include <QPointer>
-
 #include "app/base/ProviderModel.h"
 #include "data/db/Channel.h"
 #include "engine/screens/CXModViewController.h"
@@ -15,6 +8,13 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ScrollView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
 
 class Button;
 class RemoteDevice;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
 // A programme card of the guide: a poster, a text area with the channel logo, the channel's
 // name, a start time and the programme's name, in three layouts (ShowType). The hot sections
 // build and fill it; the channel rows' live layout does without it.
-class ProgramView : public View {
+class ProgramView final : public View {
     Q_OBJECT
 
 public:

@@ -1,10 +1,10 @@
 #include "guide/live/RCWIFITitleView.h"
 
-#include <algorithm>
-
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
 // The title of the guide's module pages: the page's current name and a round dot, green while
 // the IR accessory is connected and light grey while it is not.
-class RCWIFITitleView : public View {
+class RCWIFITitleView final : public View {
     Q_OBJECT
 
 public:

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include "app/base/ProviderModel.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/core/Seam.h"
+
+#include <functional>
+#include <optional>
 
 class ViewController;
 

@@ -1,12 +1,8 @@
 #include "guide/reservations/DetailsSetting.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QUrl>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
 #include "app/base/Utils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ReservationRules.h"
@@ -15,6 +11,10 @@
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QUrl>
 
 namespace {
 
@@ -150,7 +150,6 @@ void DetailsSetting::shareWithPicture(const QString& title, const QString& text,
                 : url;
             setting.sharedWithTitle(appName, text, link, picture, nullptr);
         });
-    Q_UNUSED(controller);
 }
 
 SheetShareContent DetailsSetting::shareContent(const QString& title, const QString& shareText, const QString& webUrl,
@@ -188,8 +187,7 @@ SheetShareContent DetailsSetting::shareContent(const QString& title, const QStri
 }
 
 void DetailsSetting::sharedWithTitle(const QString& title, const QString& shareText, const QString& webUrl,
-                                     const QImage& image, ViewController* controller)
+                                     const QImage& image, ViewController* /*the sheet presents itself*/)
 {
-    Q_UNUSED(controller); // the sheet presents itself
     ShareSheet::instance().showShareSheet(shareContent(title, shareText, webUrl, image), showResult);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QImage>
-#include <QJsonObject>
-#include <QString>
-
 #include "guide/models/LiveProgram.h"
 #include "guide/reservations/LocalNotification.h"
 #include "guide/reservations/SheetShareContent.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
 
 class ViewController;
 

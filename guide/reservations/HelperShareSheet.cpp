@@ -1,9 +1,9 @@
 #include "guide/reservations/HelperShareSheet.h"
 
-#include <QImage>
-
 #include "data/screens/ShareHelper.h"
 #include "platform/core/Scheduler.h"
+
+#include <QImage>
 
 void HelperShareSheet::showShareSheet(const SheetShareContent& content, Completion done)
 {

@@ -1,9 +1,5 @@
 #include "guide/reservations/OrderProgramsViewController.h"
 
-#include <cmath>
-
-#include <QUrl>
-
 #include "app/base/DateUtils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
@@ -23,6 +19,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -206,10 +206,8 @@ void OrderProgramsViewController::editCurrentTab(bool hidden)
     }
 }
 
-int OrderProgramsViewController::numberOfRows(TableView* tableView, int section)
+int OrderProgramsViewController::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     const int rows = numberOfTabLine(int(m_marrOrderPgms.size()), kTilesPerRow);
     if (rows == 0)
         showMessageOnTableView(localizedString(kEmptyMessage));
@@ -218,9 +216,8 @@ int OrderProgramsViewController::numberOfRows(TableView* tableView, int section)
     return rows;
 }
 
-std::optional<qreal> OrderProgramsViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> OrderProgramsViewController::heightForRow(TableView* tableView, const IndexPath&)
 {
-    Q_UNUSED(indexPath);
     return rowHeight(screenWidth(), tableView->bounds().width());
 }
 

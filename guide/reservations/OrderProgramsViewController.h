@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
+#include "app/kit/BaseViewController.h"
+#include "data/db/OrderedLivPgm.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "app/kit/BaseViewController.h"
-#include "data/db/OrderedLivPgm.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Label.h"
+#include <optional>
 
 class Button;
 class PGMItemView;
@@ -19,7 +19,7 @@ class PGMItemView;
 // programme's detail; in edit mode each tile carries a delete button that deletes the stored
 // reservation and then cancels its reminders. A delete the store refuses keeps the tile and
 // says so. Opened by the set-top-box settings under the nib name "OrderProgramsViewController".
-class OrderProgramsViewController : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
+class OrderProgramsViewController final : public BaseViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
 public:

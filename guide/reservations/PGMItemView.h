@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QPointer>
-
-#include "platform/ui/View.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <QPointer>
 
 // One programme tile of the reserved programmes list: poster, programme name, broadcast time
 // and channel logo, with a play mark and buttons that open the programme. Made from the nib
 // "PGMItemView" at its nib size and scaled by the list; a thin white border frames it.
-class PGMItemView : public View {
+class PGMItemView final : public View {
     Q_OBJECT
 
 public:

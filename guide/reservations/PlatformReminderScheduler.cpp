@@ -1,8 +1,8 @@
 #include "guide/reservations/PlatformReminderScheduler.h"
 
-#include <algorithm>
-
 #include "platform/core/LocalNotificationCenter.h"
+
+#include <algorithm>
 
 qint64 PlatformReminderScheduler::scheduleLocalNotification(LocalNotification notification)
 {

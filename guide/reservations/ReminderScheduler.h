@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
-
 #include "guide/reservations/LocalNotification.h"
 #include "platform/core/Seam.h"
+
+#include <QList>
 
 // Where the guide hands its programme reminders: schedule one, list those waiting, cancel one.
 // The app installs the platform's persisted notification service here at start-up; until one

@@ -1,8 +1,8 @@
 #include "guide/reservations/ReservationRules.h"
 
-#include <QStringList>
-
 #include "app/base/DateUtils.h"
+
+#include <QStringList>
 
 namespace {
 

@@ -14,9 +14,8 @@ corvex::Seam<ShareSheet>& ShareSheet::seam()
     return seam;
 }
 
-void ShareSheet::showShareSheet(const SheetShareContent& content, Completion done)
+void ShareSheet::showShareSheet(const SheetShareContent&, Completion done)
 {
-    Q_UNUSED(content);
     qCInfo(lcGuide) << "no sharing client is installed; nothing was shared";
     Scheduler::instance().runOnMain([done = std::move(done)] {
         if (done)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "guide/reservations/SheetShareContent.h"
 #include "platform/core/Seam.h"
 #include "platform/ui/NavigationController.h"
+
+#include <QPointer>
+
+#include <functional>
 
 // The guide's slot for the app's sharing helper: it opens the sheet with the content and
 // reports how it ended, and it carries the navigation stack on which a schedule opened from the

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "app/kit/BaseViewController.h"
+#include "guide/schedule/ChannelEPGViewController.h"
 
 #include <QPointer>
 
-#include "app/kit/BaseViewController.h"
-#include "guide/schedule/ChannelEPGViewController.h"
+#include <functional>
+#include <memory>
 
 // The channel schedule screen: its own title bar with the channel's name and a back button over
 // the schedule of ChannelEPGViewController. A tapped row goes to the selection block when the
 // opener gave one (the detail's schedule tab), else it opens that programme's detail on the
 // navigation stack the live list left in the share slot. Registered as the scene
 // "ChannelEPGForIphoneViewController"; the opener then calls setupWithChannelEpg.
-class ChannelEPGForIphoneViewController : public BaseViewController, public ChannelEPGViewDelegate {
+class ChannelEPGForIphoneViewController final : public BaseViewController, public ChannelEPGViewDelegate {
     Q_OBJECT
 
 public:

@@ -1,12 +1,7 @@
 #include "guide/schedule/ChannelEPGViewController.h"
 
-#include <algorithm>
-
-#include <QJsonArray>
-#include <QPointer>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/DateUtils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -19,6 +14,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -178,10 +178,8 @@ bool ChannelEPGViewController::isPlayed(const QString& time)
     return start.isValid() && start < Scheduler::instance().currentDateTime();
 }
 
-int ChannelEPGViewController::numberOfRows(TableView* tableView, int section)
+int ChannelEPGViewController::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_list.size());
 }
 
@@ -229,16 +227,13 @@ void ChannelEPGViewController::configureCell(EpgTabCell* cell, int row)
                                   && DBHelper::instance().fetchOrderPgmIsSaveWithPid(p.pid, qint64(m_channel.cid), p.time));
 }
 
-std::optional<qreal> ChannelEPGViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> ChannelEPGViewController::heightForRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
     return kRowHeight;
 }
 
-void ChannelEPGViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+void ChannelEPGViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     if (indexPath.row < 0 || indexPath.row >= m_list.size())
         return;
     const ProgramEPG row = m_list.at(indexPath.row);

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
 #include "guide/schedule/ChannelEPG.h"
@@ -12,6 +7,11 @@
 #include "guide/schedule/WeekDayView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
 
 class Button;
 class EpgTabCell;
@@ -26,7 +26,7 @@ public:
 // programmes of the chosen day ("epg_list"), with aired and on-air marks and a reserve button
 // on programmes that start more than five minutes from now. Reserving and cancelling go through
 // DetailsSetting; a tapped row goes to the delegate. Hosted by ChannelEPGForIphoneViewController.
-class ChannelEPGViewController : public ViewController,
+class ChannelEPGViewController final : public ViewController,
                                  public WeekDayDelegate,
                                  public TableViewDataSource,
                                  public TableViewDelegate {

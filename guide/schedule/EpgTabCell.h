@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QPointer>
+
 // One programme row of a schedule: the start time in its column, a thin separator, the title,
 // the state ("已播出", "正在播出") and a 50-point reserve button, off or on.
-class EpgTabCell : public TableViewCell {
+class EpgTabCell final : public TableViewCell {
     Q_OBJECT
 
 public:

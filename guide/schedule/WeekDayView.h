@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
 
 class WeekDayDelegate {
 public:
     virtual ~WeekDayDelegate() = default;
-    virtual void chooseOneWeekDayWithIndex(int index) { Q_UNUSED(index); }
+    virtual void chooseOneWeekDayWithIndex(int /*index*/) {}
 };
 
 // One day of the schedule's week strip: the day's name, blue when chosen, grey otherwise. A tap
 // turns it blue at once and tells the delegate its index.
-class WeekDayView : public View {
+class WeekDayView final : public View {
     Q_OBJECT
 
 public:

@@ -1,18 +1,18 @@
 #include "news/article/ActivityView.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 
@@ -120,9 +120,8 @@ void ActivityView::pictureArrived(const QPixmap& picture)
         m_handler();
 }
 
-void ActivityView::paintEvent(QPaintEvent* event)
+void ActivityView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(colorFromHexString(QString::fromLatin1(kBorderColour)));

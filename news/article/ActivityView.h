@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QFont>
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class ImageView;
 
@@ -13,7 +13,7 @@ class ImageView;
 // a large picture above them (1) or a grey text beside a small thumbnail (2); other types show
 // the tag and the title only. A type-1 card fetches its picture on its first drawing, takes the
 // picture's proportions when it arrives and calls the handler (also when it could not be had).
-class ActivityView : public View {
+class ActivityView final : public View {
     Q_OBJECT
 
 public:

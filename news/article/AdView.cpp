@@ -1,16 +1,16 @@
 #include "news/article/AdView.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QUrl>
-
 #include "app/kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 
@@ -67,9 +67,8 @@ void AdView::pictureArrived(const QImage& image)
         m_handler();
 }
 
-void AdView::paintEvent(QPaintEvent* event)
+void AdView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(bounds()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QPixmap>
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 // The advert card under a news article: a white card with a thin border showing the advert
 // picture, with a small "推广" badge in its top-left corner. Its first drawing fetches the
 // picture; once it has arrived the card takes the picture's proportions (its width kept) and
 // calls the handler so the article can re-lay its page. A picture that cannot be had leaves
 // the card as made and is not asked for again.
-class AdView : public View {
+class AdView final : public View {
     Q_OBJECT
 
 public:

@@ -1,20 +1,13 @@
 #include "news/article/GZNewsDetailViewController.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-#include <QImage>
-#include <QPointer>
-#include <QUrl>
-#include <QVariant>
-
-#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
-#include "data/screens/WebViewViewController.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/screens/UserLoginManager.h"
+#include "data/screens/WebViewViewController.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -37,6 +30,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
 
 namespace {
 
@@ -476,9 +476,8 @@ void GZNewsDetailViewController::addCards()
     }
 }
 
-bool GZNewsDetailViewController::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+bool GZNewsDetailViewController::webViewShouldStartLoad(WebView*, const WebNavigationAction& action)
 {
-    Q_UNUSED(webView);
     const QString scheme = action.url.scheme().toLower();
     const bool ownPage = action.url.isEmpty() || scheme == QLatin1String("about") || scheme == QLatin1String("data");
     if (!m_bodyLoaded && ownPage && action.mainFrame && action.type == WebNavigationType::Other)

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <optional>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
 #include "app/kit/ScreenLoading.h"
@@ -13,6 +9,10 @@
 #include "news/article/AdView.h"
 #include "news/article/MoviePlayer.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+
+#include <optional>
 
 class Button;
 class HotsHeaderView;

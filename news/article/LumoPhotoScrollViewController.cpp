@@ -1,10 +1,5 @@
 #include "news/article/LumoPhotoScrollViewController.h"
 
-#include <cmath>
-
-#include <QColor>
-#include <QFont>
-
 #include "app/base/Utils.h"
 #include "data/RequestHelper.h"
 #include "news/article/LumoPhotoView.h"
@@ -21,6 +16,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <cmath>
 
 namespace {
 

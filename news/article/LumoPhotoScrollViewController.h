@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-
 #include "app/kit/NavigationBarHider.h"
 #include "app/kit/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
 
 class Button;
 class Label;

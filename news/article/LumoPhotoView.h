@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPixmap>
-
 #include "platform/ui/View.h"
+
+#include <QPixmap>
 
 class ImageView;
 
 // One page of the photo gallery: the picture fitted into the page, zoomed up to five times
 // around a point by a double tap and back by another.
-class LumoPhotoView : public View {
+class LumoPhotoView final : public View {
     Q_OBJECT
 
 public:

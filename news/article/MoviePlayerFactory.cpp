@@ -1,8 +1,8 @@
 #include "news/article/MoviePlayerFactory.h"
 
-#include <memory>
-
 #include "news/article/QtMoviePlayer.h"
+
+#include <memory>
 
 MoviePlayerFactory::MoviePlayerFactory(Make make)
     : m_make(std::move(make))

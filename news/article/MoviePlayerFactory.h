@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/core/Seam.h"
+
+#include <functional>
 
 class MoviePlayer;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QPixmap>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 class ViewController;
 

@@ -1,12 +1,12 @@
 #include "news/article/PhotoBrowserDataSource.h"
 
-#include <QImage>
-#include <QPointer>
-#include <QUrl>
-
 #include "news/article/LumoPhotoView.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/ImageView.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QUrl>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "data/records/ImageModel.h"
+
+#include <QList>
 
 class LumoPhotoView;
 

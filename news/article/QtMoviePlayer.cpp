@@ -1,5 +1,9 @@
 #include "news/article/QtMoviePlayer.h"
 
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
@@ -7,10 +11,6 @@
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
-
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/View.h"
 
 // Shows the latest frame, fitted, on black; a small play mark while paused.
 class MovieFrameView final : public View {
@@ -39,9 +39,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        Q_UNUSED(event);
         QPainter painter(this);
         painter.fillRect(rect(), backgroundColor().alpha() > 0 ? backgroundColor() : QColor(Qt::black));
         if (!m_image.isNull())
@@ -157,9 +156,8 @@ void QtMoviePlayer::stop()
 }
 
 // A desktop window has no separate full-screen player: the flag is kept for the caller.
-void QtMoviePlayer::setFullscreen(bool fullscreen, bool animated)
+void QtMoviePlayer::setFullscreen(bool fullscreen, bool)
 {
-    Q_UNUSED(animated);
     if (fullscreen && !m_fullscreen)
         emit willEnterFullscreen();
     m_fullscreen = fullscreen;

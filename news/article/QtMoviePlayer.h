@@ -1,9 +1,9 @@
 #pragma once
 
+#include "news/article/MoviePlayer.h"
+
 #include <QImage>
 #include <QPointer>
-
-#include "news/article/MoviePlayer.h"
 
 class QAudioOutput;
 class QMediaPlayer;

@@ -2,9 +2,9 @@
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/ScreenMetrics.h"
+#include "data/SessionManager.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
-#include "data/SessionManager.h"
 #include "data/screens/UserLoginManager.h"
 #include "news/interact/ProgramInteractionView.h"
 #include "platform/core/AppInfo.h"
@@ -111,9 +111,8 @@ void InteractionShowViewController::viewWillDisappear(bool animated)
     }
 }
 
-bool InteractionShowViewController::isUserLoginWithTag(int tag)
+bool InteractionShowViewController::isUserLoginWithTag(int)
 {
-    Q_UNUSED(tag);
     if (SessionManager::sharedSession().isLogin())
         return true;
     QPointer<InteractionShowViewController> self(this);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-#include <QString>
-
 #include "app/kit/BaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
 #include "data/screens/LoginControllerDelegate.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
 
 class ProgramInteractionView;
 

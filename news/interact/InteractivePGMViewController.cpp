@@ -1,7 +1,5 @@
 #include "news/interact/InteractivePGMViewController.h"
 
-#include <QPainter>
-
 #include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "news/interact/InteractionShowViewController.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TabBarController.h"
+
+#include <QPainter>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/NavigationBarHider.h"
 #include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXModViewController.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
 
 class ProgramInteractionView;
 

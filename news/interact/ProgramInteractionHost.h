@@ -8,9 +8,9 @@ class ProgramInteractionHost {
 public:
     virtual ~ProgramInteractionHost() = default;
     // true hides the host's share button, false shows it.
-    virtual void showSharedBtn(bool hidden) { Q_UNUSED(hidden); }
+    virtual void showSharedBtn(bool /*hidden*/) {}
     // true when the page set a return address beginning with "http".
-    virtual void showBackButton(bool shown) { Q_UNUSED(shown); }
+    virtual void showBackButton(bool /*shown*/) {}
     // Opens that address as a new quiz screen.
-    virtual void showDetailInteract(const QString& url) { Q_UNUSED(url); }
+    virtual void showDetailInteract(const QString& /*url*/) {}
 };

@@ -1,15 +1,13 @@
 #include "news/interact/ProgramInteractionView.h"
 
-#include <QImage>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/HudView.h"
-#include "data/screens/WebViewViewController.h"
+#include "data/SessionManager.h"
 #include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/LoginViewController.h"
-#include "data/SessionManager.h"
 #include "data/screens/ShareHelper.h"
 #include "data/screens/UserLoginManager.h"
+#include "data/screens/WebViewViewController.h"
 #include "engine/screens/CXHudView.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
+
+#include <QImage>
 
 namespace {
 
@@ -233,9 +233,8 @@ void ProgramInteractionView::sharedInViewController(ViewController* controller)
     });
 }
 
-bool ProgramInteractionView::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+bool ProgramInteractionView::webViewShouldStartLoad(WebView*, const WebNavigationAction& action)
 {
-    Q_UNUSED(webView);
     if (WebViewBackend::isCommandURL(action.url)) {
         // Only the content site's own page may command the app, and only from its main frame.
         const bool trusted = action.mainFrame && !action.newWindow && isContentSiteHost(action.frameOrigin);
@@ -244,15 +243,13 @@ bool ProgramInteractionView::webViewShouldStartLoad(WebView* webView, const WebN
     return configuerRequestScheme(action.url);
 }
 
-void ProgramInteractionView::webViewDidFinishLoad(WebView* webView)
+void ProgramInteractionView::webViewDidFinishLoad(WebView*)
 {
-    Q_UNUSED(webView);
     HudView::sharedHud().hideLoadingViewInView(nullptr);
 }
 
-void ProgramInteractionView::webViewDidFailLoad(WebView* webView, const WebError& error)
+void ProgramInteractionView::webViewDidFailLoad(WebView*, const WebError& error)
 {
-    Q_UNUSED(webView);
     if (error.code == WebError::kCancelled)
         return;
     HudView::showWaring(error.localizedDescription);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
-#include <QUrl>
-
 #include "data/screens/LoginControllerDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
 
 class ViewController;
 

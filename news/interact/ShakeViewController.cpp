@@ -1,16 +1,5 @@
 #include "news/interact/ShakeViewController.h"
 
-#include <cmath>
-#include <cstdlib>
-
-#include <QColor>
-#include <QDateTime>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPainter>
-#include <QPixmap>
-#include <QVariant>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
@@ -33,6 +22,17 @@
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QVariant>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -484,10 +484,8 @@ void ShakeViewController::showInteractionView(const QString& url)
 
 // --- History table ---------------------------------------------------------------------------
 
-int ShakeViewController::numberOfRows(TableView* tableView, int section)
+int ShakeViewController::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_marrInteracts.size());
 }
 
@@ -506,16 +504,13 @@ TableViewCell* ShakeViewController::cellForRow(TableView* tableView, const Index
     return cell;
 }
 
-std::optional<qreal> ShakeViewController::heightForRow(TableView* tableView, const IndexPath& indexPath)
+std::optional<qreal> ShakeViewController::heightForRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
     return kRowHeight;
 }
 
-void ShakeViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+void ShakeViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     if (indexPath.row < 0 || indexPath.row >= m_marrInteracts.size())
         return;
     const InteractPtr row = m_marrInteracts.at(indexPath.row);

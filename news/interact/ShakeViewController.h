@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QList>
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
 #include "data/db/Interact.h"
 #include "platform/ui/MotionResponder.h"
 #include "platform/ui/TableView.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QPointer>
 
 class Button;
 class ImageView;

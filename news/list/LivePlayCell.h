@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "data/records/NewsModel.h"
+#include "platform/ui/TableViewCell.h"
 
 #include <QList>
 #include <QString>
 
-#include "data/records/NewsModel.h"
-#include "platform/ui/TableViewCell.h"
+#include <functional>
 
 class LivePlayItemView;
 

@@ -1,11 +1,11 @@
 #include "news/list/LivePlayItemView.h"
 
-#include <QUrl>
-
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QUrl>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #include "news/list/LivePlayViewController.h"
 
-#include <algorithm>
-
-#include <QVariant>
-
 #include "app/kit/ArrayDataSource.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/MoviePlayer.h"
@@ -17,6 +13,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TableView.h"
+
+#include <QVariant>
+
+#include <algorithm>
 
 namespace {
 

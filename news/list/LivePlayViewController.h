@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
+#include "data/records/NewsModel.h"
+#include "news/article/MoviePlayer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
-#include "data/records/NewsModel.h"
-#include "news/article/MoviePlayer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include <memory>
 
 class ArrayDataSource;
 class LivePlayItemView;

@@ -1,14 +1,14 @@
 #include "news/list/NewsItemView.h"
 
-#include <QColor>
-#include <QPainter>
-#include <QUrl>
-
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextDrawing.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QUrl>
 
 namespace {
 
@@ -124,9 +124,8 @@ QRectF NewsItemView::badgeRect() const
     return QRectF(w - bw - kBadgeRightMargin, kThumbOrigin.y() + 38, bw, kBadgeHeight);
 }
 
-void NewsItemView::paintEvent(QPaintEvent* event)
+void NewsItemView::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     paintBackground(painter);
     painter.setRenderHint(QPainter::TextAntialiasing);

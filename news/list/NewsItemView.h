@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include "data/records/ImageModel.h"
 #include "platform/ui/View.h"
+
+#include <QList>
+#include <QString>
 
 class ImageView;
 class QPainter;
@@ -12,7 +12,7 @@ class QPainter;
 // One row of a news table, drawn in one pass: a thumbnail with a title wrapped beside it, or,
 // for a picture group, a title line over a row of pictures; a red type badge and a double
 // separator. Only the thumbnail and the pictures are image views.
-class NewsItemView : public View {
+class NewsItemView final : public View {
     Q_OBJECT
 
 public:

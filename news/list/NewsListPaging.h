@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
+#include "data/records/NewsModel.h"
 
 #include <QHash>
 #include <QList>
 
-#include "data/records/NewsModel.h"
+#include <optional>
 
 // What a programme's news list has loaded per category and which page comes next. Pages are
 // asked for 10 at a time; the first request of a category asks page 0, which is then counted as

@@ -1,9 +1,9 @@
 #include "news/list/NewsListTableViewCell.h"
 
-#include <QUrl>
-
 #include "news/list/NewsItemView.h"
 #include "platform/ui/ImageView.h"
+
+#include <QUrl>
 
 NewsListTableViewCell::NewsListTableViewCell(const QString& reuseIdentifier)
     : TableViewCell(Style::Default, reuseIdentifier)

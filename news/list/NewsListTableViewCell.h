@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
-
 #include "data/records/NewsModel.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QString>
 
 class NewsItemView;
 
 // A row of a news category table or a topic page: one NewsItemView filling the cell, filled
 // from a news item.
-class NewsListTableViewCell : public TableViewCell {
+class NewsListTableViewCell final : public TableViewCell {
     Q_OBJECT
 
 public:

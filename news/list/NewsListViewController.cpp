@@ -1,12 +1,5 @@
 #include "news/list/NewsListViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QJsonValue>
-#include <QUrl>
-#include <QVariant>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/ArrayDataSource.h"
 #include "app/kit/CXBaseViewController.h"
@@ -34,6 +27,13 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QJsonValue>
+#include <QUrl>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

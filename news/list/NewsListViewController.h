@@ -1,13 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include <QHash>
-#include <QJsonArray>
-#include <QList>
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
 #include "app/kit/ScreenLoading.h"
@@ -16,6 +8,14 @@
 #include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "platform/ui/TableView.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
 
 class ArrayDataSource;
 class Button;

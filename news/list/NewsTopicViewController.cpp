@@ -1,11 +1,5 @@
 #include "news/list/NewsTopicViewController.h"
 
-#include <QImage>
-#include <QJsonObject>
-#include <QUrl>
-#include <QVariant>
-#include <QVariantList>
-
 #include "app/kit/ArrayDataSource.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
@@ -22,6 +16,12 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantList>
 
 namespace {
 
@@ -255,15 +255,12 @@ void NewsTopicViewController::updateFooterVisibility()
         m_loadMoreFooter->setFooterHidden(m_page < 1);
 }
 
-void NewsTopicViewController::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+void NewsTopicViewController::didSelectRow(TableView*, const IndexPath&)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(indexPath);
 }
 
-void NewsTopicViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+void NewsTopicViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
 {
-    Q_UNUSED(decelerate);
     if (scrollView == m_tableView)
         updateFooterVisibility();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "app/kit/BaseViewController.h"
+#include "app/kit/NavigationBarHider.h"
+#include "app/kit/ScreenLoading.h"
+#include "data/records/NewsModel.h"
+#include "data/records/TopicListModel.h"
+#include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPixmap>
@@ -10,12 +14,8 @@
 #include <QSizeF>
 #include <QString>
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/NavigationBarHider.h"
-#include "app/kit/ScreenLoading.h"
-#include "data/records/NewsModel.h"
-#include "data/records/TopicListModel.h"
-#include "platform/ui/TableView.h"
+#include <memory>
+#include <optional>
 
 class ArrayDataSource;
 class Button;

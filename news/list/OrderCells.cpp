@@ -1,8 +1,8 @@
 #include "news/list/OrderCells.h"
 
-#include <algorithm>
-
 #include "platform/ui/Label.h"
+
+#include <algorithm>
 
 using OrderGrid::Section;
 

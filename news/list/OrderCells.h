@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
+#include "news/list/TouchView.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "news/list/TouchView.h"
+#include <optional>
 
 class Label;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "data/records/NewsCategory.h"
+#include "news/list/TouchView.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "data/records/NewsCategory.h"
-#include "news/list/TouchView.h"
-#include "platform/ui/ViewController.h"
+#include <memory>
 
 class Button;
 class Label;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "data/records/NewsCategory.h"
+#include "platform/ui/View.h"
 
 #include <QColor>
 #include <QPointF>
 
-#include "data/records/NewsCategory.h"
-#include "platform/ui/View.h"
+#include <memory>
+#include <optional>
 
 class Label;
 class OrderCells;

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QImage>
-#include <QPointer>
-
 #include "platform/ui/ImagePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
-#include "platform/ui/Label.h"
+#include <QImage>
+#include <QPointer>
 
 class CameraViewController;
 
@@ -21,7 +20,7 @@ public:
 // A photo picker screen of one source (camera or photo library), presented over the screen that
 // wants a photo. Once on screen it asks the platform's picker and tells its delegate the photo
 // or the cancel; the delegate dismisses it. A source the machine does not have ends as a cancel.
-class CameraViewController : public ViewController {
+class CameraViewController final : public ViewController {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "news/weibo/MediaImagesViewController.h"
 
-#include <QUrl>
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QUrl>
 
 MediaImagesViewController::MediaImagesViewController(QObject* parent)
     : ViewController(parent)

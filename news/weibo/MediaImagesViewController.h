@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
@@ -7,14 +11,9 @@
 #include <QSizeF>
 #include <QString>
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewController.h"
-
-
 // The full-screen viewer of one Weibo picture: black, the picture across the screen's width
 // (centred when shorter than the screen, scrolling when taller); a tap closes it.
-class MediaImagesViewController : public ViewController {
+class MediaImagesViewController final : public ViewController {
     Q_OBJECT
 
 public:

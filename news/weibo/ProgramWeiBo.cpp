@@ -1,8 +1,8 @@
 #include "news/weibo/ProgramWeiBo.h"
 
-#include <QJsonValue>
-
 #include "platform/core/LenientNumber.h"
+
+#include <QJsonValue>
 
 namespace {
 

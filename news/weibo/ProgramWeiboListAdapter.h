@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "guide/detail/ProgramWeiboList.h"
+#include "news/weibo/ProgramWeiboViewController.h"
 
 #include <QPointer>
 
-#include "guide/detail/ProgramWeiboList.h"
-#include "news/weibo/ProgramWeiboViewController.h"
+#include <memory>
 
 // Lends the programme Weibo list to the detail page view, which knows it only as a
 // ProgramWeiboList. Owns the list controller (and so its view).

@@ -1,11 +1,5 @@
 #include "news/weibo/ProgramWeiboViewController.h"
 
-#include <algorithm>
-
-#include <QFontMetricsF>
-#include <QJsonArray>
-#include <QRegularExpression>
-
 #include "data/RequestHelper.h"
 #include "news/weibo/MediaImagesViewController.h"
 #include "news/weibo/ProgramWeiBo.h"
@@ -18,6 +12,12 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TextLayerAnimation.h"
+
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-#include <QString>
-
 #include "data/records/LiveProgram.h"
 #include "news/weibo/WeiBoImagesDelegate.h"
 #include "news/weibo/WeiBoTabCell.h"
@@ -16,6 +10,12 @@
 #include "platform/ui/TextLayerAnimation.h"
 #include "platform/ui/ViewController.h"
 
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
 class ProgramWeiBo;
 
 // The Weibo page of a programme detail: the programme's posts ("pgm_weibo"), fifteen to a page,
@@ -24,7 +24,7 @@ class ProgramWeiBo;
 // notification ({"isBarrage": bool}), lets up to seven posts drift once across the view as
 // bullet comments. An answer is shown when it arrives; answers of a page that a refresh made
 // obsolete are dropped.
-class ProgramWeiboViewController : public ViewController,
+class ProgramWeiboViewController final : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
                                    public WeiBoImagesDelegate {

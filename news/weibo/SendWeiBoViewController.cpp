@@ -1,18 +1,13 @@
 #include "news/weibo/SendWeiBoViewController.h"
 
-#include <algorithm>
-
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "data/screens/ShareHelper.h"
 #include "data/records/JsonLenient.h"
-#include "platform/core/AppInfo.h"
+#include "data/screens/ShareHelper.h"
 #include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -26,6 +21,11 @@
 #include "platform/ui/SharingClient.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/View.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -298,17 +298,15 @@ void SendWeiBoViewController::viewWillAppear(bool animated)
 
 // ---- Text
 
-bool SendWeiBoViewController::textViewShouldChangeText(TextView* textView, qsizetype start, qsizetype removed, const QString& replacement)
+bool SendWeiBoViewController::textViewShouldChangeText(TextView* textView, qsizetype, qsizetype removed, const QString& replacement)
 {
-    Q_UNUSED(start);
     const qsizetype length = textView->text().size() - removed + replacement.size();
     // The text as it was is what the view reports here, so the check holds for pastes too.
     return length <= kMaxLength;
 }
 
-void SendWeiBoViewController::textViewDidChange(TextView* textView)
+void SendWeiBoViewController::textViewDidChange(TextView*)
 {
-    Q_UNUSED(textView);
     updateCounter();
 }
 

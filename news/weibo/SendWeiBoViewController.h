@@ -1,20 +1,19 @@
 #pragma once
 
-#include <functional>
+#include "news/weibo/CameraViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
 
-#include "news/weibo/CameraViewController.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
-
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include <functional>
 
 class RequestAnswer;
 
@@ -26,7 +25,7 @@ class RequestAnswer;
 // review or the Sina post went out, and then the done block runs, once; when nothing succeeded
 // the composer stays open for another try. Reads the session and the Sina authorisation;
 // stores nothing.
-class SendWeiBoViewController : public ViewController, public TextViewDelegate, public CameraViewControllerDelegate {
+class SendWeiBoViewController final : public ViewController, public TextViewDelegate, public CameraViewControllerDelegate {
     Q_OBJECT
 
 public:

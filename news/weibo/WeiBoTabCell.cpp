@@ -1,10 +1,5 @@
 #include "news/weibo/WeiBoTabCell.h"
 
-#include <algorithm>
-
-#include <QStringList>
-#include <QUrl>
-
 #include "news/weibo/ProgramWeiBo.h"
 #include "news/weibo/WeiBoImagesDelegate.h"
 #include "platform/core/AppInfo.h"
@@ -13,6 +8,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
 
 class ProgramWeiBo;
 class TapGestureRecognizer;

@@ -7,7 +7,7 @@
 // rockers with mute and home ("boot"), the direction pad with menu, exit and back, previous,
 // play/pause (one toggling key) and next, a long twelve-key pad with "*" and "#", then the
 // remote's other keys. Everything is the panel description; the class lays out its groups.
-class AVDeviceViewController : public BaseSubDeviceView {
+class AVDeviceViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

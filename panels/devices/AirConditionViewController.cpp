@@ -1,7 +1,5 @@
 #include "panels/devices/AirConditionViewController.h"
 
-#include <algorithm>
-
 #include "app/kit/ButtonUtil.h"
 #include "app/kit/ScreenMetrics.h"
 #include "engine/RemoteDevice.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <algorithm>
 
 namespace {
 

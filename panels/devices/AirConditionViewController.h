@@ -1,11 +1,11 @@
 #pragma once
 
+#include "panels/devices/BaseSubDeviceView.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-#include "panels/devices/BaseSubDeviceView.h"
 
 class Control;
 class ImageView;
@@ -21,7 +21,7 @@ class ZPOtherKeysView;
 // defaults under "LocalDeviceIdKey" + local id, shared with the quick power key of the remote
 // home, which flips only "ARPowerKey"; the panel reloads it each time it is about to be shown.
 // A remote without a local id keeps no state.
-class AirConditionViewController : public BaseSubDeviceView {
+class AirConditionViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

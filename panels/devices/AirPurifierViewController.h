@@ -4,7 +4,7 @@
 
 // The key panel of air purifiers (device type 15): plain power and timer keys, a row of four
 // function keys (fan speed, sleep, sterilize, anion), then the remote's other keys.
-class AirPurifierViewController : public BaseSubDeviceView {
+class AirPurifierViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -1,10 +1,5 @@
 #include "panels/devices/BaseSubDeviceView.h"
 
-#include <algorithm>
-
-#include <QSet>
-#include <QWidget>
-
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
@@ -32,6 +27,11 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -403,9 +403,8 @@ void BaseSubDeviceView::viewWillAppear(bool animated)
     reloadDisplayViewDatas(m_device);
 }
 
-void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>& device)
+void BaseSubDeviceView::reloadDisplayViewDatas(const std::shared_ptr<RemoteDevice>&)
 {
-    Q_UNUSED(device);
 }
 
 void BaseSubDeviceView::viewDidAppear(bool animated)
@@ -432,9 +431,8 @@ void BaseSubDeviceView::updateConnectState(bool connected)
         m_titleView->setStatusOn(connected);
 }
 
-void BaseSubDeviceView::actionButtonClicked(Button* button)
+void BaseSubDeviceView::actionButtonClicked(Button*)
 {
-    Q_UNUSED(button);
     // One rename at a time; a closed alert is gone even before it is deleted.
     if (m_renameAlert && m_renameAlert->isShowing())
         return;
@@ -446,9 +444,8 @@ void BaseSubDeviceView::actionButtonClicked(Button* button)
     m_renameAlert->show();
 }
 
-void BaseSubDeviceView::alertViewClickedButtonAtIndex(AlertView* alert, int index)
+void BaseSubDeviceView::alertViewClickedButtonAtIndex(AlertView* alert, int)
 {
-    Q_UNUSED(index);
     if (alert != m_renameAlert)
         return;
     TextField* field = alert->textFieldAtIndex(0);

@@ -1,6 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "app/kit/CXBaseViewController.h"
+#include "panels/devices/PanelDescription.h"
+#include "panels/home/RCTitleView.h"
+#include "panels/kit/ZPOtherKeysView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QHash>
 #include <QList>
@@ -8,12 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/kit/CXBaseViewController.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/ScrollView.h"
-#include "panels/devices/PanelDescription.h"
-#include "panels/home/RCTitleView.h"
-#include "panels/kit/ZPOtherKeysView.h"
+#include <memory>
 
 class Button;
 class Control;
@@ -112,7 +112,7 @@ public:
 
 protected:
     // Lays the panel's widgets out in the key area (named so the description's paths find them).
-    virtual void buildKeyArea(View* area) { Q_UNUSED(area); }
+    virtual void buildKeyArea(View* /*area*/) {}
 
 private:
     void buildTitle();

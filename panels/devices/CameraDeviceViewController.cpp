@@ -1,7 +1,5 @@
 #include "panels/devices/CameraDeviceViewController.h"
 
-#include <QColor>
-
 #include "app/kit/ScreenMetrics.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/RDShotButton133.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+
+#include <QColor>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/kit/RDShotButton133.h"
 #include "panels/kit/RDTimerButton.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+
+#include <QList>
+#include <QPointer>
 
 class GestureRecognizer;
 class RDRoundCornerButton;
@@ -19,7 +19,7 @@ class RDRoundCornerButton;
 // then every 2 s). The panel drives its key itself, without the key table, and offers no other
 // keys. Every countdown and burst runs on the scheduler, one at a time, and ends when the panel
 // is left.
-class CameraDeviceViewController : public BaseSubDeviceView {
+class CameraDeviceViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@
 // three keys, then previous, rewind, fast forward and next), a round pad with a lone "0" in its
 // last row, then the remote's other keys. Everything is the panel description; the class lays
 // out its groups.
-class DVDDeviceViewController : public BaseSubDeviceView {
+class DVDDeviceViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "panels/devices/DeviceBindingView.h"
 
-#include <QPixmap>
-
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPixmap>
 
 namespace {
 
@@ -157,22 +157,18 @@ void DeviceBindingView::selectedTV(Button* mark)
         m_bindingDeviceId = m_marrDevice.at(row)->localDevice_id();
 }
 
-void DeviceBindingView::saveBinding(Button* confirm)
+void DeviceBindingView::saveBinding(Button*)
 {
-    Q_UNUSED(confirm);
     if (m_finishedBindingBlock)
         m_finishedBindingBlock(m_bindingDeviceId);
 }
 
-int DeviceBindingView::numberOfRows(TableView* tableView, int section)
+int DeviceBindingView::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_marrCells.size());
 }
 
-TableViewCell* DeviceBindingView::cellForRow(TableView* tableView, const IndexPath& indexPath)
+TableViewCell* DeviceBindingView::cellForRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     return m_marrCells.value(indexPath.row);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
+#include <functional>
+#include <memory>
 
 class Button;
 class Label;
@@ -19,7 +19,7 @@ class TableViewCell;
 // remote: a title, one row per TV remote with a round mark (one marked at a time) and "确定",
 // or an explanation when there is no TV remote. Reads the TV remotes once, when made; confirming
 // hands the marked remote's local id (null when none is marked) to the finished block.
-class DeviceBindingView : public View, public TableViewDataSource, public TableViewDelegate {
+class DeviceBindingView final : public View, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "panels/devices/LightsViewController.h"
 
-#include <QColor>
-
 #include "app/kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDColorButton80.h"
 #include "panels/kit/RDLightGroupView.h"
 #include "platform/core/AppInfo.h"
+
+#include <QColor>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "panels/devices/BaseSubDeviceView.h"
+
 #include <QList>
 #include <QString>
-
-#include "panels/devices/BaseSubDeviceView.h"
 
 // The key panel of smart light bulbs (device type 8): a top row (mode, 4 h and 8 h timers,
 // multicolour), a brightness rocker between an on and an off key, four main and twelve further
 // colour keys, then the remote's other keys. Unlike the other panels it hides every key the
 // remote has no row for, and a missing brightness key hides the whole rocker.
-class LightsViewController : public BaseSubDeviceView {
+class LightsViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "panels/devices/PanelDescription.h"
+
 #include <QList>
 #include <QRectF>
-
-#include "panels/devices/PanelDescription.h"
 
 class Button;
 class View;

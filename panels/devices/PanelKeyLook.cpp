@@ -1,15 +1,15 @@
 #include "panels/devices/PanelKeyLook.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QColor>
-#include <QFontMetricsF>
-
 #include "app/kit/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -6,7 +6,7 @@
 // (the state lives in memory only and starts off at every opening), input and home on top, the
 // focus and volume rockers with mute and brightness, the direction pad with menu and back, then
 // the remote's other keys. Everything is the panel description; the class lays out its groups.
-class ProjectorViewController : public BaseSubDeviceView {
+class ProjectorViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@
 // direction pad with home ("boot"), menu, mute and back at its corners, then the remote's other
 // keys; no number pad, no channel rocker, no play controls. Everything is the panel
 // description; the class lays out its groups.
-class RCSmartTopBoxViewController : public BaseSubDeviceView {
+class RCSmartTopBoxViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

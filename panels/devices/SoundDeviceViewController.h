@@ -7,7 +7,7 @@
 // previous, play/pause (one toggling key, always enabled) and next, then the remote's other keys.
 // "rew" and "ff" are main keys without a button, so they show nowhere. Everything is the panel
 // description; the class lays out its groups.
-class SoundDeviceViewController : public BaseSubDeviceView {
+class SoundDeviceViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -6,7 +6,7 @@
 // volume rockers with mute and exit, the direction pad with menu and back, a round twelve-key
 // pad ("信息" sends "info"), then the remote's other keys. Everything is the panel description;
 // the class lays out its groups.
-class TVDevicesViewController : public BaseSubDeviceView {
+class TVDevicesViewController final : public BaseSubDeviceView {
     Q_OBJECT
 
 public:

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "panels/devices/PanelDescription.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include "panels/devices/PanelDescription.h"
 
 class BaseSubDeviceView;
 class Button;

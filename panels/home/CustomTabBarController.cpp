@@ -1,7 +1,5 @@
 #include "panels/home/CustomTabBarController.h"
 
-#include <memory>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXModViewController.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/SystemColors.h"
+
+#include <memory>
 
 namespace {
 
@@ -106,18 +106,15 @@ unsigned CustomTabBarController::supportedInterfaceOrientations() const
     return TabBarController::supportedInterfaceOrientations();
 }
 
-void CustomTabBarController::didSelectViewController(TabBarController* tabs, ViewController* controller)
+void CustomTabBarController::didSelectViewController(TabBarController*, ViewController*)
 {
-    Q_UNUSED(tabs);
-    Q_UNUSED(controller);
     // The pages keep their title views and right items: a navigation item owns what it shows,
     // so sharing them with the container's hidden item would let one delete the other's view.
 }
 
-void CustomTabBarController::didEndCustomizingViewControllers(TabBarController* tabs, const QList<ViewController*>& pages,
+void CustomTabBarController::didEndCustomizingViewControllers(TabBarController*, const QList<ViewController*>& pages,
                                                               bool changed)
 {
-    Q_UNUSED(tabs);
     if (!changed)
         return;
     // The new order is already applied: the panel may stand anywhere in it.

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QList>
-
 #include "platform/ui/TabBarController.h"
+
+#include <QList>
 
 // The tabs of one opened remote: its key panel first, its module pages, and the settings tab of
 // set-top boxes last; the facade fills it, the container builds no page. It draws the remote
 // background behind the pages, hides the holding navigation bar while shown, answers status bar
 // and orientation questions with the selected page, and stores a new page order the user makes
 // as each module row's order (index - 1, so the first module page after the panel gets 0).
-class CustomTabBarController : public TabBarController, public TabBarControllerDelegate {
+class CustomTabBarController final : public TabBarController, public TabBarControllerDelegate {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The text of a QR code that imports remotes: a link whose path is "/irs" followed by up to 11
 // components alternating a code-set id of the IR code library and the name of the remote of the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/StyledTextLabel.h"
 
+#include <QPointer>
+
 // The last item of the home's grid, which starts the add-remote flow. Its label shows the app's
 // RTF resource "AddDevice" whenever the label is set. The border and corners are the home's.
-class RCAddDeviceCollectionViewCell : public CollectionViewCell {
+class RCAddDeviceCollectionViewCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPointer>
+
+#include <functional>
 
 class LongPressGestureRecognizer;
 
 // One remote in the home's grid: its type icon, brand and own name, a delete button shown in
 // the edit mode and the quick power key, whose selected state shows "on". The two buttons run
 // the blocks the screen sets; the long press starts the screen's edit mode.
-class RCDeviceCollectionViewCell : public CollectionViewCell {
+class RCDeviceCollectionViewCell final : public CollectionViewCell {
     Q_OBJECT
 
 public:

@@ -1,20 +1,13 @@
 #include "panels/home/RCHomeViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QUrl>
-
-#include "app/kit/AlertViewCompatibility.h"
 #include "app/base/AppConfigure.h"
-#include "engine/screens/BrowserRegistry.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
@@ -32,16 +25,23 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

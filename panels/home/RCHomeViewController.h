@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QJsonValue>
-#include <QPointer>
-#include <QStringList>
-
 #include "app/kit/BaseViewController.h"
 #include "panels/home/QRCodeScanDelegate.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
 
 class CXRequestHelper;
 class RCDeviceCollectionViewCell;
@@ -30,7 +30,7 @@ class TapGestureRecognizer;
 // reads imports the remotes it names: the home asks the IR code library for them on a client of
 // its own and stores them; the live query lists them. The title view's dot shows whether the IR
 // accessory is connected while the screen is visible. Keys go to the engine through the facade.
-class RCHomeViewController : public BaseViewController,
+class RCHomeViewController final : public BaseViewController,
                              public CollectionViewDataSource,
                              public CollectionViewDelegate,
                              public FetchedResultsControllerDelegate,

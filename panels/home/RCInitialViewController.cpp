@@ -1,10 +1,5 @@
 #include "panels/home/RCInitialViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QPointer>
-
 #include "app/kit/ButtonUtil.h"
 #include "app/kit/ScreenMetrics.h"
 #include "panels/home/RCConnectionGuide.h"
@@ -21,6 +16,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/ScreenMetrics.h"
-#include "platform/ui/ViewController.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
 
 // The first remote screen for a user without remotes: a title, a short text, the button for
 // creating a remote (picture above title), an enter button whose title and action follow the
@@ -16,7 +15,7 @@
 // gap grow with the screen's width (× W / 320). The dot changes only on the accessory's
 // notifications, never from the engine's state at load. Hides the status bar while shown.
 // Reads "enterRemoteKey"; stores nothing.
-class RCInitialViewController : public ViewController {
+class RCInitialViewController final : public ViewController {
     Q_OBJECT
 
 public:

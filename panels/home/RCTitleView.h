@@ -1,22 +1,22 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
 
 class RCTitleViewDelegate {
 public:
     virtual ~RCTitleViewDelegate() = default;
     // The title view's action button was pressed (the key panels rename their remote here).
-    virtual void actionButtonClicked(Button* button) { Q_UNUSED(button); }
+    virtual void actionButtonClicked(Button* /*button*/) {}
 };
 
 // The remote screens' navigation title: a title label, a small round dot showing whether the
 // IR accessory is connected, and an action button handed to an optional delegate. The dot's
 // state is shown, not kept: statusOn() is always false. Made by the nib "RCTitleView".
-class RCTitleView : public View {
+class RCTitleView final : public View {
     Q_OBJECT
 
 public:

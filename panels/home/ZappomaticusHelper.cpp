@@ -1,10 +1,10 @@
 #include "panels/home/ZappomaticusHelper.h"
 
-#include <memory>
-
 #include "data/DBHelper.h"
 #include "panels/home/RCInitialViewController.h"
 #include "platform/ui/NavigationController.h"
+
+#include <memory>
 
 corvex::Seam<ZappomaticusHelper>& ZappomaticusHelper::seam()
 {

@@ -1,14 +1,14 @@
 #include "panels/kit/KeyButtonLook.h"
 
-#include <QColor>
-#include <QPixmap>
-
 #include "app/kit/CXFadeButton.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+
+#include <QColor>
+#include <QPixmap>
 
 namespace {
 

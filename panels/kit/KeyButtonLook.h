@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class CXFadeButton;
 

@@ -1,11 +1,11 @@
 #include "panels/kit/KeyImages.h"
 
+#include "platform/core/AppInfo.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
-
-#include "platform/core/AppInfo.h"
 
 QImage getImageWithColor(const QColor& color, const QSizeF& size)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QString>
 #include <QtGlobal>
-
-#include "platform/ui/View.h"
 
 // Placements inside a nib's content view, on top of the layout helper's forms: all of them are
 // rules on the view, so the content lays itself out again when its owner is resized.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton153.h"
 
+#include <QPointer>
+
 // The light panel's top row: mode, 4 h, 8 h and multicolour.
 // Content and outlets come from the nib "LightTopButtonGroupView"; the panel decorates and binds the keys.
-class LightTopButtonGroupView : public NibBackedView {
+class LightTopButtonGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,12 +1,12 @@
 #include "panels/kit/NibBackedView.h"
 
-#include <stdexcept>
-
-#include <QDebug>
-
 #include "panels/kit/KeyButtonLook.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
+
+#include <QDebug>
+
+#include <stdexcept>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/ui/View.h"
+
+#include <QString>
 
 // A view whose content comes from the nib named after its class, loaded with the view as the
 // nib's owner so that the nib's builder fills the view's outlets; the first top-level object is

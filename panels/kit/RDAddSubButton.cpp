@@ -1,7 +1,5 @@
 #include "panels/kit/RDAddSubButton.h"
 
-#include <QColor>
-
 #include "app/kit/CXFadeButton.h"
 #include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
@@ -10,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
+
+#include <QColor>
 
 namespace {
 

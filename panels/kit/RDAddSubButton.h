@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/CXFadeButton.h"
 #include "panels/kit/NibBackedView.h"
 #include "platform/ui/Label.h"
 
+#include <QPointer>
+
 // The rocker: a plus key and a minus key with a caption between them (channel, volume, focus,
 // brightness, temperature). Passive: the panel decides what the two keys do and sets the
 // caption. Its content comes from the nib "RDAddSubButton" and follows its size.
-class RDAddSubButton : public NibBackedView {
+class RDAddSubButton final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDRoundButton72.h"
 
+#include <QPointer>
+
 // Two rockers (channel and volume, or focus and volume) with two small keys between them.
 // Content and outlets come from the nib "RDAddSubGroupView"; the panel decorates and binds the keys.
-class RDAddSubGroupView : public NibBackedView {
+class RDAddSubGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

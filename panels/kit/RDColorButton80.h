@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
-
 #include "app/kit/CXFadeButton.h"
+
+#include <QColor>
 
 // A colour key of the light panel: a round key showing a disc of its colour.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDColorButton80 : public CXFadeButton {
+class RDColorButton80 final : public CXFadeButton {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDCursorView.h"
 #include "panels/kit/RDRoundButton72.h"
 
+#include <QPointer>
+
 // The direction pad with four corner keys; it sizes itself W x W × 209 / 375.
 // Content and outlets come from the nib "RDCursorGroupView"; the panel decorates and binds the keys.
-class RDCursorGroupView : public NibBackedView {
+class RDCursorGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "panels/kit/RDCursorView.h"
 
-#include <utility>
-
 #include "app/kit/CXFadeButton.h"
 #include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
+
+#include <utility>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QPointer>
-
 #include "app/kit/CXFadeButton.h"
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton153.h"
 #include "panels/kit/RDRoundButton72.h"
 
+#include <QPointer>
+
 // The direction pad: up, down, left and right around a large OK key, each with its own picture.
 // Content and outlets come from the nib "RDCursorView"; the panel decorates and binds the keys.
-class RDCursorView : public NibBackedView {
+class RDCursorView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
 
+#include <QPointer>
+
 // A brightness rocker between two square keys (on and off).
 // Content and outlets come from the nib "RDLightGroupView"; the panel decorates and binds the keys.
-class RDLightGroupView : public NibBackedView {
+class RDLightGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 
 // The wide capsule play/pause key.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDLongRoundButton120 : public CXFadeButton {
+class RDLongRoundButton120 final : public CXFadeButton {
     Q_OBJECT
 
 public:

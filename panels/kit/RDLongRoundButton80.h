@@ -4,7 +4,7 @@
 
 // A capsule digit key of the set-top box panel; the code that makes it gives it its frame.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDLongRoundButton80 : public CXFadeButton {
+class RDLongRoundButton80 final : public CXFadeButton {
     Q_OBJECT
 
 public:

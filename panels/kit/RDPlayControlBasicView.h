@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDLongRoundButton120.h"
 #include "panels/kit/RDRoundButton104.h"
 
+#include <QPointer>
+
 // Previous, play/pause and next in one row.
 // Content and outlets come from the nib "RDPlayControlBasicView"; the panel decorates and binds the keys.
-class RDPlayControlBasicView : public NibBackedView {
+class RDPlayControlBasicView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDPlayControlBasicView.h"
 #include "panels/kit/RDRoundButton104.h"
 
+#include <QPointer>
+
 // The basic play row above a row of previous, backward, forward and next.
 // Content and outlets come from the nib "RDPlayControlGroupView"; the panel decorates and binds the keys.
-class RDPlayControlGroupView : public NibBackedView {
+class RDPlayControlGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 
 // A round play-control key (previous, next, backward, forward).
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDRoundButton104 : public CXFadeButton {
+class RDRoundButton104 final : public CXFadeButton {
     Q_OBJECT
 
 public:

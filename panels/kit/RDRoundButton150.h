@@ -4,7 +4,7 @@
 
 // A round digit key made in code; pressed it takes the larger round key's highlight.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDRoundButton150 : public CXFadeButton {
+class RDRoundButton150 final : public CXFadeButton {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 
 // The large round key (the pad's OK key, the light panel's top keys).
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDRoundButton153 : public CXFadeButton {
+class RDRoundButton153 final : public CXFadeButton {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 
 // A small round key (the middle keys of the rocker groups, the direction pad's arrows, the corner keys of the cursor group).
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDRoundButton72 : public CXFadeButton {
+class RDRoundButton72 final : public CXFadeButton {
     Q_OBJECT
 
 public:

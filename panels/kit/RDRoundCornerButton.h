@@ -4,7 +4,7 @@
 
 // The rounded-rectangle key of the extra keys grid.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDRoundCornerButton : public CXFadeButton {
+class RDRoundCornerButton final : public CXFadeButton {
     Q_OBJECT
 
 public:

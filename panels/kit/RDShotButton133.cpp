@@ -1,9 +1,9 @@
 #include "panels/kit/RDShotButton133.h"
 
-#include <QPixmap>
-
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KeyImages.h"
+
+#include <QPixmap>
 
 namespace {
 

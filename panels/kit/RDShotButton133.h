@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QColor>
-
 #include "app/kit/CXFadeButton.h"
+
+#include <QColor>
 
 // The camera's shutter key: a thin ring whose face is a disc its panel sets per state.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDShotButton133 : public CXFadeButton {
+class RDShotButton133 final : public CXFadeButton {
     Q_OBJECT
 
 public:

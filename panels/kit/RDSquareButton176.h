@@ -4,7 +4,7 @@
 
 // The rounded square key (power and toggle keys); selected it shows its "on" face.
 // It styles and sizes itself when made, from the screen width at that moment.
-class RDSquareButton176 : public CXFadeButton {
+class RDSquareButton176 final : public CXFadeButton {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "panels/kit/RDTimerButton.h"
 
-#include <QColor>
-
 #include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
+
+#include <QColor>
 
 namespace {
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/ui/Label.h"
 
+#include <QPointer>
 
 // The self-timer selector: a number of seconds on a rounded indicator between a minus and a plus
 // key. The label's text is the value (whoever sets the text sets the value); the control's own
 // keys step it within 0 to 20 and store it under kIntervalKey in the user defaults, any other
 // sender steps only the display (the camera panel counts down that way).
 // Content and outlets come from the nib "RDTimerButton".
-class RDTimerButton : public NibBackedView {
+class RDTimerButton final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "platform/ui/Button.h"
 
+#include <QPointer>
+
 // The top row of a panel: three plain keys (power, input and a third), decorated by the panel.
 // Content and outlets come from the nib "RDTopButtonGroupView"; the panel decorates and binds the keys.
-class RDTopButtonGroupView : public NibBackedView {
+class RDTopButtonGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "panels/kit/NibBackedView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDRoundButton72.h"
 
+#include <QPointer>
+
 // A volume rocker between two small keys.
 // Content and outlets come from the nib "RDVolGroupView"; the panel decorates and binds the keys.
-class RDVolGroupView : public NibBackedView {
+class RDVolGroupView final : public NibBackedView {
     Q_OBJECT
 
 public:

@@ -1,13 +1,13 @@
 #include "panels/kit/ZPOtherKeysView.h"
 
-#include <algorithm>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+
+#include <algorithm>
 
 namespace {
 

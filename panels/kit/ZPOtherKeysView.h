@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class Control;
 class LayoutConstraint;
@@ -17,7 +17,7 @@ class RDRoundCornerButton;
 // needs and constrains its own height to it; the host places it and gives it its width. Titles
 // are the given names in a Chinese interface (the key name where a name is empty), else the key
 // names. The panel fills a grid once.
-class ZPOtherKeysView : public View {
+class ZPOtherKeysView final : public View {
     Q_OBJECT
 
 public:

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include "platform/audio/WavImageInfo.h"
+#include "platform/core/Seam.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include "platform/audio/WavImageInfo.h"
-#include "platform/core/Seam.h"
+#include <memory>
 
 class AudioPlayer;
 

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioPlayer.h"
 
-#include <QFile>
-
 #include "platform/audio/AudioOutput.h"
 #include "platform/core/Scheduler.h"
+
+#include <QFile>
 
 AudioPlayer::AudioPlayer(QByteArray image, WavImageInfo info)
     : m_image(std::move(image))

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <mutex>
+#include "platform/audio/WavImageInfo.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include "platform/audio/WavImageInfo.h"
+#include <functional>
+#include <memory>
+#include <mutex>
 
 class AudioPlayer;
 

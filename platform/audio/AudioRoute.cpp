@@ -1,8 +1,8 @@
 #include "platform/audio/AudioRoute.h"
 
-#include <algorithm>
-
 #include "platform/core/Configuration.h"
+
+#include <algorithm>
 
 AudioRoute::AudioRoute(QObject* parent)
     : QObject(parent)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/audio/AudioPort.h"
+#include "platform/core/Seam.h"
 
 #include <QObject>
 
-#include "platform/audio/AudioPort.h"
-#include "platform/core/Seam.h"
+#include <memory>
 
 // The audio route: which outputs the app's sound goes to now, and a signal when that changes
 // (something was plugged into or pulled out of the headphone jack). One route is shared by the

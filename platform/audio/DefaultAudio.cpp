@@ -1,8 +1,5 @@
 #include "platform/audio/DefaultAudio.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/LazyAudioOutput.h"
 #include "platform/audio/PulseAudioRoute.h"
@@ -10,6 +7,9 @@
 #include "platform/audio/SettingAudioRoute.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
 
 DefaultAudio::DefaultAudio(const QString& fallbackFolder)
     : m_output(std::make_shared<LazyAudioOutput>([fallbackFolder] { return makeOutput(fallbackFolder); }))

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
-#include <QString>
-
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioRoute.h"
 #include "platform/core/Scoped.h"
+
+#include <QString>
+
+#include <memory>
 
 // The one place that picks the platform's sound: the sound device when the machine has one,
 // else WAV files in a folder; the sound server's view of the route where the build has

@@ -1,7 +1,7 @@
 #include "platform/audio/FileAudioOutput.h"
 
-#include <algorithm>
-#include <mutex>
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Scheduler.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include "platform/audio/AudioPlayer.h"
-#include "platform/core/Scheduler.h"
+#include <algorithm>
+#include <mutex>
 
 struct FileAudioOutput::Folder {
     QString path;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/audio/AudioOutput.h"
 
 #include <QString>
 #include <QStringList>
 
-#include "platform/audio/AudioOutput.h"
+#include <memory>
 
 // Plays into a folder: every image is written as its own .wav file (numbered in playing
 // order) and its end is reported once the image's duration has passed on the scheduler, as a

@@ -1,8 +1,8 @@
 #include "platform/audio/LazyAudioOutput.h"
 
-#include <utility>
-
 #include "platform/audio/AudioPlayer.h"
+
+#include <utility>
 
 LazyAudioOutput::LazyAudioOutput(Maker maker)
     : m_maker(std::move(maker))

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/audio/AudioOutput.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
-
-#include "platform/audio/AudioOutput.h"
 
 // An output chosen when it is first needed (a sound to play, its description asked for, or
 // choose() called): asking for the sound device connects to the sound server and waits for its

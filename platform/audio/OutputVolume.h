@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
-
 #include "platform/core/Seam.h"
+
+#include <atomic>
 
 // The output volume of the app's own sound (0 to 1). The phone sets the system volume; on the
 // desktop the app only owns its own stream, so this is the level every player starts at.

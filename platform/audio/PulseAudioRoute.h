@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/audio/AudioRoute.h"
+
 #include <memory>
 #include <mutex>
 #include <optional>
-
-#include "platform/audio/AudioRoute.h"
 
 // The route as the PulseAudio server (or PipeWire's stand-in for it) sees it: the active port
 // of the default sink, followed through the server's change events. Where the server cannot

@@ -1,13 +1,13 @@
 #include "platform/audio/QtAudioOutput.h"
 
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Scheduler.h"
+
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
 #include <QPointer>
-
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/OutputVolume.h"
-#include "platform/core/Scheduler.h"
 
 namespace {
 

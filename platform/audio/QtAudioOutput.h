@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAudioDevice>
-
 #include "platform/audio/AudioOutput.h"
+
+#include <QAudioDevice>
 
 // Plays through a sound device with Qt Multimedia. The sink is driven on the main thread and
 // kept alive after it reports idle until the device's buffer has been played out, since idle

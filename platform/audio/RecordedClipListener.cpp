@@ -1,12 +1,12 @@
 #include "platform/audio/RecordedClipListener.h"
 
-#include <algorithm>
-
-#include <QFile>
-
 #include "platform/audio/WavImageInfo.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
+
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 // Stands in for the microphone: instead of recording, "listening" reads a recorded clip that
 // ships with the app and hands it on after the clip's own length has passed (on the Scheduler's

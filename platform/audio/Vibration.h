@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
-
 #include "platform/core/Seam.h"
+
+#include <atomic>
 
 // The phone's short vibration. A desktop has nothing to shake, so it only counts, which lets
 // tests see how often the app asked for it.

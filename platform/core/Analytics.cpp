@@ -1,11 +1,11 @@
 #include "platform/core/Analytics.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scheduler.h"
 
 namespace {
 
@@ -41,9 +41,8 @@ corvex::Seam<Analytics>& Analytics::seam()
     return seam;
 }
 
-void Analytics::start(const QString& appKey, int reportPolicy, const QString& channel)
+void Analytics::start(const QString& appKey, int reportPolicy, const QString&)
 {
-    Q_UNUSED(channel)
     std::lock_guard lock(m_mutex);
     m_started = !appKey.isEmpty();
     m_reportPolicy = reportPolicy;

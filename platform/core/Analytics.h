@@ -1,11 +1,11 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QString>
 #include <QStringList>
 
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // Usage analytics: counted events and ended (timed) events, each written as one line
 // "time<TAB>kind<TAB>event<TAB>label" to a log in the app's data folder. Nothing leaves the

@@ -1,5 +1,7 @@
 #include "platform/core/AppInfo.h"
 
+#include "CorvexPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QUuid>
-
-#include "CorvexPaths.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <mutex>
-
 #include "platform/core/Seam.h"
 
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 // What the phone would tell the app about itself and the device: bundle identity, the app's
 // folders, the resources, languages, the vendor identifier, the device model and the screen.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Seam.h"
+
 #include <QDateTime>
 #include <QtGlobal>
-
-#include "platform/core/Seam.h"
 
 // The time source every timing rule of the app reads. The app runs on a real clock;
 // tests install a virtual one so that delays are exact and nothing sleeps.

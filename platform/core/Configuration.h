@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // The app's configuration: the server's address and every built-in credential or key, read
 // from one JSON file whose values override the built-in defaults. Values are never logged;

@@ -24,9 +24,8 @@ Placemark ConfiguredGeocoder::configuredPlacemark()
                      configuredText(kCountryKey, "中国")};
 }
 
-void ConfiguredGeocoder::reverseGeocodeLocation(const LocationFix& location, Completion completion)
+void ConfiguredGeocoder::reverseGeocodeLocation(const LocationFix&, Completion completion)
 {
-    Q_UNUSED(location);
     std::weak_ptr<bool> alive = m_alive;
     Scheduler::instance().runOnMain([alive, completion = std::move(completion)] {
         const auto living = alive.lock();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Geocoder.h"
+
+#include <memory>
 
 // The desktop's geocoder: every position lies in the place of the configuration
 // ("locationLocality", "locationAdministrativeArea", "locationCountry"; 杭州, 浙江省, 中国

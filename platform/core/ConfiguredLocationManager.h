@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/LocationManager.h"
 
 #include <QString>
 
-#include "platform/core/LocationManager.h"
+#include <memory>
 
 // The desktop's location service: allowed at once, and each start delivers one fresh fix at the
 // position of the configuration ("locationLatitude", "locationLongitude"; a point in 杭州

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/core/LocationManager.h"
 
 #include <QList>
 #include <QString>
 
-#include "platform/core/LocationManager.h"
+#include <functional>
+#include <optional>
 
 // What reverse geocoding says of a place; a part the service does not know is empty.
 struct Placemark {

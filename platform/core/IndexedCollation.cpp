@@ -1,6 +1,6 @@
 #include "platform/core/IndexedCollation.h"
 
-#include <algorithm>
+#include "platform/core/AppInfo.h"
 
 #include <QList>
 #include <QLocale>
@@ -10,7 +10,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "platform/core/AppInfo.h"
+#include <algorithm>
 
 namespace {
 

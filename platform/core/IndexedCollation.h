@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The alphabetical index of a language, as a list sorted for people of that language shows it:
 // the section titles ("A" ... "Z" for Chinese and English, names filed by the first letter of

@@ -1,6 +1,7 @@
 #include "platform/core/LocalNotificationCenter.h"
 
-#include <algorithm>
+#include "platform/core/AppInfo.h"
+#include "platform/core/LenientNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,7 @@
 #include <QSaveFile>
 #include <QUuid>
 
-#include "platform/core/AppInfo.h"
-#include "platform/core/LenientNumber.h"
+#include <algorithm>
 
 namespace {
 

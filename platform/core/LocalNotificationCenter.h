@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
+#include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,8 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "platform/core/Scheduler.h"
-#include "platform/core/Seam.h"
+#include <functional>
+#include <mutex>
 
 // One local notification: shown at its date with its text; the app reads its user info.
 struct ScheduledNotification {

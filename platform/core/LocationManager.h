@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 // One position fix of the location service: where, how precise (a negative accuracy marks an
 // invalid fix) and when it was taken.

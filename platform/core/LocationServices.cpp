@@ -34,10 +34,9 @@ QUrl LocationServices::appSettingsUrl() const
     return {};
 }
 
-bool LocationServices::canOpenSettingsUrl(const QUrl& url) const
+bool LocationServices::canOpenSettingsUrl(const QUrl&) const
 {
     // The phone's settings links ("prefs:", the app's own page) mean nothing on a desktop.
-    Q_UNUSED(url);
     return false;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
-#include <QUrl>
-
 #include "platform/core/Geocoder.h"
 #include "platform/core/LocationManager.h"
 #include "platform/core/Seam.h"
+
+#include <QUrl>
+
+#include <memory>
 
 // Where locating clients get the phone's location service, its geocoder and the settings page
 // that switches locating on. A desktop has no positioning source: the installed default answers

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
-#include <vector>
+#include "platform/core/Seam.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <mutex>
+#include <vector>
 
 class QObject;
 

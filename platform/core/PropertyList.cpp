@@ -1,13 +1,12 @@
 #include "platform/core/PropertyList.h"
 
-#include <QSaveFile>
-#include <QXmlStreamWriter>
-
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace {
 

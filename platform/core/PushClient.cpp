@@ -1,8 +1,8 @@
 #include "platform/core/PushClient.h"
 
-#include <QUuid>
-
 #include "platform/core/UserDefaults.h"
+
+#include <QUuid>
 
 PushClient& PushClient::instance()
 {

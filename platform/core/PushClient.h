@@ -1,13 +1,13 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // The hosted push service's client. There is no push service on the desktop: this stand-in
 // keeps what the app hands it (start, device token, the payloads it reports) and makes the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "platform/core/Clock.h"
+
+#include <QElapsedTimer>
 
 // The machine's own clocks.
 class RealClock final : public Clock {

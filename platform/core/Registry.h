@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Seam.h"
+
+#include <memory>
 
 namespace corvex {
 

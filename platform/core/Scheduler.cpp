@@ -1,13 +1,13 @@
 #include "platform/core/Scheduler.h"
 
+#include "platform/core/VirtualClock.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <cmath>
 #include <utility>
-
-#include "platform/core/VirtualClock.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QDateTime>
+#include <QtGlobal>
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
-
-#include <QDateTime>
-#include <QtGlobal>
 
 class Clock;
 class QTimer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ApplicationEnd.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -7,8 +9,6 @@
 #include <mutex>
 #include <utility>
 #include <vector>
-
-#include "platform/core/ApplicationEnd.h"
 
 namespace corvex {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
-
-#include <QString>
 
 // A serial background queue: tasks run one at a time, in the order they were added.
 // On the real clock each queue has its own worker thread; on the virtual clock the tasks run

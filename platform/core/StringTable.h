@@ -1,11 +1,11 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QHash>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // The app's fixed texts, looked up with the Chinese text itself as key. Without a translation
 // the key shows, so the Chinese text appears wherever nothing else was given.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QList>
 #include <QUrl>
 
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // Where the URLs that social apps hand back to this app go: the QQ client's and the sharing
 // client's URL handlers. There are no such apps on the desktop, so the handlers here only keep

@@ -1,5 +1,9 @@
 #include "platform/core/UserDefaults.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/LenientNumber.h"
+#include "platform/core/NotificationCenter.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
@@ -11,10 +15,6 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-
-#include "platform/core/AppInfo.h"
-#include "platform/core/LenientNumber.h"
-#include "platform/core/NotificationCenter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <mutex>
+#include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,8 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "platform/core/Scheduler.h"
-#include "platform/core/Seam.h"
+#include <mutex>
 
 // The user defaults: typed values under string keys, kept in one file of the app's data folder.
 // A missing bool reads false and a missing number 0. The file is readable by its owner only

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <atomic>
-
 #include "platform/core/Clock.h"
+
+#include <atomic>
 
 // A clock that moves only when told to. Wall time is a fixed start plus the elapsed virtual time.
 class VirtualClock final : public Clock {

@@ -1,5 +1,9 @@
 #include "platform/image/ImageCache.h"
 
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,10 +14,6 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QtDebug>
-
-#include "platform/core/AppInfo.h"
-#include "platform/core/Configuration.h"
-#include "platform/core/Scheduler.h"
 
 namespace {
 

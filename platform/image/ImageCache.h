@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/core/Seam.h"
 
 #include <QCache>
 #include <QHash>
@@ -11,7 +10,8 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;

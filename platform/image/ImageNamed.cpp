@@ -1,6 +1,6 @@
 #include "platform/image/ImageNamed.h"
 
-#include <algorithm>
+#include "platform/core/AppInfo.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QSvgRenderer>
 
-#include "platform/core/AppInfo.h"
+#include <algorithm>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/image/ImageUrlLoader.h"
 
-#include <QPointer>
-
 #include "platform/image/ImageCache.h"
+
+#include <QPointer>
 
 namespace {
 

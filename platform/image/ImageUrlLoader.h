@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QImage>
 #include <QObject>
 #include <QUrl>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 // Fetches pictures by address for image views and buttons: the shared image cache unless a
 // test or the app installs another loader.

@@ -1,6 +1,6 @@
 #include "platform/image/PhotoAlbum.h"
 
-#include <memory>
+#include "platform/core/AppInfo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "platform/core/AppInfo.h"
+#include <memory>
 
 namespace {
 

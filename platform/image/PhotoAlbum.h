@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/Seam.h"
+
 #include <QImage>
 #include <QString>
-
-#include "platform/core/Seam.h"
 
 // The user's photo album: pictures saved from the app go as JPEG files into a folder named
 // after the app inside the user's Pictures folder.

@@ -1,7 +1,5 @@
 #include "platform/image/QRCode.h"
 
-#include <exception>
-
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/CharacterSet.h>
@@ -9,6 +7,8 @@
 #include <ZXing/ImageView.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <ZXing/ReadBarcode.h>
+
+#include <exception>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 // QR codes in pictures: reading the text of the QR code a picture shows (a camera frame, a
 // photo, a scan), and drawing one (sample pictures, fixtures). Other barcode kinds are not read.

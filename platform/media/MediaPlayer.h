@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 // A stream player with one current item. Loading an address first answers, asynchronously and
 // on the main thread, whether its "tracks" loaded and whether it is "playable"; an item of a

@@ -1,8 +1,8 @@
 #include "platform/media/MediaPlayerFactory.h"
 
-#include <memory>
-
 #include "platform/media/QtMediaPlayer.h"
+
+#include <memory>
 
 MediaPlayerFactory::MediaPlayerFactory(Make make)
     : m_make(std::move(make))

@@ -1,13 +1,13 @@
 #include "platform/media/QtMediaPlayer.h"
 
+#include "platform/core/Scheduler.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
-
-#include "platform/core/Scheduler.h"
 
 namespace {
 

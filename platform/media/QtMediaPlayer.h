@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/media/MediaPlayer.h"
+
+#include <QPointer>
 
 class QAudioOutput;
 class QMediaPlayer;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/media/MediaPlayer.h"
+
 #include <QList>
 #include <QUrl>
-
-#include "platform/media/MediaPlayer.h"
 
 // A player that plays nothing: it records what it was asked, and the test answers the loads
 // and reports the item's status and end as a real stream would.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QByteArray>
+
+#include <optional>
 
 // The one gzip coder of the app and its stand-in server: answers coded with gzip are inflated
 // by the HTTP client, and the stand-in codes its enciphered answers the same way.

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
+#include "platform/net/HTTPError.h"
+#include "platform/net/HTTPURLResponse.h"
 
 #include <QByteArray>
 #include <QJsonValue>
 #include <QSet>
 #include <QString>
 
-#include "platform/net/HTTPError.h"
-#include "platform/net/HTTPURLResponse.h"
+#include <optional>
 
 // Reads the answers of the HTTP client's requests. This plain serializer only validates the
 // answer (status and content type); derived serializers parse the body. A session manager asks

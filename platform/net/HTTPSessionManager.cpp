@@ -1,19 +1,19 @@
 #include "platform/net/HTTPSessionManager.h"
 
-#include <limits>
-#include <utility>
+#include "platform/core/Configuration.h"
+#include "platform/net/Gzip.h"
+#include "platform/net/HTTPResponseSerializer.h"
 
 #include <QAuthenticator>
-#include <QThreadPool>
 #include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 
-#include "platform/core/Configuration.h"
-#include "platform/net/Gzip.h"
-#include "platform/net/HTTPResponseSerializer.h"
+#include <limits>
+#include <utility>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/core/Scheduler.h"
+#include "platform/net/HTTPError.h"
+#include "platform/net/HTTPURLResponse.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -12,9 +12,9 @@
 #include <QString>
 #include <QUrl>
 
-#include "platform/net/HTTPError.h"
-#include "platform/net/HTTPURLResponse.h"
-#include "platform/core/Scheduler.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 class HTTPResponseSerializer;
 class HTTPSessionManager;

@@ -1,6 +1,6 @@
 #include "platform/net/HeadRequest.h"
 
-#include <memory>
+#include "platform/core/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -8,7 +8,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
-#include "platform/core/Scheduler.h"
+#include <memory>
 
 namespace {
 

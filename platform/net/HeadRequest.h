@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QObject>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
 
 // A HEAD request that follows redirects and ignores every cache, to learn where an address
 // leads now. The completion runs once on the main thread with the address of the final answer,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QLocalServer;
 

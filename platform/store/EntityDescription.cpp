@@ -1,13 +1,13 @@
 #include "platform/store/EntityDescription.h"
 
-#include <cmath>
+#include "platform/core/LenientNumber.h"
+#include "platform/store/ManagedObject.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QtDebug>
 
-#include "platform/core/LenientNumber.h"
-#include "platform/store/ManagedObject.h"
+#include <cmath>
 
 EntityDescription::EntityDescription(QString name, int version, QList<AttributeDescription> attributes,
                                      QList<QStringList> indexes, Factory factory)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
+#include <memory>
 
 class ManagedObject;
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/store/Predicate.h"
+
 #include <QList>
 #include <QString>
-
-#include "platform/store/Predicate.h"
 
 struct SortDescriptor {
     QString key;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include "platform/store/FetchRequest.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/ManagedObjectContext.h"
+
+#include <QList>
+#include <QString>
 
 class FetchedResultsController;
 

@@ -1,8 +1,8 @@
 #include "platform/store/ManagedObject.h"
 
-#include <QtDebug>
-
 #include "platform/store/ManagedObjectContext.h"
+
+#include <QtDebug>
 
 ManagedObject::ManagedObject() = default;
 ManagedObject::~ManagedObject() = default;

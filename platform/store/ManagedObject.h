@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "platform/store/EntityDescription.h"
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
-#include <QJsonValue>
 #include <QVariant>
 
-#include "platform/store/EntityDescription.h"
+#include <memory>
+#include <vector>
 
 class ManagedObjectContext;
 

@@ -1,10 +1,10 @@
 #include "platform/store/ManagedObjectContext.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <QSet>
 #include <QtDebug>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 

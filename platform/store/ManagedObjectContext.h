@@ -1,7 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/store/ChangeScope.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 
 #include <QHash>
 #include <QList>
@@ -9,10 +11,8 @@
 #include <QSet>
 #include <QString>
 
-#include "platform/store/ChangeScope.h"
-#include "platform/store/FetchRequest.h"
-#include "platform/store/ManagedObject.h"
-#include "platform/store/PersistentStoreCoordinator.h"
+#include <functional>
+#include <memory>
 
 // The one context of a store stack: it hands out objects, holds their inserts, updates and
 // deletes until save(), and answers fetches with the saved rows overlaid by its own pending

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
+#include "platform/store/EntityDescription.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-#include "platform/store/EntityDescription.h"
+#include <memory>
 
 // The entities a store stack works with. Two stacks may open one file with different models:
 // each creates and extends the tables of its own entities and leaves the others alone, so the

@@ -1,12 +1,5 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
-#include <atomic>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#include <memory>
-#include <unordered_map>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +11,13 @@
 #include <QThread>
 #include <QUrl>
 #include <QtDebug>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace {
 

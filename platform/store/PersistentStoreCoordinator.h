@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <optional>
+#include "platform/store/ObjectModel.h"
+#include "platform/store/Predicate.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
-#include "platform/store/ObjectModel.h"
-#include "platform/store/Predicate.h"
+#include <memory>
+#include <optional>
 
 // The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
 // stack's own connection, creates and extends the model's tables when the store is added, reads

@@ -1,9 +1,9 @@
 #include "platform/store/Predicate.h"
 
-#include <QtDebug>
-
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
+
+#include <QtDebug>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
+#include <optional>
 
 class EntityDescription;
 class ManagedObject;

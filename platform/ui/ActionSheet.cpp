@@ -1,13 +1,13 @@
 #include "platform/ui/ActionSheet.h"
 
-#include <QPointer>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/Window.h"
+
+#include <QPointer>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class ActionSheet;
 class Button;

@@ -1,9 +1,9 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
-#include <cmath>
-
 #include <QPainter>
 #include <QPointer>
+
+#include <cmath>
 
 namespace {
 

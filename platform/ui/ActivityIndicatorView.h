@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QColor>
-
 #include "platform/core/Scheduler.h"
 #include "platform/ui/View.h"
+
+#include <QColor>
 
 // A small spinner of twelve ticks that turns while animating, and by default shows only then.
 class ActivityIndicatorView : public View {

@@ -1,9 +1,9 @@
 #include "platform/ui/AfterFirstPaint.h"
 
+#include "platform/core/Scheduler.h"
+
 #include <QEvent>
 #include <QWidget>
-
-#include "platform/core/Scheduler.h"
 
 void AfterFirstPaint::run(QWidget* window, std::function<void()> task)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class QEvent;
 class QWidget;

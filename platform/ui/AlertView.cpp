@@ -1,15 +1,15 @@
 #include "platform/ui/AlertView.h"
 
-#include <QKeyEvent>
-#include <QPainter>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/SystemColors.h"
+
+#include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 

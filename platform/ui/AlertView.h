@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class AlertView;
 class Button;
@@ -19,8 +19,8 @@ class AlertViewDelegate {
 public:
     virtual ~AlertViewDelegate() = default;
     virtual void alertViewClickedButtonAtIndex(AlertView* alert, int index) = 0;
-    virtual void alertViewWillDismiss(AlertView* alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
-    virtual void alertViewDidDismiss(AlertView* alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
+    virtual void alertViewWillDismiss(AlertView* /*alert*/, int /*index*/) {}
+    virtual void alertViewDidDismiss(AlertView* /*alert*/, int /*index*/) {}
 };
 
 // An alert over the whole window: a title, a message and buttons. It does not block the event

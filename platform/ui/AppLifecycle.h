@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QObject>
+
+#include <functional>
 
 // The app's life cycle as the phone tells it, read from the desktop window's state: the window
 // deactivated or minimised is the background; activated again is the foreground, then active;

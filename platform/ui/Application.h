@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/ScreenTypes.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include "platform/ui/ScreenTypes.h"
 
 class Window;
 

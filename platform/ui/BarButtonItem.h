@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 #include <QObject>
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class View;
 
@@ -18,8 +18,8 @@ class BarButtonItem final : public QObject {
 public:
     using Action = std::function<void()>;
 
-    BarButtonItem(const QString& title, Action action = {});
-    BarButtonItem(const QPixmap& image, Action action = {});
+    explicit BarButtonItem(const QString& title, Action action = {});
+    explicit BarButtonItem(const QPixmap& image, Action action = {});
     // The item shows `customView` (which handles its own touches).
     explicit BarButtonItem(View* customView);
     ~BarButtonItem() override;

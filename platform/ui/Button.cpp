@@ -1,12 +1,12 @@
 #include "platform/ui/Button.h"
 
-#include <QPainter>
-#include <QPointer>
-
-#include "platform/ui/Font.h"
 #include "platform/image/ImageUrlLoader.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <QPainter>
+#include <QPointer>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <map>
+#include "platform/ui/Control.h"
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QUrl>
 
-#include "platform/ui/Control.h"
-#include "platform/ui/EdgeInsets.h"
-#include "platform/ui/SystemColors.h"
+#include <map>
 
 class ImageView;
 class Label;

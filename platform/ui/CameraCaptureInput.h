@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/ui/CaptureInput.h"
+
+#include <memory>
 
 class QCamera;
 class QCameraDevice;

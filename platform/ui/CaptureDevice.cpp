@@ -1,11 +1,11 @@
 #include "platform/ui/CaptureDevice.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
-
 #include "platform/core/StringTable.h"
 #include "platform/ui/CameraCaptureInput.h"
 #include "platform/ui/PictureCaptureInput.h"
+
+#include <QCameraDevice>
+#include <QMediaDevices>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/Seam.h"
 
 #include <QImage>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <memory>
 
 class CaptureInput;
 

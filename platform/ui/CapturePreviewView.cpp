@@ -1,8 +1,8 @@
 #include "platform/ui/CapturePreviewView.h"
 
-#include <QPixmap>
-
 #include "platform/ui/CaptureSession.h"
+
+#include <QPixmap>
 
 CapturePreviewView::CapturePreviewView(CaptureSession* session)
     : ImageView(QRectF())

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/ImageView.h"
+
+#include <QPointer>
 
 class CaptureSession;
 

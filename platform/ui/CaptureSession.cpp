@@ -1,14 +1,14 @@
 #include "platform/ui/CaptureSession.h"
 
-#include <atomic>
-#include <mutex>
-
-#include <QPointer>
-
 #include "platform/core/Scheduler.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/image/QRCode.h"
 #include "platform/ui/CaptureInput.h"
+
+#include <QPointer>
+
+#include <atomic>
+#include <mutex>
 
 // Shared with the queue's tasks, which may outlive the session.
 struct CaptureSession::Output {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class CaptureInput;
 class SerialQueue;

@@ -1,9 +1,9 @@
 #include "platform/ui/CollectionView.h"
 
-#include <QDebug>
-
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QDebug>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
 
-#include "platform/ui/EdgeInsets.h"
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
+#include <functional>
+#include <optional>
 
 class CollectionView;
 class CollectionViewCell;
@@ -19,21 +19,17 @@ class TapGestureRecognizer;
 class CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
-    virtual int numberOfSections(CollectionView* collectionView) { Q_UNUSED(collectionView); return 1; }
+    virtual int numberOfSections(CollectionView* /*collectionView*/) { return 1; }
     virtual int numberOfItems(CollectionView* collectionView, int section) = 0;
     virtual CollectionViewCell* cellForItem(CollectionView* collectionView, const IndexPath& indexPath) = 0;
     // A header view for the section (the collection takes it over), or null.
-    virtual View* viewForHeader(CollectionView* collectionView, int section)
+    virtual View* viewForHeader(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return nullptr;
     }
     // A footer view for the section, under its last line (the collection takes it over), or null.
-    virtual View* viewForFooter(CollectionView* collectionView, int section)
+    virtual View* viewForFooter(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return nullptr;
     }
 };
@@ -41,52 +37,36 @@ public:
 // The flow layout's questions and the selection. Unanswered ones use the collection's own values.
 class CollectionViewDelegate : public ScrollViewDelegate {
 public:
-    virtual std::optional<QSizeF> sizeForItem(CollectionView* collectionView, const IndexPath& indexPath)
+    virtual std::optional<QSizeF> sizeForItem(CollectionView* /*collectionView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(indexPath);
         return std::nullopt;
     }
-    virtual std::optional<EdgeInsets> insetForSection(CollectionView* collectionView, int section)
+    virtual std::optional<EdgeInsets> insetForSection(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual std::optional<qreal> minimumLineSpacing(CollectionView* collectionView, int section)
+    virtual std::optional<qreal> minimumLineSpacing(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual std::optional<qreal> minimumInteritemSpacing(CollectionView* collectionView, int section)
+    virtual std::optional<qreal> minimumInteritemSpacing(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual std::optional<QSizeF> referenceSizeForHeader(CollectionView* collectionView, int section)
+    virtual std::optional<QSizeF> referenceSizeForHeader(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual std::optional<QSizeF> referenceSizeForFooter(CollectionView* collectionView, int section)
+    virtual std::optional<QSizeF> referenceSizeForFooter(CollectionView* /*collectionView*/, int /*section*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
-    virtual bool shouldSelectItem(CollectionView* collectionView, const IndexPath& indexPath)
+    virtual bool shouldSelectItem(CollectionView* /*collectionView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(indexPath);
         return true;
     }
-    virtual void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath)
+    virtual void didSelectItem(CollectionView* /*collectionView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(collectionView);
-        Q_UNUSED(indexPath);
     }
 };
 

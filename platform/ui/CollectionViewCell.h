@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "platform/ui/View.h"
+
+#include <QString>
 
 // One item of a collection: a content view, selected and highlighted states.
 class CollectionViewCell : public View {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <functional>
 #include <map>
 #include <vector>
-
-#include "platform/ui/View.h"
 
 // What a control looks like at a moment; the looks of a button are set per state.
 enum class ControlState : unsigned {

@@ -1,18 +1,17 @@
 #include "platform/ui/DesktopNotifier.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
 #include <QColor>
 #include <QVariantMap>
-
 #ifdef CORVEX_HAS_DBUS
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #endif
-
-#include "platform/core/Scheduler.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ void DesktopNotifier::present(const ScheduledNotification& notification)
     showBanner(notification);
 }
 
-bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) const
+bool DesktopNotifier::sendOverDBus([[maybe_unused]] const ScheduledNotification& notification) const
 {
 #ifdef CORVEX_HAS_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -62,7 +61,6 @@ bool DesktopNotifier::sendOverDBus(const ScheduledNotification& notification) co
          << kTimeoutMs;
     return bus.send(call);
 #else
-    Q_UNUSED(notification)
     return false;
 #endif
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include "platform/core/LocalNotificationCenter.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
-
+#include <memory>
 
 // Shows a due notification to the user: through the desktop's notification service over D-Bus
 // when one is reachable, else as a banner across the top of the app's window for a few seconds.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Seam.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/core/Seam.h"
 
 // The flat look's shared settings (main and second colour, the font of its controls). The app
 // sets them once at start; controls that follow the flat look read them here.

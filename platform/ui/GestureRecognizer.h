@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+
+#include <functional>
 
 class GestureRecognizer;
 class View;

@@ -1,13 +1,13 @@
 #include "platform/ui/ImagePicker.h"
 
-#include <memory>
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
 
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "platform/core/Scheduler.h"
-#include "platform/core/StringTable.h"
+#include <memory>
 
 namespace {
 

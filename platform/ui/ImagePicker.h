@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/core/Seam.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QString>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <optional>
 
 class QWidget;
 

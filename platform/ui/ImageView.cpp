@@ -1,10 +1,10 @@
 #include "platform/ui/ImageView.h"
 
-#include <QPainter>
-#include <QPointer>
-
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
+
+#include <QPainter>
+#include <QPointer>
 
 ImageView::ImageView(const QRectF& frame)
     : View(frame)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QPixmap>
 #include <QUrl>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 // How a picture fills its view.
 enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };

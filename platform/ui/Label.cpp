@@ -1,12 +1,12 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/Font.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
-
-#include "platform/ui/Font.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
-
-#include "platform/ui/View.h"
 
 // Read-only text: one line cut with "…" by default, or wrapped over several lines.
 class Label : public View {

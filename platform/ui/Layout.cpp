@@ -1,11 +1,11 @@
 #include "platform/ui/Layout.h"
 
-#include <optional>
+#include "platform/ui/View.h"
 
 #include <QHash>
 #include <QRectF>
 
-#include "platform/ui/View.h"
+#include <optional>
 
 namespace {
 

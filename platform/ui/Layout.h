@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ViewLayout.h"
+
 #include <QList>
 #include <QSizeF>
 #include <QtGlobal>
-
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/ViewLayout.h"
 
 class View;
 

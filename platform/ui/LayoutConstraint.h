@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
-
-#include "platform/ui/View.h"
 
 // The edges and sizes a constraint speaks of, in points.
 enum class LayoutAttribute { Left, Right, Top, Bottom, Width, Height };

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QList>
 #include <QPointer>
 #include <QtGlobal>
-
-#include "platform/ui/View.h"
 
 // Views of one container spread across its width: each keeps its own width, and the spaces
 // between neighbours are equal. With EqualSpaces the space before the first and after the last

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
+#include <functional>
 
 // The load-more footer of a scroll view: it rides just below the content's end and runs its
 // action when the user scrolls it fully into view (or a test calls beginRefreshing). While it

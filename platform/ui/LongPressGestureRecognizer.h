@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/core/Scheduler.h"
+#include "platform/ui/GestureRecognizer.h"
 
 // A touch held still for a while (0.5 s by default); then it reports moves until released.
 class LongPressGestureRecognizer : public GestureRecognizer {

@@ -1,10 +1,10 @@
 #include "platform/ui/MailComposer.h"
 
+#include "platform/ui/UrlOpener.h"
+
 #include <QTextDocument>
 #include <QUrl>
 #include <QUrlQuery>
-
-#include "platform/ui/UrlOpener.h"
 
 corvex::Seam<MailComposer>& MailComposer::seam()
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/core/Seam.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <optional>
 
 // The mail composer of a desktop: a "mailto:" address (subject, plain body, recipients) handed to
 // the desktop's mail program. The app cannot learn whether the mail went out, so a composed mail

@@ -7,10 +7,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
-#include "platform/ui/SystemColors.h"
 
 namespace {
 
@@ -71,16 +71,13 @@ void MoreEditController::done()
         m_tabs->endCustomizing(m_order);
 }
 
-int MoreEditController::numberOfRows(TableView* tableView, int section)
+int MoreEditController::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(m_order.size());
 }
 
-TableViewCell* MoreEditController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+TableViewCell* MoreEditController::cellForRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(tableView);
     // Rows are few and their buttons carry their place: made afresh each time.
     auto* cell = new TableViewCell(TableViewCell::Style::Default);
     const int row = indexPath.row;

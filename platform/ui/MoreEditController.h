@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QList>
+#include <QPointer>
 
 class TabBarController;
 

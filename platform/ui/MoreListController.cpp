@@ -67,10 +67,8 @@ QList<ViewController*> MoreListController::listedPages() const
     return m_tabs->viewControllers().mid(TabBarController::kMaxBarItems - 1);
 }
 
-int MoreListController::numberOfRows(TableView* tableView, int section)
+int MoreListController::numberOfRows(TableView*, int)
 {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
     return int(listedPages().size());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+
+#include <QPointer>
 
 class TabBarController;
 

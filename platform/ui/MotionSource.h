@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/core/Seam.h"
 #include "platform/ui/MotionResponder.h"
+
+#include <QPointer>
 
 class QObject;
 class QWidget;

@@ -1,14 +1,14 @@
 #include "platform/ui/NavigationBar.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/core/Registry.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/View.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,14 +11,12 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include "platform/core/Registry.h"
-#include "platform/ui/View.h"
+#include <functional>
+#include <optional>
 
 class BarButtonItem;
 class Button;
 class Label;
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/SystemColors.h"
 
 // The bar at the top of a navigation stack: the top screen's title (or title view) in the
 // middle, its items on the left and right, or a back button. It reaches up under the status

@@ -1,11 +1,11 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
-#include "platform/core/StringTable.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ViewController.h"
+#include <functional>
 
 class NavigationBar;
 class NavigationController;
@@ -15,17 +15,11 @@ class ScreenEdgePanGestureRecognizer;
 class NavigationControllerDelegate {
 public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void willShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+    virtual void willShowViewController(NavigationController* /*nav*/, ViewController* /*controller*/, bool /*animated*/)
     {
-        Q_UNUSED(nav);
-        Q_UNUSED(controller);
-        Q_UNUSED(animated);
     }
-    virtual void didShowViewController(NavigationController* nav, ViewController* controller, bool animated)
+    virtual void didShowViewController(NavigationController* /*nav*/, ViewController* /*controller*/, bool /*animated*/)
     {
-        Q_UNUSED(nav);
-        Q_UNUSED(controller);
-        Q_UNUSED(animated);
     }
 };
 

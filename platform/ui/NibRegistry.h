@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QHash>
 #include <QList>
@@ -9,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <mutex>
 
 // Stand-in for the phone's interface files: a layout is a function, registered under a name,
 // that builds its top-level objects. Views that the phone would load from a file named after

@@ -1,8 +1,8 @@
 #include "platform/ui/PageControl.h"
 
-#include <QPainter>
-
 #include "platform/ui/ImageView.h"
+
+#include <QPainter>
 
 namespace {
 

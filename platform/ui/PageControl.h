@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/Control.h"
+
 #include <QColor>
 #include <QPixmap>
-
-#include "platform/ui/Control.h"
 
 // A row of dots showing which page of a pager is in view; pictures can replace the dots.
 class PageControl : public Control {

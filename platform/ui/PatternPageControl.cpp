@@ -1,8 +1,8 @@
 #include "platform/ui/PatternPageControl.h"
 
-#include <QPainter>
-
 #include "platform/ui/ImageView.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -58,9 +58,8 @@ QRectF PatternPageControl::rectOfPage(int page) const
     return QRectF(QPointF(x, (bounds().height() - size.height()) / 2), size);
 }
 
-void PatternPageControl::paintEvent(QPaintEvent* event)
+void PatternPageControl::paintEvent(QPaintEvent*)
 {
-    Q_UNUSED(event);
     QPainter painter(this);
     paintBackground(painter);
     painter.setRenderHint(QPainter::Antialiasing);

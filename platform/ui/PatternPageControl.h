@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QHash>
 #include <QPixmap>
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 // A page indicator laid out by a pattern text: one key character per page, and for each key a
 // picture and a highlighted picture (the current page shows the highlighted one). Every time

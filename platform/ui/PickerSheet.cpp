@@ -1,15 +1,15 @@
 #include "platform/ui/PickerSheet.h"
 
-#include <QPointer>
-
+#include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/core/StringTable.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/SystemColors.h"
+
+#include <QPointer>
 
 namespace {
 

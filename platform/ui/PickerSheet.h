@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QStringList>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/View.h"
+#include <functional>
+#include <optional>
 
 class Button;
 class Label;
@@ -18,21 +18,14 @@ class PickerSheetDelegate {
 public:
     virtual ~PickerSheetDelegate() = default;
     // The row height of a column; the sheet's own when unanswered.
-    virtual std::optional<qreal> rowHeightForColumn(PickerSheet* sheet, int column)
+    virtual std::optional<qreal> rowHeightForColumn(PickerSheet* /*sheet*/, int /*column*/)
     {
-        Q_UNUSED(sheet);
-        Q_UNUSED(column);
         return std::nullopt;
     }
     // Gives the label of a row its look; the sheet has set its text. Called again for the rows
     // whose selection changed.
-    virtual void configureRowLabel(PickerSheet* sheet, Label* label, int row, int column, bool selected)
+    virtual void configureRowLabel(PickerSheet* /*sheet*/, Label* /*label*/, int /*row*/, int /*column*/, bool /*selected*/)
     {
-        Q_UNUSED(sheet);
-        Q_UNUSED(label);
-        Q_UNUSED(row);
-        Q_UNUSED(column);
-        Q_UNUSED(selected);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "platform/ui/PictureCaptureInput.h"
 
-#include <QPointer>
-
 #include "platform/core/Scheduler.h"
+
+#include <QPointer>
 
 PictureCaptureInput::PictureCaptureInput(Content content, QImage picture, QString text, QObject* parent)
     : CaptureInput(parent)

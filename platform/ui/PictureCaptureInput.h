@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/CaptureInput.h"
+
 #include <QImage>
 #include <QString>
-
-#include "platform/ui/CaptureInput.h"
 
 // The camera's stand-in: once started it "films" one still picture (a QR code held in front of
 // the lens), or reads one given text as if a code had been seen. Nothing comes before start()

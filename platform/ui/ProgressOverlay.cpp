@@ -1,15 +1,15 @@
 #include "platform/ui/ProgressOverlay.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
-#include <cmath>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace {
 

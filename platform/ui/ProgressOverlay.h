@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Scheduler.h"
+#include "platform/core/Seam.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include "platform/core/Scheduler.h"
-#include "platform/core/Seam.h"
 
 class View;
 

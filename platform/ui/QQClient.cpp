@@ -23,9 +23,8 @@ QQClient& QQClient::instance()
     return *seam().get();
 }
 
-void QQClient::authorize(const QString& appId, const QStringList& permissions, const LoginHandler& handler)
+void QQClient::authorize(const QString&, const QStringList& permissions, const LoginHandler& handler)
 {
-    Q_UNUSED(appId);
     ++m_authorizeRequests;
     m_lastPermissions = permissions;
     const LoginOutcome outcome = m_installed ? m_scriptedLogin : LoginOutcome{LoginResult::NotLoggedIn, false, {}, {}, {}};

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include "platform/core/Seam.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <memory>
 
 // Stand-in for the QQ client library: QQ cannot run on a desktop, so it reports "not installed"
 // unless a test switches it on and scripts the login and profile answers. A login while not

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
+#include <QPointer>
+
+#include <functional>
 
 // The pull-to-refresh header of a scroll view: it rides just above the content's top, tells
 // "下拉可以刷新" while pulled, "松开立即刷新" once pulled far enough, and "正在刷新数据中..." while

@@ -1,9 +1,9 @@
 #include "platform/ui/RtfReader.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // Text with its look, as the app's RTF resources describe it: paragraphs of runs, each run with
 // its weight, size (points) and colour. A run without its own colour uses the reader's

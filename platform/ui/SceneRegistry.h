@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Seam.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-#include "platform/core/Seam.h"
+#include <functional>
 
 class View;
 class ViewController;

@@ -1,8 +1,8 @@
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 
-#include <QWidget>
-
 #include "platform/ui/View.h"
+
+#include <QWidget>
 
 ScreenEdgePanGestureRecognizer::ScreenEdgePanGestureRecognizer(Action action)
     : PanGestureRecognizer(std::move(action))

@@ -1,14 +1,14 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TouchDispatcher.h"
+
 #include <QWheelEvent>
 
 #include <cmath>
 #include <optional>
-
-#include "platform/ui/Control.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/TouchDispatcher.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QPointF>
-#include <QSizeF>
-
 #include "platform/core/Registry.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
 
 class PanGestureRecognizer;
 class ScrollView;
@@ -18,15 +18,13 @@ class ScrollView;
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* scrollView) { Q_UNUSED(scrollView); }
-    virtual void scrollViewWillBeginDragging(ScrollView* scrollView) { Q_UNUSED(scrollView); }
-    virtual void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate)
+    virtual void scrollViewDidScroll(ScrollView* /*scrollView*/) {}
+    virtual void scrollViewWillBeginDragging(ScrollView* /*scrollView*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView* /*scrollView*/, bool /*decelerate*/)
     {
-        Q_UNUSED(scrollView);
-        Q_UNUSED(decelerate);
     }
-    virtual void scrollViewDidEndDecelerating(ScrollView* scrollView) { Q_UNUSED(scrollView); }
-    virtual void scrollViewDidEndScrollingAnimation(ScrollView* scrollView) { Q_UNUSED(scrollView); }
+    virtual void scrollViewDidEndDecelerating(ScrollView* /*scrollView*/) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView* /*scrollView*/) {}
 };
 
 // A view larger inside than outside: subviews live in content coordinates, and the content

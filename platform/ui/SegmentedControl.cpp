@@ -1,9 +1,9 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/Font.h"
+
 #include <QPainter>
 #include <QPainterPath>
-
-#include "platform/ui/Font.h"
 
 SegmentedControl::SegmentedControl(const QStringList& items, const QRectF& frame)
     : Control(frame)

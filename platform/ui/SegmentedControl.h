@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QStringList>
-
 #include "platform/ui/Control.h"
 #include "platform/ui/SystemColors.h"
+
+#include <QColor>
+#include <QStringList>
 
 // A row of joined segments of which one is selected; a touch selects a segment and sends
 // ValueChanged.

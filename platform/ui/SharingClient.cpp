@@ -1,15 +1,15 @@
 #include "platform/ui/SharingClient.h"
 
-#include <algorithm>
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/MailComposer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/StringTable.h"
-#include "platform/ui/ActionSheet.h"
-#include "platform/ui/MailComposer.h"
+#include <algorithm>
 
 namespace {
 
@@ -42,9 +42,8 @@ SharingClient& SharingClient::instance()
     return *seam().get();
 }
 
-void SharingClient::connectPlatform(SocialPlatform platform, const QString& appKey)
+void SharingClient::connectPlatform(SocialPlatform platform, const QString&)
 {
-    Q_UNUSED(appKey);
     if (!m_connected.contains(platform))
         m_connected << platform;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/core/Seam.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -14,7 +12,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 class ActionSheet;
 

@@ -23,7 +23,7 @@ public:
     // What the visible strip of the centre does while the side is open.
     enum class CenterHiddenInteraction { None = 0, Full = 1, TapToClose = 2 };
 
-    SideDrawerController(ViewController* center = nullptr, ViewController* left = nullptr, QObject* parent = nullptr);
+    explicit SideDrawerController(ViewController* center = nullptr, ViewController* left = nullptr, QObject* parent = nullptr);
 
     [[nodiscard]] ViewController* centerViewController() const { return m_center; }
     void setCenterViewController(ViewController* controller);

@@ -32,9 +32,8 @@ QRectF Slider::trackRectForBounds(const QRectF& bounds) const
     return QRectF(bounds.left(), bounds.center().y() - kTrackHeight / 2, bounds.width(), kTrackHeight);
 }
 
-QRectF Slider::thumbRectForBounds(const QRectF& bounds, const QRectF& track, float value) const
+QRectF Slider::thumbRectForBounds(const QRectF&, const QRectF& track, float value) const
 {
-    Q_UNUSED(bounds);
     const qreal span = std::max<qreal>(0, track.width() - kThumbSize);
     const qreal share = m_max > m_min ? (value - m_min) / (m_max - m_min) : 0;
     return QRectF(track.left() + span * share, track.center().y() - kThumbSize / 2, kThumbSize, kThumbSize);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QColor>
-
 #include "platform/ui/Control.h"
 #include "platform/ui/SystemColors.h"
+
+#include <QColor>
 
 // A value between a minimum and a maximum chosen by dragging a round thumb along a track.
 class Slider : public Control {

@@ -1,13 +1,13 @@
 #include "platform/ui/StyledTextLabel.h"
 
-#include <algorithm>
-
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 StyledTextLabel::StyledTextLabel(const QRectF& frame) : Label(frame)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/RtfReader.h"
+
+#include <optional>
 
 // A label that shows styled text (runs with their own weight, size and colour, paragraphs with
 // their own alignment), centred vertically like a plain label. text() answers the plain text, so

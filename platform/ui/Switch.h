@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
-
 #include "platform/ui/Control.h"
+
+#include <QColor>
 
 // An on/off switch; a tap flips it and sends ValueChanged.
 class Switch : public Control {

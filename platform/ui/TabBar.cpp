@@ -1,11 +1,11 @@
 #include "platform/ui/TabBar.h"
 
-#include <QPainter>
-
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
+
+#include <QPainter>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/SystemColors.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QColor>
 #include <QList>
 
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/SystemColors.h"
+#include <functional>
 
 class ImageView;
 class Label;

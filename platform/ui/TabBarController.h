@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "platform/ui/ViewController.h"
+
+#include <QList>
 
 class NavigationController;
 class TabBar;
@@ -12,23 +12,16 @@ class TabBarController;
 class TabBarControllerDelegate {
 public:
     virtual ~TabBarControllerDelegate() = default;
-    virtual bool shouldSelectViewController(TabBarController* tabs, ViewController* controller)
+    virtual bool shouldSelectViewController(TabBarController* /*tabs*/, ViewController* /*controller*/)
     {
-        Q_UNUSED(tabs);
-        Q_UNUSED(controller);
         return true;
     }
-    virtual void didSelectViewController(TabBarController* tabs, ViewController* controller)
+    virtual void didSelectViewController(TabBarController* /*tabs*/, ViewController* /*controller*/)
     {
-        Q_UNUSED(tabs);
-        Q_UNUSED(controller);
     }
     // The user closed the edit screen of the "More" list; pages in their new order.
-    virtual void didEndCustomizingViewControllers(TabBarController* tabs, const QList<ViewController*>& pages, bool changed)
+    virtual void didEndCustomizingViewControllers(TabBarController* /*tabs*/, const QList<ViewController*>& /*pages*/, bool /*changed*/)
     {
-        Q_UNUSED(tabs);
-        Q_UNUSED(pages);
-        Q_UNUSED(changed);
     }
 };
 

@@ -1,16 +1,16 @@
 #include "platform/ui/TableView.h"
 
-#include <QDebug>
-
+#include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
-#include "platform/core/StringTable.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/SystemColors.h"
+
+#include <QDebug>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QHash>
 #include <QList>
@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
+#include <functional>
+#include <optional>
 
 class Button;
 class TableView;
@@ -25,43 +25,31 @@ enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle,
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
-    virtual int numberOfSections(TableView* tableView) { Q_UNUSED(tableView); return 1; }
+    virtual int numberOfSections(TableView* /*tableView*/) { return 1; }
     virtual int numberOfRows(TableView* tableView, int section) = 0;
     virtual TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) = 0;
-    virtual QString titleForHeader(TableView* tableView, int section) { Q_UNUSED(tableView); Q_UNUSED(section); return {}; }
+    virtual QString titleForHeader(TableView* /*tableView*/, int /*section*/) { return {}; }
     // Swipe to delete is offered only for rows that answer true.
-    virtual bool canEditRow(TableView* tableView, const IndexPath& indexPath)
+    virtual bool canEditRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return false;
     }
-    virtual void commitEditingStyle(TableView* tableView, TableViewCellEditingStyle style, const IndexPath& indexPath)
+    virtual void commitEditingStyle(TableView* /*tableView*/, TableViewCellEditingStyle /*style*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(style);
-        Q_UNUSED(indexPath);
     }
     // Rows that answer true show a move handle while the table is editing.
-    virtual bool canMoveRow(TableView* tableView, const IndexPath& indexPath)
+    virtual bool canMoveRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return false;
     }
     // The user dropped row `from` at `to`: move the item; the table then shows the new order.
-    virtual void moveRow(TableView* tableView, const IndexPath& from, const IndexPath& to)
+    virtual void moveRow(TableView* /*tableView*/, const IndexPath& /*from*/, const IndexPath& /*to*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(from);
-        Q_UNUSED(to);
     }
     // The letters of the index strip on the right, if any.
-    virtual QStringList sectionIndexTitles(TableView* tableView) { Q_UNUSED(tableView); return {}; }
-    virtual int sectionForSectionIndexTitle(TableView* tableView, const QString& title, int index)
+    virtual QStringList sectionIndexTitles(TableView* /*tableView*/) { return {}; }
+    virtual int sectionForSectionIndexTitle(TableView* /*tableView*/, const QString& /*title*/, int index)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(title);
         return index;
     }
 };
@@ -69,39 +57,29 @@ public:
 // How a table lays out and what it does on selection. Unanswered sizes use the table's own.
 class TableViewDelegate : public ScrollViewDelegate {
 public:
-    virtual std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath)
+    virtual std::optional<qreal> heightForRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return std::nullopt;
     }
-    virtual std::optional<qreal> heightForHeader(TableView* tableView, int section)
+    virtual std::optional<qreal> heightForHeader(TableView* /*tableView*/, int /*section*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(section);
         return std::nullopt;
     }
     // A header view the table takes over, or null for the plain title header.
-    virtual View* viewForHeader(TableView* tableView, int section) { Q_UNUSED(tableView); Q_UNUSED(section); return nullptr; }
-    virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) { Q_UNUSED(tableView); Q_UNUSED(indexPath); }
-    virtual TableViewCellEditingStyle editingStyleForRow(TableView* tableView, const IndexPath& indexPath)
+    virtual View* viewForHeader(TableView* /*tableView*/, int /*section*/) { return nullptr; }
+    virtual void didSelectRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/) {}
+    virtual TableViewCellEditingStyle editingStyleForRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return TableViewCellEditingStyle::Delete;
     }
     // While editing, a row is indented for its editing control unless this answers false; a row
     // of editing style None is never indented.
-    virtual bool shouldIndentWhileEditingRow(TableView* tableView, const IndexPath& indexPath)
+    virtual bool shouldIndentWhileEditingRow(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return true;
     }
-    virtual QString titleForDeleteConfirmationButton(TableView* tableView, const IndexPath& indexPath)
+    virtual QString titleForDeleteConfirmationButton(TableView* /*tableView*/, const IndexPath& /*indexPath*/)
     {
-        Q_UNUSED(tableView);
-        Q_UNUSED(indexPath);
         return {};
     }
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
 
 #include <QString>
 
-#include "platform/ui/View.h"
+#include <functional>
 
 class ImageView;
 class Label;

@@ -1,12 +1,12 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/Font.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-
-#include "platform/ui/Font.h"
 
 TextField::TextField(const QRectF& frame)
     : Control(frame)

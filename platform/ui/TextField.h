@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/Control.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/Control.h"
 
 class QLineEdit;
 class TextField;
@@ -13,11 +13,11 @@ class TextField;
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
-    virtual bool textFieldShouldBeginEditing(TextField* field) { Q_UNUSED(field); return true; }
-    virtual void textFieldDidBeginEditing(TextField* field) { Q_UNUSED(field); }
-    virtual void textFieldDidEndEditing(TextField* field) { Q_UNUSED(field); }
+    virtual bool textFieldShouldBeginEditing(TextField* /*field*/) { return true; }
+    virtual void textFieldDidBeginEditing(TextField* /*field*/) {}
+    virtual void textFieldDidEndEditing(TextField* /*field*/) {}
     // The return key; true lets the field handle it (it ends editing).
-    virtual bool textFieldShouldReturn(TextField* field) { Q_UNUSED(field); return true; }
+    virtual bool textFieldShouldReturn(TextField* /*field*/) { return true; }
 };
 
 // One line of editable text with a placeholder. Edits send EditingChanged actions; the return

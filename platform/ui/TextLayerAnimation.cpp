@@ -1,11 +1,11 @@
 #include "platform/ui/TextLayerAnimation.h"
 
-#include <algorithm>
+#include "platform/ui/View.h"
 
 #include <QEasingCurve>
 #include <QVariantAnimation>
 
-#include "platform/ui/View.h"
+#include <algorithm>
 
 namespace {
 

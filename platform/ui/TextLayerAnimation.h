@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/core/Scheduler.h"
+#include "platform/ui/View.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include "platform/core/Scheduler.h"
-#include "platform/ui/View.h"
+#include <functional>
 
 class QVariantAnimation;
 

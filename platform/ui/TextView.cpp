@@ -1,11 +1,11 @@
 #include "platform/ui/TextView.h"
 
-#include <algorithm>
+#include "platform/ui/Font.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "platform/ui/Font.h"
+#include <algorithm>
 
 TextView::TextView(const QRectF& frame)
     : View(frame)

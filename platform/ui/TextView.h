@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/View.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
-
-#include "platform/ui/View.h"
 
 class QPlainTextEdit;
 class TextView;
@@ -16,17 +16,13 @@ public:
     // Asked before a change is kept: `removed` characters from `start` of the text as it was give
     // way to `replacement`; text() still answers the text as it was. A refused change is taken
     // back at once and not reported as a change.
-    virtual bool textViewShouldChangeText(TextView* textView, qsizetype start, qsizetype removed, const QString& replacement)
+    virtual bool textViewShouldChangeText(TextView* /*textView*/, qsizetype /*start*/, qsizetype /*removed*/, const QString& /*replacement*/)
     {
-        Q_UNUSED(textView);
-        Q_UNUSED(start);
-        Q_UNUSED(removed);
-        Q_UNUSED(replacement);
         return true;
     }
-    virtual void textViewDidChange(TextView* textView) { Q_UNUSED(textView); }
-    virtual void textViewDidBeginEditing(TextView* textView) { Q_UNUSED(textView); }
-    virtual void textViewDidEndEditing(TextView* textView) { Q_UNUSED(textView); }
+    virtual void textViewDidChange(TextView* /*textView*/) {}
+    virtual void textViewDidBeginEditing(TextView* /*textView*/) {}
+    virtual void textViewDidEndEditing(TextView* /*textView*/) {}
 };
 
 // Several lines of text, editable or not, scrolling by itself.

@@ -1,14 +1,14 @@
 #include "platform/ui/TouchDispatcher.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWidget>
-#include <QWindow>
-
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/View.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 

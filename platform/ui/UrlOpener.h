@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <mutex>
+#include "platform/core/Seam.h"
 
 #include <QList>
 #include <QUrl>
 
-#include "platform/core/Seam.h"
+#include <functional>
+#include <mutex>
 
 // Hands an address to the desktop ("tel:", "mailto:", web pages): the desktop picks the program.
 // Every address handed over is also kept, so tests install an opener with their own handler (or

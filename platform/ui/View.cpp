@@ -1,5 +1,11 @@
 #include "platform/ui/View.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ViewLayout.h"
+#include "platform/ui/Window.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -11,12 +17,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/ViewLayout.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
@@ -535,9 +535,8 @@ void View::updateConstraintsIfNeeded()
     updateConstraints();
 }
 
-QSizeF View::sizeThatFits(const QSizeF& size) const
+QSizeF View::sizeThatFits(const QSizeF&) const
 {
-    Q_UNUSED(size);
     return m_frame.size();
 }
 

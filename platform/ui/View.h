@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include <QColor>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class GestureRecognizer;
 class LayoutConstraint;
@@ -125,7 +125,7 @@ protected:
     [[nodiscard]] virtual View* subviewHost() { return this; }
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
-    virtual void willMoveToSuperview(View* newSuperview) { Q_UNUSED(newSuperview); }
+    virtual void willMoveToSuperview(View* /*newSuperview*/) {}
 
     // Touches in the view's coordinates. The base passes them on to the superview.
     virtual void touchesBegan(const QPointF& point);

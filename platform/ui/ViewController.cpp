@@ -1,8 +1,5 @@
 #include "platform/ui/ViewController.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -11,6 +8,9 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/ScreenTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/ScreenTypes.h"
+#include <functional>
 
 class NavigationController;
 class NavigationItem;
@@ -46,10 +46,10 @@ public:
 
     virtual void loadView();
     virtual void viewDidLoad() {}
-    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
-    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
-    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
-    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillAppear(bool /*animated*/) {}
+    virtual void viewDidAppear(bool /*animated*/) {}
+    virtual void viewWillDisappear(bool /*animated*/) {}
+    virtual void viewDidDisappear(bool /*animated*/) {}
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
     virtual void didReceiveMemoryWarning() {}
@@ -66,8 +66,8 @@ public:
     [[nodiscard]] QList<ViewController*> childViewControllers() const { return m_children; }
     void addChildViewController(ViewController* child);
     void removeFromParentViewController();
-    virtual void willMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent); }
-    virtual void didMoveToParentViewController(ViewController* parent) { Q_UNUSED(parent); }
+    virtual void willMoveToParentViewController(ViewController* /*parent*/) {}
+    virtual void didMoveToParentViewController(ViewController* /*parent*/) {}
     [[nodiscard]] NavigationController* navigationController() const;
     [[nodiscard]] TabBarController* tabBarController() const;
     [[nodiscard]] SideDrawerController* sideDrawerController() const;

@@ -1,14 +1,14 @@
 #include "platform/ui/ViewDescription.h"
 
-#include <QJsonObject>
-#include <QRect>
-#include <QWidget>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+
+#include <QJsonObject>
+#include <QRect>
+#include <QWidget>
 
 namespace {
 

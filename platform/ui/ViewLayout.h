@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/LayoutRow.h"
 
 #include <QList>
 #include <QString>
 
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/LayoutRow.h"
+#include <memory>
+#include <vector>
 
 // The autoresizing mask bits, as the platform numbers them: how a view follows a change of its
 // superview's size when no constraint places it.

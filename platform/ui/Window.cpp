@@ -1,9 +1,5 @@
 #include "platform/ui/Window.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QPointer>
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -11,6 +7,10 @@
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 
 namespace {
 

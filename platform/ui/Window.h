@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include <functional>
 
 // The phone's one window, the size of its screen: it shows the root screen, the screens
 // presented over it, and above them the overlays (alerts, sheets, the progress overlay) and the

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowSnapshotter.h"
 
+#include "platform/ui/ViewDescription.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
@@ -13,8 +15,6 @@
 
 #include <filesystem>
 #include <system_error>
-
-#include "platform/ui/ViewDescription.h"
 
 WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject* parent)
     : QObject(parent)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Scheduler.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include "platform/core/Scheduler.h"
 
 class QEvent;
 class QWidget;

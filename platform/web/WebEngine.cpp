@@ -1,5 +1,8 @@
 #include "platform/web/WebEngine.h"
 
+#include "platform/ui/TextureHost.h"
+#include "platform/web/WebViewBackend.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -9,9 +12,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include "platform/ui/TextureHost.h"
-#include "platform/web/WebViewBackend.h"
 
 namespace {
 

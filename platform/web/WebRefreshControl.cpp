@@ -1,13 +1,13 @@
 #include "platform/web/WebRefreshControl.h"
 
-#include <algorithm>
+#include "platform/ui/Font.h"
 
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "platform/ui/Font.h"
+#include <algorithm>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"
+
+#include <QPointer>
+
+#include <functional>
 
 class QEvent;
 

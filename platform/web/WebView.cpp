@@ -1,9 +1,9 @@
 #include "platform/web/WebView.h"
 
-#include <QWidget>
-
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
+
+#include <QWidget>
 
 WebView::WebView(const QRectF& frame)
     : View(frame)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
+#include "platform/ui/View.h"
+#include "platform/web/WebViewBackend.h"
 
 #include <QPointer>
 
-#include "platform/ui/View.h"
-#include "platform/web/WebViewBackend.h"
+#include <functional>
 
 class WebView;
 
@@ -14,24 +14,18 @@ class WebView;
 class WebViewDelegate {
 public:
     virtual ~WebViewDelegate() = default;
-    virtual bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+    virtual bool webViewShouldStartLoad(WebView* /*webView*/, const WebNavigationAction& /*action*/)
     {
-        Q_UNUSED(webView);
-        Q_UNUSED(action);
         return true;
     }
-    virtual void webViewDidStartLoad(WebView* webView) { Q_UNUSED(webView); }
-    virtual void webViewDidFinishLoad(WebView* webView) { Q_UNUSED(webView); }
+    virtual void webViewDidStartLoad(WebView* /*webView*/) {}
+    virtual void webViewDidFinishLoad(WebView* /*webView*/) {}
     // Also for a stopped or interrupted load (WebError::kCancelled).
-    virtual void webViewDidFailLoad(WebView* webView, const WebError& error)
+    virtual void webViewDidFailLoad(WebView* /*webView*/, const WebError& /*error*/)
     {
-        Q_UNUSED(webView);
-        Q_UNUSED(error);
     }
-    virtual void webViewTitleChanged(WebView* webView, const QString& title)
+    virtual void webViewTitleChanged(WebView* /*webView*/, const QString& /*title*/)
     {
-        Q_UNUSED(webView);
-        Q_UNUSED(title);
     }
 };
 

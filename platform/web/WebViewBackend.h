@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -9,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include <functional>
 
 class QWidget;
 
@@ -75,7 +75,7 @@ public:
         virtual void backendDidFinishLoad() = 0;
         // A load that stopped before finishing; a stop or an interrupted load is kCancelled.
         virtual void backendDidFailLoad(const WebError& error) = 0;
-        virtual void backendTitleChanged(const QString& title) { Q_UNUSED(title); }
+        virtual void backendTitleChanged(const QString& /*title*/) {}
     };
 
     using ScriptCallback = std::function<void(const QVariant& result)>;

@@ -1,11 +1,10 @@
 #include "platform/web/WebViewTestBackend.h"
 
-#include <QTextBrowser>
-
-#include <QWidget>
-
 #include "platform/core/Scheduler.h"
 #include "platform/web/WebEngine.h"
+
+#include <QTextBrowser>
+#include <QWidget>
 
 namespace {
 

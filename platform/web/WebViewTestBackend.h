@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
+#include "platform/web/WebViewBackend.h"
+#include "platform/web/WebViewBackendFactory.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/web/WebViewBackend.h"
-#include "platform/web/WebViewBackendFactory.h"
+#include <memory>
 
 class QWidget;
 

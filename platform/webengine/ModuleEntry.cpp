@@ -1,10 +1,10 @@
 // The web engine module's entry points, looked up by name when the app loads the module (see
 // platform/web/WebEngine.cpp for their contract).
+#include "platform/webengine/WebEngineBackend.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QtGlobal>
-
-#include "platform/webengine/WebEngineBackend.h"
 
 namespace {
 

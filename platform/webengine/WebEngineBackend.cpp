@@ -1,10 +1,8 @@
 #include "platform/webengine/WebEngineBackend.h"
 
-#include <utility>
+#include "platform/web/WebEngine.h"
 
 #include <QDebug>
-#include <QWidget>
-
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -20,8 +18,9 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWidget>
 
-#include "platform/web/WebEngine.h"
+#include <utility>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/web/WebViewBackend.h"
+
 #include <QList>
 #include <QPointer>
 #include <QUrl>
-
-#include "platform/web/WebViewBackend.h"
 
 class QWebEngineLoadingInfo;
 class WebEnginePage;

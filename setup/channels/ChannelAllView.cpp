@@ -1,9 +1,9 @@
 #include "setup/channels/ChannelAllView.h"
 
+#include "platform/ui/TableView.h"
+
 #include <QLinearGradient>
 #include <QPainter>
-
-#include "platform/ui/TableView.h"
 
 namespace {
 

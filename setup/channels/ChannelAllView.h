@@ -7,7 +7,7 @@ class TableView;
 // Page 1 of the channel table editor: the server's channel categories on the left, the
 // channels of the selected category on the right, on a panel that casts a shadow to the left.
 // The editor is the data source and delegate of both tables.
-class ChannelAllView : public View {
+class ChannelAllView final : public View {
     Q_OBJECT
 
 public:

@@ -8,7 +8,7 @@ class Label;
 // A row of "my channels": the channel's name, its control number on a button, and the like
 // and hide buttons, shown on (selected) for a liked or hidden channel. No behaviour of its own:
 // the editor wires the buttons and tags them with the row.
-class ChannelEditCell : public TableViewCell {
+class ChannelEditCell final : public TableViewCell {
     Q_OBJECT
 
 public:

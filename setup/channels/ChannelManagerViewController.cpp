@@ -1,7 +1,5 @@
 #include "setup/channels/ChannelManagerViewController.h"
 
-#include <algorithm>
-
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
@@ -21,9 +19,11 @@
 #include "setup/channels/ChannelEditCell.h"
 #include "setup/channels/ChannelSearchView.h"
 #include "setup/channels/ChannelSelectedCell.h"
+#include "setup/channels/ProviderCell.h"
 #include "setup/models/ChannelEditorAnswers.h"
 #include "setup/operator/ChannelTableDownloader.h"
-#include "setup/channels/ProviderCell.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <optional>
-
-#include <QHash>
-#include <QList>
-#include <QPointer>
-
-#include "app/kit/BaseViewController.h"
 #include "app/base/ProviderModel.h"
+#include "app/kit/BaseViewController.h"
 #include "data/db/Channel.h"
 #include "data/records/CategoryModel.h"
 #include "data/records/ChannelModel.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "setup/channels/ChannelNumberPickerDelegate.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <optional>
 
 class Button;
 class ChannelAllView;
@@ -30,7 +30,7 @@ class SegmentedControl;
 // removes channels; every edit is saved at once and posts nothing (the guide reads the rows when
 // it next needs them). Without an operator it works on operator id 0. When the operator has no
 // stored table it downloads it first.
-class ChannelManagerViewController : public BaseViewController,
+class ChannelManagerViewController final : public BaseViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate,
                                      private TextFieldDelegate {

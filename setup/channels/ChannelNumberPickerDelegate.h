@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/PickerSheet.h"
+
 #include <QList>
 #include <QStringList>
-
-#include "platform/ui/PickerSheet.h"
 
 // Shapes the control-number picker: three wheels of the digits 0 to 9, rows 44 high, each digit
 // centred in bold 28 on a clear background; the chosen digit of a wheel shows in blue, as

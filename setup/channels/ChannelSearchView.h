@@ -10,7 +10,7 @@ class TextField;
 // Page 2 of the channel table editor: a search field on its background picture with a round
 // search button beside it, and the found channels below. The editor is the field's delegate,
 // the button's target and the table's data source.
-class ChannelSearchView : public View {
+class ChannelSearchView final : public View {
     Q_OBJECT
 
 public:

@@ -7,7 +7,7 @@ class Label;
 
 // A listed channel (or operator) with a select button that is on (selected) while the item is
 // chosen. The owner wires the button and tags it with the row.
-class ChannelSelectedCell : public TableViewCell {
+class ChannelSelectedCell final : public TableViewCell {
     Q_OBJECT
 
 public:

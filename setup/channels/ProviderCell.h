@@ -8,7 +8,7 @@ class Label;
 // A found channel (or an operator of a city): its name in cityLabel, a second line in
 // providerLabel and a select button that is on (selected) while the item is chosen. The owner
 // wires the button and tags it with the row.
-class ProviderCell : public TableViewCell {
+class ProviderCell final : public TableViewCell {
     Q_OBJECT
 
 public:

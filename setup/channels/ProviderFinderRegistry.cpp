@@ -1,9 +1,9 @@
 #include "setup/channels/ProviderFinderRegistry.h"
 
-#include <QPointer>
-
 #include "platform/ui/ViewController.h"
 #include "setup/operator/ProviderManager.h"
+
+#include <QPointer>
 
 ProviderFinderRegistry& ProviderFinderRegistry::instance()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "app/base/ProviderModel.h"
 #include "platform/core/Seam.h"
+
+#include <functional>
 
 class ViewController;
 

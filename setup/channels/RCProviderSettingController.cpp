@@ -1,7 +1,5 @@
 #include "setup/channels/RCProviderSettingController.h"
 
-#include <QPointer>
-
 #include "app/kit/ANPopoverSlider.h"
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
@@ -15,6 +13,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -23,17 +22,18 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
 #include "setup/SetupLog.h"
 #include "setup/channels/ChannelManagerViewController.h"
-#include "setup/operator/ChannelTableDownloader.h"
 #include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCSettingProgressCell.h"
+#include "setup/operator/ChannelTableDownloader.h"
 #include "setup/operator/RCCarrierViewController.h"
+
+#include <QPointer>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/base/ProviderModel.h"
+#include "app/kit/CXBaseViewController.h"
+#include "platform/ui/TableView.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "app/kit/CXBaseViewController.h"
-#include "app/base/ProviderModel.h"
-#include "platform/ui/TableView.h"
 
 class Label;
 class ImageView;
@@ -22,7 +22,7 @@ class Switch;
 //
 // It reads the operator from the remote's "source" (JSON text) on first need and writes it back
 // there after a choice; it stores "OnlyHDKey" and "RCIntervalKey" in the user defaults.
-class RCProviderSettingController : public CXBaseViewController,
+class RCProviderSettingController final : public CXBaseViewController,
                                     private TableViewDataSource,
                                     private TableViewDelegate {
     Q_OBJECT

@@ -1,14 +1,14 @@
 #include "setup/channels/RCSettingProgressCell.h"
 
-#include <QPainter>
-#include <QPixmap>
-
 #include "app/kit/ANPopoverSlider.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
+
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
 

@@ -9,7 +9,7 @@ class Label;
 // The command-gap row of the set-top-box settings tab: a title and a description, the gap
 // slider (its value in a bubble above the thumb) between its two end labels, and the reset
 // and test buttons. The buttons react at once and fill with the app's blue while pressed.
-class RCSettingProgressCell : public TableViewCell {
+class RCSettingProgressCell final : public TableViewCell {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #include "setup/models/AreaRecord.h"
 
+#include "data/records/JsonLenient.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
-
-#include "data/records/JsonLenient.h"
 
 QList<AreaRecord> AreaRecord::listFrom(const QJsonArray& answer)
 {

@@ -1,9 +1,9 @@
 #include "setup/models/ChannelEditorAnswers.h"
 
+#include "data/records/JsonLenient.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
-
-#include "data/records/JsonLenient.h"
 
 QList<CategoryModel> ChannelEditorAnswers::categoriesFrom(const QJsonArray& answer)
 {

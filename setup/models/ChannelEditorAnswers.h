@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QList>
-
 #include "data/records/CategoryModel.h"
 #include "data/records/ChannelModel.h"
+
+#include <QJsonArray>
+#include <QList>
 
 // The rows the channel table editor reads from the content server: the channel categories
 // ("category_name", "category_id") and the channels of a category or a search ("id", "name",

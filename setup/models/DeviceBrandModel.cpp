@@ -1,8 +1,8 @@
 #include "setup/models/DeviceBrandModel.h"
 
-#include <QJsonArray>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonArray>
 
 DeviceBrandModel::DeviceBrandModel(qint64 bid, QString name, int common)
     : m_bid(bid)

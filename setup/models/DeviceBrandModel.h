@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // One brand of the code library as the brand step lists it and hands it to the test screen.
 // common is 1 for a brand the library marks as common, -1 for the two header rows of the

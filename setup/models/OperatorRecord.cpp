@@ -1,8 +1,8 @@
 #include "setup/models/OperatorRecord.h"
 
-#include <QJsonValue>
-
 #include "data/records/JsonLenient.h"
+
+#include <QJsonValue>
 
 OperatorRecord::OperatorRecord(QJsonObject record)
     : m_record(std::move(record))

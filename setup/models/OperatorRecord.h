@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "app/base/ProviderModel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/base/ProviderModel.h"
+#include <optional>
 
 // One TV operator the content server offers for an area ("provider_list" and the located list):
 // what the choosers show and compare, read leniently, and the record as received, from which the

@@ -1,10 +1,10 @@
 #include "setup/models/RemoteCandidate.h"
 
-#include <algorithm>
+#include "data/records/JsonLenient.h"
 
 #include <QJsonArray>
 
-#include "data/records/JsonLenient.h"
+#include <algorithm>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // One remote the IR code library offers for a brand and device type ("area_fname"): its id, its
 // model name and its command table (key → {"order", "src"}), read leniently. The add-remote step

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include "app/base/ProviderHelper.h"
+
+#include <QtGlobal>
 
 // How ProviderHelper downloads an operator's default channel table: the "default" request for
 // the operator id, an array answer merged into the app's database under that same id (whatever

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
+
+#include <functional>
 
 // A city row of the all-cities chooser: the city's name, the operator picked in this city (if
 // any) and a radio button, highlighted while this city holds the pick. A tap on the radio

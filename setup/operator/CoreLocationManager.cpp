@@ -1,12 +1,12 @@
 #include "setup/operator/CoreLocationManager.h"
 
-#include <QPointer>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "setup/SetupLog.h"
+
+#include <QPointer>
 
 CoreLocationManager::CoreLocationManager(QObject* parent)
     : QObject(parent)

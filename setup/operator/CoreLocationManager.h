@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include "platform/core/Geocoder.h"
+#include "platform/core/LocationManager.h"
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-#include "platform/core/Geocoder.h"
-#include "platform/core/LocationManager.h"
+#include <functional>
+#include <memory>
+#include <optional>
 
 // The one-shot city locator: one locate request takes the first fresh, valid fix, turns it into
 // a city name by reverse geocoding and answers once, then stops. When locating is switched off

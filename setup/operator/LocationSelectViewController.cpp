@@ -1,7 +1,5 @@
 #include "setup/operator/LocationSelectViewController.h"
 
-#include <cmath>
-
 #include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "platform/core/StringTable.h"
@@ -12,6 +10,8 @@
 #include "setup/operator/CityProviderSelectCell.h"
 #include "setup/operator/ProviderManager.h"
 #include "setup/operator/ProvinceCell.h"
+
+#include <cmath>
 
 namespace {
 

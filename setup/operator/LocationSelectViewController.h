@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "setup/models/AreaRecord.h"
+#include "setup/models/OperatorRecord.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
-#include "setup/models/AreaRecord.h"
-#include "setup/models/OperatorRecord.h"
+#include <functional>
+#include <optional>
 
 class RequestAnswer;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+
+#include <QPointer>
 
 // A row of the operator chooser's list: the operator's name in the text label, indented, and a
 // select button on the right that shows the chosen row highlighted. The button takes no touches:

@@ -1,8 +1,5 @@
 #include "setup/operator/ProviderManager.h"
 
-#include <QJsonArray>
-#include <QVariant>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
@@ -10,6 +7,9 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/ActionSheet.h"
 #include "setup/operator/CoreLocationManager.h"
+
+#include <QJsonArray>
+#include <QVariant>
 
 ProviderManager::ProviderManager(QObject* parent)
     : QObject(parent)

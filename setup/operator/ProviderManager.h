@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <optional>
+#include "app/base/ProviderModel.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include "app/base/ProviderModel.h"
+#include <functional>
+#include <optional>
 
 class CoreLocationManager;
 class RequestAnswer;

@@ -1,7 +1,5 @@
 #include "setup/operator/RCCarrierViewController.h"
 
-#include <QPointer>
-
 #include "app/kit/HudView.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
@@ -21,6 +19,8 @@
 #include "setup/operator/LocationSelectViewController.h"
 #include "setup/operator/OperatorSelectedCell.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QPointer>
 
 namespace {
 

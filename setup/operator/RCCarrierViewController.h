@@ -1,22 +1,22 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QList>
-#include <QPointer>
-
-#include "app/kit/CXBaseViewController.h"
 #include "app/base/ProviderModel.h"
+#include "app/kit/CXBaseViewController.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
-#include "setup/operator/CoreLocationManager.h"
 #include "setup/models/OperatorRecord.h"
+#include "setup/operator/CoreLocationManager.h"
 #include "setup/operator/LocationSelectViewController.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class RequestAnswer;
 class WizardStepConventions;

@@ -1,10 +1,5 @@
 #include "setup/wizard/AddRDevicesViewController.h"
 
-#include <algorithm>
-
-#include <QPainter>
-#include <QTransform>
-
 #include "app/kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDRemoteDataManager.h"
@@ -27,6 +22,11 @@
 #include "platform/ui/SystemColors.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
 
 namespace {
 

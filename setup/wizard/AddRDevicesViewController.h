@@ -1,20 +1,20 @@
 #pragma once
 
+#include "app/kit/CXBaseViewController.h"
+#include "engine/CXRequestHelper.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "setup/models/DeviceBrandModel.h"
+#include "setup/models/RemoteCandidate.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
-#include "app/kit/CXBaseViewController.h"
-#include "engine/CXRequestHelper.h"
-#include "platform/core/Scheduler.h"
-#include "setup/models/RemoteCandidate.h"
-#include "setup/models/DeviceBrandModel.h"
 
 class GestureRecognizer;
 class LongPressGestureRecognizer;
@@ -29,7 +29,7 @@ class WizardStepConventions;
 // remote and hands it to the flow's completion (RDCreateManager). Odd tests send a key's "_r"
 // alternate where the candidate has one; the parity runs on across candidates. Leaving the
 // stack cancels only the request this screen started.
-class AddRDevicesViewController : public CXBaseViewController {
+class AddRDevicesViewController final : public CXBaseViewController {
     Q_OBJECT
 
 public:

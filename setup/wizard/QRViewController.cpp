@@ -1,9 +1,5 @@
 #include "setup/wizard/QRViewController.h"
 
-#include <algorithm>
-
-#include <QPainter>
-
 #include "engine/screens/CXHudView.h"
 #include "panels/home/QRCodeScanDelegate.h"
 #include "platform/core/AppInfo.h"
@@ -21,6 +17,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+
+#include <QPainter>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <memory>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
-#include "platform/ui/CaptureSession.h"
-
 #include "platform/ui/CapturePreviewView.h"
+#include "platform/ui/CaptureSession.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <memory>
 
 class CaptureInput;
 class QRCodeScanDelegate;
@@ -21,7 +20,7 @@ class SerialQueue;
 // queue "QRScanQueue", after which the camera stops. The camera runs only while the screen is
 // on screen. Without a camera the delegate gets the error, or the screen shows it and stays.
 // Reads and stores nothing itself.
-class QRViewController : public BaseViewController {
+class QRViewController final : public BaseViewController {
     Q_OBJECT
     // Set by the opener's segue hand-over; held weakly, read as a QRCodeScanDelegate.
     Q_PROPERTY(QObject* scanDelegate READ scanDelegate WRITE setScanDelegate)

@@ -1,9 +1,5 @@
 #include "setup/wizard/RCBrandSelectViewController.h"
 
-#include <algorithm>
-
-#include <QPointer>
-
 #include "app/kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/screens/CXHudView.h"
@@ -20,6 +16,10 @@
 #include "setup/wizard/AddRDevicesViewController.h"
 #include "setup/wizard/RCBrandTableViewCell.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QPointer>
-
 #include "app/kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
 #include "setup/models/DeviceBrandModel.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
 
 class Button;
 class IndexedCollation;
@@ -21,7 +21,7 @@ class WizardStepConventions;
 // language with an index at the side ("∙" leads to the common brands). A tap on a brand pushes
 // the test screen with the type and the brand. A failed request offers "取消"/"重试"; leaving
 // the stack cancels this screen's own request silently.
-class RCBrandSelectViewController : public CXBaseViewController, public TableViewDataSource, public TableViewDelegate {
+class RCBrandSelectViewController final : public CXBaseViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
 public:

@@ -4,7 +4,7 @@
 
 // A row of the brand table: white text on the dark background, and the app's blue behind a
 // selected or pressed row (none for rows without a selection style).
-class RCBrandTableViewCell : public TableViewCell {
+class RCBrandTableViewCell final : public TableViewCell {
     Q_OBJECT
 
 public:

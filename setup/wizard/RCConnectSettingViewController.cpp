@@ -1,10 +1,5 @@
 #include "setup/wizard/RCConnectSettingViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QUrl>
-
 #include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
@@ -22,6 +17,11 @@
 #include "platform/ui/StyledTextLabel.h"
 #include "platform/ui/SystemColors.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

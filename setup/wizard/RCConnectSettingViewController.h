@@ -1,20 +1,19 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
-#include <QPointer>
-
 #include "app/kit/BaseViewController.h"
 #include "panels/home/RCConnectionGuide.h"
-#include "platform/ui/RtfReader.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RtfReader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledTextLabel.h"
 #include "platform/ui/View.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <optional>
 
 class RCTitleView;
 class WizardStepConventions;
@@ -25,7 +24,7 @@ class WizardStepConventions;
 // while the guide is visible moves on to the device type step at once. The opener's handler is
 // kept and never run; the flow's completion is whatever the last start of the add-remote flow
 // left behind. Reads the accessory state only; stores nothing.
-class RCConnectSettingViewController : public BaseViewController, public RCConnectionGuide {
+class RCConnectSettingViewController final : public BaseViewController, public RCConnectionGuide {
     Q_OBJECT
 
 public:

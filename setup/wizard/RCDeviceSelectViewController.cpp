@@ -1,8 +1,5 @@
 #include "setup/wizard/RCDeviceSelectViewController.h"
 
-#include <QJsonArray>
-#include <QPointer>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/ButtonUtil.h"
 #include "app/kit/ScreenMetrics.h"
@@ -25,6 +22,9 @@
 #include "setup/wizard/RCBrandSelectViewController.h"
 #include "setup/wizard/RCDeviceTypeButton.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QJsonArray>
+#include <QPointer>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "app/kit/CXBaseViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QList>
 #include <QPointer>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ScrollView.h"
-#include "app/kit/CXBaseViewController.h"
+#include <memory>
 
 class CXRemoteDeviceTypeModel;
 class RCDeviceTypeButton;
@@ -20,7 +20,7 @@ class WizardStepConventions;
 // from the code library; a tap pushes the brand step for that type. With an empty store it
 // shows "正在加载" until the answer comes, and a failure then offers "取消"/"重试". Leaving the
 // screen cancels nothing: a late answer still updates the store.
-class RCDeviceSelectViewController : public CXBaseViewController {
+class RCDeviceSelectViewController final : public CXBaseViewController {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #include "setup/wizard/RCDeviceTypeButton.h"
 
-#include <algorithm>
-
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QPointer>
-
 #include "platform/ui/Button.h"
+
+#include <QPointer>
 
 class Label;
 
 // A square of the device type grid: the type's icon above its name, with an optional second
 // line under the name in its own colour (the set-top box's "（换台、看电视）").
-class RCDeviceTypeButton : public Button {
+class RCDeviceTypeButton final : public Button {
     Q_OBJECT
 
 public:

@@ -1,7 +1,5 @@
 #include "setup/wizard/RDRemoteTypesController.h"
 
-#include <QUrl>
-
 #include "app/base/AppConfigure.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/records/JsonLenient.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SystemColors.h"
 #include "setup/wizard/WizardStepConventions.h"
+
+#include <QUrl>
 
 namespace {
 

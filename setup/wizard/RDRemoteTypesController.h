@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
+#include "app/kit/BaseViewController.h"
+#include "engine/CXRequestHelper.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "app/kit/BaseViewController.h"
-#include "engine/CXRequestHelper.h"
-#include "platform/ui/CollectionView.h"
+#include <memory>
 
 class ConnectScheme;
 class RCTitleView;
@@ -24,7 +24,7 @@ class WizardStepConventions;
 // when that list has a newer version (no message either way). It moves on to the device type
 // step when the accessory gets connected or the user taps next. Leaving the stack cancels its
 // own request; being covered cancels nothing.
-class RDRemoteTypesController : public BaseViewController,
+class RDRemoteTypesController final : public BaseViewController,
                                 public CollectionViewDataSource,
                                 public CollectionViewDelegate {
     Q_OBJECT

@@ -1,8 +1,5 @@
 #include "setup/wizard/WizardStepConventions.h"
 
-#include <QPainter>
-#include <QUrl>
-
 #include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
@@ -19,6 +16,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
+
+#include <QPainter>
+#include <QUrl>
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
+#include "panels/home/RCTitleView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include "panels/home/RCTitleView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
+#include <functional>
 
 class ImageView;
 class View;

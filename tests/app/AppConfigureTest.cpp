@@ -1,16 +1,16 @@
+#include "app/base/AppConfigure.h"
+#include "app/base/LaunchState.h"
+#include "app/base/ProviderHelper.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
-
-#include "app/base/AppConfigure.h"
-#include "app/base/LaunchState.h"
-#include "platform/core/Scoped.h"
-#include "app/base/ProviderHelper.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/UserDefaults.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,39 +1,27 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QImage>
-#include <QPointer>
-
-#include <limits>
-#include <memory>
-
-#include "app/base/AppConfigure.h"
 #include "app/AppDelegate.h"
-#include "app/RecommendAdvsViewController.h"
 #include "app/AppInstall.h"
-#include "app/kit/KitInstall.h"
 #include "app/InitApplicationHelper.h"
-#include "app/base/LaunchState.h"
+#include "app/PushHelper.h"
+#include "app/RecommendAdvsViewController.h"
 #include "app/RunSampleData.h"
-#include "app/base/Utils.h"
-#include "panels/PanelsInstall.h"
-#include "data/screens/WebViewViewController.h"
 #include "app/WelcomeViewController.h"
+#include "app/base/AppConfigure.h"
+#include "app/base/LaunchState.h"
+#include "app/base/Utils.h"
+#include "app/kit/KitInstall.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
 #include "data/screens/DataInstall.h"
-#include "app/PushHelper.h"
+#include "data/screens/WebViewViewController.h"
 #include "engine/AccessoryChooserFactory.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"
-#include "engine/screens/SoundOutputDevices.h"
 #include "engine/screens/CorvexSDKRegistry.h"
+#include "engine/screens/SoundOutputDevices.h"
+#include "panels/PanelsInstall.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/LocalNotificationCenter.h"
@@ -45,13 +33,13 @@
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DesktopNotifier.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
@@ -63,6 +51,18 @@
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestAudioRoute.h"
 #include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

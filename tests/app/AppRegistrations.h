@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/base/ProviderHelper.h"
-#include "engine/screens/BrowserRegistry.h"
 #include "app/kit/HomeCenter.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/NavigationBar.h"

@@ -1,24 +1,24 @@
 // Base screens, the swipe-back stack and the navigation bar extensions.
-#include <gtest/gtest.h>
-
 #include "app/kit/BaseViewController.h"
+#include "app/kit/CXBaseViewController.h"
 #include "app/kit/CustomNavigationBar.h"
 #include "app/kit/NavigationBarFixedHeight.h"
-#include "app/kit/PanNavigationController.h"
-#include "app/kit/CXBaseViewController.h"
 #include "app/kit/NavigationBarHider.h"
+#include "app/kit/PanNavigationController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -28,7 +28,7 @@ namespace {
 class BaseScreensTest : public corvex::test::ScreenTest {};
 
 // A page that prefers a hidden, light status bar.
-class QuietPage : public BaseViewController {
+class QuietPage final : public BaseViewController {
 public:
     [[nodiscard]] bool prefersStatusBarHidden() const override { return true; }
     [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
@@ -122,7 +122,7 @@ TEST_F(BaseScreensTest, TopViewOnAnUntitledPageShowsAnEmptyTitle)
 }
 
 // A full page with its own top bar.
-class BarlessPage : public BaseViewController {
+class BarlessPage final : public BaseViewController {
 public:
     void viewWillAppear(bool animated) override
     {
@@ -177,7 +177,7 @@ TEST_F(BaseScreensTest, ObserversOfAGonePageAreRemovedBeforeItsViewsGo)
 {
     // A view that announces its end, as a field ending its editing does: it goes while the page
     // is being taken down, after the page's own members are gone, so the page must not hear it.
-    struct AnnouncingView : View {
+    struct AnnouncingView final : View {
         ~AnnouncingView() override { NotificationCenter::defaultCenter().postNotificationName(QStringLiteral("Ping")); }
     };
     int heard = 0;
@@ -194,7 +194,7 @@ TEST_F(BaseScreensTest, ObserversOfAGonePageAreRemovedBeforeItsViewsGo)
 
 TEST_F(BaseScreensTest, RemoteScreenAlertReportsItsButtonsToTheScreen)
 {
-    struct Panel : CXBaseViewController {
+    struct Panel final : CXBaseViewController {
         QList<int> tapped;
         void alertViewClickedButtonAtIndex(AlertView*, int index) override { tapped.append(index); }
     };

@@ -1,12 +1,12 @@
-#include <QLabel>
-#include <QPushButton>
-
-#include "engine/screens/CXImageUtils.h"
 #include "app/kit/CXViewUtils.h"
+#include "engine/screens/CXImageUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/NibRegistry.h"
 #include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 

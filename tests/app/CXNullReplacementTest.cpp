@@ -1,10 +1,10 @@
+#include "app/base/CXNullReplacement.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
-
-#include "app/base/CXNullReplacement.h"
 
 TEST(CXNullReplacement, TurnsNullsIntoBlanksThroughNestedContainers)
 {

@@ -1,9 +1,5 @@
 // The about and help screens of the drawer: labels, the contact sheet (call, mail through the
 // desktop, copy), the quiet edition, the help screen's buttons and its confirmation.
-#include <gtest/gtest.h>
-
-#include <QUrlQuery>
-
 #include "app/AboutViewController.h"
 #include "app/base/AppConfigure.h"
 #include "data/screens/HelpViewController.h"
@@ -23,6 +19,10 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/UrlOpener.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,9 +1,4 @@
 // The HUD helpers and the alert helper over the one progress overlay.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
 #include "engine/screens/CXHudView.h"
@@ -14,6 +9,11 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using corvex::test::advance;
 

@@ -1,14 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTimeZone>
-
-#include "app/base/AppConfigure.h"
 #include "app/InitApplicationHelper.h"
+#include "app/base/AppConfigure.h"
 #include "app/base/LaunchState.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
@@ -20,16 +11,25 @@
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/FlatAppearance.h"
 #include "platform/ui/UrlOpener.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/UserDefaults.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 using corvex::test::waitUntil;
 

@@ -2,20 +2,7 @@
 // the screen shows a blank, tappable area. The names come from the real tables (device types,
 // test keys, module pages) and from the sources themselves, so a new row or a new call is
 // checked without touching this file.
-#include <gtest/gtest.h>
-
-#include <utility>
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
-#include <QSet>
-#include <QVariantMap>
-
+#include "CorvexPaths.h"
 #include "app/kit/BaseViewController.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/RDRemoteDataManager.h"
@@ -36,7 +23,19 @@
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/TestSupport.h"
 
-#include "CorvexPaths.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 

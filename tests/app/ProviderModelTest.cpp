@@ -1,10 +1,10 @@
-#include <limits>
-
-#include <QJsonDocument>
-
 #include "app/base/ProviderHelper.h"
 #include "app/base/ProviderModel.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonDocument>
+
+#include <limits>
 
 namespace {
 

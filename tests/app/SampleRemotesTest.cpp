@@ -1,13 +1,13 @@
 // The run sample's projector and audio set: stored under the names a user would give them, with
 // a code for every key their panels bind.
-#include <gtest/gtest.h>
-
 #include "app/RunSampleData.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/BaseSubDeviceView.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,21 +1,13 @@
 // A sample screen built on the base screens and the platform: a navigation bar with a Chinese
 // title over a grid of remote cells, and an alert over it. The PNG it writes
 // (build/test-output/sample_screen.png) is the one to look at when the look of screens changes.
-#include <gtest/gtest.h>
-
-#include <QFileInfo>
-#include <QImage>
-#include <QPainter>
-
-#include <cmath>
-
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/BaseViewController.h"
 #include "app/kit/PanNavigationController.h"
-#include "platform/ui/AlertView.h"
 #include "platform/core/AppInfo.h"
-#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Font.h"
@@ -24,6 +16,14 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,12 +1,11 @@
 #include "app/kit/ScreenMetrics.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
 
 namespace {
 

@@ -1,16 +1,11 @@
 // The drawer's menu with the account part installed: its rows, what each puts into the
 // drawer's centre, the vibration switch, the share sheet and the way home.
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <QJsonObject>
-
 #include "app/AboutViewController.h"
 #include "app/AppDelegate.h"
 #include "app/SettingViewController.h"
-#include "data/screens/WebViewViewController.h"
 #include "data/screens/LoginViewController.h"
 #include "data/screens/UserInfoViewController.h"
+#include "data/screens/WebViewViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -19,6 +14,11 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/data/AccountScreenTest.h"
+
+#include <QImage>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

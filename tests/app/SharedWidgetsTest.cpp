@@ -1,7 +1,5 @@
 // Shared widgets: fade button, popover slider, scroll and table views, wrapping label, the
 // array data source, the button layout helpers and the form cells.
-#include <gtest/gtest.h>
-
 #include "app/kit/ANPopoverSlider.h"
 #include "app/kit/ANPopoverView.h"
 #include "app/kit/ArrayDataSource.h"
@@ -22,11 +20,13 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QTest>
 #include <QWindow>
-#include "platform/ui/Window.h"
-#include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

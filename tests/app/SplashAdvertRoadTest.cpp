@@ -1,16 +1,9 @@
 // The splash advert over the real content road and the stand-in's web site: which answer is
 // kept, what is downloaded, and when the launcher hears "the advert is ready".
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
-#include "data/screens/DataInstall.h"
+#include "app/base/HomePicture.h"
 #include "data/RequestHelper.h"
+#include "data/screens/DataInstall.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
@@ -19,6 +12,13 @@
 #include "server/StandInServer.h"
 #include "tests/data/DataRegistrations.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using corvex::test::processEvents;
 using corvex::test::waitUntil;

@@ -1,22 +1,9 @@
 // The splash advert and the welcome guide on a small phone screen: what the user sees, when
 // the launch may go on, and which answers and timers still reach the launcher.
-#include <gtest/gtest.h>
-
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPainter>
-#include <QPointer>
-
-#include <memory>
-
-#include "engine/screens/BrowserRegistry.h"
-#include "app/base/HomePicture.h"
 #include "app/RecommendAdvsViewController.h"
 #include "app/WelcomeViewController.h"
+#include "app/base/HomePicture.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -31,6 +18,19 @@
 #include "server/StandInServer.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

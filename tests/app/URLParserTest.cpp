@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/base/URLParser.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <QImage>
-
 #include "app/base/NullReplacement.h"
 #include "app/base/StringUtils.h"
 #include "app/base/Utils.h"
@@ -7,6 +5,8 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
+
+#include <QImage>
 
 namespace {
 

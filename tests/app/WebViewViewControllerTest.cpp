@@ -1,19 +1,10 @@
 // The in-app browser on the test web engine: what it loads (address, `uid`, "client"), the
 // page's "corvex" commands and who may send them, login, leaving, and its look.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QApplication>
-#include <QLabel>
-#include <QWheelEvent>
-#include <QStringList>
-
-#include "engine/screens/BrowserRegistry.h"
 #include "data/SessionManager.h"
 #include "data/screens/LoginControllerDelegate.h"
 #include "data/screens/UserLoginManager.h"
 #include "data/screens/WebViewViewController.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/BarButtonItem.h"
@@ -28,6 +19,15 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,9 +1,5 @@
 // The in-app browser on the real web engine against pages of the stand-in (Chromium starts:
 // seconds, so one test).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "data/screens/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -14,6 +10,10 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
-
 #include "app/base/AppConfigure.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
@@ -13,6 +6,13 @@
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 using corvex::test::waitUntil;
 

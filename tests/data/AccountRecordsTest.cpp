@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "data/records/FTPModel.h"
+#include "data/records/NewsModel.h"
+#include "data/records/UserModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/records/FTPModel.h"
-#include "data/records/NewsModel.h"
-#include "data/records/UserModel.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include <QList>
-#include <QStringList>
-#include <QUrl>
-
 #include "app/kit/HomeCenter.h"
-#include "data/screens/DataInstall.h"
 #include "data/SessionManager.h"
+#include "data/screens/DataInstall.h"
 #include "data/screens/ShareHelper.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/Configuration.h"
@@ -25,6 +19,12 @@
 #include "server/StandInServer.h"
 #include "tests/data/DataRegistrations.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
 
 namespace corvex::test {
 

@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
-#include <memory>
+#include "data/DBHelper.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scoped.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -8,9 +8,9 @@
 #include <QLatin1Char>
 #include <QTemporaryDir>
 
-#include "data/DBHelper.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scoped.h"
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <limits>
+#include "guide/models/ChannelModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "guide/models/ChannelModel.h"
+#include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "data/ContentRequest.h"
+#include "platform/core/Configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "data/ContentRequest.h"
-#include "platform/core/Configuration.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-
-#include <QString>
-
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
+
+#include <QString>
+
+#include <functional>
 
 namespace corvex::test {
 

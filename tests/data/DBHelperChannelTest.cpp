@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "data/DBHelper.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/data/DBHelperTestSupport.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
 
-#include "data/DBHelper.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/UserDefaults.h"
-#include "tests/data/DBHelperTestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

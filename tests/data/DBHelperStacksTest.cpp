@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "data/DBHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "tests/data/DBHelperTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 namespace {
 

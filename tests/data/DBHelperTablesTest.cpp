@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QDateTime>
-#include <QFile>
-
 #include "app/base/DateUtils.h"
 #include "data/DBHelper.h"
 #include "platform/core/Scheduler.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "tests/data/DBHelperTestSupport.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/DBHelper.h"
+#include "platform/core/Scoped.h"
+#include "tests/support/TestSupport.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-
-#include "data/DBHelper.h"
-#include "platform/core/Scoped.h"
-#include "tests/support/TestSupport.h"
 
 // A fresh app database in the test's own documents folder.
 class DBHelperTest : public corvex::test::AppTest {

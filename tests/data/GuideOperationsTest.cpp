@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
@@ -16,6 +10,12 @@
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using corvex::test::waitUntil;
 

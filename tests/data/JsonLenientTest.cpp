@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <limits>
+#include "data/records/JsonLenient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
-#include "data/records/JsonLenient.h"
+#include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "guide/models/LiveProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "guide/models/LiveProgram.h"
+#include <gtest/gtest.h>
 
 namespace {
 

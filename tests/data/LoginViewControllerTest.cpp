@@ -1,12 +1,6 @@
 // The login screen against the stand-in server: the form checks, an own login from the drawer
 // and from an opener, registration, the social logins through the sharing and QQ stand-ins,
 // going back, and its look.
-#include <gtest/gtest.h>
-
-#include <QJsonObject>
-#include <QLineEdit>
-#include <QTest>
-
 #include "data/screens/LoginViewController.h"
 #include "data/screens/UserAgreementViewController.h"
 #include "platform/core/NotificationCenter.h"
@@ -18,6 +12,12 @@
 #include "platform/ui/SideDrawerController.h"
 #include "tests/data/AccountScreenTest.h"
 #include "tests/support/ScreenDriver.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

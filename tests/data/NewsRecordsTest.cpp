@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "data/records/NewsCategory.h"
+#include "data/records/NewsModel.h"
+#include "data/records/TopicListModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "data/records/NewsCategory.h"
-#include "data/records/NewsModel.h"
-#include "data/records/TopicListModel.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include <QCryptographicHash>
-#include <QImage>
-
-#include <thread>
-
 #include "app/base/AppConfigure.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
@@ -18,6 +9,14 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <thread>
 
 using corvex::test::waitUntil;
 

@@ -1,12 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QJsonObject>
-
 #include "app/base/Utils.h"
-#include "data/screens/LoginPlaceholderViewController.h"
 #include "data/SessionManager.h"
+#include "data/screens/LoginPlaceholderViewController.h"
 #include "data/screens/UserLoginManager.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
@@ -16,6 +10,12 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,12 +1,12 @@
 // Sharing through the sharing and QQ stand-ins: the share texts, the sheet and its targets,
 // mail through the desktop, what the user is told of a share and of a QQ chat request.
-#include <gtest/gtest.h>
-
-#include <QUrlQuery>
-
 #include "data/screens/ShareHelper.h"
 #include "platform/ui/ActionSheet.h"
 #include "tests/data/AccountScreenTest.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 

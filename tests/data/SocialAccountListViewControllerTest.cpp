@@ -1,14 +1,14 @@
 // The social account list over the sharing stand-in: its rows, the cache file and the switches.
-#include <gtest/gtest.h>
-
-#include <QFile>
-
 #include "data/screens/SocialAccountListViewController.h"
 #include "platform/core/PropertyList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "tests/data/AccountScreenTest.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 

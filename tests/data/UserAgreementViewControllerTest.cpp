@@ -1,10 +1,10 @@
 // The agreement screen: what it shows of the server's answer, and that it asks every time.
-#include <gtest/gtest.h>
-
 #include "data/screens/UserAgreementViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/WebView.h"
 #include "tests/data/AccountScreenTest.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

@@ -1,22 +1,22 @@
 // The profile screen against the stand-in server: loading, the field checks of a save, the
 // server's answers to a save, and logging out of the drawer.
-#include <gtest/gtest.h>
-
-#include <QJsonObject>
-#include <QLineEdit>
-#include <QTest>
-
 #include "app/SettingViewController.h"
 #include "data/RequestHelper.h"
 #include "data/screens/UserInfoViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TextView.h"
 #include "tests/data/AccountScreenTest.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

@@ -1,5 +1,8 @@
 #include "tests/desktop/DesktopApp.h"
 
+#include "tests/desktop/DesktopPaths.h"
+#include "tests/desktop/VirtualDisplay.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,9 +15,6 @@
 
 #include <algorithm>
 #include <csignal>
-
-#include "tests/desktop/DesktopPaths.h"
-#include "tests/desktop/VirtualDisplay.h"
 
 namespace {
 

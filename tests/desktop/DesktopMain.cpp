@@ -1,8 +1,8 @@
 // The desktop roads need no window of their own: a core application for processes, files and
 // pictures.
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -2,10 +2,13 @@
 // virtual X display of this test's own, driven only by real X input (clicks, drags, the window
 // manager's close request, signals) and read only from outside (the description of its window it
 // writes, pictures of the screen, its data folder, the server's log, its exit status).
-#include <gtest/gtest.h>
+#include "tests/desktop/DesktopApp.h"
+#include "tests/desktop/DesktopPaths.h"
+#include "tests/desktop/StandInProcess.h"
+#include "tests/desktop/VirtualDisplay.h"
 
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -18,16 +21,13 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <vector>
-
-#include "tests/desktop/DesktopApp.h"
-#include "tests/desktop/DesktopPaths.h"
-#include "tests/desktop/StandInProcess.h"
-#include "tests/desktop/VirtualDisplay.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "tests/desktop/StandInProcess.h"
 
+#include "tests/desktop/DesktopPaths.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
-
-#include "tests/desktop/DesktopPaths.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
 #include <memory>

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <limits>
-
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/ConnectScheme.h"
 #include "platform/core/AppInfo.h"
 #include "server/StandInServer.h"
 #include "tests/engine/EngineStoreFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 

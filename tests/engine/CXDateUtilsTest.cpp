@@ -1,8 +1,8 @@
-#include <QTimeZone>
-
 #include "engine/CXDateUtils.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
+
+#include <QTimeZone>
 
 namespace {
 

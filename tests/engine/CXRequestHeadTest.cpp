@@ -1,4 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/CXJSONResponseSerializer.h"
+#include "engine/CXRequestHead.h"
+#include "engine/CorvexUtils.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/net/Gzip.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "server/StandInCipher.h"
+#include "tests/engine/CodeLibraryClientFixture.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -6,15 +14,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include "engine/CXJSONResponseSerializer.h"
-#include "engine/CXRequestHead.h"
-#include "engine/CorvexUtils.h"
-#include "platform/core/AppInfo.h"
-#include "platform/net/HTTPSessionManager.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/net/Gzip.h"
-#include "server/StandInCipher.h"
-#include "tests/engine/CodeLibraryClientFixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

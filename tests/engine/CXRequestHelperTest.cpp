@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "engine/EncryptUtil.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "tests/engine/CodeLibraryClientFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <thread>
+#include <gtest/gtest.h>
 
-#include "engine/EncryptUtil.h"
-#include "platform/net/HTTPSessionManager.h"
-#include "tests/engine/CodeLibraryClientFixture.h"
+#include <thread>
 
 namespace {
 

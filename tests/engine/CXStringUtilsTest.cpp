@@ -1,13 +1,13 @@
-#include <cmath>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "engine/CXStringUtils.h"
 #include "engine/CorvexUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
 
 namespace {
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include <QJsonValue>
-
 #include "engine/CXRequestHelper.h"
 #include "platform/core/Configuration.h"
-#include "platform/net/HTTPError.h"
 #include "platform/core/Scheduler.h"
+#include "platform/net/HTTPError.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/CodeLibraryOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonValue>
+
+#include <memory>
+#include <optional>
 
 // The stand-in server with its IR code library and client checks, and the engine pointed at it.
 class CodeLibraryClientTest : public corvex::test::AppTest {

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QByteArray>
-#include <QString>
-
 #include "engine/DataConvert.h"
 #include "engine/WaveFileAdditional.h"
 #include "platform/core/Configuration.h"
 #include "tests/engine/EncoderTestHelpers.h"
 #include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
 
 using corvex::test::Frame;
 using corvex::test::frameAt;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "engine/RDDriverProtocol.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/audio/Vibration.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
+#include "tests/support/RecordingAudioOutput.h"
+#include "tests/support/TestSupport.h"
 
 #include <QString>
 
-#include "engine/RDDriverProtocol.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/core/Scoped.h"
-#include "platform/audio/OutputVolume.h"
-#include "platform/core/Scheduler.h"
-#include "platform/audio/Vibration.h"
-#include "tests/support/RecordingAudioOutput.h"
-#include "tests/support/TestSupport.h"
+#include <memory>
+#include <vector>
 
 namespace corvex::test {
 

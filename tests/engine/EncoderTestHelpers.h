@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QtGlobal>
 
 namespace corvex::test {
 

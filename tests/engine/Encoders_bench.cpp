@@ -1,12 +1,12 @@
-#include <benchmark/benchmark.h>
+#include "engine/DataConvert.h"
+#include "engine/WaveFileAdditional.h"
+#include "engine/Zappomaticus.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include "engine/DataConvert.h"
-#include "engine/WaveFileAdditional.h"
-#include "engine/Zappomaticus.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 

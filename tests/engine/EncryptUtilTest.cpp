@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QByteArray>
-#include <QString>
-
 #include "engine/EncryptUtil.h"
 #include "platform/core/Configuration.h"
 #include "server/StandInCipher.h"
 #include "server/StandInScrambler.h"
 #include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "engine/CXDBManager.h"
 #include "engine/CXHostSettings.h"
 #include "engine/ModulePageRequest.h"
@@ -11,6 +7,10 @@
 #include "platform/core/Scoped.h"
 #include "platform/image/ImageCache.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 // A fresh engine store in the test's own documents folder, with the module-page request
 // recorded instead of sent unless a test wires it.

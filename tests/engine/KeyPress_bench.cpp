@@ -1,31 +1,31 @@
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <vector>
+#include "engine/CXDBManager.h"
+#include "engine/CXHostSettings.h"
+#include "engine/ModulePageRequest.h"
+#include "engine/RDConnectionManager.h"
+#include "engine/RDeviceLocalControl.h"
+#include "engine/RemoteDevice.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioRoute.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/core/VirtualClock.h"
+#include "tests/support/RecordingAudioOutput.h"
+#include "tests/support/TestAudioRoute.h"
+#include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "engine/CXDBManager.h"
-#include "engine/CXHostSettings.h"
-#include "engine/RDConnectionManager.h"
-#include "engine/RDeviceLocalControl.h"
-#include "engine/ModulePageRequest.h"
-#include "engine/RemoteDevice.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/audio/AudioRoute.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Scoped.h"
-#include "platform/core/VirtualClock.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/UserDefaults.h"
-#include "tests/support/RecordingAudioOutput.h"
-#include "tests/support/TestAudioRoute.h"
-#include "tests/support/TestSupport.h"
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 

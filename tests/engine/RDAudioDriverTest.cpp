@@ -1,14 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
-
 #include "engine/DataConvert.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDAudioDriver.h"
@@ -22,6 +11,17 @@
 #include "platform/core/UserDefaults.h"
 #include "server/StandInScrambler.h"
 #include "tests/engine/DriverTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
 
 using namespace corvex::test;
 

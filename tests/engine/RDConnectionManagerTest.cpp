@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "engine/AccessoryChooser.h"
 #include "engine/DataConvert.h"
 #include "engine/RDAudioDriver.h"
@@ -12,6 +10,8 @@
 #include "tests/engine/DriverTestSupport.h"
 #include "tests/engine/TestAccessoryChooser.h"
 #include "tests/support/TestAudioRoute.h"
+
+#include <gtest/gtest.h>
 
 using namespace corvex::test;
 

@@ -1,8 +1,8 @@
-#include <QFile>
-
 #include "engine/RDRemoteDataManager.h"
 #include "platform/core/AppInfo.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFile>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/RemoteControlData.h"
+#include "platform/core/NotificationCenter.h"
+#include "tests/engine/EngineStoreFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "engine/RemoteControlData.h"
-#include "platform/core/NotificationCenter.h"
-#include "tests/engine/EngineStoreFixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

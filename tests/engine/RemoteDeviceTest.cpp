@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "engine/CXModelConfigModel.h"
+#include "engine/RemoteControlData.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "server/CodeLibraryOperations.h"
+#include "server/StandInServer.h"
+#include "tests/engine/EngineStoreFixture.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "engine/CXModelConfigModel.h"
-#include "engine/RemoteControlData.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Configuration.h"
-#include "server/CodeLibraryOperations.h"
-#include "server/StandInServer.h"
-#include "platform/core/Scheduler.h"
-#include "tests/engine/EngineStoreFixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,7 +2,9 @@
 // library serves each of them with the same codes, and every key's code, turned into the
 // accessory's sound by the engine, is read by an IR decoder the project does not write
 // (sigrok's protocol decoders) as the address and command the remote intends.
-#include <gtest/gtest.h>
+#include "engine/DataConvert.h"
+#include "platform/core/AppInfo.h"
+#include "tests/engine/CodeLibraryClientFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "engine/DataConvert.h"
-#include "platform/core/AppInfo.h"
-#include "tests/engine/CodeLibraryClientFixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-
 #include "engine/DataConvert.h"
 #include "engine/SoundRemotePlayer.h"
 #include "platform/core/AppInfo.h"
 #include "tests/engine/DriverTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 using namespace corvex::test;
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/AccessoryChooser.h"
+#include "engine/AccessoryChooserFactory.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "engine/AccessoryChooser.h"
-#include "engine/AccessoryChooserFactory.h"
 
 namespace corvex::test {
 

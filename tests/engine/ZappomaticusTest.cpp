@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <limits>
-#include <optional>
-
-#include <QByteArray>
-#include <QString>
-
 #include "engine/FSKConfig.h"
 #include "engine/WaveFileAdditional.h"
 #include "engine/Zappomaticus.h"
 #include "platform/core/Configuration.h"
 #include "tests/engine/EncoderTestHelpers.h"
 #include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
 
 using corvex::test::Frame;
 using corvex::test::frameAt;

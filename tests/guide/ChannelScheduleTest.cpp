@@ -1,6 +1,3 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "app/base/DateUtils.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/ReminderScheduler.h"
@@ -13,6 +10,9 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 

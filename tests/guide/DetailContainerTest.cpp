@@ -1,19 +1,13 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QImage>
-#include <QSet>
-
 #include "data/screens/ShareHelper.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
+#include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailRightSideViewController.h"
-#include "guide/detail/LiveDetailsViewController.h"
-#include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/detail/LiveDetailPage.h"
+#include "guide/detail/LiveDetailsViewController.h"
 #include "guide/hots/HotsDetailOpener.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "guide/schedule/ProgramEPG.h"
@@ -28,6 +22,12 @@
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ScreenLint.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 namespace {
 

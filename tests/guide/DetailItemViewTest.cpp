@@ -1,12 +1,10 @@
 // The detail page view (information, Weibo and quiz pages) and the remote side panel.
-#include <QJsonObject>
-
 #include "data/screens/ShareHelper.h"
 #include "engine/RDeviceLocalControl.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailItemView.h"
-#include "guide/detail/DetailRightSideViewController.h"
 #include "guide/detail/DetailPageRegistry.h"
+#include "guide/detail/DetailRightSideViewController.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "platform/core/Scoped.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QJsonObject>
 
 namespace {
 

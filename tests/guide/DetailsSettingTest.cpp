@@ -1,10 +1,3 @@
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QImage>
-#include <QJsonObject>
-#include <QTimeZone>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/Utils.h"
 #include "data/DBHelper.h"
@@ -16,6 +9,13 @@
 #include "platform/ui/AlertView.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 
@@ -125,7 +125,7 @@ struct BodyCase {
     const char* body;
 };
 
-class ReminderBody : public ::testing::TestWithParam<BodyCase> { };
+class ReminderBody : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(ReminderBody, NamesWhatIsKnown)
 {
@@ -146,7 +146,7 @@ struct UrlCase {
     const char* repaired;
 };
 
-class ProgrammeUrlRepair : public ::testing::TestWithParam<UrlCase> { };
+class ProgrammeUrlRepair : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(ProgrammeUrlRepair, PutsTheAppIdLastOnlyForAnEmptyOrNullPair)
 {
@@ -179,9 +179,8 @@ TEST(ShareTexts, TheMailBodyEscapesTheServersTexts)
 // A loader that answers at once with a fixed picture, or none.
 class FixedImageLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         asked << url;
         done(image);
     }
@@ -252,7 +251,7 @@ struct OutcomeCase {
     const char* message; // nothing shown when empty
 };
 
-class ShareOutcome : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OutcomeCase> { };
+class ShareOutcome : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(ShareOutcome, IsToldByAlert)
 {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -16,21 +13,22 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
+#include "tests/engine/screens/FacadeFixture.h"
 #include "tests/guide/GuideRegistrations.h"
 #include "tests/guide/GuideTestSupport.h"
-#include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/PendingImageLoader.h"
 #include "tests/support/RecordingDriver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace corvex::test {
 
 // Records the programme details the guide opens instead of pushing them.
 class RecordingDetailRegistry final : public ProgrammeDetailRegistry {
 public:
-    void pushDetailViewController(ViewController* from, const Request& request, bool animated) override
+    void pushDetailViewController(ViewController* /*from*/, const Request& request, bool /*animated*/) override
     {
-        Q_UNUSED(from);
-        Q_UNUSED(animated);
         opened.push_back(request);
     }
     std::vector<Request> opened;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ShareSheet.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <memory>
+#include <vector>
 
 namespace corvex::test {
 

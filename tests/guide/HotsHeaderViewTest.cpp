@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QFontMetricsF>
-#include <QStringList>
-
 #include "guide/hots/HotsHeaderView.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternPageControl.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "app/base/AppConfigure.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
@@ -32,6 +25,13 @@
 #include "server/StandInServer.h"
 #include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,4 @@
 // The live programme page of the detail: title, poster, menu rules and its actions.
-#include <QImage>
-#include <QVariantMap>
-
 #include "data/SessionManager.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailPageRegistry.h"
@@ -15,6 +12,9 @@
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 
+#include <QImage>
+#include <QVariantMap>
+
 namespace {
 
 using corvex::test::setBeijingNow;
@@ -26,9 +26,8 @@ constexpr auto kNow = "2026-12-14 19:10:00";
 // Answers every picture with the one it is given (a null picture is a failed load).
 class FixedImageLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         asked << url;
         done(picture);
     }

@@ -1,8 +1,3 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTimeZone>
-
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
@@ -11,7 +6,6 @@
 #include "guide/live/LiveItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/LiveViewController.h"
-#include "setup/channels/ProviderFinderRegistry.h"
 #include "guide/live/ProgramView.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -27,7 +21,13 @@
 #include "platform/ui/Window.h"
 #include "server/GuideOperations.h"
 #include "server/StandInSwitches.h"
+#include "setup/channels/ProviderFinderRegistry.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
 
 namespace {
 
@@ -43,9 +43,8 @@ ProviderModel gehua()
 // Hands the operator the test chooses, when the test chooses, and counts the questions.
 class RecordingChooser final : public ProviderFinderRegistry {
 public:
-    void fetchProviderWithCompletion(ViewController* from, Completion completion) override
+    void fetchProviderWithCompletion(ViewController*, Completion completion) override
     {
-        Q_UNUSED(from);
         pending = std::move(completion);
         ++asked;
     }
@@ -105,7 +104,7 @@ struct OpeningCase {
     qint64 shown;
 };
 
-class LiveOpening : public LiveTest, public ::testing::WithParamInterface<OpeningCase> { };
+class LiveOpening : public LiveTest, public ::testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(LiveOpening, OpensOnTheStoredCategoryOrLocal)
 {
@@ -414,7 +413,7 @@ struct ProgressCase {
     qreal shown;
 };
 
-class LiveProgress : public ::testing::TestWithParam<ProgressCase> { };
+class LiveProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(LiveProgress, FollowsTheRule)
 {
@@ -445,7 +444,7 @@ TEST(LiveRulesTest, StoredIdsAreReadAsNumbersOnly)
     EXPECT_EQ(LiveRules::defaultCategoryId(-1), -1);
 }
 
-class LiveItemFonts : public corvex::test::AppTest { };
+class LiveItemFonts : public corvex::test::AppTest {};
 
 TEST_F(LiveItemFonts, GrowWithTheScreen)
 {
@@ -482,7 +481,7 @@ struct CardCase {
     bool textShown;
 };
 
-class ProgramCard : public corvex::test::AppTest, public ::testing::WithParamInterface<CardCase> { };
+class ProgramCard : public corvex::test::AppTest, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(ProgramCard, LaysOutItsShowType)
 {

@@ -1,10 +1,5 @@
 // The guide's module pages as a remote's tab container shows them: each stack with its own
 // navigation bar above and the container's tab bar below.
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "engine/screens/CorvexSDK.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/hots/HotsViewController.h"
@@ -17,6 +12,11 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The guide's reminders kept by the platform's notification center.
-#include <gtest/gtest.h>
-
 #include "guide/reservations/PlatformReminderScheduler.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 class PlatformReminderSchedulerTest : public corvex::test::AppTest {
 protected:

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QImage>
-#include <QPainter>
-
 #include "guide/detail/PlayLivesViewController.h"
 #include "guide/detail/PlaybackLayerView.h"
 #include "platform/core/Scoped.h"
@@ -16,6 +9,13 @@
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

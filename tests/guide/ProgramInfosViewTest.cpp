@@ -1,20 +1,20 @@
 // The information page of a programme detail: introductions, later broadcasts and reservations.
-#include <limits>
+#include "data/screens/ShareHelper.h"
+#include "guide/detail/ProgramInfosView.h"
+#include "guide/detail/ProgramInfosViewTableViewCell.h"
+#include "platform/core/AppInfo.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/guide/GuideScreenFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
 
-#include "data/screens/ShareHelper.h"
-#include "guide/detail/ProgramInfosView.h"
-#include "guide/detail/ProgramInfosViewTableViewCell.h"
-#include "platform/core/AppInfo.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "tests/guide/GuideScreenFixture.h"
+#include <limits>
 
 namespace {
 

@@ -1,14 +1,7 @@
-#include <QDir>
-#include <QImage>
-#include <QJsonArray>
-#include <QPixmap>
-#include <QScreen>
-#include <QJsonObject>
-
-#include "data/screens/HelpViewController.h"
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
+#include "data/screens/HelpViewController.h"
 #include "engine/RDeviceLocalControl.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/grid/PGMCollectionViewCell.h"
@@ -24,6 +17,13 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QScreen>
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
 #include "data/DBHelper.h"
 #include "guide/reservations/OrderProgramsViewController.h"
 #include "guide/reservations/PGMItemView.h"
@@ -17,6 +13,10 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 

@@ -1,8 +1,6 @@
 #pragma once
 
 // The ways a user reaches the screens the cases show, shared by the folders' cases.
-#include <QString>
-
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/live/ChannelItemView.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/lint/ScreenLintFixture.h"
+
+#include <QString>
 
 namespace corvex::test {
 

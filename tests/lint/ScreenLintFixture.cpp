@@ -1,22 +1,15 @@
 #include "tests/lint/ScreenLintFixture.h"
 
-#include <QFile>
-#include <QPainter>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
-
 #include "app/AppDelegate.h"
 #include "app/AppInstall.h"
+#include "app/RunSampleData.h"
+#include "app/base/ProviderModel.h"
 #include "app/kit/HomeCenter.h"
 #include "app/kit/KitInstall.h"
-#include "app/base/ProviderModel.h"
-#include "app/RunSampleData.h"
 #include "data/DBHelper.h"
-#include "data/screens/DataInstall.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
+#include "data/screens/DataInstall.h"
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/GuideInstall.h"
@@ -29,18 +22,18 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/image/ImageUrlLoader.h"
+#include "platform/image/PhotoAlbum.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaPlayerFactory.h"
-#include "platform/image/PhotoAlbum.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/MailComposer.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/MoreListController.h"
-#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/QQClient.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SharingClient.h"
+#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -53,6 +46,13 @@
 #include "setup/wizard/RDCreateManager.h"
 #include "tests/guide/GuideTestSupport.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
 
 namespace corvex::test {
 

@@ -1,16 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <ostream>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-
 #include "engine/ModulePageRequest.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/Scoped.h"
@@ -21,6 +10,17 @@
 #include "server/StandInServer.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/ScreenLint.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 class CustomTabBarController;
 class DBHelper;

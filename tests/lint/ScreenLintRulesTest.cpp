@@ -1,10 +1,5 @@
 // The screen lint's own rules on small made-up screens: each fixture shows one thing a user
 // does or does not see, and the lint must report exactly the rule it breaks.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -16,6 +11,11 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenLint.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace corvex::test {
 namespace {

@@ -3,15 +3,15 @@
 // another, every picture shown and readable, disabled controls dimmed, no text cut. A finding
 // names the screen, the width, the view's path and the rule; a screen's deliberate exceptions
 // are declared with its case, and each test lists the ones it used.
+#include "platform/ui/Window.h"
+#include "tests/lint/ScreenLintFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <map>
 #include <set>
 #include <tuple>
-
-#include "platform/ui/Window.h"
-#include "tests/lint/ScreenLintFixture.h"
 
 namespace corvex::test {
 namespace {

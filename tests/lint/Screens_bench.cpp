@@ -8,35 +8,6 @@
 // Each screen figure is printed with its anchor and their ratio: `*_ms` medians over the
 // iterations, `ratio` = screen / anchor. Run in a Release build, offscreen:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/corvex_bench --benchmark_filter='open|scroll|memory'
-#include <benchmark/benchmark.h>
-
-#include <malloc.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <chrono>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QEvent>
-#include <QFile>
-#include <QGridLayout>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QLatin1Char>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
-#include <QWidget>
-
 #include "app/kit/HomeCenter.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
@@ -63,6 +34,34 @@
 #include "platform/ui/Window.h"
 #include "tests/lint/LintPaths.h"
 #include "tests/lint/ScreenLintFixture.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLatin1Char>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace corvex::test {
 namespace {

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/ImageView.h"
 #include "tests/news/NewsTestSupport.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

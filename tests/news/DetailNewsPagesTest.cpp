@@ -1,6 +1,4 @@
 // What the news screens lend the programme detail: its Weibo page and the review composer.
-#include <gtest/gtest.h>
-
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/ProgramInfosView.h"
@@ -12,6 +10,8 @@
 #include "platform/core/Scoped.h"
 #include "tests/news/NewsRegistrations.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

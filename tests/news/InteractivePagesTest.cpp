@@ -1,9 +1,4 @@
 // The quiz module page ("interact") and the quiz screen, on the test web engine.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <ostream>
-
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
 #include "engine/screens/CorvexSDK.h"
@@ -29,6 +24,11 @@
 #include "tests/news/NewsRegistrations.h"
 #include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 namespace {
 

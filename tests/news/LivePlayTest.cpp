@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <vector>
-
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/list/LivePlayCell.h"
 #include "news/list/LivePlayItemView.h"
@@ -17,6 +8,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 

@@ -1,12 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include <optional>
-
 #include "data/DBHelper.h"
-#include "data/screens/UserLoginManager.h"
 #include "data/records/UserModel.h"
+#include "data/screens/UserLoginManager.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -18,6 +12,11 @@
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The article body on the real web engine (Chromium starts: seconds, so one test).
-#include <gtest/gtest.h>
-
 #include "news/article/GZNewsDetailViewController.h"
 #include "platform/web/WebEngine.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

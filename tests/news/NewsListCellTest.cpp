@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QColor>
-#include <QHash>
-#include <QImage>
-#include <QPainter>
-
 #include "data/records/NewsModel.h"
 #include "news/list/NewsItemView.h"
 #include "news/list/NewsListTableViewCell.h"
@@ -16,6 +7,15 @@
 #include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace {
 
 const QColor kBadgeRed(190, 2, 1);
@@ -24,9 +24,8 @@ const QColor kBadgeRed(190, 2, 1);
 // rows show distinct pictures without a network.
 class FlatPictureLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         QImage image(180, 128, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(int(qHash(url.toString()) % 360), 90, 200));
         done(image);

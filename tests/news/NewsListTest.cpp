@@ -1,15 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include <QHash>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/ButtomToolView.h"
@@ -26,14 +14,26 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 

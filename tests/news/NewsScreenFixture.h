@@ -1,17 +1,8 @@
 #pragma once
 
-#include <memory>
-
-#include <QFile>
-#include <QImage>
-#include <QList>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include "engine/screens/BrowserRegistry.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "news/article/MoviePlayer.h"
 #include "news/article/MoviePlayerFactory.h"
 #include "news/article/NewsShareRegistry.h"
@@ -30,6 +21,15 @@
 #include "tests/news/NewsRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
 namespace corvex::test {
 
 // Serves the stand-in's static pictures straight from its folder, at once.
@@ -39,9 +39,8 @@ public:
         : m_dataDir(std::move(dataDir))
     {
     }
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject* /*context*/, Completion done) override
     {
-        Q_UNUSED(context);
         requested.append(url.toString());
         const QString path = url.path();
         if (!path.startsWith(QLatin1String("/static/")) || path.contains(QLatin1String(".."))) {
@@ -87,9 +86,8 @@ public:
         playing = false;
     }
     [[nodiscard]] bool isFullscreen() const override { return m_fullscreen; }
-    void setFullscreen(bool fullscreen, bool animated) override
+    void setFullscreen(bool fullscreen, bool /*animated*/) override
     {
-        Q_UNUSED(animated);
         m_fullscreen = fullscreen;
     }
     [[nodiscard]] ControlStyle controlStyle() const override { return m_style; }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/image/ImageUrlLoader.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
-
-#include "platform/image/ImageUrlLoader.h"
 
 namespace corvex::test {
 
@@ -20,9 +20,8 @@ public:
     [[nodiscard]] int requestsFor(const QString& url) const { return int(m_requests.count(url)); }
     [[nodiscard]] const QStringList& requests() const { return m_requests; }
 
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject* /*context*/, Completion done) override
     {
-        Q_UNUSED(context);
         const QString address = url.toString();
         m_requests.append(address);
         if (m_failing.contains(address)) {

@@ -1,19 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-#include <string>
-#include <utility>
-
-#include <QHash>
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QList>
-#include <QPointer>
-#include <QStringList>
-
 #include "news/list/NewsListViewController.h"
 #include "news/list/NewsTopicViewController.h"
 #include "platform/core/Scoped.h"
@@ -26,6 +10,22 @@
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/news/NewsTestSupport.h"
+
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -91,9 +91,8 @@ TEST(NewsTopicHeader, BannerIsScaledToWidth320)
 // Answers the load of a picture only when the test says so.
 class HeldPictureLoader final : public ImageUrlLoader {
 public:
-    void loadImage(const QUrl& url, QObject* context, Completion done) override
+    void loadImage(const QUrl& url, QObject*, Completion done) override
     {
-        Q_UNUSED(context);
         requested.append(url.toString());
         m_waiting.append(std::move(done));
     }

@@ -1,16 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <ostream>
-
-#include <QImage>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
-#include <QStringList>
-#include <QTest>
-#include <QWindow>
-
 #include "data/DBHelper.h"
 #include "news/list/NewsListViewController.h"
 #include "news/list/OrderCells.h"
@@ -21,6 +8,19 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
 
 namespace OrderGrid {
 

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QImageReader>
-
 #include "news/article/LumoPhotoScrollViewController.h"
 #include "news/article/LumoPhotoView.h"
 #include "news/article/PhotoBrowserDataSource.h"
@@ -13,6 +7,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
 
 namespace {
 

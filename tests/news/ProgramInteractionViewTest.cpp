@@ -1,21 +1,19 @@
 // The quiz page on the test web engine: its address, the "client" header, the in-page commands
 // and the login they start.
-#include <gtest/gtest.h>
-
 #include "app/base/AppConfigure.h"
-#include "platform/image/ImageNamed.h"
-#include "data/screens/LoginViewController.h"
 #include "data/SessionManager.h"
+#include "data/screens/LoginViewController.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "news/interact/ProgramInteractionView.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scoped.h"
+#include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/SharingClient.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SharingClient.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebViewBackendFactory.h"
@@ -23,6 +21,8 @@
 #include "tests/news/NewsTestSupport.h"
 #include "tests/news/QuizSiteFixture.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

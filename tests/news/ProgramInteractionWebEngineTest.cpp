@@ -1,7 +1,5 @@
 // The quiz page on the real web engine against the stand-in's quiz pages (Chromium starts:
 // seconds, so one test).
-#include <gtest/gtest.h>
-
 #include "data/SessionManager.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "news/interact/ProgramInteractionView.h"
@@ -14,6 +12,8 @@
 #include "server/StandInServer.h"
 #include "server/StandInWebPages.h"
 #include "tests/support/ScreenTest.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "news/weibo/MediaImagesViewController.h"
 #include "news/weibo/ProgramWeiBo.h"
 #include "news/weibo/ProgramWeiboViewController.h"
@@ -18,6 +10,14 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextLayerAnimation.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QUrl>
-
 #include "news/article/QtMoviePlayer.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
 #include "platform/core/Configuration.h"
@@ -12,6 +9,9 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace corvex::test {
 

@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
-#include <ostream>
-
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
 #include "news/list/NewsListViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <ostream>
 
 namespace {
 

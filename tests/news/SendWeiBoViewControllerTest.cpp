@@ -1,8 +1,3 @@
-#include <algorithm>
-
-#include <QImage>
-#include <QPlainTextEdit>
-
 #include "app/kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
@@ -19,6 +14,11 @@
 #include "platform/ui/SharingClient.h"
 #include "platform/ui/TextView.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QImage>
+#include <QPlainTextEdit>
+
+#include <algorithm>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

@@ -1,15 +1,12 @@
 // The shake screen against the stand-in content server, on the virtual clock, and the
 // programme detail's quiz page.
-#include <gtest/gtest.h>
-
-#include <QDateTime>
-
+#include "CorvexPaths.h"
 #include "data/DBHelper.h"
+#include "engine/screens/CorvexSDKRegistry.h"
+#include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailPageRegistry.h"
-#include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailTabBarViewController.h"
-#include "engine/screens/CorvexSDKRegistry.h"
 #include "news/NewsInstall.h"
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/InteractivePGMViewController.h"
@@ -31,7 +28,9 @@
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/support/RecordingAudioOutput.h"
 
-#include "CorvexPaths.h"
+#include <QDateTime>
+
+#include <gtest/gtest.h>
 
 namespace {
 

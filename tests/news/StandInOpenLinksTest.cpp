@@ -1,14 +1,14 @@
 // The stand-in's pages hold "open" command links; the quiz page opens each with the user's id
 // appended the way the app does, and the page that answers must be there and show that id.
-#include <gtest/gtest.h>
+#include "news/interact/InteractionRules.h"
+#include "tests/support/StandInTest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 
-#include "news/interact/InteractionRules.h"
-#include "tests/support/StandInTest.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,24 +1,24 @@
 // The air-conditioner panel: the appliance model it keeps (power, mode, two temperatures), the
 // key names it builds and hands over, and the state it shares with the home in the user defaults.
+#include "engine/screens/CorvexSDK.h"
+#include "panels/devices/AirConditionViewController.h"
+#include "panels/home/CustomTabBarController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "tests/panels/HomeFixture.h"
+
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
-
-#include <QPointer>
-
-#include "engine/screens/CorvexSDK.h"
-#include "panels/devices/AirConditionViewController.h"
-#include "panels/home/CustomTabBarController.h"
-#include "platform/core/AppInfo.h"
-#include "platform/ui/NavigationController.h"
-#include "panels/kit/RDAddSubButton.h"
-#include "panels/kit/RDSquareButton176.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "tests/panels/HomeFixture.h"
 
 namespace {
 

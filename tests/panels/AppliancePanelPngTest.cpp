@@ -1,10 +1,5 @@
 // Pictures to look at, at 375 x 667 in their tab containers with sample keys: the light, fan, air
 // purifier and sweeper panels, and the camera panel in its timer mode.
-#include <gtest/gtest.h>
-
-#include <QHash>
-#include <QPointer>
-
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AirPurifierViewController.h"
 #include "panels/devices/CameraDeviceViewController.h"
@@ -15,6 +10,11 @@
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/core/AppInfo.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

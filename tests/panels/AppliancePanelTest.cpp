@@ -1,13 +1,5 @@
 // The light, fan, air purifier and sweeper panels: which keys show for a remote's rows, what a
 // tap hands over, the fan's power flag, and where each panel puts the remote's other keys.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include <QImage>
-#include <QPixmap>
-
 #include "panels/devices/AirPurifierViewController.h"
 #include "panels/devices/FanDeviceViewController.h"
 #include "panels/devices/LightsViewController.h"
@@ -15,6 +7,14 @@
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/ui/Button.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 

@@ -1,7 +1,5 @@
 // The set-top box panel: its long pad, play/pause, and the TV binding keys with the overlay that
 // chooses a TV remote.
-#include <gtest/gtest.h>
-
 #include "engine/RemoteControlData.h"
 #include "panels/devices/AVDeviceViewController.h"
 #include "panels/devices/DeviceBindingView.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

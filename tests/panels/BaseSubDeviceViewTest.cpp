@@ -1,15 +1,15 @@
 // The panel base running a description: which buttons the binding leaves enabled, what the extra
 // keys grid offers, and which codes taps hand over with the panel-wide "_r" alternation.
-#include <gtest/gtest.h>
-
+#include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
-#include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

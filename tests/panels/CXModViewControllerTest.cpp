@@ -1,14 +1,14 @@
 // The module page base: its separator lines, going back, and the portrait-only rule.
-#include <gtest/gtest.h>
-
-#include <QPointer>
-
 #include "engine/screens/CXModViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,5 @@
 // The camera panel on the virtual clock: a single shot at the tap, the countdown of the timer mode
 // and the burst of a held shutter, each ended by a tap, a change of mode or leaving the panel.
-#include <gtest/gtest.h>
-
-#include <QPointer>
-
 #include "panels/devices/CameraDeviceViewController.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "panels/kit/RDRoundCornerButton.h"
@@ -12,6 +8,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

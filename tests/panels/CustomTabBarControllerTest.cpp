@@ -1,24 +1,24 @@
 // The remote's tab container: page order from the module rows, storing a reorder, and what it
 // does to the holding navigation bar.
-#include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QPointer>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MoreEditController.h"
 #include "platform/ui/MoreListController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

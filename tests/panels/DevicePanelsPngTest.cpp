@@ -1,11 +1,6 @@
 // Pictures to look at: the internet box, DVD, audio and projector panels in their tab containers
 // with sample keys at 375 x 667, the top of each panel and the bottom with its extra keys; the
 // audio and projector remotes each lack one key.
-#include <gtest/gtest.h>
-
-#include <QHash>
-#include <QPointer>
-
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/devices/DVDDeviceViewController.h"
@@ -15,6 +10,11 @@
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

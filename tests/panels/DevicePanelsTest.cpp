@@ -1,10 +1,6 @@
 // The internet box, DVD, audio and projector panels: what their keys hand over, the keys bound
 // outside the main list, the grid and the content height, the TV binding keys, the DVD pad and
 // the two toggles (play/pause on the audio panel, power on the projector).
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "engine/RemoteControlData.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/DVDDeviceViewController.h"
@@ -18,6 +14,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
-#include <QVariantMap>
-
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "panels/PanelsInstall.h"
@@ -17,6 +14,9 @@
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingDriver.h"
+
+#include <QJsonObject>
+#include <QVariantMap>
 
 // The facade's fixture with the panels installed, a recording driver under the connection
 // manager with its accessory connected, and helpers that store remotes and show the home scene

@@ -1,14 +1,5 @@
 // The key button family: sizes from the screen width, pictures per state, disabled titles, the
 // colour discs and the shutter ring; a key made by a nib looks like one made in code.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
-
-#include <QColor>
-#include <QImage>
-
 #include "panels/kit/RDColorButton80.h"
 #include "panels/kit/RDLongRoundButton120.h"
 #include "panels/kit/RDLongRoundButton80.h"
@@ -23,6 +14,15 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewLayout.h"
 #include "tests/panels/KitTestSupport.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 

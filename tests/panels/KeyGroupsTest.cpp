@@ -1,13 +1,5 @@
 // The rocker and the key groups: nibs with the group as owner, outlets filled as soon as the
 // group is made, the three attachments, and a missing nib failing by name.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <stdexcept>
-
-#include <QStringList>
-
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -21,6 +13,14 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewLayout.h"
 #include "tests/panels/KitTestSupport.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 

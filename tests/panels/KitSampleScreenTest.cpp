@@ -1,11 +1,6 @@
 // Every key of the kit on one tall screen at W = 375 with sample titles: the ten members, the
 // nine groups (rockers "频道" and "音量") and a seven-key grid. The PNG it writes
 // (build/test-output/KeyWidgetKit.png) is the one to look at when the kit's look changes.
-#include <gtest/gtest.h>
-
-#include <QFileInfo>
-#include <QImage>
-
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -30,6 +25,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "tests/panels/KitTestSupport.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
 
 namespace {
 

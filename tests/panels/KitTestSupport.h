@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QImage>
-#include <QPixmap>
-#include <QSizeF>
-#include <QString>
-
 #include "panels/PanelsInstall.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/support/TestSupport.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
 
 namespace corvex::test {
 

@@ -1,16 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <memory>
-
-#include <gtest/gtest.h>
-
-#include <QJsonObject>
-#include <QPointer>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "panels/devices/BaseSubDeviceView.h"
@@ -20,6 +9,17 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 // One stored key row: key name, display name (may be empty) and code ("<key> code" when empty).
 struct FixtureRow {

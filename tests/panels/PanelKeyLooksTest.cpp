@@ -1,13 +1,6 @@
 // What the keys of the panels look like on screen: the direction pad's pictures, dimmed keys
 // whose code the remote lacks, one title size per top row and the camera's minus and plus. Each panel is opened from the
 // home by a tap on its remote, and what the window shows is read back.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include <QFontMetricsF>
-#include <QImage>
-
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/devices/CameraDeviceViewController.h"
 #include "panels/home/CustomTabBarController.h"
@@ -17,6 +10,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 using corvex::test::advance;
 

@@ -2,12 +2,6 @@
 // the TV binding overlay over the box panel, and the "More" list of a seven-page remote with its
 // edit screen, all at
 // 375 x 667 (the panels' whole key areas as well).
-#include <gtest/gtest.h>
-
-#include <QHash>
-#include <QJsonArray>
-#include <QPointer>
-
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AVDeviceViewController.h"
@@ -20,6 +14,12 @@
 #include "platform/ui/MoreListController.h"
 #include "platform/ui/TabBar.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

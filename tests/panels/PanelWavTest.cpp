@@ -1,18 +1,6 @@
 // One key of each panel family, tapped through the window on the panel the home opens, ends as
 // a WAV file of the file output holding that key's own code: the whole road from the window to
 // the sound, with nothing recording the commands on the way.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QJsonObject>
-#include <QStringList>
-#include <QTemporaryDir>
-
 #include "engine/CXDeviceType.h"
 #include "engine/RemoteDevice.h"
 #include "engine/Zappomaticus.h"
@@ -32,6 +20,18 @@
 #include "platform/ui/SceneRegistry.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 

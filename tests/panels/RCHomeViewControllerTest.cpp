@@ -1,16 +1,11 @@
-#include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTest>
-
 #include "engine/screens/BrowserRegistry.h"
-#include "platform/core/Scoped.h"
 #include "panels/devices/AirConditionViewController.h"
+#include "panels/home/CustomTabBarController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
-#include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -20,6 +15,11 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
 
 using corvex::test::advance;
 

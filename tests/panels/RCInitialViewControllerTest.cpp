@@ -1,8 +1,6 @@
 #include "data/DBHelper.h"
 #include "panels/home/RCInitialViewController.h"
 #include "panels/home/ZappomaticusHelper.h"
-#include <cmath>
-
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scoped.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <cmath>
 
 using corvex::test::advance;
 

@@ -1,5 +1,4 @@
 #include "panels/home/RCTitleView.h"
-
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,4 @@
 // The timer selector: steps within 0 to 20, and only its own minus and plus keys store the value.
-#include <gtest/gtest.h>
-
 #include "panels/PanelsInstall.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "panels/kit/RDTimerButton.h"
@@ -8,6 +6,8 @@
 #include "platform/ui/Label.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

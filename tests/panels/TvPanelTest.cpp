@@ -1,7 +1,5 @@
 // The TV panel: its round pad at three screen widths, the keys outside its main list ("exit",
 // "info") and what its taps hand over.
-#include <gtest/gtest.h>
-
 #include "panels/devices/NumberPad.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/kit/ZPOtherKeysView.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The extra keys grid: heights and columns for any number of keys, titles by language, taps.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QStringList>
-
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "tests/panels/KitTestSupport.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Start-up work put off until the window has been painted once.
-#include <gtest/gtest.h>
+#include "platform/ui/AfterFirstPaint.h"
+#include "platform/ui/WindowSnapshotter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,11 +9,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <memory>
+#include <gtest/gtest.h>
 
-#include "platform/ui/AfterFirstPaint.h"
-#include "platform/ui/WindowSnapshotter.h"
-#include "tests/support/TestSupport.h"
+#include <memory>
 
 using corvex::test::advance;
 

@@ -1,12 +1,12 @@
 // The analytics client over a long run: the log keeps every line, memory only the latest.
-#include <gtest/gtest.h>
+#include "platform/core/Analytics.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include "platform/core/Analytics.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

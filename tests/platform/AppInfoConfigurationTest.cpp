@@ -1,4 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/StringTable.h"
+#include "platform/ui/AppFonts.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -7,11 +11,7 @@
 #include <QLabel>
 #include <QUuid>
 
-#include "platform/ui/AppFonts.h"
-#include "platform/core/AppInfo.h"
-#include "platform/core/Configuration.h"
-#include "platform/core/StringTable.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 class PlatformInfoTest : public corvex::test::AppTest {};
 

@@ -1,4 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/audio/AudioPlayer.h"
+#include "platform/audio/AudioRoute.h"
+#include "platform/audio/DefaultAudio.h"
+#include "platform/audio/FileAudioOutput.h"
+#include "platform/audio/LazyAudioOutput.h"
+#include "platform/audio/PulseAudioRoute.h"
+#include "platform/audio/SettingAudioRoute.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -7,17 +17,7 @@
 #include <QMediaDevices>
 #include <QtEndian>
 
-#include "platform/audio/AudioPlayer.h"
-#include "platform/audio/AudioRoute.h"
-#include "platform/audio/DefaultAudio.h"
-#include "platform/core/Scoped.h"
-#include "platform/core/Configuration.h"
-#include "platform/audio/FileAudioOutput.h"
-#include "platform/audio/LazyAudioOutput.h"
-#include "platform/audio/PulseAudioRoute.h"
-#include "platform/core/Scheduler.h"
-#include "platform/audio/SettingAudioRoute.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using corvex::test::AppTest;
 using corvex::test::advance;

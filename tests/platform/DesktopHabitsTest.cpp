@@ -1,12 +1,6 @@
 // What a desktop user expects of the phone's views, through real key and wheel events on the
 // window: Enter and Escape answer alerts, an input alert takes the keyboard, the wheel turns
 // pages and picker rows whole and scrolls what scrolls upright.
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
-#include <cmath>
-
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
@@ -16,6 +10,12 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 using corvex::test::advance;
 

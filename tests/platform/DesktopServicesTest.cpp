@@ -1,17 +1,17 @@
 // What the phone's services become on a desktop: the mail composer's "mailto:" address, the
 // property list writer read back by the reader, and labels that break at line ends.
-#include <gtest/gtest.h>
-
-#include <QDateTime>
-#include <QTimeZone>
-#include <QUrlQuery>
-
 #include "platform/core/PropertyList.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MailComposer.h"
 #include "platform/ui/UrlOpener.h"
 #include "tests/support/TestSupport.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/store/FetchedResultsController.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "platform/store/FetchedResultsController.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

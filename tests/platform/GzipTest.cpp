@@ -1,9 +1,9 @@
+#include "platform/net/Gzip.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
-
-#include "platform/net/Gzip.h"
 
 namespace {
 

@@ -1,28 +1,27 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <poll.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
-
 #include "platform/core/Configuration.h"
 #include "platform/core/RealClock.h"
 #include "platform/net/Gzip.h"
 #include "platform/net/HTTPResponseSerializer.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-
-#include <QObject>
-
 #include "platform/net/HeadRequest.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 

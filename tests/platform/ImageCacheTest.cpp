@@ -1,4 +1,5 @@
-#include <gtest/gtest.h>
+#include "platform/image/ImageCache.h"
+#include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -6,8 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "platform/image/ImageCache.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

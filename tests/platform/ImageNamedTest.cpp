@@ -1,11 +1,11 @@
+#include "platform/core/AppInfo.h"
+#include "platform/image/ImageNamed.h"
+#include "tests/support/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
-#include "platform/core/AppInfo.h"
-#include "platform/image/ImageNamed.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/Label.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The layout helper: each rule form resolved into frames, the row spread, autoresizing and
 // constants changed after the fact.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include <QRectF>
-#include <QString>
-
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewLayout.h"
 #include "tests/support/TestSupport.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LayoutTest, UpdateConstraintsRunsBeforeTheNextLayout)
 {
-    class Grid : public View {
+    class Grid final : public View {
     public:
         using View::View;
         void updateConstraints() override

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <QJsonValue>
-#include <QVariant>
-#include <limits>
-
 #include "platform/core/LenientNumber.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/store/EntityDescription.h"
 #include "tests/support/TestSupport.h"
+
+#include <QJsonValue>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Local notifications kept across starts: those that come due while the app is closed.
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 class LocalNotificationCenterTest : public corvex::test::AppTest {};
 

@@ -2,16 +2,6 @@
 // window's native window and its QWindow on an X display. Gestures keep working and nothing
 // crashes, whenever that happens: between two taps, inside a tap's own handling, or inside a
 // button's. Offscreen nothing is replaced; the web page cases still run there.
-#include <gtest/gtest.h>
-
-#include <QGuiApplication>
-#include <QOpenGLWidget>
-#include <QPointer>
-#include <QWindow>
-
-#include <functional>
-#include <memory>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextureHost.h"
@@ -19,6 +9,16 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QGuiApplication>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Layouts with an owner: the builder gets the loading object and fills it while it builds.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QPointer>
-
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/View.h"
 #include "tests/support/TestSupport.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/core/NotificationCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QObject>
 
-#include "platform/core/NotificationCenter.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 class NotificationCenterTest : public corvex::test::AppTest {};
 

@@ -1,21 +1,21 @@
+#include "platform/core/AppInfo.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
 #include <sys/stat.h>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
-#include "platform/core/AppInfo.h"
-#include "platform/store/ManagedObjectContext.h"
-#include "tests/support/TestSupport.h"
+#include <thread>
 
 namespace {
 

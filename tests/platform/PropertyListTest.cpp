@@ -1,9 +1,9 @@
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "platform/core/AppInfo.h"
 #include "platform/core/PropertyList.h"
 #include "tests/support/TestSupport.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 namespace {
 

@@ -1,8 +1,4 @@
-#include <QPainter>
-#include <QRegularExpression>
-#include <QUrl>
-#include <QTransform>
-
+#include "CorvexPaths.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/SerialQueue.h"
 #include "platform/image/QRCode.h"
@@ -12,7 +8,10 @@
 #include "server/CodeLibraryCatalog.h"
 #include "tests/support/TestSupport.h"
 
-#include "CorvexPaths.h"
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTransform>
+#include <QUrl>
 
 using corvex::test::advance;
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-
-#include <QFile>
-#include <QUrl>
-
 #include "platform/media/QtMediaPlayer.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 

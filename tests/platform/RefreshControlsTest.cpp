@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <QPointer>
-
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextLayerAnimation.h"
 #include "platform/ui/ViewController.h"
-#include "platform/web/WebRefreshControl.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebRefreshControl.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
+#include "CorvexPaths.h"
 #include "platform/ui/RtfReader.h"
 
-#include "CorvexPaths.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <QThread>
-
-#include <atomic>
-
 #include "platform/core/RealClock.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/SerialQueue.h"
 #include "tests/support/TestSupport.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
 
 using corvex::test::AppTest;
 

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/core/Clock.h"
@@ -10,6 +6,10 @@
 #include "platform/core/Seam.h"
 #include "platform/core/VirtualClock.h"
 #include "tests/support/RecordingAudioOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 

@@ -1,14 +1,10 @@
 // View controller life cycle in the containers, presenting, the back swipe and the drawer.
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
+#include "platform/core/Scoped.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/Scoped.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
@@ -20,13 +16,17 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
 using corvex::test::advance;
 using corvex::test::processEvents;
 
 namespace {
 
 // A screen that writes its appearance callbacks into a shared log.
-class LoggingScreen : public ViewController {
+class LoggingScreen final : public ViewController {
 public:
     LoggingScreen(QString name, QStringList* log)
         : m_name(std::move(name))

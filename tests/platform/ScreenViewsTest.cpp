@@ -1,24 +1,17 @@
 // Touches, gestures, overlays, alerts, tables and collections of the screen platform.
-#include <gtest/gtest.h>
-
-#include <QImage>
-#include <QPainter>
-#include <QPen>
-#include <QStringList>
-
 #include "platform/core/Scoped.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/PickerSheet.h"
-#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -26,6 +19,13 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;

@@ -1,9 +1,9 @@
+#include "platform/core/StopSignals.h"
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include "platform/core/StopSignals.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QStringList>
-
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
@@ -9,6 +5,10 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 namespace {
 

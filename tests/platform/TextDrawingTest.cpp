@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "platform/ui/Font.h"
+#include "platform/ui/TextDrawing.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/TextDrawing.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,17 +1,17 @@
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-#include <QFile>
-#include <QFileInfo>
-
-#include "platform/core/NotificationCenter.h"
-#include "platform/core/Scheduler.h"
-#include "platform/core/UserDefaults.h"
-#include "tests/support/TestSupport.h"
 
 using corvex::test::advance;
 

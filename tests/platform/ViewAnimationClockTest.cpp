@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/ui/View.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 // Animations are driven by one shared ticker on the scheduler. A clock replaced while an
 // animation ran (one test ending mid-animation, the next one starting) drops that ticker; the

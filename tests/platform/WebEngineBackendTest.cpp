@@ -1,20 +1,20 @@
 // A few checks on the real web engine (each first load starts Chromium: seconds, so few tests),
 // made as the app makes it: through the module loaded with the first page.
-#include <gtest/gtest.h>
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebViewBackend.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QWidget>
 #if __has_include(<QWebEngineView>)
 #define CORVEX_TEST_SEES_WEBENGINE 1
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #endif
-#include <QWidget>
 
-#include "platform/web/WebEngine.h"
-#include "platform/web/WebViewBackend.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

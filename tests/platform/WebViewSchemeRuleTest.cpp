@@ -1,9 +1,9 @@
 // The web view's one rule for the loads the app starts and the new windows a page asks for, as
 // the screen tests' engine applies it (the real engine is checked in WebEngineBackendTest).
-#include <gtest/gtest.h>
-
 #include "platform/web/WebViewTestBackend.h"
 #include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

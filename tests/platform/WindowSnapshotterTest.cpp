@@ -1,5 +1,10 @@
 // The headless picture of a window: written when the window changes, not on a timer.
-#include <gtest/gtest.h>
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewDescription.h"
+#include "platform/ui/WindowSnapshotter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +17,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ViewDescription.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WindowSnapshotter.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 

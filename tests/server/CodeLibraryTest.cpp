@@ -1,4 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/core/Configuration.h"
+#include "server/ClientChecks.h"
+#include "server/CodeLibraryCatalog.h"
+#include "server/IrCodeGenerator.h"
+#include "server/StandInRequest.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -6,12 +11,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "platform/core/Configuration.h"
-#include "server/ClientChecks.h"
-#include "server/CodeLibraryCatalog.h"
-#include "server/IrCodeGenerator.h"
-#include "server/StandInRequest.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <ostream>
+#include "platform/core/Configuration.h"
+#include "platform/core/Scheduler.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
@@ -13,11 +15,9 @@
 #include <QTimeZone>
 #include <QUrl>
 
-#include "platform/core/Configuration.h"
-#include "platform/core/Scheduler.h"
-#include "server/ContentOperations.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 

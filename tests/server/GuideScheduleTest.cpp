@@ -1,6 +1,9 @@
 // The stand-in's guide tells one story: what a channel list shows on now is the programme its
 // schedule marks live, and a hot section's item or a schedule entry opens its own programme.
-#include <gtest/gtest.h>
+#include "platform/core/Scheduler.h"
+#include "server/GuideOperations.h"
+#include "server/StandInServer.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,10 +12,7 @@
 #include <QSet>
 #include <QTimeZone>
 
-#include "platform/core/Scheduler.h"
-#include "server/GuideOperations.h"
-#include "server/StandInServer.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

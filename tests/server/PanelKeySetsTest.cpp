@@ -1,12 +1,12 @@
 // The stand-in's key sets of the DVD, projector, internet box and audio remotes use the names
 // their panels bind, so every panel key of a downloaded remote has a code.
-#include <gtest/gtest.h>
+#include "server/CodeLibraryCatalog.h"
+#include "tests/support/TestSupport.h"
 
 #include <QJsonObject>
 #include <QStringList>
 
-#include "server/CodeLibraryCatalog.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 namespace {
 

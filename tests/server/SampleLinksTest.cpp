@@ -1,7 +1,10 @@
 // Every address the stand-in's sample data hands out that points back at the stand-in (pictures,
 // pages, streams, the pages pushes open, the code library's pictures and shop links) answers
 // with content of its kind: a picture that decodes, a page, a playlist.
-#include <gtest/gtest.h>
+#include "server/CodeLibraryCatalog.h"
+#include "server/CodeLibraryOperations.h"
+#include "server/ContentOperations.h"
+#include "tests/support/StandInTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "server/CodeLibraryCatalog.h"
-#include "server/CodeLibraryOperations.h"
-#include "server/ContentOperations.h"
-#include "tests/support/StandInTest.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <mutex>
+#include "platform/core/Configuration.h"
+#include "platform/net/Gzip.h"
+#include "server/StandInServer.h"
+#include "tests/support/StandInTest.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAuthenticator>
 #include <QNetworkAccessManager>
@@ -8,11 +10,9 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "platform/core/Configuration.h"
-#include "platform/net/Gzip.h"
-#include "server/StandInServer.h"
-#include "tests/support/StandInTest.h"
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 

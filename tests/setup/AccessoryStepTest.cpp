@@ -1,10 +1,10 @@
+#include "engine/screens/RDRemoteTypeCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageCache.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "engine/screens/RDRemoteTypeCell.h"
 #include "setup/wizard/RDRemoteTypesController.h"
 #include "tests/setup/WizardFixture.h"
 

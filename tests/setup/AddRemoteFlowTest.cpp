@@ -1,7 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationItem.h"
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RDRemoteTypesController.h"
 #include "tests/setup/WizardFixture.h"

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/Analytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -13,6 +11,8 @@
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/channels/ChannelNumberPickerDelegate.h"
 #include "tests/setup/ChannelsFixture.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QLineEdit>
-#include <QSemaphore>
-#include <QTest>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -16,6 +10,12 @@
 #include "setup/channels/ChannelSelectedCell.h"
 #include "setup/channels/ProviderCell.h"
 #include "tests/setup/ChannelsFixture.h"
+
+#include <QLineEdit>
+#include <QSemaphore>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

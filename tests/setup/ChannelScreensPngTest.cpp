@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "panels/PanelsInstall.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBarController.h"
@@ -9,6 +7,8 @@
 #include "setup/channels/ChannelSearchView.h"
 #include "setup/channels/RCProviderSettingController.h"
 #include "tests/setup/ChannelsFixture.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::grabPng;

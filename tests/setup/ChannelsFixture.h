@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QStringList>
-#include <QVariantList>
-
 #include "app/base/AppConfigure.h"
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
@@ -17,6 +14,9 @@
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/RecordingDriver.h"
+
+#include <QStringList>
+#include <QVariantList>
 
 // A shown phone window with the facade's fresh engine and the setup folder installed, the
 // stand-in server answering the content road, a fresh app database with helpers that store

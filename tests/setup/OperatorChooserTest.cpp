@@ -1,7 +1,3 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QPointer>
-
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -12,6 +8,10 @@
 #include "setup/operator/OperatorSelectedCell.h"
 #include "setup/operator/RCCarrierViewController.h"
 #include "tests/setup/OperatorFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSignalSpy>
-
 #include "app/base/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "platform/core/NotificationCenter.h"
@@ -10,6 +6,10 @@
 #include "setup/operator/CoreLocationManager.h"
 #include "setup/operator/ProviderManager.h"
 #include "tests/setup/OperatorFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
 
 namespace {
 

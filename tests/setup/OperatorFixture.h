@@ -1,12 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QList>
-#include <QStringList>
-
-#include "engine/screens/BrowserRegistry.h"
 #include "data/DBHelper.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
@@ -22,6 +17,11 @@
 #include "setup/SetupInstall.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
 
 // A location service the test drives: it records what the locator asks of it, and fixes,
 // failures and geocoding answers arrive when the test hands them over.

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "app/kit/ANPopoverSlider.h"
 #include "app/kit/ANPopoverView.h"
 #include "engine/CXDBManager.h"
@@ -18,9 +16,11 @@
 #include "setup/channels/ChannelManagerViewController.h"
 #include "setup/channels/ProviderFinderRegistry.h"
 #include "setup/channels/RCProviderSettingController.h"
-#include "setup/operator/RCCarrierViewController.h"
 #include "setup/channels/RCSettingProgressCell.h"
+#include "setup/operator/RCCarrierViewController.h"
 #include "tests/setup/ChannelsFixture.h"
+
+#include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;

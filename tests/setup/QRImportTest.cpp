@@ -1,6 +1,3 @@
-#include <QJsonArray>
-#include <QPainter>
-
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "panels/home/QRCodeScanDelegate.h"
@@ -15,6 +12,9 @@
 #include "server/CodeLibraryOperations.h"
 #include "setup/wizard/QRViewController.h"
 #include "tests/setup/WizardFixture.h"
+
+#include <QJsonArray>
+#include <QPainter>
 
 using corvex::test::advance;
 using corvex::test::ScreenDriver;

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "setup/models/AreaRecord.h"
+#include "setup/models/ChannelEditorAnswers.h"
+#include "setup/models/OperatorRecord.h"
+#include "setup/models/RemoteCandidate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "setup/models/AreaRecord.h"
-#include "setup/models/ChannelEditorAnswers.h"
-#include "setup/models/OperatorRecord.h"
-#include "setup/models/RemoteCandidate.h"
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 

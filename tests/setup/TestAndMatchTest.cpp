@@ -1,8 +1,3 @@
-#include <thread>
-
-#include <QTest>
-#include <QWindow>
-
 #include "engine/RDConnectionManager.h"
 #include "engine/RDDriverFactory.h"
 #include "engine/RDDriverProtocol.h"
@@ -18,6 +13,11 @@
 #include "setup/wizard/RCDeviceSelectViewController.h"
 #include "setup/wizard/RCDeviceTypeButton.h"
 #include "tests/setup/WizardFixture.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <thread>
 
 using corvex::test::advance;
 using corvex::test::CommandRecorder;

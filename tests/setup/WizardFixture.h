@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
-
-#include "engine/screens/BrowserRegistry.h"
-#include "platform/core/Scoped.h"
+#include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
-#include "engine/CXRemoteDeviceTypeModel.h"
+#include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
@@ -21,6 +16,11 @@
 #include "setup/SetupInstall.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "tests/panels/HomeFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 
 // The home with the panels and the setup folder installed, the stand-in server with its code
 // library behind the engine's client, a browser slot that records the pages it is asked for,

@@ -1,12 +1,12 @@
 // The benchmark binary's main: one QApplication for every benchmark, made as the screen tests
 // make theirs, so the benchmarks of screens and of the engine can share the binary.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-
 #include "platform/ui/AppFonts.h"
 #include "platform/web/WebEngine.h"
 #include "tests/support/TestSupport.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {

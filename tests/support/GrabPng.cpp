@@ -1,8 +1,8 @@
+#include "tests/support/TestSupport.h"
+
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
-
-#include "tests/support/TestSupport.h"
 
 namespace corvex::test {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
+#include "platform/image/ImageUrlLoader.h"
 
 #include <QObject>
 #include <QUrl>
 
-#include "platform/image/ImageUrlLoader.h"
+#include <memory>
 
 namespace corvex::test {
 

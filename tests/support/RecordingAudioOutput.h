@@ -1,13 +1,13 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <vector>
+#include "platform/audio/AudioOutput.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include "platform/audio/AudioOutput.h"
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class AudioPlayer;
 

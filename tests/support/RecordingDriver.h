@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include <QString>
-#include <QStringList>
-
 #include "engine/AccessoryChooserFactory.h"
 #include "engine/RDDriverFactory.h"
 #include "engine/RDDriverProtocol.h"
 #include "platform/core/Scoped.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace corvex::test {
 

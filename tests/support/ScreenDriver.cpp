@@ -1,5 +1,16 @@
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "tests/support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRectF>
@@ -10,17 +21,6 @@
 #include <QWindow>
 
 #include <cstdlib>
-
-#include "platform/ui/ActionSheet.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/View.h"
-#include "tests/support/TestSupport.h"
 
 namespace corvex::test {
 

@@ -1,21 +1,5 @@
 #include "tests/support/ScreenLint.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QFontMetricsF>
-#include <QGraphicsEffect>
-#include <QHash>
-#include <QImage>
-#include <QPointer>
-#include <QRegularExpression>
-#include <QSet>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <functional>
-#include <vector>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -33,6 +17,22 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace corvex::test {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/core/Scoped.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
+
+#include <memory>
 
 class ActionSheet;
 class AlertView;

@@ -1,11 +1,11 @@
 // One QApplication for the whole test binary of a folder with screens.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
 #include "platform/ui/AppFonts.h"
 #include "platform/web/WebEngine.h"
 #include "tests/support/TestSupport.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

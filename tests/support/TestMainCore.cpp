@@ -1,10 +1,10 @@
 // One QGuiApplication for the whole test binary of a widget-free library (pictures and fonts
 // still work, no widget can be made).
-#include <gtest/gtest.h>
+#include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
 
-#include "tests/support/TestSupport.h"
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

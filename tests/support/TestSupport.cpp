@@ -1,5 +1,11 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/core/Scheduler.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/media/MediaBackend.h"
+#include "platform/net/HTTPSessionManager.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,12 +19,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <vector>
-
-#include "platform/core/Scheduler.h"
-#include "platform/core/StringTable.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/media/MediaBackend.h"
-#include "platform/net/HTTPSessionManager.h"
 
 namespace corvex::test {
 

@@ -1,12 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include <QString>
-
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
@@ -15,6 +8,13 @@
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/VirtualClock.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 class QTemporaryDir;
 class QWidget;

@@ -1,5 +1,3 @@
-#include <QPointer>
-
 #include "engine/screens/CXWebModViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
@@ -7,11 +5,13 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
-#include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+
+#include <QPointer>
 
 namespace {
 

@@ -1,21 +1,21 @@
-#include <QPointer>
-
+#include "engine/RDeviceLocalControl.h"
+#include "engine/RemoteControlData.h"
+#include "engine/Zappomaticus.h"
 #include "engine/screens/CXModPlaceholderViewController.h"
 #include "engine/screens/CXModViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CXWebModViewController.h"
-#include "engine/RDeviceLocalControl.h"
-#include "engine/RemoteControlData.h"
-#include "engine/Zappomaticus.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/core/UserDefaults.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
-#include "platform/ui/Window.h"
 #include "tests/engine/screens/FacadeFixture.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -28,7 +28,7 @@ const QString kFive = QStringLiteral("1,38000,342,171,21,64,21,64");
 const QString kOk = QStringLiteral("1,38000,342,171,21,64,21,64,21,21");
 
 // A module page registered by the test in place of the guide's pages.
-class TestModulePage : public CXModViewController {
+class TestModulePage final : public CXModViewController {
 public:
     explicit TestModulePage(std::shared_ptr<RemoteDevice> device)
         : device(std::move(device))

@@ -1,28 +1,28 @@
 #pragma once
 
-#include <memory>
-
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include "engine/AccessoryChooser.h"
 #include "engine/AccessoryChooserFactory.h"
-#include "engine/ModulePageRequest.h"
-#include "engine/RDeviceLocalControl.h"
-#include "engine/screens/CorvexSDKRegistry.h"
-#include "platform/core/Scoped.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXHostSettings.h"
 #include "engine/CXModelConfigModel.h"
-#include "engine/screens/CorvexSDK.h"
+#include "engine/ModulePageRequest.h"
 #include "engine/RDConnectionManager.h"
+#include "engine/RDeviceLocalControl.h"
 #include "engine/RemoteDevice.h"
+#include "engine/screens/CorvexSDK.h"
+#include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioRoute.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestAudioRoute.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
 
 // A phone window, a fresh engine store, the facade with nothing registered, and the audio road
 // ending in a recorder with headphones plugged in but no accessory kind chosen.

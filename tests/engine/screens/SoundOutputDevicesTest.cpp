@@ -1,28 +1,28 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QFontMetricsF>
-#include <QPointer>
-
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnection.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "engine/screens/SoundOutputDevices.h"
+#include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scoped.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/NotificationCenter.h"
-#include "platform/audio/OutputVolume.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/ScreenLint.h"
+
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 
 namespace {
 

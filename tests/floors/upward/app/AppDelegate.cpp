@@ -1,4 +1,5 @@
 // The shell may use every floor.
 #include "app/AppDelegate.h"
-#include "data/screens/Login.h"
+
 #include "app/kit/Screen.h"
+#include "data/screens/Login.h"
