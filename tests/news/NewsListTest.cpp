@@ -281,6 +281,7 @@ TEST_F(NewsListScreenTest, AFailedLoadMoreEndsTheListAndARefreshReopensIt)
 
     driver().dragPastTop(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 7; }));
+    EXPECT_EQ(newsRequests().size(), 3) << "one pull refreshes once";
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
     EXPECT_FALSE(screen->refreshHeaderAt(1)->isRefreshing());
     EXPECT_NE(screen->footerAt(1)->state(), LoadMoreFooter::State::NoMoreData);

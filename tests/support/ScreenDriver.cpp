@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace corvex::test {
@@ -175,9 +176,17 @@ void ScreenDriver::dragPastTop(ScrollView* scroll) const
 {
     const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.7));
     const QPointF high = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.2));
-    // Back to the top first, then one pull down past it.
-    for (int i = 0; i < 40 && scroll->contentOffset().y() > scroll->minimumOffset().y() + 1; ++i)
-        drag(high, low, 20);
+    // Back to the top first, never past it (a pull past the top on the way up would already
+    // refresh, and the last pull would then refresh a second time), then one pull past it.
+    for (int i = 0; i < 40; ++i) {
+        const qreal before = scroll->contentOffset().y();
+        const qreal remaining = before - scroll->minimumOffset().y();
+        if (remaining <= 1)
+            break;
+        drag(high, QPointF(high.x(), high.y() + std::min(remaining, low.y() - high.y())), 20);
+        if (scroll->contentOffset().y() >= before)
+            break;
+    }
     drag(high, low, 20);
 }
 
