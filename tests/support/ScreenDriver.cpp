@@ -4,8 +4,11 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -133,6 +136,58 @@ bool ScreenDriver::tapSheetButton(ActionSheet* sheet, int index) const
         advance(ActionSheet::kSlideDuration);
     const QPointer<ActionSheet> alive(sheet);
     return tap(button) && (!alive || !alive->isShowing());
+}
+
+bool ScreenDriver::dragIntoView(ScrollView* scroll, const QRectF& contentRect) const
+{
+    if (!scroll || contentRect.isEmpty())
+        return false;
+    const qreal w = scroll->width();
+    const qreal h = scroll->height();
+    // How far the rectangle's middle lies outside the middle part of the view, per axis (view
+    // coordinates); zero when a finger there lands well inside the view.
+    // A small row at the very edge counts when its middle is in view.
+    auto outside = [&](qreal at, qreal size, qreal extent) -> qreal {
+        const qreal margin = std::min(size * 0.1, extent / 2.0);
+        if (at < margin)
+            return margin - at;
+        if (at > size - margin)
+            return size - margin - at;
+        return 0;
+    };
+    for (int i = 0; i < 40; ++i) {
+        const QPointF at = contentRect.center() - scroll->contentOffset();
+        const QPointF miss(outside(at.x(), w, contentRect.width()), outside(at.y(), h, contentRect.height()));
+        if (miss.isNull())
+            return true;
+        // A slow slide of at most most of the view, the finger going the way the content should.
+        const QPointF step(std::clamp(miss.x(), -w * 0.6, w * 0.6), std::clamp(miss.y(), -h * 0.6, h * 0.6));
+        const QPointF from(w / 2.0 - step.x() / 2.0, h / 2.0 - step.y() / 2.0);
+        const QPointF before = scroll->contentOffset();
+        drag(toWindow(scroll, from), toWindow(scroll, from + step), 20);
+        advance(1.0);
+        if (scroll->contentOffset() == before)
+            return false;
+    }
+    return false;
+}
+
+bool ScreenDriver::tapRow(TableView* table, const IndexPath& indexPath) const
+{
+    if (!table || indexPath.section < 0 || indexPath.section >= table->numberOfSections() || indexPath.row < 0
+        || indexPath.row >= table->numberOfRows(indexPath.section))
+        return false;
+    const QRectF rect = table->rectForRow(indexPath);
+    return dragIntoView(table, rect) && tapAt(table->contentView(), rect.center());
+}
+
+bool ScreenDriver::tapItem(CollectionView* collection, const IndexPath& indexPath) const
+{
+    if (!collection || indexPath.section < 0 || indexPath.section >= collection->numberOfSections()
+        || indexPath.item() < 0 || indexPath.item() >= collection->numberOfItems(indexPath.section))
+        return false;
+    const QRectF rect = collection->frameForItem(indexPath);
+    return dragIntoView(collection, rect) && tapAt(collection->contentView(), rect.center());
 }
 
 void ScreenDriver::longPress(QWidget* view, double seconds) const

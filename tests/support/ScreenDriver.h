@@ -2,12 +2,16 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class ActionSheet;
 class AlertView;
+class CollectionView;
+struct IndexPath;
 class QWidget;
 class ScrollView;
+class TableView;
 class View;
 class Window;
 
@@ -36,6 +40,12 @@ public:
     bool tapAlertButton(AlertView* alert, int index) const;
     // The same for an action sheet, once it has slid up into the window.
     bool tapSheetButton(ActionSheet* sheet, int index) const;
+    // Slides the list by hand until the row (or item) shows whole enough to be touched, then
+    // taps its middle. False when the list cannot bring it into view or the tap had no window.
+    bool tapRow(TableView* table, const IndexPath& indexPath) const;
+    bool tapItem(CollectionView* collection, const IndexPath& indexPath) const;
+    // Drags the list until that rectangle (content coordinates) is in view; false if it cannot.
+    bool dragIntoView(ScrollView* scroll, const QRectF& contentRect) const;
     // A press held for `seconds` of the virtual clock, then released.
     void longPress(QWidget* view, double seconds = 0.6) const;
     // A drag in window coordinates in small steps.

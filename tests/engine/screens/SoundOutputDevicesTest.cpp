@@ -141,7 +141,7 @@ TEST_P(ChooserPick, ConnectsTheKindSetsItsVolumeAndGoesAway)
     advance(0);
     OutputVolume::instance().setVolume(0.3f);
     present(ChooserMode::Pick);
-    chooser->collectionView()->tapItem(IndexPath::forItem(GetParam().row, 0));
+    ASSERT_TRUE(driver().tapItem(chooser->collectionView(), IndexPath::forItem(GetParam().row, 0)));
     advance(0);
     EXPECT_EQ(connected, QList<int>{GetParam().drive});
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), GetParam().volume);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChooserPick,
 TEST_F(ChooserTest, HelpModeShowsHowToPlugInOffersTheBuyLinkAndCanBeClosed)
 {
     present(ChooserMode::Help);
-    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    ASSERT_TRUE(driver().tapItem(chooser->collectionView(), IndexPath::forItem(1, 0)));
     advance(0);
     EXPECT_TRUE(connected.isEmpty());
     EXPECT_EQ(chooser->titleLabel()->text(), QStringLiteral("请插入“FSK控键”"));
@@ -187,7 +187,7 @@ TEST_F(ChooserTest, OnlyWebAddressesAreOpenedAsBuyLinks)
     ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
         kindList(3, {kind(12, QStringLiteral("FSK控键"), 2, QStringLiteral("file:///etc/passwd"))})));
     present(ChooserMode::Help);
-    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    ASSERT_TRUE(driver().tapItem(chooser->collectionView(), IndexPath::forItem(1, 0)));
     advance(0);
     EXPECT_TRUE(driver().tap(chooser->buyButton()));
     advance(1);
@@ -290,7 +290,7 @@ TEST_F(FirstStartChooserTest, AFailedListInPickModeSaysSoCanBeClosedAndRetried)
     auto* cell = qobject_cast<RDRemoteTypeCell*>(chooser->collectionView()->cellForItem(IndexPath::forItem(1, 0)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("FSK控键"));
-    chooser->collectionView()->tapItem(IndexPath::forItem(1, 0));
+    ASSERT_TRUE(driver().tapItem(chooser->collectionView(), IndexPath::forItem(1, 0)));
     advance(0);
     EXPECT_EQ(connected, QList<int>{2});
     EXPECT_FALSE(chooser->isShown());
