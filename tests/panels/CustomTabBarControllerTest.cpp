@@ -195,7 +195,7 @@ TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
     EXPECT_EQ(bar->titleColor(), QColor(Qt::black));
     EXPECT_EQ(tabs->supportedInterfaceOrientations(), InterfaceOrientationMask::Portrait);
 
-    list->didSelectRow(list->tableView(), IndexPath::forRow(0, 0));
+    ASSERT_TRUE(driver().tapRow(list->tableView(), IndexPath::forRow(0, 0)));
     corvex::test::advance(1);
     EXPECT_FALSE(tabs->isMoreListShown());
     EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(4));

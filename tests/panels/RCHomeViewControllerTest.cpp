@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Spots, HomeEditTap,
 TEST_F(HomeTest, TheAddFlowOpensTheFirstNewRemoteOnlyWhenThereIsOne)
 {
     ASSERT_TRUE(showHome());
-    home->collectionView()->tapItem(IndexPath::forItem(0, 0));
+    ASSERT_TRUE(driver().tapItem(home->collectionView(), IndexPath::forItem(0, 0)));
     advance(1);
     const auto completion = CorvexSDK::pendingCreateCompletion();
     ASSERT_TRUE(completion);

@@ -53,13 +53,25 @@ TEST_F(TitleViewTest, KeepsTheNibColourUntilTheFirstStateAndNeverKeepsTheState)
     EXPECT_EQ(title->statusIconView()->backgroundColor(), QColor(255, 255, 255, 128));
 }
 
-TEST_F(TitleViewTest, TheActionButtonReachesOnlyASetDelegate)
+class TitleViewOnScreen : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        installPanels();
+    }
+
+    corvex::test::AppRegistrations registrations;
+};
+
+TEST_F(TitleViewOnScreen, TheActionButtonReachesOnlyASetDelegate)
 {
     std::unique_ptr<RCTitleView> title(RCTitleView::makeFromNib());
-    title->actionButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside); // no delegate: nothing
+    window()->addSubview(title.get());
+    ASSERT_TRUE(driver().tap(title->actionButton())); // no delegate: nothing
     RecordingTitleDelegate delegate;
     title->setDelegate(&delegate);
-    title->actionButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver().tap(title->actionButton()));
     EXPECT_EQ(delegate.pressed, QList<Button*>{title->actionButton()});
 }
 

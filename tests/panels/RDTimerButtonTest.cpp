@@ -5,6 +5,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Label.h"
 #include "tests/app/AppRegistrations.h"
+#include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"TextThatIsNoNumber", "abc", Step::Plus, Sender::OwnPlus, "1", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class TimerButtonTest : public TimerStep { };
+// The selector on a shown window, its keys pressed there.
+class TimerButtonTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        installPanels();
+    }
+
+    corvex::test::AppRegistrations registrations;
+};
 
 TEST_F(TimerButtonTest, ItsOwnKeysCarryTheTagsAndTapsStepTheValue)
 {
@@ -82,12 +93,13 @@ TEST_F(TimerButtonTest, ItsOwnKeysCarryTheTagsAndTapsStepTheValue)
     EXPECT_EQ(selector.leftButton()->tag(), RDTimerButton::kMinusTag);
     EXPECT_EQ(selector.rightButton()->tag(), RDTimerButton::kPlusTag);
     EXPECT_DOUBLE_EQ(selector.timeIndicator()->cornerRadius(), 10);
+    window()->addSubview(&selector);
     selector.timeLabel()->setText(QStringLiteral("10"));
-    selector.leftButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver().tap(selector.leftButton()));
     EXPECT_EQ(selector.timeLabel()->text(), QStringLiteral("9"));
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(kKey), 9);
-    selector.rightButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    selector.rightButton()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver().tap(selector.rightButton()));
+    ASSERT_TRUE(driver().tap(selector.rightButton()));
     EXPECT_EQ(selector.currentTime(), 11);
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(kKey), 11);
 }

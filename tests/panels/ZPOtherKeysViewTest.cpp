@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "tests/panels/KitTestSupport.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QStringList>
 
@@ -157,7 +158,25 @@ TEST_F(ZPOtherKeysViewTest, LongNameShrinksToATenthAndIsClipped)
     EXPECT_GE(title->frame().left(), 6);
 }
 
-TEST_F(ZPOtherKeysViewTest, TapCallsTheBlockWithTheKeyName)
+// The grid on a shown window, as tall as its keys need, its keys pressed there.
+class KeysOnScreen : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        installPanels();
+    }
+
+    void place(ZPOtherKeysView& grid)
+    {
+        window()->addSubview(&grid);
+        grid.setFrame(QRectF(0, 0, 375, grid.viewHeight()));
+    }
+
+    corvex::test::AppRegistrations registrations;
+};
+
+TEST_F(KeysOnScreen, TapCallsTheBlockWithTheKeyName)
 {
     ZPOtherKeysView grid(QRectF(0, 0, 375, 10));
     QStringList tapped;
@@ -165,31 +184,34 @@ TEST_F(ZPOtherKeysViewTest, TapCallsTheBlockWithTheKeyName)
     grid.updateKeysWith({QStringLiteral("sleep"), QStringLiteral("exit")}, {QString(), QString()});
     const QList<RDRoundCornerButton*> buttons = grid.findChildren<RDRoundCornerButton*>();
     ASSERT_EQ(buttons.size(), 2);
-    buttons[1]->sendActionsForControlEvents(ControlEvent::TouchUpInside);
-    buttons[0]->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    place(grid);
+    ASSERT_TRUE(driver().tap(buttons[1]));
+    ASSERT_TRUE(driver().tap(buttons[0]));
     EXPECT_EQ(tapped, (QStringList{QStringLiteral("exit"), QStringLiteral("sleep")}));
 }
 
-TEST_F(ZPOtherKeysViewTest, TapWithoutABlockDoesNothing)
+TEST_F(KeysOnScreen, TapWithoutABlockDoesNothing)
 {
     ZPOtherKeysView grid(QRectF(0, 0, 375, 10));
     grid.updateKeysWith({QStringLiteral("sleep")}, {QString()});
     const QList<RDRoundCornerButton*> buttons = grid.findChildren<RDRoundCornerButton*>();
     ASSERT_EQ(buttons.size(), 1);
-    buttons[0]->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    place(grid);
+    ASSERT_TRUE(driver().tap(buttons[0]));
     EXPECT_FALSE(grid.keyDidClickBlock());
 }
 
-TEST_F(ZPOtherKeysViewTest, SecondFormReturnsUnwiredKeysInItsColumns)
+TEST_F(KeysOnScreen, SecondFormReturnsUnwiredKeysInItsColumns)
 {
     ZPOtherKeysView grid(QRectF(0, 0, 375, 10));
     int calls = 0;
     grid.setKeyDidClick([&calls](const QString&) { ++calls; });
     const QList<RDRoundCornerButton*> buttons = grid.updateKeysWith(keyNames(4), QStringList(4, QString()), 4);
     ASSERT_EQ(buttons.size(), 4);
+    place(grid);
     for (RDRoundCornerButton* button : buttons) {
         EXPECT_DOUBLE_EQ(button->frame().y(), 0);
-        button->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+        ASSERT_TRUE(driver().tap(button));
     }
     EXPECT_EQ(calls, 0);
     EXPECT_NEAR(grid.viewHeight(), ZPOtherKeysView::keyHeight(375) + 20, kTolerance);
