@@ -393,13 +393,13 @@ TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
     NewsListViewController* screen = showList(kThreeCategories, 1);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
     TableView* table = screen->tableAt(1);
-    table->tableDelegate()->didSelectRow(table, IndexPath{0, 1});
+    ASSERT_TRUE(driver().tapRow(table, IndexPath{0, 1}));
     advance(1.0);
     auto* gallery = qobject_cast<LumoPhotoScrollViewController*>(navigation->topViewController());
     ASSERT_NE(gallery, nullptr);
     navigation->popViewController(false);
     advance(1.0);
-    table->tableDelegate()->didSelectRow(table, IndexPath{0, 0});
+    ASSERT_TRUE(driver().tapRow(table, IndexPath{0, 0}));
     advance(1.0);
     EXPECT_NE(qobject_cast<GZNewsDetailViewController*>(navigation->topViewController()), nullptr);
 }

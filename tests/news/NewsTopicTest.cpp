@@ -285,7 +285,7 @@ TEST_F(NewsTopicStandInTest, ATopicRowOfTheNewsListPushesTheTopicPage)
     EXPECT_TRUE(driver().tap(list->buttonWithTag(3)));
     ASSERT_TRUE(waitUntil([&] { return list->tableAt(2)->numberOfRows(0) == 1; }));
     TableView* table = list->tableAt(2);
-    table->tableDelegate()->didSelectRow(table, IndexPath{0, 0});
+    ASSERT_TRUE(driver().tapRow(table, IndexPath{0, 0}));
     advance(1.0);
     auto* topic = qobject_cast<NewsTopicViewController*>(navigation->topViewController());
     ASSERT_NE(topic, nullptr);

@@ -152,7 +152,7 @@ TEST_F(ShakeTest, SuccessiveShakesCycleThroughTheCurrentInteractionsAndSkipAnIte
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 3);
 
     // A tap on a history row opens it and counts it.
-    screen->didSelectRow(screen->tableView(), IndexPath::forRow(2, 0));
+    ASSERT_TRUE(driver().tapRow(screen->tableView(), IndexPath::forRow(2, 0)));
     advance(1.0);
     EXPECT_TRUE(openedQuiz().endsWith(QStringLiteral("l_id=702")));
     EXPECT_EQ(DBHelper::instance().interactWithInteractId(702)->clickCount(), 2);

@@ -18,7 +18,7 @@ protected:
     void tapAddCell()
     {
         CollectionView* grid = home->collectionView();
-        grid->tapItem(IndexPath::forItem(grid->numberOfItems(0) - 1, 0));
+        ASSERT_TRUE(driver().tapItem(grid, IndexPath::forItem(grid->numberOfItems(0) - 1, 0)));
         advance(1);
     }
 };

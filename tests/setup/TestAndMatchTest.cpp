@@ -273,7 +273,7 @@ TEST_F(TestAndMatch, TheWholeRoadEndsWithTheNewRemoteOpenedFromTheHome)
 {
     ASSERT_TRUE(showHome());
     CollectionView* grid = home->collectionView();
-    grid->tapItem(IndexPath::forItem(grid->numberOfItems(0) - 1, 0));
+    ASSERT_TRUE(driver().tapItem(grid, IndexPath::forItem(grid->numberOfItems(0) - 1, 0)));
     advance(1);
     auto* types = qobject_cast<RCDeviceSelectViewController*>(top());
     ASSERT_TRUE(types);
