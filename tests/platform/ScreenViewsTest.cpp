@@ -491,6 +491,7 @@ public:
     QStringList rows;
     bool editable = true;
     QList<IndexPath> deleted;
+    QList<IndexPath> selected;
     int made = 0;
 
     int numberOfRows(TableView*, int) override { return int(rows.size()); }
@@ -505,6 +506,7 @@ public:
         return cell;
     }
     bool canEditRow(TableView*, const IndexPath&) override { return editable; }
+    void didSelectRow(TableView*, const IndexPath& path) override { selected.append(path); }
     void commitEditingStyle(TableView* table, TableViewCellEditingStyle, const IndexPath& path) override
     {
         deleted.append(path);
@@ -528,6 +530,27 @@ TEST_F(ScreenViewsTest, TableMakesCellsOnlyForRowsInViewAndReusesThem)
     // The rows now in view reuse the cells of the rows that left; a few more fit at this offset.
     EXPECT_LE(rows.made, made + 3);
     EXPECT_NE(driver().findByText(QStringLiteral("行55")), nullptr);
+}
+
+TEST_F(ScreenViewsTest, TheDriverSlidesARowIntoViewByHandAndTapsIt)
+{
+    Rows rows;
+    for (int i = 0; i < 100; ++i)
+        rows.rows << QStringLiteral("行%1").arg(i);
+    auto* table = new TableView(window()->bounds());
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    canvas()->addSubview(table);
+    table->reloadData();
+    // Far down, the very last, back near the top: each tap reaches that row and no other.
+    const QList<IndexPath> wanted{{0, 60}, {0, 99}, {0, 2}};
+    for (const IndexPath& path : wanted) {
+        ASSERT_TRUE(driver().tapRow(table, path)) << path.row;
+        EXPECT_EQ(rows.selected.value(rows.selected.size() - 1, IndexPath{-1, -1}), path) << path.row;
+    }
+    EXPECT_EQ(rows.selected, wanted) << "a slide into view selected a row on the way";
+    EXPECT_FALSE(driver().tapRow(table, IndexPath{0, 100}));
+    EXPECT_FALSE(driver().tapRow(table, IndexPath{1, 0}));
 }
 
 TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)

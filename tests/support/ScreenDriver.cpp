@@ -157,9 +157,11 @@ bool ScreenDriver::dragIntoView(ScrollView* scroll, const QRectF& contentRect) c
     };
     for (int i = 0; i < 40; ++i) {
         const QPointF at = contentRect.center() - scroll->contentOffset();
-        const QPointF miss(outside(at.x(), w, contentRect.width()), outside(at.y(), h, contentRect.height()));
-        if (miss.isNull())
+        if (outside(at.x(), w, contentRect.width()) == 0 && outside(at.y(), h, contentRect.height()) == 0)
             return true;
+        // Aim for the middle, so that no slide is too short to get past the pan's slop.
+        const QPointF miss(outside(at.x(), w, contentRect.width()) == 0 ? 0 : w / 2.0 - at.x(),
+                           outside(at.y(), h, contentRect.height()) == 0 ? 0 : h / 2.0 - at.y());
         // A slow slide of at most most of the view, the finger going the way the content should.
         const QPointF step(std::clamp(miss.x(), -w * 0.6, w * 0.6), std::clamp(miss.y(), -h * 0.6, h * 0.6));
         const QPointF from(w / 2.0 - step.x() / 2.0, h / 2.0 - step.y() / 2.0);
