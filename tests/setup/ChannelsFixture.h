@@ -3,43 +3,31 @@
 #include "app/base/AppConfigure.h"
 #include "app/base/ProviderModel.h"
 #include "data/DBHelper.h"
-#include "platform/core/Configuration.h"
-#include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "server/ContentOperations.h"
-#include "server/StandInServer.h"
-#include "setup/SetupInstall.h"
-#include "tests/app/AppRegistrations.h"
-#include "tests/engine/screens/FacadeFixture.h"
-#include "tests/support/RecordingDriver.h"
+#include "tests/setup/SetupScreenFixture.h"
 
 #include <QStringList>
 #include <QVariantList>
 
-// A shown phone window with the facade's fresh engine and the setup folder installed, the
-// stand-in server answering the content road, a fresh app database with helpers that store
-// channel rows and area lists, and the commands to the accessory recorded.
-class ChannelsTest : public FacadeTest {
+// The setup screens with the stand-in server answering the content road, the city chosen, and
+// helpers that store channel rows and area lists in the fresh app database.
+class ChannelsTest : public SetupScreenTest {
 protected:
     static constexpr qint64 kCity = 85;
     static constexpr qint64 kHuashu = 301;
 
     void SetUp() override
     {
-        FacadeTest::SetUp();
-        installSetup();
+        SetupScreenTest::SetUp();
         ContentOperations::install(server);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         UserDefaults::standardUserDefaults().setInteger(kCity, QString::fromLatin1(AppConfigure::kCityIdKey));
     }
     void TearDown() override
     {
-        corvex::test::advance(5); // overlays and animations end on this test's clock
-        FacadeTest::TearDown();
-        server.stop();
+        corvex::test::advance(4); // with the base's second, overlays and animations end on this test's clock
+        SetupScreenTest::TearDown();
     }
 
     static DBHelper& db() { return DBHelper::instance(); }
@@ -79,17 +67,6 @@ protected:
 
     static ChannelPtr stored(qint64 cid, qint64 providerId) { return db().channelWithCid(cid, providerId); }
 
-    // The requests of operation c the stand-in answered (not its credential challenges).
-    [[nodiscard]] QList<StandInRequest> answered(const QString& c) const
-    {
-        QList<StandInRequest> all;
-        for (const StandInRequest& request : server.requestsFor(c)) {
-            if (!request.header("authorization").isEmpty())
-                all << request;
-        }
-        return all;
-    }
-
     // Waits until the stand-in answered `count` requests of c, then lets the answers arrive.
     bool waitAnswered(const QString& c, int count = 1)
     {
@@ -105,22 +82,6 @@ protected:
         corvex::test::processEvents(10);
     }
 
-    template <class T>
-    T* showInStack(T* screen)
-    {
-        navigation = new NavigationController(screen);
-        window()->setRootViewController(navigation);
-        corvex::test::advance(0.5);
-        return screen;
-    }
-
     [[nodiscard]] static QString overlayText() { return ProgressOverlay::shared().status(); }
     [[nodiscard]] static ProgressOverlay::Kind overlayKind() { return ProgressOverlay::shared().kind(); }
-
-    // installSetup(), installPanels() and the tests register into registries of the test's own.
-    corvex::test::AppRegistrations registrations;
-    StandInServer server;
-    corvex::test::CommandRecorder recorder;
-    corvex::Scoped<DBHelper> database{nullptr};
-    NavigationController* navigation = nullptr;
 };

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "data/DBHelper.h"
-#include "engine/screens/BrowserRegistry.h"
-#include "platform/core/Configuration.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "server/ContentOperations.h"
-#include "server/StandInServer.h"
-#include "setup/SetupInstall.h"
-#include "tests/app/AppRegistrations.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/setup/SetupScreenFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -140,36 +132,14 @@ inline LocationManager::Authorization FakeLocationManager::authorizationStatus()
     return m_services->authorization;
 }
 
-// A shown window with the stand-in server's content operations behind the content road, a fresh
-// app database, the setup installed, a location service the test drives and a browser slot
-// that records the pages asked for.
-class OperatorTest : public corvex::test::ScreenTest {
+// The setup screens with the stand-in server answering the content road, a location service the
+// test drives, and helpers that find the operator sheet and the alerts on screen.
+class OperatorTest : public SetupScreenTest {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        SetupScreenTest::SetUp();
         ContentOperations::install(server);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
-        installSetup();
-    }
-
-    void TearDown() override
-    {
-        corvex::test::advance(1);
-        server.stop();
-        ScreenTest::TearDown();
-    }
-
-    // The requests of operation c the stand-in answered (not its credential challenges).
-    [[nodiscard]] QList<StandInRequest> answered(const QString& c) const
-    {
-        QList<StandInRequest> all;
-        for (const StandInRequest& request : server.requestsFor(c)) {
-            if (!request.header("authorization").isEmpty())
-                all << request;
-        }
-        return all;
     }
 
     // Lets the road deliver what is in flight and the sheets and alerts slide in.
@@ -226,24 +196,5 @@ protected:
         corvex::test::processEvents(10);
     }
 
-    // A navigation stack with a plain root, shown in the window.
-    NavigationController* showStack()
-    {
-        navigation = new NavigationController(new ViewController());
-        window()->setRootViewController(navigation);
-        corvex::test::advance(0.5);
-        return navigation;
-    }
-
-    // installSetup() and the tests register into registries of the test's own.
-    corvex::test::AppRegistrations registrations;
-    StandInServer server;
-    corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<FakeLocationServices> location;
-    NavigationController* navigation = nullptr;
-    QStringList opened;
-    corvex::Scoped<BrowserRegistry> browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()>) {
-        opened << url;
-        return new ViewController();
-    })};
 };

@@ -1,51 +1,49 @@
 #pragma once
 
+#include "engine/CXDBManager.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/ConnectScheme.h"
-#include "engine/screens/BrowserRegistry.h"
-#include "platform/core/Configuration.h"
+#include "engine/RemoteDevice.h"
+#include "panels/home/RCDeviceCollectionViewCell.h"
+#include "panels/home/RCHomeViewController.h"
+#include "panels/home/RCTitleView.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Window.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/CodeLibraryOperations.h"
-#include "server/StandInServer.h"
-#include "setup/SetupInstall.h"
 #include "setup/wizard/RDCreateManager.h"
-#include "tests/panels/HomeFixture.h"
+#include "tests/setup/SetupScreenFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
-// The home with the panels and the setup folder installed, the stand-in server with its code
-// library behind the engine's client, a browser slot that records the pages it is asked for,
-// and the add-remote flow's shared state fresh for each test.
-class WizardTest : public HomeTest {
+// The setup screens with the panels installed under them, the stand-in server with its code
+// library behind the engine's client, the add-remote flow's shared state fresh for each test,
+// and the home shown as the app opens it.
+class WizardTest : public SetupScreenTest {
 protected:
     // A wall time the client's check values can be checked against.
     static constexpr qint64 kWallStart = 1500000000000;
 
-    void SetUp() override
+    WizardTest()
+        : SetupScreenTest(Panels::Installed)
     {
-        HomeTest::SetUp();
-        installSetup();
-        Scheduler::instance().setVirtualWallStart(kWallStart);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(QString::fromLatin1(Configuration::kServerBaseUrl), server.baseUrl());
-        catalog = CodeLibraryOperations::install(server);
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        // Animations run on this test's clock: they end here, not in the next test.
-        corvex::test::advance(1);
-        server.stop();
-        HomeTest::TearDown();
+        SetupScreenTest::SetUp();
+        Scheduler::instance().setVirtualWallStart(kWallStart);
+        catalog = CodeLibraryOperations::install(server);
     }
 
     // Waits until the stand-in answered `count` requests of operation c and the app handled them.
@@ -62,14 +60,25 @@ protected:
         return arrived && handled;
     }
 
-    // A navigation stack with a plain root, shown in the window, for pushing one step on it.
-    NavigationController* showStack()
+    // The home scene as the app opens it, laid out in the window.
+    RCHomeViewController* showHome()
     {
-        auto* root = new ViewController();
-        navigation = new NavigationController(root);
+        navigation = SceneRegistry::instance().scene<NavigationController>(
+            QString::fromLatin1(RCHomeViewController::kStoryboard), QString::fromLatin1(RCHomeViewController::kSceneIdentifier));
+        EXPECT_NE(navigation, nullptr);
+        if (!navigation)
+            return nullptr;
         window()->setRootViewController(navigation);
-        corvex::test::advance(0.5);
-        return navigation;
+        corvex::test::advance(1);
+        home = qobject_cast<RCHomeViewController*>(navigation->viewControllers().value(0));
+        EXPECT_NE(home, nullptr);
+        if (home)
+            home->collectionView()->layoutIfNeeded();
+        return home;
+    }
+    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const
+    {
+        return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(item, 0)));
     }
 
     template <class T>
@@ -104,12 +113,7 @@ protected:
             CXRemoteDeviceTypeModel::saveWithDictionary(all.at(i));
     }
 
-    StandInServer server;
     std::shared_ptr<const CodeLibraryCatalog> catalog;
     corvex::Scoped<RDCreateManager> createManager;
-    QStringList opened;
-    corvex::Scoped<BrowserRegistry> browser{std::make_shared<BrowserRegistry>([this](const QString& url, std::function<void()>) {
-        opened << url;
-        return new ViewController();
-    })};
+    RCHomeViewController* home = nullptr;
 };
