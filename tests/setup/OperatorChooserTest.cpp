@@ -200,10 +200,17 @@ TEST_F(ChooserTest, LocatingAgainDropsThePreselection)
 TEST_F(ChooserTest, AFailedLocationListsTheDefaultOperators)
 {
     location->enabled = false;
+    StandInSwitches late; // the operators are held until the label was read
+    late.delaySeconds = 0.5;
+    server.setSwitches(QStringLiteral("provider_list"), late);
     open(std::nullopt);
     ASSERT_TRUE(topAlert());
     tapAlertButton(topAlert(), 0); // "取消"; the operators are not in yet
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("定位失败，点击图标重新定位"));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.05);
+        return chooser->tableView()->numberOfRows(0) > 0;
+    }));
     waitForOperators();
     EXPECT_EQ(answered(QStringLiteral("provider_list")).last().queryValue(QStringLiteral("area_name")), QString());
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("华数电视"), QStringLiteral("歌华有线")}));

@@ -206,6 +206,9 @@ TEST_F(ProviderSettingTest, TheHDSwitchStoresAtOncePostsOnceAndANewTabShowsTheVa
 TEST_F(ProviderSettingTest, UpdatingAStoredOperatorAsksThenDownloadsWithTheOverlays)
 {
     giveOperator(ProviderModel{QStringLiteral("歌华有线"), 101, 1, QStringLiteral("北京"), 1, QStringLiteral("1")}, true);
+    StandInSwitches late; // the channel table is held until the overlay was read
+    late.delaySeconds = 0.5;
+    server.setSwitches(QStringLiteral("default"), late);
     RCProviderSettingController* tab = openTab();
     tab->tableView()->tapRow({0, 4});
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
@@ -216,7 +219,10 @@ TEST_F(ProviderSettingTest, UpdatingAStoredOperatorAsksThenDownloadsWithTheOverl
     driver().tapText(QStringLiteral("更新"));
     EXPECT_EQ(overlayText(), QStringLiteral("正在更新"));
     EXPECT_TRUE(ProgressOverlay::shared().blocksTouches());
-    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Success; }));
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.05);
+        return ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Success;
+    }));
     EXPECT_EQ(overlayText(), QStringLiteral("更新成功"));
     EXPECT_EQ(ProgressOverlay::shared().shownStyle(), ProgressOverlay::Style::Dark);
     EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("101"));
