@@ -345,8 +345,7 @@ TEST_F(GridTest, FootersOfferFeedbackOnEveryPageButTheFirstOnlyWithAnOperator)
     ASSERT_TRUE(help);
     ASSERT_TRUE(help->updateAreaBlock());
     help->updateAreaBlock()();
-    settle();
-    EXPECT_EQ(answered(QStringLiteral("default")).size(), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return answered(QStringLiteral("default")).size() == before + 1; }));
 }
 
 TEST_F(GridTest, WithoutAnOperatorTheGridsHaveNoFooters)
