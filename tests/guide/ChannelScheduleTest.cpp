@@ -227,7 +227,7 @@ TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
     ChannelEPGForIphoneViewController* screen = open();
     sheet->setNavigationController(navigation);
     const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
-    screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(row, 0));
+    ASSERT_TRUE(driver().tapRow(screen->epgController()->channelEpgTabView(), IndexPath::forRow(row, 0)));
     ASSERT_EQ(details->opened.size(), 1u);
     EXPECT_EQ(details->opened.front().channel.epgId, 1011u);
     EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
@@ -241,7 +241,7 @@ TEST_F(ScheduleTest, ASelectionBlockTakesTheRowInsteadOfADetail)
     sheet->setNavigationController(navigation);
     QList<qint64> chosen;
     screen->didSelectedEPG([&](const ProgramEPG& row) { chosen << row.epg_id; });
-    screen->epgController()->channelEpgTabView()->tapRow(IndexPath::forRow(0, 0));
+    ASSERT_TRUE(driver().tapRow(screen->epgController()->channelEpgTabView(), IndexPath::forRow(0, 0)));
     EXPECT_EQ(chosen, QList<qint64>{1001});
     EXPECT_TRUE(details->opened.empty());
 }

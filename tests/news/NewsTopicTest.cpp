@@ -199,7 +199,7 @@ TEST_F(NewsTopicStandInTest, ARowTapOpensNothing)
 {
     NewsTopicViewController* screen = showTopic(topicItem(kTenItemTopic), 10);
     const int depth = int(navigation->viewControllers().size());
-    screen->tableView()->tapRow(IndexPath{0, 3});
+    ASSERT_TRUE(driver().tapRow(screen->tableView(), IndexPath{0, 3}));
     advance(1.0);
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(int(navigation->viewControllers().size()), depth);

@@ -76,7 +76,7 @@ TEST_F(BrandStep, CommonBrandsComeFirstBetweenTheirHeadersAndOthersGoUnderTheirI
     TableViewCell* header = step->tableView()->cellForRow(IndexPath::forRow(0, 0));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->textLabel()->textColor(), QColor(0, 255, 254));
-    step->tableView()->tapRow(IndexPath::forRow(3, 0));
+    ASSERT_TRUE(driver().tapRow(step->tableView(), IndexPath::forRow(3, 0)));
     advance(0.5);
     EXPECT_EQ(top(), step);
     EXPECT_FALSE(step->tableView()->indexPathForSelectedRow().has_value());
@@ -117,7 +117,7 @@ TEST_F(BrandStep, ABrandTapPushesTheTestScreenWithTypeAndBrand)
 {
     answerBrands({brand(7, QStringLiteral("海信"), 1)});
     auto* step = showStep(7);
-    step->tableView()->tapRow(IndexPath::forRow(1, 0));
+    ASSERT_TRUE(driver().tapRow(step->tableView(), IndexPath::forRow(1, 0)));
     advance(0.5);
     auto* test = qobject_cast<AddRDevicesViewController*>(top());
     ASSERT_TRUE(test);

@@ -110,6 +110,9 @@ TEST_F(ChannelPagesTest, ALateAnswerIsCachedUnderItsOwnCategoryAndTheTableShowsT
     });
     ChannelManagerViewController* editor = openEditor();
     ChannelAllView* page = openAllChannels(editor);
+    // Both rows are chosen before the first answer, which a finger cannot do (a second tap does
+    // not reach the list while the first category loads), to check that each answer is filed
+    // under the category it was asked for.
     page->categoryTableView()->tapRow({0, 1});
     page->categoryTableView()->tapRow({0, 2});
     ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(3); }));
@@ -130,7 +133,7 @@ TEST_F(ChannelPagesTest, AddedChannelIsMarkedAtOnceAndAfterSwitchingPagesAndRemo
 {
     ChannelManagerViewController* editor = openEditor();
     ChannelAllView* page = openAllChannels(editor);
-    page->categoryTableView()->tapRow({0, 1}); // 卫视
+    ASSERT_TRUE(driver().tapRow(page->categoryTableView(), {0, 1})); // 卫视
     ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(2); }));
     settle();
     const QList<ChannelModel> list = editor->allChannelDict().value(2);
@@ -163,7 +166,7 @@ TEST_F(ChannelPagesTest, AnEmptyCategoryTellsThereAreNoChannels)
 {
     ChannelManagerViewController* editor = openEditor();
     ChannelAllView* page = openAllChannels(editor);
-    page->categoryTableView()->tapRow({0, 4}); // 购物
+    ASSERT_TRUE(driver().tapRow(page->categoryTableView(), {0, 4})); // 购物
     ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(6); }));
     settle();
     EXPECT_EQ(overlayText(), QStringLiteral("暂无频道"));

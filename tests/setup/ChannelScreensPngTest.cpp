@@ -54,7 +54,7 @@ TEST_F(ChannelScreensPngTest, ChannelManagerThreePages)
     driver().tapAt(segments, segments->segmentRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(1); }));
     settle();
-    editor->allChannelView()->categoryTableView()->tapRow({0, 1}); // 卫视
+    ASSERT_TRUE(driver().tapRow(editor->allChannelView()->categoryTableView(), {0, 1})); // 卫视
     ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(2); }));
     settle();
     advance(5);

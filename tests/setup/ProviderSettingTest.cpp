@@ -210,7 +210,7 @@ TEST_F(ProviderSettingTest, UpdatingAStoredOperatorAsksThenDownloadsWithTheOverl
     late.delaySeconds = 0.5;
     server.setSwitches(QStringLiteral("default"), late);
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 4});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 4}));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     AlertView* alert = AlertView::visibleAlerts().first();
     EXPECT_EQ(alert->title(), QStringLiteral("更新频道表"));
@@ -234,13 +234,13 @@ TEST_F(ProviderSettingTest, ADictionaryAnswerShowsTheFailureAndCancelDownloadsNo
     server.setOperation(QStringLiteral("default"), [](const StandInRequest&) { return StandInResponse::json(R"({"error":1})"); });
     giveOperator(huashu(), true);
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 4});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 4}));
     driver().tapText(QStringLiteral("取消"));
     advance(1);
     corvex::test::processEvents(50);
     EXPECT_TRUE(server.requestsFor(QStringLiteral("default")).isEmpty());
 
-    tab->tableView()->tapRow({0, 4});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 4}));
     driver().tapText(QStringLiteral("更新"));
     ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Error; }));
     EXPECT_EQ(overlayText(), QStringLiteral("更新失败"));
@@ -273,14 +273,14 @@ TEST_F(ProviderSettingTest, ChoosingAnotherOperatorMakesItTheTabsOperator)
 TEST_F(ProviderSettingTest, TheOperatorRowOpensTheChooserWhosePickBecomesTheRemotesOperator)
 {
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 2});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 2}));
     advance(1);
     auto* chooser = qobject_cast<RCCarrierViewController*>(navigation->topViewController());
     ASSERT_TRUE(chooser);
     EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !chooser->dataArr().isEmpty(); }));
     settle();
-    chooser->tableView()->tapRow({0, 0});
+    ASSERT_TRUE(driver().tapRow(chooser->tableView(), {0, 0}));
     const qint64 picked = chooser->dataArr().at(chooser->selectedIndex()).id();
     chooser->next();
     advance(1);
@@ -293,7 +293,7 @@ TEST_F(ProviderSettingTest, TheOperatorRowOpensTheChooserWhosePickBecomesTheRemo
 TEST_F(ProviderSettingTest, ReservedProgrammesOpenTheRegisteredScreenOrAPlaceholder)
 {
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 1});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 1}));
     advance(1);
     EXPECT_EQ(navigation->topViewController()->title(), QStringLiteral("预约节目"));
     navigation->popViewController(false);
@@ -307,7 +307,7 @@ TEST_F(ProviderSettingTest, ReservedProgrammesOpenTheRegisteredScreenOrAPlacehol
         reserved->setTitle(QStringLiteral("已预约"));
         return reserved;
     });
-    tab->tableView()->tapRow({0, 1});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 1}));
     advance(1);
     EXPECT_EQ(navigation->topViewController()->title(), QStringLiteral("已预约"));
     EXPECT_TRUE(navigation->topViewController()->hidesBottomBarWhenPushed());
@@ -317,7 +317,7 @@ TEST_F(ProviderSettingTest, EditorOpensAtOnceForAnOperatorWithATable)
 {
     giveOperator(huashu(), true);
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 3});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 3}));
     advance(1);
     auto* editor = qobject_cast<ChannelManagerViewController*>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
@@ -351,7 +351,7 @@ TEST_F(ProviderSettingTest, EditorRowFindsTheOperatorFirstWhenItsTableWasNeverDo
     const ProviderModel picked{QStringLiteral("浙江电信IPTV"), 302, 85, QStringLiteral("杭州"), 0, QStringLiteral("2")};
     finder->pick = picked;
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, 3});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, 3}));
     advance(1);
     EXPECT_EQ(finder->searches, 1);
     auto* editor = qobject_cast<ChannelManagerViewController*>(navigation->topViewController());
@@ -373,7 +373,7 @@ TEST_P(RowsWithoutOperator, RunTheFinderAndStoreOnlyAPick)
     if (GetParam().picks)
         finder->pick = huashu();
     RCProviderSettingController* tab = openTab();
-    tab->tableView()->tapRow({0, GetParam().row});
+    ASSERT_TRUE(driver().tapRow(tab->tableView(), {0, GetParam().row}));
     advance(1);
     EXPECT_EQ(finder->searches, 1);
     if (!GetParam().picks) {

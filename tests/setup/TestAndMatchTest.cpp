@@ -289,7 +289,7 @@ TEST_F(TestAndMatch, TheWholeRoadEndsWithTheNewRemoteOpenedFromTheHome)
     auto* brands = qobject_cast<RCBrandSelectViewController*>(top());
     ASSERT_TRUE(brands);
     ASSERT_TRUE(answered(QStringLiteral("fname_list")));
-    brands->tableView()->tapRow(IndexPath::forRow(1, 0)); // 海信, the first common brand
+    ASSERT_TRUE(driver().tapRow(brands->tableView(), IndexPath::forRow(1, 0))); // 海信, the first common brand
     advance(1);
     auto* screen = qobject_cast<AddRDevicesViewController*>(top());
     ASSERT_TRUE(screen);
