@@ -34,6 +34,8 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebPageProcess.h"
+#include "platform/web/WebPageProcessFactory.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -298,13 +300,42 @@ void AppDelegate::makeAttributionPage(const QUrl& page)
         return;
     m_attributionPageMade = true;
     // The page is invisible: it only tells the maker's site that this installation started, and
-    // the site may answer through the app's URL scheme.
+    // the site may answer through the app's URL scheme. Made by the helper where there is one, so
+    // that the web engine never comes into the app's process for it; else here.
+    if (startAttributionProcess(page))
+        return;
     m_attributionPage = new WebView();
     m_attributionPage->setParent(m_window.get());
     m_attributionPage->setGeometry(0, 0, 1, 1);
     m_attributionPage->setAlpha(0.0);
     m_attributionPage->setDelegate(this);
     m_attributionPage->loadRequest(page);
+}
+
+bool AppDelegate::startAttributionProcess(const QUrl& page)
+{
+    const std::shared_ptr<WebPageProcessFactory> factory = WebPageProcessFactory::seam().get();
+    WebPageProcess* process = factory ? factory->make() : nullptr;
+    if (!process)
+        return false;
+    process->setParent(this);
+    connect(process, &WebPageProcess::answered, this, &AppDelegate::attributionAnswered);
+    // A page that ended without answering (or a helper that died) leaves the answer to the timer.
+    connect(process, &WebPageProcess::ended, this, &AppDelegate::dropAttributionPage);
+    if (!process->start(page, Configuration::instance().webSiteBaseUrl(), {QString::fromLatin1(kAppScheme)})) {
+        delete process;
+        return false;
+    }
+    m_attributionProcess = process;
+    return true;
+}
+
+void AppDelegate::attributionAnswered(const QUrl& url)
+{
+    openURL(url);
+    // The page has answered: its view, and the engine's page and renderer with it (or the helper
+    // process), go now rather than whenever the page's own load ends.
+    dropAttributionPage();
 }
 
 void AppDelegate::webViewDidFinishLoad(WebView* webView)
@@ -322,10 +353,7 @@ void AppDelegate::webViewDidFailLoad(WebView* webView, const WebError&)
 bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
 {
     if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
-        openURL(action.url);
-        // The page has answered: its view, and the engine's page and renderer with it, go now
-        // rather than whenever the page's own load ends.
-        dropAttributionPage();
+        attributionAnswered(action.url);
         return false;
     }
     return true;
@@ -333,6 +361,16 @@ bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAc
 
 void AppDelegate::dropAttributionPage()
 {
+    if (WebPageProcess* process = m_attributionProcess.data()) {
+        m_attributionProcess = nullptr;
+        process->disconnect(this);
+        // Let go: it ends by itself (or is killed) and is deleted then.
+        process->stop();
+        if (process->isRunning())
+            connect(process, &WebPageProcess::ended, process, &QObject::deleteLater);
+        else
+            process->deleteLater();
+    }
     if (!m_attributionPage)
         return;
     m_attributionPage->setDelegate(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebPageProcess.h"
 #include "platform/web/WebView.h"
 
 #include <QJsonObject>
@@ -118,8 +119,10 @@ public:
     // A push whose handling ended without a page: the start-up must not keep waiting for it.
     void pushEndedWithoutPage();
 
-    // The hidden attribution page while it is up (tests finish its load).
+    // The hidden attribution page while it is up in the app's process (tests finish its load).
     [[nodiscard]] WebView* attributionPage() const { return m_attributionPage; }
+    // The helper process that loads the attribution page instead, while it is up.
+    [[nodiscard]] WebPageProcess* attributionProcess() const { return m_attributionProcess; }
     // Whether a "zappomaticus:" URL is taken now (only while the first launch's attribution is
     // pending).
     [[nodiscard]] bool isAttributionPending() const { return m_attributionPending; }
@@ -129,6 +132,10 @@ private:
     void webViewDidFailLoad(WebView* webView, const WebError& error) override;
     bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
     void makeAttributionPage(const QUrl& page);
+    // The page in a helper process of its own; false when there is no helper to run.
+    bool startAttributionProcess(const QUrl& page);
+    // The page's answer, from either: it goes where any URL opened with the app goes.
+    void attributionAnswered(const QUrl& url);
     void dropAttributionPage();
     void keepAdViewController();
     void showStoreProblem();
@@ -141,6 +148,7 @@ private:
     QPointer<RecommendAdvsViewController> m_adViewController;
     std::unique_ptr<PushHelper> m_pushHelper;
     QPointer<WebView> m_attributionPage;
+    QPointer<WebPageProcess> m_attributionProcess;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
     bool m_attributionPending = false;

@@ -97,11 +97,14 @@ function(corvex_library target)
 endfunction()
 
 # A program that may show web pages: it exports its symbols for the web engine module, and
-# building it builds the module too.
+# building it builds the module and the hidden pages' helper program too.
 function(corvex_loads_webengine target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   if(TARGET corvex_webengine)
     add_dependencies(${target} corvex_webengine)
+  endif()
+  if(TARGET corvex-webpage AND NOT target STREQUAL "corvex-webpage")
+    add_dependencies(${target} corvex-webpage)
   endif()
 endfunction()
 

@@ -42,6 +42,8 @@
 #include "platform/ui/UrlOpener.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngine.h"
+#include "platform/web/WebPageProcess.h"
+#include "platform/web/WebPageProcessFactory.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
@@ -54,6 +56,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,6 +191,9 @@ protected:
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
     corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
+    // The attribution page is made in the app's process, on the test backend, unless a test
+    // installs a helper of its own.
+    corvex::Scoped<WebPageProcessFactory> pageProcesses{WebPageProcessFactory::none()};
     corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
     corvex::Scoped<PushClient> pushClient;
     corvex::Scoped<UrlHandBacks> handBacks;
@@ -495,6 +501,87 @@ TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTh
     EXPECT_FALSE(delegate->isAttributionPending());
     EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
 }
+
+// The same page in the helper process, on the real engine, against the stand-in over HTTP: the
+// answer reaches the app through the child's output, and the engine never comes into the app.
+TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthWithoutTheEngineInTheApp)
+{
+    const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/../")
+        + QString::fromLatin1(WebPageProcess::kHelperName);
+    if (!QFileInfo(helper).isExecutable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    corvex::Scoped<WebPageProcessFactory> helperProcess(WebPageProcessFactory::forProgram(helper));
+    const bool engineLoadedBefore = WebEngine::isLoaded();
+    server.setAttributionPartner(QStringLiteral("p1"));
+    server.setOperation(QStringLiteral("auth"),
+                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    // The virtual clock stands still: the init can only come from the page's answer.
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+    EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
+    if (!engineLoadedBefore)
+        EXPECT_FALSE(WebEngine::isLoaded()) << "the web engine came into the app's process";
+    // Let go after its answer, the helper ends.
+    EXPECT_TRUE(waitUntil([&] { return delegate->attributionProcess() == nullptr; }, 10000));
+}
+
+// Children standing where the helper would: what the app takes from one, and that the launch
+// goes on whatever it writes or however it ends.
+struct HelperCase {
+    const char* name;
+    // Run with sh; null: a helper that is not there.
+    const char* script;
+    // The partner whose auth the app sends; null: none, the init waits for the timer.
+    const char* partner;
+};
+
+class AttributionHelper : public AppDelegateTest, public ::testing::WithParamInterface<HelperCase> {};
+
+TEST_P(AttributionHelper, OnlyTheAppsAnswerIsTakenAndTheLaunchGoesOn)
+{
+    const HelperCase& c = GetParam();
+    const QString script = QString::fromLatin1(c.script ? c.script : "");
+    const QString program = c.script ? QStringLiteral("/bin/sh") : QStringLiteral("/nonexistent/corvex-webpage");
+    const QStringList leading = c.script ? QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} : QStringList();
+    corvex::Scoped<WebPageProcessFactory> helper(
+        std::make_shared<WebPageProcessFactory>([program, leading] { return new WebPageProcess(program, leading); }));
+    server.setOperation(QStringLiteral("auth"),
+                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
+    launch();
+    advance(AppDelegate::kAttributionPageDelay);
+    ASSERT_TRUE(waitUntil([&] { return delegate->attributionProcess() == nullptr; }, 10000)) << "the child never ended";
+    EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
+    if (c.partner) {
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+        ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+        EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")),
+                  QString::fromLatin1(c.partner));
+        return;
+    }
+    processEvents(100);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
+    EXPECT_TRUE(delegate->isAttributionPending());
+    advance(AppDelegate::kAttributionInitDelay);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Children, AttributionHelper,
+    ::testing::Values(
+        // The first answer counts; a second is one after the attribution.
+        HelperCase{"Answers", "echo 'answer zappomaticus:?x=p1'; echo 'answer zappomaticus:?x=p2'; cat >/dev/null", "p1"},
+        HelperCase{"WritesGarbage", "echo 'zappomaticus:?x=p1'; echo 'answer'; head -c 30000 /dev/zero; echo; echo finished",
+                   nullptr},
+        HelperCase{"AnswersWithAnotherScheme", "echo 'answer http://127.0.0.1/?x=p1'; echo 'answer tencent1:?x=p1'; "
+                                              "echo 'answer wb123:?x=p1'; echo finished", nullptr},
+        HelperCase{"Dies", "kill -9 $$", nullptr},
+        HelperCase{"IsMissing", nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)
 {
