@@ -30,7 +30,7 @@ TEST_F(AddRemoteFlow, ConnectedStartOpensTheDeviceTypeStepWhoseBackReturnsHome)
     ASSERT_NE(qobject_cast<RCDeviceSelectViewController*>(top()), nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 
-    navigation->topViewController()->navigationItem()->leftBarButtonItem()->trigger();
+    ASSERT_TRUE(driver().tapBarItem(navigation->topViewController()->navigationItem()->leftBarButtonItem()));
     advance(1);
     EXPECT_EQ(top(), home);
 }
