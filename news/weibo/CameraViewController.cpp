@@ -31,6 +31,9 @@ void CameraViewController::loadView()
     m_waitingLabel->setFont(systemFont(kWaitingFont));
     m_waitingLabel->setTextAlignment(Qt::AlignCenter);
     view()->addSubview(m_waitingLabel);
+    // The page already has the screen's size, so no resize would lay the label out: ask for a
+    // pass, or the text stays a zero rectangle in the corner.
+    view()->setNeedsLayout();
 }
 
 void CameraViewController::viewDidLayoutSubviews()

@@ -93,6 +93,18 @@ View* NavigationBar::viewForItem(BarButtonItem* item)
     return button;
 }
 
+View* NavigationBar::viewForBarButtonItem(const BarButtonItem* item) const
+{
+    // The views follow the item's lists in order: every change of the lists rebuilds them.
+    if (!m_item || !item)
+        return nullptr;
+    if (const qsizetype at = m_item->leftBarButtonItems().indexOf(item); at >= 0)
+        return m_leftViews.value(at);
+    if (const qsizetype at = m_item->rightBarButtonItems().indexOf(item); at >= 0)
+        return m_rightViews.value(at);
+    return nullptr;
+}
+
 void NavigationBar::rebuild()
 {
     // Views given by screens are only taken out; buttons made here are dropped.

@@ -61,6 +61,9 @@ public:
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
     [[nodiscard]] Button* backButton() const { return m_backButton; }
     [[nodiscard]] QList<Button*> itemButtons() const { return m_itemButtons; }
+    // What the bar shows for one of its top item's bar items: the button made for it, or the
+    // item's own view; null when the item is not one of them.
+    [[nodiscard]] View* viewForBarButtonItem(const BarButtonItem* item) const;
 
     // The bar's own height (44) unless a rule installed for every bar answers otherwise.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;

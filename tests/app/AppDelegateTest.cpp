@@ -391,7 +391,8 @@ protected:
 TEST_F(AttributionTest, UndefinedPartnerSendsTheInitWithoutAuth)
 {
     EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=undefined"))));
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    // The init the stand-in answered, not only its challenge: the count below reads it.
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("init")) == 1; }));
     EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
     // A second answer, or one after the init, is ignored.
     EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));

@@ -186,7 +186,7 @@ TEST_P(SettingPageTest, OpensTheMakersPageInABrowserWhoseBackOpensTheMenu)
     const QUrl loaded = qobject_cast<WebViewTestBackend*>(browser->webView()->backend())->loads().value(0).url;
     EXPECT_TRUE(loaded.toString().contains("uid="));
     EXPECT_FALSE(drawer->isLeftOpen());
-    browser->navigationItem()->leftBarButtonItem()->trigger();
+    ASSERT_TRUE(driver().tapBarItem(browser->navigationItem()->leftBarButtonItem()));
     advance(1.0);
     EXPECT_TRUE(drawer->isLeftOpen());
 }

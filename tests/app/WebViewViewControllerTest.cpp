@@ -7,6 +7,7 @@
 #include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
@@ -199,7 +200,7 @@ TEST_F(WebViewViewControllerTest, ShareCommandPutsUpTheButtonThatSharesThePage)
     EXPECT_FALSE(engine(browser)->simulateNavigation(link("corvex://share?title=T&content=C+D&url=U")));
     BarButtonItem* button = browser->navigationItem()->rightBarButtonItem();
     ASSERT_NE(button, nullptr);
-    button->trigger();
+    ASSERT_TRUE(driver().tapBarItem(button));
     ASSERT_TRUE(shared());
     EXPECT_EQ(shared()->title, QStringLiteral("T"));
     EXPECT_EQ(shared()->text, QStringLiteral("C+D"));
@@ -208,9 +209,13 @@ TEST_F(WebViewViewControllerTest, ShareCommandPutsUpTheButtonThatSharesThePage)
     EXPECT_FALSE(shared()->image.isNull());
     EXPECT_TRUE(shared()->imageUrl.isEmpty());
 
+    // The user closes the sheet before the page's next share.
+    ActionSheet* sheet = sharing->sheet();
+    ASSERT_NE(sheet, nullptr);
+    tapSheetButton(sheet, sheet->cancelButtonIndex());
     EXPECT_FALSE(engine(browser)->simulateNavigation(
         link("corvex://share?title=T&content=C&url=U&img=http%3A%2F%2F127.0.0.1%2Fi.png")));
-    browser->navigationItem()->rightBarButtonItem()->trigger();
+    ASSERT_TRUE(driver().tapBarItem(browser->navigationItem()->rightBarButtonItem()));
     ASSERT_TRUE(shared());
     EXPECT_EQ(shared()->imageUrl, QStringLiteral("http://127.0.0.1/i.png"));
     EXPECT_TRUE(shared()->image.isNull());

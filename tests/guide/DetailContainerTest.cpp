@@ -99,7 +99,8 @@ protected:
         awaitRecord(detail);
         return detail;
     }
-    // Until the record has been shown or refused.
+    // Until the record has been shown or refused, and no loading overlay holds the touches a
+    // test makes next (under load it can outlast the record's own answer).
     void awaitRecord(Detail* detail, int answers = 1)
     {
         if (!detail)
@@ -109,6 +110,7 @@ protected:
                    && (detail->buttomToolView() || !AlertView::visibleAlerts().isEmpty());
         }));
         settle();
+        EXPECT_TRUE(waitForTouches());
     }
     [[nodiscard]] static QStringList barTitles(Detail* detail)
     {

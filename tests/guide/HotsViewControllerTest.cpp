@@ -389,6 +389,12 @@ protected:
         auto* drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
         EXPECT_TRUE(drawer);
         EXPECT_TRUE(waitUntil([this] { return !answered(QStringLiteral("pgm_details")).isEmpty(); }));
+        // The record's arrival at the stand-in is not its arrival on screen: the detail's pages
+        // come with the answer.
+        EXPECT_TRUE(waitUntil([drawer] {
+            auto* tabs = drawer ? qobject_cast<TabBarController*>(drawer->centerViewController()) : nullptr;
+            return tabs && !tabs->viewControllers().isEmpty();
+        }));
         settle();
         advance(1.0);
         return drawer;

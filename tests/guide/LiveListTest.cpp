@@ -361,7 +361,10 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     ASSERT_TRUE(driver().tap(first->epgButton()));
     EXPECT_TRUE(page->isScheduleBusy());
     ASSERT_TRUE(driver().tap(first->epgButton()));
-    // The clock moves on until the held answer has come back, whenever the request arrived.
+    // The request has arrived before the clock moves: moved first, the client's own time limit
+    // could end it unsent and leave nothing to count.
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("pgm_details").isEmpty(); }));
+    // The clock moves on until the held answer has come back.
     ASSERT_TRUE(corvex::test::waitUntil([&] {
         corvex::test::advance(0.25);
         return !AlertView::visibleAlerts().isEmpty();

@@ -88,7 +88,7 @@ protected:
     {
         BarButtonItem* edit = page->navigationItem()->rightBarButtonItem();
         ASSERT_TRUE(edit);
-        edit->trigger();
+        ASSERT_TRUE(driver().tapBarItem(edit));
         settle();
     }
 

@@ -2,6 +2,7 @@
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
+#include "news/weibo/CameraViewController.h"
 #include "news/weibo/SendWeiBoViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"
@@ -15,7 +16,11 @@
 #include "platform/ui/TextView.h"
 #include "tests/news/NewsScreenFixture.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QTest>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -372,6 +377,36 @@ TEST_F(ComposerTest, WithoutCameraNothingIsPresented)
     advance(1);
     EXPECT_EQ(picker->picks(), 0);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
+}
+
+TEST_F(ComposerTest, PictureOfThePickerWhileTheLibraryIsOpenAndEscapeLeavesIt)
+{
+    // The desktop's own picker: a file dialog over the waiting page.
+    open();
+    EXPECT_TRUE(driver().tap(composer->photoButton()));
+    advance(1);
+    auto* page = qobject_cast<CameraViewController*>(navigation->presentedViewController());
+    ASSERT_NE(page, nullptr);
+    QFileDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            dialog = widget->isVisible() && qobject_cast<QFileDialog*>(widget) ? qobject_cast<QFileDialog*>(widget) : dialog;
+        return dialog != nullptr;
+    }));
+    auto* waiting = qobject_cast<Label*>(driver().findByText(QStringLiteral("正在打开相册…")));
+    ASSERT_NE(waiting, nullptr);
+    // The waiting text stands whole across the middle of the page.
+    const QRect shown(waiting->mapTo(window(), QPoint(0, 0)), waiting->size());
+    EXPECT_TRUE(shown.contains(window()->rect().center())) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_GE(shown.width(), QFontMetricsF(waiting->font()).horizontalAdvance(waiting->text()));
+    EXPECT_GE(shown.height(), QFontMetricsF(waiting->font()).height());
+    corvex::test::grabPng(window(), QStringLiteral("CameraViewController"));
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    advance(1);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_TRUE(composer->sendImage().isNull());
+    EXPECT_TRUE(composer->thumbnailView()->isHidden());
 }
 
 TEST_F(ComposerTest, PictureOfTheComposerWithAPhoto)

@@ -9,10 +9,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
+#include "tests/panels/HomeScene.h"
 #include "tests/support/RecordingDriver.h"
 
 #include <QJsonObject>
@@ -52,17 +52,9 @@ protected:
 
     RCHomeViewController* showHome()
     {
-        navigation = SceneRegistry::instance().scene<NavigationController>(
-            QString::fromLatin1(RCHomeViewController::kStoryboard), QString::fromLatin1(RCHomeViewController::kSceneIdentifier));
-        EXPECT_NE(navigation, nullptr);
-        if (!navigation)
-            return nullptr;
-        window()->setRootViewController(navigation);
-        corvex::test::advance(1);
-        home = qobject_cast<RCHomeViewController*>(navigation->viewControllers().value(0));
-        EXPECT_NE(home, nullptr);
-        if (home)
-            home->collectionView()->layoutIfNeeded();
+        const auto scene = corvex::test::HomeScene::show(window());
+        navigation = scene.navigation;
+        home = scene.home;
         return home;
     }
 
@@ -84,10 +76,7 @@ protected:
         corvex::test::processEvents();
     }
 
-    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const
-    {
-        return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(item, 0)));
-    }
+    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const { return corvex::test::HomeScene::remoteCell(home, item); }
 
     static QVariantMap panelState(const QString& localId)
     {

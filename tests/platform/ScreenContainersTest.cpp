@@ -1,10 +1,12 @@
 // View controller life cycle in the containers, presenting, the back swipe and the drawer.
 #include "platform/core/Scoped.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
@@ -168,6 +170,51 @@ TEST_F(ScreenContainersTest, BarShowsTitleBackButtonAndItemsAndTheBackButtonPops
     driver().tap(nav->navigationBar()->backButton());
     advance(1);
     EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(ScreenContainersTest, EachBarItemIsReachedThroughItsOwnViewOnTheBar)
+{
+    QStringList taps;
+    auto* screen = new LoggingScreen(QStringLiteral("节目"), &log);
+    auto* nav = new NavigationController(screen);
+    window()->setRootViewController(nav);
+    auto* own = new Button();
+    own->setTitle(QStringLiteral("自定"));
+    own->setSize(QSizeF(40, 30));
+    own->addTarget(ControlEvent::TouchUpInside, [&taps](Control*) { taps << QStringLiteral("own"); });
+    auto* close = new BarButtonItem(QStringLiteral("关闭"), [&taps] { taps << QStringLiteral("close"); });
+    auto* ownItem = new BarButtonItem(own);
+    auto* edit = new BarButtonItem(QStringLiteral("编辑"), [&taps] { taps << QStringLiteral("edit"); });
+    auto* share = new BarButtonItem(QStringLiteral("分享"), [&taps] { taps << QStringLiteral("share"); });
+    screen->navigationItem()->setLeftBarButtonItems({close, ownItem});
+    screen->navigationItem()->setRightBarButtonItems({edit, share});
+    advance(0);
+
+    // Made buttons and an item's own view mixed on both sides: each tap runs its own item.
+    for (BarButtonItem* item : {share, ownItem, close, edit})
+        EXPECT_TRUE(driver().tapBarItem(item));
+    EXPECT_EQ(taps, QStringList({"share", "own", "close", "edit"}));
+
+    // A disabled item's button is reached but does nothing.
+    taps.clear();
+    edit->setEnabled(false);
+    EXPECT_TRUE(driver().tapBarItem(edit));
+    EXPECT_TRUE(taps.isEmpty());
+
+    // Under a view lying over the bar, under a hidden bar, or under the next screen's items, the
+    // items cannot be reached.
+    auto* cover = new View(QRectF(0, 0, window()->bounds().width(), 100));
+    window()->addSubview(cover);
+    EXPECT_FALSE(driver().tapBarItem(share));
+    delete cover;
+    nav->setNavigationBarHidden(true);
+    EXPECT_FALSE(driver().tapBarItem(close));
+    nav->setNavigationBarHidden(false);
+    nav->pushViewController(new LoggingScreen(QStringLiteral("详情"), &log), false);
+    advance(1);
+    EXPECT_FALSE(driver().tapBarItem(close));
+    EXPECT_FALSE(driver().tapBarItem(share));
+    EXPECT_TRUE(taps.isEmpty());
 }
 
 TEST_F(ScreenContainersTest, HiddenStatusBarShortensTheBar)

@@ -30,7 +30,9 @@ TEST_F(AddRemoteFlow, ConnectedStartOpensTheDeviceTypeStepWhoseBackReturnsHome)
     ASSERT_NE(qobject_cast<RCDeviceSelectViewController*>(top()), nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 
-    navigation->topViewController()->navigationItem()->leftBarButtonItem()->trigger();
+    // The step asks for the device types under a loading overlay: the user waits for it to go.
+    ASSERT_TRUE(waitForTouches());
+    ASSERT_TRUE(driver().tapBarItem(navigation->topViewController()->navigationItem()->leftBarButtonItem()));
     advance(1);
     EXPECT_EQ(top(), home);
 }

@@ -14,11 +14,11 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
 #include "server/CodeLibraryCatalog.h"
 #include "server/CodeLibraryOperations.h"
 #include "setup/wizard/RDCreateManager.h"
+#include "tests/panels/HomeScene.h"
 #include "tests/setup/SetupScreenFixture.h"
 
 #include <QJsonArray>
@@ -63,23 +63,12 @@ protected:
     // The home scene as the app opens it, laid out in the window.
     RCHomeViewController* showHome()
     {
-        navigation = SceneRegistry::instance().scene<NavigationController>(
-            QString::fromLatin1(RCHomeViewController::kStoryboard), QString::fromLatin1(RCHomeViewController::kSceneIdentifier));
-        EXPECT_NE(navigation, nullptr);
-        if (!navigation)
-            return nullptr;
-        window()->setRootViewController(navigation);
-        corvex::test::advance(1);
-        home = qobject_cast<RCHomeViewController*>(navigation->viewControllers().value(0));
-        EXPECT_NE(home, nullptr);
-        if (home)
-            home->collectionView()->layoutIfNeeded();
+        const auto scene = corvex::test::HomeScene::show(window());
+        navigation = scene.navigation;
+        home = scene.home;
         return home;
     }
-    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const
-    {
-        return qobject_cast<RCDeviceCollectionViewCell*>(home->collectionView()->cellForItem(IndexPath::forItem(item, 0)));
-    }
+    [[nodiscard]] RCDeviceCollectionViewCell* remoteCell(int item) const { return corvex::test::HomeScene::remoteCell(home, item); }
 
     template <class T>
     T* push(T* screen)

@@ -7,6 +7,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -136,6 +137,27 @@ bool ScreenDriver::tapSheetButton(ActionSheet* sheet, int index) const
         advance(ActionSheet::kSlideDuration);
     const QPointer<ActionSheet> alive(sheet);
     return tap(button) && (!alive || !alive->isShowing());
+}
+
+bool ScreenDriver::tapBarItem(BarButtonItem* item) const
+{
+    if (!item)
+        return false;
+    const auto bars = m_root->findChildren<NavigationBar*>();
+    for (NavigationBar* bar : bars) {
+        View* view = bar->viewForBarButtonItem(item);
+        if (!view || !shown(view, m_root))
+            continue;
+        // A finger reaches the button only inside the window and where nothing lies over it.
+        const QPointF middle = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+        if (!QRectF(view->window()->rect()).contains(middle))
+            return false;
+        QWidget* top = view->window()->childAt(middle.toPoint());
+        if (top != view && !view->isAncestorOf(top))
+            return false;
+        return tap(view);
+    }
+    return false;
 }
 
 bool ScreenDriver::dragIntoView(ScrollView* scroll, const QRectF& contentRect) const

@@ -6,6 +6,7 @@
 #include <QString>
 
 class ActionSheet;
+class BarButtonItem;
 class AlertView;
 class CollectionView;
 struct IndexPath;
@@ -40,6 +41,9 @@ public:
     bool tapAlertButton(AlertView* alert, int index) const;
     // The same for an action sheet, once it has slid up into the window.
     bool tapSheetButton(ActionSheet* sheet, int index) const;
+    // Taps what a navigation bar of the window shows for the item (its button or its own view);
+    // false, without a tap, when no shown bar has it inside the window or something covers it.
+    bool tapBarItem(BarButtonItem* item) const;
     // Slides the list by hand until the row (or item) shows whole enough to be touched, then
     // taps its middle. False when the list cannot bring it into view or the tap had no window.
     bool tapRow(TableView* table, const IndexPath& indexPath) const;

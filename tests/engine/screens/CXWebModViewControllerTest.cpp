@@ -1,16 +1,25 @@
+#include "engine/CXModelConfigModel.h"
 #include "engine/screens/CXWebModViewController.h"
+#include "engine/screens/CorvexSDK.h"
+#include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/engine/screens/FacadeFixture.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QImage>
+#include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -200,6 +209,72 @@ TEST_F(WebModPageTest, HomeLeavesTheWholeRemoteAndShowsTheBarBelow)
     advance(1);
     EXPECT_EQ(outer->topViewController(), below);
     EXPECT_FALSE(outer->isNavigationBarHidden());
+}
+
+// The module pictures of the module server: a sun for every address.
+class SunPictureLoader final : public ImageUrlLoader {
+public:
+    void loadImage(const QUrl&, QObject* context, Completion done) override
+    {
+        QImage sun(60, 60, QImage::Format_ARGB32_Premultiplied);
+        sun.fill(Qt::transparent);
+        QPainter painter(&sun);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(250, 160, 30));
+        painter.drawEllipse(QRectF(12, 12, 36, 36));
+        painter.end();
+        QMetaObject::invokeMethod(context, [done, sun] { done(sun); }, Qt::QueuedConnection);
+    }
+};
+
+// A remote with a weather module as the facade opens it from the home.
+class WebModuleInTheRemote : public FacadeTest {
+protected:
+    corvex::Scoped<WebViewBackendFactory> webBackends{WebViewTestBackend::factory()};
+    corvex::Scoped<ImageUrlLoader> pictures{std::make_shared<SunPictureLoader>()};
+};
+
+TEST_F(WebModuleInTheRemote, PictureOfAWeatherModuleOnItsTab)
+{
+    auto* home = new ViewController();
+    home->setTitle(QStringLiteral("我的遥控器"));
+    window()->setRootViewController(new NavigationController(home));
+    advance(0);
+    const auto remote = saveRemote(7, {});
+    QJsonObject weather = module(201, QStringLiteral("天气"), 3, 1);
+    weather.insert(QStringLiteral("mod_pic"), QStringLiteral("http://127.0.0.1/mod/weather.png"));
+    weather.insert(QStringLiteral("mod_content"),
+                   QStringLiteral("<h2>北京 今天 晴</h2><p>气温 -3℃ ~ 6℃，北风 3 级，空气质量 良。</p>"
+                                  "<p>明天 多云转晴，气温 -2℃ ~ 7℃。</p><p>出门记得添衣，空调制热建议设为 22℃。</p>"));
+    CXModelConfigModel::saveWithArray(QJsonArray{weather}, remote->localDevice_id());
+    CorvexSDK::openDevicePannelIn(home, remote);
+    // The app's tab container hides the home's bar under the remote's own bars.
+    home->navigationController()->setNavigationBarHidden(true);
+    advance(1);
+
+    // The user picks the module's tab and the page finishes loading.
+    ASSERT_TRUE(driver().tapText(QStringLiteral("天气")));
+    advance(1);
+    WebViewTestBackend* backend = WebViewTestBackend::last();
+    ASSERT_NE(backend, nullptr);
+    backend->finishLoad(QStringLiteral("北京天气"));
+    advance(1);
+
+    auto* page = qobject_cast<CXWebModViewController*>(
+        qobject_cast<NavigationController*>(qobject_cast<TabBarController*>(home->navigationController()->topViewController())
+                                                ->selectedViewController())
+            ->topViewController());
+    ASSERT_NE(page, nullptr);
+    NavigationBar* bar = page->navigationController()->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->text(), QStringLiteral("北京天气"));
+    // The page's text lies between its bar and the tab bar, and the way home is on the bar.
+    const QRect text(page->webView()->mapTo(window(), QPoint(0, 0)), page->webView()->size());
+    const QRect barArea(bar->mapTo(window(), QPoint(0, 0)), bar->size());
+    EXPECT_GE(text.top(), barArea.bottom());
+    EXPECT_LE(text.bottom(), window()->height() - TabBar::kHeight);
+    EXPECT_FALSE(bar->itemButtons().isEmpty());
+    corvex::test::grabPng(window(), QStringLiteral("CXWebModViewController"));
 }
 
 } // namespace
