@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QSet>
 #include <QTransform>
 
 #include <cmath>
@@ -21,6 +22,22 @@ ImageView::ImageView(const QPixmap& image)
 {
 }
 
+namespace {
+
+// The largest picture kept scaled, in pixels: a key's size, with room.
+constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
+
+// The pixmaps imageNamed handed out: shared by every view that shows their picture, so worth
+// keeping scaled. A pixmap made for one view (a faded copy, a downloaded picture) is not: each
+// would take a place in the pixmap cache and push out the ones drawn on every opening.
+QSet<qint64>& namedPixmaps()
+{
+    static QSet<qint64> keys;
+    return keys;
+}
+
+} // namespace
+
 QPixmap ImageView::imageNamed(const QString& name)
 {
     const QImage image = ::imageNamed(name);
@@ -33,6 +50,7 @@ QPixmap ImageView::imageNamed(const QString& name)
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap::fromImage(image);
         QPixmapCache::insert(key, pixmap);
+        namedPixmaps().insert(pixmap.cacheKey());
     }
     return pixmap;
 }
@@ -131,14 +149,16 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         break;
     }
     // A picture drawn at another size is smoothly scaled on every paint (a key's background
-    // drawn at twice its size, for one). Where the painter only moves by whole pixels, the
-    // scaled picture is kept and copied, which gives the very same pixels: the same scaling
-    // is done once on a clear image, and copying it over is the same blend.
+    // drawn at twice its size, for one). Where the painter only moves by whole pixels, a
+    // picture by name drawn at a key's size is kept scaled and copied, which gives the very
+    // same pixels: the same scaling is done once on a clear image, and copying it over is the
+    // same blend. Large pictures (a full-screen advert) would only crowd the keys out.
     const QTransform& device = painter.deviceTransform();
     const QPointF origin = device.map(rect.topLeft());
     const bool wholePixels = device.type() <= QTransform::TxTranslate && origin == QPointF(origin.toPoint())
                              && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    if (wholePixels && target.size() != QSizeF(image.size())) {
+    const bool keySized = rect.width() * rect.height() <= kLargestKeptScaled;
+    if (wholePixels && keySized && target.size() != QSizeF(image.size()) && namedPixmaps().contains(image.cacheKey())) {
         const QRectF local = target.translated(-rect.topLeft());
         const QString key = QStringLiteral("scaled:%1:%2,%3,%4,%5:%6x%7")
                                 .arg(image.cacheKey())

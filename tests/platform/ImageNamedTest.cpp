@@ -169,26 +169,32 @@ TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
 
 // A picture drawn at another size than its own (a key's background) is kept scaled; drawing it
 // from there gives the very pixels of scaling it on every paint, over what lies under it, faded
-// or not, at any whole-pixel place and for a size that is not whole.
+// or not, at any whole-pixel place and for a size that is not whole. A picture not made by name
+// (a faded copy) is scaled as it is drawn, with the same pixels.
 struct ScaledDrawCase {
     const char* name;
     QRectF rect;
     QPoint offset;
     qreal opacity;
+    bool byName;
 };
 
-class ScaledPictureDrawing : public ::testing::TestWithParam<ScaledDrawCase> {};
+class ScaledPictureDrawing : public ImageNamedTest, public ::testing::WithParamInterface<ScaledDrawCase> {};
 
 TEST_P(ScaledPictureDrawing, GivesTheSamePixelsAsScalingOnEveryPaint)
 {
     const ScaledDrawCase& c = GetParam();
-    QImage source(40, 24, QImage::Format_ARGB32_Premultiplied);
+    QImage source(40, 24, QImage::Format_ARGB32);
     for (int y = 0; y < source.height(); ++y) {
         for (int x = 0; x < source.width(); ++x)
             source.setPixelColor(x, y, QColor(x * 6, y * 10, (x * y) % 255, 80 + (x + y) * 2));
     }
-    QPixmap picture = QPixmap::fromImage(source);
-    picture.setDevicePixelRatio(2);
+    ASSERT_TRUE(source.save(m_resources.path() + QStringLiteral("/images/pattern@2x.png"), "PNG"));
+    QPixmap picture = ImageView::imageNamed(QStringLiteral("pattern"));
+    ASSERT_EQ(picture.size(), QSize(40, 24));
+    ASSERT_EQ(picture.devicePixelRatio(), 2.0);
+    if (!c.byName)
+        picture = picture.copy();
     const auto under = [] {
         QImage canvas(90, 60, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < canvas.height(); ++y) {
@@ -221,10 +227,11 @@ TEST_P(ScaledPictureDrawing, GivesTheSamePixelsAsScalingOnEveryPaint)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ScaledPictureDrawing,
-    ::testing::Values(ScaledDrawCase{"HalfSizeAtTheOrigin", QRectF(0, 0, 20, 12), QPoint(0, 0), 1.0},
-                      ScaledDrawCase{"LargerAndMoved", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0},
-                      ScaledDrawCase{"SizeNotWhole", QRectF(0, 0, 33.5, 20.25), QPoint(3, 7), 1.0},
-                      ScaledDrawCase{"Faded", QRectF(0, 0, 57, 31), QPoint(4, 2), 0.3}),
+    ::testing::Values(ScaledDrawCase{"HalfSizeAtTheOrigin", QRectF(0, 0, 20, 12), QPoint(0, 0), 1.0, true},
+                      ScaledDrawCase{"LargerAndMoved", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, true},
+                      ScaledDrawCase{"SizeNotWhole", QRectF(0, 0, 33.5, 20.25), QPoint(3, 7), 1.0, true},
+                      ScaledDrawCase{"Faded", QRectF(0, 0, 57, 31), QPoint(4, 2), 0.3, true},
+                      ScaledDrawCase{"NotByName", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
