@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -46,10 +47,11 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
     QColor disabled(Qt::white);
     disabled.setAlphaF(kDisabledTitleAlpha);
     button->setTitleColor(disabled, ControlState::Disabled);
+    const QPixmap picture = image.isEmpty() ? QPixmap() : ImageView::imageNamed(image);
     if (!image.isEmpty())
-        button->setImage(ImageView::imageNamed(image));
+        button->setImage(picture);
     if (!highlightedImage.isEmpty())
-        button->setImage(ImageView::imageNamed(highlightedImage), ControlState::Highlighted);
+        button->setImage(highlightedImage == image ? picture : ImageView::imageNamed(highlightedImage), ControlState::Highlighted);
     if (!title.isEmpty())
         button->setTitle(title);
     if (titleUnderImage) {

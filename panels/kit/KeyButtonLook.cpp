@@ -2,8 +2,8 @@
 
 #include "app/kit/CXFadeButton.h"
 #include "platform/core/AppInfo.h"
-#include "platform/image/ImageNamed.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 
@@ -18,8 +18,17 @@ constexpr qreal kDisabledTitleAlpha = 0.3;
 
 void applyKeyButtonLook(CXFadeButton* button, const KeyButtonLook& look)
 {
-    for (const auto& [state, name] : look.backgrounds)
-        button->setBackgroundImage(QPixmap::fromImage(imageNamed(name)), state);
+    // Most states share a picture (one pressed look for three states): each name is looked up
+    // once, as every look-up checks the picture's file.
+    QString lastName;
+    QPixmap lastPicture;
+    for (const auto& [state, name] : look.backgrounds) {
+        if (name != lastName) {
+            lastName = name;
+            lastPicture = ImageView::imageNamed(name);
+        }
+        button->setBackgroundImage(lastPicture, state);
+    }
     if (look.disabledTitle == KeyButtonLook::DisabledTitle::WhiteFaded) {
         QColor faded(Qt::white);
         faded.setAlphaF(kDisabledTitleAlpha);

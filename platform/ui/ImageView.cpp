@@ -4,7 +4,12 @@
 #include "platform/image/ImageUrlLoader.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
+#include <QSet>
+#include <QTransform>
+
+#include <cmath>
 
 ImageView::ImageView(const QRectF& frame)
     : View(frame)
@@ -17,10 +22,37 @@ ImageView::ImageView(const QPixmap& image)
 {
 }
 
+namespace {
+
+// The largest picture kept scaled, in pixels: a key's size, with room.
+constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
+
+// The pixmaps imageNamed handed out: shared by every view that shows their picture, so worth
+// keeping scaled. A pixmap made for one view (a faded copy, a downloaded picture) is not: each
+// would take a place in the pixmap cache and push out the ones drawn on every opening.
+QSet<qint64>& namedPixmaps()
+{
+    static QSet<qint64> keys;
+    return keys;
+}
+
+} // namespace
+
 QPixmap ImageView::imageNamed(const QString& name)
 {
     const QImage image = ::imageNamed(name);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (image.isNull())
+        return {};
+    // The picture cache hands out the same image until its file or the screen scale changes, so
+    // its pixmap (a copy of its pixels) is made once, not again for every key that shows it.
+    const QString key = QStringLiteral("imageNamed:%1").arg(image.cacheKey());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+        namedPixmaps().insert(pixmap.cacheKey());
+    }
+    return pixmap;
 }
 
 QPixmap ImageView::imageNamed(const QString& name, const QSizeF& points, qreal devicePixelRatio)
@@ -115,6 +147,42 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         target = QRectF(QPointF(0, 0), size);
         target.moveCenter(rect.center());
         break;
+    }
+    // A picture drawn at another size is smoothly scaled on every paint (a key's background
+    // drawn at twice its size, for one). Where the painter only moves by whole pixels, a
+    // picture by name drawn at a key's size is kept scaled and copied, which gives the very
+    // same pixels: the same scaling is done once on a clear image, and copying it over is the
+    // same blend. Large pictures (a full-screen advert) would only crowd the keys out.
+    const QTransform& device = painter.deviceTransform();
+    const QPointF origin = device.map(rect.topLeft());
+    const bool wholePixels = device.type() <= QTransform::TxTranslate && origin == QPointF(origin.toPoint())
+                             && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const bool keySized = rect.width() * rect.height() <= kLargestKeptScaled;
+    if (wholePixels && keySized && target.size() != QSizeF(image.size()) && namedPixmaps().contains(image.cacheKey())) {
+        const QRectF local = target.translated(-rect.topLeft());
+        const QString key = QStringLiteral("scaled:%1:%2,%3,%4,%5:%6x%7")
+                                .arg(image.cacheKey())
+                                .arg(local.x())
+                                .arg(local.y())
+                                .arg(local.width())
+                                .arg(local.height())
+                                .arg(rect.width())
+                                .arg(rect.height());
+        QPixmap scaled;
+        if (!QPixmapCache::find(key, &scaled)) {
+            QImage canvas(QSizeF(std::ceil(rect.width()), std::ceil(rect.height())).toSize(),
+                          QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter onCanvas(&canvas);
+            onCanvas.setClipRect(QRectF(QPointF(0, 0), rect.size()));
+            onCanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+            onCanvas.drawPixmap(local, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+            onCanvas.end();
+            scaled = QPixmap::fromImage(std::move(canvas));
+            QPixmapCache::insert(key, scaled);
+        }
+        painter.drawPixmap(rect.topLeft(), scaled);
+        return;
     }
     painter.save();
     painter.setClipRect(rect);

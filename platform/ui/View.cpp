@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -41,6 +42,19 @@ double ease(double t)
 }
 
 bool g_animationsEnabled = true;
+
+// A plain view with an opaque square background covers its whole rectangle: told so, the
+// window skips painting what lies under it (its parent's fill and the siblings below, such
+// as a drawer's side under the centre), which was most of the fill work of a screen's first
+// paint. Subclasses paint in their own ways, and some leave their background to their
+// parent, so only the plain view is marked; a view fading (an opacity effect) is never taken
+// as opaque by the window.
+void markOpaque(View* view, const QColor& background, qreal cornerRadius)
+{
+    if (typeid(*view) != typeid(View))
+        return;
+    view->setAttribute(Qt::WA_OpaquePaintEvent, background.alpha() == 255 && cornerRadius <= 0);
+}
 
 } // namespace
 
@@ -410,6 +424,7 @@ QRectF View::convertRectToView(const QRectF& rect, const View* view) const
 void View::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
+    markOpaque(this, m_backgroundColor, m_cornerRadius);
     update();
 }
 
@@ -455,6 +470,7 @@ void View::setHidden(bool hidden)
 void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
+    markOpaque(this, m_backgroundColor, m_cornerRadius);
     update();
 }
 

@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -187,6 +188,15 @@ private:
     QList<QPointer<QWidget>> m_painted;
 };
 
+// The processor time the whole process has used (every thread, Qt's fill threads too), in ms: a
+// loaded machine stretches it far less than the wall time.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 // Turns the event loop (no virtual time passes) until `done` holds; the time it took from
 // `start`, or nothing when it gave up.
 std::optional<double> until(Clock::time_point start, const std::function<bool()>& done)
@@ -210,15 +220,20 @@ public:
         m_host.show();
         processEvents();
     }
-    // Time from making `make`'s widget until its first paint.
-    std::optional<double> timeFirstPaint(PaintWatch& watch, const std::function<QWidget*(QWidget*)>& make)
+    // Time from making `make`'s widget until its first paint; the processor time of the same
+    // span in *processor when asked.
+    std::optional<double> timeFirstPaint(PaintWatch& watch, const std::function<QWidget*(QWidget*)>& make,
+                                         double* processor = nullptr)
     {
         watch.arm();
+        const double processorStart = processorMs();
         const auto start = Clock::now();
         QWidget* shown = make(&m_host);
         shown->setGeometry(0, 0, kPhoneWidth, 667);
         shown->show();
         const auto took = until(start, [&] { return watch.painted(shown); });
+        if (processor)
+            *processor = processorMs() - processorStart;
         delete shown;
         processEvents();
         return took;
@@ -282,6 +297,8 @@ void openPanel(benchmark::State& state, int deviceType)
     }
     std::vector<double> screen;
     std::vector<double> anchor;
+    std::vector<double> screenProcessor;
+    std::vector<double> anchorProcessor;
     int buttons = 0;
     for (auto _ : state) {
         NavigationController* navigation = app.showHome();
@@ -292,6 +309,7 @@ void openPanel(benchmark::State& state, int deviceType)
             break;
         }
         watch.arm();
+        const double processorStart = processorMs();
         const auto start = Clock::now();
         app.driver().tap(cell->nameLabel());
         const auto took = until(start, [&] { return watch.painted(shownPanel(navigation)); });
@@ -299,26 +317,38 @@ void openPanel(benchmark::State& state, int deviceType)
             state.SkipWithError("the panel was not painted");
             break;
         }
+        screenProcessor.push_back(processorMs() - processorStart);
         state.SetIterationTime(*took / 1000);
         screen.push_back(*took);
         buttons = int(shownPanel(navigation)->findChildren<Control*>().size());
         app.closeScreens();
 
         // The anchor: as many buttons as the panel has controls.
-        const auto bare = host.timeFirstPaint(watch, [buttons](QWidget* parent) {
-            auto* page = new QWidget(parent);
-            auto* grid = new QGridLayout(page);
-            for (int i = 0; i < buttons; ++i)
-                grid->addWidget(new QPushButton(QStringLiteral("按键 %1").arg(i + 1), page), i / 4, i % 4);
-            return page;
-        });
+        double bareProcessor = 0;
+        const auto bare = host.timeFirstPaint(
+            watch,
+            [buttons](QWidget* parent) {
+                auto* page = new QWidget(parent);
+                auto* grid = new QGridLayout(page);
+                for (int i = 0; i < buttons; ++i)
+                    grid->addWidget(new QPushButton(QStringLiteral("按键 %1").arg(i + 1), page), i / 4, i % 4);
+                return page;
+            },
+            &bareProcessor);
         if (!bare) {
             state.SkipWithError("the bare page was not painted");
             break;
         }
         anchor.push_back(*bare);
+        anchorProcessor.push_back(bareProcessor);
     }
     reportPair(state, screen, anchor, 3);
+    // The same spans in processor time, which the machine's load stretches far less.
+    const double s = median(screenProcessor);
+    const double a = median(anchorProcessor);
+    state.counters["screen_cpu_ms"] = s;
+    state.counters["anchor_cpu_ms"] = a;
+    state.counters["cpu_ratio"] = a > 0 ? s / a : 0;
     state.counters["buttons"] = buttons;
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,6 +57,58 @@ TEST_F(AfterFirstPaintTest, RunsOnceAfterTheFirstPictureOfTheWindowIsWritten)
     window->repaint();
     advance(1.0);
     EXPECT_EQ(runs, 1) << "a later paint ran it again";
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Qt paints only the views of a window they cover with opaque paint: the window itself gets no
+// paint event, and its first picture is the first paint of a view in it.
+TEST_F(AfterFirstPaintTest, RunsWhenOpaqueViewsCoverTheWholeWindow)
+{
+    auto* cover = new QWidget(window.get());
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(window->rect());
+    label->setParent(cover);
+    PaintCounter windowPaints(window.get());
+    PaintCounter coverPaints(cover);
+    int runs = 0;
+    AfterFirstPaint::run(window.get(), [&] { ++runs; });
+
+    window->show();
+    advance(0.1);
+    ASSERT_GT(coverPaints.paints, 0);
+    EXPECT_EQ(windowPaints.paints, 0) << "the fixture no longer covers the window";
+    EXPECT_EQ(runs, 1);
+}
+
+// The first paint counted is one the user sees: of this window, once it is shown.
+TEST_F(AfterFirstPaintTest, PaintsOfOtherWindowsAndGrabsOfAHiddenWindowDoNotCount)
+{
+    int runs = 0;
+    AfterFirstPaint::run(window.get(), [&] { ++runs; });
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    (void)window->grab();
+    advance(0.5);
+    EXPECT_EQ(runs, 0);
+
+    window->show();
+    advance(0.1);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(AfterFirstPaintTest, AWindowClosedBeforeItsFirstPaintDropsTheTask)

@@ -1,10 +1,13 @@
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
+#include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 namespace {
@@ -119,6 +122,31 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
 }
 
+// The pixmap of a picture by name is made once and shared, and follows its picture when the
+// file or the screen scale changes.
+TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
+{
+    writePng(QStringLiteral("dot.png"), 4, Qt::green);
+    writeFile(QStringLiteral("key.svg"),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><rect width="30" height="30" fill="#ff0000"/></svg>)");
+    const QPixmap first = ImageView::imageNamed(QStringLiteral("dot"));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ImageView::imageNamed(QStringLiteral("dot")).cacheKey(), first.cacheKey()) << "the pixmap was made again";
+    EXPECT_TRUE(ImageView::imageNamed(QStringLiteral("nothing")).isNull());
+
+    writePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    const QPixmap changed = ImageView::imageNamed(QStringLiteral("dot"));
+    EXPECT_EQ(changed.size(), QSize(6, 6));
+    EXPECT_EQ(changed.toImage().pixelColor(1, 1), QColor(Qt::blue));
+
+    const QPixmap drawn = ImageView::imageNamed(QStringLiteral("key"));
+    AppInfo::instance().setScreenScale(3.0);
+    const QPixmap sharper = ImageView::imageNamed(QStringLiteral("key"));
+    EXPECT_EQ(sharper.size(), QSize(90, 90));
+    EXPECT_EQ(sharper.devicePixelRatio(), 3.0);
+    EXPECT_NE(sharper.cacheKey(), drawn.cacheKey());
+}
+
 // Which file a name was found in is remembered; a file that went is not handed out from that
 // memory: the name is searched again, found under its next candidate or missing.
 TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
@@ -138,5 +166,72 @@ TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
     EXPECT_TRUE(imageNamed(QStringLiteral("gone")).isNull());
     EXPECT_TRUE(imagePathForName(QStringLiteral("gone")).isEmpty());
 }
+
+// A picture drawn at another size than its own (a key's background) is kept scaled; drawing it
+// from there gives the very pixels of scaling it on every paint, over what lies under it, faded
+// or not, at any whole-pixel place and for a size that is not whole. A picture not made by name
+// (a faded copy) is scaled as it is drawn, with the same pixels.
+struct ScaledDrawCase {
+    const char* name;
+    QRectF rect;
+    QPoint offset;
+    qreal opacity;
+    bool byName;
+};
+
+class ScaledPictureDrawing : public ImageNamedTest, public ::testing::WithParamInterface<ScaledDrawCase> {};
+
+TEST_P(ScaledPictureDrawing, GivesTheSamePixelsAsScalingOnEveryPaint)
+{
+    const ScaledDrawCase& c = GetParam();
+    QImage source(40, 24, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixelColor(x, y, QColor(x * 6, y * 10, (x * y) % 255, 80 + (x + y) * 2));
+    }
+    ASSERT_TRUE(source.save(m_resources.path() + QStringLiteral("/images/pattern@2x.png"), "PNG"));
+    QPixmap picture = ImageView::imageNamed(QStringLiteral("pattern"));
+    ASSERT_EQ(picture.size(), QSize(40, 24));
+    ASSERT_EQ(picture.devicePixelRatio(), 2.0);
+    if (!c.byName)
+        picture = picture.copy();
+    const auto under = [] {
+        QImage canvas(90, 60, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x)
+                canvas.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, 128, 255));
+        }
+        return canvas;
+    };
+
+    QImage expected = under();
+    {
+        QPainter painter(&expected);
+        painter.translate(c.offset);
+        painter.setOpacity(c.opacity);
+        painter.setClipRect(c.rect);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(c.rect, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+    }
+    for (int round = 0; round < 2; ++round) {
+        QImage drawn = under();
+        {
+            QPainter painter(&drawn);
+            painter.translate(c.offset);
+            painter.setOpacity(c.opacity);
+            ImageView::drawImage(painter, c.rect, picture, ContentMode::ScaleToFill);
+        }
+        EXPECT_EQ(drawn, expected) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ScaledPictureDrawing,
+    ::testing::Values(ScaledDrawCase{"HalfSizeAtTheOrigin", QRectF(0, 0, 20, 12), QPoint(0, 0), 1.0, true},
+                      ScaledDrawCase{"LargerAndMoved", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, true},
+                      ScaledDrawCase{"SizeNotWhole", QRectF(0, 0, 33.5, 20.25), QPoint(3, 7), 1.0, true},
+                      ScaledDrawCase{"Faded", QRectF(0, 0, 57, 31), QPoint(4, 2), 0.3, true},
+                      ScaledDrawCase{"NotByName", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QWidget>
 
 namespace corvex::test {
@@ -15,7 +16,11 @@ QString grabPng(QWidget* widget, const QString& name)
 #endif
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path, "PNG");
+    // Written whole and then put in place: the offscreen and the X display runs of one test
+    // write the same file at the same time, and a reader must never find it half written.
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly) && widget->grab().save(&out, "PNG"))
+        out.commit();
     return path;
 }
 
