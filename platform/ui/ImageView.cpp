@@ -4,6 +4,7 @@
 #include "platform/image/ImageUrlLoader.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 
 ImageView::ImageView(const QRectF& frame)
@@ -20,7 +21,18 @@ ImageView::ImageView(const QPixmap& image)
 QPixmap ImageView::imageNamed(const QString& name)
 {
     const QImage image = ::imageNamed(name);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (image.isNull())
+        return {};
+    // The picture cache hands out one shared image per file while it keeps it, so its key
+    // names that image: every view asking for it shares one pixmap (a card of a scrolling grid
+    // asks for its placeholder each time it is filled), where a conversion copied the pixels.
+    const QString key = QStringLiteral("corvex:named|%1").arg(image.cacheKey());
+    QPixmap shared;
+    if (QPixmapCache::find(key, &shared))
+        return shared;
+    shared = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, shared);
+    return shared;
 }
 
 QPixmap ImageView::imageNamed(const QString& name, const QSizeF& points, qreal devicePixelRatio)

@@ -11,10 +11,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScopeGuard>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -632,11 +635,65 @@ void View::cancelTouches()
     touchesCancelled();
 }
 
+namespace {
+
+// An opaque box with a border, drawn once per size and look and then copied: a stroked border
+// is filled a line at a time, and a tall one is split over Qt's fill threads, so that the
+// cards of a scrolling grid spent most of a frame handing lines to those threads and waiting
+// for them. The copy is a plain blit of the same pixels (the box covers all of them).
+QPixmap cachedBox(const QSize& size, qreal dpr, const QColor& fill, const QColor& border, qreal borderWidth,
+                  const std::function<void(QPainter&)>& paint)
+{
+    const QString key = QStringLiteral("corvex:box|%1x%2|%3|%4|%5|%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(dpr)
+                            .arg(fill.rgba64().toArgb32(), 0, 16)
+                            .arg(border.rgba64().toArgb32(), 0, 16)
+                            .arg(borderWidth);
+    QPixmap box;
+    if (QPixmapCache::find(key, &box))
+        return box;
+    box = QPixmap(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
+    box.setDevicePixelRatio(dpr);
+    {
+        QPainter painter(&box);
+        paint(painter);
+    }
+    QPixmapCache::insert(key, box);
+    return box;
+}
+
+} // namespace
+
 void View::paintBackground(QPainter& painter)
 {
     const QRectF rect = QRectF(QWidget::rect());
     if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
         return;
+    // The copy stands for the drawing only where the painter draws in whole device pixels
+    // straight onto the window (no scaling, no rotation, no opacity) and the box is opaque.
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (m_borderWidth > 0 && m_cornerRadius <= 0 && m_backgroundColor.alpha() == 255 && painter.opacity() >= 1.0
+        && painter.transform().type() <= QTransform::TxTranslate && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && qFuzzyCompare(dpr, std::round(dpr)) && !rect.isEmpty()) {
+        const QPixmap box = cachedBox(rect.size().toSize(), dpr, m_backgroundColor, m_borderColor, m_borderWidth,
+                                      [this](QPainter& p) { paintBackgroundDirectly(p); });
+        painter.drawPixmap(QPointF(0, 0), box);
+        // What the drawing leaves set, for a subclass painting on after it.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QPen pen(m_borderColor, m_borderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
+    paintBackgroundDirectly(painter);
+}
+
+void View::paintBackgroundDirectly(QPainter& painter)
+{
+    const QRectF rect = QRectF(QWidget::rect());
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
     QPainterPath path;
     if (m_cornerRadius > 0)
