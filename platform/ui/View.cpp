@@ -644,13 +644,11 @@ namespace {
 QPixmap cachedBox(const QSize& size, qreal dpr, const QColor& fill, const QColor& border, qreal borderWidth,
                   const std::function<void(QPainter&)>& paint)
 {
-    const QString key = QStringLiteral("corvex:box|%1x%2|%3|%4|%5|%6")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(dpr)
-                            .arg(fill.rgba64().toArgb32(), 0, 16)
-                            .arg(border.rgba64().toArgb32(), 0, 16)
-                            .arg(borderWidth);
+    // Asked for at every paint of every card: numbers joined, not formatted.
+    const QLatin1Char bar('|');
+    const QString key = QLatin1String("corvex:box|") + QString::number(size.width()) + bar + QString::number(size.height())
+                        + bar + QString::number(qRound(dpr * 1000)) + bar + QString::number(fill.rgba64().toArgb32())
+                        + bar + QString::number(border.rgba64().toArgb32()) + bar + QString::number(qRound64(borderWidth * 1e6));
     QPixmap box;
     if (QPixmapCache::find(key, &box))
         return box;
@@ -671,12 +669,16 @@ void View::paintBackground(QPainter& painter)
     const QRectF rect = QRectF(QWidget::rect());
     if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
         return;
-    // The copy stands for the drawing only where the painter draws in whole device pixels
-    // straight onto the window (no scaling, no rotation, no opacity) and the box is opaque.
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // The copy stands for the drawing only where the painter draws in whole device pixels at
+    // a whole density (the device's scale, which a widget rendered into a sharper picture does
+    // not report as its own), with no rotation or opacity, and the box is opaque.
+    const QTransform device = painter.deviceTransform();
+    const qreal dpr = device.m11();
+    const auto whole = [](qreal v) { return qFuzzyCompare(v + 1, std::round(v) + 1); };
     if (m_borderWidth > 0 && m_cornerRadius <= 0 && m_backgroundColor.alpha() == 255 && painter.opacity() >= 1.0
-        && painter.transform().type() <= QTransform::TxTranslate && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-        && qFuzzyCompare(dpr, std::round(dpr)) && !rect.isEmpty()) {
+        && device.type() <= QTransform::TxScale && qFuzzyCompare(device.m22(), dpr) && dpr >= 1 && whole(dpr)
+        && whole(device.dx()) && whole(device.dy()) && painter.compositionMode() == QPainter::CompositionMode_SourceOver
+        && !rect.isEmpty()) {
         const QPixmap box = cachedBox(rect.size().toSize(), dpr, m_backgroundColor, m_borderColor, m_borderWidth,
                                       [this](QPainter& p) { paintBackgroundDirectly(p); });
         painter.drawPixmap(QPointF(0, 0), box);

@@ -1,10 +1,13 @@
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
+#include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 namespace {
@@ -117,6 +120,28 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     const QImage changed = imageNamed(QStringLiteral("dot"));
     EXPECT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
+}
+
+// Views asking for one picture by name share its pixels; one of them drawing on its copy
+// changes no other, and a changed file gives a new picture.
+TEST_F(ImageNamedTest, ViewsShareAPictureByNameAndADrawnOnCopyChangesNoOther)
+{
+    writePng(QStringLiteral("card.png"), 8, Qt::green);
+    const QPixmap first = ImageView::imageNamed(QStringLiteral("card"));
+    ASSERT_FALSE(first.isNull());
+    QPixmap second = ImageView::imageNamed(QStringLiteral("card"));
+    EXPECT_EQ(second.cacheKey(), first.cacheKey()) << "the pixels were copied for the second view";
+
+    {
+        QPainter painter(&second);
+        painter.fillRect(QRect(0, 0, 8, 8), Qt::red);
+    }
+    EXPECT_EQ(first.toImage().pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(ImageView::imageNamed(QStringLiteral("card")).toImage().pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(second.toImage().pixelColor(2, 2), QColor(Qt::red));
+
+    writePng(QStringLiteral("card.png"), 10, Qt::blue);
+    EXPECT_EQ(ImageView::imageNamed(QStringLiteral("card")).toImage().pixelColor(2, 2), QColor(Qt::blue));
 }
 
 // Which file a name was found in is remembered; a file that went is not handed out from that
