@@ -27,6 +27,9 @@ namespace {
 // The largest picture kept scaled, in pixels: a key's size, with room.
 constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
 
+// How many shared pixmaps are remembered before the memory of them starts afresh.
+constexpr qsizetype kMostNamedPixmaps = 2048;
+
 // The pixmaps imageNamed handed out: shared by every view that shows their picture, so worth
 // keeping scaled. A pixmap made for one view (a faded copy, a downloaded picture) is not: each
 // would take a place in the pixmap cache and push out the ones drawn on every opening.
@@ -50,8 +53,13 @@ QPixmap ImageView::imageNamed(const QString& name)
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap::fromImage(image);
         QPixmapCache::insert(key, pixmap);
-        namedPixmaps().insert(pixmap.cacheKey());
     }
+    // The set only remembers which pixmaps are shared; a pixmap the cache let go leaves its key
+    // behind, so the set is emptied when it grows large and refilled by the pictures still asked for.
+    QSet<qint64>& named = namedPixmaps();
+    if (named.size() >= kMostNamedPixmaps)
+        named.clear();
+    named.insert(pixmap.cacheKey());
     return pixmap;
 }
 

@@ -153,6 +153,7 @@ protected:
 
 private:
     friend class ViewAnimator;
+    void paintBackgroundDirectly(QPainter& painter);
     void applyGeometry(const QRectF& frame);
     void applyOpacity(qreal alpha);
     void attach(View* view, int index);

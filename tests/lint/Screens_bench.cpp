@@ -62,6 +62,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvex::test {
@@ -495,6 +496,8 @@ BENCHMARK(openThousandChannels)->Iterations(8)->UseManualTime()->Unit(benchmark:
 void scrollFrames(benchmark::State& state, ScrollView* scroll)
 {
     std::vector<double> frames;
+    // Each frame's time and the part of it spent moving and laying out (the rest is the paint).
+    std::vector<std::pair<double, double>> parts;
     // Nothing from before the first frame is counted in it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     qreal y = scroll->contentOffset().y();
@@ -506,10 +509,13 @@ void scrollFrames(benchmark::State& state, ScrollView* scroll)
         const auto start = Clock::now();
         scroll->setContentOffset(QPointF(scroll->contentOffset().x(), y));
         scroll->layoutIfNeeded();
+        const auto moved = Clock::now();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        const double took = milliseconds(Clock::now() - start);
+        const auto end = Clock::now();
+        const double took = milliseconds(end - start);
         state.SetIterationTime(took / 1000);
         frames.push_back(took);
+        parts.push_back({took, milliseconds(moved - start)});
     }
     // One more frame, untimed, watched: its paint must come from that request, or the figures
     // above timed a frame without its paint.
@@ -526,6 +532,18 @@ void scrollFrames(benchmark::State& state, ScrollView* scroll)
         full.push_back(milliseconds(Clock::now() - start));
     }
     std::sort(frames.begin(), frames.end());
+    // Where the slowest twentieth of the frames (those the 95th percentile falls in) spend
+    // their time: moving and laying out (new cards made or filled) against painting.
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const size_t slow = std::max<size_t>(1, parts.size() / 20);
+    double slowMove = 0;
+    double slowPaint = 0;
+    for (size_t i = 0; i < std::min(slow, parts.size()); ++i) {
+        slowMove += parts[i].second;
+        slowPaint += parts[i].first - parts[i].second;
+    }
+    state.counters["slow_move_ms"] = slowMove / double(slow);
+    state.counters["slow_paint_ms"] = slowPaint / double(slow);
     state.counters["median_ms"] = median(frames);
     state.counters["p95_ms"] = frames.empty() ? 0 : frames[frames.size() * 95 / 100];
     state.counters["full_ms"] = median(full);

@@ -122,8 +122,8 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
 }
 
-// The pixmap of a picture by name is made once and shared, and follows its picture when the
-// file or the screen scale changes.
+// The pixmap of a picture by name is made once and shared (one view drawing on its copy changes
+// no other), and follows its picture when the file or the screen scale changes.
 TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
 {
     writePng(QStringLiteral("dot.png"), 4, Qt::green);
@@ -133,6 +133,15 @@ TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(ImageView::imageNamed(QStringLiteral("dot")).cacheKey(), first.cacheKey()) << "the pixmap was made again";
     EXPECT_TRUE(ImageView::imageNamed(QStringLiteral("nothing")).isNull());
+
+    QPixmap drawnOn = ImageView::imageNamed(QStringLiteral("dot"));
+    {
+        QPainter painter(&drawnOn);
+        painter.fillRect(QRect(0, 0, 4, 4), Qt::red);
+    }
+    EXPECT_EQ(first.toImage().pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(ImageView::imageNamed(QStringLiteral("dot")).toImage().pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(drawnOn.toImage().pixelColor(2, 2), QColor(Qt::red));
 
     writePng(QStringLiteral("dot.png"), 6, Qt::blue);
     const QPixmap changed = ImageView::imageNamed(QStringLiteral("dot"));

@@ -141,47 +141,106 @@ INSTANTIATE_TEST_SUITE_P(
                       DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A view's border, however tall the view, has the pixels of the rectangle stroked once.
+// A view's border, however tall the view, has the pixels of the rectangle stroked once, at the
+// density it is drawn at. Opaque bordered boxes are drawn once per size and look and copied
+// after: the copy must show those pixels too.
 struct BorderCase {
     const char* name;
     QSize size;
     qreal width;
+    qreal density = 1;
 };
+
+QColor cardBorder()
+{
+    QColor border(170, 170, 170);
+    border.setAlphaF(0.6);
+    return border;
+}
+
+// `size` points at `density`, filled with the colour under a view.
+QImage canvasImage(QSize size, qreal density)
+{
+    QImage image(size * density, QImage::Format_RGB32);
+    image.setDevicePixelRatio(density);
+    image.fill(QColor(242, 242, 242));
+    return image;
+}
+
+QImage drawnView(QSize size, qreal density, const QColor& fill, const QColor& border, qreal width)
+{
+    View view(QRectF(QPointF(0, 0), QSizeF(size)));
+    view.setBackgroundColor(fill);
+    view.setBorderColor(border);
+    view.setBorderWidth(width);
+    QImage drawn = canvasImage(size, density);
+    view.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    return drawn;
+}
+
+// The box painted by hand: its fill, then the rectangle stroked once inside its edge.
+QImage strokedBox(QSize size, qreal density, const QColor& fill, const QColor& border, qreal width)
+{
+    QImage expected = canvasImage(size, density);
+    QPainter painter(&expected);
+    const QRectF rect(QPointF(0, 0), QSizeF(size));
+    painter.fillRect(rect, fill);
+    QPen pen(border, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    painter.end();
+    return expected;
+}
 
 class BorderPixels : public ::testing::TestWithParam<BorderCase> {};
 
 TEST_P(BorderPixels, AreThoseOfOneStrokeOfTheRectangle)
 {
     const BorderCase& row = GetParam();
-    QColor border(170, 170, 170);
-    border.setAlphaF(0.6);
-    View view(QRectF(QPointF(0, 0), QSizeF(row.size)));
-    view.setBackgroundColor(Qt::white);
-    view.setBorderColor(border);
-    view.setBorderWidth(row.width);
-    QImage drawn(row.size, QImage::Format_RGB32);
-    drawn.fill(QColor(242, 242, 242));
-    view.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-
-    QImage expected(row.size, QImage::Format_RGB32);
-    expected.fill(QColor(242, 242, 242));
-    QPainter painter(&expected);
-    const QRectF rect(QPointF(0, 0), QSizeF(row.size));
-    painter.fillRect(rect, Qt::white);
-    QPen pen(border, row.width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.drawRect(rect.adjusted(row.width / 2, row.width / 2, -row.width / 2, -row.width / 2));
-    painter.end();
-    EXPECT_EQ(drawn, expected);
+    // Twice: the first drawing and the copy of it.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(drawnView(row.size, row.density, Qt::white, cardBorder(), row.width),
+                  strokedBox(row.size, row.density, Qt::white, cardBorder(), row.width));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, BorderPixels,
                          ::testing::Values(BorderCase{"ThinCard", QSize(116, 183), 1.0 / 3},
                                            BorderCase{"HalfPointTall", QSize(40, 300), 0.5},
                                            BorderCase{"OnePointJustOverABand", QSize(375, 65), 1},
-                                           BorderCase{"TwoPointsTall", QSize(90, 257), 2}),
+                                           BorderCase{"TwoPointsTall", QSize(90, 257), 2},
+                                           BorderCase{"HalfPointCardAtDoubleDensity", QSize(116, 183), 0.5, 2},
+                                           BorderCase{"OnePointAtTripleDensity", QSize(60, 150), 1, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Boxes of one size that differ in a fill, a border colour or width each show their own look,
+// whichever was drawn before them, and a box of another size shows its border at its own edge.
+TEST(BoxLooks, EachBoxShowsItsOwnLookWhicheverWasDrawnBefore)
+{
+    struct Look {
+        const char* name;
+        QSize size;
+        QColor fill;
+        QColor border;
+        qreal width;
+    };
+    const Look looks[] = {
+        {"the card", QSize(116, 183), Qt::white, cardBorder(), 1},
+        {"another border colour", QSize(116, 183), Qt::white, QColor(200, 32, 32), 1},
+        {"another fill", QSize(116, 183), QColor(250, 240, 200), cardBorder(), 1},
+        {"a wider border", QSize(116, 183), Qt::white, cardBorder(), 3},
+        {"taller", QSize(116, 240), Qt::white, cardBorder(), 1},
+        {"narrower", QSize(80, 183), Qt::white, cardBorder(), 1},
+        {"the card again", QSize(116, 183), Qt::white, cardBorder(), 1},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        EXPECT_EQ(drawnView(look.size, 1, look.fill, look.border, look.width),
+                  strokedBox(look.size, 1, look.fill, look.border, look.width));
+    }
+}
 
 // A view over another: what the window shows at the upper view's corner and middle. The
 // window leaves out what an opaque view covers, so a view that does not cover all of its
