@@ -157,7 +157,8 @@ int main(int argc, char** argv)
         [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); }));
 
     // IR sound goes to the sound device; without one, each image is written as a .wav file. Which
-    // of the two is asked of the sound server after the first picture (or at the first sound).
+    // of the two is asked of the sound server after the first picture (or at the first sound),
+    // with the route: both need the multimedia module, which the first picture does not wait for.
     const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
 
     // The guide's reminders and share sheet are the platform's and the app's.
@@ -233,6 +234,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     AfterFirstPaint::run(&window, [&audio] {
+        audio.choose();
         std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
         std::fflush(stdout);
     });

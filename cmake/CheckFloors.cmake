@@ -9,7 +9,7 @@ set(floors
   platform/core 10
   platform/store 11  platform/net 11  platform/audio 11  platform/media 11  platform/image 11
   platform/ui 12
-  platform/web 13
+  platform/web 13  platform/multimedia 13
   platform/webengine 14
   engine 20
   engine/screens 21

@@ -65,7 +65,7 @@ function(corvex_library target)
 
   if(ARG_MODULE)
     # A module loaded at run time: it sees the headers of its DEPENDS but links only LIBS; the
-    # program that loads it provides the rest (see corvex_loads_webengine).
+    # program that loads it provides the rest (see corvex_loads_modules).
     add_library(${target} MODULE ${sources})
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
     foreach(dep IN LISTS ARG_DEPENDS)
@@ -96,9 +96,10 @@ function(corvex_library target)
   add_dependencies(${target} ${target}_includes)
 endfunction()
 
-# A program that may show web pages: it exports its symbols for the web engine module, and
-# building it builds the module and the hidden pages' helper program too.
-function(corvex_loads_webengine target)
+# A program that may show web pages, play sound or streams or use the camera: it exports its
+# symbols for the web engine and multimedia modules, and building it builds the modules and the
+# hidden pages' helper program too.
+function(corvex_loads_modules target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   if(TARGET corvex_webengine)
     add_dependencies(${target} corvex_webengine)
@@ -106,6 +107,7 @@ function(corvex_loads_webengine target)
   if(TARGET corvex-webpage AND NOT target STREQUAL "corvex-webpage")
     add_dependencies(${target} corvex-webpage)
   endif()
+  add_dependencies(${target} corvex_multimedia)
 endfunction()
 
 # The widget-free libraries share the core header; everything with screens the widget one.
@@ -149,7 +151,7 @@ function(corvex_tests target)
   else()
     target_link_libraries(${target} PRIVATE corvex_testsupport corvex_testmain_widgets ${ARG_DEPENDS})
     corvex_use_pch(${target} widgets)
-    corvex_loads_webengine(${target})
+    corvex_loads_modules(${target})
   endif()
   if(ARG_SUPPORT STREQUAL "core" OR ARG_OFFSCREEN_ONLY)
     corvex_add_suites(${target} COST "${ARG_COST}")

@@ -4,13 +4,11 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaPlayerFactory.h"
+
+#include <QMetaObject>
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 // Shows the latest frame, fitted, on black; a small play mark while paused.
 class MovieFrameView final : public View {
@@ -64,41 +62,33 @@ private:
 
 QtMoviePlayer::QtMoviePlayer(QObject* parent)
     : MoviePlayer(parent)
-    , m_player(new QMediaPlayer(this))
-    , m_audio(new QAudioOutput(this))
-    , m_sink(new QVideoSink(this))
+    , m_player(MediaPlayerFactory::seam().get()->make())
 {
-    // Without any audio device the FFmpeg backend's audio thread writes to a missing sink and
-    // crashes; such a machine plays the picture only.
-    if (!QMediaDevices::defaultAudioOutput().isNull())
-        m_player->setAudioOutput(m_audio);
-    m_player->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    if (!m_player)
+        return;
+    m_player->setParent(this);
+    connect(m_player, &MediaPlayer::frameChanged, this, [this] {
         if (m_view)
-            m_view->setFrameImage(frame.toImage());
+            m_view->setFrameImage(m_player->currentFrame());
     });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+    connect(m_player, &MediaPlayer::rateChanged, this, [this](double rate) {
         if (m_view)
-            m_view->setPaused(state != QMediaPlayer::PlayingState);
+            m_view->setPaused(rate == 0);
         emit playbackStateDidChange();
     });
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia)
-            emit playbackDidFinish(FinishReason::Ended);
-        else if (status == QMediaPlayer::InvalidMedia)
+    connect(m_player, &MediaPlayer::itemStatusChanged, this, [this](MediaPlayer::ItemStatus status, const QString&) {
+        if (status == MediaPlayer::ItemStatus::Failed)
             emit playbackDidFinish(FinishReason::Error);
-        else if (status == QMediaPlayer::LoadedMedia && (m_autoplay || m_playWhenLoaded))
+        else if (status == MediaPlayer::ItemStatus::ReadyToPlay && (m_autoplay || m_playWhenLoaded))
             m_player->play();
     });
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString&) {
-        if (error != QMediaPlayer::NoError)
-            emit playbackDidFinish(FinishReason::Error);
-    });
+    connect(m_player, &MediaPlayer::didPlayToEnd, this, [this] { emit playbackDidFinish(FinishReason::Ended); });
 }
 
 QtMoviePlayer::~QtMoviePlayer()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->replaceCurrentItem(QUrl());
     if (m_view && !m_view->superview())
         delete m_view;
 }
@@ -110,16 +100,20 @@ View* QtMoviePlayer::view()
         m_view->setFillMode(m_scaling == ScalingMode::AspectFill ? ContentMode::ScaleAspectFill : ContentMode::ScaleAspectFit);
         m_view->setShowsControls(m_style != ControlStyle::None);
         auto* tap = new TapGestureRecognizer([this](GestureRecognizer*) {
-            if (m_style == ControlStyle::None)
-                return;
-            if (m_player->playbackState() == QMediaPlayer::PlayingState)
-                m_player->pause();
-            else
-                m_player->play();
+            if (m_style != ControlStyle::None)
+                togglePlayback();
         });
         m_view->addGestureRecognizer(tap);
     }
     return m_view;
+}
+
+void QtMoviePlayer::togglePlayback()
+{
+    if (isPlaying())
+        m_player->pause();
+    else
+        play();
 }
 
 void QtMoviePlayer::setContentUrl(const QUrl& url)
@@ -129,30 +123,41 @@ void QtMoviePlayer::setContentUrl(const QUrl& url)
 
 void QtMoviePlayer::prepareToPlay()
 {
-    m_player->setSource(m_url);
+    if (m_player && m_player->currentItem() != m_url)
+        m_player->replaceCurrentItem(m_url);
 }
 
 void QtMoviePlayer::play()
 {
-    if (m_player->source() != m_url)
-        m_player->setSource(m_url);
-    switch (m_player->mediaStatus()) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        m_player->play();
-        break;
-    default:
-        m_playWhenLoaded = true;
-        break;
+    if (!m_player) {
+        finishWithError();
+        return;
     }
+    prepareToPlay();
+    if (m_player->itemStatus() == MediaPlayer::ItemStatus::ReadyToPlay)
+        m_player->play();
+    else
+        m_playWhenLoaded = true;
 }
 
+// Answered on the next turn, as a failed load is.
+void QtMoviePlayer::finishWithError()
+{
+    QMetaObject::invokeMethod(this, [this] { emit playbackDidFinish(FinishReason::Error); }, Qt::QueuedConnection);
+}
+
+// The stream is let go, as a stopped player's is; the next play opens it again from its start.
 void QtMoviePlayer::stop()
 {
     m_playWhenLoaded = false;
-    m_player->stop();
+    if (!m_player || m_player->currentItem().isEmpty())
+        return;
+    const bool wasPlaying = isPlaying();
+    m_player->replaceCurrentItem(QUrl());
+    if (m_view)
+        m_view->setPaused(true);
+    if (wasPlaying)
+        emit playbackStateDidChange();
 }
 
 // A desktop window has no separate full-screen player: the flag is kept for the caller.
@@ -179,16 +184,12 @@ void QtMoviePlayer::setScalingMode(ScalingMode mode)
 
 int QtMoviePlayer::loadState() const
 {
-    switch (m_player->mediaStatus()) {
-    case QMediaPlayer::NoMedia:
-    case QMediaPlayer::InvalidMedia:
+    if (!m_player || m_player->currentItem().isEmpty() || m_player->itemStatus() == MediaPlayer::ItemStatus::Failed)
         return kLoadStateUnknown;
-    default:
-        return 1;
-    }
+    return 1;
 }
 
 bool QtMoviePlayer::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->rate() > 0;
 }

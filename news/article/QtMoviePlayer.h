@@ -5,13 +5,12 @@
 #include <QImage>
 #include <QPointer>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoSink;
+class MediaPlayer;
 class MovieFrameView;
 
-// The player of the media library: decodes with QMediaPlayer, shows the frames in a view and
-// offers a tap to pause and resume as its embedded control.
+// The player of the media library: decodes with the platform's stream player (Qt Multimedia,
+// from the multimedia module), shows the frames in a view and offers a tap to pause and resume
+// as its embedded control. Without a stream player every play ends at once with an error.
 class QtMoviePlayer final : public MoviePlayer {
     Q_OBJECT
 
@@ -36,9 +35,10 @@ public:
     [[nodiscard]] bool isPlaying() const;
 
 private:
-    QMediaPlayer* m_player = nullptr;
-    QAudioOutput* m_audio = nullptr;
-    QVideoSink* m_sink = nullptr;
+    void togglePlayback();
+    void finishWithError();
+
+    MediaPlayer* m_player = nullptr; // null when none could be made
     QPointer<MovieFrameView> m_view;
     QUrl m_url;
     ControlStyle m_style = ControlStyle::Embedded;

@@ -2,27 +2,38 @@
 
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/LazyAudioOutput.h"
-#include "platform/audio/PulseAudioRoute.h"
-#include "platform/audio/QtAudioOutput.h"
+#include "platform/audio/LazyAudioRoute.h"
 #include "platform/audio/SettingAudioRoute.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/MultimediaModule.h"
 #include "platform/core/Scheduler.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
+namespace {
+
+using MakeOutput = AudioOutput* (*)();
+using MakeRoute = AudioRoute* (*)();
+
+} // namespace
 
 DefaultAudio::DefaultAudio(const QString& fallbackFolder)
     : m_output(std::make_shared<LazyAudioOutput>([fallbackFolder] { return makeOutput(fallbackFolder); }))
-    , m_route(makeRoute())
+    , m_route(std::make_shared<LazyAudioRoute>([] { return makeRoute(); }))
 {
+}
+
+void DefaultAudio::choose() const
+{
+    static_cast<const LazyAudioOutput&>(*m_output).choose();
+    static_cast<const LazyAudioRoute&>(*m_route).choose();
 }
 
 std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFolder)
 {
     if (Scheduler::isMainThread()) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!device.isNull())
-            return std::make_shared<QtAudioOutput>(device);
+        if (const auto make = MultimediaModule::shared()->entry<MakeOutput>("corvex_multimedia_make_audio_output")) {
+            if (AudioOutput* device = make())
+                return std::shared_ptr<AudioOutput>(device);
+        }
     }
     const bool kept = Configuration::instance()
                           .string(QString::fromLatin1(Configuration::kIrAudioFiles))
@@ -34,9 +45,9 @@ std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFol
 
 std::shared_ptr<AudioRoute> DefaultAudio::makeRoute()
 {
-#ifdef CORVEX_HAS_PULSE
-    return std::make_shared<PulseAudioRoute>();
-#else
+    if (const auto make = MultimediaModule::shared()->entry<MakeRoute>("corvex_multimedia_make_audio_route")) {
+        if (AudioRoute* route = make())
+            return std::shared_ptr<AudioRoute>(route);
+    }
     return std::make_shared<SettingAudioRoute>();
-#endif
 }

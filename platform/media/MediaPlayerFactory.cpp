@@ -1,8 +1,14 @@
 #include "platform/media/MediaPlayerFactory.h"
 
-#include "platform/media/QtMediaPlayer.h"
+#include "platform/core/MultimediaModule.h"
 
 #include <memory>
+
+namespace {
+
+using MakePlayer = MediaPlayer* (*)();
+
+} // namespace
 
 MediaPlayerFactory::MediaPlayerFactory(Make make)
     : m_make(std::move(make))
@@ -16,7 +22,12 @@ MediaPlayer* MediaPlayerFactory::make() const
 
 corvex::Seam<MediaPlayerFactory>& MediaPlayerFactory::seam()
 {
-    static corvex::Seam<MediaPlayerFactory> seam(
-        [] { return std::make_shared<MediaPlayerFactory>([]() -> MediaPlayer* { return new QtMediaPlayer(); }); });
+    // Qt Multimedia's player, from the multimedia module; none when the module cannot be loaded.
+    static corvex::Seam<MediaPlayerFactory> seam([] {
+        return std::make_shared<MediaPlayerFactory>([]() -> MediaPlayer* {
+            const auto make = MultimediaModule::shared()->entry<MakePlayer>("corvex_multimedia_make_media_player");
+            return make ? make() : nullptr;
+        });
+    });
     return seam;
 }

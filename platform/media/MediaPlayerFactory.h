@@ -6,7 +6,8 @@
 
 class MediaPlayer;
 
-// Makes the stream players of the app: Qt Multimedia's unless a test installs another maker.
+// Makes the stream players of the app: Qt Multimedia's (from the multimedia module) unless a
+// test installs another maker. make() gives null when there is no player to make.
 class MediaPlayerFactory final {
 public:
     using Make = std::function<MediaPlayer*()>;

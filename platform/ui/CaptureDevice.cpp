@@ -1,13 +1,12 @@
 #include "platform/ui/CaptureDevice.h"
 
+#include "platform/core/MultimediaModule.h"
 #include "platform/core/StringTable.h"
-#include "platform/ui/CameraCaptureInput.h"
 #include "platform/ui/PictureCaptureInput.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
-
 namespace {
+
+using MakeCameraInput = CaptureInput* (*)();
 
 void setError(QString* error, const char* text)
 {
@@ -52,12 +51,12 @@ std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
 {
     switch (m_source) {
     case Source::Camera: {
-        const QCameraDevice camera = QMediaDevices::defaultVideoInput();
-        if (camera.isNull()) {
+        // The camera is reached through the multimedia module: without it, as without a camera.
+        const auto make = MultimediaModule::shared()->entry<MakeCameraInput>("corvex_multimedia_make_camera_input");
+        std::unique_ptr<CaptureInput> camera(make ? make() : nullptr);
+        if (!camera)
             setError(error, kNoCameraError);
-            return nullptr;
-        }
-        return std::make_unique<CameraCaptureInput>(camera);
+        return camera;
     }
     case Source::Picture: {
         const QImage picture = m_picturePath.isEmpty() ? m_picture : QImage(m_picturePath);

@@ -3,7 +3,7 @@
 #include "platform/audio/DefaultAudio.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/LazyAudioOutput.h"
-#include "platform/audio/PulseAudioRoute.h"
+#include "platform/multimedia/PulseAudioRoute.h"
 #include "platform/audio/SettingAudioRoute.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"

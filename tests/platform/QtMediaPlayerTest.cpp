@@ -1,4 +1,4 @@
-#include "platform/media/QtMediaPlayer.h"
+#include "platform/multimedia/QtMediaPlayer.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/audio/QtAudioOutput.h"
+#include "platform/multimedia/QtAudioOutput.h"
 
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/OutputVolume.h"

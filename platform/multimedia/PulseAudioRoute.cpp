@@ -1,4 +1,4 @@
-#include "platform/audio/PulseAudioRoute.h"
+#include "platform/multimedia/PulseAudioRoute.h"
 
 #include <QMetaObject>
 

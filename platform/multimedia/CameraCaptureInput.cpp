@@ -1,4 +1,4 @@
-#include "platform/ui/CameraCaptureInput.h"
+#include "platform/multimedia/CameraCaptureInput.h"
 
 #include <QCamera>
 #include <QCameraDevice>

@@ -1,4 +1,4 @@
-#include "platform/media/QtMediaPlayer.h"
+#include "platform/multimedia/QtMediaPlayer.h"
 
 #include "platform/core/Scheduler.h"
 
