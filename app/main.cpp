@@ -15,6 +15,7 @@
 #include "platform/audio/DefaultAudio.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
@@ -85,6 +86,8 @@ std::optional<QJsonObject> readPushFile(const QString& path)
 
 int main(int argc, char** argv)
 {
+    // Before anything large is allocated: pictures freed as screens close go back to the system.
+    HeapPolicy::apply();
     const bool headless = !hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");

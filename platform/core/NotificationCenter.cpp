@@ -10,6 +10,13 @@ corvex::Seam<NotificationCenter>& NotificationCenter::seam()
     return seam;
 }
 
+NotificationCenter::NotificationCenter()
+    : m_context(std::make_unique<QObject>())
+{
+}
+
+NotificationCenter::~NotificationCenter() = default;
+
 NotificationCenter& NotificationCenter::defaultCenter()
 {
     return *seam().get();
@@ -26,7 +33,12 @@ NotificationCenter::ObserverId NotificationCenter::addObserver(const QObject* ow
     observer.ownerKey = owner;
     observer.block = std::make_shared<Block>(std::move(block));
     m_observers.push_back(std::move(observer));
-    return m_observers.back().id;
+    const ObserverId id = m_observers.back().id;
+    // A screen observing a name that is not posted again (a device connecting) would otherwise
+    // leave its block, and what the block holds, here until the next post of any name.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, m_context.get(), [this, id] { removeObserver(id); });
+    return id;
 }
 
 void NotificationCenter::removeObserver(ObserverId id)

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -21,12 +22,18 @@ struct Notification {
 };
 
 // Delivers named notifications to the observers registered for the name, on the posting thread,
-// in the order they registered. An observer tied to an owner stops receiving once the owner
-// is destroyed, so a screen that goes away needs no clean-up.
+// in the order they registered. An observer tied to an owner is let go (with what its block
+// holds) as the owner is destroyed, so a screen that goes away needs no clean-up and leaves
+// nothing behind, even when the name it observed is never posted again.
 class NotificationCenter final {
 public:
     using ObserverId = quint64;
     using Block = std::function<void(const Notification&)>;
+
+    NotificationCenter();
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
 
     [[nodiscard]] static NotificationCenter& defaultCenter();
     [[nodiscard]] static corvex::Seam<NotificationCenter>& seam();
@@ -57,5 +64,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<Observer> m_observers;
+    // The context of the owners' destroyed connections: they end with the center.
+    std::unique_ptr<QObject> m_context;
     ObserverId m_nextId = 1;
 };

@@ -19,6 +19,7 @@
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -55,6 +56,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <malloc.h>
@@ -101,6 +103,10 @@ public:
     BenchApp()
         : ScreenLintTest(kPhoneWidth)
     {
+        // As the app's entry point does; CORVEX_BENCH_DYNAMIC_HEAP leaves glibc's default, to
+        // measure what the policy gives.
+        if (!qEnvironmentVariableIsSet("CORVEX_BENCH_DYNAMIC_HEAP"))
+            HeapPolicy::apply();
         SetUp();
         // Screens appear at once: the figures are the screens' own work, not a slide's length.
         View::setAnimationsEnabled(false);
@@ -620,15 +626,17 @@ std::vector<LintCase> everyScreen()
     return screens;
 }
 
+// What the process holds, read without trimming: a trim would give free pages back first and
+// hide what the allocator keeps, which a user's process keeps too.
 struct Memory {
-    double heapMb;     // bytes the allocator hands out
-    double residentMb; // VmRSS
+    double heapMb;      // in use in the allocator's heaps (mallinfo2 uordblks): blocks handed out and not freed
+    double mappedMb;    // blocks large enough to be mapped on their own (mallinfo2 hblkhd)
+    double residentMb;  // VmRSS: all the process's pages in memory (code, fonts, heaps, pictures, threads' stacks)
+    double freeHeldMb;  // freed blocks the heaps keep for later (mallinfo2 fordblks): resident, reused, not in use
 };
 
 Memory memoryNow()
 {
-    // Trimmed first, so freed pages do not count as resident.
-    malloc_trim(0);
     const struct mallinfo2 info = mallinfo2();
     double resident = 0;
     QFile status(QStringLiteral("/proc/self/status"));
@@ -638,14 +646,29 @@ Memory memoryNow()
                 resident = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
         }
     }
-    return Memory{double(info.uordblks + info.hblkhd) / (1024 * 1024), resident};
+    constexpr double kMb = 1024 * 1024;
+    return Memory{double(info.uordblks) / kMb, double(info.hblkhd) / kMb, resident, double(info.fordblks) / kMb};
 }
 
-// Opens and closes every screen of the app, round after round; the heap and resident size
-// after rounds 1, 10 and the last, and the growth per round after the first.
+// The resident size after the heaps gave their free pages back (malloc_trim): what trimming in
+// the app could save, printed beside the untrimmed figure, never instead of it.
+double trimmedResidentMb()
+{
+    malloc_trim(0);
+    return memoryNow().residentMb;
+}
+
+// Opens and closes every screen of the app, round after round; the heap (in use, mapped) and the
+// resident size after rounds 1, 10 and the last, and their growth per round from round 10 on
+// (the first rounds fill caches of a bounded size: fonts' glyphs, pictures, the store's pages).
+// CORVEX_BENCH_ROUNDS=<n> runs n rounds instead of the argument; with CORVEX_BENCH_EXIT_AFTER_ROUNDS
+// set the process ends right after the last round, before anything is torn down, so that a heap
+// profiler's "leaked" is what the rounds left live (two runs of different lengths, diffed, give
+// what a round adds).
 void memoryOverRounds(benchmark::State& state)
 {
-    const int rounds = int(state.range(0));
+    const int rounds = qEnvironmentVariableIsSet("CORVEX_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("CORVEX_BENCH_ROUNDS")
+                                                                       : int(state.range(0));
     const std::vector<LintCase> screens = everyScreen();
     for (auto _ : state) {
         BenchApp app;
@@ -679,34 +702,48 @@ void memoryOverRounds(benchmark::State& state)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
-            std::fprintf(stderr, "round %d: %.1f s, heap %.2f MB, resident %.1f MB, %d tasks due later, %.0f KB stored\n", round,
-                         milliseconds(Clock::now() - start) / 1000, last.heapMb, last.residentMb,
+            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, resident %.1f MB, %d tasks due later, %.0f KB stored\n",
+                         round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.residentMb,
                          Scheduler::instance().pendingCount(), app.storedKb());
             if (round == 1)
                 first = last;
             if (round == 10)
                 tenth = last;
+            // CORVEX_BENCH_MALLOC_INFO=<prefix>: the allocator's own account (each arena's sizes
+            // and free lists) after rounds 10 and the last, in <prefix>-<round>.xml.
+            if (const QString prefix = qEnvironmentVariable("CORVEX_BENCH_MALLOC_INFO"); !prefix.isEmpty() && (round == 10 || round == rounds)) {
+                if (FILE* out = std::fopen(QStringLiteral("%1-%2.xml").arg(prefix).arg(round).toLocal8Bit().constData(), "w")) {
+                    malloc_info(0, out);
+                    std::fclose(out);
+                }
+            }
+        }
+        if (qEnvironmentVariableIsSet("CORVEX_BENCH_EXIT_AFTER_ROUNDS")) {
+            std::fflush(nullptr);
+            std::_Exit(0);
         }
         state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
         for (const auto& [name, mb] : leftBehind)
             std::fprintf(stderr, "%8.1f KB per round  %s\n", mb * 1024 / (rounds - 1), name.c_str());
         state.counters["screens"] = double(screens.size());
         state.counters["rounds"] = rounds;
-        state.counters["heap_1_mb"] = first->heapMb;
-        state.counters["rss_1_mb"] = first->residentMb;
-        if (tenth) {
-            state.counters["heap_10_mb"] = tenth->heapMb;
-            state.counters["rss_10_mb"] = tenth->residentMb;
-        }
-        state.counters["heap_last_mb"] = last.heapMb;
-        state.counters["rss_last_mb"] = last.residentMb;
-        if (rounds > 1) {
-            state.counters["heap_kb_per_round"] = (last.heapMb - first->heapMb) * 1024 / (rounds - 1);
-            state.counters["rss_kb_per_round"] = (last.residentMb - first->residentMb) * 1024 / (rounds - 1);
-        }
+        const auto report = [&](const char* name, const Memory& at) {
+            state.counters[std::string("heap_") + name + "_mb"] = at.heapMb;
+            state.counters[std::string("mapped_") + name + "_mb"] = at.mappedMb;
+            state.counters[std::string("rss_") + name + "_mb"] = at.residentMb;
+        };
+        report("1", *first);
+        if (tenth)
+            report("10", *tenth);
+        report("last", last);
         // Past the caches' filling: what flat is judged by.
-        if (tenth && rounds > 10)
-            state.counters["heap_kb_per_round_after_10"] = (last.heapMb - tenth->heapMb) * 1024 / (rounds - 10);
+        if (tenth && rounds > 10) {
+            const double perRound = 1024.0 / (rounds - 10);
+            state.counters["heap_kb_per_round_after_10"] = (last.heapMb - tenth->heapMb) * perRound;
+            state.counters["mapped_kb_per_round_after_10"] = (last.mappedMb - tenth->mappedMb) * perRound;
+            state.counters["rss_kb_per_round_after_10"] = (last.residentMb - tenth->residentMb) * perRound;
+        }
+        state.counters["rss_trimmed_last_mb"] = trimmedResidentMb();
         if (!failing.empty()) {
             std::string names;
             for (const auto& [name, round] : failing)

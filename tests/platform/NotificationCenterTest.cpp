@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 class NotificationCenterTest : public corvex::test::AppTest {};
@@ -63,4 +65,37 @@ TEST_F(NotificationCenterTest, RemoveByIdAndByOwnerAndName)
     center.postNotificationName("x");
     center.postNotificationName("y");
     EXPECT_EQ(x + y, 0);
+}
+
+// Screens observe names that may never be posted again while the app runs (a device
+// connecting); opening and closing them must not pile up their observers and what the
+// observers' blocks hold.
+TEST_F(NotificationCenterTest, OwnersThatComeAndGoLeaveNothingHeldWithoutAnyPost)
+{
+    NotificationCenter center;
+    auto model = std::make_shared<int>(7);
+    for (int screen = 0; screen < 50; ++screen) {
+        auto* owner = new QObject;
+        center.addObserver(owner, "NotificationDeviceDidConnect", [model](const Notification&) { (void)model; });
+        center.addObserver(owner, "NotificationDeviceDidDisconnect", [model](const Notification&) { (void)model; });
+        EXPECT_EQ(model.use_count(), 3) << "screen " << screen;
+        delete owner;
+        EXPECT_EQ(model.use_count(), 1) << "screen " << screen << ": its observers were kept after it closed";
+    }
+    // An observer without an owner lasts until it is removed.
+    const auto kept = center.addObserver(nullptr, "NotificationDeviceDidConnect", [model](const Notification&) { (void)model; });
+    EXPECT_EQ(model.use_count(), 2);
+    center.removeObserver(kept);
+    EXPECT_EQ(model.use_count(), 1);
+}
+
+TEST_F(NotificationCenterTest, CenterEndingBeforeAnOwnerIsSafe)
+{
+    QObject owner;
+    {
+        NotificationCenter center;
+        center.addObserver(&owner, "n", [](const Notification&) {});
+    }
+    // The owner's destruction at the end of the test must not reach the ended center.
+    SUCCEED();
 }
