@@ -1,11 +1,10 @@
 #include "news/article/QtMoviePlayer.h"
 
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaPlayerFactory.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
-
-#include "platform/media/MediaPlayer.h"
-#include "platform/media/MediaPlayerFactory.h"
 
 #include <QMetaObject>
 #include <QPainter>

@@ -20,8 +20,8 @@
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QTest>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <algorithm>
 

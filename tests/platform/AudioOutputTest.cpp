@@ -3,11 +3,11 @@
 #include "platform/audio/DefaultAudio.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/LazyAudioOutput.h"
-#include "platform/multimedia/PulseAudioRoute.h"
 #include "platform/audio/SettingAudioRoute.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
+#include "platform/multimedia/PulseAudioRoute.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAudioDevice>

@@ -3,9 +3,9 @@
 
 #include <QObject>
 
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class NotificationCenterTest : public corvex::test::AppTest {};
 
