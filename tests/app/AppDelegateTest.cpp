@@ -183,6 +183,25 @@ protected:
         return count;
     }
 
+    // A first launch whose real attribution page names partner "p1", whose auth the stand-in
+    // accepts: the auth and then the init go out from the page's answer alone (the virtual clock
+    // stands still, so the init cannot come from its timer).
+    void launchAndExpectThePartnersAuthFromThePage()
+    {
+        server.setAttributionPartner(QStringLiteral("p1"));
+        server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+            return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
+        });
+        launch();
+        ASSERT_TRUE(delegate->isAttributionPending());
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+        ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+        EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")),
+                  QStringLiteral("p1"));
+        EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+        EXPECT_FALSE(delegate->isAttributionPending());
+    }
+
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
@@ -489,17 +508,7 @@ TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTh
     ASSERT_TRUE(kSchemesRegistered);
     corvex::Scoped<WebViewBackendFactory> engine(
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
-    server.setAttributionPartner(QStringLiteral("p1"));
-    server.setOperation(QStringLiteral("auth"),
-                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
-    launch();
-    ASSERT_TRUE(delegate->isAttributionPending());
-    // The virtual clock stands still: the init can only come from the page's answer.
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
-    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
-    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
-    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
-    EXPECT_FALSE(delegate->isAttributionPending());
+    ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
     EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
 }
 
@@ -513,16 +522,7 @@ TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthW
         GTEST_SKIP() << "built without QtWebEngine";
     corvex::Scoped<WebPageProcessFactory> helperProcess(WebPageProcessFactory::forProgram(helper));
     const bool engineLoadedBefore = WebEngine::isLoaded();
-    server.setAttributionPartner(QStringLiteral("p1"));
-    server.setOperation(QStringLiteral("auth"),
-                        [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
-    launch();
-    ASSERT_TRUE(delegate->isAttributionPending());
-    // The virtual clock stands still: the init can only come from the page's answer.
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
-    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
-    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
-    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+    ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
     EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
     if (!engineLoadedBefore)
         EXPECT_FALSE(WebEngine::isLoaded()) << "the web engine came into the app's process";
