@@ -1,8 +1,8 @@
 #include "platform/core/MultimediaModule.h"
 
-#include <QCoreApplication>
+#include "platform/core/ModuleFiles.h"
+
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -34,13 +34,7 @@ std::shared_ptr<MultimediaModule> MultimediaModule::shared()
 
 QStringList MultimediaModule::defaultCandidatePaths()
 {
-    const QString named = qEnvironmentVariable(kPathVariable);
-    if (!named.isEmpty())
-        return {named};
-    const QDir here(QCoreApplication::applicationDirPath());
-    const QString file = QString::fromLatin1(kFileName);
-    return {here.filePath(file), here.filePath(QStringLiteral("../") + file),
-            here.filePath(QStringLiteral("../lib/corvex/") + file)};
+    return ModuleFiles::candidates(kFileName, kPathVariable);
 }
 
 bool MultimediaModule::isAvailable()

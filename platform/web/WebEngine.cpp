@@ -1,11 +1,11 @@
 #include "platform/web/WebEngine.h"
 
+#include "platform/core/ModuleFiles.h"
 #include "platform/ui/TextureHost.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMetaObject>
@@ -70,17 +70,6 @@ Module& module()
     return loaded;
 }
 
-QStringList candidatePaths()
-{
-    const QString named = qEnvironmentVariable("CORVEX_WEBENGINE_MODULE");
-    if (!named.isEmpty())
-        return {named};
-    const QDir here(QCoreApplication::applicationDirPath());
-    const QString file = QString::fromLatin1(kModuleFile);
-    return {here.filePath(file), here.filePath(QStringLiteral("../") + file),
-            here.filePath(QStringLiteral("../lib/corvex/") + file)};
-}
-
 Module& loadModule()
 {
     Module& loaded = module();
@@ -88,7 +77,7 @@ Module& loadModule()
         return loaded;
     loaded.tried = true;
     QStringList problems;
-    for (const QString& path : candidatePaths()) {
+    for (const QString& path : ModuleFiles::candidates(kModuleFile, "CORVEX_WEBENGINE_MODULE")) {
         if (!QFileInfo::exists(path)) {
             problems << path + QStringLiteral(": no such file");
             continue;
