@@ -1,12 +1,14 @@
 #include "app/WelcomeViewController.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/image/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
 
+#include <QImageReader>
 #include <QtMath>
 
 namespace {
@@ -103,12 +105,18 @@ void WelcomeViewController::setupGuideView()
         return;
     const QSizeF screen = AppInfo::instance().screenSize();
     const qreal width = screen.width();
+    const qreal ratio = view()->devicePixelRatioF();
     for (int i = 0; i < m_pageCount; ++i) {
-        const QPixmap picture = ImageView::imageNamed(QString::fromLatin1(kPagePicture).arg(i + 1));
-        auto* page = new ImageView(picture);
+        const QString name = QString::fromLatin1(kPagePicture).arg(i + 1);
+        // The pictures are made for the largest phones (1242 x 2208): each would take 11 MB
+        // decoded, and twice that with its pixmap, to be drawn at a third of its size. Decoded
+        // straight to the size the page shows it (the file's header gives its proportions), a
+        // page holds 1 MB at 375 x 667, in no cache, and lets it go with the guide.
+        const QSizeF shown(width, pageHeight(width, QSizeF(QImageReader(imagePathForName(name)).size())));
+        auto* page = new ImageView(QRectF(QPointF(width * i, 0), shown));
+        page->setImage(ImageView::imageNamed(name, shown, ratio));
         page->setName(QStringLiteral("guidePage%1").arg(i + 1));
         page->setContentMode(ContentMode::ScaleToFill);
-        page->setFrame(QRectF(width * i, 0, width, pageHeight(width, QSizeF(picture.size()))));
         m_scrollView->addSubview(page);
     }
     m_scrollView->setContentSize(QSizeF(width * m_pageCount, screen.height() - kStatusBarHeight));
