@@ -934,10 +934,13 @@ TEST_F(StartRoadTest, TheGuideIsCoveredByNeitherTheChooserNorTheUpdateOfferWhich
     ASSERT_TRUE(delegate->isShowingGuideView());
     EXPECT_FALSE(chooserOnScreen());
     EXPECT_FALSE(updateOfferShown());
+    const QPointer<ViewController> guide = delegate->window()->rootViewController();
 
     swipeThroughTheGuide();
     processEvents();
     EXPECT_TRUE(updateOfferShown()) << "the offer waited for the guide's end";
+    // The guide went, and its pictures with it: nothing else holds them.
+    EXPECT_TRUE(guide.isNull());
     advance(3.0);
     ASSERT_TRUE(homeShown());
     EXPECT_TRUE(chooserOnScreen());

@@ -414,6 +414,49 @@ TEST_F(WelcomeGuideTest, RestingOnTheLastPageEndsAfterThreeSecondsUnlessSwipedBa
     EXPECT_FALSE(guide->isTimerArmed());
 }
 
+// The guide's pictures are made for the largest phones (1242 x 2208); each page holds its
+// picture at the size it shows it, so the guide does not take 20 MB or more for two pages.
+class WelcomePictureSizeTest : public WelcomeGuideTest, public ::testing::WithParamInterface<HeldSizeCase> {};
+
+TEST_P(WelcomePictureSizeTest, EachPageHoldsItsPictureAtItsShownDeviceSize)
+{
+    auto* guide = new WelcomeViewController();
+    const QSizeF screen = GetParam().screen;
+    showOn(screen, guide);
+    const qreal ratio = m_window->devicePixelRatioF();
+    for (const QString& name : {QStringLiteral("guidePage1"), QStringLiteral("guidePage2")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto* page = qobject_cast<ImageView*>(m_driver->findByName(name));
+        ASSERT_NE(page, nullptr);
+        // Full width, in the file's proportions.
+        EXPECT_EQ(page->frame().width(), screen.width());
+        EXPECT_NEAR(page->frame().height(), screen.width() * 2208 / 1242, 0.01);
+        ASSERT_FALSE(page->image().isNull());
+        EXPECT_EQ(page->image().size(), (page->frame().size() * ratio).toSize());
+        EXPECT_EQ(ImageView::pointSize(page->image()).width(), screen.width());
+    }
+    // Swiped to the second page through the window, it shows that page's picture.
+    const qreal y = screen.height() / 2;
+    m_driver->drag(QPointF(screen.width() * 0.9, y), QPointF(screen.width() * 0.1, y), 20);
+    advance(1.0);
+    EXPECT_EQ(guide->pageIndicator()->currentPage(), 1);
+    EXPECT_EQ(guide->scrollView()->contentOffset().x(), screen.width());
+    // The middle of the page's circle, a flat colour: the window shows the second picture there.
+    auto* second = qobject_cast<ImageView*>(m_driver->findByName(QStringLiteral("guidePage2")));
+    const QPointF inPage(screen.width() / 2, second->frame().height() * 0.375);
+    const QPointF inWindow = QPointF(guide->scrollView()->mapTo(m_window.get(), QPoint(0, 0))) + inPage;
+    EXPECT_EQ(m_window->grab().toImage().pixelColor((inWindow * ratio).toPoint()).rgb(),
+              second->image().toImage().pixelColor((inPage * ratio).toPoint()).rgb());
+    if (GetParam().screen == QSizeF(375, 667))
+        corvex::test::grabPng(m_window.get(), QStringLiteral("WelcomeViewController_page2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomePictureSizeTest,
+                         ::testing::Values(HeldSizeCase{"Phone568", QSizeF(320, 568)},
+                                           HeldSizeCase{"Phone667", QSizeF(375, 667)},
+                                           HeldSizeCase{"Phone736", QSizeF(414, 736)}),
+                         [](const ::testing::TestParamInfo<HeldSizeCase>& info) { return std::string(info.param.name); });
+
 struct DragCase {
     const char* name;
     qreal endPages;
