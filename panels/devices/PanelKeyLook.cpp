@@ -55,8 +55,10 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
     if (!title.isEmpty())
         button->setTitle(title);
     if (titleUnderImage) {
-        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
+        Label::Style style = button->titleStyle();
+        style.adjusts = true;
+        style.minimumScale = kMinimumTitleScale;
+        button->setTitleStyle(style);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
     }
 }
@@ -68,20 +70,20 @@ void fitTitlesInOneSize(const QList<Button*>& keys)
     for (Button* key : keys) {
         if (key && !key->currentTitle().isEmpty()) {
             titled << key;
-            size = std::max(size, key->titleLabel()->font().pixelSize());
+            size = std::max(size, key->titleFont().pixelSize());
         }
     }
     const int smallest = std::max(1, int(std::ceil(size * kMinimumTitleScale)));
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleLabel()->font();
+        QFont font = key->titleFont();
         font.setPixelSize(size);
         while (size > smallest && QFontMetricsF(font).horizontalAdvance(key->currentTitle()) > titleRoom(key))
             font.setPixelSize(--size);
     }
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleLabel()->font();
+        QFont font = key->titleFont();
         font.setPixelSize(size);
-        key->titleLabel()->setFont(font);
+        key->setTitleFont(font);
         if (titleUnderImage(key))
             updateButtonTitleAndImageSpace(key, kTitleImageGap);
         key->setNeedsLayout();

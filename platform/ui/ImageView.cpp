@@ -193,7 +193,9 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         return;
     }
     painter.save();
-    painter.setClipRect(rect);
+    // Within what the painter already clips to (a button drawing its picture clips to where the
+    // picture's own view would be).
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.restore();
