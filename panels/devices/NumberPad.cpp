@@ -89,7 +89,7 @@ QList<Button*> NumberPad::build(View* padView, NumberPadKind kind, const QList<P
         key->setName(QStringLiteral("padKey%1").arg(i));
         key->setTag(i);
         key->setTitle(keys.at(i).title);
-        key->setTitleFont(systemFont(fontSize(keys.at(i).fontSize, w)));
+        key->titleLabel()->setFont(systemFont(fontSize(keys.at(i).fontSize, w)));
         // The title's room follows the new font.
         key->setNeedsLayout();
         padView->addSubview(key);

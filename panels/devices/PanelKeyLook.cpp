@@ -55,10 +55,8 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
     if (!title.isEmpty())
         button->setTitle(title);
     if (titleUnderImage) {
-        Label::Style style = button->titleStyle();
-        style.adjusts = true;
-        style.minimumScale = kMinimumTitleScale;
-        button->setTitleStyle(style);
+        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+        button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
     }
 }
@@ -70,20 +68,20 @@ void fitTitlesInOneSize(const QList<Button*>& keys)
     for (Button* key : keys) {
         if (key && !key->currentTitle().isEmpty()) {
             titled << key;
-            size = std::max(size, key->titleFont().pixelSize());
+            size = std::max(size, key->titleLabel()->font().pixelSize());
         }
     }
     const int smallest = std::max(1, int(std::ceil(size * kMinimumTitleScale)));
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleFont();
+        QFont font = key->titleLabel()->font();
         font.setPixelSize(size);
         while (size > smallest && QFontMetricsF(font).horizontalAdvance(key->currentTitle()) > titleRoom(key))
             font.setPixelSize(--size);
     }
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleFont();
+        QFont font = key->titleLabel()->font();
         font.setPixelSize(size);
-        key->setTitleFont(font);
+        key->titleLabel()->setFont(font);
         if (titleUnderImage(key))
             updateButtonTitleAndImageSpace(key, kTitleImageGap);
         key->setNeedsLayout();

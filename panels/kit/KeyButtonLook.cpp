@@ -35,7 +35,7 @@ void applyKeyButtonLook(CXFadeButton* button, const KeyButtonLook& look)
         button->setTitleColor(faded, ControlState::Disabled);
     }
     if (look.fontSize)
-        button->setTitleFont(systemFont(*look.fontSize));
+        button->titleLabel()->setFont(systemFont(*look.fontSize));
     if (look.width)
         Layout::width(button, *look.width);
     switch (look.heightRule) {

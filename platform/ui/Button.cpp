@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include <cmath>
-
 namespace {
 
 constexpr qreal kButtonFontSize = 15;
@@ -37,71 +35,19 @@ QPixmap faded(const QPixmap& picture, qreal alpha)
 Button::Button(const QRectF& frame, Type type)
     : Control(frame)
     , m_type(type)
+    , m_titleLabel(new Label())
+    , m_imageView(new ImageView())
 {
-    m_titleStyle.font = systemFont(kButtonFontSize);
-    m_titleStyle.alignment = Qt::AlignHCenter;
+    m_titleLabel->setFont(systemFont(kButtonFontSize));
+    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
+    m_titleLabel->setUserInteractionEnabled(false);
+    m_imageView->setUserInteractionEnabled(false);
+    m_imageView->setContentMode(ContentMode::ScaleToFill);
+    addSubview(m_imageView);
+    addSubview(m_titleLabel);
     if (type == Type::Custom)
         m_titleColors[0] = Qt::white;
     refresh();
-}
-
-Label* Button::titleLabel() const
-{
-    const_cast<Button*>(this)->makeContentViews();
-    return m_titleLabel;
-}
-
-ImageView* Button::imageView() const
-{
-    const_cast<Button*>(this)->makeContentViews();
-    return m_imageView;
-}
-
-void Button::makeContentViews()
-{
-    if (m_titleLabel)
-        return;
-    // Below every other subview, the picture under the title, as a button made with them has them.
-    auto* picture = new ImageView(m_imageFrame);
-    picture->setUserInteractionEnabled(false);
-    picture->setContentMode(ContentMode::ScaleToFill);
-    picture->setImage(m_shownImage);
-    // Hidden before they have a parent: shown without one, a view would be a window of its own.
-    if (m_shownImage.isNull())
-        picture->setHidden(true);
-    auto* title = new Label(m_titleFrame);
-    title->setStyle(m_titleStyle);
-    title->setUserInteractionEnabled(false);
-    title->setText(m_shownTitle);
-    title->setTextColor(m_shownTitleColor);
-    if (m_shownTitle.isEmpty())
-        title->setHidden(true);
-    m_imageView = picture;
-    m_titleLabel = title;
-    insertSubview(picture, 0);
-    insertSubview(title, 1);
-    update();
-}
-
-const Label::Style& Button::titleStyle() const
-{
-    return m_titleLabel ? m_titleLabel->style() : m_titleStyle;
-}
-
-void Button::setTitleStyle(const Label::Style& style)
-{
-    if (m_titleLabel)
-        m_titleLabel->setStyle(style);
-    else
-        m_titleStyle = style;
-    refresh();
-}
-
-void Button::setTitleFont(const QFont& font)
-{
-    Label::Style style = titleStyle();
-    style.font = font;
-    setTitleStyle(style);
 }
 
 template <class T>
@@ -265,11 +211,9 @@ void Button::setTintColor(const QColor& color)
 
 QSizeF Button::titleSize() const
 {
-    // The label's own text, which a caller holding the label may have set.
-    const QString text = m_titleLabel ? m_titleLabel->text() : m_shownTitle;
-    if (text.isEmpty())
+    if (m_titleLabel->text().isEmpty())
         return {};
-    return Label::textSize(text, titleStyle(), 1e6);
+    return m_titleLabel->textSize(1e6);
 }
 
 QRectF Button::contentRectForBounds(const QRectF& bounds) const
@@ -335,12 +279,8 @@ void Button::layoutSubviews()
     const QRectF content = contentRectForBounds(bounds());
     const Placement p = place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets,
                               m_titleInsets);
-    m_imageFrame = p.image;
-    m_titleFrame = p.title;
-    if (m_titleLabel) {
-        m_imageView->setFrame(p.image);
-        m_titleLabel->setFrame(p.title);
-    }
+    m_imageView->setFrame(p.image);
+    m_titleLabel->setFrame(p.title);
 }
 
 void Button::setAdjustsImageWhenDisabled(bool adjusts)
@@ -362,18 +302,14 @@ bool Button::fadesBackground() const
 void Button::refresh()
 {
     const unsigned s = state();
-    m_shownTitle = titleForState(s);
-    m_shownTitleColor = titleColorForState(s);
+    m_titleLabel->setText(titleForState(s));
+    QColor color = titleColorForState(s);
     if (m_type == Type::System && isHighlighted())
-        m_shownTitleColor.setAlphaF(m_shownTitleColor.alphaF() * 0.2);
-    m_shownImage = fadesImage() ? faded(imageForState(s), kDisabledImageAlpha) : imageForState(s);
-    if (m_titleLabel) {
-        m_titleLabel->setText(m_shownTitle);
-        m_titleLabel->setTextColor(m_shownTitleColor);
-        m_imageView->setImage(m_shownImage);
-        m_imageView->setHidden(m_shownImage.isNull());
-        m_titleLabel->setHidden(m_shownTitle.isEmpty());
-    }
+        color.setAlphaF(color.alphaF() * 0.2);
+    m_titleLabel->setTextColor(color);
+    m_imageView->setImage(fadesImage() ? faded(imageForState(s), kDisabledImageAlpha) : imageForState(s));
+    m_imageView->setHidden(m_imageView->image().isNull());
+    m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
     layoutSubviews();
     update();
 }
@@ -400,35 +336,5 @@ void Button::paintEvent(QPaintEvent*)
         && (!background.isNull() || !currentImage().isNull())) {
         // Without a picture of its own, a pressed button darkens.
         painter.fillRect(QRectF(QPointF(0, 0), frame().size()), QColor(0, 0, 0, 70));
-    }
-    if (!m_titleLabel)
-        paintContent(painter);
-}
-
-void Button::paintContent(QPainter& painter) const
-{
-    // Each drawn as its view would be: at its frame rounded to whole pixels, clipped there,
-    // with the painter's settings a fresh painter has.
-    const auto place = [](const QRectF& frame) {
-        return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
-                     int(std::lround(frame.height())));
-    };
-    const auto begin = [&painter](const QRect& at) {
-        painter.save();
-        painter.setRenderHints(painter.renderHints(), false);
-        painter.setOpacity(1);
-        painter.setBrush(Qt::NoBrush);
-        painter.translate(at.topLeft());
-        painter.setClipRect(QRect(QPoint(0, 0), at.size()), Qt::IntersectClip);
-    };
-    if (const QRect at = place(m_imageFrame); !m_shownImage.isNull() && !at.isEmpty()) {
-        begin(at);
-        ImageView::drawImage(painter, QRectF(QPointF(0, 0), m_imageFrame.size()), m_shownImage, ContentMode::ScaleToFill);
-        painter.restore();
-    }
-    if (const QRect at = place(m_titleFrame); !m_shownTitle.isEmpty() && !at.isEmpty()) {
-        begin(at);
-        Label::drawText(painter, m_titleFrame.size(), m_shownTitle, m_titleStyle, m_shownTitleColor);
-        painter.restore();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 
 #include <QColor>
@@ -13,18 +12,13 @@
 #include <map>
 
 class ImageView;
+class Label;
 
 // A control with a title, a picture and a background picture per state (normal, highlighted,
 // disabled, selected and their combinations). A state without its own value shows the
 // normal one. The picture sits left of the title, the pair centred, each moved by its insets.
 // Disabled without pictures of its own for that state, it draws the picture and the background
 // faded (kDisabledImageAlpha), as the platform does.
-//
-// A button draws its title and picture itself, as its title label and picture view would, until
-// something asks for those views (titleLabel(), imageView()): then they are made, shown and
-// kept, and draw instead. A panel has dozens of keys, and a widget made, shown and painted for
-// each title and picture was most of what opening one cost; the title's look is set through
-// the button (setTitleFont, setTitleStyle) so that a key never needs them.
 class Button : public Control {
     Q_OBJECT
 
@@ -57,22 +51,8 @@ public:
     [[nodiscard]] QPixmap currentImage() const;
     [[nodiscard]] QPixmap currentBackgroundImage() const;
 
-    // The title's label and the picture's view, made (with each other) at the first ask.
-    [[nodiscard]] Label* titleLabel() const;
-    [[nodiscard]] ImageView* imageView() const;
-    // Whether they have been made, or the button still draws its title and picture itself.
-    [[nodiscard]] bool hasContentViews() const { return m_titleLabel != nullptr; }
-
-    // How the title is laid out and drawn (the title label's, once there is one).
-    [[nodiscard]] const Label::Style& titleStyle() const;
-    void setTitleStyle(const Label::Style& style);
-    [[nodiscard]] QFont titleFont() const { return titleStyle().font; }
-    void setTitleFont(const QFont& font);
-    // Where the title and the picture are placed (their views' frames), as last laid out.
-    [[nodiscard]] QRectF titleFrame() const { return m_titleFrame; }
-    [[nodiscard]] QRectF imageFrame() const { return m_imageFrame; }
-    // The title's size on one line, unlimited in width.
-    [[nodiscard]] QSizeF titleSize() const;
+    [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
+    [[nodiscard]] ImageView* imageView() const { return m_imageView; }
 
     [[nodiscard]] EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const EdgeInsets& insets);
@@ -104,13 +84,11 @@ protected:
 private:
     template <class T>
     [[nodiscard]] T lookup(const std::map<unsigned, T>& values, unsigned state) const;
+    [[nodiscard]] QSizeF titleSize() const;
     // Whether the current state draws the picture (or the background) faded.
     [[nodiscard]] bool fadesImage() const;
     [[nodiscard]] bool fadesBackground() const;
     void refresh();
-    void makeContentViews();
-    // Draws the title and the picture where their views would be, as they would.
-    void paintContent(QPainter& painter) const;
 
     Type m_type;
     std::map<unsigned, QString> m_titles;
@@ -118,15 +96,8 @@ private:
     std::map<unsigned, QPixmap> m_images;
     std::map<unsigned, QPixmap> m_backgrounds;
     std::map<unsigned, QUrl> m_backgroundUrls;
-    Label* m_titleLabel = nullptr;
-    ImageView* m_imageView = nullptr;
-    // What the title and the picture show while the button draws them itself.
-    Label::Style m_titleStyle;
-    QString m_shownTitle;
-    QColor m_shownTitleColor;
-    QPixmap m_shownImage;
-    QRectF m_titleFrame;
-    QRectF m_imageFrame;
+    Label* m_titleLabel;
+    ImageView* m_imageView;
     EdgeInsets m_contentInsets;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;

@@ -193,9 +193,7 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         return;
     }
     painter.save();
-    // Within what the painter already clips to (a button drawing its picture clips to where the
-    // picture's own view would be).
-    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setClipRect(rect);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.restore();

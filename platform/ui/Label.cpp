@@ -74,14 +74,8 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
 
 Label::Label(const QRectF& frame)
     : View(frame)
+    , m_font(systemFont(kDefaultFontSize))
 {
-    m_style.font = systemFont(kDefaultFontSize);
-}
-
-void Label::setStyle(const Style& style)
-{
-    m_style = style;
-    update();
 }
 
 void Label::setText(const QString& text)
@@ -94,7 +88,7 @@ void Label::setText(const QString& text)
 
 void Label::setFont(const QFont& font)
 {
-    m_style.font = font;
+    m_font = font;
     update();
 }
 
@@ -112,90 +106,71 @@ void Label::setHighlighted(bool highlighted)
 
 void Label::setTextAlignment(Qt::Alignment alignment)
 {
-    m_style.alignment = alignment & Qt::AlignHorizontal_Mask;
+    m_alignment = alignment & Qt::AlignHorizontal_Mask;
     update();
 }
 
 void Label::setNumberOfLines(int lines)
 {
-    m_style.lines = std::max(0, lines);
+    m_lines = std::max(0, lines);
     update();
-}
-
-QSizeF Label::textSize(const QString& text, const Style& style, qreal width)
-{
-    const Laid laid = layoutText(text, style.font, width, style.lines);
-    return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
 }
 
 QSizeF Label::textSize(qreal width) const
 {
-    return textSize(m_text, m_style, width);
+    const Laid laid = layoutText(m_text, m_font, width, m_lines);
+    return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
 }
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
 {
     qreal width = size.width() > 0 ? size.width() : 1e6;
-    if (m_style.lines != 1 && m_preferredMaxWidth > 0)
+    if (m_lines != 1 && m_preferredMaxWidth > 0)
         width = std::min(width, m_preferredMaxWidth);
     return textSize(width);
 }
 
-QFont Label::fittedFont(const QString& text, const Style& style, qreal width)
+QFont Label::fittedFont() const
 {
-    QFont font = style.font;
-    if (style.adjusts && style.lines == 1 && !text.isEmpty()) {
-        const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+    QFont font = m_font;
+    const qreal width = frame().width();
+    if (m_adjusts && m_lines == 1 && !m_text.isEmpty()) {
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
         if (natural > width && natural > 0) {
             qreal scale = width / natural;
-            if (style.minimumScale > 0)
-                scale = std::max(scale, style.minimumScale);
+            if (m_minimumScale > 0)
+                scale = std::max(scale, m_minimumScale);
             font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
         }
     }
     return font;
 }
 
-QFont Label::fittedFont() const
-{
-    return fittedFont(m_text, m_style, frame().width());
-}
-
 QStringList Label::displayedLines() const
 {
     if (m_text.isEmpty())
         return {};
-    return layoutText(m_text, fittedFont(), frame().width(), m_style.lines,
-                      m_style.lineBreak == LineBreakMode::Clipping)
-        .lines;
-}
-
-void Label::drawText(QPainter& painter, const QSizeF& size, const QString& text, const Style& style, const QColor& color)
-{
-    if (text.isEmpty())
-        return;
-    const QRectF area(QPointF(0, 0), size);
-    const QFont font = fittedFont(text, style, area.width());
-    const Laid laid = layoutText(text, font, area.width(), style.lines, style.lineBreak == LineBreakMode::Clipping);
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.lineSpacing();
-    qreal y = area.top() + (area.height() - laid.height) / 2;
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    // Within what the painter already clips to: drawn for a button's title, the painter is the
-    // button's, clipped to where the title's own view would have been.
-    painter.setClipRect(area, Qt::IntersectClip);
-    for (const QString& line : laid.lines) {
-        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), int(style.alignment | Qt::AlignVCenter), line);
-        y += lineHeight;
-    }
+    return layoutText(m_text, fittedFont(), frame().width(), m_lines, m_lineBreak == LineBreakMode::Clipping).lines;
 }
 
 void Label::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintBackground(painter);
-    drawText(painter, frame().size(), m_text, m_style,
-             m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
+    if (m_text.isEmpty())
+        return;
+    const QRectF area(QPointF(0, 0), frame().size());
+    const QFont font = fittedFont();
+    const Laid laid = layoutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
+    const QFontMetricsF metrics(font);
+    const qreal lineHeight = metrics.lineSpacing();
+    qreal y = area.top() + (area.height() - laid.height) / 2;
+    painter.setFont(font);
+    painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(area);
+    for (const QString& line : laid.lines) {
+        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), int(m_alignment | Qt::AlignVCenter), line);
+        y += lineHeight;
+    }
 }

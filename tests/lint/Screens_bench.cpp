@@ -285,29 +285,9 @@ View* shownPanel(NavigationController* navigation)
     return panel && panel->isViewLoaded() ? panel->view() : nullptr;
 }
 
-// Makes every button's title label and picture view as it is polished, before it is first
-// shown: how keys were drawn before they drew their titles and pictures themselves, run beside
-// the present way in the same process.
-class TitleViewsMaker final : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish) {
-            if (auto* button = qobject_cast<Button*>(watched); button && !button->hasContentViews()) {
-                button->titleLabel();
-                ++made;
-            }
-        }
-        return false;
-    }
-
-public:
-    int made = 0;
-};
-
 // From the tap on the remote's home cell to the first paint of its panel, against a plain
 // widget with as many push buttons in a grid layout, made, shown and painted.
-void openPanel(benchmark::State& state, int deviceType, bool titleViews = false)
+void openPanel(benchmark::State& state, int deviceType)
 {
     BenchApp app;
     PaintWatch watch;
@@ -335,16 +315,11 @@ void openPanel(benchmark::State& state, int deviceType, bool titleViews = false)
             state.SkipWithError("the home shows no cell of the remote");
             break;
         }
-        TitleViewsMaker maker;
-        if (titleViews)
-            qApp->installEventFilter(&maker);
         watch.arm();
         const double processorStart = processorMs();
         const auto start = Clock::now();
         app.driver().tap(cell->nameLabel());
         const auto took = until(start, [&] { return watch.painted(shownPanel(navigation)); });
-        qApp->removeEventFilter(&maker);
-        state.counters["title_views_made"] = maker.made;
         if (!took) {
             state.SkipWithError("the panel was not painted");
             break;
@@ -395,19 +370,6 @@ void openAirConditionerPanel(benchmark::State& state)
     openPanel(state, 7);
 }
 BENCHMARK(openAirConditionerPanel)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same two with every key's title label and picture view made, as keys had them before.
-void openTvPanelWithTitleViews(benchmark::State& state)
-{
-    openPanel(state, 2, true);
-}
-BENCHMARK(openTvPanelWithTitleViews)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void openAirConditionerPanelWithTitleViews(benchmark::State& state)
-{
-    openPanel(state, 7, true);
-}
-BENCHMARK(openAirConditionerPanelWithTitleViews)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The live list of 1,000 channels
 

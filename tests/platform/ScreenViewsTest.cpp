@@ -6,8 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PickerSheet.h"
@@ -26,12 +24,8 @@
 #include <QPainter>
 #include <QPen>
 #include <QStringList>
-#include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -146,207 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DisabledPictureCase{"OwnDisabledPictureShowsAsItIs", true, false, true, true, false},
                       DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A button draws its title and picture itself, with no views for them, until they are asked
-// for: then its label and picture view draw instead, and must show the very same pixels, so
-// that a key drawn by itself looks as a key with views did. Fractional frames, insets, a title
-// shrunk or clipped to fit, the faded and pressed looks and a rounded background (which leaves
-// the painter antialiasing) are where the two ways of drawing could part.
-struct SelfDrawnCase {
-    const char* name;
-    const char* title;
-    bool picture;
-    QRectF frame;
-    std::function<void(Button&)> setUp;
-};
-
-class SelfDrawnButton : public ScreenViewsTest, public ::testing::WithParamInterface<SelfDrawnCase> {
-protected:
-    // A 20-point picture at density 2, half transparent at its edges, so that scaling and
-    // blending both show.
-    static QPixmap picture()
-    {
-        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.fillRect(QRect(4, 4, 32, 32), QColor(200, 30, 30));
-        painter.fillRect(QRect(0, 10, 40, 20), QColor(0, 0, 255, 128));
-        painter.end();
-        QPixmap pixmap = QPixmap::fromImage(image);
-        pixmap.setDevicePixelRatio(2);
-        return pixmap;
-    }
-
-    Button* make(const SelfDrawnCase& c, bool withContent, qreal dx = 0)
-    {
-        auto* button = new Button(c.frame.translated(dx, 0));
-        // A custom button's title is white.
-        button->setBackgroundColor(QColor(60, 60, 60));
-        if (withContent && *c.title)
-            button->setTitle(QString::fromUtf8(c.title));
-        if (withContent && c.picture)
-            button->setImage(picture());
-        if (c.setUp)
-            c.setUp(*button);
-        canvas()->addSubview(button);
-        return button;
-    }
-
-    QImage shown(const QRectF& frame) { return window()->grab(frame.toAlignedRect().adjusted(-2, -2, 2, 2)).toImage(); }
-};
-
-TEST_P(SelfDrawnButton, DrawsWhatItsTitleAndPictureViewsDraw)
-{
-    const SelfDrawnCase& c = GetParam();
-    Button* button = make(c, true);
-    Button* bare = make(c, false, 160);
-    processEvents();
-    ASSERT_FALSE(button->hasContentViews());
-    EXPECT_TRUE(button->findChildren<QWidget*>().isEmpty()) << "a button draws its title and picture without views";
-    const QImage self = shown(button->frame());
-    EXPECT_NE(self, shown(bare->frame())) << "the title and picture are drawn";
-
-    Label* title = button->titleLabel();
-    ImageView* image = button->imageView();
-    processEvents();
-    ASSERT_TRUE(button->hasContentViews());
-    EXPECT_EQ(title->frame(), button->titleFrame());
-    EXPECT_EQ(image->frame(), button->imageFrame());
-    EXPECT_EQ(title->isHidden(), !*c.title);
-    EXPECT_EQ(image->isHidden(), !c.picture);
-    const QImage byViews = shown(button->frame());
-    ASSERT_EQ(self.size(), byViews.size());
-    int differing = 0;
-    for (int y = 0; y < self.height(); ++y)
-        for (int x = 0; x < self.width(); ++x)
-            differing += self.pixel(x, y) != byViews.pixel(x, y);
-    EXPECT_EQ(differing, 0) << "pixels the button draws otherwise than its views";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Looks, SelfDrawnButton,
-    ::testing::Values(
-        SelfDrawnCase{"TitleOnly", "确定", false, QRectF(20, 100, 120, 44), {}},
-        SelfDrawnCase{"PictureOnly", "", true, QRectF(20, 100, 120, 44), {}},
-        SelfDrawnCase{"PictureBesideTitleAtFractionalPlaces", "音量", true, QRectF(20.5, 100.3, 121.4, 44.6), {}},
-        SelfDrawnCase{"TitleUnderPicture", "菜单", true, QRectF(20, 100, 80, 80),
-                      [](Button& b) {
-                          const QSizeF title = b.titleSize();
-                          b.setTitleEdgeInsets(EdgeInsets{0, -20, -(4 + 20), 0});
-                          b.setImageEdgeInsets(EdgeInsets{-(4 + title.height()), 0, 0, -title.width()});
-                      }},
-        SelfDrawnCase{"LongTitleShrunkToFit", "一二三四五六七八九十", false, QRectF(20, 100, 60.6, 40),
-                      [](Button& b) {
-                          Label::Style style = b.titleStyle();
-                          style.adjusts = true;
-                          style.minimumScale = 0.5;
-                          b.setTitleStyle(style);
-                      }},
-        SelfDrawnCase{"LongTitleClippedAtItsEdge", "一二三四五六七八九十", false, QRectF(20, 100, 60, 40),
-                      [](Button& b) {
-                          Label::Style style = b.titleStyle();
-                          style.adjusts = true;
-                          style.minimumScale = 0.9;
-                          style.lineBreak = Label::LineBreakMode::Clipping;
-                          b.setTitleStyle(style);
-                          b.setTitleEdgeInsets(EdgeInsets{0, 6, 0, 6});
-                      }},
-        SelfDrawnCase{"DisabledFaded", "电源", true, QRectF(20, 100, 120, 44),
-                      [](Button& b) {
-                          b.setBackgroundColor(QColor(40, 40, 40));
-                          b.setEnabled(false);
-                      }},
-        SelfDrawnCase{"PressedOnARoundedBackground", "静音", true, QRectF(20, 100, 120, 44),
-                      [](Button& b) {
-                          b.setBackgroundColor(QColor(20, 90, 160));
-                          b.setCornerRadius(12);
-                          b.setHighlighted(true);
-                      }},
-        SelfDrawnCase{"SystemTitleInALargerFont", "完成", false, QRectF(20, 100, 120, 44),
-                      [](Button& b) { b.setTitleFont(systemFont(24)); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ScreenViewsTest, SelfDrawnButtonTakesATapOnItsPictureAndShowsItPressed)
-{
-    QPixmap black(40, 40);
-    black.fill(Qt::black);
-    black.setDevicePixelRatio(2);
-    auto* button = new Button(QRectF(20, 100, 160, 60));
-    button->setImage(black);
-    button->setTitle(QStringLiteral("频道"));
-    canvas()->addSubview(button);
-    int taps = 0;
-    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
-    processEvents();
-    const QPointF onPicture = button->imageFrame().center();
-    // Pressed, a button without a pressed picture darkens, its picture and title with it.
-    const auto greyAround = [&] {
-        const QPoint at = button->mapTo(window(), button->titleFrame().topLeft().toPoint() - QPoint(0, 4));
-        return qRed(window()->grab(QRect(at, QSize(1, 1))).toImage().pixel(0, 0));
-    };
-    button->setBackgroundImage(QPixmap());
-    button->setBackgroundColor(Qt::white);
-    processEvents();
-    const int unpressed = greyAround();
-    QWindow* handle = window()->windowHandle();
-    const QPoint at = button->mapTo(window(), onPicture.toPoint());
-    QTest::mousePress(handle, Qt::LeftButton, {}, at);
-    processEvents();
-    EXPECT_TRUE(button->isHighlighted());
-    EXPECT_LT(greyAround(), unpressed) << "pressed on its picture, the key shows pressed";
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
-    processEvents();
-    EXPECT_EQ(taps, 1);
-    EXPECT_TRUE(driver().tapAt(button, button->titleFrame().center()));
-    EXPECT_EQ(taps, 2);
-    EXPECT_FALSE(button->hasContentViews());
-}
-
-TEST_F(ScreenViewsTest, SelfDrawnButtonRepaintsAnEditedTitleAsAFreshButtonDrawsIt)
-{
-    const QRectF frame(20, 100, 120, 44);
-    auto* edited = new Button(frame);
-    edited->setTitle(QStringLiteral("开"));
-    canvas()->addSubview(edited);
-    auto* fresh = new Button(frame.translated(0, 80));
-    fresh->setTitle(QStringLiteral("关机"));
-    fresh->setTitleFont(systemFont(20));
-    canvas()->addSubview(fresh);
-    for (Button* b : {edited, fresh})
-        b->setBackgroundColor(QColor(30, 30, 30));
-    processEvents();
-    const auto shown = [&](Button* b) { return window()->grab(QRect(b->mapTo(window(), QPoint(0, 0)), b->size())).toImage(); };
-    const QImage before = shown(edited);
-    edited->setTitle(QStringLiteral("关机"));
-    edited->setTitleFont(systemFont(20));
-    processEvents();
-    EXPECT_NE(shown(edited), before);
-    EXPECT_EQ(shown(edited), shown(fresh));
-    EXPECT_EQ(edited->titleFrame(), fresh->titleFrame()) << "the title is placed for its new text and font";
-}
-
-TEST_F(ScreenViewsTest, ButtonsTitleViewsComeUnderItsOtherSubviewsAndFollowItsTitleLook)
-{
-    auto* button = new Button(QRectF(20, 100, 120, 44));
-    button->setTitle(QStringLiteral("确定"));
-    button->setTitleFont(systemFont(21));
-    auto* badge = new View(QRectF(100, 0, 20, 20));
-    button->addSubview(badge);
-    canvas()->addSubview(button);
-    Label* title = button->titleLabel();
-    ImageView* image = button->imageView();
-    EXPECT_EQ(button->subviews(), (QList<View*>{image, title, badge}));
-    EXPECT_EQ(title->font(), systemFont(21));
-    EXPECT_EQ(title->textAlignment(), Qt::AlignHCenter);
-    EXPECT_EQ(title->text(), QStringLiteral("确定"));
-    button->setTitleFont(systemFont(12));
-    EXPECT_EQ(title->font(), systemFont(12)) << "the title's look goes to its label once there is one";
-    title->setFont(systemFont(30));
-    EXPECT_EQ(button->titleFont(), systemFont(30));
-    button->setTitle(QStringLiteral("取消"));
-    EXPECT_EQ(title->text(), QStringLiteral("取消"));
-    EXPECT_EQ(title->frame(), button->titleFrame());
-}
 
 // A view's border, however tall the view, has the pixels of the rectangle stroked once, at the
 // density it is drawn at. Opaque bordered boxes are drawn once per size and look and copied

@@ -309,10 +309,6 @@ public:
         , m_findings(findings)
         , m_seen(seen)
     {
-        // A button draws its title and picture itself until asked for their views; asked, it
-        // shows them as views drawing the same pixels, so the text checks see every title.
-        for (Button* button : window->findChildren<Button*>())
-            button->titleLabel();
         mapControllers();
         collect(window, -1, QRectF(QPointF(0, 0), window->size()), 1.0, false, QString());
         markCovered();
