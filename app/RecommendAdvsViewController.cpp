@@ -7,7 +7,10 @@
 #include "engine/screens/BrowserRegistry.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/image/DecodedPictureStore.h"
 #include "platform/image/ImageCache.h"
+#include "platform/image/ImageNamed.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -15,8 +18,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -120,19 +128,41 @@ void RecommendAdvsViewController::showPower()
 void RecommendAdvsViewController::loadDefaultView()
 {
     if (m_splashLayer)
-        m_splashLayer->setImage(defaultImage(devicePixelRatio()));
+        m_splashLayer->setImage(defaultImage());
 }
 
-QPixmap RecommendAdvsViewController::defaultImage(qreal devicePixelRatio)
+QPixmap RecommendAdvsViewController::defaultImage()
 {
+    const qreal ratio = devicePixelRatio();
+    if (!m_defaultImage.isNull() && qFuzzyCompare(m_defaultImage.devicePixelRatio(), ratio))
+        return m_defaultImage;
     // Decoded at the size it fills rather than the file's (750 x 1334 for a 375 x 667 screen
     // drawn at ratio 1): smaller to hold, and not scaled again on every paint.
     const QSizeF screen = AppInfo::instance().screenSize();
-    for (const LaunchImage& launch : kLaunchImages) {
-        if (qFuzzyCompare(launch.screenHeight, screen.height()))
-            return ImageView::imageNamed(QString::fromLatin1(launch.name), screen, devicePixelRatio);
+    const LaunchImage* launch = std::find_if(std::begin(kLaunchImages), std::end(kLaunchImages),
+                                             [&screen](const LaunchImage& image) { return qFuzzyCompare(image.screenHeight, screen.height()); });
+    if (launch == std::end(kLaunchImages))
+        return {};
+    const QString name = QString::fromLatin1(launch->name);
+    const DecodedPictureStore store(decodedPicturesPath());
+    bool decoded = false;
+    const QImage image = imageNamed(name, (screen * ratio).toSize(), ratio, store, &decoded);
+    if (image.isNull())
+        return {};
+    m_defaultImage = QPixmap::fromImage(image);
+    // Kept decoded for the next start once this one has shown its first picture.
+    if (decoded && isViewLoaded()) {
+        AfterFirstPaint::run(view()->window(), [store, source = QFileInfo(imagePathForName(name)), image] {
+            if (!store.write(source, image))
+                qCWarning(lcApp) << "The launch picture could not be kept decoded in" << decodedPicturesPath();
+        });
     }
-    return {};
+    return m_defaultImage;
+}
+
+QString RecommendAdvsViewController::decodedPicturesPath()
+{
+    return AppInfo::instance().cachesPath() + QStringLiteral("/DecodedPictures");
 }
 
 qreal RecommendAdvsViewController::devicePixelRatio()
@@ -142,6 +172,7 @@ qreal RecommendAdvsViewController::devicePixelRatio()
 
 void RecommendAdvsViewController::releasePictures()
 {
+    m_defaultImage = QPixmap();
     if (m_splashLayer)
         m_splashLayer->setImage(QPixmap());
     if (m_advImageView)
@@ -246,11 +277,22 @@ void RecommendAdvsViewController::reloadADImage()
     // Only a web address can give a picture; anything else would leave the splash waiting.
     const QString scheme = current ? current->pictureURL().scheme().toLower() : QString();
     if (!current || current->pictureURL().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        advert->setImage(defaultImage(devicePixelRatio()));
+        advert->setImage(defaultImage());
         endSoon();
         return;
     }
-    advert->setImageWithUrl(current->pictureURL(), defaultImage(devicePixelRatio()), [self, endSoon](const QPixmap& image) {
+    // Kept decoded at its shown size by an earlier start: no PNG to inflate and scale again.
+    QSize served;
+    const QPixmap kept = keptAdvert(current->pictureURL(), &served);
+    if (!kept.isNull()) {
+        advert->setImageWithUrl(QUrl(), defaultImage());
+        Scheduler::instance().runOnMain([self, kept, served] {
+            if (self)
+                self->showAd(kept, QSizeF(served));
+        });
+        return;
+    }
+    advert->setImageWithUrl(current->pictureURL(), defaultImage(), [self, endSoon](const QPixmap& image) {
         if (!self)
             return;
         if (image.isNull())
@@ -260,10 +302,49 @@ void RecommendAdvsViewController::reloadADImage()
     });
 }
 
-void RecommendAdvsViewController::showAd(const QPixmap& image)
+QSize RecommendAdvsViewController::advertPixels(const QSize& picture)
+{
+    return (advertFrame(AppInfo::instance().screenSize(), QSizeF(picture)).size() * devicePixelRatio()).toSize();
+}
+
+QPixmap RecommendAdvsViewController::keptAdvert(const QUrl& url, QSize* served)
+{
+    const QFileInfo source(ImageCache::sharedImageCache().diskFilePath(url));
+    if (!source.isFile())
+        return {};
+    // Only the picture's header is read, for the size it is shown at.
+    const QSize full = QImageReader(source.filePath()).size();
+    if (!full.isValid())
+        return {};
+    QImage image = DecodedPictureStore(decodedPicturesPath()).read(source, advertPixels(full));
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(devicePixelRatio());
+    *served = full;
+    return QPixmap::fromImage(image);
+}
+
+void RecommendAdvsViewController::keepAdvert(const QImage& scaled)
+{
+    const std::optional<HomePicture> current = picture();
+    if (!current || !isViewLoaded())
+        return;
+    const QFileInfo source(ImageCache::sharedImageCache().diskFilePath(current->pictureURL()));
+    // Only a picture read from the disk cache is kept: its file keys the decoded copy.
+    if (!source.isFile() || advertPixels(QImageReader(source.filePath()).size()) != scaled.size())
+        return;
+    AfterFirstPaint::run(view()->window(), [source, scaled] {
+        if (!DecodedPictureStore(decodedPicturesPath()).write(source, scaled))
+            qCWarning(lcApp) << "The advert could not be kept decoded in" << decodedPicturesPath();
+    });
+}
+
+void RecommendAdvsViewController::showAd(const QPixmap& image, QSizeF served)
 {
     ImageView* advert = advImageView();
-    const QRectF frame = advertFrame(AppInfo::instance().screenSize(), ImageView::pointSize(image));
+    if (served.isEmpty())
+        served = ImageView::pointSize(image);
+    const QRectF frame = advertFrame(AppInfo::instance().screenSize(), served);
     advert->setFrame(frame);
     // Held at the size it is shown, not the server's (a phone-screen picture or larger): the
     // full one is dropped from the memory cache, its file stays for the next start.
@@ -273,6 +354,7 @@ void RecommendAdvsViewController::showAd(const QPixmap& image)
         QImage scaled = image.toImage().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(ratio);
         advert->setImage(QPixmap::fromImage(scaled));
+        keepAdvert(scaled);
     } else {
         advert->setImage(image);
     }

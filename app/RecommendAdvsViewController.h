@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -47,9 +48,12 @@ public:
     // Lets go of the launch picture and the advert once another screen replaced the splash;
     // showing the splash again fills them anew.
     void releasePictures();
-    // The launch image for the screen's height, decoded at the screen's size in device pixels;
-    // null for heights without one.
-    [[nodiscard]] static QPixmap defaultImage(qreal devicePixelRatio);
+    // The launch image for the screen's height, decoded at the screen's size in device pixels
+    // (once for the splash and the advert's placeholder, and kept decoded in the caches folder
+    // for the next start); null for heights without one.
+    [[nodiscard]] QPixmap defaultImage();
+    // Where the launch image is kept decoded between starts.
+    [[nodiscard]] static QString decodedPicturesPath();
 
     // The current advert, read from the archive when none is held.
     [[nodiscard]] std::optional<HomePicture> picture();
@@ -65,7 +69,16 @@ private:
     void loadDefaultView();
     void saveHomePicture();
     void downloadImage(const QUrl& url);
-    void showAd(const QPixmap& image);
+    // `served`: the size in points of the picture as served, which places the advert; the
+    // image's own size when empty.
+    void showAd(const QPixmap& image, QSizeF served = {});
+    // The advert's size in device pixels for a picture of `picture` pixels.
+    [[nodiscard]] QSize advertPixels(const QSize& picture);
+    // The advert of `url` as kept decoded at its shown size by an earlier start, and the size
+    // of the picture as served; null when none.
+    [[nodiscard]] QPixmap keptAdvert(const QUrl& url, QSize* served);
+    // Keeps the advert scaled to its shown size for the next start, once the window has painted.
+    void keepAdvert(const QImage& scaled);
     void adAction();
     void showWebviewWithURLString(const QString& url);
     void callFinished(bool finished);
@@ -76,6 +89,7 @@ private:
     std::optional<HomePicture> m_picture;
     QPointer<ImageView> m_advImageView;
     QPointer<ImageView> m_splashLayer;
+    QPixmap m_defaultImage;
     QPointer<Button> m_footer;
     Scheduler::TaskId m_adShowTimer = 0;
 };

@@ -247,6 +247,9 @@ int LocalNotificationCenter::badgeNumber() const
 void LocalNotificationCenter::setBadgeNumber(int number)
 {
     std::lock_guard lock(m_mutex);
+    // Every start clears the badge: a file written (and flushed to the disk) for nothing each time.
+    if (std::max(0, number) == m_badge)
+        return;
     m_badge = std::max(0, number);
     save();
 }

@@ -85,6 +85,11 @@ QString ImageCache::filePathFor(const QUrl& url) const
     return diskCachePath() + QLatin1Char('/') + QString::fromLatin1(digest);
 }
 
+QString ImageCache::diskFilePath(const QUrl& url) const
+{
+    return isFetchable(url) ? filePathFor(url) : QString();
+}
+
 bool ImageCache::diskImageExists(const QUrl& url) const
 {
     return isFetchable(url) && QFile::exists(filePathFor(url));

@@ -39,6 +39,8 @@ public:
     // From memory or disk at once; a null image when neither holds it.
     [[nodiscard]] QImage imageFromCache(const QUrl& url);
     [[nodiscard]] bool diskImageExists(const QUrl& url) const;
+    // The file that holds (or would hold) the picture of `url`; empty for an address never fetched.
+    [[nodiscard]] QString diskFilePath(const QUrl& url) const;
     // From the caches, else downloaded and cached; completion may be empty.
     void loadImage(const QUrl& url, Priority priority, Completion completion);
     void storeImage(const QByteArray& encoded, const QUrl& url);

@@ -1,6 +1,7 @@
 #include "platform/image/ImageNamed.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/image/DecodedPictureStore.h"
 
 #include <QCache>
 #include <QDateTime>
@@ -205,6 +206,28 @@ QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRat
     QImage image = readPictureAt(info.filePath(), pixels);
     if (image.isNull())
         return {};
+    image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
+    return image;
+}
+
+QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio, const DecodedPictureStore& store,
+                  bool* decoded)
+{
+    if (decoded)
+        *decoded = false;
+    if (pixels.isEmpty())
+        return {};
+    const QFileInfo info = pictureFile(name);
+    if (info.filePath().isEmpty())
+        return {};
+    QImage image = store.read(info, pixels);
+    if (image.isNull()) {
+        image = readPictureAt(info.filePath(), pixels);
+        if (image.isNull())
+            return {};
+        if (decoded)
+            *decoded = true;
+    }
     image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
     return image;
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class DecodedPictureStore;
+
 // The app's pictures by name, from the "images" folder of the resources: "logo" finds
 // logo@2x.png, logo.png, logo.svg or logo.jpg (in that order); "logo.png" finds logo@2x.png or
 // logo.png. The image's device pixel ratio is its scale (2 for @2x files, the screen scale for
@@ -15,6 +17,11 @@
 // picture): it is never held at its file's size, and it is not kept in the picture cache, so it
 // goes as soon as its view lets it go. A null image when there is no such picture.
 [[nodiscard]] QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio);
+// The same, read from `store` when it holds the picture at `pixels` decoded from the present
+// file; otherwise decoded from the file, and `decoded` (when given) is set: a picture the caller
+// may write to the store once it has time to.
+[[nodiscard]] QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio,
+                                const DecodedPictureStore& store, bool* decoded);
 
 // The file imageNamed would read, or "" when there is none.
 [[nodiscard]] QString imagePathForName(const QString& name);

@@ -7,7 +7,9 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
+#include "platform/image/DecodedPictureStore.h"
 #include "platform/image/ImageCache.h"
+#include "platform/image/ImageNamed.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -20,8 +22,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -353,6 +357,99 @@ INSTANTIATE_TEST_SUITE_P(Screens, SplashPictureSizeTest,
                                            HeldSizeCase{"Phone667", QSizeF(375, 667)},
                                            HeldSizeCase{"Phone736", QSizeF(414, 736)}),
                          [](const ::testing::TestParamInfo<HeldSizeCase>& info) { return std::string(info.param.name); });
+
+// The launch picture is decoded from its PNG on the first start only: once the first picture
+// is on the screen it is kept decoded in the caches folder, and the next start shows it from
+// there. A kept copy that is damaged is not shown, and is written anew.
+TEST_F(SplashScreenTest, TheLaunchPictureIsKeptDecodedAfterTheFirstPictureAndReadFromThereNextTime)
+{
+    const QDir kept(RecommendAdvsViewController::decodedPicturesPath());
+    const auto keptFiles = [&kept] { return kept.entryList({QStringLiteral("*.pixels")}, QDir::Files); };
+    ASSERT_TRUE(keptFiles().isEmpty());
+    const QSizeF screen(375, 667);
+    RecommendAdvsViewController* splash = showSplash(screen);
+    const QImage first = static_cast<ImageView*>(splash->view())->image().toImage();
+    ASSERT_FALSE(first.isNull());
+    advance(0.05);
+    ASSERT_EQ(keptFiles().size(), 1);
+    const QString file = kept.filePath(keptFiles().constFirst());
+    const DecodedPictureStore store(kept.path());
+    const QFileInfo png(imagePathForName(QStringLiteral("Default-667h@2x.png")));
+    EXPECT_EQ(store.read(png, first.size()), first);
+
+    // The next start: what it shows comes from the kept file (a pixel changed there shows).
+    QImage changed = store.read(png, first.size());
+    changed.setPixelColor(0, 0, QColor(1, 2, 3));
+    ASSERT_TRUE(store.write(png, changed));
+    const QDateTime written = QFileInfo(file).lastModified();
+    m_driver.reset();
+    m_window.reset();
+    splash = showSplash(screen);
+    EXPECT_EQ(static_cast<ImageView*>(splash->view())->image().toImage(), changed);
+    advance(0.05);
+    EXPECT_EQ(QFileInfo(file).lastModified(), written) << "a kept picture that was read was written again";
+
+    // Damaged: the picture is decoded from its PNG again and kept anew.
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a picture");
+    }
+    m_driver.reset();
+    m_window.reset();
+    splash = showSplash(screen);
+    EXPECT_EQ(static_cast<ImageView*>(splash->view())->image().toImage(), first);
+    advance(0.05);
+    EXPECT_EQ(store.read(png, first.size()), first);
+}
+
+// The advert too is kept decoded at the size it is shown, beside its downloaded file: the next
+// start shows it from there, in the same place; a new picture from the server is decoded anew.
+TEST_F(SplashScreenTest, TheAdvertIsKeptAtItsShownSizeAndANewPictureReplacesIt)
+{
+    m_cache->storeImage(advertPng(), kPicture);
+    m_cache->clearMemory();
+    storeAdvert(kPicture, kLink);
+    const QSizeF screen(375, 667);
+    const auto showAdvert = [&]() -> ImageView* {
+        m_driver.reset();
+        m_window.reset();
+        RecommendAdvsViewController* splash = showSplash(screen);
+        splash->requestSplash(record);
+        splash->reloadADImage();
+        processEvents();
+        advance(0.3);
+        return splash->advImageView();
+    };
+    ImageView* advert = showAdvert();
+    const QImage first = advert->image().toImage();
+    const QRectF frame = advert->frame();
+    ASSERT_EQ(first.size(), QSize(375, 703));
+    const DecodedPictureStore store(RecommendAdvsViewController::decodedPicturesPath());
+    const QFileInfo served(m_cache->diskFilePath(kPicture));
+    ASSERT_EQ(store.read(served, first.size()), first);
+
+    // Shown from the kept file: a pixel changed there shows, at the same place.
+    QImage changed = first;
+    changed.setPixelColor(0, 0, QColor(1, 2, 3));
+    ASSERT_TRUE(store.write(served, changed));
+    advert = showAdvert();
+    EXPECT_EQ(advert->image().toImage(), changed);
+    EXPECT_EQ(advert->frame(), frame);
+
+    // The server sends another picture under the same address: it is the one shown, and kept.
+    QImage other(640, 1200, QImage::Format_RGB32);
+    other.fill(QColor(10, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    other.save(&buffer, "PNG");
+    m_cache->storeImage(bytes, kPicture);
+    m_cache->clearMemory();
+    advert = showAdvert();
+    EXPECT_EQ(advert->image().toImage().pixelColor(0, 0), QColor(10, 120, 200));
+    EXPECT_EQ(store.read(QFileInfo(m_cache->diskFilePath(kPicture)), first.size()).pixelColor(0, 0), QColor(10, 120, 200));
+}
 
 // The guide: a drag that ends somewhere, then the scroll view coming to rest on a page.
 class WelcomeGuideTest : public SplashScreenTest {

@@ -1,14 +1,18 @@
 #include "platform/core/AppInfo.h"
+#include "platform/image/DecodedPictureStore.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -242,5 +246,174 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledDrawCase{"Faded", QRectF(0, 0, 57, 31), QPoint(4, 2), 0.3, true},
                       ScaledDrawCase{"NotByName", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// A picture kept decoded between starts: read back it is the very picture decoded from the PNG,
+// and a copy that no longer matches its file, or that was damaged, is never shown.
+class DecodedPictureStoreTest : public ImageNamedTest {
+protected:
+    // A 60 x 40 picture with a different colour in every pixel, some of them see-through.
+    void writePattern(const QString& file)
+    {
+        QImage image(60, 40, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor(x * 4, y * 6, (x * y) % 256, x < 10 ? 120 : 255));
+        }
+        ASSERT_TRUE(image.save(m_resources.path() + QStringLiteral("/images/") + file, "PNG"));
+    }
+    QFileInfo source(const QString& file) const { return QFileInfo(m_resources.path() + QStringLiteral("/images/") + file); }
+
+    QTemporaryDir m_cache;
+    DecodedPictureStore m_store{m_cache.path() + QStringLiteral("/Decoded")};
+};
+
+TEST_F(DecodedPictureStoreTest, ThePictureReadBackIsTheDecodedOneAndIsNotDecodedAgain)
+{
+    writePattern(QStringLiteral("launch@2x.png"));
+    const QSize pixels(45, 30);
+    bool decoded = false;
+    const QImage first = imageNamed(QStringLiteral("launch"), pixels, 1.5, m_store, &decoded);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(first, imageNamed(QStringLiteral("launch"), pixels, 1.5));
+    EXPECT_DOUBLE_EQ(first.devicePixelRatio(), 1.5);
+    // Nothing is written until the caller asks.
+    EXPECT_FALSE(QFileInfo::exists(m_store.filePath(source(QStringLiteral("launch@2x.png")), pixels)));
+    ASSERT_TRUE(m_store.write(source(QStringLiteral("launch@2x.png")), first));
+
+    const QImage again = imageNamed(QStringLiteral("launch"), pixels, 1.5, m_store, &decoded);
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(again.format(), first.format());
+    EXPECT_EQ(again, first);
+    EXPECT_DOUBLE_EQ(again.devicePixelRatio(), 1.5);
+    // Another size is another picture: decoded, not the kept one stretched.
+    const QImage larger = imageNamed(QStringLiteral("launch"), QSize(60, 40), 2.0, m_store, &decoded);
+    EXPECT_TRUE(decoded);
+    EXPECT_EQ(larger.size(), QSize(60, 40));
+}
+
+// Pictures of every kind a decoder hands out come back with their pixels; one with a colour
+// table is kept in a plain format with the same colours.
+TEST_F(DecodedPictureStoreTest, EveryFormatComesBackWithItsColours)
+{
+    writePattern(QStringLiteral("any.png"));
+    const QFileInfo file = source(QStringLiteral("any.png"));
+    QImage pattern(7, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixelColor(x, y, QColor(x * 30, y * 50, 90, 255));
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                        QImage::Format_Grayscale8, QImage::Format_Indexed8}) {
+        const QImage image = pattern.convertToFormat(format);
+        ASSERT_TRUE(m_store.write(file, image)) << format;
+        const QImage back = m_store.read(file, image.size());
+        ASSERT_FALSE(back.isNull()) << format;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32)) << format;
+        if (format != QImage::Format_Indexed8)
+            EXPECT_EQ(back.format(), format);
+    }
+}
+
+// What makes a kept picture unusable, and the file it leaves: each is ignored (the picture is
+// decoded from its file instead) and the next write replaces it.
+struct DamagedCase {
+    const char* name;
+    std::function<void(const QString& kept, const QString& png)> damage;
+};
+
+void cutTo(const QString& path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+void overwriteAt(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(offset));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+class DamagedDecodedPicture : public DecodedPictureStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedDecodedPicture, IsIgnoredAndReplaced)
+{
+    writePattern(QStringLiteral("launch@2x.png"));
+    const QSize pixels(30, 20);
+    const QString png = source(QStringLiteral("launch@2x.png")).filePath();
+    const QImage decoded = imageNamed(QStringLiteral("launch"), pixels, 1.0);
+    ASSERT_TRUE(m_store.write(QFileInfo(png), decoded));
+    const QString kept = m_store.filePath(QFileInfo(png), pixels);
+    ASSERT_TRUE(QFileInfo::exists(kept));
+
+    GetParam().damage(kept, png);
+    bool fromFile = false;
+    const QImage shown = imageNamed(QStringLiteral("launch"), pixels, 1.0, m_store, &fromFile);
+    EXPECT_TRUE(fromFile);
+    const QImage expected = imageNamed(QStringLiteral("launch"), pixels, 1.0);
+    EXPECT_EQ(shown, expected);
+
+    ASSERT_TRUE(m_store.write(QFileInfo(png), shown));
+    const QImage back = imageNamed(QStringLiteral("launch"), pixels, 1.0, m_store, &fromFile);
+    EXPECT_FALSE(fromFile);
+    EXPECT_EQ(back, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedDecodedPicture,
+    ::testing::Values(
+        DamagedCase{"Missing", [](const QString& kept, const QString&) { QFile::remove(kept); }},
+        DamagedCase{"Empty", [](const QString& kept, const QString&) { cutTo(kept, 0); }},
+        DamagedCase{"HeaderCutShort", [](const QString& kept, const QString&) { cutTo(kept, 20); }},
+        DamagedCase{"PixelsCutShort", [](const QString& kept, const QString&) { cutTo(kept, QFileInfo(kept).size() - 1); }},
+        DamagedCase{"LongerThanItsPixels",
+                    [](const QString& kept, const QString&) { cutTo(kept, QFileInfo(kept).size() + 4); }},
+        DamagedCase{"NotAKeptPicture", [](const QString& kept, const QString&) { overwriteAt(kept, 0, "GARBAGE!"); }},
+        // The format field (offset 32) names a format with a colour table: its pixels alone are not the picture.
+        DamagedCase{"FormatWithAColourTable",
+                    [](const QString& kept, const QString&) {
+                        const qint32 indexed = QImage::Format_Indexed8;
+                        overwriteAt(kept, 32, QByteArray(reinterpret_cast<const char*>(&indexed), sizeof indexed));
+                    }},
+        // The line length (offset 36) disagrees with the width and the format.
+        DamagedCase{"LineLengthWrong",
+                    [](const QString& kept, const QString&) {
+                        const qint32 line = 7;
+                        overwriteAt(kept, 36, QByteArray(reinterpret_cast<const char*>(&line), sizeof line));
+                    }},
+        // The PNG changed: same size, a later change time.
+        DamagedCase{"PictureChangedSince",
+                    [](const QString&, const QString& png) {
+                        QFile file(png);
+                        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+                    }},
+        // The PNG replaced by another picture of another length.
+        DamagedCase{"PictureReplaced",
+                    [](const QString&, const QString& png) {
+                        QImage other(8, 8, QImage::Format_RGB32);
+                        other.fill(Qt::blue);
+                        ASSERT_TRUE(other.save(png, "PNG"));
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DecodedPictureStoreTest, NothingIsKeptOrReadWithoutASourceFileOrWhereNothingCanBeWritten)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_FALSE(m_store.write(source(QStringLiteral("none.png")), image));
+    EXPECT_TRUE(m_store.read(source(QStringLiteral("none.png")), QSize(4, 4)).isNull());
+
+    writePattern(QStringLiteral("any.png"));
+    QFile blocker(m_cache.path() + QStringLiteral("/file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const DecodedPictureStore blocked(blocker.fileName() + QStringLiteral("/Decoded"));
+    EXPECT_FALSE(blocked.write(source(QStringLiteral("any.png")), image));
+    EXPECT_TRUE(blocked.read(source(QStringLiteral("any.png")), QSize(4, 4)).isNull());
+}
 
 } // namespace

@@ -1,8 +1,11 @@
 // Local notifications kept across starts: those that come due while the app is closed.
+#include "platform/core/AppInfo.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -40,4 +43,33 @@ TEST_F(LocalNotificationCenterTest, OnesDueWhileClosedAreShownOnceAtTheNextStart
     third.setPresenter(record);
     third.presentMissed();
     EXPECT_EQ(shown.size(), 2);
+}
+
+// A start clears the badge and what was delivered; when there is nothing to clear, the kept
+// file is not written again (each write is flushed to the disk before the first picture).
+TEST_F(LocalNotificationCenterTest, AStartWithNothingToClearWritesNothing)
+{
+    {
+        LocalNotificationCenter before;
+        before.setBadgeNumber(2);
+        before.schedule({QStringLiteral("later"), Scheduler::instance().currentDateTime().addDays(1), QStringLiteral("《天气预报》"), {}});
+    }
+    const QDir documents(AppInfo::instance().documentsPath());
+    const QStringList kept = documents.entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString file = documents.filePath(kept.first());
+    {
+        LocalNotificationCenter start;
+        ASSERT_TRUE(QFile::remove(file));
+        start.presentMissed();
+        start.clearDelivered();
+        start.setBadgeNumber(2);
+        EXPECT_FALSE(QFile::exists(file)) << "written though nothing changed";
+        start.setBadgeNumber(-1);
+        start.setBadgeNumber(0);
+        EXPECT_TRUE(QFile::exists(file));
+    }
+    LocalNotificationCenter next;
+    EXPECT_EQ(next.badgeNumber(), 0);
+    EXPECT_EQ(next.scheduled().size(), 1);
 }
