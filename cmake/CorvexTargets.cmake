@@ -9,9 +9,12 @@
 set(CORVEX_PROJECT_FOLDERS platform engine app data panels setup guide news server tests)
 
 # Unity builds: a target's sources compile in batches of a few files each, so the Qt, GoogleTest
-# and project headers are parsed and their inline code generated once a batch instead of once a
-# file. Names in unnamed namespaces then share a batch: the files listed in
-# cmake/UnityExcluded.txt define one its neighbours define too, and compile on their own.
+# and project headers are parsed, the precompiled header loaded and their inline code generated
+# once a batch instead of once a file (loading the precompiled header alone costs a few seconds
+# of processor time, whatever the file). Names in unnamed namespaces then share a batch: the files
+# listed in cmake/UnityExcluded.txt define one its neighbours define too, and compile apart from
+# the target's batches, in the small groups the list gives (the files of one line, which define
+# no name twice), or alone.
 file(STRINGS "${CMAKE_SOURCE_DIR}/cmake/UnityExcluded.txt" CORVEX_UNITY_EXCLUDED REGEX "^[^#]")
 function(corvex_use_unity target)
   if(NOT CORVEX_UNITY)
@@ -22,10 +25,36 @@ function(corvex_use_unity target)
   # source were a header; it is not one.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_target_property(sources ${target} SOURCES)
+  set(relative_sources "")
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${source}")
-    if(rel IN_LIST CORVEX_UNITY_EXCLUDED)
-      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    list(APPEND relative_sources "${rel}")
+  endforeach()
+  set(index 0)
+  foreach(line IN LISTS CORVEX_UNITY_EXCLUDED)
+    string(REGEX MATCHALL "[^ \t]+" group "${line}")
+    set(members "")
+    foreach(rel IN LISTS group)
+      if(rel IN_LIST relative_sources)
+        list(APPEND members "${CMAKE_SOURCE_DIR}/${rel}")
+      endif()
+    endforeach()
+    list(LENGTH members count)
+    if(count EQUAL 1)
+      set_source_files_properties(${members} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    elseif(count GREATER 1)
+      # The group's own batch; its files stay in the target's sources (for the include check
+      # and the editors) as files that are not compiled themselves.
+      set(content "/* generated: cmake/UnityExcluded.txt */\n")
+      foreach(member IN LISTS members)
+        string(APPEND content "#include \"${member}\"\n")
+      endforeach()
+      set(batch "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/UnityApart/apart_${index}_cxx.cxx")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}")
+      set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+      target_sources(${target} PRIVATE "${batch}")
+      set_source_files_properties("${batch}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      math(EXPR index "${index} + 1")
     endif()
   endforeach()
 endfunction()

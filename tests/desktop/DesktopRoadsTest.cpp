@@ -47,8 +47,6 @@ const QString kGuideScroll = QStringLiteral("scrollView");
 const QString kGuideDots = QStringLiteral("pageIndicator");
 const QString kLeftBarButton = QStringLiteral("leftBarButton");
 const QString kRightBarButton = QStringLiteral("rightBarButton");
-// What covers the home's visible strip while the drawer is open.
-const QString kDrawerOpen = QStringLiteral("drawerShield");
 
 // The remotes of the first run with the sample data (name/brand): the three defaults, named, and
 // the five samples.
@@ -347,6 +345,23 @@ protected:
         ASSERT_TRUE(app.waitFor(isHomeButton)) << "the panel does not lead home";
     }
 
+    // A row of the side drawer once a user sees it: the drawer's rows lie under the centre screen
+    // and are described even while it covers them, and the shield the open drawer lays over the
+    // centre's strip draws nothing, so a picture that shows the drawer open may come with a
+    // description that still lacks it. What a user sees is the centre (one of its views matched
+    // by `centre`) slid aside and come to rest clear of the row; only then is the row tapped.
+    static std::optional<ShownView> uncoveredDrawerRow(const DesktopApp& app, const QString& rowText,
+                                                       const std::function<bool(const ShownView&)>& centre)
+    {
+        const auto row = app.waitForText(rowText);
+        if (!row)
+            return std::nullopt;
+        const int rowEnd = row->place.right();
+        if (!app.waitFor([&](const ShownView& view) { return centre(view) && view.place.left() > rowEnd; }))
+            return std::nullopt;
+        return app.waitForText(rowText);
+    }
+
     QTemporaryDir m_root;
     qsizetype m_lookupsBefore = 0;
     std::vector<std::unique_ptr<DesktopApp>> m_apps;
@@ -397,9 +412,8 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     const auto settings = app.waitFor(isHomeButton);
     ASSERT_TRUE(settings);
     ASSERT_TRUE(app.tap(*settings));
-    ASSERT_TRUE(app.waitForName(kDrawerOpen)) << "the drawer does not open";
-    const auto help = app.waitForText(kHelp);
-    ASSERT_TRUE(help) << "the drawer shows no help row";
+    const auto help = uncoveredDrawerRow(app, kHelp, isHomeButton);
+    ASSERT_TRUE(help) << "the drawer does not open onto its help row";
     ASSERT_TRUE(app.tap(*help));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
     ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
@@ -411,8 +425,7 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     ASSERT_TRUE(back) << "the help page has no way back";
     ASSERT_TRUE(app.tap(*back));
     // Back in the drawer, whose first row leads home.
-    ASSERT_TRUE(app.waitForName(kDrawerOpen)) << "back does not return to the drawer";
-    const auto homeRow = app.waitForText(kHomeRow);
+    const auto homeRow = uncoveredDrawerRow(app, kHomeRow, hasClass(QStringLiteral("WebView")));
     ASSERT_TRUE(homeRow) << "back does not return to the drawer";
     ASSERT_TRUE(app.tap(*homeRow));
     ASSERT_TRUE(app.waitFor(isHomeButton));
