@@ -172,17 +172,29 @@ TEST_F(AccountOperationsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)
 
 TEST_F(AccountOperationsTest, InstallCountCallsBackOnlyOnStatusOne)
 {
-    for (const QJsonValue& status : {QJsonValue(0), QJsonValue("1"), QJsonValue(1)}) {
+    // The calls are counted over the whole table: an answer that should call back is waited for
+    // (a loaded machine delivers it late), and a wrong call for a status other than 1 shows in the
+    // count of a later row or at the end, however late it comes.
+    int calls = 0;
+    int expected = 0;
+    for (const QJsonValue& status : {QJsonValue(0), QJsonValue("2"), QJsonValue("1"), QJsonValue(0), QJsonValue(1)}) {
         server.setOperation("count_capa", [status](const StandInRequest&) {
             return StandInResponse::json(QJsonDocument(QJsonObject{{"status", status}}).toJson());
         });
         server.clearRequests();
-        int calls = 0;
         helper.requestAppInstallOrUpdate([&](const RequestAnswer&) { ++calls; });
         ASSERT_TRUE(server.waitForRequests(1, 5000));
-        corvex::test::processEvents(100);
-        EXPECT_EQ(calls, status.toVariant().toInt() == 1 ? 1 : 0) << status.toVariant().toString().toStdString();
+        const QString shown = status.toVariant().toString();
+        if (status.toVariant().toInt() == 1) {
+            ++expected;
+            EXPECT_TRUE(waitUntil([&] { return calls >= expected; })) << shown.toStdString();
+        } else {
+            corvex::test::processEvents(100);
+        }
+        EXPECT_EQ(calls, expected) << shown.toStdString();
     }
+    corvex::test::processEvents(100);
+    EXPECT_EQ(calls, expected);
     const StandInRequest sent = last("count_capa");
     QStringList names;
     for (const auto& item : sent.query)
