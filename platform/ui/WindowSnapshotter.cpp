@@ -89,9 +89,16 @@ bool WindowSnapshotter::snapshot()
     m_grabbing = false;
     const QByteArray digest = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()), QCryptographicHash::Sha1);
-    if (digest == m_lastDigest)
+    const bool pictureChanged = digest != m_lastDigest;
+    // A view that draws nothing (a transparent shield over a screen) changes the description and
+    // not the picture: a tool waiting for it must still see it.
+    QByteArray json;
+    if (!m_descriptionPath.isEmpty())
+        json = QJsonDocument(ViewDescription::describe(m_window)).toJson(QJsonDocument::Indented);
+    const bool descriptionChanged = !m_descriptionPath.isEmpty() && json != m_lastDescription;
+    if (!pictureChanged && !descriptionChanged)
         return false;
-    if (!m_path.isEmpty()) {
+    if (pictureChanged && !m_path.isEmpty()) {
         const QString temp = m_path + QStringLiteral(".part.png");
         if (!image.save(temp, "PNG"))
             return false;
@@ -101,11 +108,11 @@ bool WindowSnapshotter::snapshot()
         if (error)
             return false;
     }
-    if (!m_descriptionPath.isEmpty()) {
+    if (descriptionChanged) {
         QSaveFile out(m_descriptionPath);
-        const QByteArray json = QJsonDocument(ViewDescription::describe(m_window)).toJson(QJsonDocument::Indented);
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
             return false;
+        m_lastDescription = json;
     }
     m_lastDigest = digest;
     ++m_written;

@@ -26,11 +26,12 @@ public:
     WindowSnapshotter(QWidget* window, QString filePath, QObject* parent = nullptr);
     ~WindowSnapshotter() override;
 
-    // Where the description goes with each new picture; empty for none.
+    // Where the description goes whenever it or the picture changes; empty for none.
     void setDescriptionPath(const QString& path);
     [[nodiscard]] QString descriptionPath() const { return m_descriptionPath; }
 
-    // Grabs the window now; writes the file when the picture differs from the last one written.
+    // Grabs the window now; writes the picture when it differs from the last one written, and the
+    // description when it differs from its last one.
     bool snapshot();
     [[nodiscard]] QString filePath() const { return m_path; }
     // True while a picture is due (a change was seen and not yet grabbed).
@@ -47,6 +48,7 @@ private:
     QString m_path;
     QString m_descriptionPath;
     QByteArray m_lastDigest;
+    QByteArray m_lastDescription;
     Scheduler::TaskId m_task = 0;
     // When the last grab ran (scheduler time), or never.
     double m_lastGrab = -1;

@@ -156,4 +156,43 @@ TEST_F(WindowSnapshotterTest, TheDescriptionIsWrittenWithEachNewPicture)
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Label")});
 }
 
+// A view that draws nothing (a shield laid over a screen to catch its taps) leaves the picture
+// as it was; a tool that waits for it in the description must still find it.
+TEST_F(WindowSnapshotterTest, AViewThatDrawsNothingStillReachesTheDescription)
+{
+    const QString description = QDir(dataRoot()).filePath(QStringLiteral("shots/window.json"));
+    WindowSnapshotter snapshotter(window.get(), path);
+    snapshotter.setDescriptionPath(description);
+    advance(0);
+    const auto names = [&] {
+        QFile file(description);
+        QStringList found;
+        if (!file.open(QIODevice::ReadOnly))
+            return found;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
+            found << entry[QStringLiteral("name")].toString();
+        return found;
+    };
+    ASSERT_FALSE(names().contains(QStringLiteral("shield")));
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray pictureBefore = before.readAll();
+
+    auto* shield = new View();
+    shield->setName(QStringLiteral("shield"));
+    shield->setParent(window.get());
+    shield->setFrame(QRectF(0, 0, 200, 120));
+    shield->show();
+    advance(WindowSnapshotter::kMinimumInterval);
+    EXPECT_TRUE(names().contains(QStringLiteral("shield"))) << names().join(u',').toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), pictureBefore) << "the shield drew something: the case shows nothing";
+
+    // Quiet again: neither file is written once more.
+    const int written = snapshotter.writtenCount();
+    advance(5);
+    EXPECT_EQ(snapshotter.writtenCount(), written);
+}
+
 } // namespace
