@@ -20,14 +20,6 @@ QString flatten(QString text)
     return text;
 }
 
-// Appends, dropping the oldest entries past the bound.
-void keepLatest(QStringList& list, const QString& entry)
-{
-    list.append(entry);
-    if (list.size() > Analytics::kKeptInMemory)
-        list.remove(0, list.size() - Analytics::kKeptInMemory);
-}
-
 } // namespace
 
 Analytics& Analytics::instance()
@@ -58,7 +50,7 @@ void Analytics::event(const QString& eventId, const QString& label)
 {
     {
         std::lock_guard lock(m_mutex);
-        keepLatest(m_events, eventId);
+        m_events.append(eventId);
     }
     write("event", eventId, label);
 }
@@ -66,7 +58,7 @@ void Analytics::event(const QString& eventId, const QString& label)
 QStringList Analytics::events() const
 {
     std::lock_guard lock(m_mutex);
-    return m_events;
+    return m_events.lines();
 }
 
 void Analytics::endEvent(const QString& eventId, const QString& label)
@@ -95,7 +87,7 @@ QString Analytics::appVersion() const
 QStringList Analytics::recorded() const
 {
     std::lock_guard lock(m_mutex);
-    return m_recorded;
+    return m_recorded.lines();
 }
 
 QString Analytics::logPath() const
@@ -108,7 +100,7 @@ void Analytics::write(const char* kind, const QString& eventId, const QString& l
     const QString entry = QString::fromLatin1(kind) + QLatin1Char('\t') + flatten(eventId) + QLatin1Char('\t')
                           + flatten(label);
     std::lock_guard lock(m_mutex);
-    keepLatest(m_recorded, entry);
+    m_recorded.append(entry);
     QFile log(logPath());
     QDir().mkpath(QFileInfo(log).absolutePath());
     if (!log.open(QIODevice::Append | QIODevice::Text))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LineRing.h"
 #include "platform/core/Seam.h"
 
 #include <QString>
@@ -15,8 +16,11 @@ class Analytics final {
 public:
     static constexpr auto kLogFileName = "analytics.log";
     // Lines (and event names) kept in memory besides the log: the latest ones only. Every
-    // screen a user opens writes some, and the client lives as long as the app.
+    // screen a user opens writes some, and the client lives as long as the app, so their
+    // memory is taken once, at its bound, when the client is made (lines are 20-60 bytes).
     static constexpr int kKeptInMemory = 500;
+    static constexpr int kKeptLineBytes = 32 * 1024;
+    static constexpr int kKeptEventBytes = 16 * 1024;
 
     [[nodiscard]] static Analytics& instance();
     [[nodiscard]] static corvex::Seam<Analytics>& seam();
@@ -31,10 +35,10 @@ public:
     [[nodiscard]] bool started() const;
     [[nodiscard]] int reportPolicy() const;
     [[nodiscard]] QString appVersion() const;
-    // The latest lines written by this client (without their time), at most kKeptInMemory,
-    // oldest first; the log holds them all.
+    // The latest lines written by this client (without their time), at most kKeptInMemory
+    // and kKeptLineBytes, oldest first; the log holds them all.
     [[nodiscard]] QStringList recorded() const;
-    // The names of the latest counted events, at most kKeptInMemory, in order.
+    // The names of the latest counted events, at most kKeptInMemory and kKeptEventBytes, in order.
     [[nodiscard]] QStringList events() const;
     [[nodiscard]] QString logPath() const;
 
@@ -45,6 +49,6 @@ private:
     bool m_started = false;
     int m_reportPolicy = 0;
     QString m_appVersion;
-    QStringList m_recorded;
-    QStringList m_events;
+    LineRing m_recorded{kKeptInMemory, kKeptLineBytes};
+    LineRing m_events{kKeptInMemory, kKeptEventBytes};
 };

@@ -5,11 +5,13 @@
 
 #include <QPainter>
 #include <QPixmapCache>
+#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 ImageView::ImageView(const QRectF& frame)
     : View(frame)
@@ -27,16 +29,75 @@ namespace {
 // The largest picture kept scaled, in pixels: a key's size, with room.
 constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
 
-// How many shared pixmaps are remembered before the memory of them starts afresh.
-constexpr qsizetype kMostNamedPixmaps = 2048;
+// Pixmaps kept in Qt's pixmap cache under keys of the app's own. Qt's cache remembers every
+// string key it was given, also after the pixmap went (let go after some idle seconds, or pushed
+// out), until the same string is given again; keys that carried a pixmap's serial number, new
+// whenever the pixmap is made anew, piled up as screens were opened and closed (about 150 bytes
+// each, thousands a day). Pixmaps are therefore kept under the cache's own keys, which it hands
+// back as their pixmaps go; the app's keys name the picture by the image it was made from, which
+// the picture cache keeps, and those of pixmaps already gone are dropped once there are as many
+// of them as there were keys at the last look.
+class KeptPixmaps final {
+public:
+    bool find(const QString& key, QPixmap* pixmap)
+    {
+        const auto kept = m_keys.constFind(key);
+        if (kept == m_keys.cend())
+            return false;
+        if (QPixmapCache::find(kept.value(), pixmap))
+            return true;
+        m_keys.erase(kept);
+        return false;
+    }
+    // Keeps the pixmap; the cache's key for it.
+    QPixmapCache::Key insert(const QString& key, const QPixmap& pixmap)
+    {
+        dropGone();
+        const QPixmapCache::Key cached = QPixmapCache::insert(pixmap);
+        m_keys.insert(key, cached);
+        return cached;
+    }
+    // The pixmaps imageNamed handed out, by their own serial number, with the serial number of
+    // the image they were made from: shared by every view that shows their picture, so worth
+    // keeping scaled. Nothing for a pixmap not made by name, or one the cache let go.
+    [[nodiscard]] std::optional<qint64> namedSource(const QPixmap& pixmap) const
+    {
+        const auto named = m_named.constFind(pixmap.cacheKey());
+        if (named == m_named.cend() || !named->cached.isValid())
+            return std::nullopt;
+        return named->source;
+    }
+    void setNamed(const QPixmap& pixmap, const QPixmapCache::Key& cached, qint64 source)
+    {
+        dropGone();
+        m_named.insert(pixmap.cacheKey(), Named{cached, source});
+    }
 
-// The pixmaps imageNamed handed out: shared by every view that shows their picture, so worth
-// keeping scaled. A pixmap made for one view (a faded copy, a downloaded picture) is not: each
-// would take a place in the pixmap cache and push out the ones drawn on every opening.
-QSet<qint64>& namedPixmaps()
+private:
+    struct Named {
+        QPixmapCache::Key cached;
+        qint64 source = 0;
+    };
+
+    void dropGone()
+    {
+        if (m_keys.size() + m_named.size() < m_lookAt)
+            return;
+        m_keys.removeIf([](const auto& kept) { return !kept.value().isValid(); });
+        m_named.removeIf([](const auto& named) { return !named.value().cached.isValid(); });
+        m_lookAt = std::max<qsizetype>(kFirstLook, 2 * (m_keys.size() + m_named.size()));
+    }
+
+    static constexpr qsizetype kFirstLook = 64;
+    QHash<QString, QPixmapCache::Key> m_keys;
+    QHash<qint64, Named> m_named;
+    qsizetype m_lookAt = kFirstLook;
+};
+
+KeptPixmaps& keptPixmaps()
 {
-    static QSet<qint64> keys;
-    return keys;
+    static KeptPixmaps kept;
+    return kept;
 }
 
 } // namespace
@@ -49,17 +110,12 @@ QPixmap ImageView::imageNamed(const QString& name)
     // The picture cache hands out the same image until its file or the screen scale changes, so
     // its pixmap (a copy of its pixels) is made once, not again for every key that shows it.
     const QString key = QStringLiteral("imageNamed:%1").arg(image.cacheKey());
+    KeptPixmaps& kept = keptPixmaps();
     QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
+    if (!kept.find(key, &pixmap)) {
         pixmap = QPixmap::fromImage(image);
-        QPixmapCache::insert(key, pixmap);
+        kept.setNamed(pixmap, kept.insert(key, pixmap), image.cacheKey());
     }
-    // The set only remembers which pixmaps are shared; a pixmap the cache let go leaves its key
-    // behind, so the set is emptied when it grows large and refilled by the pictures still asked for.
-    QSet<qint64>& named = namedPixmaps();
-    if (named.size() >= kMostNamedPixmaps)
-        named.clear();
-    named.insert(pixmap.cacheKey());
     return pixmap;
 }
 
@@ -166,31 +222,33 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
     const bool wholePixels = device.type() <= QTransform::TxTranslate && origin == QPointF(origin.toPoint())
                              && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     const bool keySized = rect.width() * rect.height() <= kLargestKeptScaled;
-    if (wholePixels && keySized && target.size() != QSizeF(image.size()) && namedPixmaps().contains(image.cacheKey())) {
-        const QRectF local = target.translated(-rect.topLeft());
-        const QString key = QStringLiteral("scaled:%1:%2,%3,%4,%5:%6x%7")
-                                .arg(image.cacheKey())
-                                .arg(local.x())
-                                .arg(local.y())
-                                .arg(local.width())
-                                .arg(local.height())
-                                .arg(rect.width())
-                                .arg(rect.height());
-        QPixmap scaled;
-        if (!QPixmapCache::find(key, &scaled)) {
-            QImage canvas(QSizeF(std::ceil(rect.width()), std::ceil(rect.height())).toSize(),
-                          QImage::Format_ARGB32_Premultiplied);
-            canvas.fill(Qt::transparent);
-            QPainter onCanvas(&canvas);
-            onCanvas.setClipRect(QRectF(QPointF(0, 0), rect.size()));
-            onCanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-            onCanvas.drawPixmap(local, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
-            onCanvas.end();
-            scaled = QPixmap::fromImage(std::move(canvas));
-            QPixmapCache::insert(key, scaled);
+    if (wholePixels && keySized && target.size() != QSizeF(image.size())) {
+        if (const std::optional<qint64> source = keptPixmaps().namedSource(image)) {
+            const QRectF local = target.translated(-rect.topLeft());
+            const QString key = QStringLiteral("scaled:%1:%2,%3,%4,%5:%6x%7")
+                                    .arg(*source)
+                                    .arg(local.x())
+                                    .arg(local.y())
+                                    .arg(local.width())
+                                    .arg(local.height())
+                                    .arg(rect.width())
+                                    .arg(rect.height());
+            QPixmap scaled;
+            if (!keptPixmaps().find(key, &scaled)) {
+                QImage canvas(QSizeF(std::ceil(rect.width()), std::ceil(rect.height())).toSize(),
+                              QImage::Format_ARGB32_Premultiplied);
+                canvas.fill(Qt::transparent);
+                QPainter onCanvas(&canvas);
+                onCanvas.setClipRect(QRectF(QPointF(0, 0), rect.size()));
+                onCanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+                onCanvas.drawPixmap(local, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+                onCanvas.end();
+                scaled = QPixmap::fromImage(std::move(canvas));
+                keptPixmaps().insert(key, scaled);
+            }
+            painter.drawPixmap(rect.topLeft(), scaled);
+            return;
         }
-        painter.drawPixmap(rect.topLeft(), scaled);
-        return;
     }
     painter.save();
     painter.setClipRect(rect);

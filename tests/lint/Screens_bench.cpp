@@ -8,6 +8,9 @@
 // Each screen figure is printed with its anchor and their ratio: `*_ms` medians over the
 // iterations, `ratio` = screen / anchor. Run in a Release build, offscreen:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/corvex_bench --benchmark_filter='open|scroll|memory'
+// The pixmap cache's fill (totalUsed), which Qt declares for its own tests only; before any
+// header that could bring in the pixmap cache's.
+#define Q_TEST_QPIXMAPCACHE
 #include "app/kit/HomeCenter.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
@@ -47,6 +50,7 @@
 #include <QJsonObject>
 #include <QLatin1Char>
 #include <QListWidget>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -62,10 +66,16 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+// Qt's table of callbacks for debugging tools (exported by Qt Core for them): the second and
+// third places after the version fields are called as each QObject is made and destroyed.
+extern quintptr Q_CORE_EXPORT qtHookData[];
 
 namespace corvex::test {
 namespace {
@@ -626,6 +636,70 @@ std::vector<LintCase> everyScreen()
     return screens;
 }
 
+// Every QObject alive in the process, on any thread, through Qt's hooks for debugging tools:
+// what a round leaves alive anywhere (parented to a long-lived object, or to none) shows as a
+// class whose count grows from round to round.
+class LiveObjects final {
+public:
+    LiveObjects()
+    {
+        // Version 1 of the table (Qt 5.4 and later) keeps the add and remove hooks at 3 and 4.
+        if (qtHookData[0] < 1 || qtHookData[kAdd] || qtHookData[kRemove])
+            return;
+        s_live = this;
+        qtHookData[kAdd] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemove] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~LiveObjects()
+    {
+        if (s_live != this)
+            return;
+        qtHookData[kAdd] = 0;
+        qtHookData[kRemove] = 0;
+        s_live = nullptr;
+    }
+    LiveObjects(const LiveObjects&) = delete;
+    LiveObjects& operator=(const LiveObjects&) = delete;
+
+    [[nodiscard]] bool counting() const { return s_live == this; }
+    [[nodiscard]] size_t count() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_objects.size();
+    }
+    // Live objects by class name; read between rounds, when no object is half made.
+    [[nodiscard]] std::map<std::string, int> byClass() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::map<std::string, int> counts;
+        for (const QObject* object : m_objects)
+            ++counts[object->metaObject()->className()];
+        return counts;
+    }
+
+private:
+    static constexpr int kAdd = 3;
+    static constexpr int kRemove = 4;
+    static void added(QObject* object)
+    {
+        if (LiveObjects* live = s_live) {
+            std::lock_guard lock(live->m_mutex);
+            live->m_objects.insert(object);
+        }
+    }
+    static void removed(QObject* object)
+    {
+        if (LiveObjects* live = s_live) {
+            std::lock_guard lock(live->m_mutex);
+            live->m_objects.erase(object);
+        }
+    }
+
+    static inline LiveObjects* s_live = nullptr;
+    mutable std::mutex m_mutex;
+    std::unordered_set<const QObject*> m_objects;
+};
+
 // What the process holds, read without trimming: a trim would give free pages back first and
 // hide what the allocator keeps, which a user's process keeps too.
 struct Memory {
@@ -671,12 +745,18 @@ void memoryOverRounds(benchmark::State& state)
                                                                        : int(state.range(0));
     const std::vector<LintCase> screens = everyScreen();
     for (auto _ : state) {
+        // Made before the app, so that every object the app makes is counted.
+        LiveObjects objects;
         BenchApp app;
         // The screens that did not open, with the first round each failed in.
         std::map<std::string, int> failing;
         std::optional<Memory> first;
         std::optional<Memory> tenth;
         Memory last{};
+        // Live objects after rounds 2 and 10 and the last: by class after round 2, to name
+        // what grows later.
+        std::map<std::string, int> objectsAfterSecond;
+        size_t objectsAtTenth = 0;
         const auto start = Clock::now();
         // With CORVEX_BENCH_SCREEN_HEAP set, what each screen leaves on the heap per round after
         // the first is printed at the end: where to look when the rounds are not flat.
@@ -702,9 +782,13 @@ void memoryOverRounds(benchmark::State& state)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
-            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, resident %.1f MB, %d tasks due later, %.0f KB stored\n",
+            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, resident %.1f MB, %zu objects, pixmap cache %d KB, %d tasks due later, %.0f KB stored\n",
                          round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.residentMb,
-                         Scheduler::instance().pendingCount(), app.storedKb());
+                         objects.count(), QPixmapCache::totalUsed(), Scheduler::instance().pendingCount(), app.storedKb());
+            if (round == 2)
+                objectsAfterSecond = objects.byClass();
+            if (round == 10)
+                objectsAtTenth = objects.count();
             if (round == 1)
                 first = last;
             if (round == 10)
@@ -723,6 +807,15 @@ void memoryOverRounds(benchmark::State& state)
             std::_Exit(0);
         }
         state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
+        if (objects.counting() && rounds > 2) {
+            std::map<std::string, int> grown = objects.byClass();
+            for (const auto& [name, count] : objectsAfterSecond)
+                grown[name] -= count;
+            for (const auto& [name, more] : grown) {
+                if (more != 0)
+                    std::fprintf(stderr, "%+6d %s objects alive after the last round against round 2\n", more, name.c_str());
+            }
+        }
         for (const auto& [name, mb] : leftBehind)
             std::fprintf(stderr, "%8.1f KB per round  %s\n", mb * 1024 / (rounds - 1), name.c_str());
         state.counters["screens"] = double(screens.size());
@@ -742,6 +835,8 @@ void memoryOverRounds(benchmark::State& state)
             state.counters["heap_kb_per_round_after_10"] = (last.heapMb - tenth->heapMb) * perRound;
             state.counters["mapped_kb_per_round_after_10"] = (last.mappedMb - tenth->mappedMb) * perRound;
             state.counters["rss_kb_per_round_after_10"] = (last.residentMb - tenth->residentMb) * perRound;
+            if (objects.counting())
+                state.counters["objects_per_round_after_10"] = (double(objects.count()) - double(objectsAtTenth)) / (rounds - 10);
         }
         state.counters["rss_trimmed_last_mb"] = trimmedResidentMb();
         if (!failing.empty()) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 namespace {
 
 class AnalyticsTest : public corvex::test::AppTest {};
@@ -38,6 +40,22 @@ TEST_F(AnalyticsTest, ALongRunKeepsTheLatestInMemoryAndEveryLineInTheLog)
     ASSERT_EQ(lines.size(), screens * 2);
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral("\tevent\tScreen_0\t打开"))) << lines.first().toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("\tend\tScreen_%1\t").arg(screens - 1))) << lines.last().toStdString();
+}
+
+// What the client keeps in memory is taken when it is made: screens opened for hours do not
+// make it grow towards its bound (it had grown by 130 KB over its first 1,000 events).
+TEST_F(AnalyticsTest, KeepingTheLatestLinesTakesNoMoreMemoryAsEventsComeIn)
+{
+    Analytics& analytics = Analytics::instance();
+    analytics.event(QStringLiteral("Screen_0"), QStringLiteral("打开"));
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 1; i < Analytics::kKeptInMemory * 2; ++i) {
+        analytics.event(QStringLiteral("Screen_%1").arg(i), QStringLiteral("打开"));
+        analytics.endEvent(QStringLiteral("Screen_%1").arg(i));
+    }
+    // Some slack for what the rest of the process does meanwhile; far less than the lines.
+    EXPECT_LT(double(mallinfo2().uordblks) - double(before), 4096.0);
+    EXPECT_EQ(analytics.events().size(), Analytics::kKeptInMemory);
 }
 
 } // namespace

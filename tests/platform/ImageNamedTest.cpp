@@ -7,10 +7,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <functional>
 
@@ -31,6 +35,19 @@ protected:
         QImage image(side, side, QImage::Format_ARGB32);
         image.fill(colour);
         ASSERT_TRUE(image.save(m_resources.path() + QStringLiteral("/images/") + file, "PNG"));
+    }
+
+    // Rewrites a picture as a later change of its file: a picture rewritten within the file
+    // system's time step, at the same length (a 4 x 4 and a 6 x 6 one-colour PNG are both 99
+    // bytes), would otherwise look unchanged.
+    void rewritePng(const QString& file, int side, QColor colour)
+    {
+        const QString path = m_resources.path() + QStringLiteral("/images/") + file;
+        const QDateTime before = QFileInfo(path).lastModified();
+        writePng(file, side, colour);
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
     }
 
     void writeFile(const QString& file, const QByteArray& bytes)
@@ -120,7 +137,7 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     EXPECT_NE(sharper.cacheKey(), drawn.cacheKey());
     EXPECT_EQ(sharper.size(), QSize(90, 90));
 
-    writePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    rewritePng(QStringLiteral("dot.png"), 6, Qt::blue);
     const QImage changed = imageNamed(QStringLiteral("dot"));
     EXPECT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
@@ -147,7 +164,7 @@ TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
     EXPECT_EQ(ImageView::imageNamed(QStringLiteral("dot")).toImage().pixelColor(2, 2), QColor(Qt::green));
     EXPECT_EQ(drawnOn.toImage().pixelColor(2, 2), QColor(Qt::red));
 
-    writePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    rewritePng(QStringLiteral("dot.png"), 6, Qt::blue);
     const QPixmap changed = ImageView::imageNamed(QStringLiteral("dot"));
     EXPECT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.toImage().pixelColor(1, 1), QColor(Qt::blue));
@@ -158,6 +175,40 @@ TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
     EXPECT_EQ(sharper.size(), QSize(90, 90));
     EXPECT_EQ(sharper.devicePixelRatio(), 3.0);
     EXPECT_NE(sharper.cacheKey(), drawn.cacheKey());
+}
+
+// Qt's pixmap cache lets pixmaps go (after some idle seconds, or pushed out by others); a
+// picture by name drawn at a key's size is then made and kept anew under a new serial number,
+// screen after screen. What the keys of the pixmaps already gone took is given back: drawing
+// the same key for hours holds no more than drawing it for minutes (it had grown by about 150
+// bytes a drawing).
+TEST_F(ImageNamedTest, PixmapsTheCacheLetGoLeaveNothingBehind)
+{
+    writePng(QStringLiteral("pattern@2x.png"), 24, Qt::darkCyan);
+    QImage canvas(60, 60, QImage::Format_ARGB32_Premultiplied);
+    const auto drawKey = [&canvas] {
+        const QPixmap picture = ImageView::imageNamed(QStringLiteral("pattern"));
+        QPainter painter(&canvas);
+        ImageView::drawImage(painter, QRectF(0, 0, 30, 30), picture, ContentMode::ScaleToFill);
+    };
+    const auto letGo = [] {
+        const int limit = QPixmapCache::cacheLimit();
+        QPixmapCache::setCacheLimit(0);
+        QPixmapCache::setCacheLimit(limit);
+    };
+    const auto drawAndLetGo = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            drawKey();
+            letGo();
+        }
+    };
+    drawAndLetGo(300);
+    const size_t before = mallinfo2().uordblks;
+    drawAndLetGo(1000);
+    // The app's own keys are looked over as they grow: some slack for those not yet dropped,
+    // far less than 1,000 left behind.
+    EXPECT_LT(double(mallinfo2().uordblks) - double(before), 16384.0);
+    EXPECT_EQ(canvas.pixelColor(20, 20), QColor(Qt::darkCyan)) << "the key was not drawn";
 }
 
 // Which file a name was found in is remembered; a file that went is not handed out from that
