@@ -3,9 +3,9 @@
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QHash>
 #include <QPointer>
 #include <QTransform>
 

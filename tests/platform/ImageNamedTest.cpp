@@ -14,9 +14,8 @@
 #include <QPixmapCache>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <functional>
+#include <malloc.h>
 
 namespace {
 
