@@ -524,8 +524,9 @@ TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthW
     const bool engineLoadedBefore = WebEngine::isLoaded();
     ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
     EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
-    if (!engineLoadedBefore)
+    if (!engineLoadedBefore) {
         EXPECT_FALSE(WebEngine::isLoaded()) << "the web engine came into the app's process";
+    }
     // Let go after its answer, the helper ends.
     EXPECT_TRUE(waitUntil([&] { return delegate->attributionProcess() == nullptr; }, 10000));
 }

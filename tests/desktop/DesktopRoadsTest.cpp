@@ -185,7 +185,7 @@ protected:
         // nothing the road started is left running.
         if (HasFailure() && s_display) {
             const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-            s_display->screenshot(outputPath(QStringLiteral("failed-%1.png").arg(name)));
+            (void)s_display->screenshot(outputPath(QStringLiteral("failed-%1.png").arg(name)));
             for (const auto& app : m_apps)
                 std::cerr << "The app " << app->state().toStdString() << "; the screen is in failed-" << name.toStdString() << ".png\n";
         }

@@ -241,9 +241,10 @@ TEST(DetailBarGeometry, ButtonsNeverOverlapAndStayOnScreen)
                 const QRectF frame = ButtomToolView::buttonFrame(width, count, i);
                 EXPECT_GE(frame.left(), -1e-9) << width << " wide, " << count << " buttons, button " << i;
                 EXPECT_LE(frame.right(), width + 1e-9) << width << " wide, " << count << " buttons, button " << i;
-                if (i + 1 < count)
+                if (i + 1 < count) {
                     EXPECT_LE(frame.right(), ButtomToolView::buttonFrame(width, count, i + 1).left() + 1e-9)
                         << width << " wide, " << count << " buttons, button " << i;
+                }
             }
         }
     }

@@ -361,8 +361,9 @@ TEST_F(DecodedPictureStoreTest, EveryFormatComesBackWithItsColours)
         const QImage back = m_store.read(file, image.size());
         ASSERT_FALSE(back.isNull()) << format;
         EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32)) << format;
-        if (format != QImage::Format_Indexed8)
+        if (format != QImage::Format_Indexed8) {
             EXPECT_EQ(back.format(), format);
+        }
     }
 }
 

@@ -126,10 +126,12 @@ TEST_P(NativeWindowChange, GesturesStillRecogniseAndNothingCrashes)
     }
     // Hosted content (a web page always is) joins after the event: the window the event was
     // delivered to lives until the delivery ends. A bare OpenGL widget replaces it at once.
-    if (GetParam().content != Content::OpenGLWidget)
+    if (GetParam().content != Content::OpenGLWidget) {
         EXPECT_FALSE(replacedDuringEvent);
-    if (GetParam().content == Content::WebPage)
+    }
+    if (GetParam().content == Content::WebPage) {
         ASSERT_TRUE(waitUntil([&] { return page && page->backend()->widget()->findChild<QWidget*>() != nullptr; }, 30000));
+    }
     // Only an X display replaces the window's QWindow: that is the change the taps must survive.
     if (onXDisplay())
         ASSERT_TRUE(waitUntil([&] { return before.isNull() && window()->windowHandle()->isExposed(); }, 30000));

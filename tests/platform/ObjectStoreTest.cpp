@@ -531,8 +531,9 @@ TEST_P(UnwritableFolderTest, TheStoreIsReadAndSavesFailWithAReason)
     }
     ASSERT_FALSE(QFileInfo::exists(path() + QStringLiteral("-wal"))) << "closed cleanly";
     barJournalFiles();
-    if (!fileWritable)
+    if (!fileWritable) {
         ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
+    }
 
     auto stack = openStack(path());
     ASSERT_TRUE(stack.opened);
