@@ -129,6 +129,18 @@ TEST(ViewDescriptionTest, ListsTheVisibleNamedAndTextViewsClippedAndInPaintingOr
     EXPECT_EQ(entries.at(2).toObject().value(QStringLiteral("class")), QStringLiteral("Button"));
 }
 
+// One field of every view in a written description, in its order; empty when there is none.
+QStringList describedValues(const QString& description, const QString& field)
+{
+    QFile file(description);
+    QStringList found;
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
+        found << entry[field].toString();
+    return found;
+}
+
 TEST_F(WindowSnapshotterTest, TheDescriptionIsWrittenWithEachNewPicture)
 {
     const QString description = QDir(dataRoot()).filePath(QStringLiteral("shots/window.json"));
@@ -136,15 +148,7 @@ TEST_F(WindowSnapshotterTest, TheDescriptionIsWrittenWithEachNewPicture)
     snapshotter.setDescriptionPath(description);
     advance(0);
     EXPECT_FALSE(QFileInfo::exists(path));
-    const auto texts = [&] {
-        QFile file(description);
-        QStringList found;
-        if (!file.open(QIODevice::ReadOnly))
-            return found;
-        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
-            found << entry[QStringLiteral("class")].toString();
-        return found;
-    };
+    const auto texts = [&] { return describedValues(description, QStringLiteral("class")); };
     EXPECT_EQ(texts(), QStringList{});
     auto* remote = new Label();
     remote->setParent(window.get());
@@ -164,15 +168,7 @@ TEST_F(WindowSnapshotterTest, AViewThatDrawsNothingStillReachesTheDescription)
     WindowSnapshotter snapshotter(window.get(), path);
     snapshotter.setDescriptionPath(description);
     advance(0);
-    const auto names = [&] {
-        QFile file(description);
-        QStringList found;
-        if (!file.open(QIODevice::ReadOnly))
-            return found;
-        for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array())
-            found << entry[QStringLiteral("name")].toString();
-        return found;
-    };
+    const auto names = [&] { return describedValues(description, QStringLiteral("name")); };
     ASSERT_FALSE(names().contains(QStringLiteral("shield")));
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
