@@ -15,6 +15,7 @@
 #include <memory>
 
 using corvex::test::advance;
+using corvex::test::waitUntil;
 
 namespace {
 
@@ -48,8 +49,9 @@ TEST_F(AfterFirstPaintTest, RunsOnceAfterTheFirstPictureOfTheWindowIsWritten)
     advance(1.0);
     EXPECT_EQ(runs, 0) << "ran before the window was ever painted";
 
+    // A real display exposes the window when it gets to it, in real time.
     window->show();
-    advance(0.1);
+    EXPECT_TRUE(waitUntil([&] { return runs > 0; }));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(pictureFirst) << "ran before the first picture was written";
 
@@ -88,7 +90,7 @@ TEST_F(AfterFirstPaintTest, RunsWhenOpaqueViewsCoverTheWholeWindow)
     AfterFirstPaint::run(window.get(), [&] { ++runs; });
 
     window->show();
-    advance(0.1);
+    EXPECT_TRUE(waitUntil([&] { return coverPaints.paints > 0 && runs > 0; }));
     ASSERT_GT(coverPaints.paints, 0);
     EXPECT_EQ(windowPaints.paints, 0) << "the fixture no longer covers the window";
     EXPECT_EQ(runs, 1);
@@ -107,7 +109,7 @@ TEST_F(AfterFirstPaintTest, PaintsOfOtherWindowsAndGrabsOfAHiddenWindowDoNotCoun
     EXPECT_EQ(runs, 0);
 
     window->show();
-    advance(0.1);
+    EXPECT_TRUE(waitUntil([&] { return runs > 0; }));
     EXPECT_EQ(runs, 1);
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using corvex::test::advance;
+using corvex::test::waitUntil;
 
 namespace {
 
@@ -44,6 +45,14 @@ protected:
     QString path;
 };
 
+// A real display hands the window Qt's repaint request in real time: true once the snapshotter
+// has seen a change (a picture is due, or one was written since the call).
+bool changeSeen(const WindowSnapshotter& snapshotter)
+{
+    const int written = snapshotter.writtenCount();
+    return waitUntil([&] { return snapshotter.isPending() || snapshotter.writtenCount() > written; });
+}
+
 TEST_F(WindowSnapshotterTest, FirstPictureComesWithoutWaitingAndMatchesTheWindow)
 {
     WindowSnapshotter snapshotter(window.get(), path);
@@ -66,6 +75,7 @@ TEST_F(WindowSnapshotterTest, AChangeInAChildViewGivesANewPictureAndQuietGivesNo
 
     const QImage before = picture();
     label->setText(QStringLiteral("two"));
+    ASSERT_TRUE(changeSeen(snapshotter)) << "the change never reached the window";
     advance(WindowSnapshotter::kMinimumInterval);
     EXPECT_EQ(snapshotter.writtenCount(), 2);
     EXPECT_NE(picture(), before);
@@ -155,6 +165,7 @@ TEST_F(WindowSnapshotterTest, TheDescriptionIsWrittenWithEachNewPicture)
     remote->setText(QStringLiteral("遥控器"));
     remote->setFrame(QRectF(0, 0, 100, 20));
     remote->show();
+    ASSERT_TRUE(changeSeen(snapshotter)) << "the change never reached the window";
     advance(WindowSnapshotter::kMinimumInterval);
     EXPECT_EQ(snapshotter.writtenCount(), 2);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Label")});
@@ -179,6 +190,7 @@ TEST_F(WindowSnapshotterTest, AViewThatDrawsNothingStillReachesTheDescription)
     shield->setParent(window.get());
     shield->setFrame(QRectF(0, 0, 200, 120));
     shield->show();
+    ASSERT_TRUE(changeSeen(snapshotter)) << "the change never reached the window";
     advance(WindowSnapshotter::kMinimumInterval);
     EXPECT_TRUE(names().contains(QStringLiteral("shield"))) << names().join(u',').toStdString();
     QFile after(path);
