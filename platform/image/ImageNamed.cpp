@@ -221,13 +221,12 @@ QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRat
     if (info.filePath().isEmpty())
         return {};
     QImage image = store.read(info, pixels);
-    if (image.isNull()) {
-        image = readPictureAt(info.filePath(), pixels);
-        if (image.isNull())
-            return {};
-        if (decoded)
-            *decoded = true;
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
+        return image;
     }
-    image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
+    image = imageNamed(name, pixels, devicePixelRatio);
+    if (decoded)
+        *decoded = !image.isNull();
     return image;
 }
