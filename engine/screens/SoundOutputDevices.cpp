@@ -12,6 +12,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -100,6 +101,12 @@ void SoundOutputDevices::loadView()
     });
     panel->addSubview(close);
     m_closeButton = close;
+    // Escape takes the overlay away as if no kind were chosen, in pick mode too (where it has no
+    // close button): the next key sent without an accessory brings it back.
+    BackNavigation::setBackAction(root, [self] {
+        if (self)
+            self->removeView();
+    });
 
     auto* grid = new CollectionView();
     grid->setName(QStringLiteral("collectionView"));

@@ -1,6 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -59,6 +60,14 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, co
         });
         m_panel->addSubview(button);
         m_buttons.append(button);
+    }
+    // Going back is its cancel button; a sheet without one has to be answered.
+    if (m_cancelIndex >= 0) {
+        QPointer<ActionSheet> self(this);
+        BackNavigation::setBackAction(this, [self] {
+            if (self)
+                self->dismissWithClickedButtonIndex(self->m_cancelIndex);
+        });
     }
 }
 

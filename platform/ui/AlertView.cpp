@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -136,6 +137,14 @@ void AlertView::show()
     shownAlerts().append(this);
     setFrame(window->bounds());
     window->addOverlay(this);
+    // The mouse's back button (or Escape once the keyboard went elsewhere) answers as Escape does.
+    if (escapeButtonIndex() >= 0) {
+        QPointer<AlertView> self(this);
+        BackNavigation::setBackAction(this, [self] {
+            if (self)
+                self->dismissWithClickedButtonIndex(self->escapeButtonIndex(), true);
+        });
+    }
     layoutSubviews();
     takeKeyboard();
 }

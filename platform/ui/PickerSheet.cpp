@@ -2,6 +2,7 @@
 
 #include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -50,6 +51,10 @@ PickerSheet::PickerSheet(const QList<QStringList>& columns, const QString& title
     m_doneButton->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
         if (self)
             self->done();
+    });
+    BackNavigation::setBackAction(this, [self] {
+        if (self)
+            self->cancel();
     });
     for (int c = 0; c < m_columns.size(); ++c) {
         auto* table = new TableView();

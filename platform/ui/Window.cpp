@@ -2,6 +2,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScreenTypes.h"
@@ -58,6 +59,8 @@ Window::Window()
     Application::shared().registerWindow(this);
     // Gestures are recognised in every window from the first one on.
     static_cast<void>(TouchDispatcher::instance());
+    // Escape and the mouse's back button go back one step in every window.
+    BackNavigation::install();
     connect(&Application::shared(), &Application::statusBarChanged, this, [this] {
         m_statusBar->setHidden(Application::shared().isStatusBarHidden());
         m_statusBar->update();

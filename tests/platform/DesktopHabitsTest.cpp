@@ -1,10 +1,18 @@
-// What a desktop user expects of the phone's views, through real key and wheel events on the
-// window: Enter and Escape answer alerts, an input alert takes the keyboard, the wheel turns
+// What a desktop user expects of the phone's views, through real key, mouse and wheel events on
+// the window: Enter and Escape answer alerts, an input alert takes the keyboard, Escape and the
+// mouse's back button go back one step as the screen's own back control does, the wheel turns
 // pages and picker rows whole and scrolls what scrolls upright.
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerSheet.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -16,8 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 
 using corvex::test::advance;
+using corvex::test::processEvents;
 
 namespace {
 
@@ -104,6 +115,261 @@ TEST_F(DesktopHabits, AnInputAlertTakesTheTypingAndEnterConfirmsIt)
     EXPECT_EQ(log.clicked, QList<int>({1}));
     EXPECT_EQ(log.field, QStringLiteral("客厅TV"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+// A plain screen with its title in the middle.
+ViewController* screenTitled(const QString& title)
+{
+    auto* screen = new ViewController();
+    screen->setTitle(title);
+    auto* label = new Label(QRectF(0, 200, 375, 40));
+    label->setText(title);
+    screen->view()->addSubview(label);
+    return screen;
+}
+
+// The shape of the app: a drawer whose centre is a navigation stack over a home with "设置" on the
+// left of its bar (it opens the drawer), and a menu under it.
+class BackKeys : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        home = screenTitled(QStringLiteral("遥控器"));
+        home->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("设置"), [this] {
+            log << QStringLiteral("设置");
+            drawer->toggleLeft(true);
+        }));
+        nav = new NavigationController(home);
+        drawer = new SideDrawerController(nav, screenTitled(QStringLiteral("菜单")));
+        window()->setRootViewController(drawer);
+    }
+
+public:
+    // What the cases open before the key.
+    void push(ViewController* screen)
+    {
+        nav->pushViewController(screen, true);
+        advance(1.0);
+    }
+
+    // A pushed screen whose bar is hidden: it has a top bar of its own with a back button.
+    void pushScreenWithItsOwnBackButton()
+    {
+        ViewController* screen = screenTitled(QStringLiteral("频道管理"));
+        auto* back = new Button(QRectF(0, 20, 44, 44));
+        back->setName(QStringLiteral("backButton"));
+        back->setTitle(QStringLiteral("<"));
+        back->addTarget(ControlEvent::TouchUpInside, [this](Control*) {
+            log << QStringLiteral("saved");
+            nav->setNavigationBarHidden(false);
+            nav->popViewController(true);
+        });
+        screen->view()->addSubview(back);
+        nav->setNavigationBarHidden(true);
+        push(screen);
+    }
+
+    // A pushed screen whose back item asks first whether to drop the changes.
+    void pushScreenThatAsks()
+    {
+        ViewController* screen = screenTitled(QStringLiteral("编辑"));
+        screen->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("返回"), [this] {
+            auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("放弃修改吗?"), nullptr, QStringLiteral("取消"),
+                                        {QStringLiteral("放弃")});
+            alert->setOnClick([this](AlertView*, int index) {
+                if (index == 1)
+                    nav->popViewController(true);
+            });
+            alert->show();
+        }));
+        push(screen);
+    }
+
+    // A screen presented over the home: a stack with "取消" on the left that closes it.
+    void presentScreen()
+    {
+        ViewController* screen = screenTitled(QStringLiteral("登录"));
+        screen->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [this, screen] {
+            log << QStringLiteral("取消");
+            screen->navigationController()->presentingViewController()->dismissViewController(true);
+        }));
+        drawer->presentViewController(new NavigationController(screen), true);
+        advance(1.0);
+    }
+
+    void pushScreenWithAFocusedField()
+    {
+        ViewController* screen = screenTitled(QStringLiteral("搜索"));
+        auto* field = new TextField(QRectF(20, 100, 335, 30));
+        screen->view()->addSubview(field);
+        push(screen);
+        field->becomeFirstResponder();
+        processEvents();
+        ASSERT_TRUE(field->isEditing());
+    }
+
+    void showSheet()
+    {
+        auto* sheet = new ActionSheet(QString(), nullptr, QStringLiteral("取消"), QString(),
+                                      {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+        sheet->setOnClick([this](ActionSheet*, int index) { log << QStringLiteral("sheet %1").arg(index); });
+        sheet->showInView();
+        advance(1.0);
+    }
+
+    void showPicker()
+    {
+        auto* picker = new PickerSheet({{QStringLiteral("北京"), QStringLiteral("上海")}});
+        picker->setOnDone([this](const QList<int>&) { log << QStringLiteral("picker done"); });
+        picker->setOnCancel([this] { log << QStringLiteral("picker cancel"); });
+        picker->show();
+    }
+
+    void openDrawer()
+    {
+        drawer->openLeft(true);
+        advance(1.0);
+        ASSERT_TRUE(drawer->isLeftOpen());
+    }
+
+    [[nodiscard]] int depth() const { return int(nav->viewControllers().size()); }
+
+    QStringList log;
+    ViewController* home = nullptr;
+    NavigationController* nav = nullptr;
+    SideDrawerController* drawer = nullptr;
+};
+
+enum class BackInput { Escape, MouseBack };
+
+struct BackCase {
+    const char* name;
+    std::function<void(BackKeys&)> open;
+    BackInput input;
+    // What is left after one press: the stack's depth, screens presented, the drawer, the log.
+    int depth;
+    int presented;
+    bool drawerOpen;
+    QStringList log;
+    int alerts = 0;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BackKeyCases : public BackKeys, public ::testing::WithParamInterface<BackCase> { };
+
+TEST_P(BackKeyCases, GoBackOneStepAsTheScreensOwnControlDoes)
+{
+    const BackCase& c = GetParam();
+    c.open(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    log.clear();
+    if (c.input == BackInput::Escape)
+        driver().pressKey(Qt::Key_Escape);
+    else
+        driver().pressMouseBackButton();
+    advance(1.0);
+    EXPECT_EQ(depth(), c.depth);
+    EXPECT_EQ(window()->presentedViewControllers().size(), c.presented);
+    EXPECT_EQ(drawer->isLeftOpen(), c.drawerOpen);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), c.alerts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BackKeyCases,
+    ::testing::Values(
+        BackCase{"pushed_screen_pops", [](BackKeys& t) { t.push(screenTitled(QStringLiteral("电视"))); },
+                 BackInput::Escape, 1, 0, false, {}},
+        BackCase{"two_pushed_pop_one", [](BackKeys& t) {
+                     t.push(screenTitled(QStringLiteral("电视")));
+                     t.push(screenTitled(QStringLiteral("设置")));
+                 },
+                 BackInput::Escape, 2, 0, false, {}},
+        BackCase{"mouse_back_button_pops", [](BackKeys& t) { t.push(screenTitled(QStringLiteral("电视"))); },
+                 BackInput::MouseBack, 1, 0, false, {}},
+        BackCase{"own_back_button_runs_its_save", [](BackKeys& t) { t.pushScreenWithItsOwnBackButton(); },
+                 BackInput::Escape, 1, 0, false, {QStringLiteral("saved")}},
+        BackCase{"back_that_asks_asks_and_stays", [](BackKeys& t) { t.pushScreenThatAsks(); }, BackInput::Escape, 2,
+                 0, false, {}, 1},
+        BackCase{"focused_field_does_not_keep_escape", [](BackKeys& t) { t.pushScreenWithAFocusedField(); },
+                 BackInput::Escape, 1, 0, false, {}},
+        BackCase{"presented_screen_cancels", [](BackKeys& t) { t.presentScreen(); }, BackInput::Escape, 1, 0, false,
+                 {QStringLiteral("取消")}},
+        BackCase{"open_drawer_closes", [](BackKeys& t) { t.openDrawer(); }, BackInput::Escape, 1, 0, false, {}},
+        BackCase{"drawer_over_a_pushed_screen_closes_first", [](BackKeys& t) {
+                     t.push(screenTitled(QStringLiteral("电视")));
+                     t.openDrawer();
+                 },
+                 BackInput::Escape, 2, 0, false, {}},
+        BackCase{"action_sheet_cancels", [](BackKeys& t) { t.showSheet(); }, BackInput::Escape, 1, 0, false,
+                 {QStringLiteral("sheet 2")}},
+        BackCase{"sheet_over_a_pushed_screen_goes_alone", [](BackKeys& t) {
+                     t.push(screenTitled(QStringLiteral("电视")));
+                     t.showSheet();
+                 },
+                 BackInput::MouseBack, 2, 0, false, {QStringLiteral("sheet 2")}},
+        BackCase{"picker_cancels", [](BackKeys& t) { t.showPicker(); }, BackInput::Escape, 1, 0, false,
+                 {QStringLiteral("picker cancel")}},
+        BackCase{"root_does_nothing", [](BackKeys&) {}, BackInput::Escape, 1, 0, false, {}},
+        BackCase{"root_ignores_the_mouse_back_button", [](BackKeys&) {}, BackInput::MouseBack, 1, 0, false, {}},
+        BackCase{"loading_overlay_holds_the_screen", [](BackKeys& t) {
+                     t.push(screenTitled(QStringLiteral("电视")));
+                     ProgressOverlay::shared().setDefaultMaskType(ProgressOverlay::MaskType::Clear);
+                     ProgressOverlay::shared().show(QStringLiteral("加载中"));
+                 },
+                 BackInput::Escape, 2, 0, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackKeys, AQuestionAskedOnBackIsAnsweredByTheNextKeys)
+{
+    pushScreenThatAsks();
+    driver().pressKey(Qt::Key_Escape);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    // Escape again is the question's cancel: the screen stays.
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(depth(), 2);
+    // Asked once more, Enter gives up the changes and the screen goes.
+    driver().pressKey(Qt::Key_Escape);
+    driver().pressKey(Qt::Key_Return);
+    advance(1.0);
+    EXPECT_EQ(depth(), 1);
+    // Back at the root the keys do nothing, and "设置" on the left is not pressed.
+    driver().pressKey(Qt::Key_Escape);
+    driver().pressMouseBackButton();
+    advance(1.0);
+    EXPECT_EQ(depth(), 1);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(BackKeys, EachPressGoesBackOneStepUntilTheRoot)
+{
+    push(screenTitled(QStringLiteral("电视")));
+    push(screenTitled(QStringLiteral("设置")));
+    presentScreen();
+    showSheet();
+    log.clear();
+    const QList<std::tuple<int, qsizetype, QStringList>> steps{
+        {3, 1, {QStringLiteral("sheet 2")}},
+        {3, 0, {QStringLiteral("sheet 2"), QStringLiteral("取消")}},
+        {2, 0, {QStringLiteral("sheet 2"), QStringLiteral("取消")}},
+        {1, 0, {QStringLiteral("sheet 2"), QStringLiteral("取消")}},
+        {1, 0, {QStringLiteral("sheet 2"), QStringLiteral("取消")}},
+    };
+    for (const auto& [stack, presented, said] : steps) {
+        driver().pressKey(Qt::Key_Escape);
+        advance(1.0);
+        EXPECT_EQ(depth(), stack);
+        EXPECT_EQ(window()->presentedViewControllers().size(), presented);
+        EXPECT_EQ(log, said);
+    }
 }
 
 // Hears a scroll view the way a paged screen does.

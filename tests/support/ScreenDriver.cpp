@@ -291,6 +291,13 @@ void ScreenDriver::typeKeys(const QString& text) const
     processEvents();
 }
 
+void ScreenDriver::pressMouseBackButton() const
+{
+    QWindow* handle = m_root->window()->windowHandle();
+    QTest::mouseClick(handle, Qt::BackButton, Qt::NoModifier, QRect(QPoint(), handle->size()).center());
+    processEvents();
+}
+
 void ScreenDriver::turnWheel(QWidget* view, int notches, Qt::Orientation orientation) const
 {
     constexpr int kNotch = 120; // eighths of a degree, as a mouse reports one click

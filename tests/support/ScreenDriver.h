@@ -63,6 +63,8 @@ public:
     // Keys pressed and released on the window, for whatever has the keyboard there.
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     void typeKeys(const QString& text) const;
+    // The mouse's back button (the thumb button), pressed and released over the middle of the window.
+    void pressMouseBackButton() const;
     // Turns the mouse wheel over the middle of the view, one event a notch as a mouse sends
     // them: positive notches away from the user (up), or to the left for a sideways wheel.
     void turnWheel(QWidget* view, int notches, Qt::Orientation orientation = Qt::Vertical) const;

@@ -1,0 +1,222 @@
+#include "platform/ui/BackNavigation.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// The names the app's screens give the button of their own top bar that leaves them.
+constexpr const char* kBackControlNames[] = {"backButton", "baseBackButton", "btnBack", "backBtn",
+                                             "backItem",   "cancelButton",   "closeButton"};
+// The back button a navigation bar makes for a pushed screen.
+constexpr auto kBarBackName = "back";
+
+// Carries a view's back action; a child of the view, so it goes with it.
+class BackActionHolder final : public QObject {
+public:
+    BackActionHolder(View* view, std::function<void()> action)
+        : QObject(view)
+        , m_action(std::move(action))
+    {
+    }
+    void run() const
+    {
+        if (m_action)
+            m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+BackActionHolder* holderOf(const QWidget* widget)
+{
+    // The holder has no meta-object of its own, so it is told from the view's other children by
+    // its type.
+    for (QObject* child : widget->children()) {
+        if (auto* holder = dynamic_cast<BackActionHolder*>(child))
+            return holder;
+    }
+    return nullptr;
+}
+
+// Runs `visit` over `widget` and the shown widgets inside it, the front-most first (the later
+// of two siblings lies over the earlier, and a child over its parent), until it answers true.
+template <typename Visit>
+QWidget* frontMostFirst(QWidget* widget, const Visit& visit)
+{
+    if (!widget || widget->isHidden())
+        return nullptr;
+    const QObjectList children = widget->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (auto* child = qobject_cast<QWidget*>(*it); child && !child->isWindow()) {
+            if (QWidget* found = frontMostFirst(child, visit))
+                return found;
+        }
+    }
+    return visit(widget) ? widget : nullptr;
+}
+
+// True when a tap in the middle of `widget` would reach it: shown, inside the window, and
+// nothing lies over that point.
+bool reachable(Window* window, QWidget* widget)
+{
+    if (!widget->isVisible())
+        return false;
+    const QPoint middle = widget->mapTo(window, widget->rect().center());
+    if (!window->rect().contains(middle))
+        return false;
+    QWidget* top = window->childAt(middle);
+    return top == widget || widget->isAncestorOf(top);
+}
+
+// The screen `top` and every screen it shows now, outermost first.
+QList<ViewController*> shownScreens(ViewController* top)
+{
+    QList<ViewController*> screens{top};
+    for (int i = 0; i < screens.size(); ++i) {
+        const QList<ViewController*> children = screens.at(i)->childrenForAppearance();
+        for (ViewController* child : children) {
+            if (child && !screens.contains(child))
+                screens.append(child);
+        }
+    }
+    return screens;
+}
+
+// Whether the bar item's view is the first one on the left of a navigation bar.
+bool isFirstLeftItem(const QWidget* widget)
+{
+    auto* bar = qobject_cast<NavigationBar*>(widget->parentWidget());
+    if (!bar || !bar->topItem())
+        return false;
+    BarButtonItem* first = bar->topItem()->leftBarButtonItem();
+    return first && bar->viewForBarButtonItem(first) == widget;
+}
+
+// The control that leaves the screen the user sees: the navigation bar's back button; beyond
+// the root (a pushed or presented screen) also the bar's first left item or a button named as
+// the screens name theirs.
+Control* backControl(Window* window, View* screenView, bool beyondRoot)
+{
+    QWidget* found = frontMostFirst(screenView, [&](QWidget* widget) {
+        auto* control = qobject_cast<Control*>(widget);
+        if (!control || !control->isEnabled())
+            return false;
+        bool leaves = control->objectName() == QLatin1String(kBarBackName)
+            && qobject_cast<NavigationBar*>(control->parentWidget()) != nullptr;
+        if (!leaves && beyondRoot) {
+            leaves = isFirstLeftItem(control);
+            for (const char* name : kBackControlNames)
+                leaves = leaves || control->objectName() == QLatin1String(name);
+        }
+        return leaves && reachable(window, control);
+    });
+    return static_cast<Control*>(found);
+}
+
+} // namespace
+
+void BackNavigation::install()
+{
+    static BackNavigation* listener = [] {
+        auto* made = new BackNavigation();
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    static_cast<void>(listener);
+}
+
+void BackNavigation::setBackAction(View* view, std::function<void()> action)
+{
+    if (!view)
+        return;
+    delete holderOf(view);
+    if (action)
+        new BackActionHolder(view, std::move(action));
+}
+
+bool BackNavigation::goBack(Window* window)
+{
+    if (!window)
+        return false;
+    // The overlays, newest first: one with a way back goes; one that holds every touch (a
+    // loading overlay) leaves nothing under it to go back from.
+    const QList<View*> overlays = window->overlays();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        View* overlay = *it;
+        if (!overlay->isVisible())
+            continue;
+        if (const BackActionHolder* holder = holderOf(overlay)) {
+            holder->run();
+            return true;
+        }
+        if (overlay->isUserInteractionEnabled() && overlay->frame().contains(window->bounds().center()))
+            return false;
+    }
+    ViewController* top = window->topViewController();
+    if (!top || !top->isViewLoaded())
+        return false;
+    // Something the screen laid over itself (the accessory chooser over the home).
+    if (QWidget* marked = frontMostFirst(top->view(), [](QWidget* widget) {
+            return widget->isVisible() && holderOf(widget) != nullptr;
+        })) {
+        holderOf(marked)->run();
+        return true;
+    }
+    const QList<ViewController*> screens = shownScreens(top);
+    bool beyondRoot = !window->presentedViewControllers().isEmpty();
+    for (ViewController* screen : screens) {
+        // An open drawer lies over the screen it slid away: it closes first, as a tap beside it does.
+        if (auto* drawer = qobject_cast<SideDrawerController*>(screen); drawer && drawer->isSideOpen()) {
+            drawer->close(true);
+            return true;
+        }
+        if (auto* stack = qobject_cast<NavigationController*>(screen); stack && stack->viewControllers().size() > 1)
+            beyondRoot = true;
+    }
+    Control* back = backControl(window, top->view(), beyondRoot);
+    if (!back)
+        return false;
+    // What a tap on it does, so the screen's own way back (a question, a save) runs.
+    back->sendActionsForControlEvents(ControlEvent::TouchUpInside);
+    return true;
+}
+
+bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only what reached a window with nobody inside it using it.
+    auto* window = qobject_cast<Window*>(watched);
+    if (!window)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->isAutoRepeat() || key->modifiers() != Qt::NoModifier)
+            return false;
+        goBack(window);
+        key->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::BackButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            goBack(window);
+        mouse->accept();
+        return true;
+    }
+    return false;
+}

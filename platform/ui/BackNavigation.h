@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class View;
+class Window;
+
+// The desktop's way back: Escape, or the mouse's back button, goes back one step as the control
+// on screen that goes back would. In order: the newest overlay (an alert's cancel, a sheet's
+// cancel; one that holds every touch, as a loading overlay, keeps the key); a view a screen laid
+// over itself with a back action (the accessory chooser); an open side drawer closes; then the
+// visible screen's own back control is pressed (the navigation bar's back button, or on a
+// pushed or presented screen its first left item or its own back or cancel button), so whatever
+// that screen does on back (a question, a save) happens. At the root with nothing open nothing
+// happens. A focused view that uses Escape (a text field's input method) keeps it.
+class BackNavigation final : public QObject {
+    Q_OBJECT
+
+public:
+    // Listens at the application for the keys and buttons that reached a window unused; once.
+    static void install();
+
+    // What going back does while `view` is on screen, the front-most of the views given one: its
+    // own cancel. The action goes with the view.
+    static void setBackAction(View* view, std::function<void()> action);
+
+    // One step back in the window; false when there was no way back.
+    static bool goBack(Window* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BackNavigation() = default;
+};
