@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <ostream>
+
 namespace {
 
 using corvex::test::advance;
@@ -356,5 +358,67 @@ TEST_F(ChooserTest, AChooserThatLeftWithItsScreenComesBackWhenAKeyNeedsIt)
     EXPECT_TRUE(chooserScreen->view()->isDescendantOfView(next->view()));
     EXPECT_EQ(shown->mode(), ChooserMode::Pick);
 }
+
+} // namespace
+
+namespace {
+
+// The chooser shown by the connection manager, as at a start with the accessory plugged in (pick
+// mode) or after a key sent without one (help mode).
+struct LeaveCase {
+    const char* name;
+    bool plugged;
+    bool mouseBackButton;
+    ChooserMode mode;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChooserLeaves : public ChooserTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// Escape (or the mouse's back button) takes the overlay away as if no kind were chosen, even in
+// pick mode where it has no close button; the next key sent without an accessory shows it again.
+TEST_P(ChooserLeaves, OnTheBackKeyWithoutAChoiceAndComesBackForTheNextKey)
+{
+    const corvex::Scoped<AccessoryChooserFactory> factory(SoundOutputDevices::factory());
+    RDConnectionManager& manager = RDConnectionManager::sharedManager();
+    manager.setup();
+    if (GetParam().plugged)
+        route->plugHeadphones();
+    else
+        manager.sendCMD(QStringLiteral("1,38000,1,1"));
+    advance(0);
+    AccessoryChooser* shown = manager.soundDevices();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->isShown());
+    ASSERT_EQ(shown->mode(), GetParam().mode);
+
+    if (GetParam().mouseBackButton)
+        driver().pressMouseBackButton();
+    else
+        driver().pressKey(Qt::Key_Escape);
+    advance(0);
+    EXPECT_FALSE(shown->isShown());
+    EXPECT_EQ(dynamic_cast<SoundOutputDevices*>(shown)->view()->superview(), nullptr);
+    EXPECT_TRUE(connected.isEmpty());
+    EXPECT_FALSE(manager.isConnected());
+    // Once it went, the key has nothing left to go back from at the root.
+    driver().pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(shown->isShown());
+
+    manager.sendCMD(QStringLiteral("1,38000,1,1"));
+    advance(0);
+    EXPECT_TRUE(shown->isShown());
+    EXPECT_EQ(shown->mode(), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ChooserLeaves,
+                         ::testing::Values(LeaveCase{"pick_escape", true, false, ChooserMode::Pick},
+                                           LeaveCase{"pick_mouse_back", true, true, ChooserMode::Pick},
+                                           LeaveCase{"help_escape", false, false, ChooserMode::Help}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
