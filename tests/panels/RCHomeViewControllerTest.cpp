@@ -160,11 +160,16 @@ TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
                                               codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
 }
 
-// The air conditioner's own panel switches it; the home's key shows the new state on return.
+// The air conditioner's own panel switches it; the home's key shows the new state on return,
+// whether the user tapped the panel's home item or pressed Escape or the mouse's back button
+// (which go back through that same item).
+enum class LeavePanel { HomeItem, Escape, MouseBack };
+
 struct PanelSwitchCase {
     const char* name;
     int powerTaps; // in the panel, which stores "on" when it first opens
     bool on;
+    LeavePanel leave = LeavePanel::HomeItem;
 };
 
 class HomePowerAfterThePanel : public HomeTest, public ::testing::WithParamInterface<PanelSwitchCase> { };
@@ -188,10 +193,16 @@ TEST_P(HomePowerAfterThePanel, ShowsTheStateThePanelLeft)
         ASSERT_TRUE(driver().tap(panel->powerButton()));
     const QList<Button*> barItems = page->navigationBar()->itemButtons();
     ASSERT_FALSE(barItems.isEmpty());
-    ASSERT_TRUE(driver().tap(barItems.first())); // the panel's home item
+    if (c.leave == LeavePanel::HomeItem)
+        ASSERT_TRUE(driver().tap(barItems.first())); // the panel's home item
+    else if (c.leave == LeavePanel::Escape)
+        driver().pressKey(Qt::Key_Escape);
+    else
+        driver().pressMouseBackButton();
     advance(1);
 
     ASSERT_EQ(navigation->topViewController(), home);
+    EXPECT_FALSE(navigation->isNavigationBarHidden()); // the home item shows the home's bar again
     EXPECT_EQ(panelState(ac->localDevice_id()).value(QStringLiteral("ARPowerKey")).toString(),
               c.on ? QStringLiteral("1") : QStringLiteral("0"));
     home->collectionView()->layoutIfNeeded();
@@ -202,7 +213,9 @@ TEST_P(HomePowerAfterThePanel, ShowsTheStateThePanelLeft)
 
 INSTANTIATE_TEST_SUITE_P(Taps, HomePowerAfterThePanel,
                          ::testing::Values(PanelSwitchCase{"OpenedOnly", 0, true}, PanelSwitchCase{"SwitchedOff", 1, false},
-                                           PanelSwitchCase{"SwitchedOffAndOnAgain", 2, true}),
+                                           PanelSwitchCase{"SwitchedOffAndOnAgain", 2, true},
+                                           PanelSwitchCase{"SwitchedOffLeftByEscape", 1, false, LeavePanel::Escape},
+                                           PanelSwitchCase{"OpenedOnlyLeftByMouseBack", 0, true, LeavePanel::MouseBack}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Names and the live list
