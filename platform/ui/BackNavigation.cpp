@@ -180,9 +180,15 @@ bool BackNavigation::goBack(Window* window)
     bool beyondRoot = !window->presentedViewControllers().isEmpty();
     for (ViewController* screen : screens) {
         // An open drawer lies over the screen it slid away: it closes first, as a tap beside it does.
-        if (auto* drawer = qobject_cast<SideDrawerController*>(screen); drawer && drawer->isSideOpen()) {
-            drawer->close(true);
-            return true;
+        if (auto* drawer = qobject_cast<SideDrawerController*>(screen)) {
+            if (drawer->isSideOpen()) {
+                drawer->close(true);
+                return true;
+            }
+            // A page a side opened in the centre (the menu's about or help page) goes back as
+            // its back button does (it shows the menu again).
+            if (drawer->centerViewController() != drawer->firstCenterViewController())
+                beyondRoot = true;
         }
         if (auto* stack = qobject_cast<NavigationController*>(screen); stack && stack->viewControllers().size() > 1)
             beyondRoot = true;

@@ -12,8 +12,9 @@ class Window;
 // cancel; one that holds every touch, as a loading overlay, keeps the key); a view a screen laid
 // over itself with a back action (the accessory chooser); an open side drawer closes; then the
 // visible screen's own back control is pressed (the navigation bar's back button, or on a
-// pushed or presented screen its first left item or its own back or cancel button), so whatever
-// that screen does on back (a question, a save) happens. At the root with nothing open nothing
+// pushed or presented screen, or one a drawer's side put in its centre, its first left item or
+// its own back or cancel button), so whatever that screen does on back (a question, a save)
+// happens. At the root with nothing open nothing
 // happens. A focused view that uses Escape (a text field's input method) keeps it.
 class BackNavigation final : public QObject {
     Q_OBJECT

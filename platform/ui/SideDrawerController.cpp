@@ -57,6 +57,8 @@ void SideDrawerController::setCenterViewController(ViewController* controller)
     m_center = controller;
     if (!controller)
         return;
+    if (!m_firstCenter)
+        m_firstCenter = controller;
     addChildViewController(controller);
     if (isViewLoaded()) {
         view()->insertSubviewBelow(controller->view(), m_shield);

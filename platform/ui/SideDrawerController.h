@@ -3,6 +3,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
+
 class PanGestureRecognizer;
 class TapGestureRecognizer;
 class View;
@@ -27,6 +29,9 @@ public:
 
     [[nodiscard]] ViewController* centerViewController() const { return m_center; }
     void setCenterViewController(ViewController* controller);
+    // The first screen the centre showed (the home); another one there was opened from a side,
+    // and going back from it is its own back control's, not nothing.
+    [[nodiscard]] ViewController* firstCenterViewController() const { return m_firstCenter; }
     [[nodiscard]] ViewController* leftViewController() const { return m_left; }
     void setLeftViewController(ViewController* controller);
     [[nodiscard]] ViewController* rightViewController() const { return m_right; }
@@ -78,6 +83,7 @@ private:
     [[nodiscard]] QRectF centerFrame(bool open) const;
 
     ViewController* m_center = nullptr;
+    QPointer<ViewController> m_firstCenter;
     ViewController* m_left = nullptr;
     ViewController* m_right = nullptr;
     View* m_shield = nullptr;

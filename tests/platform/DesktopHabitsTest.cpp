@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,22 @@ public:
         picker->show();
     }
 
+    // A page the menu put in the drawer's centre: its own back button shows the menu again.
+    void showPageFromTheMenu()
+    {
+        ViewController* page = screenTitled(QStringLiteral("关于"));
+        auto* back = new Button(QRectF(0, 20, 44, 44));
+        back->setName(QStringLiteral("backButton"));
+        back->setTitle(QStringLiteral("<"));
+        back->addTarget(ControlEvent::TouchUpInside, [this](Control*) {
+            log << QStringLiteral("menu");
+            drawer->toggleLeft(true);
+        });
+        page->view()->addSubview(back);
+        drawer->setCenterViewController(page);
+        advance(1.0);
+    }
+
     void openDrawer()
     {
         drawer->openLeft(true);
@@ -233,11 +250,12 @@ public:
         ASSERT_TRUE(drawer->isLeftOpen());
     }
 
-    [[nodiscard]] int depth() const { return int(nav->viewControllers().size()); }
+    // 0 once the stack left the drawer's centre.
+    [[nodiscard]] int depth() const { return nav ? int(nav->viewControllers().size()) : 0; }
 
     QStringList log;
     ViewController* home = nullptr;
-    NavigationController* nav = nullptr;
+    QPointer<NavigationController> nav;
     SideDrawerController* drawer = nullptr;
 };
 
@@ -306,6 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                      t.openDrawer();
                  },
                  BackInput::Escape, 2, 0, false, {}},
+        BackCase{"page_from_the_menu_shows_the_menu", [](BackKeys& t) { t.showPageFromTheMenu(); }, BackInput::Escape,
+                 0, 0, true, {QStringLiteral("menu")}},
         BackCase{"action_sheet_cancels", [](BackKeys& t) { t.showSheet(); }, BackInput::Escape, 1, 0, false,
                  {QStringLiteral("sheet 2")}},
         BackCase{"sheet_over_a_pushed_screen_goes_alone", [](BackKeys& t) {
