@@ -197,6 +197,43 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingPageTest,
                                            PageRow{"Mall", SettingViewController::Mall, "/mobile.php?mod=mall&code=mallindex"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On the desktop Escape walks back: the open menu closes over the home, where it then does
+// nothing; a page the menu opened goes back as its back control does (the menu shows again),
+// and the next Escape closes the menu over that page.
+class SettingPageEscape : public SettingViewControllerTest, public ::testing::WithParamInterface<PageRow> {};
+
+TEST_P(SettingPageEscape, ShowsTheMenuAgainThenClosesIt)
+{
+    Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey), QStringList{"127.0.0.1"});
+    showDrawer();
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    EXPECT_EQ(drawer->centerViewController(), home.data());
+
+    drawer->openLeft(false);
+    advance(0.5);
+    tapRow(GetParam().row);
+    ViewController* page = drawer->centerViewController();
+    ASSERT_NE(page, home.data());
+    ASSERT_FALSE(drawer->isLeftOpen());
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_TRUE(drawer->isLeftOpen());
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_FALSE(drawer->isLeftOpen());
+    EXPECT_EQ(drawer->centerViewController(), page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingPageEscape,
+                         ::testing::Values(PageRow{"About", SettingViewController::About, ""},
+                                           PageRow{"Help", SettingViewController::Help, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingViewControllerTest, HomeBringsBackTheSameHomeAfterAnotherScreen)
 {
     showDrawer();
