@@ -181,6 +181,12 @@ bool DesktopApp::tap(const ShownView& view) const
     return m_display.click(windowOrigin() + view.place.center());
 }
 
+bool DesktopApp::pressKey(const QString& keyName) const
+{
+    // The window took the keyboard when it showed (there is no window manager to move it).
+    return m_display.pressKey(keyName);
+}
+
 bool DesktopApp::swipe(QPoint from, QPoint to) const
 {
     const QPoint origin = windowOrigin();

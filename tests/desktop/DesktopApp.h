@@ -52,6 +52,8 @@ public:
 
     // A click in the middle of a shown view, as a user's mouse does it.
     bool tap(const ShownView& view) const;
+    // A key pressed on the keyboard while the app's window has it (an X key name, "Escape").
+    bool pressKey(const QString& keyName) const;
     // A swipe across the window, in window coordinates.
     bool swipe(QPoint from, QPoint to) const;
     // The close button of the window, as a window manager reports it.

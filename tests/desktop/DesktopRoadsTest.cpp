@@ -320,7 +320,10 @@ protected:
     }
 
     // Opens the living-room TV from the home and presses its power key: a WAV of it appears.
-    static void sendPowerOfTheTv(const DesktopApp& app, const QString& dataRoot)
+    enum class LeaveThePanel { ByItsHomeItem, ByEscape };
+
+    static void sendPowerOfTheTv(const DesktopApp& app, const QString& dataRoot,
+                                 LeaveThePanel leave = LeaveThePanel::ByItsHomeItem)
     {
         const auto tv = app.waitForText(kTv);
         ASSERT_TRUE(tv) << "the home does not show " << kTv.toStdString();
@@ -338,10 +341,13 @@ protected:
         ASSERT_FALSE(before.contains(sounds.last())) << "a sent code was written over an earlier one";
         EXPECT_TRUE(isAccessorySound(sounds.last()));
         lookAt(QStringLiteral("tv-panel"));
-        // The panel's bar leads home.
+        // The panel's bar leads home, and so does Escape on the keyboard.
         const auto home = app.waitForName(kLeftBarButton);
         ASSERT_TRUE(home);
-        ASSERT_TRUE(app.tap(*home));
+        if (leave == LeaveThePanel::ByEscape)
+            ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
+        else
+            ASSERT_TRUE(app.tap(*home));
         ASSERT_TRUE(app.waitFor(isHomeButton)) << "the panel does not lead home";
     }
 
@@ -402,15 +408,23 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     DesktopApp& app = startApp(root, QStringLiteral("later-start"));
     ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
     EXPECT_FALSE(app.shows(isGuide));
-    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
+    ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root, LeaveThePanel::ByEscape));
 
     // The web engine is loaded with the first web page, not before: a run of remote keys alone
     // never carries it.
     EXPECT_FALSE(app.maps(QStringLiteral("libQt6WebEngineCore"))) << "the web engine is loaded before any web page";
 
-    // The drawer's help page: a web page, made in answer to a click; the app lives on.
+    // Escape closes the open drawer: the home slides back over it.
     const auto settings = app.waitFor(isHomeButton);
     ASSERT_TRUE(settings);
+    ASSERT_TRUE(app.tap(*settings));
+    ASSERT_TRUE(uncoveredDrawerRow(app, kHelp, isHomeButton)) << "the drawer does not open";
+    ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
+    ASSERT_TRUE(app.waitFor([&](const ShownView& view) { return isHomeButton(view) && view.place == settings->place; }))
+        << "Escape does not close the drawer";
+    lookAt(QStringLiteral("later-start-drawer-closed-by-escape"));
+
+    // The drawer's help page: a web page, made in answer to a click; the app lives on.
     ASSERT_TRUE(app.tap(*settings));
     const auto help = uncoveredDrawerRow(app, kHelp, isHomeButton);
     ASSERT_TRUE(help) << "the drawer does not open onto its help row";

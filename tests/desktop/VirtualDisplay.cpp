@@ -100,6 +100,11 @@ bool VirtualDisplay::click(QPoint at) const
                                                QStringLiteral("1")});
 }
 
+bool VirtualDisplay::pressKey(const QString& keyName) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keyName});
+}
+
 bool VirtualDisplay::drag(QPoint from, QPoint to) const
 {
     QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),

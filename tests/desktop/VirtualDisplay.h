@@ -27,6 +27,8 @@ public:
 
     // A click of the left button at a screen point.
     bool click(QPoint at) const;
+    // A key of the keyboard (an X key name, "Escape"), pressed and released.
+    bool pressKey(const QString& keyName) const;
     // A press at `from`, a move in small steps to `to`, a release: a swipe of a finger.
     bool drag(QPoint from, QPoint to) const;
     // Sends the top-level window of that WM_CLASS instance what a window manager sends when its
