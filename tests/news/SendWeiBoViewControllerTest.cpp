@@ -318,6 +318,25 @@ TEST_F(ComposerTest, CancelRunsTheDoneBlock)
     EXPECT_TRUE(server.requestsFor(QStringLiteral("send_comment")).isEmpty());
 }
 
+// On the desktop Escape leaves the composer as its cancel button does, even while the review is
+// being typed: the text view does not keep the key.
+TEST_F(ComposerTest, EscapeWhileTypingCancelsAsTheCancelButton)
+{
+    // Laid over a pushed page whose stack shows no bar, as the live page lays it over itself.
+    open();
+    navigation->setNavigationBarHidden(true);
+    advance(1.0);
+    composer->view()->layoutIfNeeded();
+    ASSERT_TRUE(driver().tap(composer->reviewTextView()));
+    driver().typeKeys(QStringLiteral("好看"));
+    ASSERT_TRUE(composer->reviewTextView()->text().contains(QStringLiteral("好看")));
+    driver().pressKey(Qt::Key_Escape);
+    advance(1);
+    EXPECT_EQ(doneRuns, 1);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("send_comment")).isEmpty());
+    EXPECT_EQ(navigation->viewControllers().size(), 2); // the cancel button only reports; nothing was popped
+}
+
 // ---- Sina switch and photos
 
 TEST_F(ComposerTest, SwitchingSinaOnAuthorisesFirst)
