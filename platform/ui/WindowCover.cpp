@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+// Its delays are on the real clock, not the app's scheduler: they wait for frames of the window
+// system, which a test's virtual clock does not move.
 namespace {
 
 // After the covered window's first paint in its new native window, the time for that frame to
