@@ -1,5 +1,7 @@
 #include "platform/ui/TextureHost.h"
 
+#include "platform/ui/WindowCover.h"
+
 #include <QMetaObject>
 
 TextureHost::TextureHost(QWidget* content, QWidget* parent)
@@ -34,6 +36,22 @@ void TextureHost::resizeEvent(QResizeEvent* event)
 }
 
 void TextureHost::join()
+{
+    if (!m_content || hasJoined() || !isVisible())
+        return;
+    // The window's native window is about to be replaced: the screen keeps its picture meanwhile.
+    if (WindowCover::wouldBeReplaced(window())) {
+        QPointer<TextureHost> guard(this);
+        WindowCover::coverWhile(window(), [guard] {
+            if (guard)
+                guard->joinNow();
+        });
+        return;
+    }
+    joinNow();
+}
+
+void TextureHost::joinNow()
 {
     if (!m_content || hasJoined() || !isVisible())
         return;

@@ -28,6 +28,7 @@ protected:
 
 private:
     void join();
+    void joinNow();
 
     QPointer<QWidget> m_content;
 };

@@ -164,6 +164,11 @@ bool WebEngine::isLoaded()
     return module().makeBackend != nullptr;
 }
 
+bool WebEngine::wasLookedFor()
+{
+    return module().tried;
+}
+
 WebViewBackend* WebEngine::makeBackend()
 {
     const Module& loaded = loadModule();

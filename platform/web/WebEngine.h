@@ -6,9 +6,9 @@
 
 class WebViewBackend;
 
-// The web engine (QtWebEngine) is a module of its own, libcorvex_webengine.so, loaded when the
-// first web page is made: a run that only sends IR codes never maps Chromium, its threads and
-// its tens of MB. The module is looked for next to the program, one folder up (the test
+// The web engine (QtWebEngine) is a module of its own, libcorvex_webengine.so, loaded for the
+// first web page (once that page's screen is on view, see StartingEngineBackend): a run that only
+// sends IR codes never maps Chromium, its threads and its tens of MB. The module is looked for next to the program, one folder up (the test
 // binaries), and in ../lib/corvex (an installed app); CORVEX_WEBENGINE_MODULE names another file.
 class WebEngine final {
 public:
@@ -24,6 +24,8 @@ public:
     [[nodiscard]] static bool isAvailable();
     // True once the module has been loaded in this process.
     [[nodiscard]] static bool isLoaded();
+    // True once the module has been looked for (loaded or not).
+    [[nodiscard]] static bool wasLookedFor();
     // A backend on the engine, loading the module first; one that fails every load with
     // unavailableText() when the module cannot be loaded.
     [[nodiscard]] static WebViewBackend* makeBackend();

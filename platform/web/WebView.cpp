@@ -1,5 +1,6 @@
 #include "platform/web/WebView.h"
 
+#include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 
@@ -10,6 +11,9 @@ WebView::WebView(const QRectF& frame)
 {
     const auto factory = WebViewBackendFactory::seam().get();
     m_backend = factory ? factory->make() : nullptr;
+    // The run's first page: its screen draws before the engine starts.
+    if (!m_backend && !WebEngine::wasLookedFor())
+        m_backend = new StartingEngineBackend([] { return WebEngine::makeBackend(); });
     if (!m_backend)
         m_backend = WebEngine::makeBackend();
     m_backend->setParent(this);

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -258,6 +259,91 @@ protected:
         EXPECT_TRUE(varied) << name.toStdString() << ": the window is one flat colour";
     }
 
+    // Reads the window from the X server, as often as it can, until it shows a web page's text
+    // (a white page below the bar with dark text at its top, where a page's heading is and the
+    // loading indicator is not) for a few reads in a row. Fails at the first read that
+    // shows no picture of the app: one flat colour, or black over a third of the window (no
+    // screen of the app is black). Each changed picture is kept as <name>-NN.png (the first 40).
+    static void watchTheWindowUntilAPageShows(const QString& name)
+    {
+        const QRect area(0, 0, kWindowWidth, kWindowHeight);
+        const QDeadlineTimer deadline(DesktopApp::kWaitMs);
+        QImage last;
+        int kept = 0;
+        int pageReads = 0;
+        const QElapsedTimer since = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        while (pageReads < 3) {
+            ASSERT_FALSE(deadline.hasExpired()) << name.toStdString() << ": no page text on view after " << DesktopApp::kWaitMs << " ms";
+            const QImage picture = s_display->grab(area);
+            ASSERT_FALSE(picture.isNull()) << "the screen cannot be read";
+            const WindowLook look = lookOf(picture);
+            if (picture != last) {
+                if (kept < 40)
+                    picture.save(outputPath(QStringLiteral("%1-%2.png").arg(name).arg(kept++, 2, 10, QLatin1Char('0'))));
+                last = picture;
+            }
+            if (look.flat || look.blackShare > 1.0 / 3) {
+                picture.save(outputPath(name + QStringLiteral("-blank.png")));
+                FAIL() << name.toStdString() << ": the window showed " << (look.flat ? "one flat colour" : "black") << " "
+                       << since.elapsed() << " ms after the tap (" << int(look.blackShare * 100) << "% black; "
+                       << (name + QStringLiteral("-blank.png")).toStdString() << ")";
+            }
+            pageReads = look.showsPageText ? pageReads + 1 : 0;
+            QThread::msleep(10);
+        }
+    }
+
+    struct WindowLook {
+        bool flat = false;
+        double blackShare = 0;
+        bool showsPageText = false;
+    };
+
+    // What a picture of the window shows, read on a grid of every third pixel.
+    static WindowLook lookOf(const QImage& picture)
+    {
+        constexpr int kStep = 3;
+        constexpr int kBarBottom = 70;
+        constexpr int kHeadingBottom = 220;
+        const QRgb first = picture.pixel(0, 0);
+        bool varied = false;
+        int samples = 0;
+        int black = 0;
+        int pageSamples = 0;
+        int white = 0;
+        int headingSamples = 0;
+        int dark = 0;
+        for (int y = 0; y < picture.height(); y += kStep) {
+            for (int x = 0; x < picture.width(); x += kStep) {
+                const QRgb pixel = picture.pixel(x, y);
+                varied = varied || pixel != first;
+                ++samples;
+                const int brightest = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+                if (brightest < 16)
+                    ++black;
+                if (y < kBarBottom)
+                    continue;
+                ++pageSamples;
+                if (qGray(pixel) > 240)
+                    ++white;
+                if (y >= kHeadingBottom)
+                    continue;
+                ++headingSamples;
+                if (brightest < 100)
+                    ++dark;
+            }
+        }
+        WindowLook look;
+        look.flat = !varied;
+        look.blackShare = double(black) / samples;
+        look.showsPageText = white > pageSamples * 6 / 10 && dark > headingSamples / 100;
+        return look;
+    }
+
     // Swipes the welcome guide from right to left until it has gone.
     static void swipeThroughTheGuide(const DesktopApp& app)
     {
@@ -429,6 +515,9 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     const auto help = uncoveredDrawerRow(app, kHelp, isHomeButton);
     ASSERT_TRUE(help) << "the drawer does not open onto its help row";
     ASSERT_TRUE(app.tap(*help));
+    // The first web page of the run starts the web engine: the window shows the app's own
+    // screens all along, never a black or empty frame, until the page's text is on view.
+    ASSERT_NO_FATAL_FAILURE(watchTheWindowUntilAPageShows(QStringLiteral("first-web-page")));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
     ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
     EXPECT_TRUE(app.maps(QStringLiteral("libcorvex_webengine.so"))) << "the page was not shown by the web engine module";

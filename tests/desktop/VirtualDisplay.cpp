@@ -153,6 +153,26 @@ std::optional<QRect> VirtualDisplay::windowPlace(const QString& windowClass) con
     return place;
 }
 
+QImage VirtualDisplay::grab(QRect area) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return {};
+    QImage picture;
+    // The root window's image is what the screen shows, whichever windows lie where.
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                                  unsigned(area.height()), AllPlanes, ZPixmap)) {
+        if (image->bits_per_pixel == 32) {
+            picture = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(), image->bytes_per_line,
+                             QImage::Format_RGB32)
+                          .copy();
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
 QImage VirtualDisplay::screenshot(const QString& path) const
 {
     QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/screen-XXXXXX.png"));

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] std::optional<QRect> windowPlace(const QString& windowClass) const;
     // A picture of the whole screen, also written to `path` when one is given.
     [[nodiscard]] QImage screenshot(const QString& path = QString()) const;
+    // What the screen shows in `area` now, read straight from the X server (a few milliseconds,
+    // fast enough to catch a frame that lasts a tenth of a second); null when it cannot be read.
+    [[nodiscard]] QImage grab(QRect area) const;
 
 private:
     bool runTool(const QString& program, const QStringList& arguments) const;

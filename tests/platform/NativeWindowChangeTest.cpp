@@ -6,13 +6,17 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextureHost.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowCover.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QPointer>
+#include <QSurface>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -167,6 +171,66 @@ TEST_F(HiddenWebPage, LoadsWithoutReplacingTheWindow)
     ASSERT_TRUE(waitUntil([&] { return loaded.done; }, 30000));
     corvex::test::processEvents(200);
     EXPECT_FALSE(before.isNull());
+}
+
+// On X the replaced native window shows nothing (black) until its first OpenGL frame: the
+// screen keeps the window's picture in a cover laid over it, from before the old native window
+// goes until the new one has drawn itself.
+class CoveredReplacement : public corvex::test::ScreenTest {
+protected:
+    static QWidget* shownCover()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("windowCover") && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CoveredReplacement, TheOldNativeWindowGoesUnderACoverThatLeavesOnceTheNewOneDrew)
+{
+    if (!onXDisplay())
+        GTEST_SKIP() << "only an X display replaces native windows";
+    auto* label = new View(QRectF(0, 100, 375, 200));
+    label->setBackgroundColor(QColor(50, 100, 200));
+    window()->addSubview(label);
+    ASSERT_TRUE(waitUntil([&] { return window()->windowHandle()->isExposed(); }));
+    const QPointer<QWindow> before = window()->windowHandle();
+    bool coveredWhenReplaced = false;
+    QRect coverPlace;
+    QObject::connect(before.data(), &QObject::destroyed, [&] {
+        const QWidget* cover = shownCover();
+        coveredWhenReplaced = cover && cover->windowHandle() && cover->windowHandle()->isExposed();
+        if (cover)
+            coverPlace = cover->geometry();
+    });
+
+    auto* frame = new View(QRectF(0, 320, 375, 60));
+    window()->addSubview(frame);
+    auto* host = new TextureHost(new QOpenGLWidget(), frame);
+    host->setGeometry(0, 0, 375, 60);
+    host->show();
+
+    ASSERT_TRUE(waitUntil([&] { return before.isNull(); }, 10000)) << "the content never joined";
+    EXPECT_TRUE(coveredWhenReplaced) << "the old native window went with nothing over it";
+    EXPECT_EQ(coverPlace, QRect(window()->mapToGlobal(QPoint(0, 0)), window()->size()));
+    // Not left up for its longest time: it goes soon after the new native window drew.
+    QElapsedTimer covered;
+    covered.start();
+    ASSERT_TRUE(waitUntil([&] { return shownCover() == nullptr; }, 10000));
+    EXPECT_LT(covered.elapsed(), WindowCover::kLongestMs / 2);
+    EXPECT_TRUE(window()->windowHandle()->isExposed());
+    EXPECT_EQ(window()->windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+
+    // The window is now drawn with OpenGL: more texture content needs no cover.
+    const QPointer<QWindow> replaced = window()->windowHandle();
+    auto* second = new TextureHost(new QOpenGLWidget(), frame);
+    second->setGeometry(0, 0, 375, 30);
+    second->show();
+    ASSERT_TRUE(waitUntil([&] { return second->hasJoined(); }));
+    EXPECT_EQ(shownCover(), nullptr);
+    EXPECT_EQ(window()->windowHandle(), replaced.data());
 }
 
 INSTANTIATE_TEST_SUITE_P(
