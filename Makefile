@@ -7,8 +7,18 @@ JOBS ?= $(shell nproc)
 deps:
 	@./scripts/install-deps
 
+# A new build folder compiles with clang when it is installed (scripts/install-deps installs it):
+# this Debug build takes clang less than half the processor time it takes GCC (1,780 s against
+# 3,770 s, user and system, a clean build without the compiler cache), whose precompiled headers
+# cost seconds to load in every file (a third of GCC's time was spent in the kernel). A folder
+# keeps the compiler it was first configured with (changing it would throw its whole cache away),
+# and CXX chooses another one.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@compiler=; \
+	if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] && [ -z "$${CXX:-}" ] && command -v clang++ >/dev/null; then \
+	  compiler=-DCMAKE_CXX_COMPILER=clang++; \
+	fi; \
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $$compiler >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
