@@ -2,6 +2,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/PageControl.h"
@@ -10,6 +11,8 @@
 
 #include <QImageReader>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,21 +108,48 @@ void WelcomeViewController::setupGuideView()
         return;
     const QSizeF screen = AppInfo::instance().screenSize();
     const qreal width = screen.width();
-    const qreal ratio = view()->devicePixelRatioF();
     for (int i = 0; i < m_pageCount; ++i) {
         const QString name = QString::fromLatin1(kPagePicture).arg(i + 1);
-        // The pictures are made for the largest phones (1242 x 2208): each would take 11 MB
-        // decoded, and twice that with its pixmap, to be drawn at a third of its size. Decoded
-        // straight to the size the page shows it (the file's header gives its proportions), a
-        // page holds 1 MB at 375 x 667, in no cache, and lets it go with the guide.
+        // Full width, in the picture's proportions (the file's header gives them).
         const QSizeF shown(width, pageHeight(width, QSizeF(QImageReader(imagePathForName(name)).size())));
         auto* page = new ImageView(QRectF(QPointF(width * i, 0), shown));
-        page->setImage(ImageView::imageNamed(name, shown, ratio));
         page->setName(QStringLiteral("guidePage%1").arg(i + 1));
         page->setContentMode(ContentMode::ScaleToFill);
         m_scrollView->addSubview(page);
+        m_pages.append(page);
     }
     m_scrollView->setContentSize(QSizeF(width * m_pageCount, screen.height() - kStatusBarHeight));
+    // The first picture of a first run shows only the first page: the others are decoded once
+    // it is on the screen, or as soon as the user starts to swipe towards them.
+    showPagePictures(1);
+}
+
+void WelcomeViewController::showPagePictures(int count)
+{
+    const qreal ratio = view()->devicePixelRatioF();
+    for (int i = 0; i < std::min<int>(count, int(m_pages.size())); ++i) {
+        ImageView* page = m_pages.at(i);
+        if (!page || !page->image().isNull())
+            continue;
+        // The pictures are made for the largest phones (1242 x 2208): each would take 11 MB
+        // decoded, and twice that with its pixmap, to be drawn at a third of its size. Decoded
+        // straight to the size the page shows it (from the smallest shipped copy at least that
+        // large), a page holds 1 MB at 375 x 667, in no cache, and lets it go with the guide.
+        page->setImage(ImageView::imageNamed(QString::fromLatin1(kPagePicture).arg(i + 1), page->frame().size(), ratio));
+    }
+}
+
+void WelcomeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (m_pagesAwaitPaint || !view()->window())
+        return;
+    m_pagesAwaitPaint = true;
+    QPointer<WelcomeViewController> self(this);
+    AfterFirstPaint::run(view()->window(), [self] {
+        if (self)
+            self->showPagePictures(self->m_pageCount);
+    });
 }
 
 void WelcomeViewController::viewDidLayoutSubviews()
@@ -147,6 +177,7 @@ void WelcomeViewController::scrollViewToEndView(Handler handler)
 
 void WelcomeViewController::scrollViewDidScroll(ScrollView*)
 {
+    showPagePictures(m_pageCount);
     stopTimer();
 }
 

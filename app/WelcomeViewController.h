@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Scheduler.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -30,6 +32,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     [[nodiscard]] unsigned supportedInterfaceOrientations() const override;
     [[nodiscard]] bool shouldAutorotate() const override { return true; }
@@ -59,12 +62,16 @@ public:
 private:
     static QList<QObject*> buildNib(QObject* owner);
     void setupGuideView();
+    // Gives the first `count` pages their pictures, those that have none yet.
+    void showPagePictures(int count);
     void followPage();
 
     int m_pageCount = 0;
     QPointer<ScrollView> m_scrollView;
     QPointer<PageControl> m_pageControl;
     QPointer<PageControl> m_pageIndicator;
+    QList<QPointer<ImageView>> m_pages;
+    bool m_pagesAwaitPaint = false;
     bool m_hasTimer = false;
     Scheduler::TaskId m_enterTimer = 0;
     Handler m_handler;

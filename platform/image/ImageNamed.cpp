@@ -5,6 +5,7 @@
 
 #include <QCache>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -147,6 +148,75 @@ QFileInfo pictureFile(const QString& name)
     return info;
 }
 
+// Smaller copies of large pictures, in the folder "sized" beside them, as phone apps ship a
+// picture at each screen's scale: welcome-guide1@3x.375x667.png is welcome-guide1@3x.png at
+// 375 x 667 (made by scripts/make-sized-pictures). A picture asked for at a size is read from
+// the smallest copy at least that large, so a full-screen picture shown on a small screen does
+// not inflate a file three times its size in each direction. The folder is listed once per run
+// (the app's pictures do not change while it runs).
+struct SizedCopy {
+    QSize size;
+    QString path;
+};
+
+struct SizedCopies {
+    QMutex mutex;
+    // By folder, then by the source's file name.
+    QHash<QString, QHash<QString, QList<SizedCopy>>> folders;
+};
+
+SizedCopies& sizedCopies()
+{
+    static SizedCopies copies;
+    return copies;
+}
+
+QHash<QString, QList<SizedCopy>> listSizedCopies(const QString& folder)
+{
+    QHash<QString, QList<SizedCopy>> bySource;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files)) {
+        // "<source's base name>.<width>x<height>.<source's type>"
+        const qsizetype typeDot = file.lastIndexOf(QLatin1Char('.'));
+        const qsizetype sizeDot = typeDot > 0 ? file.lastIndexOf(QLatin1Char('.'), typeDot - 1) : -1;
+        if (sizeDot <= 0)
+            continue;
+        const QStringList size = file.mid(sizeDot + 1, typeDot - sizeDot - 1).split(QLatin1Char('x'));
+        bool wideOk = false;
+        bool highOk = false;
+        const int width = size.size() == 2 ? size.at(0).toInt(&wideOk) : 0;
+        const int height = size.size() == 2 ? size.at(1).toInt(&highOk) : 0;
+        if (!wideOk || !highOk || width <= 0 || height <= 0)
+            continue;
+        bySource[file.left(sizeDot) + file.mid(typeDot)].append({QSize(width, height), dir.filePath(file)});
+    }
+    return bySource;
+}
+
+// The file to read `source` from at `pixels`: its smallest copy covering `pixels` in both
+// directions, or the file itself.
+QString sizedSource(const QFileInfo& source, const QSize& pixels)
+{
+    const QString folder = source.path() + QStringLiteral("/sized");
+    SizedCopies& copies = sizedCopies();
+    QList<SizedCopy> candidates;
+    {
+        const QMutexLocker lock(&copies.mutex);
+        auto known = copies.folders.constFind(folder);
+        if (known == copies.folders.constEnd())
+            known = copies.folders.insert(folder, listSizedCopies(folder));
+        candidates = known->value(source.fileName());
+    }
+    const SizedCopy* best = nullptr;
+    for (const SizedCopy& copy : candidates) {
+        if (copy.size.width() < pixels.width() || copy.size.height() < pixels.height())
+            continue;
+        if (!best || qint64(copy.size.width()) * copy.size.height() < qint64(best->size.width()) * best->size.height())
+            best = &copy;
+    }
+    return best && QFileInfo(best->path).isFile() ? best->path : source.filePath();
+}
+
 // Pictures already read or drawn: a panel shows the same few dozen key pictures on every
 // opening, and drawing a vector picture takes far longer than finding its file. Keyed by the
 // file, its change time and size and the screen scale, so a changed file or scale is read anew;
@@ -203,7 +273,12 @@ QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRat
     const QFileInfo info = pictureFile(name);
     if (info.filePath().isEmpty())
         return {};
-    QImage image = readPictureAt(info.filePath(), pixels);
+    const bool drawing = info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    const QString file = drawing ? info.filePath() : sizedSource(info, pixels);
+    QImage image = readPictureAt(file, pixels);
+    // A damaged copy is no reason to show nothing: the large file is still there.
+    if (image.isNull() && file != info.filePath())
+        image = readPictureAt(info.filePath(), pixels);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);

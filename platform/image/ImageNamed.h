@@ -15,7 +15,9 @@ class DecodedPictureStore;
 // The picture of `name` decoded straight to `pixels` (smoothly scaled, aspect not kept) with
 // `devicePixelRatio` as its ratio. For a large picture shown at one size (a full-screen launch
 // picture): it is never held at its file's size, and it is not kept in the picture cache, so it
-// goes as soon as its view lets it go. A null image when there is no such picture.
+// goes as soon as its view lets it go. Read from the smallest of the file's shipped smaller copies
+// (images/sized/<base name>.<width>x<height>.png) that covers `pixels`, when there is one. A null
+// image when there is no such picture.
 [[nodiscard]] QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio);
 // The same, read from `store` when it holds the picture at `pixels` decoded from the present
 // file; otherwise decoded from the file, and `decoded` (when given) is set: a picture the caller

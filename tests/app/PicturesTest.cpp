@@ -26,9 +26,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVariantMap>
@@ -251,6 +253,51 @@ TEST_F(PicturesTest, EveryPictureNamedInTheSourcesAndResourcesExists)
 
     for (auto it = names.begin(); it != names.end(); ++it)
         EXPECT_FALSE(imageNamed(it.key()).isNull()) << "\"" << it.key().toStdString() << "\" named in " << it.value().toStdString();
+}
+
+// The smaller copies shipped beside the large full-screen pictures are what the app shows in
+// their place: each must still be its source scaled down, in its proportions. A source redrawn
+// without running scripts/make-sized-pictures again would otherwise show the old picture on
+// every phone the copies cover.
+TEST_F(PicturesTest, EveryShippedSmallerCopyIsItsSourceScaledDown)
+{
+    const QDir images(AppInfo::instance().resourcesPath() + QStringLiteral("/images"));
+    const QStringList copies = QDir(images.filePath(QStringLiteral("sized"))).entryList({QStringLiteral("*.png")}, QDir::Files);
+    // The guide's and the launch's copies: the walk must find them.
+    ASSERT_TRUE(copies.contains(QStringLiteral("welcome-guide1@3x.375x667.png")));
+    ASSERT_TRUE(copies.contains(QStringLiteral("Default-667h@2x.375x667.png")));
+    QMap<QString, QImage> sources;
+    for (const QString& file : copies) {
+        SCOPED_TRACE(file.toStdString());
+        const QRegularExpressionMatch name =
+            QRegularExpression(QStringLiteral("^(.+)\\.(\\d+)x(\\d+)\\.png$")).match(file);
+        ASSERT_TRUE(name.hasMatch());
+        const QString sourceFile = name.captured(1) + QStringLiteral(".png");
+        if (!sources.contains(sourceFile))
+            sources.insert(sourceFile, QImage(images.filePath(sourceFile)).convertToFormat(QImage::Format_RGB32));
+        const QImage& source = sources[sourceFile];
+        ASSERT_FALSE(source.isNull()) << "no source " << sourceFile.toStdString();
+        const QImage copy = QImage(images.filePath(QStringLiteral("sized/") + file)).convertToFormat(QImage::Format_RGB32);
+        const QSize size(name.captured(2).toInt(), name.captured(3).toInt());
+        ASSERT_EQ(copy.size(), size);
+        EXPECT_LT(copy.width(), source.width());
+        EXPECT_NEAR(copy.height(), double(copy.width()) * source.height() / source.width(), 1.0);
+        // Against the source as the app scaled it before: alike to the eye (a mean squared
+        // error under 10 of 255 squared is over 38 dB; a redrawn picture is far above it).
+        const QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double squares = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(copy.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                for (const int shift : {0, 8, 16}) {
+                    const int d = int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff);
+                    squares += d * d;
+                }
+            }
+        }
+        EXPECT_LT(squares / (3.0 * size.width() * size.height()), 10.0);
+    }
 }
 
 } // namespace

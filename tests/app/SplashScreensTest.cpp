@@ -22,8 +22,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using corvex::test::advance;
@@ -521,6 +524,12 @@ TEST_P(WelcomePictureSizeTest, EachPageHoldsItsPictureAtItsShownDeviceSize)
     const QSizeF screen = GetParam().screen;
     showOn(screen, guide);
     const qreal ratio = m_window->devicePixelRatioF();
+    // Swiped to the second page through the window, it shows that page's picture.
+    const qreal y = screen.height() / 2;
+    m_driver->drag(QPointF(screen.width() * 0.9, y), QPointF(screen.width() * 0.1, y), 20);
+    advance(1.0);
+    EXPECT_EQ(guide->pageIndicator()->currentPage(), 1);
+    EXPECT_EQ(guide->scrollView()->contentOffset().x(), screen.width());
     for (const QString& name : {QStringLiteral("guidePage1"), QStringLiteral("guidePage2")}) {
         SCOPED_TRACE(name.toStdString());
         auto* page = qobject_cast<ImageView*>(m_driver->findByName(name));
@@ -532,12 +541,6 @@ TEST_P(WelcomePictureSizeTest, EachPageHoldsItsPictureAtItsShownDeviceSize)
         EXPECT_EQ(page->image().size(), (page->frame().size() * ratio).toSize());
         EXPECT_EQ(ImageView::pointSize(page->image()).width(), screen.width());
     }
-    // Swiped to the second page through the window, it shows that page's picture.
-    const qreal y = screen.height() / 2;
-    m_driver->drag(QPointF(screen.width() * 0.9, y), QPointF(screen.width() * 0.1, y), 20);
-    advance(1.0);
-    EXPECT_EQ(guide->pageIndicator()->currentPage(), 1);
-    EXPECT_EQ(guide->scrollView()->contentOffset().x(), screen.width());
     // The middle of the page's circle, a flat colour: the window shows the second picture there.
     auto* second = qobject_cast<ImageView*>(m_driver->findByName(QStringLiteral("guidePage2")));
     const QPointF inPage(screen.width() / 2, second->frame().height() * 0.375);
@@ -553,6 +556,82 @@ INSTANTIATE_TEST_SUITE_P(Screens, WelcomePictureSizeTest,
                                            HeldSizeCase{"Phone667", QSizeF(375, 667)},
                                            HeldSizeCase{"Phone736", QSizeF(414, 736)}),
                          [](const ::testing::TestParamInfo<HeldSizeCase>& info) { return std::string(info.param.name); });
+
+// Records, at the first paint of a window, whether each of the guide's pages had its picture.
+class FirstPaintProbe : public QObject {
+public:
+    FirstPaintProbe(QWidget* window, std::function<void()> atPaint) : m_window(window), m_atPaint(std::move(atPaint))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FirstPaintProbe() override { QCoreApplication::instance()->removeEventFilter(this); }
+    [[nodiscard]] bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window) {
+            m_painted = true;
+            m_atPaint();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_atPaint;
+    bool m_painted = false;
+};
+
+// A first run's first picture waits only for the page it shows: the second page's picture is
+// decoded once that picture is on the screen, with nothing done by the user.
+TEST_F(WelcomeGuideTest, TheFirstPictureWaitsOnlyForTheFirstPage)
+{
+    AppInfo::instance().setScreenSize(QSizeF(375, 667));
+    auto* guide = new WelcomeViewController();
+    m_window = std::make_unique<Window>();
+    m_window->setRootViewController(guide);
+    const auto page = [this](const char* name) {
+        return qobject_cast<ImageView*>(m_window->findChild<QObject*>(QString::fromLatin1(name)));
+    };
+    bool firstHeld = false;
+    bool secondHeld = false;
+    FirstPaintProbe probe(m_window.get(), [&] {
+        firstHeld = page("guidePage1") && !page("guidePage1")->image().isNull();
+        secondHeld = page("guidePage2") && !page("guidePage2")->image().isNull();
+    });
+    m_window->makeKeyAndVisible();
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return probe.painted(); }));
+    EXPECT_TRUE(firstHeld);
+    EXPECT_FALSE(secondHeld) << "the second page's picture was decoded before the first picture";
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !page("guidePage2")->image().isNull(); }));
+    EXPECT_EQ(page("guidePage2")->image().size(), (page("guidePage2")->frame().size() * m_window->devicePixelRatioF()).toSize());
+    EXPECT_EQ(guide->pageIndicator()->currentPage(), 0);
+}
+
+// A user swiping at once, before the window has shown its first picture, still finds the second
+// page's picture there.
+TEST_F(WelcomeGuideTest, ASwipeRightAfterTheStartShowsTheSecondPagesPicture)
+{
+    AppInfo::instance().setScreenSize(QSizeF(375, 667));
+    auto* guide = new WelcomeViewController();
+    m_window = std::make_unique<Window>();
+    m_window->setRootViewController(guide);
+    m_window->makeKeyAndVisible();
+    m_driver = std::make_unique<ScreenDriver>(m_window.get());
+    m_driver->drag(QPointF(340, 300), QPointF(30, 300), 20);
+    advance(1.0);
+    ASSERT_EQ(guide->pageIndicator()->currentPage(), 1);
+    auto* second = qobject_cast<ImageView*>(m_driver->findByName(QStringLiteral("guidePage2")));
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->image().isNull());
+    const qreal ratio = m_window->devicePixelRatioF();
+    const QPointF inPage(375.0 / 2, second->frame().height() * 0.375);
+    const QPointF inWindow = QPointF(guide->scrollView()->mapTo(m_window.get(), QPoint(0, 0))) + inPage;
+    EXPECT_EQ(m_window->grab().toImage().pixelColor((inWindow * ratio).toPoint()).rgb(),
+              second->image().toImage().pixelColor((inPage * ratio).toPoint()).rgb());
+}
 
 struct DragCase {
     const char* name;

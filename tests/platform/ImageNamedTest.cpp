@@ -230,6 +230,76 @@ TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
     EXPECT_TRUE(imagePathForName(QStringLiteral("gone")).isEmpty());
 }
 
+// A large picture shipped with smaller copies (images/sized/<base name>.<W>x<H>.png): asked for
+// at a size, it is read from the smallest copy covering that size in both directions, else from
+// its own file; the result has the size asked for either way. Each file has its own colour, so
+// the picture read tells which file it came from.
+struct SizedCopyCase {
+    const char* name;
+    QSize pixels;
+    QColor from;
+};
+
+class SizedCopyTest : public ImageNamedTest, public ::testing::WithParamInterface<SizedCopyCase> {
+protected:
+    void SetUp() override
+    {
+        ImageNamedTest::SetUp();
+        const QString images = m_resources.path() + QStringLiteral("/images/");
+        ASSERT_TRUE(QDir(images).mkpath(QStringLiteral("sized")));
+        const auto write = [&images](const QString& file, QSize size, QColor colour) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(colour);
+            ASSERT_TRUE(image.save(images + file, "PNG"));
+        };
+        write(QStringLiteral("poster@3x.png"), QSize(90, 160), Qt::red);
+        write(QStringLiteral("sized/poster@3x.30x53.png"), QSize(30, 53), Qt::green);
+        write(QStringLiteral("sized/poster@3x.60x107.png"), QSize(60, 107), Qt::blue);
+        // Copies of other pictures, or not named as copies, are never read for this one.
+        write(QStringLiteral("sized/poster.45x80.png"), QSize(45, 80), Qt::yellow);
+        write(QStringLiteral("sized/poster@3x.big.png"), QSize(45, 80), Qt::yellow);
+        write(QStringLiteral("sized/other@3x.45x80.png"), QSize(45, 80), Qt::yellow);
+    }
+};
+
+TEST_P(SizedCopyTest, IsReadFromTheSmallestFileCoveringTheSize)
+{
+    const QImage image = imageNamed(QStringLiteral("poster@3x.png"), GetParam().pixels, 2.0);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), GetParam().pixels);
+    EXPECT_DOUBLE_EQ(image.devicePixelRatio(), 2.0);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), GetParam().from);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedCopyTest,
+    ::testing::Values(SizedCopyCase{"ExactlyTheSmallCopy", QSize(30, 53), Qt::green},
+                      SizedCopyCase{"SmallerThanTheSmallCopy", QSize(20, 35), Qt::green},
+                      SizedCopyCase{"OnePixelWiderThanTheSmallCopy", QSize(31, 53), Qt::blue},
+                      SizedCopyCase{"OnePixelTallerThanTheSmallCopy", QSize(30, 54), Qt::blue},
+                      SizedCopyCase{"ExactlyTheLargeCopy", QSize(60, 107), Qt::blue},
+                      SizedCopyCase{"LargerThanEveryCopy", QSize(61, 107), Qt::red},
+                      SizedCopyCase{"TallerThanEveryCopyInOtherProportions", QSize(20, 120), Qt::red}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SizedCopyTest, ADamagedOrMissingCopyFallsBackToTheLargeFile)
+{
+    const QString sized = m_resources.path() + QStringLiteral("/images/sized/");
+    QFile damaged(sized + QStringLiteral("poster@3x.30x53.png"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a picture");
+    damaged.close();
+    QImage image = imageNamed(QStringLiteral("poster@3x.png"), QSize(30, 53), 1.0);
+    ASSERT_EQ(image.size(), QSize(30, 53));
+    EXPECT_EQ(image.pixelColor(15, 26), QColor(Qt::red));
+
+    // A copy gone since the folder was listed.
+    ASSERT_TRUE(QFile::remove(sized + QStringLiteral("poster@3x.60x107.png")));
+    image = imageNamed(QStringLiteral("poster@3x.png"), QSize(60, 107), 1.0);
+    ASSERT_EQ(image.size(), QSize(60, 107));
+    EXPECT_EQ(image.pixelColor(30, 53), QColor(Qt::red));
+}
+
 // A picture drawn at another size than its own (a key's background) is kept scaled; drawing it
 // from there gives the very pixels of scaling it on every paint, over what lies under it, faded
 // or not, at any whole-pixel place and for a size that is not whole. A picture not made by name
