@@ -4,6 +4,7 @@
 #include "platform/image/DecodedPictureStore.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -12,9 +13,11 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QStringList>
+#include <QThread>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -164,6 +167,62 @@ PictureCache& pictureCache()
     return cache;
 }
 
+// The pictures by name handed out since the event loop last turned, on the main thread. A
+// panel asks for each of its few dozen names once per key and state (hundreds of asks while it
+// is made); checking the file and building the cache's key for each ask was a tenth of its
+// opening. Within one turn (one tap's handler, one screen made) a name's file is checked once;
+// from the next turn on it is checked again, so a picture whose file changed is shown anew.
+class CheckedThisTurn final {
+public:
+    static CheckedThisTurn& instance()
+    {
+        static CheckedThisTurn checked;
+        return checked;
+    }
+
+    // True on the thread whose event loop marks the turns.
+    [[nodiscard]] static bool applies()
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+
+    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& folder) const
+    {
+        const auto known = m_images.constFind(name);
+        if (known == m_images.cend() || known->scale != scale || known->folder != folder)
+            return std::nullopt;
+        return known->image;
+    }
+
+    void insert(const QString& name, double scale, const QString& folder, const QImage& image)
+    {
+        m_images.insert(name, Entry{image, folder, scale});
+        if (m_forgetPosted)
+            return;
+        m_forgetPosted = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                CheckedThisTurn& checked = instance();
+                checked.m_images.clear();
+                checked.m_forgetPosted = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    struct Entry {
+        QImage image;
+        QString folder;
+        double scale = 0;
+    };
+    QHash<QString, Entry> m_images;
+    bool m_forgetPosted = false;
+};
+
+QImage lookUpPicture(const QString& name);
+
 } // namespace
 
 QString imagePathForName(const QString& name)
@@ -173,6 +232,22 @@ QString imagePathForName(const QString& name)
 }
 
 QImage imageNamed(const QString& name)
+{
+    if (!CheckedThisTurn::applies())
+        return lookUpPicture(name);
+    CheckedThisTurn& checked = CheckedThisTurn::instance();
+    const double scale = AppInfo::instance().screenScale();
+    const QString folder = AppInfo::instance().resourcesPath();
+    if (std::optional<QImage> known = checked.find(name, scale, folder))
+        return *std::move(known);
+    QImage image = lookUpPicture(name);
+    checked.insert(name, scale, folder, image);
+    return image;
+}
+
+namespace {
+
+QImage lookUpPicture(const QString& name)
 {
     const QFileInfo info = pictureFile(name);
     if (info.filePath().isEmpty())
@@ -195,6 +270,8 @@ QImage imageNamed(const QString& name)
     cache.images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
+
+} // namespace
 
 QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio)
 {
