@@ -110,7 +110,8 @@ QFileInfo searchPictureFile(const QString& folder, const QString& name)
 
 // Which file each name was found in: a panel asks for the same few dozen names on every
 // opening, and trying each candidate file costs a file system call per name and kind. The
-// found file is still checked on every ask (its change time and size key the pictures), and
+// found file is still checked (once per name and turn of the event loop on the main thread, on
+// every ask elsewhere; its change time and size key the pictures), and
 // a name whose file went is searched again; a picture added later under a name tried before
 // the one found is seen at the next start (the app's pictures do not change while it runs).
 struct FoundFiles {
