@@ -4,6 +4,7 @@
 #include "platform/image/DecodedPictureStore.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +14,11 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QStringList>
+#include <QThread>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -108,7 +111,8 @@ QFileInfo searchPictureFile(const QString& folder, const QString& name)
 
 // Which file each name was found in: a panel asks for the same few dozen names on every
 // opening, and trying each candidate file costs a file system call per name and kind. The
-// found file is still checked on every ask (its change time and size key the pictures), and
+// found file is still checked (once per name and turn of the event loop on the main thread, on
+// every ask elsewhere; its change time and size key the pictures), and
 // a name whose file went is searched again; a picture added later under a name tried before
 // the one found is seen at the next start (the app's pictures do not change while it runs).
 struct FoundFiles {
@@ -234,6 +238,62 @@ PictureCache& pictureCache()
     return cache;
 }
 
+// The pictures by name handed out since the event loop last turned, on the main thread. A
+// panel asks for each of its few dozen names once per key and state (hundreds of asks while it
+// is made); checking the file and building the cache's key for each ask was a tenth of its
+// opening. Within one turn (one tap's handler, one screen made) a name's file is checked once;
+// from the next turn on it is checked again, so a picture whose file changed is shown anew.
+class CheckedThisTurn final {
+public:
+    static CheckedThisTurn& instance()
+    {
+        static CheckedThisTurn checked;
+        return checked;
+    }
+
+    // True on the thread whose event loop marks the turns.
+    [[nodiscard]] static bool applies()
+    {
+        const QCoreApplication* app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+
+    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& folder) const
+    {
+        const auto known = m_images.constFind(name);
+        if (known == m_images.cend() || known->scale != scale || known->folder != folder)
+            return std::nullopt;
+        return known->image;
+    }
+
+    void insert(const QString& name, double scale, const QString& folder, const QImage& image)
+    {
+        m_images.insert(name, Entry{image, folder, scale});
+        if (m_forgetPosted)
+            return;
+        m_forgetPosted = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                CheckedThisTurn& checked = instance();
+                checked.m_images.clear();
+                checked.m_forgetPosted = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    struct Entry {
+        QImage image;
+        QString folder;
+        double scale = 0;
+    };
+    QHash<QString, Entry> m_images;
+    bool m_forgetPosted = false;
+};
+
+QImage lookUpPicture(const QString& name);
+
 } // namespace
 
 QString imagePathForName(const QString& name)
@@ -243,6 +303,22 @@ QString imagePathForName(const QString& name)
 }
 
 QImage imageNamed(const QString& name)
+{
+    if (!CheckedThisTurn::applies())
+        return lookUpPicture(name);
+    CheckedThisTurn& checked = CheckedThisTurn::instance();
+    const double scale = AppInfo::instance().screenScale();
+    const QString folder = AppInfo::instance().resourcesPath();
+    if (std::optional<QImage> known = checked.find(name, scale, folder))
+        return *std::move(known);
+    QImage image = lookUpPicture(name);
+    checked.insert(name, scale, folder, image);
+    return image;
+}
+
+namespace {
+
+QImage lookUpPicture(const QString& name)
 {
     const QFileInfo info = pictureFile(name);
     if (info.filePath().isEmpty())
@@ -265,6 +341,8 @@ QImage imageNamed(const QString& name)
     cache.images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
+
+} // namespace
 
 QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio)
 {

@@ -4,6 +4,7 @@
 #include "platform/image/ImageUrlLoader.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPointer>
@@ -37,26 +38,32 @@ constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
 // back as their pixmaps go; the app's keys name the picture by the image it was made from, which
 // the picture cache keeps, and those of pixmaps already gone are dropped once there are as many
 // of them as there were keys at the last look.
+// Where a picture by name is drawn scaled: the image it was made from, the part of the view it
+// fills and the view's size. Asked for at every paint of every key, so numbers, not a string.
+struct ScaledKey {
+    qint64 source = 0;
+    QRectF target;
+    QSizeF size;
+    friend bool operator==(const ScaledKey& a, const ScaledKey& b) noexcept
+    {
+        return a.source == b.source && a.target == b.target && a.size == b.size;
+    }
+};
+
+size_t qHash(const ScaledKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.source, key.target.x(), key.target.y(), key.target.width(), key.target.height(),
+                      key.size.width(), key.size.height());
+}
+
 class KeptPixmaps final {
 public:
-    bool find(const QString& key, QPixmap* pixmap)
-    {
-        const auto kept = m_keys.constFind(key);
-        if (kept == m_keys.cend())
-            return false;
-        if (QPixmapCache::find(kept.value(), pixmap))
-            return true;
-        m_keys.erase(kept);
-        return false;
-    }
+    // The pixmap made from the image with serial number `image`.
+    bool findMadeFrom(qint64 image, QPixmap* pixmap) { return findIn(m_madeFrom, image, pixmap); }
+    bool findScaled(const ScaledKey& key, QPixmap* pixmap) { return findIn(m_scaled, key, pixmap); }
     // Keeps the pixmap; the cache's key for it.
-    QPixmapCache::Key insert(const QString& key, const QPixmap& pixmap)
-    {
-        dropGone();
-        const QPixmapCache::Key cached = QPixmapCache::insert(pixmap);
-        m_keys.insert(key, cached);
-        return cached;
-    }
+    QPixmapCache::Key insertMadeFrom(qint64 image, const QPixmap& pixmap) { return insertIn(m_madeFrom, image, pixmap); }
+    void insertScaled(const ScaledKey& key, const QPixmap& pixmap) { insertIn(m_scaled, key, pixmap); }
     // The pixmaps imageNamed handed out, by their own serial number, with the serial number of
     // the image they were made from: shared by every view that shows their picture, so worth
     // keeping scaled. Nothing for a pixmap not made by name, or one the cache let go.
@@ -79,17 +86,43 @@ private:
         qint64 source = 0;
     };
 
+    template<typename Key>
+    bool findIn(QHash<Key, QPixmapCache::Key>& keys, const Key& key, QPixmap* pixmap)
+    {
+        const auto kept = keys.constFind(key);
+        if (kept == keys.cend())
+            return false;
+        if (QPixmapCache::find(kept.value(), pixmap))
+            return true;
+        keys.erase(kept);
+        return false;
+    }
+
+    template<typename Key>
+    QPixmapCache::Key insertIn(QHash<Key, QPixmapCache::Key>& keys, const Key& key, const QPixmap& pixmap)
+    {
+        dropGone();
+        const QPixmapCache::Key cached = QPixmapCache::insert(pixmap);
+        keys.insert(key, cached);
+        return cached;
+    }
+
+    [[nodiscard]] qsizetype held() const { return m_madeFrom.size() + m_scaled.size() + m_named.size(); }
+
     void dropGone()
     {
-        if (m_keys.size() + m_named.size() < m_lookAt)
+        if (held() < m_lookAt)
             return;
-        m_keys.removeIf([](const auto& kept) { return !kept.value().isValid(); });
+        const auto gone = [](const auto& kept) { return !kept.value().isValid(); };
+        m_madeFrom.removeIf(gone);
+        m_scaled.removeIf(gone);
         m_named.removeIf([](const auto& named) { return !named.value().cached.isValid(); });
-        m_lookAt = std::max<qsizetype>(kFirstLook, 2 * (m_keys.size() + m_named.size()));
+        m_lookAt = std::max<qsizetype>(kFirstLook, 2 * held());
     }
 
     static constexpr qsizetype kFirstLook = 64;
-    QHash<QString, QPixmapCache::Key> m_keys;
+    QHash<qint64, QPixmapCache::Key> m_madeFrom;
+    QHash<ScaledKey, QPixmapCache::Key> m_scaled;
     QHash<qint64, Named> m_named;
     qsizetype m_lookAt = kFirstLook;
 };
@@ -109,12 +142,11 @@ QPixmap ImageView::imageNamed(const QString& name)
         return {};
     // The picture cache hands out the same image until its file or the screen scale changes, so
     // its pixmap (a copy of its pixels) is made once, not again for every key that shows it.
-    const QString key = QStringLiteral("imageNamed:%1").arg(image.cacheKey());
     KeptPixmaps& kept = keptPixmaps();
     QPixmap pixmap;
-    if (!kept.find(key, &pixmap)) {
+    if (!kept.findMadeFrom(image.cacheKey(), &pixmap)) {
         pixmap = QPixmap::fromImage(image);
-        kept.setNamed(pixmap, kept.insert(key, pixmap), image.cacheKey());
+        kept.setNamed(pixmap, kept.insertMadeFrom(image.cacheKey(), pixmap), image.cacheKey());
     }
     return pixmap;
 }
@@ -225,16 +257,9 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
     if (wholePixels && keySized && target.size() != QSizeF(image.size())) {
         if (const std::optional<qint64> source = keptPixmaps().namedSource(image)) {
             const QRectF local = target.translated(-rect.topLeft());
-            const QString key = QStringLiteral("scaled:%1:%2,%3,%4,%5:%6x%7")
-                                    .arg(*source)
-                                    .arg(local.x())
-                                    .arg(local.y())
-                                    .arg(local.width())
-                                    .arg(local.height())
-                                    .arg(rect.width())
-                                    .arg(rect.height());
+            const ScaledKey key{*source, local, rect.size()};
             QPixmap scaled;
-            if (!keptPixmaps().find(key, &scaled)) {
+            if (!keptPixmaps().findScaled(key, &scaled)) {
                 QImage canvas(QSizeF(std::ceil(rect.width()), std::ceil(rect.height())).toSize(),
                               QImage::Format_ARGB32_Premultiplied);
                 canvas.fill(Qt::transparent);
@@ -244,7 +269,7 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
                 onCanvas.drawPixmap(local, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
                 onCanvas.end();
                 scaled = QPixmap::fromImage(std::move(canvas));
-                keptPixmaps().insert(key, scaled);
+                keptPixmaps().insertScaled(key, scaled);
             }
             painter.drawPixmap(rect.topLeft(), scaled);
             return;

@@ -2,7 +2,11 @@
 
 #include "platform/ui/Font.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -70,6 +74,50 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
     return laid;
 }
 
+// Text laid out lately, by everything that decides its lines. A screen's labels are measured
+// several times while it is laid out (their size, their constraints' sizes) and again as they
+// are painted, each time with the same text, font and width: breaking and measuring the text
+// anew each time was a tenth of opening a panel. Laid out again once the fonts change (a font
+// added to the app), and forgotten wholesale once many are kept.
+struct LaidKey {
+    QString text;
+    QFont font;
+    qreal width = 0;
+    int maxLines = 0;
+    bool clip = false;
+    friend bool operator==(const LaidKey& a, const LaidKey& b) noexcept
+    {
+        return a.width == b.width && a.maxLines == b.maxLines && a.clip == b.clip && a.text == b.text && a.font == b.font;
+    }
+};
+
+size_t qHash(const LaidKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.font, key.width, key.maxLines, key.clip);
+}
+
+constexpr qsizetype kMostLaidKept = 1024;
+
+Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
+{
+    static QHash<LaidKey, Laid> laid;
+    static const bool watched = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { laid.clear(); });
+        return true;
+    }();
+    Q_UNUSED(watched);
+    LaidKey key{text, font, width, maxLines, clip};
+    const auto known = laid.constFind(key);
+    if (known != laid.cend())
+        return *known;
+    if (laid.size() >= kMostLaidKept)
+        laid.clear();
+    Laid made = layoutText(text, font, width, maxLines, clip);
+    laid.insert(std::move(key), made);
+    return made;
+}
+
 } // namespace
 
 Label::Label(const QRectF& frame)
@@ -118,7 +166,7 @@ void Label::setNumberOfLines(int lines)
 
 QSizeF Label::textSize(qreal width) const
 {
-    const Laid laid = layoutText(m_text, m_font, width, m_lines);
+    const Laid laid = laidOutText(m_text, m_font, width, m_lines);
     return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
 }
 
@@ -150,7 +198,7 @@ QStringList Label::displayedLines() const
 {
     if (m_text.isEmpty())
         return {};
-    return layoutText(m_text, fittedFont(), frame().width(), m_lines, m_lineBreak == LineBreakMode::Clipping).lines;
+    return laidOutText(m_text, fittedFont(), frame().width(), m_lines, m_lineBreak == LineBreakMode::Clipping).lines;
 }
 
 void Label::paintEvent(QPaintEvent*)
@@ -161,7 +209,7 @@ void Label::paintEvent(QPaintEvent*)
         return;
     const QRectF area(QPointF(0, 0), frame().size());
     const QFont font = fittedFont();
-    const Laid laid = layoutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
+    const Laid laid = laidOutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.lineSpacing();
     qreal y = area.top() + (area.height() - laid.height) / 2;

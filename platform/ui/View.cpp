@@ -713,13 +713,15 @@ void View::paintBackgroundDirectly(QPainter& painter)
 {
     const QRectF rect = QRectF(QWidget::rect());
     painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-    QPainterPath path;
-    if (m_cornerRadius > 0)
-        path.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
-    else
-        path.addRect(rect);
-    if (m_backgroundColor.alpha() > 0)
-        painter.fillPath(path, m_backgroundColor);
+    if (m_backgroundColor.alpha() > 0) {
+        if (m_cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
+            painter.fillPath(path, m_backgroundColor);
+        } else {
+            painter.fillRect(rect, m_backgroundColor);
+        }
+    }
     if (m_borderWidth > 0) {
         QPen pen(m_borderColor, m_borderWidth);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -736,6 +738,9 @@ void View::paintBackgroundDirectly(QPainter& painter)
 
 void View::paintEvent(QPaintEvent*)
 {
+    // A clear view without a border (most of a screen's containers) draws nothing: no painter.
+    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
+        return;
     QPainter painter(this);
     paintBackground(painter);
 }

@@ -49,6 +49,10 @@ protected:
         ASSERT_TRUE(written.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
     }
 
+    // Lets the event loop turn: a picture's file is checked once per name and turn, so a change
+    // of the file is seen from the next turn on.
+    static void nextTurn() { corvex::test::processEvents(); }
+
     void writeFile(const QString& file, const QByteArray& bytes)
     {
         QFile out(m_resources.path() + QStringLiteral("/images/") + file);
@@ -137,6 +141,7 @@ TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChange
     EXPECT_EQ(sharper.size(), QSize(90, 90));
 
     rewritePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    nextTurn();
     const QImage changed = imageNamed(QStringLiteral("dot"));
     EXPECT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.pixelColor(1, 1), QColor(Qt::blue));
@@ -164,6 +169,7 @@ TEST_F(ImageNamedTest, APixmapByNameIsSharedUntilItsPictureChanges)
     EXPECT_EQ(drawnOn.toImage().pixelColor(2, 2), QColor(Qt::red));
 
     rewritePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    nextTurn();
     const QPixmap changed = ImageView::imageNamed(QStringLiteral("dot"));
     EXPECT_EQ(changed.size(), QSize(6, 6));
     EXPECT_EQ(changed.toImage().pixelColor(1, 1), QColor(Qt::blue));
@@ -210,6 +216,33 @@ TEST_F(ImageNamedTest, PixmapsTheCacheLetGoLeaveNothingBehind)
     EXPECT_EQ(canvas.pixelColor(20, 20), QColor(Qt::darkCyan)) << "the key was not drawn";
 }
 
+// A screen asks for the same names for every key and state while it is made: within one turn of
+// the event loop a name's file is checked once and every ask gets that picture (the screen shows
+// one picture throughout); from the next turn on a changed file is shown, not the stale picture,
+// by the views made then as by the names asked for.
+TEST_F(ImageNamedTest, AChangedPictureIsShownFromTheNextTurnOfTheEventLoop)
+{
+    writePng(QStringLiteral("dot.png"), 4, Qt::green);
+    const QImage first = imageNamed(QStringLiteral("dot"));
+    ASSERT_EQ(first.pixelColor(1, 1), QColor(Qt::green));
+
+    rewritePng(QStringLiteral("dot.png"), 6, Qt::blue);
+    EXPECT_EQ(imageNamed(QStringLiteral("dot")).cacheKey(), first.cacheKey()) << "checked twice in one turn";
+
+    nextTurn();
+    ImageView view(QRectF(0, 0, 6, 6));
+    view.setImageNamed(QStringLiteral("dot"));
+    EXPECT_EQ(view.image().size(), QSize(6, 6));
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), QColor(Qt::blue)) << "the view shows the stale picture";
+    EXPECT_EQ(imageNamed(QStringLiteral("dot")).pixelColor(1, 1), QColor(Qt::blue));
+
+    // A name that had no picture is searched again at the next turn too.
+    EXPECT_TRUE(imageNamed(QStringLiteral("later")).isNull());
+    writePng(QStringLiteral("later.png"), 4, Qt::red);
+    nextTurn();
+    EXPECT_EQ(imageNamed(QStringLiteral("later")).pixelColor(1, 1), QColor(Qt::red));
+}
+
 // Which file a name was found in is remembered; a file that went is not handed out from that
 // memory: the name is searched again, found under its next candidate or missing.
 TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
@@ -223,6 +256,7 @@ TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
     const QString images = m_resources.path() + QStringLiteral("/images/");
     ASSERT_TRUE(QFile::remove(images + QStringLiteral("mark@2x.png")));
     ASSERT_TRUE(QFile::remove(images + QStringLiteral("gone.png")));
+    nextTurn();
     const QImage plain = imageNamed(QStringLiteral("mark"));
     EXPECT_EQ(plain.size(), QSize(10, 10));
     EXPECT_EQ(plain.pixelColor(1, 1), QColor(Qt::red));
