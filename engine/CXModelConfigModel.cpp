@@ -96,8 +96,9 @@ QList<std::shared_ptr<CXModelConfigModel>> CXModelConfigModel::modelsWithDeviceL
 {
     if (localId.isNull())
         return {};
-    return CXDBManager::context().fetch<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId),
-                                                     {{QStringLiteral("modOrder"), true}});
+    // Read on every opening of the remote's panel: kept until the rows change.
+    return CXDBManager::context().fetchKept<CXModelConfigModel>(Predicate::equal(QStringLiteral("deviceLocalId"), localId),
+                                                         {{QStringLiteral("modOrder"), true}});
 }
 
 bool CXModelConfigModel::deleteModelsWithDeviceLocalId(const QString& localId)

@@ -67,7 +67,8 @@ QList<std::shared_ptr<RemoteControlData>> RemoteControlData::fetchRemoteDatasWit
 {
     if (localId.isNull())
         return {};
-    return CXDBManager::context().fetch<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId));
+    // Read on every opening of the remote's panel: kept until the rows change.
+    return CXDBManager::context().fetchKept<RemoteControlData>(Predicate::equal(QStringLiteral("localDevice_id"), localId));
 }
 
 QString RemoteControlData::remoteValueWithLocalRid(const QString& localId, const QString& key)

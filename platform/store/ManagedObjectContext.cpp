@@ -66,6 +66,7 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
     object->m_committed = QList<QVariant>(entity->attributes().size());
     object->m_current = object->m_committed;
     m_inserted << object;
+    touch(entityName);
     for (OpenScope& scope : m_scopes)
         scope.before.insert(object.get(), Snapshot{object, true, true, false, {}, {}});
     return object;
@@ -76,6 +77,7 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object)
     if (!object || object->m_context != this)
         return;
     objectWillChange(*object);
+    touch(object->entity().name());
     switch (object->m_state) {
     case ManagedObject::State::Inserted:
         m_inserted.removeOne(object);
@@ -108,6 +110,7 @@ void ManagedObjectContext::closeScope(const ChangeScope* scope)
 
 void ManagedObjectContext::objectWillChange(ManagedObject& object)
 {
+    touch(object.entity().name());
     for (OpenScope& scope : m_scopes) {
         if (scope.before.contains(&object))
             continue;
@@ -120,6 +123,7 @@ void ManagedObjectContext::objectWillChange(ManagedObject& object)
 
 void ManagedObjectContext::undo(OpenScope& scope)
 {
+    touchAll();
     QSet<const ManagedObject*> dropped;
     for (const Snapshot& snapshot : std::as_const(scope.before)) {
         ManagedObject& object = *snapshot.object;
@@ -271,6 +275,57 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchReq
     return result;
 }
 
+QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const FetchRequest& request, bool* ok)
+{
+    const auto entity = m_coordinator->managedObjectModel().entity(request.entityName);
+    const std::optional<qint64> version = m_coordinator->dataVersion();
+    if (!entity || !version)
+        return executeFetchRequest(request, ok);
+    QVariantList binds;
+    QString key = request.entityName + QLatin1Char('\n') + request.predicate.sql(*entity, binds);
+    for (const QVariant& bind : std::as_const(binds))
+        key += QLatin1Char('\n') + QString::fromLatin1(bind.typeName()) + QLatin1Char(':') + bind.toString();
+    for (const SortDescriptor& sort : request.sortDescriptors)
+        key += QStringLiteral("\nsort:%1:%2").arg(sort.key).arg(int(sort.ascending));
+    key += QStringLiteral("\nlimit:%1:%2").arg(request.fetchLimit).arg(request.fetchOffset);
+
+    const quint64 entityStamp = m_entityStamps.value(request.entityName);
+    const auto kept = m_kept.constFind(key);
+    if (kept != m_kept.cend() && kept->entityStamp == entityStamp && kept->allStamp == m_allStamp
+        && kept->dataVersion == *version) {
+        if (ok)
+            *ok = true;
+        return kept->objects;
+    }
+    bool fetched = false;
+    QList<ManagedObjectPtr> objects = executeFetchRequest(request, &fetched);
+    if (ok)
+        *ok = fetched;
+    m_keptOrder.removeOne(key);
+    if (!fetched) {
+        m_kept.remove(key);
+        return objects;
+    }
+    // The stamps as they stand after the read: a fetch changes no values of this context.
+    m_kept.insert(key, KeptFetch{objects, m_entityStamps.value(request.entityName), m_allStamp, *version});
+    m_keptOrder.append(key);
+    while (m_keptOrder.size() > kKeptFetches)
+        m_kept.remove(m_keptOrder.takeFirst());
+    return objects;
+}
+
+void ManagedObjectContext::dropKept(const QSet<QString>& entities)
+{
+    // Answers that can no longer be given hold their objects (deleted rows too) no longer.
+    m_keptOrder.removeIf([&](const QString& key) {
+        const QString entity = key.section(QLatin1Char('\n'), 0, 0);
+        if (!entities.isEmpty() && !entities.contains(entity))
+            return false;
+        m_kept.remove(key);
+        return true;
+    });
+}
+
 int ManagedObjectContext::countForFetchRequest(const FetchRequest& request, bool* ok)
 {
     return static_cast<int>(executeFetchRequest(request, ok).size());
@@ -347,6 +402,9 @@ bool ManagedObjectContext::save(QString* error)
     m_deleted.clear();
     for (OpenScope& scope : m_scopes)
         scope.before.clear();
+    for (const QString& name : std::as_const(changedEntities))
+        touch(name);
+    dropKept(changedEntities);
     notifyChange(changedEntities);
     return true;
 }
@@ -377,6 +435,8 @@ void ManagedObjectContext::notifyChange(const QSet<QString>& changedEntities)
 
 void ManagedObjectContext::rollback()
 {
+    touchAll();
+    dropKept({});
     for (const auto& object : std::as_const(m_inserted))
         detach(*object);
     for (const auto& object : std::as_const(m_updated))

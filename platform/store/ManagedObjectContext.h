@@ -56,12 +56,20 @@ public:
     QList<std::shared_ptr<T>> fetch(const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {},
                                     int limit = 0, bool* ok = nullptr)
     {
-        const auto objects = executeFetchRequest({T::entityDescription()->name(), predicate, sort, limit, 0}, ok);
-        QList<std::shared_ptr<T>> typed;
-        typed.reserve(objects.size());
-        for (const auto& object : objects)
-            typed << std::static_pointer_cast<T>(object);
-        return typed;
+        return typedList<T>(executeFetchRequest({T::entityDescription()->name(), predicate, sort, limit, 0}, ok));
+    }
+    // The answer executeFetchRequest would give, kept from the last identical request while
+    // nothing could have changed it: no change of the entity in this context since (an insert,
+    // a delete, a value set, a save, an undo or a rollback) and no commit of another connection
+    // to the file (asked of the store on each call, far cheaper than the read itself). For
+    // reads repeated on every opening of a screen; the latest kKeptFetches answers are kept.
+    static constexpr int kKeptFetches = 32;
+    QList<ManagedObjectPtr> executeKeptFetchRequest(const FetchRequest& request, bool* ok = nullptr);
+    template <class T>
+    QList<std::shared_ptr<T>> fetchKept(const Predicate& predicate = {}, const QList<SortDescriptor>& sort = {},
+                                        int limit = 0, bool* ok = nullptr)
+    {
+        return typedList<T>(executeKeptFetchRequest({T::entityDescription()->name(), predicate, sort, limit, 0}, ok));
     }
     int countForFetchRequest(const FetchRequest& request, bool* ok = nullptr);
 
@@ -101,6 +109,29 @@ private:
         QHash<ManagedObject*, Snapshot> before;
     };
 
+    template <class T>
+    static QList<std::shared_ptr<T>> typedList(const QList<ManagedObjectPtr>& objects)
+    {
+        QList<std::shared_ptr<T>> typed;
+        typed.reserve(objects.size());
+        for (const auto& object : objects)
+            typed << std::static_pointer_cast<T>(object);
+        return typed;
+    }
+
+    // A kept answer and what it was read at.
+    struct KeptFetch {
+        QList<ManagedObjectPtr> objects;
+        quint64 entityStamp = 0;
+        quint64 allStamp = 0;
+        qint64 dataVersion = 0;
+    };
+    // Marks a change of the entity (or of every entity), which drops its kept answers.
+    void touch(const QString& entityName) { ++m_entityStamps[entityName]; }
+    void touchAll() { ++m_allStamp; }
+    // Forgets the kept answers about the entities (every one when empty).
+    void dropKept(const QSet<QString>& entities);
+
     void openScope(const ChangeScope* scope);
     void closeScope(const ChangeScope* scope);
     // Called before the object's values or state change, so each open scope can remember it.
@@ -122,5 +153,9 @@ private:
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
     QMap<ObserverToken, std::shared_ptr<ChangeObserver>> m_observers;
     ObserverToken m_nextObserverToken = 1;
+    QHash<QString, quint64> m_entityStamps;
+    quint64 m_allStamp = 0;
+    QHash<QString, KeptFetch> m_kept; // by the request's text
+    QList<QString> m_keptOrder;       // oldest first
     std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };

@@ -322,6 +322,7 @@ PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnectio
         return isBroken(db.lastError()) ? OpenResult::NotADatabase : OpenResult::Failed;
     }
     m_connected = true;
+    ++m_openings;
     // SQLite reads the file only now: a file that is no database fails here.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -469,6 +470,20 @@ PersistentStoreCoordinator::fetchRows(const EntityDescription& entity, const Pre
         query.finish();
     }
     return rows;
+}
+
+std::optional<qint64> PersistentStoreCoordinator::dataVersion()
+{
+    if (!m_connected)
+        return std::nullopt;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    const qint64 version = query.value(0).toLongLong();
+    query.finish();
+    // The counter is per connection: a new connection may start where the last one stood.
+    return (m_openings << 32) + version;
 }
 
 bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error)

@@ -78,6 +78,10 @@ public:
     // The saved rows of the entity that match, in insertion order; nothing on failure.
     [[nodiscard]] std::optional<QList<Row>> fetchRows(const EntityDescription& entity, const Predicate& predicate,
                                                       QString* error = nullptr);
+    // A number that changes whenever another connection commits to the file, or the store is
+    // opened again (SQLite's data_version, told apart per opening); this connection's own
+    // commits leave it as it is. None without a store or when it cannot be read.
+    [[nodiscard]] std::optional<qint64> dataVersion();
     // Writes every change in one transaction; all or nothing. On success *insertedKeys holds
     // the new rows' keys in the order of changes.inserts.
     bool commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error = nullptr);
@@ -100,5 +104,6 @@ private:
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_connected = false;
     bool m_readOnly = false;
+    qint64 m_openings = 0;
     QString m_movedAsidePath;
 };

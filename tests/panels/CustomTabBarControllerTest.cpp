@@ -1,5 +1,6 @@
 // The remote's tab container: page order from the module rows, storing a reorder, and what it
 // does to the holding navigation bar.
+#include "engine/CXDBManager.h"
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/CustomTabBarController.h"
@@ -17,6 +18,8 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,42 @@ TEST_F(TabContainerTest, AReorderStoresIndexMinusOneAndTakesEffectAtTheNextOpeni
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(titles(again->viewControllers()),
               (QStringList{"遥控器", "频道遥控", "节目遥控", "遥控设置"}));
+}
+
+// Module pages are kept between openings: another program's (or another stack's) change to
+// the store file must still show at the next opening.
+TEST_F(TabContainerTest, ModuleRowsChangedByAnotherConnectionShowAtTheNextOpening)
+{
+    const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
+    const auto elsewhere = [&](const QString& sql) {
+        const QString connection = QStringLiteral("tabs-elsewhere");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    };
+    const auto reopen = [&] {
+        host->navigationController()->popViewController(false);
+        corvex::test::advance(1);
+        return open();
+    };
+    CustomTabBarController* tabs = open();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(titles(tabs->viewControllers()), (QStringList{"遥控器", "节目遥控", "频道遥控", "遥控设置"}));
+
+    elsewhere(QStringLiteral("UPDATE CXModelConfigModel SET modOrder = 1 - modOrder"));
+    tabs = reopen();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(titles(tabs->viewControllers()), (QStringList{"遥控器", "频道遥控", "节目遥控", "遥控设置"}));
+
+    elsewhere(QStringLiteral("DELETE FROM CXModelConfigModel WHERE modId = %1").arg(kChannels));
+    tabs = reopen();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(titles(tabs->viewControllers()), (QStringList{"遥控器", "节目遥控", "遥控设置"}));
 }
 
 TEST_F(TabContainerTest, AnUnchangedCustomisationStoresNothing)

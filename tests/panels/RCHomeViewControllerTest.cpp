@@ -1,8 +1,10 @@
 #include "engine/screens/BrowserRegistry.h"
 #include "panels/devices/AirConditionViewController.h"
+#include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
+#include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scoped.h"
@@ -430,6 +432,62 @@ TEST_F(HomeTest, TappingARemoteOpensIt)
     ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+// A panel's key rows are kept between openings; a key another program adds to the store file
+// shows at the next opening.
+TEST_F(HomeTest, KeyRowsChangedByAnotherConnectionShowAtTheNextOpening)
+{
+    const auto tv = storeRemote(2, {QStringLiteral("power"), QStringLiteral("karaoke")}, QStringLiteral("华视"),
+                                QStringLiteral("A"), QStringLiteral("9024"));
+    ASSERT_TRUE(showHome());
+    const auto openPanel = [&]() -> TVDevicesViewController* {
+        if (!driver().tap(remoteCell(0)->nameLabel()))
+            return nullptr;
+        advance(1);
+        auto* tabs = qobject_cast<CustomTabBarController*>(navigation->topViewController());
+        auto* page = tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(0)) : nullptr;
+        return page ? qobject_cast<TVDevicesViewController*>(page->viewControllers().value(0)) : nullptr;
+    };
+    const auto goHome = [&](TVDevicesViewController* panel) {
+        const QList<Button*> items = panel->navigationController()->navigationBar()->itemButtons();
+        ASSERT_FALSE(items.isEmpty());
+        ASSERT_TRUE(driver().tap(items.first()));
+        advance(1);
+        ASSERT_EQ(navigation->topViewController(), home);
+        home->collectionView()->layoutIfNeeded();
+    };
+    TVDevicesViewController* panel = openPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->otherKeysView());
+    EXPECT_EQ(panel->otherKeysView()->keysArray(), QStringList{QStringLiteral("karaoke")});
+    goHome(panel);
+
+    const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
+    {
+        const QString connection = QStringLiteral("home-elsewhere");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO RemoteControlData (c_key, key_name, c_value, localDevice_id) "
+                                                  "VALUES ('sleep', 'Sleep', '1,38000,77,77', '%1')")
+                                       .arg(tv->localDevice_id())));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    panel = openPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->otherKeysView());
+    EXPECT_EQ(panel->otherKeysView()->keysArray(), (QStringList{QStringLiteral("karaoke"), QStringLiteral("sleep")}));
+    QStringList shown;
+    for (Button* key : panel->otherKeysView()->findChildren<Button*>())
+        shown << key->currentTitle();
+    shown.sort();
+    // "k" is the name storeRemote gives every key.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Sleep"), QStringLiteral("k")}));
 }
 
 // ---- Leaving the edit mode

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -631,3 +632,114 @@ INSTANTIATE_TEST_SUITE_P(
                       {"one", "nil rank"}},
         PredicateCase{"NotLeavesUnknownOut", !Predicate::equal(kRank, 1), {"two", "three", ""}}),
     [](const ::testing::TestParamInfo<PredicateCase>& info) { return std::string(info.param.name); });
+
+// A kept read must give what a fresh read gives after any change that could alter its answer,
+// made in this context (saved or not) or by another connection to the same file.
+struct KeptFetchCase {
+    const char* name;
+    // Runs before the first kept read (pending changes it will see).
+    std::function<void(Stack& own)> before;
+    // The change made between the two kept reads.
+    std::function<void(Stack& own, const QString& path)> change;
+    QStringList expected;
+};
+
+void PrintTo(const KeptFetchCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class KeptFetchTest : public ObjectStoreTest, public ::testing::WithParamInterface<KeptFetchCase> {};
+
+TEST_P(KeptFetchTest, AKeptReadShowsEveryChangeMadeSince)
+{
+    auto own = openStack(path());
+    addNote(*own.context, QStringLiteral("a"), 1);
+    addNote(*own.context, QStringLiteral("b"), 2);
+    addNote(*own.context, QStringLiteral("c"), 0);
+    ASSERT_TRUE(own.context->save());
+    if (GetParam().before)
+        GetParam().before(own);
+
+    const Predicate ranked = Predicate::greaterOrEqual(QStringLiteral("rank"), 1);
+    const QList<SortDescriptor> byTitle{{QStringLiteral("title"), true}};
+    const auto keptTitles = [&] {
+        QStringList list;
+        bool ok = false;
+        for (const auto& note : own.context->fetchKept<Note>(ranked, byTitle, 0, &ok))
+            list << note->title();
+        EXPECT_TRUE(ok);
+        return list;
+    };
+    const QStringList first = keptTitles();
+    EXPECT_EQ(first, titles(*own.context, ranked, byTitle)) << "the first kept read";
+    EXPECT_EQ(keptTitles(), first) << "nothing changed";
+
+    GetParam().change(own, path());
+    EXPECT_EQ(keptTitles(), GetParam().expected);
+    EXPECT_EQ(titles(*own.context, ranked, byTitle), GetParam().expected) << "a fresh read";
+}
+
+// The context keeps an unchanged object only while someone holds it: the caller does.
+std::shared_ptr<Note> noteTitled(ManagedObjectContext& context, const QString& title)
+{
+    const auto notes = context.fetch<Note>(Predicate::equal(QStringLiteral("title"), title));
+    return notes.isEmpty() ? nullptr : notes.first();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptFetchTest,
+    ::testing::Values(
+        KeptFetchCase{"OwnPendingInsert", {},
+                      [](Stack& own, const QString&) { addNote(*own.context, QStringLiteral("d"), 3); },
+                      {"a", "b", "d"}},
+        KeptFetchCase{"OwnPendingValueLeavesThePredicate", {},
+                      [](Stack& own, const QString&) {
+                          noteTitled(*own.context, QStringLiteral("a"))->setValue(QStringLiteral("rank"), 0);
+                      },
+                      {"b"}},
+        KeptFetchCase{"OwnPendingValueEntersThePredicate", {},
+                      [](Stack& own, const QString&) {
+                          noteTitled(*own.context, QStringLiteral("c"))->setValue(QStringLiteral("rank"), 9);
+                      },
+                      {"a", "b", "c"}},
+        KeptFetchCase{"OwnPendingDelete", {},
+                      [](Stack& own, const QString&) {
+                          own.context->deleteObject(own.context->fetch<Note>(Predicate::equal(QStringLiteral("title"),
+                                                                                              QStringLiteral("b")))
+                                                        .first());
+                      },
+                      {"a"}},
+        KeptFetchCase{"OwnRollbackDropsAPendingInsert",
+                      [](Stack& own) { addNote(*own.context, QStringLiteral("d"), 3); },
+                      [](Stack& own, const QString&) { own.context->rollback(); }, {"a", "b"}},
+        KeptFetchCase{"OtherStackSavesAnInsert", {},
+                      [](Stack&, const QString& path) {
+                          auto other = openStack(path);
+                          addNote(*other.context, QStringLiteral("e"), 5);
+                          ASSERT_TRUE(other.context->save());
+                      },
+                      {"a", "b", "e"}},
+        KeptFetchCase{"OtherStackRenames", {},
+                      [](Stack&, const QString& path) {
+                          auto other = openStack(path);
+                          const auto note = noteTitled(*other.context, QStringLiteral("a"));
+                          note->setString(QStringLiteral("title"), QStringLiteral("z"));
+                          ASSERT_TRUE(other.context->save());
+                      },
+                      {"b", "z"}},
+        KeptFetchCase{"ThirdPartyDeletesByHand", {},
+                      [](Stack&, const QString& path) { rawSql(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
+                      {"a"}},
+        KeptFetchCase{"TheStoreIsOpenedOnAnotherFile", {},
+                      [](Stack& own, const QString& path) {
+                          const QString other = QFileInfo(path).absolutePath() + QStringLiteral("/other.sqlite");
+                          {
+                              auto stack = openStack(other);
+                              addNote(*stack.context, QStringLiteral("x"), 4);
+                              ASSERT_TRUE(stack.context->save());
+                          }
+                          ASSERT_TRUE(own.coordinator->addSQLiteStore(other));
+                      },
+                      {"x"}}),
+    [](const ::testing::TestParamInfo<KeptFetchCase>& info) { return std::string(info.param.name); });
