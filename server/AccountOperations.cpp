@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QUuid>
 
 #include <mutex>
@@ -138,6 +139,10 @@ private:
     {
         const QString session = QUuid::createUuid().toString(QUuid::Id128);
         m_sessions.insert(session, account.user);
+        QStringList& latest = m_sessionsOf[account.user];
+        latest.append(session);
+        while (latest.size() > AccountOperations::kSessionsPerAccount)
+            m_sessions.remove(latest.takeFirst());
         return {{QStringLiteral("code"), 0},
                 {QStringLiteral("uid"), account.uid},
                 {QStringLiteral("user_name"), account.user},
@@ -161,6 +166,7 @@ private:
     const StandInServer& m_server;
     QHash<QString, Account> m_accounts;
     QHash<QString, QString> m_sessions; // session id -> account key
+    QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions, oldest first
     qint64 m_nextUid = 2048;
 };
 

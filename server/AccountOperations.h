@@ -7,13 +7,16 @@
 // The account side of the stand-in server: accounts kept in memory (one sample account,
 // "zhangwei" / "123456"), login, registration, social binding, profile read and save, the
 // registration agreement, the partner attribution and the install count. Each login hands out
-// a new session id ("cookie_auth"), which the profile operations take as `uid`.
+// a new session id ("cookie_auth"), which the profile operations take as `uid`. An account
+// keeps its latest kSessionsPerAccount sessions: a login beyond them ends the oldest, as if it
+// had expired, so that a server running for months does not keep every session it handed out.
 class AccountOperations final {
 public:
     static constexpr auto kSampleUser = "zhangwei";
     static constexpr qint64 kSampleUid = 1024;
     static constexpr auto kKnownPartner = "corvexpartner";
     static constexpr auto kPartnerAppId = "2001";
+    static constexpr int kSessionsPerAccount = 8;
 
     // Registers the operations on the server; the accounts live as long as the server.
     static void install(StandInServer& server);

@@ -479,6 +479,9 @@ void LiveViewController::enterEPGViewController(Button* sender)
             rid = quint64(model.sectionId);
         }
     }
+    // The schedule opens only when the programme's answer is back: until then the page says it
+    // is loading and holds further taps, instead of looking as if the tap was lost.
+    CXHudView::sharedHud().showLoadingView(localizedString(kScheduleLoading), view());
     QPointer<LiveViewController> self(this);
     RequestHelper::shareRequestHelper().requestProgramDetailWithType(
         type, QString::number(rid), [self, epg, model](const RequestAnswer& answer) {

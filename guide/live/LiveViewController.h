@@ -30,6 +30,8 @@ public:
     static constexpr auto kModuleName = "ch_ctrl";
     static constexpr auto kCategoryKeyFormat = "CXLivePreSelectedCateId_%1";
     static constexpr auto kScheduleTimeout = "加载超时，请稍后再试！";
+    // Shown while the programme a schedule opens on is asked for.
+    static constexpr auto kScheduleLoading = "正在加载";
     static constexpr auto kFavoriteIntro = "进入节目详情，点击收藏键，加到“喜欢”中";
     static constexpr qreal kRowHeight = 90;
     static constexpr int kListTagBase = 10000;

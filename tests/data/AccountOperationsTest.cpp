@@ -2,6 +2,7 @@
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "platform/core/Configuration.h"
+#include "server/AccountOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
@@ -142,6 +143,36 @@ TEST_F(AccountOperationsTest, ProfileNeedsASessionAndSendsItAsOneValue)
     const QString session = login.dictionary().value("cookie_auth").toString();
     const RequestAnswer profile = run([&](auto done) { helper.requestUserInfosWithUID(session, done); });
     EXPECT_EQ(profile.dictionary().value("nickname").toString(), QString::fromUtf8("张伟"));
+}
+
+// The server runs for as long as it is up and an account logs in again and again (every day,
+// on every phone): it keeps the account's latest sessions, not every one it handed out.
+TEST_F(AccountOperationsTest, ALoginBeyondTheKeptSessionsEndsTheOldest)
+{
+    const auto logIn = [&](const char* user) {
+        const RequestAnswer login = run([&](auto done) { helper.userLogin(user, "123456", done); });
+        return login.dictionary().value("cookie_auth").toString();
+    };
+    const auto nicknameOf = [&](const QString& session) {
+        const RequestAnswer profile = run([&](auto done) { helper.requestUserInfosWithUID(session, done); });
+        return profile.isDictionary() ? profile.dictionary().value("nickname").toString() : QString();
+    };
+    run([&](auto done) { helper.userRegist("lina", "123456", done); });
+    const QString oldest = logIn("zhangwei");
+    const QString second = logIn("zhangwei");
+    // Another account's logins do not count against this one's.
+    for (int i = 0; i < AccountOperations::kSessionsPerAccount; ++i)
+        logIn("lina");
+    for (int i = 2; i < AccountOperations::kSessionsPerAccount; ++i)
+        logIn("zhangwei");
+    EXPECT_EQ(nicknameOf(oldest), QString::fromUtf8("张伟")) << "still among the kept";
+
+    const QString latest = logIn("zhangwei");
+    EXPECT_EQ(nicknameOf(oldest), QString()) << "ended by one login too many";
+    const RequestAnswer ended = run([&](auto done) { helper.requestUserInfosWithUID(oldest, done); });
+    EXPECT_EQ(ended.dictionary().value("error").toString(), QString::fromUtf8("未登录或登录已过期"));
+    EXPECT_EQ(nicknameOf(second), QString::fromUtf8("张伟"));
+    EXPECT_EQ(nicknameOf(latest), QString::fromUtf8("张伟"));
 }
 
 TEST_F(AccountOperationsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)

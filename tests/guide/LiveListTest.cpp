@@ -347,6 +347,27 @@ TEST_F(LiveTest, TheScheduleOpensOnTheLiveListsStack)
     EXPECT_EQ(DBHelper::instance().recentChannelsWithProvider(kOperator)->first()->cid(), 11);
 }
 
+TEST_F(LiveTest, WhileTheSchedulesProgrammeIsAskedForThePageSaysItIsLoading)
+{
+    StandInSwitches slow;
+    slow.delaySeconds = 1;
+    server.setSwitches(QStringLiteral("pgm_details"), slow);
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ASSERT_TRUE(driver().tap(row(0)->epgButton()));
+    // Not a tap lost: the page says it is loading and holds further taps until the answer.
+    EXPECT_TRUE(ProgressOverlay::shared().blocksTouches());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("正在加载"));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("pgm_details").isEmpty(); }));
+    ASSERT_TRUE(corvex::test::waitUntil([&] {
+        corvex::test::advance(0.25);
+        return navigation->viewControllers().size() == 2 && !ProgressOverlay::shared().isVisible();
+    }));
+    EXPECT_TRUE(qobject_cast<ChannelEPGForIphoneViewController*>(navigation->topViewController()));
+}
+
 TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSendsNothing)
 {
     server.setOperation(QStringLiteral("pgm_details"), [](const StandInRequest&) { return StandInResponse::json("{}", 500); });
@@ -360,7 +381,8 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     ChannelItemView* first = row(0);
     ASSERT_TRUE(driver().tap(first->epgButton()));
     EXPECT_TRUE(page->isScheduleBusy());
-    ASSERT_TRUE(driver().tap(first->epgButton()));
+    // The loading overlay holds this tap; were it to come through, the guard drops it.
+    (void)driver().tap(first->epgButton());
     // The request has arrived before the clock moves: moved first, the client's own time limit
     // could end it unsent and leave nothing to count.
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("pgm_details").isEmpty(); }));

@@ -776,8 +776,17 @@ void memoryOverRounds(benchmark::State& state)
                 app.settle(1);
                 app.closeScreens();
                 app.forgetRecords();
-                if (app.failures() > before)
+                if (app.failures() > before) {
                     failing.try_emplace(screen.name, round);
+                    // Why, at once: a screen that fails only now and then after many rounds
+                    // must be told apart from a slow machine by what it failed on.
+                    const ::testing::TestResult& result = ::testing::UnitTest::GetInstance()->ad_hoc_test_result();
+                    for (int part = before; part < result.total_part_count(); ++part) {
+                        const ::testing::TestPartResult& failure = result.GetTestPartResult(part);
+                        std::fprintf(stderr, "round %d, %s did not open: %s:%d: %s\n", round, screen.name.c_str(),
+                                     failure.file_name() ? failure.file_name() : "?", failure.line_number(), failure.message());
+                    }
+                }
                 if (perScreen && round > 1)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
