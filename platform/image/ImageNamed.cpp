@@ -14,8 +14,8 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QStringList>
-#include <QThread>
 #include <QSvgRenderer>
+#include <QThread>
 
 #include <algorithm>
 #include <optional>

@@ -101,12 +101,11 @@ constexpr qsizetype kMostLaidKept = 1024;
 Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {
     static QHash<LaidKey, Laid> laid;
-    static const bool watched = [] {
+    [[maybe_unused]] static const bool watched = [] {
         if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { laid.clear(); });
         return true;
     }();
-    Q_UNUSED(watched);
     LaidKey key{text, font, width, maxLines, clip};
     const auto known = laid.constFind(key);
     if (known != laid.cend())
