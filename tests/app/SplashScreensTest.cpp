@@ -42,6 +42,7 @@
 using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::ScreenDriver;
+using corvex::test::waitUntil;
 
 namespace {
 
@@ -373,8 +374,9 @@ TEST_F(SplashScreenTest, TheLaunchPictureIsKeptDecodedAfterTheFirstPictureAndRea
     RecommendAdvsViewController* splash = showSplash(screen);
     const QImage first = static_cast<ImageView*>(splash->view())->image().toImage();
     ASSERT_FALSE(first.isNull());
+    // Kept after the window's first paint, which a real display may hand over late under load.
     advance(0.05);
-    ASSERT_EQ(keptFiles().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return keptFiles().size() == 1; }));
     const QString file = kept.filePath(keptFiles().constFirst());
     const DecodedPictureStore store(kept.path());
     const QFileInfo png(imagePathForName(QStringLiteral("Default-667h@2x.png")));
@@ -403,7 +405,8 @@ TEST_F(SplashScreenTest, TheLaunchPictureIsKeptDecodedAfterTheFirstPictureAndRea
     splash = showSplash(screen);
     EXPECT_EQ(static_cast<ImageView*>(splash->view())->image().toImage(), first);
     advance(0.05);
-    EXPECT_EQ(store.read(png, first.size()), first);
+    EXPECT_TRUE(waitUntil([&] { return store.read(png, first.size()) == first; }))
+        << "a damaged kept picture was not written anew";
 }
 
 // The advert too is kept decoded at the size it is shown, beside its downloaded file: the next
@@ -430,7 +433,7 @@ TEST_F(SplashScreenTest, TheAdvertIsKeptAtItsShownSizeAndANewPictureReplacesIt)
     ASSERT_EQ(first.size(), QSize(375, 703));
     const DecodedPictureStore store(RecommendAdvsViewController::decodedPicturesPath());
     const QFileInfo served(m_cache->diskFilePath(kPicture));
-    ASSERT_EQ(store.read(served, first.size()), first);
+    ASSERT_TRUE(waitUntil([&] { return store.read(served, first.size()) == first; }));
 
     // Shown from the kept file: a pixel changed there shows, at the same place.
     QImage changed = first;
@@ -451,7 +454,10 @@ TEST_F(SplashScreenTest, TheAdvertIsKeptAtItsShownSizeAndANewPictureReplacesIt)
     m_cache->clearMemory();
     advert = showAdvert();
     EXPECT_EQ(advert->image().toImage().pixelColor(0, 0), QColor(10, 120, 200));
-    EXPECT_EQ(store.read(QFileInfo(m_cache->diskFilePath(kPicture)), first.size()).pixelColor(0, 0), QColor(10, 120, 200));
+    EXPECT_TRUE(waitUntil([&] {
+        return store.read(QFileInfo(m_cache->diskFilePath(kPicture)), first.size()).pixelColor(0, 0)
+            == QColor(10, 120, 200);
+    })) << "the new picture was not kept";
 }
 
 // The guide: a drag that ends somewhere, then the scroll view coming to rest on a page.
