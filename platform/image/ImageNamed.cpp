@@ -292,32 +292,6 @@ private:
     bool m_forgetPosted = false;
 };
 
-QImage lookUpPicture(const QString& name);
-
-} // namespace
-
-QString imagePathForName(const QString& name)
-{
-    const QFileInfo info = pictureFile(name);
-    return info.filePath();
-}
-
-QImage imageNamed(const QString& name)
-{
-    if (!CheckedThisTurn::applies())
-        return lookUpPicture(name);
-    CheckedThisTurn& checked = CheckedThisTurn::instance();
-    const double scale = AppInfo::instance().screenScale();
-    const QString folder = AppInfo::instance().resourcesPath();
-    if (std::optional<QImage> known = checked.find(name, scale, folder))
-        return *std::move(known);
-    QImage image = lookUpPicture(name);
-    checked.insert(name, scale, folder, image);
-    return image;
-}
-
-namespace {
-
 QImage lookUpPicture(const QString& name)
 {
     const QFileInfo info = pictureFile(name);
@@ -343,6 +317,26 @@ QImage lookUpPicture(const QString& name)
 }
 
 } // namespace
+
+QString imagePathForName(const QString& name)
+{
+    const QFileInfo info = pictureFile(name);
+    return info.filePath();
+}
+
+QImage imageNamed(const QString& name)
+{
+    if (!CheckedThisTurn::applies())
+        return lookUpPicture(name);
+    CheckedThisTurn& checked = CheckedThisTurn::instance();
+    const double scale = AppInfo::instance().screenScale();
+    const QString folder = AppInfo::instance().resourcesPath();
+    if (std::optional<QImage> known = checked.find(name, scale, folder))
+        return *std::move(known);
+    QImage image = lookUpPicture(name);
+    checked.insert(name, scale, folder, image);
+    return image;
+}
 
 QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRatio)
 {

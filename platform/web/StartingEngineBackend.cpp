@@ -221,11 +221,6 @@ void StartingEngineBackend::stopLoading()
     m_pendingLoad = false;
 }
 
-void StartingEngineBackend::setRequestHeaderRule(HeaderRule rule)
-{
-    WebViewBackend::setRequestHeaderRule(std::move(rule));
-}
-
 void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
 {
     WebViewBackend::setJavaScriptEnabled(enabled);

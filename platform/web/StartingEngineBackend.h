@@ -47,7 +47,6 @@ public:
     void goForward() override;
     void reload() override;
     void stopLoading() override;
-    void setRequestHeaderRule(HeaderRule rule) override;
     void setJavaScriptEnabled(bool enabled) override;
 
 protected:
