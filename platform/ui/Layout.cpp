@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRectF>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -268,6 +269,12 @@ void Layout::resolve(View* container, const QSizeF& oldSize)
         return;
     const QSizeF newSize = container->frame().size();
     const QList<View*> subviews = container->subviews();
+    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
+    // to resolve, and this runs at every change of size of every view.
+    const ViewLayout* own = container->layoutDataIfAny();
+    const bool spreads = own && !own->rows().isEmpty();
+    if (!spreads && std::none_of(subviews.begin(), subviews.end(), [](const View* view) { return view->layoutDataIfAny(); }))
+        return;
     Frames frames;
     for (View* view : subviews)
         frames.insert(view, withOwnSize(view, view->frame()));
