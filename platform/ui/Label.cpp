@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
 
 #include <cmath>
@@ -97,6 +98,8 @@ size_t qHash(const LaidKey& key, size_t seed = 0) noexcept
 }
 
 constexpr qsizetype kMostLaidKept = 1024;
+// The width the painter's text call gives a line it does not wrap.
+constexpr qreal kUnboundedLineWidth = 0x01000000;
 
 Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {
@@ -114,6 +117,60 @@ Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLin
         laid.clear();
     Laid made = layoutText(text, font, width, maxLines, clip);
     laid.insert(std::move(key), made);
+    return made;
+}
+
+// One line ready to draw: its glyphs shaped and placed once (a static text), with what placing
+// it in a line's box needs. Drawing a label's text through the painter's text call shaped it
+// again at every paint of every label, a seventh of opening a panel of few keys and many
+// captions. Kept by line and font, shared by all labels, forgotten as the laid-out text is.
+struct LineDrawing {
+    QStaticText text;
+    qreal advance = 0;
+    qreal height = 0;
+};
+
+struct LineKey {
+    QString text;
+    QFont font;
+    friend bool operator==(const LineKey& a, const LineKey& b) noexcept { return a.text == b.text && a.font == b.font; }
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+LineDrawing lineDrawing(const QString& line, const QFont& font)
+{
+    static QHash<LineKey, LineDrawing> drawings;
+    [[maybe_unused]] static const bool watched = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { drawings.clear(); });
+        return true;
+    }();
+    LineKey key{line, font};
+    const auto known = drawings.constFind(key);
+    if (known != drawings.cend())
+        return *known;
+    if (drawings.size() >= kMostLaidKept)
+        drawings.clear();
+    // Measured as the painter's text call lays out one unwrapped line, so the line sits where
+    // that call put it: its advance and its height (ascent and descent of the fonts it uses).
+    LineDrawing made;
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    QTextLine measured = layout.createLine();
+    if (measured.isValid()) {
+        measured.setLineWidth(kUnboundedLineWidth);
+        made.advance = measured.horizontalAdvance();
+        made.height = measured.height();
+    }
+    layout.endLayout();
+    made.text = QStaticText(line);
+    made.text.setTextFormat(Qt::PlainText);
+    made.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    drawings.insert(std::move(key), made);
     return made;
 }
 
@@ -217,7 +274,14 @@ void Label::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(area);
     for (const QString& line : laid.lines) {
-        painter.drawText(QRectF(area.left(), y, area.width(), lineHeight), int(m_alignment | Qt::AlignVCenter), line);
+        // Where the painter's text call puts a line in its box, centred across the box's height.
+        const LineDrawing drawing = lineDrawing(line, font);
+        qreal x = area.left();
+        if (m_alignment & Qt::AlignRight)
+            x = area.right() - drawing.advance;
+        else if (m_alignment & Qt::AlignHCenter)
+            x = area.left() + (area.width() - drawing.advance) / 2;
+        painter.drawStaticText(QPointF(x, y + (lineHeight - drawing.height) / 2), drawing.text);
         y += lineHeight;
     }
 }
