@@ -660,7 +660,7 @@ namespace {
 // A box with round corners (the panels' rockers, key groups and cards): its antialiased rim
 // costs more to fill than the rest of a panel's background together, every time a panel opens;
 // it is drawn on a clear picture laid over the background, which can differ from drawing it in
-// place by one step of 255 on the rim's blended pixels.
+// place by a step or two of 255 where it blends (the rim, a see-through fill).
 QPixmap cachedBox(const QSize& size, qreal dpr, const QColor& fill, const QColor& border, qreal borderWidth,
                   qreal cornerRadius, const std::function<void(QPainter&)>& paint)
 {

@@ -2,7 +2,13 @@
 #include "platform/ui/Label.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <string>
@@ -67,5 +73,58 @@ INSTANTIATE_TEST_SUITE_P(
                       RelayoutCase{"lines", [](Label& l) { l.setNumberOfLines(0); }},
                       RelayoutCase{"clipping", [](Label& l) { l.setLineBreakMode(Label::LineBreakMode::Clipping); }}),
     [](const ::testing::TestParamInfo<RelayoutCase>& info) { return std::string(info.param.name); });
+
+// Where a label's text shows: its ink sits where the painter's text call puts a line in the
+// label's box (the same alignment, centred across the height), within a pixel, for each
+// alignment, font and script; a text drawn in one font and then another shows each at its size.
+QRect inkBounds(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 160)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+TEST_F(LabelLines, TextShowsWhereThePaintersTextCallPutsIt)
+{
+    const QSize box(160, 40);
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        for (const qreal size : {12.0, 17.0, 26.0}) {
+            for (const QString& text : {QStringLiteral("电源开关"), QStringLiteral("Vol 26"), QStringLiteral("输入 HDMI")}) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, alignment %3").arg(text).arg(size).arg(int(alignment)).toStdString());
+                Label label(QRectF(QPointF(0, 0), QSizeF(box)));
+                label.setFont(systemFont(size));
+                label.setTextColor(Qt::black);
+                label.setTextAlignment(alignment);
+                label.setText(text);
+                QImage shown(box, QImage::Format_RGB32);
+                shown.fill(Qt::white);
+                label.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+
+                QImage expected(box, QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                {
+                    QPainter painter(&expected);
+                    painter.setFont(systemFont(size));
+                    painter.setPen(Qt::black);
+                    const qreal lineHeight = QFontMetricsF(systemFont(size)).lineSpacing();
+                    painter.drawText(QRectF(0, (box.height() - lineHeight) / 2, box.width(), lineHeight),
+                                     int(alignment | Qt::AlignVCenter), text);
+                }
+                const QRect got = inkBounds(shown);
+                const QRect want = inkBounds(expected);
+                ASSERT_FALSE(want.isEmpty());
+                EXPECT_LE(std::abs(got.left() - want.left()), 1) << got.left() << " " << want.left();
+                EXPECT_LE(std::abs(got.right() - want.right()), 1) << got.right() << " " << want.right();
+                EXPECT_LE(std::abs(got.top() - want.top()), 1) << got.top() << " " << want.top();
+                EXPECT_LE(std::abs(got.bottom() - want.bottom()), 1) << got.bottom() << " " << want.bottom();
+            }
+        }
+    }
+}
 
 } // namespace

@@ -22,10 +22,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -239,6 +243,81 @@ TEST(BoxLooks, EachBoxShowsItsOwnLookWhicheverWasDrawnBefore)
         SCOPED_TRACE(look.name);
         EXPECT_EQ(drawnView(look.size, 1, look.fill, look.border, look.width),
                   strokedBox(look.size, 1, look.fill, look.border, look.width));
+    }
+}
+
+// Boxes with round corners are drawn once per size and look on a clear picture and laid over
+// what is under them: each shows the same pixels as drawing it in place (within two steps of
+// 255 where it blends: the rim, a see-through fill), its corners letting the canvas show,
+// whichever box was drawn before.
+int largestChannelStep(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+TEST(RoundBoxLooks, EachShowsTheDrawingInPlaceWhicheverWasDrawnBefore)
+{
+    struct Look {
+        const char* name;
+        QSize size;
+        qreal density;
+        QColor fill;
+        QColor border;
+        qreal width;
+        qreal radius;
+    };
+    QColor seeThrough(30, 90, 200);
+    seeThrough.setAlphaF(0.5);
+    const Look looks[] = {
+        {"a rocker", QSize(60, 150), 1, QColor(40, 40, 40), QColor(90, 90, 90), 1.5, 30},
+        {"a smaller radius", QSize(60, 150), 1, QColor(40, 40, 40), QColor(90, 90, 90), 1.5, 8},
+        {"no border", QSize(60, 150), 1, QColor(40, 40, 40), QColor(90, 90, 90), 0, 30},
+        {"a see-through fill", QSize(60, 150), 1, seeThrough, QColor(90, 90, 90), 1, 12},
+        {"a border only", QSize(60, 150), 1, Qt::transparent, QColor(200, 32, 32), 2, 12},
+        {"at double density", QSize(60, 150), 2, QColor(40, 40, 40), QColor(90, 90, 90), 1.5, 30},
+        {"the rocker again", QSize(60, 150), 1, QColor(40, 40, 40), QColor(90, 90, 90), 1.5, 30},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        QImage expected = canvasImage(look.size, look.density);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF rect(QPointF(0, 0), QSizeF(look.size));
+            if (look.fill.alpha() > 0) {
+                QPainterPath path;
+                path.addRoundedRect(rect, look.radius, look.radius);
+                painter.fillPath(path, look.fill);
+            }
+            if (look.width > 0) {
+                painter.setPen(QPen(look.border, look.width));
+                painter.setBrush(Qt::NoBrush);
+                const qreal half = look.width / 2;
+                painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), look.radius, look.radius);
+            }
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            View view(QRectF(QPointF(0, 0), QSizeF(look.size)));
+            view.setBackgroundColor(look.fill);
+            view.setBorderColor(look.border);
+            view.setBorderWidth(look.width);
+            view.setCornerRadius(look.radius);
+            QImage drawn = canvasImage(look.size, look.density);
+            view.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_LE(largestChannelStep(drawn, expected), 2);
+            // The very corner is outside the box: the canvas shows there.
+            EXPECT_EQ(drawn.pixelColor(0, 0), QColor(242, 242, 242));
+        }
     }
 }
 
