@@ -301,6 +301,9 @@ void OperatorChannelsViewController::reloadChannelList()
     m_providerRead = false;
     m_provider.reset();
     m_channels.clear();
+    // The operator may have been chosen on another page (the tab next door, the settings).
+    if (provider())
+        showNoOperatorHint(false);
     loadChannelList();
 }
 

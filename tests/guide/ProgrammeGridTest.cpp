@@ -9,6 +9,7 @@
 #include "guide/live/LiveProgressView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/RCWIFITitleView.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
@@ -402,6 +403,26 @@ TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
     selectCategory(PGMViewController::kLocalCategory);
     EXPECT_FALSE(page->currentList().isEmpty());
     EXPECT_FALSE(driver().findByText(QStringLiteral("选择运营商")));
+}
+
+// The operator chosen on the live tab next door downloads the table, which every page hears of.
+TEST_F(GridTest, AnOperatorChosenOnAnotherPageTakesTheHintAway)
+{
+    show();
+    ActionSheet* sheet = shownSheet(window());
+    ASSERT_TRUE(sheet);
+    settle();
+    ASSERT_TRUE(driver().tapSheetButton(sheet, sheet->cancelButtonIndex()));
+    settle();
+    ASSERT_TRUE(driver().findByText(QStringLiteral("选择运营商")));
+
+    chooseOperator();
+    loadSampleTable();
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(PGMViewController::kAreaChannelDidUpdate));
+    settle();
+    EXPECT_FALSE(page->currentList().isEmpty());
+    EXPECT_FALSE(driver().findByText(QStringLiteral("选择运营商")));
+    EXPECT_FALSE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
 }
 
 TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
