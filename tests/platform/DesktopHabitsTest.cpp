@@ -53,6 +53,7 @@ struct KeyCase {
     QStringList others;
     Qt::Key key;
     int pressed; // -1: the alert stays
+    bool asksForText = false;
 };
 
 class AlertKeys : public corvex::test::ScreenTest, public ::testing::WithParamInterface<KeyCase> { };
@@ -62,6 +63,8 @@ TEST_P(AlertKeys, PressTheirButton)
     AlertLog log;
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确认要删除此遥控器吗"), &log, GetParam().cancel,
                                 GetParam().others);
+    if (GetParam().asksForText)
+        alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
     alert->show();
     driver().pressKey(GetParam().key);
     if (GetParam().pressed < 0) {
@@ -85,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"escape_on_a_lone_button", QString(), {QStringLiteral("知道了")}, Qt::Key_Escape, 0},
         KeyCase{"escape_without_cancel_keeps_it", QString(), {QStringLiteral("删除"), QStringLiteral("保留")},
                 Qt::Key_Escape, -1},
-        KeyCase{"other_keys_do_nothing", QStringLiteral("取消"), {QStringLiteral("更新")}, Qt::Key_Space, -1}),
+        KeyCase{"other_keys_do_nothing", QStringLiteral("取消"), {QStringLiteral("更新")}, Qt::Key_Space, -1},
+        // A lone button of an alert asking for text takes the text: Escape must not press it.
+        KeyCase{"escape_on_a_lone_button_taking_text_keeps_it", QString(), {QStringLiteral("确定")}, Qt::Key_Escape, -1, true},
+        KeyCase{"enter_on_a_lone_button_taking_text", QString(), {QStringLiteral("确定")}, Qt::Key_Return, 0, true},
+        KeyCase{"escape_cancels_an_alert_taking_text", QStringLiteral("取消"), {QStringLiteral("确定")}, Qt::Key_Escape, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DesktopHabits : public corvex::test::ScreenTest { };
