@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -210,6 +211,31 @@ QList<Key> keysOfType(int type)
     return keys;
 }
 
+// A shipped remote's keys in the library's order of its type (alternates after the keys), as
+// the generated remotes have them: the shipped files carry no order, and the add-remote wizard
+// tests the lowest-ordered key first (by name alone that was "0", "aa" or "fanspeed", keys
+// without a test).
+QJsonObject withKeyOrder(QJsonObject record, int type)
+{
+    const QList<Key> known = keysOfType(type);
+    const QString alternate = QStringLiteral("_r");
+    QJsonObject commands = record.value(QLatin1String("rc_command")).toObject();
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+        QJsonObject entry = it.value().toObject();
+        if (entry.contains(QLatin1String("order")))
+            continue;
+        const QString name = it.key().endsWith(alternate) ? it.key().chopped(alternate.size()) : it.key();
+        const auto place = std::find_if(known.begin(), known.end(), [&](const Key& k) { return name == QLatin1String(k.name); });
+        int order = int(place - known.begin()) + 1; // past the known keys when it is not one of them
+        if (it.key().endsWith(alternate))
+            order += 100;
+        entry.insert(QStringLiteral("order"), order);
+        it.value() = entry;
+    }
+    record.insert(QStringLiteral("rc_command"), commands);
+    return record;
+}
+
 enum class Protocol { Nec, Rc5, Sirc };
 
 Protocol protocolFor(int bid, int candidate)
@@ -379,13 +405,14 @@ void CodeLibraryCatalog::addShippedRemotes()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
-            const QJsonObject record = value.toObject();
+            QJsonObject record = value.toObject();
             const QJsonValue typeValue = record.value(QLatin1String("be_rc_type"));
             const int type = typeValue.isString() ? typeValue.toString().toInt() : typeValue.toInt();
             const int bid = brandId(record.value(QLatin1String("name")).toString());
             const qint64 codeset = record.value(QLatin1String("codeset")).toInteger();
             if (bid == 0 || m_byCodeset.contains(codeset))
                 continue;
+            record = withKeyOrder(record, type);
             m_byRid.insert(record.value(QLatin1String("rid")).toString(), int(m_remotes.size()));
             m_byCodeset.insert(codeset, int(m_remotes.size()));
             m_remotes.append(Remote{type, bid, record});

@@ -144,8 +144,10 @@ void CorvexSDK::startCreateDeviceIn(ViewController* controller, CreateCompletion
     if (!navigation)
         return;
     CorvexSDK* shared = shareCorvexSDK();
-    if (shared)
+    if (shared) {
+        shared->m_hostOverlay = navigation->navigationBar()->overlayColor();
         navigation->setDelegate(shared);
+    }
     if (registry().createSink)
         registry().createSink(std::move(completion));
     else
@@ -442,5 +444,10 @@ void CorvexSDK::willShowViewController(NavigationController* nav, ViewController
     if (nav->viewControllers().size() != 1)
         return;
     nav->setDelegate(nullptr);
-    nav->navigationBar()->setOverlayColor(Qt::white);
+    // The flow's pages changed the bar: it looks again as its first screen had it (a fixed white
+    // hid the home's white title and buttons on its see-through bar).
+    if (m_hostOverlay.isValid())
+        nav->navigationBar()->setOverlayColor(m_hostOverlay);
+    else
+        nav->navigationBar()->resetOverlay();
 }

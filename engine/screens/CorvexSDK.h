@@ -4,6 +4,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -112,4 +113,6 @@ private:
     void setupAudioConnection();
 
     std::unique_ptr<corvex::Scoped<AccessoryChooserFactory>> m_chooser;
+    // The bar's overlay of the screen the add-remote flow started from, put back on its return.
+    QColor m_hostOverlay;
 };

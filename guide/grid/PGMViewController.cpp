@@ -379,7 +379,8 @@ void PGMViewController::reloadCurrentCategoryContentDatas()
 {
     if (m_currentCategoryId != kFavoriteCategory)
         return;
-    if (currentList().isEmpty())
+    // Without an operator the no-operator hint says why the page is empty, not the liking tip.
+    if (currentList().isEmpty() && provider())
         displayFavoriteIntroduceView();
     else
         removeFavoriteIntroduceView();

@@ -262,7 +262,8 @@ void LiveViewController::reloadCurrentCategoryContentDatas()
         reloadCurTable();
         return;
     }
-    if (m_currentCategoryId == kFavouriteCategory)
+    // Without an operator the no-operator hint says why the page is empty, not the liking tip.
+    if (m_currentCategoryId == kFavouriteCategory && provider())
         displayFavoriteIntroduceView();
 }
 

@@ -39,6 +39,17 @@ constexpr qreal kIntroFontSize = 14;
 const QColor kCategoryNormal(100, 100, 100);
 const QColor kCategorySelected(51, 120, 199);
 const QColor kStripColor(128, 128, 128);
+// Where a page without an operator says why it lists nothing and offers to choose one.
+constexpr auto kNoOperatorMessage = "还没有选择所在地的电视运营商，\n所以这里没有节目。";
+constexpr auto kChooseOperator = "选择运营商";
+constexpr qreal kHintTop = 60;
+constexpr qreal kHintSide = 20;
+constexpr qreal kHintMessageHeight = 44;
+constexpr qreal kHintFontSize = 15;
+constexpr qreal kHintButtonGap = 16;
+constexpr qreal kHintButtonWidth = 140;
+constexpr qreal kHintButtonHeight = 40;
+const QColor kHintText(110, 110, 110);
 
 } // namespace
 
@@ -227,6 +238,55 @@ View* OperatorChannelsViewController::makeFavoriteIntroView() const
 // ---------------------------------------------------------------------------------------------
 // Operator
 
+void OperatorChannelsViewController::showNoOperatorHint(bool shown)
+{
+    if (!shown) {
+        if (m_noOperatorHint)
+            m_noOperatorHint->setHidden(true);
+        return;
+    }
+    View* root = view();
+    const qreal width = root->bounds().width() > 0 ? root->bounds().width() : screenWidth();
+    const qreal top = (m_categoryView ? m_categoryView->frame().bottom() : 0) + kHintTop;
+    const QRectF frame(0, top, width, kHintMessageHeight + kHintButtonGap + kHintButtonHeight);
+    if (!m_noOperatorHint) {
+        // Laid over the (empty) lists, which stay as they are: the hint only explains them.
+        m_noOperatorHint = new View(frame);
+        m_noOperatorHint->setName(QStringLiteral("vNoOperator"));
+        auto* message = new Label(QRectF(kHintSide, 0, width - 2 * kHintSide, kHintMessageHeight));
+        message->setName(QStringLiteral("lblNoOperator"));
+        message->setNumberOfLines(0);
+        message->setTextAlignment(Qt::AlignCenter);
+        message->setFont(systemFont(kHintFontSize));
+        message->setTextColor(kHintText);
+        message->setText(localizedString(kNoOperatorMessage));
+        m_noOperatorHint->addSubview(message);
+        auto* choose = new Button(QRectF((width - kHintButtonWidth) / 2, kHintMessageHeight + kHintButtonGap, kHintButtonWidth,
+                                         kHintButtonHeight));
+        choose->setName(QStringLiteral("btnChooseOperator"));
+        choose->setTitle(localizedString(kChooseOperator));
+        choose->setTitleColor(kCategorySelected);
+        choose->titleLabel()->setFont(systemFont(kHintFontSize));
+        choose->setBackgroundColor(Qt::white);
+        choose->setBorderWidth(1);
+        choose->setBorderColor(kCategorySelected);
+        choose->setCornerRadius(kHintButtonHeight / 2);
+        QPointer<OperatorChannelsViewController> self(this);
+        choose->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
+            if (!self)
+                return;
+            // The user asks again after a chooser that ended without a choice (which never answers).
+            self->m_choosingOperator = false;
+            self->runOperatorFlow();
+        });
+        m_noOperatorHint->addSubview(choose);
+        root->addSubview(m_noOperatorHint);
+    }
+    m_noOperatorHint->setFrame(frame);
+    m_noOperatorHint->setHidden(false);
+    root->bringSubviewToFront(m_noOperatorHint);
+}
+
 void OperatorChannelsViewController::observeAreaChannelUpdates()
 {
     QPointer<OperatorChannelsViewController> self(this);
@@ -241,12 +301,16 @@ void OperatorChannelsViewController::reloadChannelList()
     m_providerRead = false;
     m_provider.reset();
     m_channels.clear();
+    // The operator may have been chosen on another page (the tab next door, the settings).
+    if (provider())
+        showNoOperatorHint(false);
     loadChannelList();
 }
 
 void OperatorChannelsViewController::runOperatorFlow()
 {
     // One question at a time: the loads of one appearance would otherwise ask twice.
+    showNoOperatorHint(!provider());
     if (m_choosingOperator)
         return;
     m_choosingOperator = true;
@@ -257,6 +321,7 @@ void OperatorChannelsViewController::runOperatorFlow()
         self->m_choosingOperator = false;
         self->m_provider = chosen;
         self->m_providerRead = true;
+        self->showNoOperatorHint(false);
         self->updateAreaChannelList();
         if (self->m_device) {
             self->m_device->setSource(chosen.toJsonText());

@@ -70,6 +70,8 @@ public:
     [[nodiscard]] Button* categoryButton(qint64 categoryId) const;
     [[nodiscard]] RCWIFITitleView* titleView() const { return m_titleView; }
     [[nodiscard]] View* favoriteIntroView() const { return m_vFavIntro; }
+    // Says why the lists are empty while the remote has no operator, with a button to choose one.
+    [[nodiscard]] View* noOperatorHint() const { return m_noOperatorHint; }
     [[nodiscard]] bool isRefreshTimerRunning() const;
     // The channel shown in a row of the current list; null when the row is not there (any more).
     [[nodiscard]] ChannelPtr channelAtRow(int row) const;
@@ -93,7 +95,9 @@ protected:
     [[nodiscard]] qint64 storedCategoryId() const;
     void saveSelectedCategory();
     void observeAreaChannelUpdates();
+    // Asks for the operator once per appearance; until one is chosen the no-operator hint shows.
     void runOperatorFlow();
+    void showNoOperatorHint(bool shown);
     void startAutoUpdateTimer();
     void stopAutoUpdateTimer();
     // Queues a channel whose programme has ended for the next refresh.
@@ -112,6 +116,7 @@ protected:
     QPointer<RCWIFITitleView> m_titleView;
     QPointer<ScrollView> m_categoryView;
     QPointer<View> m_vFavIntro;
+    QPointer<View> m_noOperatorHint;
 
 private:
     const char* m_categoryKeyFormat;

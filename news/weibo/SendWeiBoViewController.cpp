@@ -164,6 +164,11 @@ void SendWeiBoViewController::loadView()
     buildHeader();
     buildEditor();
     buildTools();
+    // The root got the screen's size before the areas existed, and the live page lays the
+    // composer over itself at that same size: no resize would ever place them (a cancel button
+    // of no size), so they are placed now.
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
 }
 
 void SendWeiBoViewController::buildHeader()

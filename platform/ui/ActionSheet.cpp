@@ -8,7 +8,10 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/Window.h"
 
+#include <QColor>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,11 @@ constexpr qreal kRowHeight = 57;
 constexpr qreal kTitleHeight = 44;
 constexpr qreal kGap = 8;
 constexpr qreal kSide = 8;
+// One whole pixel between rows: a half-point line falls between pixels on a desktop screen and
+// every other one vanished.
+constexpr qreal kSeparator = 1;
+const QColor kSeparatorColor(205, 205, 210);
+const QColor kRowColor(248, 248, 248);
 
 } // namespace
 
@@ -37,13 +45,19 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, co
     }
     m_panel = new View();
     addSubview(m_panel);
+    // Shows through the gaps between the rows as their separators (not whatever the dimmed
+    // screen has there).
+    m_separators = new View();
+    m_separators->setName(QStringLiteral("actionSheetSeparators"));
+    m_separators->setBackgroundColor(kSeparatorColor);
+    m_panel->addSubview(m_separators);
     if (!title.isEmpty()) {
         auto* label = new Label();
         label->setText(title);
         label->setFont(systemFont(13));
         label->setTextColor(QColor(143, 143, 143));
         label->setTextAlignment(Qt::AlignHCenter);
-        label->setBackgroundColor(QColor(248, 248, 248));
+        label->setBackgroundColor(kRowColor);
         label->setName(QStringLiteral("actionSheetTitle"));
         m_panel->addSubview(label);
     }
@@ -52,7 +66,7 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, co
         button->setTitle(m_titles.at(i));
         button->setTitleColor(i == m_destructiveIndex ? SystemColors::destructive() : SystemColors::tint());
         button->titleLabel()->setFont(i == m_cancelIndex ? boldSystemFont(20) : systemFont(20));
-        button->setBackgroundColor(QColor(248, 248, 248));
+        button->setBackgroundColor(kRowColor);
         QPointer<ActionSheet> self(this);
         button->addTarget(ControlEvent::TouchUpInside, [self, i](Control*) {
             if (self)
@@ -118,15 +132,16 @@ void ActionSheet::layoutSubviews()
     for (View* part : parts) {
         if (part->name() == QLatin1String("actionSheetTitle")) {
             part->setFrame(QRectF(0, y, width, kTitleHeight));
-            y += kTitleHeight + 0.5;
+            y += kTitleHeight + kSeparator;
         }
     }
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (i == m_cancelIndex)
             continue;
         m_buttons[i]->setFrame(QRectF(0, y, width, kRowHeight));
-        y += kRowHeight + 0.5;
+        y += kRowHeight + kSeparator;
     }
+    m_separators->setFrame(QRectF(0, 0, width, std::max<qreal>(0, y - kSeparator)));
     if (m_cancelIndex >= 0) {
         y += kGap;
         m_buttons[m_cancelIndex]->setFrame(QRectF(0, y, width, kRowHeight));

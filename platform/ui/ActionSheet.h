@@ -54,6 +54,7 @@ private:
     ActionSheetDelegate* m_delegate = nullptr;
     std::function<void(ActionSheet*, int)> m_onClick;
     View* m_panel = nullptr;
+    View* m_separators = nullptr;
     QList<Button*> m_buttons;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;

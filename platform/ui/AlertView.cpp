@@ -166,7 +166,9 @@ int AlertView::escapeButtonIndex() const
 {
     if (m_hasCancel)
         return 0;
-    return numberOfButtons() == 1 ? 0 : -1;
+    // A lone button answers Escape as well, unless the alert asks for text: that button takes
+    // what was typed, and Escape never confirms typing.
+    return numberOfButtons() == 1 && m_style != Style::PlainTextInput ? 0 : -1;
 }
 
 void AlertView::keyPressEvent(QKeyEvent* event)

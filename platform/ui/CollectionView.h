@@ -128,6 +128,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
+    [[nodiscard]] bool isUprightList() const override { return m_direction == ScrollDirection::Vertical; }
 
 private:
     void computeLayout();

@@ -329,7 +329,7 @@ bool ScrollView::scrollsVerticallyUnder(const QPointF& point) const
 {
     for (QWidget* w = childAt(point.toPoint()); w && w != this; w = w->parentWidget()) {
         auto* inner = qobject_cast<ScrollView*>(w);
-        if (inner && inner->isScrollEnabled() && inner->maximumOffset().y() > inner->minimumOffset().y())
+        if (inner && inner->isScrollEnabled() && (inner->isUprightList() || inner->maximumOffset().y() > inner->minimumOffset().y()))
             return true;
     }
     return false;

@@ -106,6 +106,9 @@ protected:
     [[nodiscard]] View* subviewHost() override { return m_content; }
     // The offset changed (subclasses lay out the rows or items now in view).
     virtual void contentOffsetDidChange() {}
+    // A list that runs downwards (rows, a grid of lines): the upright wheel over it is its own,
+    // even while everything fits, so pages around it never turn with it.
+    [[nodiscard]] virtual bool isUprightList() const { return false; }
     void wheelEvent(QWheelEvent* event) override;
 
 private:

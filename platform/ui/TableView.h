@@ -165,6 +165,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
+    [[nodiscard]] bool isUprightList() const override { return true; }
 
 private:
     struct Section {

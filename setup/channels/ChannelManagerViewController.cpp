@@ -651,12 +651,11 @@ void ChannelManagerViewController::requestChannelsByKeywords(const QString& keyw
     RequestHelper::shareRequestHelper().requestChannelsWithKeywords(keyword, [self](const RequestAnswer& answer) {
         if (!self)
             return;
-        if (answer.isArray()) {
-            self->m_searchChannels = ChannelEditorAnswers::channelsFrom(answer.array());
-        } else {
+        self->m_searchChannels = answer.isArray() ? ChannelEditorAnswers::channelsFrom(answer.array()) : QList<ChannelModel>();
+        // An empty list is as much "nothing found" as no list: without the message the page just
+        // stays blank.
+        if (self->m_searchChannels.isEmpty())
             HudView::showMessage(localizedString(kNoResults));
-            self->m_searchChannels.clear();
-        }
         self->m_localChannels = self->localChannelsFrom(self->m_searchChannels);
         TableView* table = self->m_searchView->searchTableView();
         table->reloadData();

@@ -41,6 +41,20 @@ int typeOf(const QJsonObject& record)
     return type.isString() ? type.toString().toInt() : type.toInt();
 }
 
+// The keys as served, less the order the library gives every key (the shipped files have none):
+// the codes must be the shipped ones.
+QJsonValue codesOf(const QJsonValue& served)
+{
+    QJsonObject commands = served.toObject();
+    for (auto it = commands.begin(); it != commands.end(); ++it) {
+        QJsonObject entry = it.value().toObject();
+        EXPECT_TRUE(entry.contains(QLatin1String("order"))) << it.key().toStdString() << " has no order";
+        entry.remove(QStringLiteral("order"));
+        it.value() = entry;
+    }
+    return commands;
+}
+
 // ---- The library serves them
 
 TEST_F(CodeLibraryClientTest, ShippedRemotesAreInTheLibraryUnderTheirBrandWithTheSameCodes)
@@ -73,7 +87,7 @@ TEST_F(CodeLibraryClientTest, ShippedRemotesAreInTheLibraryUnderTheirBrandWithTh
             if (record[QStringLiteral("rid")] == shipped.value(QLatin1String("rid")))
                 served = record.toObject();
         }
-        EXPECT_EQ(served.value(QLatin1String("rc_command")), shipped.value(QLatin1String("rc_command")));
+        EXPECT_EQ(codesOf(served.value(QLatin1String("rc_command"))), shipped.value(QLatin1String("rc_command")));
     }
 
     // A QR import asks by code set.
@@ -83,7 +97,7 @@ TEST_F(CodeLibraryClientTest, ShippedRemotesAreInTheLibraryUnderTheirBrandWithTh
     const QJsonArray records = byCodeset.answer.toArray();
     ASSERT_EQ(records.size(), remotes.size());
     for (int i = 0; i < records.size(); ++i)
-        EXPECT_EQ(records[i][QStringLiteral("rc_command")], remotes[i][QStringLiteral("rc_command")]) << i;
+        EXPECT_EQ(codesOf(records[i][QStringLiteral("rc_command")]), remotes[i][QStringLiteral("rc_command")]) << i;
 }
 
 // ---- An independent decoder reads every key

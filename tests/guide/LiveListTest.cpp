@@ -140,6 +140,26 @@ TEST_F(LiveTest, WithoutOperatorTheChooserLeadsToADownloadedLocalList)
     EXPECT_FALSE(page->currentList().isEmpty());
 }
 
+// A chooser that ends without a choice (a cancelled sheet) never answers: the page says why it
+// lists nothing, and its button asks again.
+TEST_F(LiveTest, WithoutAnAnswerFromTheChooserAHintExplainsAndAsksAgain)
+{
+    corvex::Scoped<RecordingChooser> chooser;
+    show();
+    ASSERT_EQ(chooser->asked, 1);
+    EXPECT_TRUE(page->currentList().isEmpty());
+    EXPECT_TRUE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
+    selectCategory(-1); // 喜欢
+    EXPECT_FALSE(page->favoriteIntroView()) << "no liking tip over the hint";
+
+    ASSERT_TRUE(driver().tapText(QStringLiteral("选择运营商")));
+    EXPECT_EQ(chooser->asked, 2);
+    chooser->pending(gehua());
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return DBHelper::instance().didAreaChannelUpdate(kOperator); }));
+    settle();
+    EXPECT_FALSE(driver().findByText(QStringLiteral("选择运营商")));
+}
+
 TEST_F(LiveTest, WithoutOperatorTheSetupsFinderOffersTheLocatedCitysOperators)
 {
     // The desktop's location service places the phone in 杭州.

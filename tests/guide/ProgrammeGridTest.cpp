@@ -9,7 +9,9 @@
 #include "guide/live/LiveProgressView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/RCWIFITitleView.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -354,6 +356,73 @@ TEST_F(GridTest, WithoutAnOperatorTheGridsHaveNoFooters)
     ASSERT_TRUE(grid());
     EXPECT_FALSE(grid()->footerView(0));
     EXPECT_TRUE(page->currentList().isEmpty());
+}
+
+// The operator sheet of the page once it has slid up, or null.
+ActionSheet* shownSheet(QWidget* window)
+{
+    ActionSheet* sheet = nullptr;
+    corvex::test::waitUntil([&] {
+        for (ActionSheet* shown : window->findChildren<ActionSheet*>())
+            sheet = shown->isShowing() ? shown : sheet;
+        return sheet != nullptr;
+    });
+    return sheet;
+}
+
+// A user who cancels the operator sheet is told why the page lists nothing and can ask again;
+// the lists themselves stay empty until an operator is chosen.
+TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
+{
+    show();
+    ActionSheet* sheet = shownSheet(window());
+    ASSERT_TRUE(sheet);
+    settle();
+    ASSERT_TRUE(driver().tapSheetButton(sheet, sheet->cancelButtonIndex()));
+    settle();
+    EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
+    EXPECT_TRUE(page->currentList().isEmpty());
+    View* message = driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->visibleRegion().boundingRect().size() == message->size()) << "the message shows whole";
+    corvex::test::grabPng(window(), QStringLiteral("PGMViewControllerWithoutOperator"));
+
+    // The liked category has no liking tip to lay over the hint.
+    selectCategory(PGMViewController::kFavoriteCategory);
+    EXPECT_TRUE(!page->favoriteIntroView() || page->favoriteIntroView()->isHidden());
+    EXPECT_TRUE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
+
+    ASSERT_TRUE(driver().tapText(QStringLiteral("选择运营商")));
+    sheet = shownSheet(window());
+    ASSERT_TRUE(sheet) << "the hint asks for the operator again";
+    settle();
+    ASSERT_TRUE(driver().tapText(QStringLiteral("华数电视")));
+    ASSERT_TRUE(waitUntil([&] { return DBHelper::instance().didAreaChannelUpdate(301); }));
+    settle();
+    EXPECT_TRUE(page->noOperatorHint()->isHidden());
+    selectCategory(PGMViewController::kLocalCategory);
+    EXPECT_FALSE(page->currentList().isEmpty());
+    EXPECT_FALSE(driver().findByText(QStringLiteral("选择运营商")));
+}
+
+// The operator chosen on the live tab next door downloads the table, which every page hears of.
+TEST_F(GridTest, AnOperatorChosenOnAnotherPageTakesTheHintAway)
+{
+    show();
+    ActionSheet* sheet = shownSheet(window());
+    ASSERT_TRUE(sheet);
+    settle();
+    ASSERT_TRUE(driver().tapSheetButton(sheet, sheet->cancelButtonIndex()));
+    settle();
+    ASSERT_TRUE(driver().findByText(QStringLiteral("选择运营商")));
+
+    chooseOperator();
+    loadSampleTable();
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(PGMViewController::kAreaChannelDidUpdate));
+    settle();
+    EXPECT_FALSE(page->currentList().isEmpty());
+    EXPECT_FALSE(driver().findByText(QStringLiteral("选择运营商")));
+    EXPECT_FALSE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
 }
 
 TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)

@@ -318,6 +318,29 @@ TEST_F(ComposerTest, CancelRunsTheDoneBlock)
     EXPECT_TRUE(server.requestsFor(QStringLiteral("send_comment")).isEmpty());
 }
 
+// The live page lays the composer over its own full-window view, at the size the composer's root
+// was made with: no resize follows, so the composer has to have placed its areas itself.
+TEST_F(ComposerTest, CancelIsTappableWhenLaidFullWindowOverAPage)
+{
+    auto* page = new ViewController;
+    window()->setRootViewController(page);
+    processEvents();
+    composer = new SendWeiBoViewController(QStringLiteral("新闻联播"), 0, kPid, 12);
+    composer->setParent(page);
+    composer->didFinishedSendWeibosComplete([this] { ++doneRuns; });
+    ASSERT_EQ(composer->view()->bounds(), page->view()->bounds()) << "the case where no resize lays it out";
+    composer->view()->setFrame(page->view()->bounds());
+    page->view()->addSubview(composer->view());
+    composer->beginAppearanceTransition(true, false);
+    composer->endAppearanceTransition();
+    advance(1.0);
+    EXPECT_FALSE(composer->cancelButton()->frame().isEmpty());
+    EXPECT_FALSE(composer->sendButton()->frame().isEmpty());
+    EXPECT_TRUE(driver().tap(composer->cancelButton()));
+    EXPECT_EQ(doneRuns, 1);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("send_comment")).isEmpty());
+}
+
 // On the desktop Escape leaves the composer as its cancel button does, even while the review is
 // being typed: the text view does not keep the key.
 TEST_F(ComposerTest, EscapeWhileTypingCancelsAsTheCancelButton)

@@ -181,6 +181,26 @@ TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)
     EXPECT_EQ(device->show_name(), QStringLiteral("主卧"));
 }
 
+// Escape while renaming leaves the old name: the typed text is dropped, not stored; the alert
+// stays for its button (it has no other way out), and Enter still renames.
+TEST_F(PanelTest, EscapeInTheRenameAlertStoresNothing)
+{
+    const auto device = rows(QStringList{QStringLiteral("power")});
+    device->setShow_name(QStringLiteral("卧室空调"));
+    openPanel(powerVolMute(), device);
+    ASSERT_TRUE(driver().tap(panel->titleView()->actionButton()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    driver().typeKeys(QStringLiteral("X1"));
+    driver().pressKey(Qt::Key_Escape);
+    EXPECT_EQ(device->show_name(), QStringLiteral("卧室空调"));
+    EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("卧室空调"));
+
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    driver().pressKey(Qt::Key_Return);
+    EXPECT_EQ(device->show_name(), QStringLiteral("卧室空调X1"));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 PanelDescription powerToggle()
 {
     PanelDescription d;

@@ -18,6 +18,8 @@
 #include "platform/ui/ViewController.h"
 #include "tests/panels/HomeFixture.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -554,6 +556,30 @@ INSTANTIATE_TEST_SUITE_P(Spots, HomeEditTap,
                                            EditTapCase{"OnTheAddCell", EditTapSpot::AddCell},
                                            EditTapCase{"OnAnEmptyPartOfTheGrid", EditTapSpot::EmptyGrid}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Back from the add-remote flow the home's see-through bar shows the backdrop again, with its
+// white title and buttons on it, not an opaque white bar that hides them.
+TEST_F(HomeTest, BackFromTheAddFlowTheBarLooksAsBefore)
+{
+    CorvexSDK::registerApp(QStringLiteral("key"), QStringLiteral("secret")); // as the app starts
+    ASSERT_TRUE(showHome());
+    advance(1);
+    const QImage before = window()->grab().toImage();
+    ASSERT_TRUE(driver().tapItem(home->collectionView(), IndexPath::forItem(0, 0)));
+    advance(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    driver().pressKey(Qt::Key_Escape);
+    advance(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 1);
+    const QImage after = window()->grab().toImage();
+    const QRect bar = navigation->navigationBar()->geometry();
+    ASSERT_FALSE(bar.isEmpty());
+    for (const QPoint& spot : {QPoint(bar.left() + 2, bar.top() + 2), QPoint(bar.center().x() / 2, bar.bottom() - 4),
+                               QPoint(bar.right() - 80, bar.center().y())}) {
+        EXPECT_EQ(after.pixelColor(spot), before.pixelColor(spot)) << spot.x() << "," << spot.y();
+        EXPECT_NE(after.pixelColor(spot), QColor(Qt::white)) << spot.x() << "," << spot.y();
+    }
+}
 
 TEST_F(HomeTest, TheAddFlowOpensTheFirstNewRemoteOnlyWhenThereIsOne)
 {

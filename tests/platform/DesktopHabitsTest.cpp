@@ -6,6 +6,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -51,6 +53,7 @@ struct KeyCase {
     QStringList others;
     Qt::Key key;
     int pressed; // -1: the alert stays
+    bool asksForText = false;
 };
 
 class AlertKeys : public corvex::test::ScreenTest, public ::testing::WithParamInterface<KeyCase> { };
@@ -60,6 +63,8 @@ TEST_P(AlertKeys, PressTheirButton)
     AlertLog log;
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("确认要删除此遥控器吗"), &log, GetParam().cancel,
                                 GetParam().others);
+    if (GetParam().asksForText)
+        alert->setAlertViewStyle(AlertView::Style::PlainTextInput);
     alert->show();
     driver().pressKey(GetParam().key);
     if (GetParam().pressed < 0) {
@@ -83,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"escape_on_a_lone_button", QString(), {QStringLiteral("知道了")}, Qt::Key_Escape, 0},
         KeyCase{"escape_without_cancel_keeps_it", QString(), {QStringLiteral("删除"), QStringLiteral("保留")},
                 Qt::Key_Escape, -1},
-        KeyCase{"other_keys_do_nothing", QStringLiteral("取消"), {QStringLiteral("更新")}, Qt::Key_Space, -1}),
+        KeyCase{"other_keys_do_nothing", QStringLiteral("取消"), {QStringLiteral("更新")}, Qt::Key_Space, -1},
+        // A lone button of an alert asking for text takes the text: Escape must not press it.
+        KeyCase{"escape_on_a_lone_button_taking_text_keeps_it", QString(), {QStringLiteral("确定")}, Qt::Key_Escape, -1, true},
+        KeyCase{"enter_on_a_lone_button_taking_text", QString(), {QStringLiteral("确定")}, Qt::Key_Return, 0, true},
+        KeyCase{"escape_cancels_an_alert_taking_text", QStringLiteral("取消"), {QStringLiteral("确定")}, Qt::Key_Escape, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DesktopHabits : public corvex::test::ScreenTest { };
@@ -479,6 +488,66 @@ TEST_F(WheelPaging, ANotchTurnsOneWholePageReportedAsASwipe)
     EXPECT_EQ(pager->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(log.calls.last(), QStringLiteral("page 0"));
 }
+
+// A few items of a downward grid, all in view.
+class Tiles final : public CollectionViewDataSource {
+public:
+    int numberOfItems(CollectionView*, int) override { return 4; }
+    CollectionViewCell* cellForItem(CollectionView* collection, const IndexPath& indexPath) override
+    {
+        return collection->dequeueReusableCell(QStringLiteral("tile"), indexPath);
+    }
+};
+
+// A list with too few rows to scroll (a short channel list, a grid of four cards) on the last
+// page: the upright wheel over it turns no page, though nothing in the list can move.
+struct FittingListCase {
+    const char* name;
+    std::function<ScrollView*(const QRectF& frame)> make;
+};
+
+class WheelOverFittingList : public WheelPaging, public ::testing::WithParamInterface<FittingListCase> {
+protected:
+    Rows fewRows{5};
+    Tiles tiles;
+};
+
+TEST_P(WheelOverFittingList, TurnsNoPage)
+{
+    ScrollView* shortList = GetParam().make(QRectF(750, 0, 375, 667));
+    if (auto* table = qobject_cast<TableView*>(shortList)) {
+        table->setRowHeight(44);
+        table->setDataSource(&fewRows);
+        table->reloadData();
+    } else if (auto* grid = qobject_cast<CollectionView*>(shortList)) {
+        grid->setItemSize(QSizeF(100, 100));
+        grid->registerCell(QStringLiteral("tile"), [] { return new CollectionViewCell(); });
+        grid->setDataSource(&tiles);
+        grid->reloadData();
+    }
+    pager->addSubview(shortList);
+    pager->setContentOffset(QPointF(750, 0));
+    advance(1.0);
+    ASSERT_EQ(shortList->maximumOffset(), shortList->minimumOffset()) << "the list fits";
+    log.calls.clear();
+
+    for (int notches : {-1, 1, 3}) {
+        driver().turnWheel(shortList, notches);
+        advance(1.0);
+        EXPECT_EQ(pager->contentOffset(), QPointF(750, 0)) << notches << " notches";
+    }
+    EXPECT_TRUE(log.calls.isEmpty());
+    // The sideways wheel still turns the pages from over it.
+    driver().turnWheel(shortList, 1, Qt::Horizontal);
+    advance(1.0);
+    EXPECT_EQ(pager->contentOffset(), QPointF(375, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WheelOverFittingList,
+    ::testing::Values(FittingListCase{"Rows", [](const QRectF& frame) -> ScrollView* { return new TableView(frame); }},
+                      FittingListCase{"Grid", [](const QRectF& frame) -> ScrollView* { return new CollectionView(frame); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopHabits, TheWheelScrollsAnUprightListAndHandsItsEndToTheViewAround)
 {

@@ -11,6 +11,7 @@
 #include "setup/channels/ProviderCell.h"
 #include "tests/setup/ChannelsFixture.h"
 
+#include <QByteArray>
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QTest>
@@ -235,16 +236,37 @@ TEST_F(ChannelPagesTest, FoundChannelsToggleMembershipAndKeepTheirMarks)
     EXPECT_FALSE(db().managedObjectContext()->hasChanges());
 }
 
-TEST_F(ChannelPagesTest, ASearchAnswerThatIsNotAListShowsNoResults)
+// A search that finds nothing says so, whether the server answers with no list or an empty one
+// (as the stand-in does for a word no channel has), and drops what the last search found.
+struct EmptySearchCase {
+    const char* name;
+    const char* answer; // null: the stand-in's own search
+    const char* word;
+};
+
+class ChannelPagesEmptySearch : public ChannelPagesTest, public ::testing::WithParamInterface<EmptySearchCase> {};
+
+TEST_P(ChannelPagesEmptySearch, ShowsNoResultsAndAnEmptyList)
 {
-    server.setOperation(QStringLiteral("search_channel"), [](const StandInRequest&) { return StandInResponse::json(R"({"code":0})"); });
     ChannelManagerViewController* editor = openEditor();
     choosePage(editor, 2);
     searchFor(editor, QStringLiteral("卫视"), 1);
+    ASSERT_TRUE(waitUntil([&] { return !editor->searchChannels().isEmpty(); }));
+    if (GetParam().answer) {
+        const QByteArray answer(GetParam().answer);
+        server.setOperation(QStringLiteral("search_channel"), [answer](const StandInRequest&) { return StandInResponse::json(answer); });
+    }
+    searchFor(editor, QString::fromUtf8(GetParam().word), 2);
     EXPECT_TRUE(waitUntil([] { return overlayText() == QStringLiteral("暂无结果"); }));
     EXPECT_TRUE(editor->searchChannels().isEmpty());
     EXPECT_EQ(editor->searchView()->searchTableView()->numberOfRows(0), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChannelPagesEmptySearch,
+                         ::testing::Values(EmptySearchCase{"NotAList", R"({"code":0})", "卫视"},
+                                           EmptySearchCase{"EmptyList", "[]", "卫视"},
+                                           EmptySearchCase{"NoChannelHasTheWord", nullptr, "zzz"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelPagesTest, ADragThatComesToRestTurnsThePage)
 {

@@ -399,6 +399,39 @@ TEST_F(TestAndMatch, LeavingCancelsOnlyItsCandidateRequest)
     EXPECT_NE(task->state(), HTTPDataTask::State::Running);
 }
 
+// The stand-in's remotes of the brands shipped with the app (the ones on the sample home
+// screen) are tested like the library's others: by their first key with a test, shown on the
+// button and said in the question, and a tap sends it.
+struct ShippedCase {
+    const char* name;
+    int type;
+    qint64 bid;
+    const char* brand;
+    size_t codes; // an air conditioner sends its state and "off" together
+};
+
+class ShippedRemoteTest : public TestAndMatch, public ::testing::WithParamInterface<ShippedCase> { };
+
+TEST_P(ShippedRemoteTest, OffersATestKeyAndSendsIt)
+{
+    const ShippedCase& c = GetParam();
+    auto* screen = showTest(c.type, c.bid, QString::fromUtf8(c.brand));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !screen->lblNote()->text().isEmpty(); })) << "no question for the test key";
+    EXPECT_FALSE(screen->defaultTestView()->imageForState(unsigned(ControlState::Normal)).isNull());
+    tapTest(screen);
+    ASSERT_EQ(recorder.records().size(), 1u);
+    EXPECT_EQ(size_t(recorder.records().front().codes.size()), c.codes);
+    for (const QString& code : recorder.records().front().codes)
+        EXPECT_FALSE(code.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Brands, ShippedRemoteTest,
+                         ::testing::Values(ShippedCase{"Television", 2, 33, "华视", 1}, ShippedCase{"SetTopBox", 1, 34, "东岳", 1},
+                                           ShippedCase{"AirConditioner", 7, 35, "天明", 2}, ShippedCase{"Fan", 6, 36, "美风", 1},
+                                           ShippedCase{"Light", 8, 37, "明亮", 1}, ShippedCase{"Projector", 5, 38, "光影", 1},
+                                           ShippedCase{"Audio", 13, 39, "声悦", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TestAndMatch, Png)
 {
     auto* screen = showTest(2);
