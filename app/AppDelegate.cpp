@@ -161,14 +161,19 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
                                                       : InterfaceOrientation::Portrait);
     m_window = std::make_unique<Window>();
     m_window->setWindowTitle(AppInfo::instance().displayName());
-    showDefaultScreen();
+    // A first start in this version opens on its welcome guide. The splash is then built only
+    // when the guide ends: its launch picture, footer and fonts (and a grab of it to fade from)
+    // would cost the guide's first picture for a screen the user never gets to see.
+    const bool guide = firstStartUpInThisVersion() && !m_hasAPN;
+    if (guide)
+        showGuideView();
+    else
+        showDefaultScreen();
     m_window->makeKeyAndVisible();
     showStoreProblem();
 
     loadDefaults();
-    if (firstStartUpInThisVersion() && !m_hasAPN)
-        showGuideView();
-    else
+    if (!guide)
         requestEnter();
     if (AppConfigure::firstLaunch())
         tryBusinessAuth();

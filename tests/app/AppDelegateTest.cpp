@@ -948,6 +948,34 @@ TEST_F(StartRoadTest, TheGuideIsCoveredByNeitherTheChooserNorTheUpdateOfferWhich
     corvex::test::grabPng(delegate->window(), QStringLiteral("FirstRunHomeWithChooserAndUpdateOffer"));
 }
 
+// A first run opens on its guide: the splash behind it (its launch picture decoded and kept,
+// its footer) is built only when the guide ends, and nothing fades from it over the guide.
+TEST_F(StartRoadTest, AFirstRunShowsTheGuideAtOnceAndTheSplashOnlyWhenTheGuideEnds)
+{
+    launch();
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    // The guide's second page gets its picture once the window has shown its first.
+    auto* second = static_cast<ImageView*>(driver().findByName(QStringLiteral("guidePage2")));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(waitUntil([second] { return !second->image().isNull(); }));
+
+    // What the window shows in the middle is the guide's first page, not a picture over it.
+    View* page = driver().findByName(QStringLiteral("guidePage1"));
+    ASSERT_NE(page, nullptr);
+    const QPoint middle = delegate->window()->rect().center();
+    const QImage shown = delegate->window()->grab().toImage();
+    const QImage guide = page->grab().toImage();
+    EXPECT_EQ(shown.pixel(middle), guide.pixel(page->mapFrom(delegate->window(), middle)));
+    EXPECT_FALSE(QFileInfo::exists(RecommendAdvsViewController::decodedPicturesPath()))
+        << "the splash's launch picture was decoded for a first run's guide";
+
+    swipeThroughTheGuide();
+    View* splash = driver().findByName(QStringLiteral("splashLayer"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(static_cast<ImageView*>(splash)->image().isNull());
+    EXPECT_NE(driver().findByName(QStringLiteral("powerButton")), nullptr);
+}
+
 TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
 {
     markLaunchedBefore();
