@@ -9,7 +9,6 @@
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
 
-#include <QImageReader>
 #include <QtMath>
 
 #include <algorithm>
@@ -111,7 +110,7 @@ void WelcomeViewController::setupGuideView()
     for (int i = 0; i < m_pageCount; ++i) {
         const QString name = QString::fromLatin1(kPagePicture).arg(i + 1);
         // Full width, in the picture's proportions (the file's header gives them).
-        const QSizeF shown(width, pageHeight(width, QSizeF(QImageReader(imagePathForName(name)).size())));
+        const QSizeF shown(width, pageHeight(width, QSizeF(pictureFileSize(imagePathForName(name)))));
         auto* page = new ImageView(QRectF(QPointF(width * i, 0), shown));
         page->setName(QStringLiteral("guidePage%1").arg(i + 1));
         page->setContentMode(ContentMode::ScaleToFill);
