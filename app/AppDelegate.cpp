@@ -139,8 +139,11 @@ AppDelegate* AppDelegate::application()
 
 InitApplicationHelper& AppDelegate::appInitHelper()
 {
-    if (!m_appInitHelper)
+    if (!m_appInitHelper) {
         m_appInitHelper = std::make_unique<InitApplicationHelper>();
+        if (m_updateOfferHeld)
+            m_appInitHelper->holdUpdateOffer(true);
+    }
     return *m_appInitHelper;
 }
 
@@ -246,10 +249,20 @@ void AppDelegate::showGuideView()
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
         showDefaultScreen();
         showADImageView();
+        m_updateOfferHeld = false;
         appInitHelper().holdUpdateOffer(false);
     });
-    // The store's update offer waits for the guide's end instead of covering it.
-    appInitHelper().holdUpdateOffer(true);
+    // The store's update offer waits for the guide's end instead of covering it. The helper
+    // that would show it (and starts the analytics and the alerts' look) is made once the guide
+    // has shown its first picture, unless something asks for it before.
+    m_updateOfferHeld = true;
+    if (m_appInitHelper)
+        m_appInitHelper->holdUpdateOffer(true);
+    else
+        AfterFirstPaint::run(m_window.get(), [this, alive] {
+            if (alive.lock())
+                (void)appInitHelper();
+        });
     m_window->setRootViewController(guide, true);
     // The container it was in is released later, after this turn of the event loop.
     keepAdViewController();

@@ -276,6 +276,23 @@ TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
     EXPECT_EQ(made, 1) << "the page was made twice";
 }
 
+// The first run's guide shows before the start's bookkeeping (the analytics' launch event, the
+// alerts' look): that comes right after the first picture, and is not lost.
+TEST_F(AppDelegateTest, AFirstRunCountsItsLaunchRightAfterTheGuidesFirstPicture)
+{
+    const QString launched = QStringLiteral("event\tApplication_launched\t开启应用");
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    EXPECT_FALSE(Analytics::instance().started()) << "before the first picture";
+
+    bool countedBeforePaint = true;
+    AfterFirstPaint::run(delegate->window(), [&] { countedBeforePaint = Analytics::instance().recorded().contains(launched); });
+    ASSERT_TRUE(waitUntil([&] { return Analytics::instance().recorded().contains(launched); }));
+    EXPECT_FALSE(countedBeforePaint);
+    EXPECT_EQ(Analytics::instance().recorded().count(launched), 1);
+}
+
 // A window that is never drawn (started hidden on a desktop) does not lose the attribution.
 TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
 {
