@@ -139,8 +139,11 @@ AppDelegate* AppDelegate::application()
 
 InitApplicationHelper& AppDelegate::appInitHelper()
 {
-    if (!m_appInitHelper)
+    if (!m_appInitHelper) {
         m_appInitHelper = std::make_unique<InitApplicationHelper>();
+        if (m_updateOfferHeld)
+            m_appInitHelper->holdUpdateOffer(true);
+    }
     return *m_appInitHelper;
 }
 
@@ -161,14 +164,19 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
                                                       : InterfaceOrientation::Portrait);
     m_window = std::make_unique<Window>();
     m_window->setWindowTitle(AppInfo::instance().displayName());
-    showDefaultScreen();
+    // A first start in this version opens on its welcome guide. The splash is then built only
+    // when the guide ends: its launch picture, footer and fonts (and a grab of it to fade from)
+    // would cost the guide's first picture for a screen the user never gets to see.
+    const bool guide = firstStartUpInThisVersion() && !m_hasAPN;
+    if (guide)
+        showGuideView();
+    else
+        showDefaultScreen();
     m_window->makeKeyAndVisible();
     showStoreProblem();
 
     loadDefaults();
-    if (firstStartUpInThisVersion() && !m_hasAPN)
-        showGuideView();
-    else
+    if (!guide)
         requestEnter();
     if (AppConfigure::firstLaunch())
         tryBusinessAuth();
@@ -241,10 +249,20 @@ void AppDelegate::showGuideView()
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
         showDefaultScreen();
         showADImageView();
+        m_updateOfferHeld = false;
         appInitHelper().holdUpdateOffer(false);
     });
-    // The store's update offer waits for the guide's end instead of covering it.
-    appInitHelper().holdUpdateOffer(true);
+    // The store's update offer waits for the guide's end instead of covering it. The helper
+    // that would show it (and starts the analytics and the alerts' look) is made once the guide
+    // has shown its first picture, unless something asks for it before.
+    m_updateOfferHeld = true;
+    if (m_appInitHelper)
+        m_appInitHelper->holdUpdateOffer(true);
+    else
+        AfterFirstPaint::run(m_window.get(), [this, alive] {
+            if (alive.lock())
+                (void)appInitHelper();
+        });
     m_window->setRootViewController(guide, true);
     // The container it was in is released later, after this turn of the event loop.
     keepAdViewController();

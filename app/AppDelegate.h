@@ -145,6 +145,8 @@ private:
     QPointer<ViewController> m_rootViewController;
     QPointer<NavigationController> m_homeViewController;
     std::unique_ptr<InitApplicationHelper> m_appInitHelper;
+    // The store's update offer waits for the welcome guide's end (also for a helper made later).
+    bool m_updateOfferHeld = false;
     QPointer<RecommendAdvsViewController> m_adViewController;
     std::unique_ptr<PushHelper> m_pushHelper;
     QPointer<WebView> m_attributionPage;

@@ -9,10 +9,10 @@
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/View.h"
 
-#include <QImageReader>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -108,10 +108,14 @@ void WelcomeViewController::setupGuideView()
         return;
     const QSizeF screen = AppInfo::instance().screenSize();
     const qreal width = screen.width();
+    const qreal ratio = view()->devicePixelRatioF();
     for (int i = 0; i < m_pageCount; ++i) {
         const QString name = QString::fromLatin1(kPagePicture).arg(i + 1);
-        // Full width, in the picture's proportions (the file's header gives them).
-        const QSizeF shown(width, pageHeight(width, QSizeF(QImageReader(imagePathForName(name)).size())));
+        // Full width, in the picture's proportions (the file's header gives them), to the
+        // nearest whole pixel: the picture is decoded at the page's size in whole pixels, and a
+        // page a fraction of a pixel off that would scale all of it again on every paint.
+        const qreal height = pageHeight(width, QSizeF(pictureFileSize(imagePathForName(name))));
+        const QSizeF shown(width, std::round(height * ratio) / ratio);
         auto* page = new ImageView(QRectF(QPointF(width * i, 0), shown));
         page->setName(QStringLiteral("guidePage%1").arg(i + 1));
         page->setContentMode(ContentMode::ScaleToFill);

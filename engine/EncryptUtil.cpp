@@ -2,7 +2,12 @@
 
 #include "platform/core/Configuration.h"
 
+#include <QCryptographicHash>
+#include <QLibrary>
+#include <QtDebug>
+
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <array>
 #include <memory>
@@ -31,24 +36,76 @@ QByteArray cStringBytes(const QString& text)
     return utf8;
 }
 
+// The system's cipher library, loaded at the first decipherment rather than with the app: a
+// start seldom deciphers anything before its first picture, and a linked libcrypto costs every
+// start the mapping and relocating of a large library. All null when it cannot be loaded.
+struct CipherLibrary {
+    decltype(&EVP_CIPHER_CTX_new) contextNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) contextFree = nullptr;
+    decltype(&EVP_CIPHER_CTX_set_padding) setPadding = nullptr;
+    decltype(&EVP_aes_128_cbc) aes128Cbc = nullptr;
+    decltype(&EVP_DecryptInit_ex) decryptInit = nullptr;
+    decltype(&EVP_DecryptUpdate) decryptUpdate = nullptr;
+    decltype(&EVP_DecryptFinal_ex) decryptFinal = nullptr;
+
+    [[nodiscard]] bool usable() const
+    {
+        return contextNew && contextFree && setPadding && aes128Cbc && decryptInit && decryptUpdate && decryptFinal;
+    }
+};
+
+template <typename Function>
+void resolve(QLibrary& library, const char* name, Function* function)
+{
+    *function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const CipherLibrary& cipherLibrary()
+{
+    static const CipherLibrary loaded = [] {
+        CipherLibrary functions;
+        QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) {
+            qWarning().noquote() << "The cipher library could not be loaded; encoded answers cannot be read."
+                                 << library.errorString();
+            return functions;
+        }
+        resolve(library, "EVP_CIPHER_CTX_new", &functions.contextNew);
+        resolve(library, "EVP_CIPHER_CTX_free", &functions.contextFree);
+        resolve(library, "EVP_CIPHER_CTX_set_padding", &functions.setPadding);
+        resolve(library, "EVP_aes_128_cbc", &functions.aes128Cbc);
+        resolve(library, "EVP_DecryptInit_ex", &functions.decryptInit);
+        resolve(library, "EVP_DecryptUpdate", &functions.decryptUpdate);
+        resolve(library, "EVP_DecryptFinal_ex", &functions.decryptFinal);
+        if (!functions.usable())
+            qWarning().noquote() << "The cipher library lacks a function; encoded answers cannot be read.";
+        return functions;
+    }();
+    return loaded;
+}
+
 QByteArray aesCbcDecrypt(const QByteArray& data, const std::array<unsigned char, kAesBlockBytes>& key,
                          const std::array<unsigned char, kAesBlockBytes>& iv)
 {
     if (data.isEmpty() || data.size() % kAesBlockBytes != 0)
         return {};
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data()) != 1)
+    const CipherLibrary& evp = cipherLibrary();
+    if (!evp.usable())
         return {};
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(evp.contextNew(), evp.contextFree);
+    if (!ctx || evp.decryptInit(ctx.get(), evp.aes128Cbc(), nullptr, key.data(), iv.data()) != 1)
+        return {};
+    evp.setPadding(ctx.get(), 0);
     QByteArray out(data.size() + kAesBlockBytes, Qt::Uninitialized);
     auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
     int finalBytes = 0;
-    if (EVP_DecryptUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(data.constData()),
+    if (evp.decryptUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(data.constData()),
                           int(data.size()))
         != 1)
         return {};
-    if (EVP_DecryptFinal_ex(ctx.get(), outBytes + written, &finalBytes) != 1)
+    if (evp.decryptFinal(ctx.get(), outBytes + written, &finalBytes) != 1)
         return {};
     out.resize(written + finalBytes);
     return out;
@@ -90,12 +147,7 @@ QString EncryptUtil::stringDecrypt(const QString& text, const QString& secretKey
 
 QString EncryptUtil::MD5Encode(const QString& text)
 {
-    const QByteArray bytes = cStringBytes(text);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &length, EVP_md5(), nullptr) != 1)
-        return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(cStringBytes(text), QCryptographicHash::Md5).toHex());
 }
 
 QString EncryptUtil::encrypt(const QString& text)

@@ -64,11 +64,21 @@ QImage renderedSvg(const QString& path)
     return image;
 }
 
+// Reads `path` in the format its name ends in, through Qt's own reader for PNG (and the one
+// plugin of that format for others), without asking every image plugin first.
+void readInSuffixFormat(QImageReader& reader, const QString& path)
+{
+    reader.setFileName(path);
+    reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
+
 QImage readPicture(const QString& path)
 {
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         return renderedSvg(path);
-    QImageReader reader(path);
+    QImageReader reader;
+    readInSuffixFormat(reader, path);
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -88,7 +98,8 @@ QImage readPictureAt(const QString& path, const QSize& pixels)
         renderer.render(&painter);
         return image;
     }
-    QImageReader reader(path);
+    QImageReader reader;
+    readInSuffixFormat(reader, path);
     const QSize full = reader.size();
     // Formats that cannot scale while decoding are scaled by the reader afterwards, smoothly.
     if (full.isValid() && full != pixels)
@@ -376,4 +387,11 @@ QImage imageNamed(const QString& name, const QSize& pixels, qreal devicePixelRat
     if (decoded)
         *decoded = !image.isNull();
     return image;
+}
+
+QSize pictureFileSize(const QString& path)
+{
+    QImageReader reader;
+    readInSuffixFormat(reader, path);
+    return reader.size();
 }

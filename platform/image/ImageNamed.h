@@ -27,3 +27,9 @@ class DecodedPictureStore;
 
 // The file imageNamed would read, or "" when there is none.
 [[nodiscard]] QString imagePathForName(const QString& name);
+
+// The size in pixels of the picture file at `path`, from its header; invalid when it cannot be
+// read. Like the pictures above, it is read in the format its name ends in: a reader left to
+// find the format loads every image plugin (and the libraries they need) to ask each whether
+// it reads PNG, which the first picture of a start would pay for.
+[[nodiscard]] QSize pictureFileSize(const QString& path);

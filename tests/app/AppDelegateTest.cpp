@@ -276,6 +276,23 @@ TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
     EXPECT_EQ(made, 1) << "the page was made twice";
 }
 
+// The first run's guide shows before the start's bookkeeping (the analytics' launch event, the
+// alerts' look): that comes right after the first picture, and is not lost.
+TEST_F(AppDelegateTest, AFirstRunCountsItsLaunchRightAfterTheGuidesFirstPicture)
+{
+    const QString launched = QStringLiteral("event\tApplication_launched\t开启应用");
+    delegate = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    EXPECT_FALSE(Analytics::instance().started()) << "before the first picture";
+
+    bool countedBeforePaint = true;
+    AfterFirstPaint::run(delegate->window(), [&] { countedBeforePaint = Analytics::instance().recorded().contains(launched); });
+    ASSERT_TRUE(waitUntil([&] { return Analytics::instance().recorded().contains(launched); }));
+    EXPECT_FALSE(countedBeforePaint);
+    EXPECT_EQ(Analytics::instance().recorded().count(launched), 1);
+}
+
 // A window that is never drawn (started hidden on a desktop) does not lose the attribution.
 TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
 {
@@ -946,6 +963,34 @@ TEST_F(StartRoadTest, TheGuideIsCoveredByNeitherTheChooserNorTheUpdateOfferWhich
     ASSERT_TRUE(homeShown());
     EXPECT_TRUE(chooserOnScreen());
     corvex::test::grabPng(delegate->window(), QStringLiteral("FirstRunHomeWithChooserAndUpdateOffer"));
+}
+
+// A first run opens on its guide: the splash behind it (its launch picture decoded and kept,
+// its footer) is built only when the guide ends, and nothing fades from it over the guide.
+TEST_F(StartRoadTest, AFirstRunShowsTheGuideAtOnceAndTheSplashOnlyWhenTheGuideEnds)
+{
+    launch();
+    ASSERT_TRUE(delegate->isShowingGuideView());
+    // The guide's second page gets its picture once the window has shown its first.
+    auto* second = static_cast<ImageView*>(driver().findByName(QStringLiteral("guidePage2")));
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(waitUntil([second] { return !second->image().isNull(); }));
+
+    // What the window shows in the middle is the guide's first page, not a picture over it.
+    View* page = driver().findByName(QStringLiteral("guidePage1"));
+    ASSERT_NE(page, nullptr);
+    const QPoint middle = delegate->window()->rect().center();
+    const QImage shown = delegate->window()->grab().toImage();
+    const QImage guide = page->grab().toImage();
+    EXPECT_EQ(shown.pixel(middle), guide.pixel(page->mapFrom(delegate->window(), middle)));
+    EXPECT_FALSE(QFileInfo::exists(RecommendAdvsViewController::decodedPicturesPath()))
+        << "the splash's launch picture was decoded for a first run's guide";
+
+    swipeThroughTheGuide();
+    View* splash = driver().findByName(QStringLiteral("splashLayer"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(static_cast<ImageView*>(splash)->image().isNull());
+    EXPECT_NE(driver().findByName(QStringLiteral("powerButton")), nullptr);
 }
 
 TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)

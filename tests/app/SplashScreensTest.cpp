@@ -540,12 +540,13 @@ TEST_P(WelcomePictureSizeTest, EachPageHoldsItsPictureAtItsShownDeviceSize)
         SCOPED_TRACE(name.toStdString());
         auto* page = qobject_cast<ImageView*>(m_driver->findByName(name));
         ASSERT_NE(page, nullptr);
-        // Full width, in the file's proportions.
+        // Full width, in the file's proportions to the nearest whole device pixel.
         EXPECT_EQ(page->frame().width(), screen.width());
-        EXPECT_NEAR(page->frame().height(), screen.width() * 2208 / 1242, 0.01);
+        EXPECT_NEAR(page->frame().height(), screen.width() * 2208 / 1242, 0.5 / ratio);
         ASSERT_FALSE(page->image().isNull());
         EXPECT_EQ(page->image().size(), (page->frame().size() * ratio).toSize());
-        EXPECT_EQ(ImageView::pointSize(page->image()).width(), screen.width());
+        // The picture fills its page exactly: a paint copies it rather than scaling it again.
+        EXPECT_EQ(ImageView::pointSize(page->image()), page->frame().size());
     }
     // The middle of the page's circle, a flat colour: the window shows the second picture there.
     auto* second = qobject_cast<ImageView*>(m_driver->findByName(QStringLiteral("guidePage2")));

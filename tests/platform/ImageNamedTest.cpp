@@ -121,6 +121,37 @@ TEST_F(ImageNamedTest, MissingBrokenOrOutsidePicturesGiveNullImages)
     EXPECT_TRUE(imageNamed(QString()).isNull());
 }
 
+// Pictures are read in the format their file names end in (no plugin is asked to find it):
+// every shipped kind and a name in capitals still read, and what is not a picture does not.
+TEST_F(ImageNamedTest, PictureFilesAreReadInTheFormatTheirNamesEndIn)
+{
+    struct Case {
+        QString file;
+        const char* format;
+        QSize size;
+    };
+    const Case cases[] = {
+        {QStringLiteral("wide.png"), "PNG", QSize(12, 5)},
+        {QStringLiteral("photo.jpg"), "JPEG", QSize(8, 6)},
+        {QStringLiteral("SHOUT.PNG"), "PNG", QSize(3, 7)},
+    };
+    const QString folder = m_resources.path() + QStringLiteral("/images/");
+    for (const Case& c : cases) {
+        QImage image(c.size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(folder + c.file, c.format)) << c.file.toStdString();
+        EXPECT_EQ(pictureFileSize(folder + c.file), c.size) << c.file.toStdString();
+    }
+    const QImage photo = imageNamed(QStringLiteral("photo"));
+    ASSERT_FALSE(photo.isNull());
+    EXPECT_EQ(photo.size(), QSize(8, 6));
+    EXPECT_EQ(imageNamed(QStringLiteral("wide"), QSize(24, 10), 2.0).size(), QSize(24, 10));
+
+    writeFile(QStringLiteral("broken.png"), "not a picture");
+    EXPECT_FALSE(pictureFileSize(folder + QStringLiteral("broken.png")).isValid());
+    EXPECT_FALSE(pictureFileSize(folder + QStringLiteral("nothing.png")).isValid());
+}
+
 // A screen asks for the same key pictures on every opening: a picture is read or drawn once and
 // the same pixels handed out again, until its file or the screen scale changes.
 TEST_F(ImageNamedTest, APictureIsReadOnceAndReadAgainWhenItsFileOrTheScaleChanges)
