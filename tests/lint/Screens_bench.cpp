@@ -712,6 +712,12 @@ struct Memory {
                         // mapped without the freed blocks each thread keeps cached, which mallinfo2 counts as in use
     double liveBlocks;
     int threads;        // the process's threads (each with its own cache of freed blocks)
+
+    // In use and mapped, less the live blocks and each block's size word (8 bytes): the freed
+    // blocks glibc counts as in use, which are those each thread keeps cached for its next
+    // allocation (its tcache). Off by a few KB for the page rounding of the mapped blocks:
+    // 0.06 MB with those caches off (GLIBC_TUNABLES=glibc.malloc.tcache_count=0).
+    [[nodiscard]] double cachedFreedMb() const { return heapMb + mappedMb - liveMb - liveBlocks * 8 / (1024.0 * 1024); }
 };
 
 Memory memoryNow()
@@ -800,8 +806,8 @@ void memoryOverRounds(benchmark::State& state)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
-            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, live %.3f MB in %.0f blocks, resident %.1f MB, %d threads, %zu objects, pixmap cache %d KB, %d tasks due later, %.0f KB stored\n",
-                         round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.liveMb, last.liveBlocks,
+            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, live %.3f MB in %.0f blocks, freed but cached %.3f MB, resident %.1f MB, %d threads, %zu objects, pixmap cache %d KB, %d tasks due later, %.0f KB stored\n",
+                         round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.liveMb, last.liveBlocks, last.cachedFreedMb(),
                          last.residentMb, last.threads, objects.count(), QPixmapCache::totalUsed(), Scheduler::instance().pendingCount(), app.storedKb());
             if (round == 2)
                 objectsAfterSecond = objects.byClass();
@@ -843,6 +849,7 @@ void memoryOverRounds(benchmark::State& state)
             state.counters[std::string("mapped_") + name + "_mb"] = at.mappedMb;
             state.counters[std::string("rss_") + name + "_mb"] = at.residentMb;
             state.counters[std::string("live_") + name + "_mb"] = at.liveMb;
+            state.counters[std::string("cached_freed_") + name + "_mb"] = at.cachedFreedMb();
         };
         report("1", *first);
         if (tenth)
