@@ -289,6 +289,12 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
         key += QStringLiteral("\nsort:%1:%2").arg(sort.key).arg(int(sort.ascending));
     key += QStringLiteral("\nlimit:%1:%2").arg(request.fetchLimit).arg(request.fetchOffset);
 
+    // Another connection committed since the kept answers were read: none of them can be given
+    // again, so none is held longer.
+    if (*version != m_keptDataVersion) {
+        dropKept({});
+        m_keptDataVersion = *version;
+    }
     const quint64 entityStamp = m_entityStamps.value(request.entityName);
     const auto kept = m_kept.constFind(key);
     if (kept != m_kept.cend() && kept->entityStamp == entityStamp && kept->allStamp == m_allStamp
@@ -314,12 +320,39 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
     return objects;
 }
 
+void ManagedObjectContext::touch(const QString& entityName)
+{
+    ++m_entityStamps[entityName];
+    dropKeptOf(entityName);
+}
+
+void ManagedObjectContext::touchAll()
+{
+    ++m_allStamp;
+    dropKept({});
+}
+
 void ManagedObjectContext::dropKept(const QSet<QString>& entities)
 {
+    if (m_kept.isEmpty())
+        return;
     // Answers that can no longer be given hold their objects (deleted rows too) no longer.
     m_keptOrder.removeIf([&](const QString& key) {
         const QString entity = key.section(QLatin1Char('\n'), 0, 0);
         if (!entities.isEmpty() && !entities.contains(entity))
+            return false;
+        m_kept.remove(key);
+        return true;
+    });
+}
+
+void ManagedObjectContext::dropKeptOf(const QString& entityName)
+{
+    // Called on every value set: no set of names made, no key split.
+    if (m_kept.isEmpty())
+        return;
+    m_keptOrder.removeIf([&](const QString& key) {
+        if (!key.startsWith(entityName) || key.size() <= entityName.size() || key.at(entityName.size()) != QLatin1Char('\n'))
             return false;
         m_kept.remove(key);
         return true;

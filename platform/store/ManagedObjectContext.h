@@ -126,11 +126,13 @@ private:
         quint64 allStamp = 0;
         qint64 dataVersion = 0;
     };
-    // Marks a change of the entity (or of every entity), which drops its kept answers.
-    void touch(const QString& entityName) { ++m_entityStamps[entityName]; }
-    void touchAll() { ++m_allStamp; }
+    // Marks a change of the entity (or of every entity), which drops its kept answers: they
+    // could not be given again, and kept they would hold their objects until pushed out.
+    void touch(const QString& entityName);
+    void touchAll();
     // Forgets the kept answers about the entities (every one when empty).
     void dropKept(const QSet<QString>& entities);
+    void dropKeptOf(const QString& entityName);
 
     void openScope(const ChangeScope* scope);
     void closeScope(const ChangeScope* scope);
@@ -157,5 +159,6 @@ private:
     quint64 m_allStamp = 0;
     QHash<QString, KeptFetch> m_kept; // by the request's text
     QList<QString> m_keptOrder;       // oldest first
+    qint64 m_keptDataVersion = 0;     // the store's data version every kept answer was read at
     std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };

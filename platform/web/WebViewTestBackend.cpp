@@ -19,6 +19,9 @@ QList<QPointer<WebViewTestBackend>>& registry()
 WebViewTestBackend::WebViewTestBackend(QObject* parent)
     : WebViewBackend(parent)
 {
+    // Backends gone are let go as new ones come: a long run (the benchmark's rounds of every
+    // screen) makes one per web page opened and would otherwise keep a pointer for each.
+    registry().removeIf([](const QPointer<WebViewTestBackend>& backend) { return backend.isNull(); });
     registry().append(this);
 }
 

@@ -38,6 +38,7 @@
 #include "platform/ui/Window.h"
 #include "tests/lint/LintPaths.h"
 #include "tests/lint/ScreenLintFixture.h"
+#include "tests/support/LiveHeap.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -707,21 +708,35 @@ struct Memory {
     double mappedMb;    // blocks large enough to be mapped on their own (mallinfo2 hblkhd)
     double residentMb;  // VmRSS: all the process's pages in memory (code, fonts, heaps, pictures, threads' stacks)
     double freeHeldMb;  // freed blocks the heaps keep for later (mallinfo2 fordblks): resident, reused, not in use
+    double liveMb;      // blocks handed out and not freed, counted as they come and go (LiveHeap): heap in use and
+                        // mapped without the freed blocks each thread keeps cached, which mallinfo2 counts as in use
+    double liveBlocks;
+    int threads;        // the process's threads (each with its own cache of freed blocks)
+
+    // In use and mapped, less the live blocks and each block's size word (8 bytes): the freed
+    // blocks glibc counts as in use, which are those each thread keeps cached for its next
+    // allocation (its tcache). Off by a few KB for the page rounding of the mapped blocks:
+    // 0.06 MB with those caches off (GLIBC_TUNABLES=glibc.malloc.tcache_count=0).
+    [[nodiscard]] double cachedFreedMb() const { return heapMb + mappedMb - liveMb - liveBlocks * 8 / (1024.0 * 1024); }
 };
 
 Memory memoryNow()
 {
     const struct mallinfo2 info = mallinfo2();
     double resident = 0;
+    int threads = 0;
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:"))
                 resident = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+            if (line.startsWith("Threads:"))
+                threads = line.mid(8).trimmed().toInt();
         }
     }
     constexpr double kMb = 1024 * 1024;
-    return Memory{double(info.uordblks) / kMb, double(info.hblkhd) / kMb, resident, double(info.fordblks) / kMb};
+    return Memory{double(info.uordblks) / kMb, double(info.hblkhd) / kMb, resident, double(info.fordblks) / kMb,
+                  double(LiveHeap::bytes()) / kMb, double(LiveHeap::blocks()), threads};
 }
 
 // The resident size after the heaps gave their free pages back (malloc_trim): what trimming in
@@ -791,9 +806,9 @@ void memoryOverRounds(benchmark::State& state)
                     leftBehind[screen.name] += memoryNow().heapMb - heapBefore;
             }
             last = memoryNow();
-            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, resident %.1f MB, %zu objects, pixmap cache %d KB, %d tasks due later, %.0f KB stored\n",
-                         round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.residentMb,
-                         objects.count(), QPixmapCache::totalUsed(), Scheduler::instance().pendingCount(), app.storedKb());
+            std::fprintf(stderr, "round %d: %.1f s, heap in use %.3f MB, mapped %.2f MB, free kept %.2f MB, live %.3f MB in %.0f blocks, freed but cached %.3f MB, resident %.1f MB, %d threads, %zu objects, pixmap cache %d KB, %d tasks due later, %.0f KB stored\n",
+                         round, milliseconds(Clock::now() - start) / 1000, last.heapMb, last.mappedMb, last.freeHeldMb, last.liveMb, last.liveBlocks, last.cachedFreedMb(),
+                         last.residentMb, last.threads, objects.count(), QPixmapCache::totalUsed(), Scheduler::instance().pendingCount(), app.storedKb());
             if (round == 2)
                 objectsAfterSecond = objects.byClass();
             if (round == 10)
@@ -833,17 +848,22 @@ void memoryOverRounds(benchmark::State& state)
             state.counters[std::string("heap_") + name + "_mb"] = at.heapMb;
             state.counters[std::string("mapped_") + name + "_mb"] = at.mappedMb;
             state.counters[std::string("rss_") + name + "_mb"] = at.residentMb;
+            state.counters[std::string("live_") + name + "_mb"] = at.liveMb;
+            state.counters[std::string("cached_freed_") + name + "_mb"] = at.cachedFreedMb();
         };
         report("1", *first);
         if (tenth)
             report("10", *tenth);
         report("last", last);
+        state.counters["threads_last"] = last.threads;
         // Past the caches' filling: what flat is judged by.
         if (tenth && rounds > 10) {
             const double perRound = 1024.0 / (rounds - 10);
             state.counters["heap_kb_per_round_after_10"] = (last.heapMb - tenth->heapMb) * perRound;
             state.counters["mapped_kb_per_round_after_10"] = (last.mappedMb - tenth->mappedMb) * perRound;
             state.counters["rss_kb_per_round_after_10"] = (last.residentMb - tenth->residentMb) * perRound;
+            state.counters["live_kb_per_round_after_10"] = (last.liveMb - tenth->liveMb) * perRound;
+            state.counters["live_blocks_per_round_after_10"] = (last.liveBlocks - tenth->liveBlocks) / (rounds - 10);
             if (objects.counting())
                 state.counters["objects_per_round_after_10"] = (double(objects.count()) - double(objectsAtTenth)) / (rounds - 10);
         }

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -743,3 +744,59 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"x"}}),
     [](const ::testing::TestParamInfo<KeptFetchCase>& info) { return std::string(info.param.name); });
+
+// A kept answer that can no longer be given holds its objects no longer: after a change of its
+// entity in this context at once, after another connection's commit from the next kept read of
+// anything. Kept, each screen's stale answers (a remote's key rows) stayed until pushed out.
+struct StaleAnswerCase {
+    const char* name;
+    std::function<void(Stack& own, const QString& path)> change;
+    bool stillHeld;
+};
+
+void PrintTo(const StaleAnswerCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StaleKeptAnswerTest : public ObjectStoreTest, public ::testing::WithParamInterface<StaleAnswerCase> {};
+
+TEST_P(StaleKeptAnswerTest, HoldsItsObjectsOnlyWhileItCouldBeGivenAgain)
+{
+    auto own = openStack(path());
+    addNote(*own.context, QStringLiteral("a"), 1);
+    addNote(*own.context, QStringLiteral("b"), 2);
+    ASSERT_TRUE(own.context->save());
+
+    // The answer's objects, held by nothing but the kept answer once the list is gone.
+    std::vector<std::weak_ptr<Note>> answer;
+    for (const auto& note : own.context->fetchKept<Note>(Predicate::greaterOrEqual(QStringLiteral("rank"), 1)))
+        answer.push_back(note);
+    ASSERT_EQ(answer.size(), 2u);
+
+    GetParam().change(own, path());
+    // What the next screen reads: another request, kept too.
+    bool ok = false;
+    EXPECT_TRUE(own.context->fetchKept<Note>(Predicate::equal(QStringLiteral("title"), QStringLiteral("none")), {}, 0, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    for (const auto& note : answer)
+        EXPECT_EQ(!note.expired(), GetParam().stillHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaleKeptAnswerTest,
+    ::testing::Values(
+        StaleAnswerCase{"NothingChanged", [](Stack&, const QString&) {}, true},
+        StaleAnswerCase{"OwnPendingInsert",
+                        [](Stack& own, const QString&) { addNote(*own.context, QStringLiteral("c"), 3); }, false},
+        StaleAnswerCase{"OtherStackSavesAnInsert",
+                        [](Stack&, const QString& path) {
+                            auto other = openStack(path);
+                            addNote(*other.context, QStringLiteral("e"), 5);
+                            ASSERT_TRUE(other.context->save());
+                        },
+                        false},
+        StaleAnswerCase{"ThirdPartyDeletesByHand",
+                        [](Stack&, const QString& path) { rawSql(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
+                        false}),
+    [](const ::testing::TestParamInfo<StaleAnswerCase>& info) { return std::string(info.param.name); });
