@@ -50,6 +50,8 @@ protected:
         settle();
         return page;
     }
+    // Shows the page and cancels the operator sheet it asks with, as a user who has none.
+    void showAndCancelOperatorSheet();
     void selectCategory(qint64 id)
     {
         ASSERT_TRUE(driver().tap(page->categoryButton(id)));
@@ -370,9 +372,7 @@ ActionSheet* shownSheet(QWidget* window)
     return sheet;
 }
 
-// A user who cancels the operator sheet is told why the page lists nothing and can ask again;
-// the lists themselves stay empty until an operator is chosen.
-TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
+void GridTest::showAndCancelOperatorSheet()
 {
     show();
     ActionSheet* sheet = shownSheet(window());
@@ -380,6 +380,13 @@ TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
     settle();
     ASSERT_TRUE(driver().tapSheetButton(sheet, sheet->cancelButtonIndex()));
     settle();
+}
+
+// A user who cancels the operator sheet is told why the page lists nothing and can ask again;
+// the lists themselves stay empty until an operator is chosen.
+TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(showAndCancelOperatorSheet());
     EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
     EXPECT_TRUE(page->currentList().isEmpty());
     View* message = driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。"));
@@ -393,7 +400,7 @@ TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
     EXPECT_TRUE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
 
     ASSERT_TRUE(driver().tapText(QStringLiteral("选择运营商")));
-    sheet = shownSheet(window());
+    ActionSheet* sheet = shownSheet(window());
     ASSERT_TRUE(sheet) << "the hint asks for the operator again";
     settle();
     ASSERT_TRUE(driver().tapText(QStringLiteral("华数电视")));
@@ -408,12 +415,7 @@ TEST_F(GridTest, ACancelledOperatorSheetLeavesAHintThatAsksAgain)
 // The operator chosen on the live tab next door downloads the table, which every page hears of.
 TEST_F(GridTest, AnOperatorChosenOnAnotherPageTakesTheHintAway)
 {
-    show();
-    ActionSheet* sheet = shownSheet(window());
-    ASSERT_TRUE(sheet);
-    settle();
-    ASSERT_TRUE(driver().tapSheetButton(sheet, sheet->cancelButtonIndex()));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(showAndCancelOperatorSheet());
     ASSERT_TRUE(driver().findByText(QStringLiteral("选择运营商")));
 
     chooseOperator();
