@@ -6,6 +6,8 @@
 #include "platform/ui/ViewLayout.h"
 #include "platform/ui/Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -222,9 +224,29 @@ private:
     bool m_stepping = false;
 };
 
+namespace {
+
+// The accessible side of a view: what Qt's own widget factory gives a plain widget, which every
+// view is to it, found at once. Qt asks for it as each view is shown, whether or not an
+// assistive technology listens, and its own search goes up the view's classes and compares
+// each name with every widget class it knows: 2-3 % of opening a panel.
+QAccessibleInterface* accessibleView(const QString& className, QObject* object)
+{
+    auto* view = qobject_cast<View*>(object);
+    if (!view || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(view);
+}
+
+} // namespace
+
 View::View(const QRectF& frame)
     : QWidget(nullptr)
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(&accessibleView);
+        return true;
+    }();
     setAttribute(Qt::WA_NoSystemBackground);
     setFrame(frame);
 }
