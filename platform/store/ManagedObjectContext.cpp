@@ -290,18 +290,16 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
     key += QStringLiteral("\nlimit:%1:%2").arg(request.fetchLimit).arg(request.fetchOffset);
 
     // Another connection committed since the kept answers were read: none of them can be given
-    // again, so none is held longer.
+    // again, so none is held longer. Changes made through this context drop theirs as they come.
     if (*version != m_keptDataVersion) {
-        dropKept({});
+        touchAll();
         m_keptDataVersion = *version;
     }
-    const quint64 entityStamp = m_entityStamps.value(request.entityName);
     const auto kept = m_kept.constFind(key);
-    if (kept != m_kept.cend() && kept->entityStamp == entityStamp && kept->allStamp == m_allStamp
-        && kept->dataVersion == *version) {
+    if (kept != m_kept.cend()) {
         if (ok)
             *ok = true;
-        return kept->objects;
+        return *kept;
     }
     bool fetched = false;
     QList<ManagedObjectPtr> objects = executeFetchRequest(request, &fetched);
@@ -312,8 +310,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
         m_kept.remove(key);
         return objects;
     }
-    // The stamps as they stand after the read: a fetch changes no values of this context.
-    m_kept.insert(key, KeptFetch{objects, m_entityStamps.value(request.entityName), m_allStamp, *version});
+    m_kept.insert(key, objects);
     m_keptOrder.append(key);
     while (m_keptOrder.size() > kKeptFetches)
         m_kept.remove(m_keptOrder.takeFirst());
@@ -322,33 +319,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
 
 void ManagedObjectContext::touch(const QString& entityName)
 {
-    ++m_entityStamps[entityName];
-    dropKeptOf(entityName);
-}
-
-void ManagedObjectContext::touchAll()
-{
-    ++m_allStamp;
-    dropKept({});
-}
-
-void ManagedObjectContext::dropKept(const QSet<QString>& entities)
-{
-    if (m_kept.isEmpty())
-        return;
-    // Answers that can no longer be given hold their objects (deleted rows too) no longer.
-    m_keptOrder.removeIf([&](const QString& key) {
-        const QString entity = key.section(QLatin1Char('\n'), 0, 0);
-        if (!entities.isEmpty() && !entities.contains(entity))
-            return false;
-        m_kept.remove(key);
-        return true;
-    });
-}
-
-void ManagedObjectContext::dropKeptOf(const QString& entityName)
-{
-    // Called on every value set: no set of names made, no key split.
+    // Called on every value set: no key split, nothing made when nothing is kept.
     if (m_kept.isEmpty())
         return;
     m_keptOrder.removeIf([&](const QString& key) {
@@ -357,6 +328,12 @@ void ManagedObjectContext::dropKeptOf(const QString& entityName)
         m_kept.remove(key);
         return true;
     });
+}
+
+void ManagedObjectContext::touchAll()
+{
+    m_kept.clear();
+    m_keptOrder.clear();
 }
 
 int ManagedObjectContext::countForFetchRequest(const FetchRequest& request, bool* ok)
@@ -437,7 +414,6 @@ bool ManagedObjectContext::save(QString* error)
         scope.before.clear();
     for (const QString& name : std::as_const(changedEntities))
         touch(name);
-    dropKept(changedEntities);
     notifyChange(changedEntities);
     return true;
 }
@@ -469,7 +445,6 @@ void ManagedObjectContext::notifyChange(const QSet<QString>& changedEntities)
 void ManagedObjectContext::rollback()
 {
     touchAll();
-    dropKept({});
     for (const auto& object : std::as_const(m_inserted))
         detach(*object);
     for (const auto& object : std::as_const(m_updated))

@@ -119,20 +119,10 @@ private:
         return typed;
     }
 
-    // A kept answer and what it was read at.
-    struct KeptFetch {
-        QList<ManagedObjectPtr> objects;
-        quint64 entityStamp = 0;
-        quint64 allStamp = 0;
-        qint64 dataVersion = 0;
-    };
     // Marks a change of the entity (or of every entity), which drops its kept answers: they
     // could not be given again, and kept they would hold their objects until pushed out.
     void touch(const QString& entityName);
     void touchAll();
-    // Forgets the kept answers about the entities (every one when empty).
-    void dropKept(const QSet<QString>& entities);
-    void dropKeptOf(const QString& entityName);
 
     void openScope(const ChangeScope* scope);
     void closeScope(const ChangeScope* scope);
@@ -155,9 +145,8 @@ private:
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
     QMap<ObserverToken, std::shared_ptr<ChangeObserver>> m_observers;
     ObserverToken m_nextObserverToken = 1;
-    QHash<QString, quint64> m_entityStamps;
-    quint64 m_allStamp = 0;
-    QHash<QString, KeptFetch> m_kept; // by the request's text
+    // Kept answers, by the request's text: each is dropped at any change that could alter it.
+    QHash<QString, QList<ManagedObjectPtr>> m_kept;
     QList<QString> m_keptOrder;       // oldest first
     qint64 m_keptDataVersion = 0;     // the store's data version every kept answer was read at
     std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
