@@ -20,6 +20,11 @@ struct DeviceType {
     const char* enName;
 };
 
+// A key's alternate code is stored under the key's name with this suffix, ordered after every
+// key of its remote by this much.
+constexpr auto kAlternateSuffix = "_r";
+constexpr int kAlternateOrderOffset = 100;
+
 // The device types the library offers, in the order it lists them.
 const DeviceType kDeviceTypes[] = {
     {1, "机顶盒", "Set-top box"},     {2, "电视机", "TV"},           {3, "DVD", "DVD player"},
@@ -218,7 +223,7 @@ QList<Key> keysOfType(int type)
 QJsonObject withKeyOrder(QJsonObject record, int type)
 {
     const QList<Key> known = keysOfType(type);
-    const QString alternate = QStringLiteral("_r");
+    const QString alternate = QString::fromLatin1(kAlternateSuffix);
     QJsonObject commands = record.value(QLatin1String("rc_command")).toObject();
     for (auto it = commands.begin(); it != commands.end(); ++it) {
         QJsonObject entry = it.value().toObject();
@@ -228,7 +233,7 @@ QJsonObject withKeyOrder(QJsonObject record, int type)
         const auto place = std::find_if(known.begin(), known.end(), [&](const Key& k) { return name == QLatin1String(k.name); });
         int order = int(place - known.begin()) + 1; // past the known keys when it is not one of them
         if (it.key().endsWith(alternate))
-            order += 100;
+            order += kAlternateOrderOffset;
         entry.insert(QStringLiteral("order"), order);
         it.value() = entry;
     }
@@ -339,8 +344,9 @@ void CodeLibraryCatalog::build()
                         const int command = (j * 5 + candidate) % 64;
                         const QString shortCode = hexByte(address) + hexByte(command);
                         store(name, label, IrCodeGenerator::rc5(quint8(address), quint8(command), false), shortCode, order);
-                        store(name + QStringLiteral("_r"), label,
-                              IrCodeGenerator::rc5(quint8(address), quint8(command), true), shortCode, 100 + order);
+                        store(name + QLatin1String(kAlternateSuffix), label,
+                              IrCodeGenerator::rc5(quint8(address), quint8(command), true), shortCode,
+                              kAlternateOrderOffset + order);
                         break;
                     }
                     case Protocol::Sirc: {
@@ -357,8 +363,8 @@ void CodeLibraryCatalog::build()
                     const int command = 0x70 + candidate;
                     const QString code = protocol == Protocol::Nec ? IrCodeGenerator::nec(quint8(address), quint8(command))
                                                                    : IrCodeGenerator::sirc(quint8(address), quint8(command));
-                    store(QStringLiteral("1_r"), QStringLiteral("1"), code, hexByte(address) + hexByte(command),
-                          100 + int(keys.size()) + 1);
+                    store(QStringLiteral("1") + QLatin1String(kAlternateSuffix), QStringLiteral("1"), code,
+                          hexByte(address) + hexByte(command), kAlternateOrderOffset + int(keys.size()) + 1);
                 }
 
                 const QString rid = QString::number(50000 + codeset);
