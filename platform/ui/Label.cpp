@@ -101,29 +101,38 @@ constexpr qsizetype kMostLaidKept = 1024;
 // The width the painter's text call gives a line it does not wrap.
 constexpr qreal kUnboundedLineWidth = 0x01000000;
 
+// What was worked out for a key, kept in `kept` until the fonts change (a font added to the
+// app) or many are kept, when all are forgotten. Each caller's own `make` makes the watch on
+// the fonts its own, set once.
+template <typename Key, typename Value, typename Make>
+Value keptOrMade(QHash<Key, Value>& kept, Key key, const Make& make)
+{
+    [[maybe_unused]] static const bool watched = [&kept] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [&kept] { kept.clear(); });
+        return true;
+    }();
+    const auto known = kept.constFind(key);
+    if (known != kept.cend())
+        return *known;
+    if (kept.size() >= kMostLaidKept)
+        kept.clear();
+    Value made = make();
+    kept.insert(std::move(key), made);
+    return made;
+}
+
 Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {
     static QHash<LaidKey, Laid> laid;
-    [[maybe_unused]] static const bool watched = [] {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { laid.clear(); });
-        return true;
-    }();
-    LaidKey key{text, font, width, maxLines, clip};
-    const auto known = laid.constFind(key);
-    if (known != laid.cend())
-        return *known;
-    if (laid.size() >= kMostLaidKept)
-        laid.clear();
-    Laid made = layoutText(text, font, width, maxLines, clip);
-    laid.insert(std::move(key), made);
-    return made;
+    return keptOrMade(laid, LaidKey{text, font, width, maxLines, clip},
+                      [&] { return layoutText(text, font, width, maxLines, clip); });
 }
 
 // One line ready to draw: its glyphs shaped and placed once (a static text), with what placing
 // it in a line's box needs. Drawing a label's text through the painter's text call shaped it
 // again at every paint of every label, a seventh of opening a panel of few keys and many
-// captions. Kept by line and font, shared by all labels, forgotten as the laid-out text is.
+// captions. Kept by line and font, shared by all labels.
 struct LineDrawing {
     QStaticText text;
     qreal advance = 0;
@@ -144,34 +153,24 @@ size_t qHash(const LineKey& key, size_t seed = 0) noexcept
 LineDrawing lineDrawing(const QString& line, const QFont& font)
 {
     static QHash<LineKey, LineDrawing> drawings;
-    [[maybe_unused]] static const bool watched = [] {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { drawings.clear(); });
-        return true;
-    }();
-    LineKey key{line, font};
-    const auto known = drawings.constFind(key);
-    if (known != drawings.cend())
-        return *known;
-    if (drawings.size() >= kMostLaidKept)
-        drawings.clear();
-    // Measured as the painter's text call lays out one unwrapped line, so the line sits where
-    // that call put it: its advance and its height (ascent and descent of the fonts it uses).
-    LineDrawing made;
-    QTextLayout layout(line, font);
-    layout.beginLayout();
-    QTextLine measured = layout.createLine();
-    if (measured.isValid()) {
-        measured.setLineWidth(kUnboundedLineWidth);
-        made.advance = measured.horizontalAdvance();
-        made.height = measured.height();
-    }
-    layout.endLayout();
-    made.text = QStaticText(line);
-    made.text.setTextFormat(Qt::PlainText);
-    made.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    drawings.insert(std::move(key), made);
-    return made;
+    return keptOrMade(drawings, LineKey{line, font}, [&] {
+        // Measured as the painter's text call lays out one unwrapped line, so the line sits
+        // where that call put it: its advance and its height (ascent and descent of its fonts).
+        LineDrawing made;
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        QTextLine measured = layout.createLine();
+        if (measured.isValid()) {
+            measured.setLineWidth(kUnboundedLineWidth);
+            made.advance = measured.horizontalAdvance();
+            made.height = measured.height();
+        }
+        layout.endLayout();
+        made.text = QStaticText(line);
+        made.text.setTextFormat(Qt::PlainText);
+        made.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        return made;
+    });
 }
 
 } // namespace
