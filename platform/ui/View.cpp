@@ -61,6 +61,18 @@ void markOpaque(View* view, const QColor& background, qreal cornerRadius)
     view->setAttribute(Qt::WA_OpaquePaintEvent, background.alpha() == 255 && cornerRadius <= 0);
 }
 
+// The accessible side of a view: what Qt's own widget factory gives a plain widget, which every
+// view is to it, found at once. Qt asks for it as each view is shown, whether or not an
+// assistive technology listens, and its own search goes up the view's classes and compares
+// each name with every widget class it knows: 2-3 % of opening a panel.
+QAccessibleInterface* accessibleView(const QString& className, QObject* object)
+{
+    auto* view = qobject_cast<View*>(object);
+    if (!view || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(view);
+}
+
 } // namespace
 
 // Draws recorded frame and alpha changes over time on the scheduler's clock.
@@ -223,22 +235,6 @@ private:
     Animation* m_latest = nullptr;
     bool m_stepping = false;
 };
-
-namespace {
-
-// The accessible side of a view: what Qt's own widget factory gives a plain widget, which every
-// view is to it, found at once. Qt asks for it as each view is shown, whether or not an
-// assistive technology listens, and its own search goes up the view's classes and compares
-// each name with every widget class it knows: 2-3 % of opening a panel.
-QAccessibleInterface* accessibleView(const QString& className, QObject* object)
-{
-    auto* view = qobject_cast<View*>(object);
-    if (!view || className != QLatin1String(object->metaObject()->className()))
-        return nullptr;
-    return new QAccessibleWidget(view);
-}
-
-} // namespace
 
 View::View(const QRectF& frame)
     : QWidget(nullptr)
