@@ -149,6 +149,8 @@ TEST_F(LiveTest, WithoutAnAnswerFromTheChooserAHintExplainsAndAsksAgain)
     ASSERT_EQ(chooser->asked, 1);
     EXPECT_TRUE(page->currentList().isEmpty());
     EXPECT_TRUE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
+    // The hint is the operator pages' own (the live list's and the programme page's).
+    corvex::test::grabPng(window(), QStringLiteral("OperatorChannelsViewController"));
     selectCategory(-1); // 喜欢
     EXPECT_FALSE(page->favoriteIntroView()) << "no liking tip over the hint";
 
