@@ -370,17 +370,26 @@ void openPanel(benchmark::State& state, int deviceType)
     state.counters["buttons"] = buttons;
 }
 
+// Openings timed per panel. CORVEX_BENCH_OPENINGS=1 times the first (cold) opening alone: under a
+// profiler, a full run less that one leaves the warm openings a user repeats.
+int panelRounds()
+{
+    bool ok = false;
+    const int rounds = qEnvironmentVariableIntValue("CORVEX_BENCH_OPENINGS", &ok);
+    return ok && rounds > 0 ? rounds : 15;
+}
+
 void openTvPanel(benchmark::State& state)
 {
     openPanel(state, 2);
 }
-BENCHMARK(openTvPanel)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(openTvPanel)->Iterations(panelRounds())->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void openAirConditionerPanel(benchmark::State& state)
 {
     openPanel(state, 7);
 }
-BENCHMARK(openAirConditionerPanel)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(openAirConditionerPanel)->Iterations(panelRounds())->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The live list of 1,000 channels
 
