@@ -243,7 +243,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
 {
     const bool onScreen = appearState() == AppearState::Appeared || appearState() == AppearState::Appearing;
     View* root = view();
-    const QRectF target = contentFrameFor(to);
+    QRectF target = contentFrameFor(to);
     if (to) {
         View* toView = to->view();
         if (direction == Direction::Pop && from && from->isViewLoaded())
@@ -262,6 +262,11 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         m_delegate->willShowViewController(this, to, animated);
     updateBar();
     root->bringSubviewToFront(m_bar);
+    // The incoming screen may hide or show the bar as it appears: it slides to, and stays in, the
+    // frame under the bar as it is now, not as it was before it appeared.
+    target = contentFrameFor(to);
+    if (to && (!animated || !from || !from->isViewLoaded()))
+        to->view()->setFrame(target);
 
     QPointer<NavigationController> self(this);
     QPointer<ViewController> fromWeak(from);

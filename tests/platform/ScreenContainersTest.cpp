@@ -93,6 +93,35 @@ TEST_F(ScreenContainersTest, APushRefusedDuringASlideReleasesTheScreen)
     EXPECT_TRUE(refused.isNull());
 }
 
+// A screen that hides the stack's bar as it appears (as a screen with its own bars does).
+class BarlessScreen final : public ViewController {
+public:
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        if (NavigationController* nav = navigationController())
+            nav->setNavigationBarHidden(true, animated);
+    }
+};
+
+// It slides in at the whole height it ends at: sliding in below a bar that is already gone
+// showed a strip of the screen beneath, and the screen jumped up when the slide ended.
+TEST_F(ScreenContainersTest, AScreenHidingTheBarAsItAppearsSlidesInAtItsFinalHeight)
+{
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
+    window()->setRootViewController(nav);
+    auto* barless = new BarlessScreen;
+    nav->pushViewController(barless, true);
+    advance(NavigationController::kTransitionDuration / 2);
+    const QRect halfway = barless->view()->geometry();
+    EXPECT_GT(halfway.x(), 0) << "still sliding";
+    EXPECT_EQ(halfway.top(), 0);
+    EXPECT_EQ(halfway.height(), window()->bounds().height());
+    advance(NavigationController::kTransitionDuration);
+    EXPECT_EQ(barless->view()->frame(), window()->bounds());
+    EXPECT_EQ(barless->view()->geometry(), window()->bounds().toRect());
+}
+
 TEST_F(ScreenContainersTest, PopOnTheRootLeavesTheStackAlone)
 {
     auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("A"), &log));
