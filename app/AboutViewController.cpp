@@ -215,9 +215,11 @@ void AboutViewController::actionSheetClickedButtonAtIndex(int index)
             HudView::showWaring(localizedString("邮件尚未配置！"));
             return;
         }
-        composer.compose(feedbackSubject(), feedbackBody(), {serviceMail()}, MailComposer::BodyFormat::PlainText, [](MailComposer::Result result) {
+        composer.compose(feedbackSubject(), feedbackBody(), {serviceMail()}, MailComposer::BodyFormat::PlainText, [&composer](MailComposer::Result result) {
             if (result == MailComposer::Result::Sent)
                 HudView::showMessage(localizedString("邮件发送成功，谢谢您的反馈！"));
+            else if (result == MailComposer::Result::Failed && !composer.canSendMail())
+                HudView::showWaring(localizedString("邮件尚未配置！"));
             else if (result == MailComposer::Result::Failed)
                 HudView::showMessage(localizedString("邮件发送失败，请重试！"));
         });

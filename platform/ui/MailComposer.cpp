@@ -46,6 +46,10 @@ void MailComposer::compose(const QString& subject, const QString& body, const QS
         return;
     }
     const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, format));
+    // No program took the address: the desktop has no mail program set up, which is what the
+    // app asks before it composes; later mails are not tried again in this run.
+    if (!opened)
+        m_canSendMail = false;
     if (completion)
         completion(opened ? Result::Saved : Result::Failed);
 }

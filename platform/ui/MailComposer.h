@@ -21,8 +21,8 @@ public:
     [[nodiscard]] static MailComposer& instance();
     [[nodiscard]] static corvex::Seam<MailComposer>& seam();
 
-    // Whether the desktop has a mail program. Assumed so unless told otherwise (tests; a
-    // desktop cannot be asked without opening one).
+    // Whether the desktop has a mail program. Assumed so until a mail's address was refused (a
+    // desktop cannot be asked without opening one) or a test says otherwise.
     [[nodiscard]] bool canSendMail() const { return m_canSendMail; }
     void setCanSendMail(bool can) { m_canSendMail = can; }
 

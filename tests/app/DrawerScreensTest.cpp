@@ -135,6 +135,25 @@ TEST_F(DrawerScreensTest, WithoutAMailProgramTheMailIsNotComposed)
     EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("邮件尚未配置！")});
 }
 
+// A desktop without a mail program refuses the "mailto:" address: that is a mail program not
+// set up, not a mail that failed to go, and the next try says so at once.
+TEST_F(DrawerScreensTest, AMailAddressNoProgramTakesSaysMailIsNotSetUp)
+{
+    desktopTakesUrls = false;
+    showAbout();
+    contact(AboutViewController::WriteMail);
+    EXPECT_EQ(opener->opened().size(), 1);
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("邮件尚未配置！")});
+    EXPECT_NE(ProgressOverlay::shared().status(), QString::fromUtf8("邮件发送失败，请重试！"));
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->deleteLater();
+    processEvents();
+
+    contact(AboutViewController::WriteMail);
+    EXPECT_EQ(opener->opened().size(), 1) << "not tried again";
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("邮件尚未配置！")});
+}
+
 TEST_F(DrawerScreensTest, CallingAndCopying)
 {
     showAbout();
