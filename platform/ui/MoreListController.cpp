@@ -10,10 +10,30 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 
+#include <QPixmap>
+#include <QSizeF>
+
 namespace {
 
 constexpr auto kCellIdentifier = "MoreCell";
 constexpr qreal kRowHeight = 50;
+// The size of the app's own tab pictures.
+constexpr qreal kIconPoints = 30;
+
+// A page's tab picture for its row, which lays its picture out at the picture's own size: a
+// module's picture comes from the server at whatever size it was drawn, and is made no larger
+// than the others (keeping its shape), as the bar fits it into its place.
+QPixmap rowIcon(const QPixmap& picture)
+{
+    const QSizeF points = picture.deviceIndependentSize();
+    if (picture.isNull() || (points.width() <= kIconPoints && points.height() <= kIconPoints))
+        return picture;
+    const qreal density = picture.devicePixelRatio();
+    QPixmap fitted = picture.scaled((QSizeF(kIconPoints, kIconPoints) * density).toSize(), Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(density);
+    return fitted;
+}
 
 } // namespace
 
@@ -78,7 +98,7 @@ TableViewCell* MoreListController::cellForRow(TableView* tableView, const IndexP
     ViewController* page = listedPages().value(indexPath.row);
     if (cell && page) {
         cell->textLabel()->setText(page->tabBarItem().title);
-        cell->imageView()->setImage(page->tabBarItem().image);
+        cell->imageView()->setImage(rowIcon(page->tabBarItem().image));
         cell->setAccessoryType(TableViewCell::Accessory::DisclosureIndicator);
     }
     return cell;

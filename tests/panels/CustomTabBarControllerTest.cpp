@@ -241,6 +241,30 @@ TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
     EXPECT_EQ(tabs->tabBar()->selectedIndex(), 4);
 }
 
+// A module's picture comes from the server at whatever size it was drawn; its row shows it no
+// larger than the app's own tab pictures, as the bar does.
+TEST_F(MoreListTest, ARowShowsALargeDownloadedPictureAtTheSizeOfTheOthers)
+{
+    QPixmap large(88, 88);
+    large.fill(Qt::darkYellow);
+    large.setDevicePixelRatio(2); // 44 points
+    ViewController* listed = tabs->viewControllers().at(5);
+    TabBarItem item = listed->tabBarItem();
+    item.image = large;
+    listed->setTabBarItem(item);
+    tapTab(4);
+    auto* list = qobject_cast<MoreListController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->listedPages().value(1), listed);
+    TableViewCell* builtIn = list->tableView()->cellForRow(IndexPath::forRow(0, 0));
+    TableViewCell* downloaded = list->tableView()->cellForRow(IndexPath::forRow(1, 0));
+    ASSERT_TRUE(builtIn && downloaded);
+    const QSizeF own = builtIn->imageView()->frame().size();
+    EXPECT_EQ(own, QSizeF(30, 30)) << "the app's own pictures keep their size";
+    EXPECT_EQ(downloaded->imageView()->frame().size(), own);
+    EXPECT_EQ(downloaded->textLabel()->frame().left(), builtIn->textLabel()->frame().left());
+}
+
 TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
 {
     tapTab(4);
