@@ -2,18 +2,18 @@
 
 #include "platform/ui/View.h"
 
-#include <QHash>
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr qreal kNoMultiplier = 0;
 constexpr qreal kSameValue = 1;
-
-using Frames = QHash<View*, QRectF>;
 
 qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
 {
@@ -34,17 +34,19 @@ qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
     return 0;
 }
 
-QList<LayoutConstraint*> rulesOf(const View* view)
+using Rules = std::vector<std::unique_ptr<LayoutConstraint>>;
+
+const Rules& rulesOf(const ViewLayout* data)
 {
-    const ViewLayout* data = view->layoutDataIfAny();
-    return data ? data->constraints() : QList<LayoutConstraint*>();
+    static const Rules none;
+    return data ? data->held() : none;
 }
 
 // Own sizes: constants first, then the sides derived from the other side (height = width × k).
-QRectF withOwnSize(const View* view, QRectF rect)
+QRectF withOwnSize(const ViewLayout* data, QRectF rect)
 {
-    const QList<LayoutConstraint*> rules = rulesOf(view);
-    for (const LayoutConstraint* rule : rules) {
+    const Rules& rules = rulesOf(data);
+    for (const auto& rule : rules) {
         if (!rule->isOwnSize() || rule->toItem())
             continue;
         if (rule->attribute() == LayoutAttribute::Width)
@@ -52,7 +54,7 @@ QRectF withOwnSize(const View* view, QRectF rect)
         else
             rect.setHeight(rule->constant());
     }
-    for (const LayoutConstraint* rule : rules) {
+    for (const auto& rule : rules) {
         if (!rule->isOwnSize() || !rule->toItem())
             continue;
         const qreal value = attributeOf(rect, rule->toAttribute()) * rule->multiplier() + rule->constant();
@@ -64,10 +66,28 @@ QRectF withOwnSize(const View* view, QRectF rect)
     return rect;
 }
 
-bool hasPlacement(const View* view)
+bool hasPlacement(const ViewLayout* data)
 {
-    const QList<LayoutConstraint*> rules = rulesOf(view);
-    return std::any_of(rules.begin(), rules.end(), [](const LayoutConstraint* rule) { return !rule->isOwnSize(); });
+    const Rules& rules = rulesOf(data);
+    return std::any_of(rules.begin(), rules.end(), [](const auto& rule) { return !rule->isOwnSize(); });
+}
+
+// One subview while its container is laid out: the frame being worked out, kept in the order
+// of the subviews (a container has a few dozen at most, so a sibling is found by a short scan).
+struct Slot {
+    View* view;
+    const ViewLayout* data;
+    QRectF rect;
+};
+using Frames = QVarLengthArray<Slot, 32>;
+
+Slot* slotOf(Frames& frames, const View* view)
+{
+    for (Slot& slot : frames) {
+        if (slot.view == view)
+            return &slot;
+    }
+    return nullptr;
 }
 
 // One axis of the autoresizing rule: the change is shared by the flexible parts (leading margin,
@@ -105,12 +125,12 @@ QRectF autoresized(QRectF rect, unsigned mask, const QSizeF& oldSize, const QSiz
 
 void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
 {
-    QList<View*> views;
+    QVarLengthArray<Slot*, 8> views;
     qreal widths = 0;
     for (const auto& view : row.views) {
-        if (view && frames.contains(view.data())) {
-            views.append(view.data());
-            widths += frames[view.data()].width();
+        if (Slot* slot = view ? slotOf(frames, view.data()) : nullptr) {
+            views.append(slot);
+            widths += slot->rect.width();
         }
     }
     if (views.isEmpty())
@@ -126,8 +146,8 @@ void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
         gap = views.size() > 1 ? free / (n - 1) : 0;
         x = row.leadingInset + (views.size() > 1 ? 0 : free / 2);
     }
-    for (View* view : views) {
-        QRectF& rect = frames[view];
+    for (Slot* slot : views) {
+        QRectF& rect = slot->rect;
         rect.moveLeft(x);
         x += rect.width() + gap;
     }
@@ -135,20 +155,20 @@ void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
 
 // The placement rules of one subview, one axis after the other; the own height may follow
 // the width that the horizontal rules gave.
-QRectF placed(View* view, View* container, const Frames& frames)
+QRectF placed(const Slot& slot, View* container, Frames& frames)
 {
-    QRectF rect = frames.value(view);
+    QRectF rect = slot.rect;
     const QRectF containerBounds(QPointF(0, 0), container->frame().size());
     std::optional<qreal> values[6];
-    for (const LayoutConstraint* rule : rulesOf(view)) {
+    for (const auto& rule : rulesOf(slot.data)) {
         if (rule->isOwnSize())
             continue;
         qreal reference = 0;
         if (View* other = rule->toItem()) {
             if (other == container)
                 reference = attributeOf(containerBounds, rule->toAttribute());
-            else if (frames.contains(other))
-                reference = attributeOf(frames.value(other), rule->toAttribute());
+            else if (const Slot* sibling = slotOf(frames, other))
+                reference = attributeOf(sibling->rect, rule->toAttribute());
             else
                 continue;
         }
@@ -174,7 +194,7 @@ QRectF placed(View* view, View* container, const Frames& frames)
     };
     axis(values[int(LayoutAttribute::Left)], values[int(LayoutAttribute::Right)], values[int(LayoutAttribute::Width)],
          true);
-    rect = withOwnSize(view, rect);
+    rect = withOwnSize(slot.data, rect);
     axis(values[int(LayoutAttribute::Top)], values[int(LayoutAttribute::Bottom)], values[int(LayoutAttribute::Height)],
          false);
     return rect;
@@ -268,41 +288,44 @@ void Layout::resolve(View* container, const QSizeF& oldSize)
     if (!container)
         return;
     const QSizeF newSize = container->frame().size();
-    const QList<View*> subviews = container->subviews();
-    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
-    // to resolve, and this runs at every change of size of every view.
     const ViewLayout* own = container->layoutDataIfAny();
     const bool spreads = own && !own->rows().isEmpty();
-    if (!spreads && std::none_of(subviews.begin(), subviews.end(), [](const View* view) { return view->layoutDataIfAny(); }))
-        return;
     Frames frames;
-    for (View* view : subviews)
-        frames.insert(view, withOwnSize(view, view->frame()));
+    bool ruled = spreads;
+    container->forEachSubview([&frames, &ruled](View* view) {
+        const ViewLayout* data = view->layoutDataIfAny();
+        ruled = ruled || data;
+        frames.append(Slot{view, data, QRectF()});
+    });
+    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
+    // to resolve, and this runs at every change of size of every view.
+    if (!ruled)
+        return;
+    for (Slot& slot : frames)
+        slot.rect = withOwnSize(slot.data, slot.view->frame());
     if (oldSize != newSize) {
-        for (View* view : subviews) {
-            const ViewLayout* data = view->layoutDataIfAny();
-            if (data && data->autoresizingMask() != AutoresizingMask::None && !hasPlacement(view))
-                frames[view] = autoresized(frames[view], data->autoresizingMask(), oldSize, newSize);
+        for (Slot& slot : frames) {
+            if (slot.data && slot.data->autoresizingMask() != AutoresizingMask::None && !hasPlacement(slot.data))
+                slot.rect = autoresized(slot.rect, slot.data->autoresizingMask(), oldSize, newSize);
         }
     }
-    if (const ViewLayout* data = container->layoutDataIfAny()) {
-        for (const LayoutRow& row : data->rows())
+    if (spreads) {
+        for (const LayoutRow& row : own->rows())
             spread(row, newSize.width(), frames);
     }
-    for (View* view : subviews) {
-        if (hasPlacement(view))
-            frames[view] = placed(view, container, frames);
+    for (Slot& slot : frames) {
+        if (hasPlacement(slot.data))
+            slot.rect = placed(slot, container, frames);
     }
-    for (View* view : subviews) {
-        const QRectF rect = frames.value(view);
-        if (rect != view->frame())
-            view->setFrame(rect);
+    for (const Slot& slot : frames) {
+        if (slot.rect != slot.view->frame())
+            slot.view->setFrame(slot.rect);
     }
 }
 
 void Layout::applyOwnSize(View* view)
 {
-    const QRectF rect = withOwnSize(view, view->frame());
+    const QRectF rect = withOwnSize(view->layoutDataIfAny(), view->frame());
     if (rect != view->frame())
         view->setFrame(rect);
 }
