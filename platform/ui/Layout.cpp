@@ -36,16 +36,12 @@ qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
 
 using Rules = std::vector<std::unique_ptr<LayoutConstraint>>;
 
-const Rules& rulesOf(const ViewLayout* data)
-{
-    static const Rules none;
-    return data ? data->held() : none;
-}
-
 // Own sizes: constants first, then the sides derived from the other side (height = width × k).
 QRectF withOwnSize(const ViewLayout* data, QRectF rect)
 {
-    const Rules& rules = rulesOf(data);
+    if (!data)
+        return rect;
+    const Rules& rules = data->held();
     for (const auto& rule : rules) {
         if (!rule->isOwnSize() || rule->toItem())
             continue;
@@ -68,7 +64,9 @@ QRectF withOwnSize(const ViewLayout* data, QRectF rect)
 
 bool hasPlacement(const ViewLayout* data)
 {
-    const Rules& rules = rulesOf(data);
+    if (!data)
+        return false;
+    const Rules& rules = data->held();
     return std::any_of(rules.begin(), rules.end(), [](const auto& rule) { return !rule->isOwnSize(); });
 }
 
@@ -77,6 +75,7 @@ bool hasPlacement(const ViewLayout* data)
 struct Slot {
     View* view;
     const ViewLayout* data;
+    bool placed;
     QRectF rect;
 };
 using Frames = QVarLengthArray<Slot, 32>;
@@ -153,14 +152,14 @@ void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
     }
 }
 
-// The placement rules of one subview, one axis after the other; the own height may follow
-// the width that the horizontal rules gave.
+// The placement rules of one subview (one that has some), one axis after the other; the own
+// height may follow the width that the horizontal rules gave.
 QRectF placed(const Slot& slot, View* container, Frames& frames)
 {
     QRectF rect = slot.rect;
     const QRectF containerBounds(QPointF(0, 0), container->frame().size());
     std::optional<qreal> values[6];
-    for (const auto& rule : rulesOf(slot.data)) {
+    for (const auto& rule : slot.data->held()) {
         if (rule->isOwnSize())
             continue;
         qreal reference = 0;
@@ -200,13 +199,62 @@ QRectF placed(const Slot& slot, View* container, Frames& frames)
     return rect;
 }
 
+LayoutConstraint* add(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
+                      qreal multiplier, qreal constant)
+{
+    auto rule = std::make_unique<LayoutConstraint>(item, attribute, toItem, toAttribute, multiplier, constant);
+    return item->layoutData().add(std::move(rule));
+}
+
 LayoutConstraint* store(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
                         qreal multiplier, qreal constant)
 {
-    auto rule = std::make_unique<LayoutConstraint>(item, attribute, toItem, toAttribute, multiplier, constant);
-    LayoutConstraint* added = item->layoutData().add(std::move(rule));
+    LayoutConstraint* added = add(item, attribute, toItem, toAttribute, multiplier, constant);
     Layout::ruleChanged(item);
     return added;
+}
+
+// Lays out the container's subviews; true when `subject` is one of them (its own size then
+// taken with the rest).
+bool resolveAll(View* container, const QSizeF& oldSize, const View* subject)
+{
+    const QSizeF newSize = container->frame().size();
+    const ViewLayout* own = container->layoutDataIfAny();
+    const bool spreads = own && !own->rows().isEmpty();
+    Frames frames;
+    bool ruled = spreads;
+    bool found = false;
+    container->forEachSubview([&frames, &ruled, &found, subject](View* view) {
+        const ViewLayout* data = view->layoutDataIfAny();
+        ruled = ruled || data;
+        found = found || view == subject;
+        frames.append(Slot{view, data, hasPlacement(data), QRectF()});
+    });
+    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
+    // to resolve, and this runs at every change of size of every view.
+    if (!ruled)
+        return found;
+    for (Slot& slot : frames)
+        slot.rect = withOwnSize(slot.data, slot.view->frame());
+    if (oldSize != newSize) {
+        for (Slot& slot : frames) {
+            if (slot.data && slot.data->autoresizingMask() != AutoresizingMask::None && !slot.placed)
+                slot.rect = autoresized(slot.rect, slot.data->autoresizingMask(), oldSize, newSize);
+        }
+    }
+    if (spreads) {
+        for (const LayoutRow& row : own->rows())
+            spread(row, newSize.width(), frames);
+    }
+    for (Slot& slot : frames) {
+        if (slot.placed)
+            slot.rect = placed(slot, container, frames);
+    }
+    for (const Slot& slot : frames) {
+        if (slot.rect != slot.view->frame())
+            slot.view->setFrame(slot.rect);
+    }
+    return found;
 }
 
 } // namespace
@@ -238,7 +286,9 @@ QList<LayoutConstraint*> Layout::pinEdges(View* view)
     QList<LayoutConstraint*> rules;
     for (LayoutAttribute edge :
          {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})
-        rules.append(store(view, edge, container, edge, kSameValue, 0));
+        rules.append(add(view, edge, container, edge, kSameValue, 0));
+    // The four edges laid out as one change: the view gets its frame once, not an edge at a time.
+    ruleChanged(view);
     return rules;
 }
 
@@ -285,42 +335,8 @@ void Layout::resolve(View* container)
 
 void Layout::resolve(View* container, const QSizeF& oldSize)
 {
-    if (!container)
-        return;
-    const QSizeF newSize = container->frame().size();
-    const ViewLayout* own = container->layoutDataIfAny();
-    const bool spreads = own && !own->rows().isEmpty();
-    Frames frames;
-    bool ruled = spreads;
-    container->forEachSubview([&frames, &ruled](View* view) {
-        const ViewLayout* data = view->layoutDataIfAny();
-        ruled = ruled || data;
-        frames.append(Slot{view, data, QRectF()});
-    });
-    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
-    // to resolve, and this runs at every change of size of every view.
-    if (!ruled)
-        return;
-    for (Slot& slot : frames)
-        slot.rect = withOwnSize(slot.data, slot.view->frame());
-    if (oldSize != newSize) {
-        for (Slot& slot : frames) {
-            if (slot.data && slot.data->autoresizingMask() != AutoresizingMask::None && !hasPlacement(slot.data))
-                slot.rect = autoresized(slot.rect, slot.data->autoresizingMask(), oldSize, newSize);
-        }
-    }
-    if (spreads) {
-        for (const LayoutRow& row : own->rows())
-            spread(row, newSize.width(), frames);
-    }
-    for (Slot& slot : frames) {
-        if (hasPlacement(slot.data))
-            slot.rect = placed(slot, container, frames);
-    }
-    for (const Slot& slot : frames) {
-        if (slot.rect != slot.view->frame())
-            slot.view->setFrame(slot.rect);
-    }
+    if (container)
+        resolveAll(container, oldSize, nullptr);
 }
 
 void Layout::applyOwnSize(View* view)
@@ -332,7 +348,11 @@ void Layout::applyOwnSize(View* view)
 
 void Layout::ruleChanged(View* view)
 {
+    // A view placed in its container takes its own size in the container's pass: one new
+    // frame rather than two (its own size, then its place), each resizing it and laying its
+    // contents out again.
+    View* container = view->superview();
+    if (container && resolveAll(container, container->frame().size(), view))
+        return;
     applyOwnSize(view);
-    if (View* container = view->superview())
-        resolve(container);
 }
