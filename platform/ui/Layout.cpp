@@ -2,18 +2,18 @@
 
 #include "platform/ui/View.h"
 
-#include <QHash>
 #include <QRectF>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr qreal kNoMultiplier = 0;
 constexpr qreal kSameValue = 1;
-
-using Frames = QHash<View*, QRectF>;
 
 qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
 {
@@ -34,17 +34,15 @@ qreal attributeOf(const QRectF& rect, LayoutAttribute attribute)
     return 0;
 }
 
-QList<LayoutConstraint*> rulesOf(const View* view)
-{
-    const ViewLayout* data = view->layoutDataIfAny();
-    return data ? data->constraints() : QList<LayoutConstraint*>();
-}
+using Rules = std::vector<std::unique_ptr<LayoutConstraint>>;
 
 // Own sizes: constants first, then the sides derived from the other side (height = width × k).
-QRectF withOwnSize(const View* view, QRectF rect)
+QRectF withOwnSize(const ViewLayout* data, QRectF rect)
 {
-    const QList<LayoutConstraint*> rules = rulesOf(view);
-    for (const LayoutConstraint* rule : rules) {
+    if (!data)
+        return rect;
+    const Rules& rules = data->held();
+    for (const auto& rule : rules) {
         if (!rule->isOwnSize() || rule->toItem())
             continue;
         if (rule->attribute() == LayoutAttribute::Width)
@@ -52,7 +50,7 @@ QRectF withOwnSize(const View* view, QRectF rect)
         else
             rect.setHeight(rule->constant());
     }
-    for (const LayoutConstraint* rule : rules) {
+    for (const auto& rule : rules) {
         if (!rule->isOwnSize() || !rule->toItem())
             continue;
         const qreal value = attributeOf(rect, rule->toAttribute()) * rule->multiplier() + rule->constant();
@@ -64,10 +62,31 @@ QRectF withOwnSize(const View* view, QRectF rect)
     return rect;
 }
 
-bool hasPlacement(const View* view)
+bool hasPlacement(const ViewLayout* data)
 {
-    const QList<LayoutConstraint*> rules = rulesOf(view);
-    return std::any_of(rules.begin(), rules.end(), [](const LayoutConstraint* rule) { return !rule->isOwnSize(); });
+    if (!data)
+        return false;
+    const Rules& rules = data->held();
+    return std::any_of(rules.begin(), rules.end(), [](const auto& rule) { return !rule->isOwnSize(); });
+}
+
+// One subview while its container is laid out: the frame being worked out, kept in the order
+// of the subviews (a container has a few dozen at most, so a sibling is found by a short scan).
+struct Slot {
+    View* view;
+    const ViewLayout* data;
+    bool placed;
+    QRectF rect;
+};
+using Frames = QVarLengthArray<Slot, 32>;
+
+Slot* slotOf(Frames& frames, const View* view)
+{
+    for (Slot& slot : frames) {
+        if (slot.view == view)
+            return &slot;
+    }
+    return nullptr;
 }
 
 // One axis of the autoresizing rule: the change is shared by the flexible parts (leading margin,
@@ -105,12 +124,12 @@ QRectF autoresized(QRectF rect, unsigned mask, const QSizeF& oldSize, const QSiz
 
 void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
 {
-    QList<View*> views;
+    QVarLengthArray<Slot*, 8> views;
     qreal widths = 0;
     for (const auto& view : row.views) {
-        if (view && frames.contains(view.data())) {
-            views.append(view.data());
-            widths += frames[view.data()].width();
+        if (Slot* slot = view ? slotOf(frames, view.data()) : nullptr) {
+            views.append(slot);
+            widths += slot->rect.width();
         }
     }
     if (views.isEmpty())
@@ -126,29 +145,29 @@ void spread(const LayoutRow& row, qreal containerWidth, Frames& frames)
         gap = views.size() > 1 ? free / (n - 1) : 0;
         x = row.leadingInset + (views.size() > 1 ? 0 : free / 2);
     }
-    for (View* view : views) {
-        QRectF& rect = frames[view];
+    for (Slot* slot : views) {
+        QRectF& rect = slot->rect;
         rect.moveLeft(x);
         x += rect.width() + gap;
     }
 }
 
-// The placement rules of one subview, one axis after the other; the own height may follow
-// the width that the horizontal rules gave.
-QRectF placed(View* view, View* container, const Frames& frames)
+// The placement rules of one subview (one that has some), one axis after the other; the own
+// height may follow the width that the horizontal rules gave.
+QRectF placed(const Slot& slot, View* container, Frames& frames)
 {
-    QRectF rect = frames.value(view);
+    QRectF rect = slot.rect;
     const QRectF containerBounds(QPointF(0, 0), container->frame().size());
     std::optional<qreal> values[6];
-    for (const LayoutConstraint* rule : rulesOf(view)) {
+    for (const auto& rule : slot.data->held()) {
         if (rule->isOwnSize())
             continue;
         qreal reference = 0;
         if (View* other = rule->toItem()) {
             if (other == container)
                 reference = attributeOf(containerBounds, rule->toAttribute());
-            else if (frames.contains(other))
-                reference = attributeOf(frames.value(other), rule->toAttribute());
+            else if (const Slot* sibling = slotOf(frames, other))
+                reference = attributeOf(sibling->rect, rule->toAttribute());
             else
                 continue;
         }
@@ -174,19 +193,68 @@ QRectF placed(View* view, View* container, const Frames& frames)
     };
     axis(values[int(LayoutAttribute::Left)], values[int(LayoutAttribute::Right)], values[int(LayoutAttribute::Width)],
          true);
-    rect = withOwnSize(view, rect);
+    rect = withOwnSize(slot.data, rect);
     axis(values[int(LayoutAttribute::Top)], values[int(LayoutAttribute::Bottom)], values[int(LayoutAttribute::Height)],
          false);
     return rect;
 }
 
+LayoutConstraint* add(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
+                      qreal multiplier, qreal constant)
+{
+    auto rule = std::make_unique<LayoutConstraint>(item, attribute, toItem, toAttribute, multiplier, constant);
+    return item->layoutData().add(std::move(rule));
+}
+
 LayoutConstraint* store(View* item, LayoutAttribute attribute, View* toItem, LayoutAttribute toAttribute,
                         qreal multiplier, qreal constant)
 {
-    auto rule = std::make_unique<LayoutConstraint>(item, attribute, toItem, toAttribute, multiplier, constant);
-    LayoutConstraint* added = item->layoutData().add(std::move(rule));
+    LayoutConstraint* added = add(item, attribute, toItem, toAttribute, multiplier, constant);
     Layout::ruleChanged(item);
     return added;
+}
+
+// Lays out the container's subviews; true when `subject` is one of them (its own size then
+// taken with the rest).
+bool resolveAll(View* container, const QSizeF& oldSize, const View* subject)
+{
+    const QSizeF newSize = container->frame().size();
+    const ViewLayout* own = container->layoutDataIfAny();
+    const bool spreads = own && !own->rows().isEmpty();
+    Frames frames;
+    bool ruled = spreads;
+    bool found = false;
+    container->forEachSubview([&frames, &ruled, &found, subject](View* view) {
+        const ViewLayout* data = view->layoutDataIfAny();
+        ruled = ruled || data;
+        found = found || view == subject;
+        frames.append(Slot{view, data, hasPlacement(data), QRectF()});
+    });
+    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
+    // to resolve, and this runs at every change of size of every view.
+    if (!ruled)
+        return found;
+    for (Slot& slot : frames)
+        slot.rect = withOwnSize(slot.data, slot.view->frame());
+    if (oldSize != newSize) {
+        for (Slot& slot : frames) {
+            if (slot.data && slot.data->autoresizingMask() != AutoresizingMask::None && !slot.placed)
+                slot.rect = autoresized(slot.rect, slot.data->autoresizingMask(), oldSize, newSize);
+        }
+    }
+    if (spreads) {
+        for (const LayoutRow& row : own->rows())
+            spread(row, newSize.width(), frames);
+    }
+    for (Slot& slot : frames) {
+        if (slot.placed)
+            slot.rect = placed(slot, container, frames);
+    }
+    for (const Slot& slot : frames) {
+        if (slot.rect != slot.view->frame())
+            slot.view->setFrame(slot.rect);
+    }
+    return found;
 }
 
 } // namespace
@@ -218,7 +286,9 @@ QList<LayoutConstraint*> Layout::pinEdges(View* view)
     QList<LayoutConstraint*> rules;
     for (LayoutAttribute edge :
          {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})
-        rules.append(store(view, edge, container, edge, kSameValue, 0));
+        rules.append(add(view, edge, container, edge, kSameValue, 0));
+    // The four edges laid out as one change: the view gets its frame once, not an edge at a time.
+    ruleChanged(view);
     return rules;
 }
 
@@ -265,51 +335,24 @@ void Layout::resolve(View* container)
 
 void Layout::resolve(View* container, const QSizeF& oldSize)
 {
-    if (!container)
-        return;
-    const QSizeF newSize = container->frame().size();
-    const QList<View*> subviews = container->subviews();
-    // Most containers (a key's title and picture, plain groups) carry no rule at all: nothing
-    // to resolve, and this runs at every change of size of every view.
-    const ViewLayout* own = container->layoutDataIfAny();
-    const bool spreads = own && !own->rows().isEmpty();
-    if (!spreads && std::none_of(subviews.begin(), subviews.end(), [](const View* view) { return view->layoutDataIfAny(); }))
-        return;
-    Frames frames;
-    for (View* view : subviews)
-        frames.insert(view, withOwnSize(view, view->frame()));
-    if (oldSize != newSize) {
-        for (View* view : subviews) {
-            const ViewLayout* data = view->layoutDataIfAny();
-            if (data && data->autoresizingMask() != AutoresizingMask::None && !hasPlacement(view))
-                frames[view] = autoresized(frames[view], data->autoresizingMask(), oldSize, newSize);
-        }
-    }
-    if (const ViewLayout* data = container->layoutDataIfAny()) {
-        for (const LayoutRow& row : data->rows())
-            spread(row, newSize.width(), frames);
-    }
-    for (View* view : subviews) {
-        if (hasPlacement(view))
-            frames[view] = placed(view, container, frames);
-    }
-    for (View* view : subviews) {
-        const QRectF rect = frames.value(view);
-        if (rect != view->frame())
-            view->setFrame(rect);
-    }
+    if (container)
+        resolveAll(container, oldSize, nullptr);
 }
 
 void Layout::applyOwnSize(View* view)
 {
-    const QRectF rect = withOwnSize(view, view->frame());
+    const QRectF rect = withOwnSize(view->layoutDataIfAny(), view->frame());
     if (rect != view->frame())
         view->setFrame(rect);
 }
 
 void Layout::ruleChanged(View* view)
 {
+    // A view placed in its container takes its own size in the container's pass: one new
+    // frame rather than two (its own size, then its place), each resizing it and laying its
+    // contents out again.
+    View* container = view->superview();
+    if (container && resolveAll(container, container->frame().size(), view))
+        return;
     applyOwnSize(view);
-    if (View* container = view->superview())
-        resolve(container);
 }

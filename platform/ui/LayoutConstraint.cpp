@@ -22,9 +22,3 @@ void LayoutConstraint::setConstant(qreal constant)
     if (m_item)
         Layout::ruleChanged(m_item);
 }
-
-bool LayoutConstraint::isOwnSize() const
-{
-    const bool sizeAttribute = m_attribute == LayoutAttribute::Width || m_attribute == LayoutAttribute::Height;
-    return sizeAttribute && (!m_toItem || m_toItem == m_item);
-}

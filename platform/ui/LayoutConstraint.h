@@ -31,7 +31,11 @@ public:
     void setIdentifier(const QString& identifier) { m_identifier = identifier; }
 
     // True when the rule sizes the item from itself alone (own width or height).
-    [[nodiscard]] bool isOwnSize() const;
+    [[nodiscard]] bool isOwnSize() const
+    {
+        const bool sizeAttribute = m_attribute == LayoutAttribute::Width || m_attribute == LayoutAttribute::Height;
+        return sizeAttribute && (!m_toItem || m_toItem == m_item);
+    }
 
 private:
     QPointer<View> m_item;

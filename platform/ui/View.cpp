@@ -309,9 +309,15 @@ void View::attach(View* view, int index)
     view->setGeometry(toPixels(view->m_presented));
     if (!hidden)
         view->show();
-    const QList<View*> siblings = subviews();
-    if (index >= 0 && index < siblings.size() - 1) {
-        View* above = siblings.at(index);
+    // Below the subview now at `index` (the added one counted, at the top), or on top; found
+    // by walking the children, as this runs for every view added.
+    View* above = nullptr;
+    int count = 0;
+    forEachSubview([&](View* subview) {
+        if (count++ == index)
+            above = subview;
+    });
+    if (index >= 0 && index < count - 1) {
         if (above != view)
             view->stackUnder(above);
     } else {
@@ -342,8 +348,14 @@ void View::insertSubview(View* view, int index)
 
 void View::insertSubviewBelow(View* view, View* sibling)
 {
-    const int index = subviewHost()->subviews().indexOf(sibling);
-    attach(view, index < 0 ? -1 : index);
+    int index = -1;
+    int at = 0;
+    subviewHost()->forEachSubview([&](View* subview) {
+        if (subview == sibling && index < 0)
+            index = at;
+        ++at;
+    });
+    attach(view, index);
 }
 
 void View::insertSubviewAbove(View* view, View* sibling)

@@ -45,6 +45,9 @@ public:
     void sendSubviewToBack(View* view);
     [[nodiscard]] View* superview() const;
     [[nodiscard]] QList<View*> subviews() const;
+    // The same subviews, bottom first, handed to `visit` one by one without building a list
+    // (the layout reads them at every change of size of every view).
+    template <typename Visit> void forEachSubview(Visit&& visit) const;
     [[nodiscard]] View* viewWithTag(int tag);
     [[nodiscard]] bool isDescendantOfView(const View* view) const;
     // The window the view is in, or null.
@@ -178,3 +181,12 @@ private:
     std::unique_ptr<ViewLayout> m_layoutData;
     bool m_needsUpdateConstraints = false;
 };
+
+template <typename Visit> void View::forEachSubview(Visit&& visit) const
+{
+    const View* host = const_cast<View*>(this)->subviewHost();
+    for (QObject* child : host->children()) {
+        if (auto* view = qobject_cast<View*>(child))
+            visit(view);
+    }
+}

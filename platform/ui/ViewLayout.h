@@ -32,6 +32,9 @@ public:
     ViewLayout& operator=(const ViewLayout&) = delete;
 
     [[nodiscard]] QList<LayoutConstraint*> constraints() const;
+    // The same constraints as held, in the order they were added: the resolver reads them at
+    // every layout of every container, so it takes them by reference rather than as a list.
+    [[nodiscard]] const std::vector<std::unique_ptr<LayoutConstraint>>& held() const { return m_constraints; }
     LayoutConstraint* add(std::unique_ptr<LayoutConstraint> constraint);
     void remove(const LayoutConstraint* constraint);
     [[nodiscard]] LayoutConstraint* named(const QString& identifier) const;

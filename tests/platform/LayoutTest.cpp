@@ -1,6 +1,7 @@
 // The layout helper: each rule form resolved into frames, the row spread, autoresizing and
 // constants changed after the fact.
 #include "platform/ui/Layout.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewLayout.h"
 #include "tests/support/TestSupport.h"
@@ -175,6 +176,36 @@ TEST_F(LayoutTest, RulesAreKeptAsData)
     EXPECT_TRUE(own[0]->isOwnSize());
     EXPECT_EQ(own[0]->toItem(), nullptr);
     EXPECT_DOUBLE_EQ(own[0]->constant(), 48);
+}
+
+// A scroll view lays its subviews out in its content, so its own content view is not among the
+// views its layout passes place: a size rule on the content still sizes it at once.
+TEST_F(LayoutTest, OwnSizeAppliesToAViewItsContainerDoesNotPlace)
+{
+    ScrollView scroll(QRectF(0, 0, 375, 600));
+    View* content = scroll.contentView();
+    ASSERT_EQ(content->superview(), &scroll);
+    Layout::width(content, 375);
+    Layout::height(content, 1234.5);
+    EXPECT_DOUBLE_EQ(content->frame().width(), 375);
+    EXPECT_DOUBLE_EQ(content->frame().height(), 1234.5);
+}
+
+// The view a rule is added to is sized and placed in one pass; its contents follow the end
+// frame, and a sibling placed from it reads that frame.
+TEST_F(LayoutTest, SizeAndPlaceAddedTogetherReachTheContents)
+{
+    Scene scene(375);
+    auto* inner = new View(QRectF(0, 0, 75, 40));
+    scene.a->addSubview(inner);
+    Layout::pinEdges(inner);
+    Layout::alignLeft(scene.b, scene.a, 10);
+    Layout::width(scene.a, 200);
+    Layout::constrain(scene.a, LayoutAttribute::Left, scene.container.get(), LayoutAttribute::Left, 1, 30);
+    Layout::height(scene.a, 90);
+    expectRect(scene.a->frame(), QRectF(30, 0, 200, 90), "a");
+    expectRect(inner->frame(), QRectF(0, 0, 200, 90), "inner follows a");
+    expectRect(scene.b->frame(), QRectF(40, 0, 75, 40), "b placed from a");
 }
 
 struct MaskCase {
