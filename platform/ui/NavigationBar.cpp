@@ -196,7 +196,7 @@ void NavigationBar::placeBackButton(bool wanted)
 {
     const QPointF offset = BarButtonItem::appearanceBackButtonTitleOffset();
     if (m_backButton && (!wanted || m_backButtonTitle != *m_backTitle || m_backButtonOffset != offset)) {
-        m_backButton->deleteLater();
+        retire(m_backButton);
         m_backButton = nullptr;
     }
     if (!wanted)
@@ -306,14 +306,22 @@ void NavigationBar::tintButton(Button* button, const QColor& color) const
     button->setTitleColor(pressed, ControlState::Highlighted);
 }
 
+void NavigationBar::retire(Button* button)
+{
+    // The button may be in the middle of its own tap, so it is deleted later; it leaves the
+    // screen now, also when the bar catches up inside an event, whose deletes wait for the
+    // outermost event loop.
+    button->setHidden(true);
+    button->deleteLater();
+}
+
 void NavigationBar::drop(ItemView& gone)
 {
     if (!gone.view)
         return;
-    // Buttons made here may be in the middle of their own tap; a screen's own view goes back to
-    // its item, or goes with it when the item is gone.
+    // A screen's own view goes back to its item, or goes with it when the item is gone.
     if (gone.made) {
-        gone.view->deleteLater();
+        retire(static_cast<Button*>(gone.view.data()));
         return;
     }
     const bool stillShown = gone.view == m_titleView || std::any_of(m_left.cbegin(), m_left.cend(), [&](const ItemView& v) { return v.view == gone.view; })

@@ -106,7 +106,8 @@ private:
     QList<ItemView> placeItems(const QList<BarButtonItem*>& items, Side side, QList<ItemView>& old);
     [[nodiscard]] ItemView makeButton(BarButtonItem* item) const;
     void tintButton(Button* button, const QColor& color) const;
-    void drop(ItemView& shown);
+    static void retire(Button* button);
+    void drop(ItemView& gone);
     void keepOrder();
     void takeOutStale();
     [[nodiscard]] QColor tintFor(const ItemView& shown) const;
