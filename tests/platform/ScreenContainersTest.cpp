@@ -245,8 +245,10 @@ TEST_F(ScreenContainersTest, ABarHiddenWhileItsScreensChangeShowsTheTopScreenOnc
     advance(1);
 
     nav->setNavigationBarHidden(false);
+    // Read off the window, as a user sees it: the first screen's title and button are gone, also
+    // before the deferred deletes run.
+    EXPECT_EQ(driver().findByText(QStringLiteral("编辑")), nullptr);
     processEvents();
-    // Read off the window, as a user sees it: the first screen's title and button are gone.
     View* title = driver().findByText(QStringLiteral("节目详情"));
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isDescendantOfView(nav->navigationBar()));
