@@ -9,7 +9,9 @@
 #include <QFont>
 #include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -29,6 +31,7 @@ public:
     using SizeRule = std::function<std::optional<QSizeF>(const NavigationBar* bar, const QSizeF& proposed)>;
 
     explicit NavigationBar(const QRectF& frame = QRectF());
+    ~NavigationBar() override;
 
     // What the bar shows; `backTitle` is set when a back button should show.
     void showItem(NavigationItem* item, const std::optional<QString>& backTitle, std::function<void()> backAction);
@@ -58,9 +61,10 @@ public:
     [[nodiscard]] qreal statusAreaHeight() const { return m_statusArea; }
     void setStatusAreaHeight(qreal height);
 
-    [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
-    [[nodiscard]] Button* backButton() const { return m_backButton; }
-    [[nodiscard]] QList<Button*> itemButtons() const { return m_itemButtons; }
+    // What the bar shows now; a hidden bar brings its views up to date first (see rebuild).
+    [[nodiscard]] Label* titleLabel() const;
+    [[nodiscard]] Button* backButton() const;
+    [[nodiscard]] QList<Button*> itemButtons() const;
     // What the bar shows for one of its top item's bar items: the button made for it, or the
     // item's own view; null when the item is not one of them.
     [[nodiscard]] View* viewForBarButtonItem(const BarButtonItem* item) const;
@@ -74,21 +78,57 @@ public:
     void layoutSubviews() override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The view shown for one bar item: the button made for it here, with what it was made from,
+    // or the item's own view.
+    struct ItemView {
+        QPointer<BarButtonItem> item;
+        QPointer<View> view;
+        bool made = false;
+        QString title;
+        qint64 imageKey = 0;
+        bool enabled = true;
+        QColor itemTint;
+        // The colour the made button's title has.
+        QColor tint;
+    };
+    enum class Side { Left, Right };
+
     void rebuild();
-    View* viewForItem(BarButtonItem* item);
+    void catchUp() const;
+    void apply();
+    [[nodiscard]] bool isExplicitlyHidden() const;
+    void placeTitleView(View* wanted);
+    void placeBackButton(bool wanted);
+    QList<ItemView> placeItems(const QList<BarButtonItem*>& items, Side side, QList<ItemView>& old);
+    [[nodiscard]] ItemView makeButton(BarButtonItem* item) const;
+    void tintButton(Button* button, const QColor& color) const;
+    static void retire(Button* button);
+    void drop(ItemView& gone);
+    void keepOrder();
+    void takeOutStale();
+    [[nodiscard]] QColor tintFor(const ItemView& shown) const;
 
     QPointer<NavigationItem> m_item;
     std::optional<QString> m_backTitle;
     std::function<void()> m_backAction;
     Label* m_titleLabel = nullptr;
     Button* m_backButton = nullptr;
-    QList<Button*> m_itemButtons;
-    QList<QPointer<View>> m_leftViews;
-    QList<QPointer<View>> m_rightViews;
+    // What the back button shows, to tell whether it still fits.
+    QString m_backButtonTitle;
+    QPointF m_backButtonOffset;
+    QColor m_backButtonTint;
+    QList<ItemView> m_left;
+    QList<ItemView> m_right;
     QPointer<View> m_titleView;
+    // The item the title view came from: a title view taken out after its item is gone has no
+    // one else to delete it.
+    QPointer<NavigationItem> m_titleViewOwner;
+    // Changes made while the bar is hidden wait until it shows or is read.
+    bool m_stale = false;
     QColor m_barTint = QColor(247, 247, 247);
     QColor m_tint = SystemColors::tint();
     QColor m_titleColor = Qt::black;

@@ -18,12 +18,14 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
+using corvex::test::ScreenDriver;
 
 namespace {
 
@@ -244,6 +246,119 @@ TEST_F(ScreenContainersTest, EachBarItemIsReachedThroughItsOwnViewOnTheBar)
     EXPECT_FALSE(driver().tapBarItem(close));
     EXPECT_FALSE(driver().tapBarItem(share));
     EXPECT_TRUE(taps.isEmpty());
+}
+
+TEST_F(ScreenContainersTest, ABarHiddenWhileItsScreensChangeShowsTheTopScreenOnceItShows)
+{
+    QStringList taps;
+    auto* first = new LoggingScreen(QStringLiteral("首页"), &log);
+    first->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("编辑"), [&taps] { taps << QStringLiteral("edit"); }));
+    auto* nav = new NavigationController(first);
+    window()->setRootViewController(nav);
+    nav->setNavigationBarHidden(true);
+
+    // Pushed, retitled and given other items while nobody sees the bar.
+    auto* second = new LoggingScreen(QStringLiteral("详情"), &log);
+    auto* share = new BarButtonItem(QStringLiteral("分享"), [&taps] { taps << QStringLiteral("share"); });
+    second->navigationItem()->setRightBarButtonItem(share);
+    nav->pushViewController(second, false);
+    second->navigationItem()->setTitle(QStringLiteral("节目详情"));
+    share->setTitle(QStringLiteral("转发"));
+    auto* own = new Button();
+    own->setTitle(QStringLiteral("自定"));
+    own->setSize(QSizeF(40, 30));
+    own->addTarget(ControlEvent::TouchUpInside, [&taps](Control*) { taps << QStringLiteral("own"); });
+    auto* ownItem = new BarButtonItem(own);
+    second->navigationItem()->setRightBarButtonItems({share, ownItem});
+    nav->navigationBar()->setTintColor(Qt::red);
+    advance(1);
+
+    nav->setNavigationBarHidden(false);
+    // Read off the window, as a user sees it: the first screen's title and button are gone, also
+    // before the deferred deletes run.
+    EXPECT_EQ(driver().findByText(QStringLiteral("编辑")), nullptr);
+    processEvents();
+    View* title = driver().findByText(QStringLiteral("节目详情"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isDescendantOfView(nav->navigationBar()));
+    EXPECT_EQ(driver().findByText(QStringLiteral("编辑")), nullptr);
+    EXPECT_EQ(driver().findByText(QStringLiteral("分享")), nullptr);
+    View* back = driver().findByName(QStringLiteral("back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ScreenDriver::textOf(back), "首页");
+    auto* forward = qobject_cast<Button*>(driver().findByText(QStringLiteral("转发")));
+    ASSERT_NE(forward, nullptr);
+    EXPECT_EQ(forward->titleColorForState(0), QColor(Qt::red)) << "the tint set while hidden";
+    EXPECT_TRUE(driver().tapText(QStringLiteral("转发")));
+    EXPECT_TRUE(driver().tapBarItem(ownItem));
+    EXPECT_EQ(taps, QStringList({"share", "own"}));
+    driver().tap(back);
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), first);
+    processEvents();
+    EXPECT_NE(driver().findByText(QStringLiteral("编辑")), nullptr);
+    EXPECT_EQ(driver().findByText(QStringLiteral("转发")), nullptr);
+}
+
+TEST_F(ScreenContainersTest, TheTitleViewOfAScreenThatLeftWhileTheBarWasHiddenGoesWithIt)
+{
+    auto* first = new LoggingScreen(QStringLiteral("首页"), &log);
+    QPointer<View> titleView = new View(QRectF(0, 0, 120, 30));
+    first->navigationItem()->setTitleView(titleView);
+    QPointer<View> own = new View(QRectF(0, 0, 30, 30));
+    first->navigationItem()->setRightBarButtonItem(new BarButtonItem(own.data()));
+    auto* nav = new NavigationController(first);
+    window()->setRootViewController(nav);
+    ASSERT_TRUE(titleView->isDescendantOfView(nav->navigationBar()));
+
+    nav->setNavigationBarHidden(true);
+    nav->setViewControllers({new LoggingScreen(QStringLiteral("设置"), &log)});
+    advance(1);
+    nav->setNavigationBarHidden(false);
+    processEvents();
+    EXPECT_TRUE(titleView.isNull()) << "left in the bar, or out of it with nobody to delete it";
+    EXPECT_TRUE(own.isNull());
+    EXPECT_NE(driver().findByText(QStringLiteral("设置")), nullptr);
+}
+
+TEST_F(ScreenContainersTest, BarButtonsFollowTheirItemsAndTheBarTint)
+{
+    auto* screen = new LoggingScreen(QStringLiteral("节目"), &log);
+    auto* nav = new NavigationController(new LoggingScreen(QStringLiteral("首页"), &log));
+    window()->setRootViewController(nav);
+    nav->pushViewController(screen, false);
+    auto* edit = new BarButtonItem(QStringLiteral("编辑"));
+    auto* share = new BarButtonItem(QStringLiteral("分享"));
+    auto* red = new BarButtonItem(QStringLiteral("红"));
+    red->setTintColor(Qt::red);
+    screen->navigationItem()->setRightBarButtonItems({edit, share, red});
+    NavigationBar* bar = nav->navigationBar();
+    auto buttonOf = [bar](BarButtonItem* item) { return qobject_cast<Button*>(bar->viewForBarButtonItem(item)); };
+
+    bar->setTintColor(Qt::green);
+    processEvents();
+    for (BarButtonItem* item : {edit, share})
+        EXPECT_EQ(buttonOf(item)->titleColorForState(0), QColor(Qt::green));
+    QColor pressed(Qt::green);
+    pressed.setAlphaF(0.3);
+    EXPECT_EQ(buttonOf(edit)->titleColorForState(unsigned(ControlState::Highlighted)), pressed);
+    EXPECT_EQ(buttonOf(red)->titleColorForState(0), QColor(Qt::red)) << "an item's own tint wins";
+    EXPECT_EQ(bar->backButton()->titleColorForState(0), QColor(Qt::green));
+
+    // A longer title widens its button; the items after it move over.
+    const qreal narrow = buttonOf(share)->frame().width();
+    share->setTitle(QStringLiteral("分享给朋友"));
+    EXPECT_EQ(ScreenDriver::textOf(buttonOf(share)), "分享给朋友");
+    EXPECT_GT(buttonOf(share)->frame().width(), narrow);
+    EXPECT_LT(buttonOf(red)->frame().right(), buttonOf(share)->frame().left());
+
+    // A new order puts the first item at the right edge.
+    screen->navigationItem()->setRightBarButtonItems({red, share, edit});
+    EXPECT_GT(buttonOf(red)->frame().left(), buttonOf(share)->frame().left());
+    EXPECT_GT(buttonOf(share)->frame().left(), buttonOf(edit)->frame().left());
+    processEvents();
+    EXPECT_EQ(bar->itemButtons(), QList<Button*>({buttonOf(red), buttonOf(share), buttonOf(edit)}));
+    EXPECT_EQ(bar->findChildren<Button*>().size(), 4) << "three items and the back button, nothing left over";
 }
 
 TEST_F(ScreenContainersTest, HiddenStatusBarShortensTheBar)
