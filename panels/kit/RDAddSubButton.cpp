@@ -30,7 +30,7 @@ CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& nam
     auto* key = new CXFadeButton();
     key->setName(name);
     key->setTitle(sign);
-    key->titleLabel()->setFont(systemFont(kSignFontSize));
+    key->setTitleFont(systemFont(kSignFontSize));
     QColor pressed(Qt::white);
     pressed.setAlphaF(kPressedSignAlpha);
     key->setTitleColor(pressed, ControlState::Highlighted);
