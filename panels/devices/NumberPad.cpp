@@ -5,7 +5,6 @@
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 namespace {
@@ -89,9 +88,7 @@ QList<Button*> NumberPad::build(View* padView, NumberPadKind kind, const QList<P
         key->setName(QStringLiteral("padKey%1").arg(i));
         key->setTag(i);
         key->setTitle(keys.at(i).title);
-        key->titleLabel()->setFont(systemFont(fontSize(keys.at(i).fontSize, w)));
-        // The title's room follows the new font.
-        key->setNeedsLayout();
+        key->setTitleFont(systemFont(fontSize(keys.at(i).fontSize, w)));
         padView->addSubview(key);
         buttons.append(key);
     }

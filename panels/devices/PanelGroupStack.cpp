@@ -24,7 +24,8 @@ void PanelGroupStack::place(View* view, qreal height)
 {
     const qreal h = height > 0 ? height : view->frame().height();
     view->setFrame(QRectF(0, m_top, m_width, h));
+    // The rule before the view joins the area, which then lays out once for it.
+    Layout::constrain(view, LayoutAttribute::Top, m_area, LayoutAttribute::Top, 1, m_top);
     m_area->addSubview(view);
-    Layout::top(view, m_top);
     m_top += h + m_gap;
 }

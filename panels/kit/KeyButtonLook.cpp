@@ -4,7 +4,6 @@
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 
 #include <QColor>
@@ -35,7 +34,7 @@ void applyKeyButtonLook(CXFadeButton* button, const KeyButtonLook& look)
         button->setTitleColor(faded, ControlState::Disabled);
     }
     if (look.fontSize)
-        button->titleLabel()->setFont(systemFont(*look.fontSize));
+        button->setTitleFont(systemFont(*look.fontSize));
     if (look.width)
         Layout::width(button, *look.width);
     switch (look.heightRule) {

@@ -13,29 +13,66 @@ constexpr qreal kHalf = 0.5;
 
 void centreX(View* view, qreal offset)
 {
-    Layout::constrain(view, LayoutAttribute::Left, view->superview(), LayoutAttribute::Width, kHalf,
-                      offset - view->frame().width() / 2);
+    centreX(view, view->superview(), offset);
 }
 
 void centreY(View* view, qreal offset)
 {
-    Layout::constrain(view, LayoutAttribute::Top, view->superview(), LayoutAttribute::Height, kHalf,
+    centreY(view, view->superview(), offset);
+}
+
+void centreX(View* view, View* container, qreal offset)
+{
+    Layout::constrain(view, LayoutAttribute::Left, container, LayoutAttribute::Width, kHalf,
+                      offset - view->frame().width() / 2);
+}
+
+void centreY(View* view, View* container, qreal offset)
+{
+    Layout::constrain(view, LayoutAttribute::Top, container, LayoutAttribute::Height, kHalf,
                       offset - view->frame().height() / 2);
 }
 
 void pinLeft(View* view, qreal inset)
 {
-    Layout::constrain(view, LayoutAttribute::Left, view->superview(), LayoutAttribute::Left, 1, inset);
+    pinLeft(view, view->superview(), inset);
 }
 
 void pinRight(View* view, qreal inset)
 {
-    Layout::constrain(view, LayoutAttribute::Right, view->superview(), LayoutAttribute::Right, 1, -inset);
+    pinRight(view, view->superview(), inset);
 }
 
 void pinBottom(View* view, qreal inset)
 {
-    Layout::constrain(view, LayoutAttribute::Bottom, view->superview(), LayoutAttribute::Bottom, 1, -inset);
+    pinBottom(view, view->superview(), inset);
+}
+
+void pinLeft(View* view, View* container, qreal inset)
+{
+    Layout::constrain(view, LayoutAttribute::Left, container, LayoutAttribute::Left, 1, inset);
+}
+
+void pinRight(View* view, View* container, qreal inset)
+{
+    Layout::constrain(view, LayoutAttribute::Right, container, LayoutAttribute::Right, 1, -inset);
+}
+
+void pinTop(View* view, View* container, qreal inset)
+{
+    Layout::constrain(view, LayoutAttribute::Top, container, LayoutAttribute::Top, 1, inset);
+}
+
+void pinBottom(View* view, View* container, qreal inset)
+{
+    Layout::constrain(view, LayoutAttribute::Bottom, container, LayoutAttribute::Bottom, 1, -inset);
+}
+
+void pinEdges(View* view, View* container)
+{
+    for (LayoutAttribute edge :
+         {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})
+        Layout::constrain(view, edge, container, edge, 1, 0);
 }
 
 void size(View* view, qreal width, qreal height)

@@ -1,6 +1,7 @@
 #include "panels/kit/NibBackedView.h"
 
 #include "panels/kit/KeyButtonLook.h"
+#include "panels/kit/KitPlacement.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
 
@@ -44,17 +45,18 @@ void NibBackedView::setupFromNib(const QString& nibName, Attachment attachment)
         Layout::setAutoresizingMask(m_view, AutoresizingMask::FlexibleSize);
         addSubview(m_view);
         break;
+    // The content gets its rules before it joins the view, which then lays out once.
     case Attachment::EdgeConstraints:
         m_view->setFrame(bounds());
+        kit::pinEdges(m_view, this);
         addSubview(m_view);
-        Layout::pinEdges(m_view);
         break;
     case Attachment::FixedSize: {
-        addSubview(m_view);
         const qreal w = keyScreenWidth();
         Layout::width(this, w);
         Layout::height(this, w * kFixedHeightRatio);
-        Layout::pinEdges(m_view);
+        kit::pinEdges(m_view, this);
+        addSubview(m_view);
         break;
     }
     }

@@ -30,11 +30,10 @@ CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& nam
     auto* key = new CXFadeButton();
     key->setName(name);
     key->setTitle(sign);
-    key->titleLabel()->setFont(systemFont(kSignFontSize));
+    key->setTitleFont(systemFont(kSignFontSize));
     QColor pressed(Qt::white);
     pressed.setAlphaF(kPressedSignAlpha);
     key->setTitleColor(pressed, ControlState::Highlighted);
-    content->addSubview(key);
     Layout::constrain(key, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
     Layout::constrain(key, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
     Layout::constrain(key, LayoutAttribute::Height, content, LayoutAttribute::Height, kKeyShare, 0);
@@ -58,13 +57,16 @@ QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
     face->setBorderWidth(kRimWidth);
     face->setCornerRadius(kRockerWidth * k / 2);
     face->setUserInteractionEnabled(false);
+    // Each view gets its rules before it joins the content, which then lays out once per view.
+    kit::pinEdges(face, content);
     content->addSubview(face);
-    Layout::pinEdges(face);
 
     CXFadeButton* add = makeSignKey(content, QStringLiteral("+"), QStringLiteral("addButton"));
-    Layout::top(add, 0);
+    kit::pinTop(add, content, 0);
+    content->addSubview(add);
     CXFadeButton* sub = makeSignKey(content, QStringLiteral("\u2212"), QStringLiteral("subButton"));
-    kit::pinBottom(sub, 0);
+    kit::pinBottom(sub, content, 0);
+    content->addSubview(sub);
 
     auto* caption = new Label();
     caption->setName(QStringLiteral("titleLabel"));
@@ -72,11 +74,11 @@ QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
     caption->setTextColor(Qt::white);
     caption->setTextAlignment(Qt::AlignHCenter);
     caption->setText(QStringLiteral("音量"));
-    content->addSubview(caption);
     Layout::constrain(caption, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
     Layout::constrain(caption, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
     Layout::constrain(caption, LayoutAttribute::Top, content, LayoutAttribute::Height, kKeyShare, 0);
     Layout::constrain(caption, LayoutAttribute::Height, content, LayoutAttribute::Height, 1 - 2 * kKeyShare, 0);
+    content->addSubview(caption);
 
     if (auto* rocker = qobject_cast<RDAddSubButton*>(owner)) {
         rocker->m_addButton = add;

@@ -5,7 +5,6 @@
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDRoundButton72.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
 
 namespace {
@@ -35,21 +34,26 @@ QList<QObject*> RDAddSubGroupView::buildNib(QObject* owner)
     content->setName(QStringLiteral("view"));
     constexpr qreal kRockerInset = 40;
     constexpr qreal kMiddleGap = 10;
-    auto* leftRocker = kit::addNamed<RDAddSubButton>(content, QStringLiteral("leftAddSubButton"));
-    auto* rightRocker = kit::addNamed<RDAddSubButton>(content, QStringLiteral("rightAddSubButton"));
+    // Each view gets its rules before it joins the content, which then lays out once per view.
+    auto* leftRocker = kit::named<RDAddSubButton>(QStringLiteral("leftAddSubButton"));
+    auto* rightRocker = kit::named<RDAddSubButton>(QStringLiteral("rightAddSubButton"));
     for (RDAddSubButton* rocker : {leftRocker, rightRocker}) {
         kit::size(rocker, RDAddSubButton::rockerWidth(w), RDAddSubButton::rockerHeight(w));
-        kit::centreY(rocker);
+        kit::centreY(rocker, content);
     }
-    kit::pinLeft(leftRocker, kRockerInset * k);
-    kit::pinRight(rightRocker, kRockerInset * k);
-    auto* middleTop = kit::addNamed<RDRoundButton72>(content, QStringLiteral("middleTopButton"));
-    auto* middleBottom = kit::addNamed<RDRoundButton72>(content, QStringLiteral("middleBottomButton"));
+    kit::pinLeft(leftRocker, content, kRockerInset * k);
+    kit::pinRight(rightRocker, content, kRockerInset * k);
+    content->addSubview(leftRocker);
+    content->addSubview(rightRocker);
+    auto* middleTop = kit::named<RDRoundButton72>(QStringLiteral("middleTopButton"));
+    auto* middleBottom = kit::named<RDRoundButton72>(QStringLiteral("middleBottomButton"));
     const qreal shift = middleTop->frame().height() / 2 + kMiddleGap * k;
-    kit::centreX(middleTop);
-    kit::centreY(middleTop, -shift);
-    kit::centreX(middleBottom);
-    kit::centreY(middleBottom, shift);
+    kit::centreX(middleTop, content);
+    kit::centreY(middleTop, content, -shift);
+    kit::centreX(middleBottom, content);
+    kit::centreY(middleBottom, content, shift);
+    content->addSubview(middleTop);
+    content->addSubview(middleBottom);
 
     if (auto* group = qobject_cast<RDAddSubGroupView*>(owner)) {
         group->m_leftAddSubButton = leftRocker;

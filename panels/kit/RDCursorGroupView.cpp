@@ -5,7 +5,6 @@
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDCursorView.h"
 #include "panels/kit/RDRoundButton72.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
 
 namespace {
@@ -36,22 +35,26 @@ QList<QObject*> RDCursorGroupView::buildNib(QObject* owner)
     constexpr qreal kPadSide = 190;
     constexpr qreal kCornerSide = 24;
     constexpr qreal kCornerTop = 16;
-    auto* pad = kit::addNamed<RDCursorView>(content, QStringLiteral("cursorView"));
+    // Each view gets its rules before it joins the content, which then lays out once per view.
+    auto* pad = kit::named<RDCursorView>(QStringLiteral("cursorView"));
     kit::size(pad, kPadSide * k, kPadSide * k);
-    kit::centreX(pad);
-    kit::centreY(pad);
-    auto* leftTop = kit::addNamed<RDRoundButton72>(content, QStringLiteral("leftTopButton"));
-    auto* leftBottom = kit::addNamed<RDRoundButton72>(content, QStringLiteral("leftBottomButton"));
-    auto* rightTop = kit::addNamed<RDRoundButton72>(content, QStringLiteral("rightTopButton"));
-    auto* rightBottom = kit::addNamed<RDRoundButton72>(content, QStringLiteral("rightBottomButton"));
+    kit::centreX(pad, content);
+    kit::centreY(pad, content);
+    content->addSubview(pad);
+    auto* leftTop = kit::named<RDRoundButton72>(QStringLiteral("leftTopButton"));
+    auto* leftBottom = kit::named<RDRoundButton72>(QStringLiteral("leftBottomButton"));
+    auto* rightTop = kit::named<RDRoundButton72>(QStringLiteral("rightTopButton"));
+    auto* rightBottom = kit::named<RDRoundButton72>(QStringLiteral("rightBottomButton"));
     for (RDRoundButton72* key : {leftTop, leftBottom})
-        kit::pinLeft(key, kCornerSide * k);
+        kit::pinLeft(key, content, kCornerSide * k);
     for (RDRoundButton72* key : {rightTop, rightBottom})
-        kit::pinRight(key, kCornerSide * k);
+        kit::pinRight(key, content, kCornerSide * k);
     for (RDRoundButton72* key : {leftTop, rightTop})
-        Layout::top(key, kCornerTop * k);
+        kit::pinTop(key, content, kCornerTop * k);
     for (RDRoundButton72* key : {leftBottom, rightBottom})
-        kit::pinBottom(key, kCornerTop * k);
+        kit::pinBottom(key, content, kCornerTop * k);
+    for (RDRoundButton72* key : {leftTop, leftBottom, rightTop, rightBottom})
+        content->addSubview(key);
 
     if (auto* group = qobject_cast<RDCursorGroupView*>(owner)) {
         group->m_cursorView = pad;

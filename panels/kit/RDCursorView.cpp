@@ -43,31 +43,36 @@ QList<QObject*> RDCursorView::buildNib(QObject* owner)
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
     content->setName(QStringLiteral("view"));
-    auto* up = kit::addNamed<RDRoundButton72>(content, QStringLiteral("upButton"));
-    auto* left = kit::addNamed<RDRoundButton72>(content, QStringLiteral("leftButton"));
-    auto* right = kit::addNamed<RDRoundButton72>(content, QStringLiteral("rightButton"));
+    // Each key gets its rules before it joins the content, which then lays out once per key.
+    auto* up = kit::named<RDRoundButton72>(QStringLiteral("upButton"));
+    auto* left = kit::named<RDRoundButton72>(QStringLiteral("leftButton"));
+    auto* right = kit::named<RDRoundButton72>(QStringLiteral("rightButton"));
     // The down key is a plain fading key in the nib; it gets the look of its three neighbours.
-    auto* down = kit::addNamed<CXFadeButton>(content, QStringLiteral("downButton"));
+    auto* down = kit::named<CXFadeButton>(QStringLiteral("downButton"));
     KeyButtonLook downLook;
     downLook.backgrounds = {{unsigned(ControlState::Normal), QStringLiteral("icon_circle")},
                             {unsigned(ControlState::Highlighted), QStringLiteral("icon_circle_hl")}};
     downLook.width = up->frame().width();
     downLook.heightRule = KeyButtonLook::HeightRule::EqualsWidth;
     applyKeyButtonLook(down, downLook);
-    auto* ok = kit::addNamed<RDRoundButton153>(content, QStringLiteral("okButton"));
+    auto* ok = kit::named<RDRoundButton153>(QStringLiteral("okButton"));
     for (const auto& [key, image] : {std::pair<Button*, const char*>{up, kUpImage}, {down, kDownImage},
                                      {left, kLeftImage}, {right, kRightImage}, {ok, kOkImage}})
         key->setImage(ImageView::imageNamed(QString::fromLatin1(image)));
-    kit::centreX(up);
-    Layout::top(up, 0);
-    kit::centreX(down);
-    kit::pinBottom(down, 0);
-    kit::pinLeft(left, 0);
-    kit::centreY(left);
-    kit::pinRight(right, 0);
-    kit::centreY(right);
-    kit::centreX(ok);
-    kit::centreY(ok);
+    kit::centreX(up, content);
+    kit::pinTop(up, content, 0);
+    kit::centreX(down, content);
+    kit::pinBottom(down, content, 0);
+    kit::pinLeft(left, content, 0);
+    kit::centreY(left, content);
+    kit::pinRight(right, content, 0);
+    kit::centreY(right, content);
+    kit::centreX(ok, content);
+    kit::centreY(ok, content);
+    // In the nib's order.
+    for (View* key : {static_cast<View*>(up), static_cast<View*>(left), static_cast<View*>(right),
+                      static_cast<View*>(down), static_cast<View*>(ok)})
+        content->addSubview(key);
 
     if (auto* group = qobject_cast<RDCursorView*>(owner)) {
         group->m_upButton = up;

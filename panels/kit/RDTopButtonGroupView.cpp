@@ -34,12 +34,14 @@ QList<QObject*> RDTopButtonGroupView::buildNib(QObject* owner)
     content->setName(QStringLiteral("view"));
     constexpr qreal kKeySide = 64;
     constexpr qreal kRowInset = 30;
-    auto* left = kit::addNamed<Button>(content, QStringLiteral("leftButton"));
-    auto* middle = kit::addNamed<Button>(content, QStringLiteral("middleButton"));
-    auto* right = kit::addNamed<Button>(content, QStringLiteral("rightButton"));
+    auto* left = kit::named<Button>(QStringLiteral("leftButton"));
+    auto* middle = kit::named<Button>(QStringLiteral("middleButton"));
+    auto* right = kit::named<Button>(QStringLiteral("rightButton"));
+    // Each key gets its rules before it joins the content, which then lays out once per key.
     for (Button* key : {left, middle, right}) {
         kit::size(key, kKeySide * k, kKeySide * k);
-        kit::centreY(key);
+        kit::centreY(key, content);
+        content->addSubview(key);
     }
     Layout::spreadRow(content, {left, middle, right}, kRowInset * k, kRowInset * k);
 

@@ -65,14 +65,14 @@ QList<RDRoundCornerButton*> ZPOtherKeysView::layoutKeys(const QStringList& keys,
         if (wiring == Wiring::KeyDidClick)
             key->addTarget(ControlEvent::TouchUpInside, [this](Control* sender) { keyDidClick(sender); });
         key->setTag(i);
-        addSubview(key);
-        Layout::top(key, top);
-        placed.append(key);
-        if (i == columns - 1) {
-            Layout::spreadRow(this, QList<View*>(placed.begin(), placed.end()));
-        } else if (i >= columns) {
+        // The key's rules before it joins the grid, which then lays out once for it.
+        Layout::constrain(key, LayoutAttribute::Top, this, LayoutAttribute::Top, 1, top);
+        if (i >= columns)
             Layout::alignLeft(key, placed.at(i % columns));
-        }
+        addSubview(key);
+        placed.append(key);
+        if (i == columns - 1)
+            Layout::spreadRow(this, QList<View*>(placed.begin(), placed.end()));
         if (placed.size() % columns == 0) {
             top += h + kRowGap;
             ++completedRows;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QHashFunctions>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
@@ -238,9 +239,27 @@ QString sizedSource(const QFileInfo& source, const QSize& pixels)
 // bounded, so rarely used pictures do not stay for the whole run.
 constexpr qsizetype kCacheKilobytes = 16 * 1024;
 
+// A picture's file as it was read: a changed file or scale is another key. Compared as numbers
+// rather than formatted into one string, which cost more than the rest of a file's check.
+struct PictureKey {
+    QString path;
+    qint64 modified = 0;
+    qint64 size = 0;
+    double scale = 0;
+    friend bool operator==(const PictureKey& a, const PictureKey& b) noexcept
+    {
+        return a.modified == b.modified && a.size == b.size && a.scale == b.scale && a.path == b.path;
+    }
+};
+
+size_t qHash(const PictureKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.path, key.modified, key.size, key.scale);
+}
+
 struct PictureCache {
     QMutex mutex;
-    QCache<QString, QImage> images{kCacheKilobytes};
+    QCache<PictureKey, QImage> images{kCacheKilobytes};
 };
 
 PictureCache& pictureCache()
@@ -308,11 +327,8 @@ QImage lookUpPicture(const QString& name)
     const QFileInfo info = pictureFile(name);
     if (info.filePath().isEmpty())
         return {};
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(info.filePath())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(info.size())
-                            .arg(AppInfo::instance().screenScale());
+    const PictureKey key{info.filePath(), info.lastModified().toMSecsSinceEpoch(), info.size(),
+                         AppInfo::instance().screenScale()};
     PictureCache& cache = pictureCache();
     {
         const QMutexLocker lock(&cache.mutex);

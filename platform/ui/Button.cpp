@@ -35,19 +35,67 @@ QPixmap faded(const QPixmap& picture, qreal alpha)
 Button::Button(const QRectF& frame, Type type)
     : Control(frame)
     , m_type(type)
-    , m_titleLabel(new Label())
-    , m_imageView(new ImageView())
 {
-    m_titleLabel->setFont(systemFont(kButtonFontSize));
-    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
-    m_titleLabel->setUserInteractionEnabled(false);
-    m_imageView->setUserInteractionEnabled(false);
-    m_imageView->setContentMode(ContentMode::ScaleToFill);
-    addSubview(m_imageView);
-    addSubview(m_titleLabel);
     if (type == Type::Custom)
         m_titleColors[0] = Qt::white;
-    refresh();
+}
+
+Label* Button::titleLabel() const
+{
+    if (!m_titleLabel)
+        const_cast<Button*>(this)->makeTitleLabel();
+    return m_titleLabel;
+}
+
+ImageView* Button::imageView() const
+{
+    if (!m_imageView)
+        const_cast<Button*>(this)->makeImageView();
+    return m_imageView;
+}
+
+void Button::makeTitleLabel()
+{
+    auto* label = new Label();
+    label->setFont(m_titleFont ? *m_titleFont : systemFont(kButtonFontSize));
+    m_titleFont.reset();
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setUserInteractionEnabled(false);
+    m_titleLabel = label;
+    // Above the picture, below whatever else the button holds, as if made with the button. Shown
+    // or hidden once in the button: a view without a superview would become a window of its own.
+    insertSubview(label, m_imageView ? int(subviews().indexOf(m_imageView)) + 1 : 0);
+    showTitle(state());
+    placeContent();
+}
+
+void Button::makeImageView()
+{
+    auto* view = new ImageView();
+    view->setUserInteractionEnabled(false);
+    view->setContentMode(ContentMode::ScaleToFill);
+    m_imageView = view;
+    insertSubview(view, 0);
+    showImage(state());
+    placeContent();
+}
+
+QFont Button::titleFont() const
+{
+    if (m_titleLabel)
+        return m_titleLabel->font();
+    return m_titleFont ? *m_titleFont : systemFont(kButtonFontSize);
+}
+
+void Button::setTitleFont(const QFont& font)
+{
+    if (!m_titleLabel) {
+        m_titleFont = font;
+        return;
+    }
+    m_titleLabel->setFont(font);
+    // The title's room follows the new font.
+    placeContent();
 }
 
 template <class T>
@@ -211,7 +259,7 @@ void Button::setTintColor(const QColor& color)
 
 QSizeF Button::titleSize() const
 {
-    if (m_titleLabel->text().isEmpty())
+    if (!m_titleLabel || m_titleLabel->text().isEmpty())
         return {};
     return m_titleLabel->textSize(1e6);
 }
@@ -276,11 +324,20 @@ QSizeF Button::sizeThatFits(const QSizeF&) const
 
 void Button::layoutSubviews()
 {
+    placeContent();
+}
+
+void Button::placeContent()
+{
+    if (!m_imageView && !m_titleLabel)
+        return;
     const QRectF content = contentRectForBounds(bounds());
     const Placement p = place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets,
                               m_titleInsets);
-    m_imageView->setFrame(p.image);
-    m_titleLabel->setFrame(p.title);
+    if (m_imageView)
+        m_imageView->setFrame(p.image);
+    if (m_titleLabel)
+        m_titleLabel->setFrame(p.title);
 }
 
 void Button::setAdjustsImageWhenDisabled(bool adjusts)
@@ -299,17 +356,34 @@ bool Button::fadesBackground() const
     return !isEnabled() && m_adjustsWhenDisabled && !m_backgrounds.count(state());
 }
 
+void Button::showTitle(unsigned state)
+{
+    m_titleLabel->setText(titleForState(state));
+    QColor color = titleColorForState(state);
+    if (m_type == Type::System && (state & unsigned(ControlState::Highlighted)))
+        color.setAlphaF(color.alphaF() * 0.2);
+    m_titleLabel->setTextColor(color);
+    m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
+}
+
+void Button::showImage(unsigned state)
+{
+    const QPixmap image = imageForState(state);
+    m_imageView->setImage(fadesImage() ? faded(image, kDisabledImageAlpha) : image);
+    m_imageView->setHidden(m_imageView->image().isNull());
+}
+
 void Button::refresh()
 {
     const unsigned s = state();
-    m_titleLabel->setText(titleForState(s));
-    QColor color = titleColorForState(s);
-    if (m_type == Type::System && isHighlighted())
-        color.setAlphaF(color.alphaF() * 0.2);
-    m_titleLabel->setTextColor(color);
-    m_imageView->setImage(fadesImage() ? faded(imageForState(s), kDisabledImageAlpha) : imageForState(s));
-    m_imageView->setHidden(m_imageView->image().isNull());
-    m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
+    if (m_titleLabel)
+        showTitle(s);
+    else if (!titleForState(s).isEmpty())
+        makeTitleLabel();
+    if (m_imageView)
+        showImage(s);
+    else if (!imageForState(s).isNull())
+        makeImageView();
     layoutSubviews();
     update();
 }

@@ -5,11 +5,13 @@
 #include "platform/ui/SystemColors.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 #include <QUrl>
 
 #include <map>
+#include <optional>
 
 class ImageView;
 class Label;
@@ -19,6 +21,9 @@ class Label;
 // normal one. The picture sits left of the title, the pair centred, each moved by its insets.
 // Disabled without pictures of its own for that state, it draws the picture and the background
 // faded (kDisabledImageAlpha), as the platform does.
+// The title's label and the picture's view are made when a state first shows a title or a
+// picture, or when they are asked for: most keys show only one of the two, and a view made,
+// attached and laid out only to stay hidden was a good part of making a key.
 class Button : public Control {
     Q_OBJECT
 
@@ -51,8 +56,13 @@ public:
     [[nodiscard]] QPixmap currentImage() const;
     [[nodiscard]] QPixmap currentBackgroundImage() const;
 
-    [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
-    [[nodiscard]] ImageView* imageView() const { return m_imageView; }
+    // Made on first use (see above); the same view from then on.
+    [[nodiscard]] Label* titleLabel() const;
+    [[nodiscard]] ImageView* imageView() const;
+    // The title's font, without making the label of a button that shows no title; unlike
+    // titleLabel()->setFont, the title is placed again for it.
+    [[nodiscard]] QFont titleFont() const;
+    void setTitleFont(const QFont& font);
 
     [[nodiscard]] EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const EdgeInsets& insets);
@@ -89,6 +99,13 @@ private:
     [[nodiscard]] bool fadesImage() const;
     [[nodiscard]] bool fadesBackground() const;
     void refresh();
+    // Show what the state has in the label and the picture's view.
+    void showTitle(unsigned state);
+    void showImage(unsigned state);
+    void makeTitleLabel();
+    void makeImageView();
+    // Sets the frames of the label and the picture's view that exist.
+    void placeContent();
 
     Type m_type;
     std::map<unsigned, QString> m_titles;
@@ -96,8 +113,10 @@ private:
     std::map<unsigned, QPixmap> m_images;
     std::map<unsigned, QPixmap> m_backgrounds;
     std::map<unsigned, QUrl> m_backgroundUrls;
-    Label* m_titleLabel;
-    ImageView* m_imageView;
+    Label* m_titleLabel = nullptr;
+    ImageView* m_imageView = nullptr;
+    // The title's font until the label is made (the button's default when unset).
+    std::optional<QFont> m_titleFont;
     EdgeInsets m_contentInsets;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;

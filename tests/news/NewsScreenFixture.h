@@ -22,6 +22,7 @@
 #include "tests/support/ScreenTest.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -47,12 +48,23 @@ public:
             done(QImage());
             return;
         }
-        done(QImage(m_dataDir + path));
+        // Kept once read, as the app's image cache keeps in memory what it fetched.
+        auto known = m_read.constFind(path);
+        if (known == m_read.cend()) {
+            const QImage image(m_dataDir + path);
+            if (image.isNull()) {
+                done(image);
+                return;
+            }
+            known = m_read.insert(path, image);
+        }
+        done(*known);
     }
     QStringList requested;
 
 private:
     QString m_dataDir;
+    QHash<QString, QImage> m_read;
 };
 
 // A player that plays nothing: the test reads what it was asked and says how playback ends.

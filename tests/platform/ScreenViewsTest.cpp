@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PickerSheet.h"
@@ -27,6 +29,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,89 @@ INSTANTIATE_TEST_SUITE_P(
                       DisabledPictureCase{"OwnDisabledPictureShowsAsItIs", true, false, true, true, false},
                       DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A button makes its title's label and its picture's view when it first has something to show
+// in them; whichever comes first, the picture lies under the title, left of it, and both under
+// what the button's user added to it.
+struct ContentOrderCase {
+    const char* name;
+    bool pictureFirst;
+};
+
+class ButtonContentOrder : public ScreenViewsTest, public ::testing::WithParamInterface<ContentOrderCase> {};
+
+TEST_P(ButtonContentOrder, PictureUnderTitleUnderTheUsersViews)
+{
+    QPixmap picture(20, 20);
+    picture.fill(Qt::black);
+    auto* button = new Button(QRectF(20, 100, 160, 44));
+    auto* badge = new View(QRectF(0, 0, 10, 10));
+    button->addSubview(badge);
+    canvas()->addSubview(button);
+    EXPECT_EQ(button->subviews(), QList<View*>{badge}) << "nothing to show yet, nothing made";
+    if (GetParam().pictureFirst) {
+        button->setImage(picture);
+        button->setTitle(QStringLiteral("电源"));
+    } else {
+        button->setTitle(QStringLiteral("电源"));
+        button->setImage(picture);
+    }
+    processEvents();
+    const QList<View*> expected{button->imageView(), button->titleLabel(), badge};
+    EXPECT_EQ(button->subviews(), expected);
+    EXPECT_FALSE(button->imageView()->isHidden());
+    EXPECT_FALSE(button->titleLabel()->isHidden());
+    EXPECT_EQ(button->titleLabel()->text(), "电源");
+    const QRectF image = button->imageView()->frame();
+    const QRectF title = button->titleLabel()->frame();
+    EXPECT_EQ(image.size(), QSizeF(20, 20));
+    EXPECT_DOUBLE_EQ(image.right(), title.left());
+    EXPECT_DOUBLE_EQ(image.center().y(), 22);
+    EXPECT_DOUBLE_EQ(title.center().y(), 22);
+    EXPECT_NEAR((image.left() + title.right()) / 2, 80, 0.001) << "the pair centred";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ButtonContentOrder,
+                         ::testing::Values(ContentOrderCase{"PictureFirst", true}, ContentOrderCase{"TitleFirst", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenViewsTest, ButtonTitleFontSetBeforeAnyTitleIsTheOneTheTitleShowsAndMeasuresIn)
+{
+    const QFont large = systemFont(28);
+    auto* button = new Button(QRectF(20, 100, 160, 60));
+    button->setTitleFont(large);
+    EXPECT_EQ(button->titleFont(), large);
+    button->setTitle(QStringLiteral("+"));
+    canvas()->addSubview(button);
+    processEvents();
+    EXPECT_EQ(button->titleLabel()->font(), large);
+    EXPECT_EQ(button->titleLabel()->frame().size(), button->titleLabel()->textSize(1e6));
+    // Set again once the label is there, the font is the label's.
+    const QFont small = systemFont(11);
+    button->setTitleFont(small);
+    EXPECT_EQ(button->titleLabel()->font(), small);
+    EXPECT_EQ(button->titleFont(), small);
+}
+
+// A title only the pressed state has: the label is made as the finger comes down, and the
+// title goes as it lifts.
+TEST_F(ScreenViewsTest, ButtonShowsATitleOfThePressedStateOnlyWhilePressed)
+{
+    auto* button = new Button(QRectF(20, 100, 160, 44));
+    button->setTitle(QStringLiteral("按下"), ControlState::Highlighted);
+    canvas()->addSubview(button);
+    processEvents();
+    EXPECT_TRUE(driver().findByText(QStringLiteral("按下")) == nullptr);
+    QWindow* handle = window()->windowHandle();
+    const QPoint at = button->mapTo(window(), QPoint(80, 22));
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    processEvents();
+    EXPECT_EQ(button->titleLabel()->text(), "按下");
+    EXPECT_FALSE(button->titleLabel()->isHidden());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+    processEvents();
+    EXPECT_TRUE(button->titleLabel()->isHidden());
+}
 
 // A view's border, however tall the view, has the pixels of the rectangle stroked once, at the
 // density it is drawn at. Opaque bordered boxes are drawn once per size and look and copied
