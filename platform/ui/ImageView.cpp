@@ -23,6 +23,7 @@ ImageView::ImageView(const QPixmap& image)
     : View(QRectF(QPointF(0, 0), pointSize(image)))
     , m_image(image)
 {
+    updateOpaque();
 }
 
 namespace {
@@ -168,24 +169,28 @@ void ImageView::setImage(const QPixmap& image)
 {
     m_image = image;
     m_name.clear();
+    updateOpaque();
     update();
 }
 
 void ImageView::setHighlightedImage(const QPixmap& image)
 {
     m_highlightedImage = image;
+    updateOpaque();
     update();
 }
 
 void ImageView::setHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
+    updateOpaque();
     update();
 }
 
 void ImageView::setContentMode(ContentMode mode)
 {
     m_mode = mode;
+    updateOpaque();
     update();
 }
 
@@ -193,6 +198,7 @@ void ImageView::setImageNamed(const QString& name)
 {
     m_image = imageNamed(name);
     m_name = name;
+    updateOpaque();
     update();
 }
 
@@ -222,11 +228,8 @@ QSizeF ImageView::sizeThatFits(const QSizeF&) const
     return pointSize(m_image);
 }
 
-void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& image, ContentMode mode)
+QRectF ImageView::imageRect(const QRectF& rect, const QSizeF& size, ContentMode mode)
 {
-    if (image.isNull() || rect.isEmpty())
-        return;
-    const QSizeF size = pointSize(image);
     QRectF target = rect;
     switch (mode) {
     case ContentMode::ScaleToFill:
@@ -244,6 +247,14 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         target.moveCenter(rect.center());
         break;
     }
+    return target;
+}
+
+void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& image, ContentMode mode)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    const QRectF target = imageRect(rect, pointSize(image), mode);
     // A picture drawn at another size is smoothly scaled on every paint (a key's background
     // drawn at twice its size, for one). Where the painter only moves by whole pixels, a
     // picture by name drawn at a key's size is kept scaled and copied, which gives the very
@@ -282,10 +293,23 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
     painter.restore();
 }
 
+bool ImageView::paintsOpaque() const
+{
+    if (backgroundCoversBounds())
+        return true;
+    // The picture is drawn at the frame's size, clipped to it; it covers the view when every
+    // pixel of the view lies inside what it draws (a picture without an alpha channel only:
+    // one with such a channel may let something through, and finding out would mean reading it).
+    const QPixmap& shown = shownImage();
+    if (shown.isNull() || shown.hasAlphaChannel())
+        return false;
+    const QRectF area(QPointF(0, 0), frame().size());
+    return imageRect(area, pointSize(shown), m_mode).intersected(area).contains(QRectF(rect()));
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintBackground(painter);
-    const QPixmap& shown = (m_highlighted && !m_highlightedImage.isNull()) ? m_highlightedImage : m_image;
-    drawImage(painter, QRectF(QPointF(0, 0), frame().size()), shown, m_mode);
+    drawImage(painter, QRectF(QPointF(0, 0), frame().size()), shownImage(), m_mode);
 }

@@ -50,8 +50,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // An opaque picture that fills the view (a screen's backdrop) covers what lies under it.
+    [[nodiscard]] bool paintsOpaque() const override;
 
 private:
+    [[nodiscard]] const QPixmap& shownImage() const
+    {
+        return (m_highlighted && !m_highlightedImage.isNull()) ? m_highlightedImage : m_image;
+    }
+    // Where drawImage puts a picture of `pointSize` in `rect` the way `mode` says.
+    [[nodiscard]] static QRectF imageRect(const QRectF& rect, const QSizeF& pointSize, ContentMode mode);
+
     QPixmap m_image;
     QPixmap m_highlightedImage;
     QString m_name;

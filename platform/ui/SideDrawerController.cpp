@@ -148,12 +148,17 @@ void SideDrawerController::layoutPanels()
     const QRectF all = view()->bounds();
     if (m_left && m_left->isViewLoaded())
         m_left->view()->setFrame(QRectF(0, 0, leftDrawerWidth(), all.height()));
-    if (m_right && m_right->isViewLoaded()) {
+    if (m_right && m_right->isViewLoaded())
         m_right->view()->setFrame(QRectF(all.width() - rightDrawerWidth(), 0, rightDrawerWidth(), all.height()));
-        // Both sides lie under the centre; only the one being shown may peek out.
-        m_right->view()->setHidden(m_open && m_openSide == Side::Left);
-        if (m_left && m_left->isViewLoaded())
-            m_left->view()->setHidden(m_open && m_openSide == Side::Right);
+    // The sides lie under the centre, which covers them whole while they are closed: only the
+    // open one is shown (painting a hidden side, a full screen of pictures and rows, was a good
+    // part of every paint of the centre). A slide or a pan shows the side it uncovers itself.
+    if (!m_sliding) {
+        for (const Side side : {Side::Left, Side::Right}) {
+            ViewController* controller = sideController(side);
+            if (controller && controller->isViewLoaded())
+                controller->view()->setHidden(!m_open || m_openSide != side);
+        }
     }
     if (m_center && m_center->isViewLoaded() && !m_sliding)
         m_center->view()->setFrame(centerFrame(m_open));
@@ -278,7 +283,11 @@ void SideDrawerController::handlePan(GestureRecognizer* recognizer)
                 m_openSide = side;
             slide(open, true);
         } else {
-            View::animate(kSlideDuration, [&] { centerView->setFrame(centerFrame(m_open)); });
+            QPointer<SideDrawerController> self(this);
+            View::animate(kSlideDuration, [&] { centerView->setFrame(centerFrame(m_open)); }, [self](bool) {
+                if (self)
+                    self->layoutPanels();
+            });
         }
         break;
     }

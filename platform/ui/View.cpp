@@ -48,19 +48,6 @@ double ease(double t)
 
 bool g_animationsEnabled = true;
 
-// A plain view with an opaque square background covers its whole rectangle: told so, the
-// window skips painting what lies under it (its parent's fill and the siblings below, such
-// as a drawer's side under the centre), which was most of the fill work of a screen's first
-// paint. Subclasses paint in their own ways, and some leave their background to their
-// parent, so only the plain view is marked; a view fading (an opacity effect) is never taken
-// as opaque by the window.
-void markOpaque(View* view, const QColor& background, qreal cornerRadius)
-{
-    if (typeid(*view) != typeid(View))
-        return;
-    view->setAttribute(Qt::WA_OpaquePaintEvent, background.alpha() == 255 && cornerRadius <= 0);
-}
-
 // The accessible side of a view: what Qt's own widget factory gives a plain widget, which every
 // view is to it, found at once. Qt asks for it as each view is shown, whether or not an
 // assistive technology listens, and its own search goes up the view's classes and compares
@@ -270,6 +257,7 @@ void View::applyGeometry(const QRectF& frame)
     const bool resized = frame.size() != oldSize;
     m_presented = frame;
     setGeometry(toPixels(frame));
+    updateOpaque();
     if (resized)
         runLayout(oldSize);
 }
@@ -457,8 +445,18 @@ QRectF View::convertRectToView(const QRectF& rect, const View* view) const
 void View::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
-    markOpaque(this, m_backgroundColor, m_cornerRadius);
+    updateOpaque();
     update();
+}
+
+bool View::paintsOpaque() const
+{
+    return typeid(*this) == typeid(View) && backgroundCoversBounds();
+}
+
+void View::updateOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsOpaque());
 }
 
 void View::setAlpha(qreal alpha)
@@ -503,7 +501,7 @@ void View::setHidden(bool hidden)
 void View::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
-    markOpaque(this, m_backgroundColor, m_cornerRadius);
+    updateOpaque();
     update();
 }
 

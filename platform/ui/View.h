@@ -152,6 +152,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Paints the background, corners and border; subclasses paint their content after it.
     void paintBackground(QPainter& painter);
+    // Whether the view's own painting covers every pixel of its rectangle with opaque colour.
+    // Told so (updateOpaque), the window skips painting what lies under the view: its
+    // superview's fill and the siblings below, such as a drawer's side under the centre, which
+    // was most of the fill work of a screen's first paint. A subclass that paints in its own way
+    // answers for itself; the base answers only for a plain view (some subclasses leave their
+    // background to their superview). A fading view (an opacity effect) is never taken as
+    // opaque by the window, whatever this says.
+    [[nodiscard]] virtual bool paintsOpaque() const;
+    // Tells the window what paintsOpaque says now; called by the view whenever something the
+    // answer depends on changes (subclasses: their own look).
+    void updateOpaque();
+    // An opaque square background: it alone covers the whole rectangle.
+    [[nodiscard]] bool backgroundCoversBounds() const { return m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0; }
     [[nodiscard]] QRectF presentedFrame() const { return m_presented; }
 
 private:

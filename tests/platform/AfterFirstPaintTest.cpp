@@ -1,6 +1,7 @@
 // Start-up work put off until the window has been painted once.
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/WindowSnapshotter.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using corvex::test::advance;
+using corvex::test::PaintCounter;
 using corvex::test::waitUntil;
 
 namespace {
@@ -61,21 +63,6 @@ TEST_F(AfterFirstPaintTest, RunsOnceAfterTheFirstPictureOfTheWindowIsWritten)
     EXPECT_EQ(runs, 1) << "a later paint ran it again";
 }
 
-// Counts the paint events a widget gets.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Qt paints only the views of a window they cover with opaque paint: the window itself gets no
 // paint event, and its first picture is the first paint of a view in it.
 TEST_F(AfterFirstPaintTest, RunsWhenOpaqueViewsCoverTheWholeWindow)
@@ -90,9 +77,9 @@ TEST_F(AfterFirstPaintTest, RunsWhenOpaqueViewsCoverTheWholeWindow)
     AfterFirstPaint::run(window.get(), [&] { ++runs; });
 
     window->show();
-    EXPECT_TRUE(waitUntil([&] { return coverPaints.paints > 0 && runs > 0; }));
-    ASSERT_GT(coverPaints.paints, 0);
-    EXPECT_EQ(windowPaints.paints, 0) << "the fixture no longer covers the window";
+    EXPECT_TRUE(waitUntil([&] { return coverPaints.paints() > 0 && runs > 0; }));
+    ASSERT_GT(coverPaints.paints(), 0);
+    EXPECT_EQ(windowPaints.paints(), 0) << "the fixture no longer covers the window";
     EXPECT_EQ(runs, 1);
 }
 

@@ -16,14 +16,19 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 using corvex::test::advance;
+using corvex::test::PaintCounter;
 using corvex::test::processEvents;
 using corvex::test::ScreenDriver;
 
@@ -424,6 +429,64 @@ TEST_F(ScreenContainersTest, DrawerPansOpenOnlyWhenPanningIsOn)
     EXPECT_TRUE(drawer->isLeftOpen());
 }
 
+
+// A closed side lies wholly under the centre (here, as in the app, a clear container whose
+// own content covers it): the window paints none of it. It shows while a drag uncovers it,
+// once the drawer is open, and goes unpainted again once closed, also after a drag that
+// springs back.
+TEST_F(ScreenContainersTest, ASideIsPaintedOnlyWhileSomethingUncoversIt)
+{
+    auto* center = new LoggingScreen(QStringLiteral("centre"), &log);
+    auto* left = new LoggingScreen(QStringLiteral("left"), &log);
+    auto* drawer = new SideDrawerController(center, left);
+    drawer->setLeftSize(100);
+    window()->setRootViewController(drawer);
+    auto* content = new View(center->view()->bounds());
+    content->setBackgroundColor(Qt::white);
+    center->view()->addSubview(content);
+    left->view()->setBackgroundColor(Qt::green);
+    const PaintCounter sidePaints(left->view());
+    // The side asks to be painted again (its look changed, say).
+    const auto repaintSide = [left] { left->view()->repaint(); };
+    const auto shownAt = [this](QPoint point) { return window()->grab().toImage().pixelColor(point); };
+    repaintSide();
+    EXPECT_EQ(sidePaints.paints(), 0) << "the closed side was painted under the centre";
+
+    // A slow drag a little way along: the side shows in the gap, then the centre springs back.
+    QWindow* handle = window()->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(60, 300));
+    for (int x = 64; x <= 100; x += 4)
+        QTest::mouseMove(handle, QPoint(x, 300), 16);
+    processEvents();
+    EXPECT_GT(sidePaints.paints(), 0);
+    EXPECT_EQ(shownAt(QPoint(10, 300)), QColor(Qt::green));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(100, 300), 16);
+    advance(1);
+    ASSERT_FALSE(drawer->isLeftOpen());
+    const int afterSpringBack = sidePaints.paints();
+    repaintSide();
+    EXPECT_EQ(sidePaints.paints(), afterSpringBack) << "the side stayed painted after the drag sprang back";
+
+    // Dragged open: the side shows beside the strip.
+    driver().drag(QPointF(60, 300), QPointF(320, 300));
+    advance(1);
+    ASSERT_TRUE(drawer->isLeftOpen());
+    EXPECT_EQ(shownAt(QPoint(10, 300)), QColor(Qt::green));
+
+    // Closed by a tap on the strip: unpainted again.
+    driver().tapAt(window(), QPointF(window()->bounds().width() - 50, 300));
+    advance(1);
+    ASSERT_FALSE(drawer->isLeftOpen());
+    const int afterClose = sidePaints.paints();
+    repaintSide();
+    EXPECT_EQ(sidePaints.paints(), afterClose);
+    EXPECT_EQ(shownAt(QPoint(10, 300)), QColor(Qt::white));
+
+    // Opened by the program, animated: the side shows from the start of the slide.
+    drawer->openLeft(true);
+    advance(SideDrawerController::kSlideDuration / 2);
+    EXPECT_EQ(shownAt(QPoint(10, 300)), QColor(Qt::green));
+}
 
 TEST_F(ScreenContainersTest, RightSideOpensLeavingTheStripOnTheLeftAndPansShut)
 {

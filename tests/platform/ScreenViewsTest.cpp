@@ -20,9 +20,11 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/ScreenTest.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QLineEdit>
 #include <QImage>
 #include <QPainter>
@@ -35,10 +37,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
 using corvex::test::advance;
+using corvex::test::PaintCounter;
 using corvex::test::processEvents;
 
 namespace {
@@ -485,6 +489,106 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"SeeThroughFillBlends", QColor(0, 0, 255, 128), 0, 1, false, QColor(127, 0, 128), QColor(127, 0, 128)},
                       CoverCase{"FadingViewBlends", Qt::blue, 0, 0.5, false, QColor(127, 0, 128), QColor(127, 0, 128)},
                       CoverCase{"FillClearedLaterShowsWhatIsUnder", Qt::blue, 0, 1, true, Qt::red, Qt::red}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture of one colour, with or without an alpha channel.
+QPixmap solidPicture(QSize size, const QColor& colour)
+{
+    QImage image(size, colour.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return QPixmap::fromImage(image);
+}
+
+// A picture over a red view: the window leaves the red view unpainted while the picture covers
+// it, and paints it again, showing through, once a change lets it through (or keeps it
+// unpainted when the changed picture still covers it).
+struct PictureCoverCase {
+    const char* name;
+    std::function<void(ImageView*)> change;
+    bool coversAfter;
+    QPoint seeThroughAt; // in the picture view, where the red shows once it does not cover
+};
+
+class PictureOverAView : public ScreenViewsTest, public ::testing::WithParamInterface<PictureCoverCase> {};
+
+TEST_P(PictureOverAView, HidesWhatIsUnderOnlyWhileItCoversIt)
+{
+    const PictureCoverCase& c = GetParam();
+    auto* under = new View(QRectF(60, 140, 100, 100));
+    under->setBackgroundColor(Qt::red);
+    canvas()->addSubview(under);
+    const PaintCounter underPaints(under);
+    auto* over = new ImageView(solidPicture(QSize(100, 100), Qt::blue));
+    over->setFrame(QRectF(60, 140, 100, 100));
+    canvas()->addSubview(over);
+    processEvents();
+    under->repaint();
+    ASSERT_EQ(underPaints.paints(), 0) << "a view under an opaque picture was painted";
+
+    c.change(over);
+    processEvents();
+    // Whatever else has the window paint there again meanwhile (here the red view itself).
+    under->repaint();
+    if (c.coversAfter) {
+        EXPECT_EQ(underPaints.paints(), 0);
+        return;
+    }
+    EXPECT_GT(underPaints.paints(), 0);
+    const QImage shown = window()->grab(QRect(over->mapTo(window(), QPoint(0, 0)), over->size())).toImage();
+    const QColor seen = shown.pixelColor(c.seeThroughAt);
+    EXPECT_GT(seen.red(), 100) << seen.name().toStdString();
+    EXPECT_LT(seen.green(), 30) << seen.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureOverAView,
+    ::testing::Values(
+        PictureCoverCase{"WiderPictureFillingByAspectStillCovers",
+                         [](ImageView* v) {
+                             v->setImage(solidPicture(QSize(300, 100), Qt::green));
+                             v->setContentMode(ContentMode::ScaleAspectFill);
+                         },
+                         true, {}},
+        PictureCoverCase{"LargerPictureCentredStillCovers",
+                         [](ImageView* v) {
+                             v->setContentMode(ContentMode::Center);
+                             v->setImage(solidPicture(QSize(140, 120), Qt::green));
+                         },
+                         true, {}},
+        PictureCoverCase{"OpaqueFillUnderASeeThroughPictureStillCovers",
+                         [](ImageView* v) {
+                             v->setBackgroundColor(Qt::white);
+                             v->setImage(solidPicture(QSize(100, 100), QColor(0, 255, 0, 100)));
+                         },
+                         true, {}},
+        PictureCoverCase{"SeeThroughPicture",
+                         [](ImageView* v) { v->setImage(solidPicture(QSize(100, 100), QColor(0, 0, 255, 100))); },
+                         false, QPoint(50, 50)},
+        PictureCoverCase{"PictureRemoved", [](ImageView* v) { v->setImage(QPixmap()); }, false, QPoint(50, 50)},
+        PictureCoverCase{"WidePictureFittedLeavesBands",
+                         [](ImageView* v) {
+                             v->setImage(solidPicture(QSize(200, 100), Qt::blue));
+                             v->setContentMode(ContentMode::ScaleAspectFit);
+                         },
+                         false, QPoint(50, 5)},
+        PictureCoverCase{"SmallerPictureCentredLeavesAFrame",
+                         [](ImageView* v) {
+                             v->setContentMode(ContentMode::Center);
+                             v->setImage(solidPicture(QSize(60, 60), Qt::blue));
+                         },
+                         false, QPoint(5, 50)},
+        PictureCoverCase{"HighlightedWithASeeThroughPicture",
+                         [](ImageView* v) {
+                             v->setHighlightedImage(solidPicture(QSize(100, 100), QColor(0, 0, 255, 100)));
+                             v->setHighlighted(true);
+                         },
+                         false, QPoint(50, 50)},
+        PictureCoverCase{"Fading", [](ImageView* v) { v->setAlpha(0.5); }, false, QPoint(50, 50)},
+        // Drawn at the frame's size: a frame growing under an animation is drawn at its new
+        // size while the view still has the old one, and the rest is not covered yet.
+        PictureCoverCase{"FrameShrinkingUnderAnAnimation",
+                         [](ImageView* v) { View::animate(1, [v] { v->setFrame(QRectF(60, 140, 50, 50)); }); },
+                         false, QPoint(75, 75)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
