@@ -137,6 +137,9 @@ bool StandInServer::start(quint16 port, const QString& host)
     }
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         const StandInRequest request = recordOf(req);
+        // Read before the request is seen: a test that sees it may move the virtual clock on at
+        // once, and a delay counted from a later reading would then never end.
+        const double received = Scheduler::instance().now();
         {
             std::lock_guard lock(m_mutex);
             m_requests.append(request);
@@ -144,7 +147,7 @@ bool StandInServer::start(quint16 port, const QString& host)
             trimHistory();
         }
         m_changed.notify_all();
-        write(res, dispatch(request));
+        write(res, dispatch(request, received));
     };
     if (m_requestLog) {
         m_server->set_logger([log = m_requestLog](const httplib::Request& req, const httplib::Response& res) {
@@ -554,9 +557,8 @@ void StandInServer::holdUntilStopped()
     m_changed.wait_for(lock, kHoldLimit, [this] { return m_stopping; });
 }
 
-StandInResponse StandInServer::dispatch(const StandInRequest& request)
+StandInResponse StandInServer::dispatch(const StandInRequest& request, double received)
 {
-    const double received = Scheduler::instance().now();
     const StandInSwitches switches = switchesFor(request.c);
     if (switches.neverAnswer) {
         holdUntilStopped();

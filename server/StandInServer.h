@@ -129,7 +129,9 @@ public:
     [[nodiscard]] std::optional<QStringList> writePushSamples(const QString& dir) const;
 
 private:
-    StandInResponse dispatch(const StandInRequest& request);
+    // `received`: the Scheduler's time when the request was recorded, which a delayed answer
+    // counts from.
+    StandInResponse dispatch(const StandInRequest& request, double received);
     void holdUntilStopped();
     // Holds until `seconds` passed on the Scheduler's clock after `start`, or the server stops.
     void holdFor(double start, double seconds);
