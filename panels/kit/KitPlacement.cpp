@@ -70,9 +70,7 @@ void pinBottom(View* view, View* container, qreal inset)
 
 void pinEdges(View* view, View* container)
 {
-    for (LayoutAttribute edge :
-         {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})
-        Layout::constrain(view, edge, container, edge, 1, 0);
+    Layout::pinEdges(view, container);
 }
 
 void size(View* view, qreal width, qreal height)

@@ -282,7 +282,11 @@ LayoutConstraint* Layout::heightFromWidth(View* view, qreal ratio)
 
 QList<LayoutConstraint*> Layout::pinEdges(View* view)
 {
-    View* container = view->superview();
+    return pinEdges(view, view->superview());
+}
+
+QList<LayoutConstraint*> Layout::pinEdges(View* view, View* container)
+{
     QList<LayoutConstraint*> rules;
     for (LayoutAttribute edge :
          {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::Bottom})

@@ -33,6 +33,8 @@ public:
     static LayoutConstraint* heightFromWidth(View* view, qreal ratio);
     // The four edges equal to the superview's, in the order top, left, right, bottom.
     static QList<LayoutConstraint*> pinEdges(View* view);
+    // The same on `container`, the view's superview or the one it is about to be added to.
+    static QList<LayoutConstraint*> pinEdges(View* view, View* container);
     // Top = superview top + constant.
     static LayoutConstraint* top(View* view, qreal constant);
     // Left = another view's left (+ constant); the other view is a sibling.

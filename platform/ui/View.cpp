@@ -393,12 +393,8 @@ View* View::superview() const
 
 QList<View*> View::subviews() const
 {
-    const View* host = const_cast<View*>(this)->subviewHost();
     QList<View*> list;
-    for (QObject* child : host->children()) {
-        if (auto* view = qobject_cast<View*>(child))
-            list.append(view);
-    }
+    forEachSubview([&list](View* view) { list.append(view); });
     return list;
 }
 
