@@ -239,8 +239,9 @@ public:
         processEvents();
     }
     // Time from making `make`'s widget until its first paint; the processor time of the same
-    // span in *processor when asked.
-    std::optional<double> timeFirstPaint(PaintWatch& watch, const std::function<QWidget*(QWidget*)>& make,
+    // span in *processor when asked. Kept out of line so that a profiler can count the anchor's
+    // span apart (valgrind --toggle-collect='*AnchorHost::timeFirstPaint*').
+    [[gnu::noinline]] std::optional<double> timeFirstPaint(PaintWatch& watch, const std::function<QWidget*(QWidget*)>& make,
                                          double* processor = nullptr)
     {
         watch.arm();
