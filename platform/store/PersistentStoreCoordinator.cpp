@@ -221,6 +221,8 @@ PersistentStoreCoordinator::~PersistentStoreCoordinator()
 
 void PersistentStoreCoordinator::closeConnection()
 {
+    // A statement may not outlive its connection.
+    m_versionQuery.reset();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -476,10 +478,17 @@ std::optional<qint64> PersistentStoreCoordinator::dataVersion()
 {
     if (!m_connected)
         return std::nullopt;
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+    if (!m_versionQuery) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+        if (!query->prepare(QStringLiteral("PRAGMA data_version")))
+            return std::nullopt;
+        m_versionQuery = std::move(query);
+    }
+    QSqlQuery& query = *m_versionQuery;
+    if (!query.exec() || !query.next()) {
+        query.finish();
         return std::nullopt;
+    }
     const qint64 version = query.value(0).toLongLong();
     query.finish();
     // The counter is per connection: a new connection may start where the last one stood.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QSqlQuery;
+
 // The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
 // stack's own connection, creates and extends the model's tables when the store is added, reads
 // rows and writes a context's changes in one transaction.
@@ -104,6 +106,9 @@ private:
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_connected = false;
     bool m_readOnly = false;
+    // The data version statement, prepared once per connection: preparing it again at each ask
+    // cost more than running it (SQLite checks its schema for every new statement).
+    std::unique_ptr<QSqlQuery> m_versionQuery;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
 };
