@@ -5,8 +5,8 @@
 
 #include <QCache>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QHashFunctions>
@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -138,11 +141,31 @@ FoundFiles& foundFiles()
     return found;
 }
 
+QString picturesFolder()
+{
+    return AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
+}
+
+bool isSafePictureName(const QString& name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('/'));
+}
+
+// The file `name` was last found in, unchecked; empty when it was not looked for yet.
+QString knownPictureFile(const QString& name)
+{
+    if (!isSafePictureName(name))
+        return {};
+    FoundFiles& found = foundFiles();
+    const QMutexLocker lock(&found.mutex);
+    return found.paths.value(picturesFolder() + name);
+}
+
 QFileInfo pictureFile(const QString& name)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(QLatin1Char('/')))
+    if (!isSafePictureName(name))
         return {};
-    const QString folder = AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
+    const QString folder = picturesFolder();
     const QString key = folder + name;
     FoundFiles& found = foundFiles();
     QString known;
@@ -322,20 +345,36 @@ private:
     bool m_forgetPosted = false;
 };
 
+// A regular file's change time (in nanoseconds) and size, read in one file system call; nothing
+// when `path` is not a regular file. QFileInfo gives the change time as local time, whose
+// conversion asked the time zone again for every picture: as much as the file check itself.
+std::optional<std::pair<qint64, qint64>> fileStamp(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return std::pair<qint64, qint64>(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+                                     qint64(status.st_size));
+}
+
 QImage lookUpPicture(const QString& name)
 {
-    const QFileInfo info = pictureFile(name);
-    if (info.filePath().isEmpty())
-        return {};
-    const PictureKey key{info.filePath(), info.lastModified().toMSecsSinceEpoch(), info.size(),
-                         AppInfo::instance().screenScale()};
+    QString path = knownPictureFile(name);
+    std::optional<std::pair<qint64, qint64>> stamp = path.isEmpty() ? std::nullopt : fileStamp(path);
+    if (!stamp) {
+        path = pictureFile(name).filePath();
+        stamp = path.isEmpty() ? std::nullopt : fileStamp(path);
+        if (!stamp)
+            return {};
+    }
+    const PictureKey key{path, stamp->first, stamp->second, AppInfo::instance().screenScale()};
     PictureCache& cache = pictureCache();
     {
         const QMutexLocker lock(&cache.mutex);
         if (const QImage* known = cache.images.object(key))
             return *known;
     }
-    const QImage image = readPicture(info.filePath());
+    const QImage image = readPicture(path);
     if (image.isNull())
         return {};
     const QMutexLocker lock(&cache.mutex);
