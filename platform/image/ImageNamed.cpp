@@ -1,10 +1,10 @@
 #include "platform/image/ImageNamed.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/LoopTurn.h"
 #include "platform/image/DecodedPictureStore.h"
 
 #include <QCache>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QStringList>
 #include <QSvgRenderer>
-#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -304,15 +303,11 @@ public:
         return checked;
     }
 
-    // True on the thread whose event loop marks the turns.
-    [[nodiscard]] static bool applies()
-    {
-        const QCoreApplication* app = QCoreApplication::instance();
-        return app && QThread::currentThread() == app->thread();
-    }
+    [[nodiscard]] static bool applies() { return LoopTurn::applies(); }
 
-    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& folder) const
+    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& folder)
     {
+        forgetEarlierTurns();
         const auto known = m_images.constFind(name);
         if (known == m_images.cend() || known->scale != scale || known->folder != folder)
             return std::nullopt;
@@ -321,18 +316,8 @@ public:
 
     void insert(const QString& name, double scale, const QString& folder, const QImage& image)
     {
+        forgetEarlierTurns();
         m_images.insert(name, Entry{image, folder, scale});
-        if (m_forgetPosted)
-            return;
-        m_forgetPosted = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [] {
-                CheckedThisTurn& checked = instance();
-                checked.m_images.clear();
-                checked.m_forgetPosted = false;
-            },
-            Qt::QueuedConnection);
     }
 
 private:
@@ -341,8 +326,18 @@ private:
         QString folder;
         double scale = 0;
     };
+
+    void forgetEarlierTurns()
+    {
+        const quint64 turn = LoopTurn::current();
+        if (turn == m_turn)
+            return;
+        m_images.clear();
+        m_turn = turn;
+    }
+
     QHash<QString, Entry> m_images;
-    bool m_forgetPosted = false;
+    quint64 m_turn = 0;
 };
 
 // A regular file's change time (in nanoseconds) and size, read in one file system call; nothing

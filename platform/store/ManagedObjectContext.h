@@ -61,7 +61,8 @@ public:
     // The answer executeFetchRequest would give, kept from the last identical request while
     // nothing could have changed it: no change of the entity in this context since (an insert,
     // a delete, a value set, a save, an undo or a rollback) and no commit of another connection
-    // to the file (asked of the store on each call, far cheaper than the read itself). For
+    // to the file (asked of the store, far cheaper than the read itself; another program's
+    // commit is seen from the next turn of the event loop: see dataVersion()). For
     // reads repeated on every opening of a screen; the latest kKeptFetches answers are kept.
     static constexpr int kKeptFetches = 32;
     QList<ManagedObjectPtr> executeKeptFetchRequest(const FetchRequest& request, bool* ok = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
+#include "platform/core/LoopTurn.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,14 @@
 #include <unordered_map>
 
 namespace {
+
+// Commits (and schema changes) through any coordinator of this process, counted: a data version
+// read since is good only while this count stays.
+std::atomic<quint64>& commitsOfThisProcess()
+{
+    static std::atomic<quint64> commits{0};
+    return commits;
+}
 
 constexpr auto kDriver = "QSQLITE";
 constexpr auto kSchemaTable = "\"_corvex_schema\"";
@@ -223,6 +233,7 @@ void PersistentStoreCoordinator::closeConnection()
 {
     // A statement may not outlive its connection.
     m_versionQuery.reset();
+    m_knownVersion.reset();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -431,6 +442,7 @@ bool PersistentStoreCoordinator::migrate(QString* error)
                  {entity->name(), entity->version()}, error))
             return fail();
     }
+    commitsOfThisProcess().fetch_add(1);
     if (!runPlain(db, QStringLiteral("COMMIT"), error))
         return fail();
     return true;
@@ -478,6 +490,11 @@ std::optional<qint64> PersistentStoreCoordinator::dataVersion()
 {
     if (!m_connected)
         return std::nullopt;
+    const bool turns = LoopTurn::applies();
+    const quint64 commits = commitsOfThisProcess().load();
+    if (turns && m_knownVersion && m_knownTurn == LoopTurn::current() && m_knownCommits == commits)
+        return m_knownVersion;
+    m_knownVersion.reset();
     if (!m_versionQuery) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
         if (!query->prepare(QStringLiteral("PRAGMA data_version")))
@@ -492,7 +509,13 @@ std::optional<qint64> PersistentStoreCoordinator::dataVersion()
     const qint64 version = query.value(0).toLongLong();
     query.finish();
     // The counter is per connection: a new connection may start where the last one stood.
-    return (m_openings << 32) + version;
+    const qint64 told = (m_openings << 32) + version;
+    if (turns) {
+        m_knownVersion = told;
+        m_knownTurn = LoopTurn::current();
+        m_knownCommits = commits;
+    }
+    return told;
 }
 
 bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error)
@@ -561,6 +584,7 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
         }
         return true;
     }();
+    commitsOfThisProcess().fetch_add(1);
     if (!written || !runPlain(db, QStringLiteral("COMMIT"), error)) {
         QString ignored;
         runPlain(db, QStringLiteral("ROLLBACK"), &ignored);

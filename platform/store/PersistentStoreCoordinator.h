@@ -83,6 +83,10 @@ public:
     // A number that changes whenever another connection commits to the file, or the store is
     // opened again (SQLite's data_version, told apart per opening); this connection's own
     // commits leave it as it is. None without a store or when it cannot be read.
+    //
+    // On the application's thread it is read from the file once per turn of the event loop
+    // while no coordinator of this process commits: a screen's reads in one turn ask once, a
+    // commit here is seen at once and another program's from the next turn.
     [[nodiscard]] std::optional<qint64> dataVersion();
     // Writes every change in one transaction; all or nothing. On success *insertedKeys holds
     // the new rows' keys in the order of changes.inserts.
@@ -109,6 +113,10 @@ private:
     // The data version statement, prepared once per connection: preparing it again at each ask
     // cost more than running it (SQLite checks its schema for every new statement).
     std::unique_ptr<QSqlQuery> m_versionQuery;
+    // The version last read, the turn it was read in and the count of this process's commits then.
+    std::optional<qint64> m_knownVersion;
+    quint64 m_knownTurn = 0;
+    quint64 m_knownCommits = 0;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
 };

@@ -96,6 +96,15 @@ void rawSql(const QString& path, const QString& sql)
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
 }
 
+// Another program's write to the store file, outside this process: the store reads the file's
+// version once per turn of the event loop, so it is seen from the next turn on (this process's
+// own commits are seen at once: the cases of another stack).
+void anotherProgramWrites(const QString& path, const QString& sql)
+{
+    rawSql(path, sql);
+    corvex::test::processEvents();
+}
+
 } // namespace
 
 class ObjectStoreTest : public corvex::test::AppTest {
@@ -730,7 +739,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"b", "z"}},
         KeptFetchCase{"ThirdPartyDeletesByHand", {},
-                      [](Stack&, const QString& path) { rawSql(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
+                      [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
                       {"a"}},
         KeptFetchCase{"TheStoreIsOpenedOnAnotherFile", {},
                       [](Stack& own, const QString& path) {
@@ -797,6 +806,6 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         false},
         StaleAnswerCase{"ThirdPartyDeletesByHand",
-                        [](Stack&, const QString& path) { rawSql(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
+                        [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
                         false}),
     [](const ::testing::TestParamInfo<StaleAnswerCase>& info) { return std::string(info.param.name); });
