@@ -15,6 +15,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 
 #include <algorithm>
 
@@ -114,11 +115,22 @@ void AirConditionViewController::buildKeyArea(View* area)
     controls->addSubview(m_powerButton);
     setupPowerButton();
 
-    // The extra-keys area stays empty: its height rule keeps it at 0.
-    m_otherKeyView = stack.add<ZPOtherKeysView>(QStringLiteral("otherKeyView"), 0);
-    QRectF empty = m_otherKeyView->frame();
-    empty.setHeight(0);
-    m_otherKeyView->setFrame(empty);
+    // The extra-keys row stays empty (0 high): only its place is kept, the view is made if asked for.
+    m_otherKeyArea = area;
+    m_otherKeyTop = stack.top();
+    reserveKeyAreaTo(m_otherKeyTop);
+}
+
+ZPOtherKeysView* AirConditionViewController::otherKeyView() const
+{
+    if (!m_otherKeyView && m_otherKeyArea) {
+        auto* row = new ZPOtherKeysView(QRectF(0, m_otherKeyTop, m_otherKeyArea->frame().width(), 0));
+        row->setName(QStringLiteral("otherKeyView"));
+        Layout::constrain(row, LayoutAttribute::Top, m_otherKeyArea, LayoutAttribute::Top, 1, m_otherKeyTop);
+        m_otherKeyArea->addSubview(row);
+        const_cast<AirConditionViewController*>(this)->m_otherKeyView = row;
+    }
+    return m_otherKeyView;
 }
 
 void AirConditionViewController::buildDisplay(View* display, qreal width, qreal k)

@@ -76,7 +76,8 @@ public:
     [[nodiscard]] RDSquareButton176* powerButton() const { return m_powerButton; }
     [[nodiscard]] RDAddSubButton* tempAddSubButton() const { return m_tempAddSubButton; }
     [[nodiscard]] ZPOtherKeysView* functionButtonView() const { return m_functionButtonView; }
-    [[nodiscard]] ZPOtherKeysView* otherKeyView() const { return m_otherKeyView; }
+    // The extra-keys row, always empty here: made when first asked for, in the room kept for it.
+    [[nodiscard]] ZPOtherKeysView* otherKeyView() const;
     [[nodiscard]] Label* modelLabel() const { return m_modelLabel; }
     [[nodiscard]] Label* tempLabel() const { return m_tempLabel; }
     [[nodiscard]] ImageView* displayTopImage() const { return m_displayTopImage; }
@@ -109,6 +110,8 @@ private:
     QPointer<RDAddSubButton> m_tempAddSubButton;
     QPointer<ZPOtherKeysView> m_functionButtonView;
     QPointer<ZPOtherKeysView> m_otherKeyView;
+    QPointer<View> m_otherKeyArea;
+    qreal m_otherKeyTop = 0;
     QPointer<Label> m_modelLabel;
     QPointer<Label> m_tempLabel;
     QPointer<ImageView> m_displayTopImage;

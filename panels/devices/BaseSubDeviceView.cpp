@@ -137,6 +137,13 @@ void BaseSubDeviceView::updateBottomInset()
         m_scrollView->setContentInset(inset);
 }
 
+void BaseSubDeviceView::reserveKeyAreaTo(qreal bottom)
+{
+    QRectF area = m_keyArea->frame();
+    area.setHeight(std::max(area.height(), bottom + kContentBottomMargin));
+    m_keyArea->setFrame(area);
+}
+
 void BaseSubDeviceView::fitContent()
 {
     qreal bottom = m_keyArea->frame().height();

@@ -113,6 +113,9 @@ public:
 protected:
     // Lays the panel's widgets out in the key area (named so the description's paths find them).
     virtual void buildKeyArea(View* /*area*/) {}
+    // The key area reaches down to `bottom` (and its margin below) as if a view ended there:
+    // room kept for a view the panel makes only when it is first asked for.
+    void reserveKeyAreaTo(qreal bottom);
 
 private:
     void buildTitle();

@@ -47,19 +47,18 @@ QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
     const qreal k = ScreenMetrics::scale(keyScreenWidth(), ScreenMetrics::kPanelDesignWidth);
     auto* content = new View(QRectF(0, 0, kRockerWidth * k, kRockerHeight * k));
     content->setName(QStringLiteral("view"));
-    auto* face = new View();
+    // The rocker's face (the pale pill with its rim) is the content's own look, under the keys
+    // and the caption: a view of its own would only repeat the content's frame.
     QColor faceColour(Qt::white);
     faceColour.setAlphaF(kFaceAlpha);
     QColor rim(Qt::white);
     rim.setAlphaF(kRimAlpha);
-    face->setBackgroundColor(faceColour);
-    face->setBorderColor(rim);
-    face->setBorderWidth(kRimWidth);
-    face->setCornerRadius(kRockerWidth * k / 2);
-    face->setUserInteractionEnabled(false);
+    content->setBackgroundColor(faceColour);
+    content->setBorderColor(rim);
+    content->setBorderWidth(kRimWidth);
+    content->setCornerRadius(kRockerWidth * k / 2);
+
     // Each view gets its rules before it joins the content, which then lays out once per view.
-    kit::pinEdges(face, content);
-    content->addSubview(face);
 
     CXFadeButton* add = makeSignKey(content, QStringLiteral("+"), QStringLiteral("addButton"));
     kit::pinTop(add, content, 0);

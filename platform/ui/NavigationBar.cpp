@@ -51,13 +51,8 @@ QPixmap chevron(const QColor& color)
 
 NavigationBar::NavigationBar(const QRectF& frame)
     : View(frame)
-    , m_titleLabel(new Label())
     , m_titleFont(boldSystemFont(kTitleFontSize))
 {
-    m_titleLabel->setTextAlignment(Qt::AlignHCenter);
-    m_titleLabel->setFont(m_titleFont);
-    m_titleLabel->setUserInteractionEnabled(false);
-    addSubview(m_titleLabel);
 }
 
 NavigationBar::~NavigationBar()
@@ -86,7 +81,27 @@ void NavigationBar::showItem(NavigationItem* item, const std::optional<QString>&
 Label* NavigationBar::titleLabel() const
 {
     catchUp();
+    if (!m_titleLabel)
+        const_cast<NavigationBar*>(this)->makeTitleLabel();
     return m_titleLabel;
+}
+
+void NavigationBar::makeTitleLabel()
+{
+    auto* label = new Label();
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setFont(m_titleFont);
+    label->setTextColor(m_titleColor);
+    label->setUserInteractionEnabled(false);
+    label->setText(m_item ? m_item->title() : QString());
+    // Hidden before it joins the bar, so that a label behind a title view is never shown (and
+    // never shown before: a view without a superview would become a window of its own).
+    if (m_titleView)
+        label->setHidden(true);
+    m_titleLabel = label;
+    // At the bottom of the bar, as if made with it.
+    insertSubview(label, 0);
+    layoutSubviews();
 }
 
 Button* NavigationBar::backButton() const
@@ -155,14 +170,20 @@ void NavigationBar::apply()
     m_stale = false;
     NavigationItem* item = m_item;
     placeTitleView(item ? item->titleView() : nullptr);
-    m_titleLabel->setText(item ? item->title() : QString());
-    if (item) {
-        if (m_titleLabel->textColor() != m_titleColor)
-            m_titleLabel->setTextColor(m_titleColor);
-        if (m_titleLabel->font() != m_titleFont)
-            m_titleLabel->setFont(m_titleFont);
-        if (m_titleLabel->isHidden() != bool(m_titleView))
-            m_titleLabel->setHidden(bool(m_titleView));
+    // The title's label is made once a title shows without a title view in its place (or when
+    // it is asked for): a bar whose screens all bring a title view never needs it.
+    if (!m_titleLabel && item && !m_titleView && !item->title().isEmpty())
+        makeTitleLabel();
+    if (m_titleLabel) {
+        m_titleLabel->setText(item ? item->title() : QString());
+        if (item) {
+            if (m_titleLabel->textColor() != m_titleColor)
+                m_titleLabel->setTextColor(m_titleColor);
+            if (m_titleLabel->font() != m_titleFont)
+                m_titleLabel->setFont(m_titleFont);
+            if (m_titleLabel->isHidden() != bool(m_titleView))
+                m_titleLabel->setHidden(bool(m_titleView));
+        }
     }
     const QList<BarButtonItem*> left = item ? item->leftBarButtonItems() : QList<BarButtonItem*>{};
     placeBackButton(item && left.isEmpty() && m_backTitle && !item->hidesBackButton());
@@ -214,7 +235,7 @@ void NavigationBar::placeBackButton(bool wanted)
     m_backButton->setImage(chevron(m_tint));
     m_backButton->setTitle(*m_backTitle);
     tintButton(m_backButton, m_tint);
-    m_backButton->titleLabel()->setFont(systemFont(kItemFontSize));
+    m_backButton->setTitleFont(systemFont(kItemFontSize));
     m_backButton->setTitleEdgeInsets(EdgeInsets{offset.y() * 2, 6 + offset.x() * 2, 0, 0});
     QPointer<NavigationBar> self(this);
     m_backButton->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
@@ -279,7 +300,8 @@ NavigationBar::ItemView NavigationBar::makeButton(BarButtonItem* item) const
     auto* button = new Button();
     button->setTitle(view.title);
     tintButton(button, view.tint);
-    button->titleLabel()->setFont(systemFont(kItemFontSize));
+    // An item with a picture alone then makes no title label.
+    button->setTitleFont(systemFont(kItemFontSize));
     button->setImage(item->image());
     button->setEnabled(view.enabled);
     QPointer<BarButtonItem> weak(item);
@@ -369,7 +391,9 @@ void NavigationBar::keepOrder()
 {
     // Stacked as they are listed: the title, the title view, the back button, the left items
     // from the left, then the right items.
-    QList<QWidget*> wanted{m_titleLabel};
+    QList<QWidget*> wanted;
+    if (m_titleLabel)
+        wanted.append(m_titleLabel);
     if (m_titleView)
         wanted.append(m_titleView);
     if (m_backButton)
@@ -428,7 +452,8 @@ void NavigationBar::layoutSubviews()
             size = m_titleView->sizeThatFits(QSizeF(halfRoom * 2, barHeight));
         m_titleView->setFrame(QRectF(width / 2 - size.width() / 2, centreY(size.height()), size.width(), size.height()));
     }
-    m_titleLabel->setFrame(QRectF(width / 2 - halfRoom, top, halfRoom * 2, barHeight));
+    if (m_titleLabel)
+        m_titleLabel->setFrame(QRectF(width / 2 - halfRoom, top, halfRoom * 2, barHeight));
 }
 
 void NavigationBar::setBarTintColor(const QColor& color)
@@ -448,13 +473,15 @@ void NavigationBar::setTintColor(const QColor& color)
 void NavigationBar::setTitleColor(const QColor& color)
 {
     m_titleColor = color;
-    m_titleLabel->setTextColor(color);
+    if (m_titleLabel)
+        m_titleLabel->setTextColor(color);
 }
 
 void NavigationBar::setTitleFont(const QFont& font)
 {
     m_titleFont = font;
-    m_titleLabel->setFont(font);
+    if (m_titleLabel)
+        m_titleLabel->setFont(font);
 }
 
 void NavigationBar::setBackgroundImage(const QPixmap& image)

@@ -99,6 +99,7 @@ private:
 
     void rebuild();
     void catchUp() const;
+    void makeTitleLabel();
     void apply();
     [[nodiscard]] bool isExplicitlyHidden() const;
     void placeTitleView(View* wanted);
@@ -115,6 +116,7 @@ private:
     QPointer<NavigationItem> m_item;
     std::optional<QString> m_backTitle;
     std::function<void()> m_backAction;
+    // Made when a title first shows without a title view, or when asked for (titleLabel()).
     Label* m_titleLabel = nullptr;
     Button* m_backButton = nullptr;
     // What the back button shows, to tell whether it still fits.

@@ -26,7 +26,19 @@ void TabBar::setItems(const QList<TabBarItem>& items)
     m_icons.clear();
     m_titles.clear();
     m_items = items;
-    for (int i = 0; i < m_items.size(); ++i) {
+    if (m_selected >= m_items.size())
+        m_selected = m_items.isEmpty() ? -1 : 0;
+    // A bar not on screen (a remote with one page hides it for good) makes its tabs' views
+    // when it shows.
+    if (isVisible())
+        makeItemViews();
+    else
+        update();
+}
+
+void TabBar::makeItemViews()
+{
+    for (qsizetype i = m_icons.size(); i < m_items.size(); ++i) {
         auto* icon = new ImageView();
         icon->setContentMode(ContentMode::ScaleAspectFit);
         icon->setUserInteractionEnabled(false);
@@ -39,10 +51,21 @@ void TabBar::setItems(const QList<TabBarItem>& items)
         m_icons.append(icon);
         m_titles.append(title);
     }
-    if (m_selected >= m_items.size())
-        m_selected = m_items.isEmpty() ? -1 : 0;
     refresh();
     layoutSubviews();
+}
+
+bool TabBar::hasItemViews() const
+{
+    return m_icons.size() == m_items.size();
+}
+
+void TabBar::showEvent(QShowEvent* event)
+{
+    // Before the bar's first paint: the views join a bar already shown, and show with it.
+    if (!hasItemViews())
+        makeItemViews();
+    View::showEvent(event);
 }
 
 void TabBar::setSelectedIndex(int index)
@@ -73,7 +96,7 @@ QRectF TabBar::itemRect(int index) const
 
 void TabBar::refresh()
 {
-    for (int i = 0; i < m_items.size(); ++i) {
+    for (int i = 0; i < m_icons.size(); ++i) {
         const TabBarItem& item = m_items.at(i);
         const bool selected = i == m_selected;
         m_icons[i]->setImage(selected && !item.selectedImage.isNull() ? item.selectedImage : item.image);
@@ -85,7 +108,7 @@ void TabBar::refresh()
 
 void TabBar::layoutSubviews()
 {
-    for (int i = 0; i < m_items.size(); ++i) {
+    for (int i = 0; i < m_icons.size(); ++i) {
         const QRectF r = itemRect(i);
         m_icons[i]->setFrame(QRectF(r.center().x() - kIconSize / 2, 4, kIconSize, kIconSize));
         m_titles[i]->setFrame(QRectF(r.left(), r.bottom() - kTitleHeight - 4, r.width(), kTitleHeight));

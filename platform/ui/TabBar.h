@@ -13,7 +13,7 @@ class ImageView;
 class Label;
 
 // The row of tabs at the bottom of a tab container: a picture and a title per tab; a touch on
-// a tab selects it.
+// a tab selects it. The tabs' views are made when the bar shows: a bar that stays hidden has none.
 class TabBar : public View {
     Q_OBJECT
 
@@ -40,8 +40,11 @@ protected:
     void touchesBegan(const QPointF& point) override;
     void touchesEnded(const QPointF& point) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void makeItemViews();
+    [[nodiscard]] bool hasItemViews() const;
     void refresh();
 
     QList<TabBarItem> m_items;

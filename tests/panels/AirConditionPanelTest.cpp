@@ -5,12 +5,14 @@
 #include "panels/home/CustomTabBarController.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
+#include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/panels/HomeFixture.h"
 
 #include <QPointer>
@@ -24,6 +26,9 @@ namespace {
 
 constexpr auto kTurnOnFirst = "请先打开空调";
 constexpr auto kNotAvailable = "本功能即将开放，请耐心等待。";
+
+// The room the panels leave under their last row.
+constexpr qreal kContentBottomMargin = 20;
 
 const QStringList kAllModeKeys{"off", "aa", "ad", "aw", "ar16", "ar18", "ar25", "ar26", "ar27", "ar30",
                                "ah16", "ah25", "ah26", "ah28", "ah30"};
@@ -122,6 +127,39 @@ TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveF
     EXPECT_TRUE(panel->mainKeys().isEmpty());
     EXPECT_FALSE(panel->otherKeysView());
     EXPECT_EQ(panel->otherKeyView()->frame().height(), 0);
+}
+
+// The extra-keys row is never filled on this panel, so it is made only when asked for: then in
+// the key area, under the control row, in the room the content kept for it all along.
+TEST_F(AirConditionTest, TheEmptyExtraKeysRowIsMadeWhenAskedForInTheRoomKeptForIt)
+{
+    storeAc(kAllModeKeys);
+    open();
+    auto* scroll = panel->view()->findChild<ScrollView*>(QStringLiteral("scrollView"));
+    ASSERT_NE(scroll, nullptr);
+    const qreal contentHeight = scroll->contentSize().height();
+    View* controls = panel->viewAtPath(QStringLiteral("controlView"));
+    ASSERT_NE(controls, nullptr);
+
+    ZPOtherKeysView* row = panel->otherKeyView();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(panel->otherKeyView(), row) << "the same row from then on";
+    EXPECT_EQ(panel->viewAtPath(QStringLiteral("otherKeyView")), row);
+    EXPECT_EQ(row->superview(), controls->superview());
+    EXPECT_TRUE(row->keysArray().isEmpty());
+    row->superview()->layoutIfNeeded();
+    // One gap under the control row, as between the groups above it.
+    View* display = panel->viewAtPath(QStringLiteral("displayView"));
+    View* functions = panel->viewAtPath(QStringLiteral("functionButtonView"));
+    ASSERT_TRUE(display && functions);
+    EXPECT_DOUBLE_EQ(row->frame().top() - controls->frame().bottom(), functions->frame().top() - display->frame().bottom());
+    EXPECT_EQ(row->frame().width(), controls->frame().width());
+    EXPECT_EQ(row->frame().height(), 0);
+    // The content ends the panels' bottom margin under the row, as it did when the row was made
+    // with the panel.
+    EXPECT_DOUBLE_EQ(contentHeight - row->frame().bottom(), kContentBottomMargin);
+    EXPECT_EQ(row->superview()->frame().height(), contentHeight);
+    EXPECT_EQ(scroll->contentSize().height(), contentHeight);
 }
 
 struct PowerCase {

@@ -14,7 +14,11 @@
 #include "platform/ui/ViewLayout.h"
 #include "tests/panels/KitTestSupport.h"
 
+#include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QStringList>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +282,25 @@ TEST_F(KeyGroupsTest, RockerMadeInCodeHasItsOutlets)
     rocker.setSize(QSizeF(80, 200));
     EXPECT_EQ(rocker.view()->frame(), QRectF(0, 0, 80, 200));
     EXPECT_NEAR(rocker.subButton()->frame().bottom(), 200, kTolerance);
+}
+
+// The rocker's face, a pale pill with a bright rim, is drawn under its keys and caption.
+TEST_F(KeyGroupsTest, RockerDrawsItsFaceUnderTheKeys)
+{
+    RDAddSubButton rocker(QRectF(0, 0, 62, 150));
+    QImage picture(62, 150, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::black);
+    rocker.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto grey = [&](int x, int y) { return qGray(picture.pixel(x, y)); };
+    // Beside the caption, half way down: the face over the black ground.
+    const int face = grey(8, 75);
+    EXPECT_GT(face, 15);
+    EXPECT_LT(face, 60);
+    // The rim on the left and right edges, and nothing outside the pill's rounded corners.
+    EXPECT_GT(grey(0, 75), 150);
+    EXPECT_GT(grey(61, 75), 150);
+    EXPECT_EQ(grey(1, 1), 0);
+    EXPECT_EQ(grey(60, 148), 0);
 }
 
 struct MissingCase {

@@ -326,6 +326,74 @@ TEST_F(ScreenContainersTest, TheTitleViewOfAScreenThatLeftWhileTheBarWasHiddenGo
     EXPECT_NE(driver().findByText(QStringLiteral("设置")), nullptr);
 }
 
+// The bar makes its title label only once a title shows without a title view: the title
+// appears as soon as a screen without one comes, and leaves again with it.
+TEST_F(ScreenContainersTest, TheTitleShowsOnceAScreenWithoutATitleViewComes)
+{
+    auto* first = new LoggingScreen(QStringLiteral("首页"), &log);
+    auto* titleView = new Label();
+    titleView->setText(QStringLiteral("遥控器"));
+    titleView->setSize(QSizeF(120, 30));
+    first->navigationItem()->setTitleView(titleView);
+    auto* nav = new NavigationController(first);
+    window()->setRootViewController(nav);
+    advance(1);
+    EXPECT_NE(driver().findByText(QStringLiteral("遥控器")), nullptr);
+    EXPECT_EQ(driver().findByText(QStringLiteral("首页")), nullptr) << "the title view stands in for the title";
+
+    nav->pushViewController(new LoggingScreen(QStringLiteral("设置"), &log), false);
+    advance(1);
+    View* title = driver().findByText(QStringLiteral("设置"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isDescendantOfView(nav->navigationBar()));
+    EXPECT_EQ(title, nav->navigationBar()->titleLabel());
+    EXPECT_GT(title->frame().width(), 0);
+    EXPECT_EQ(title->frame().center().x(), window()->bounds().width() / 2) << "centred on the bar";
+
+    ASSERT_TRUE(driver().tap(nav->navigationBar()->backButton()));
+    advance(1);
+    processEvents();
+    EXPECT_NE(driver().findByText(QStringLiteral("遥控器")), nullptr);
+    EXPECT_EQ(driver().findByText(QStringLiteral("设置")), nullptr);
+    EXPECT_EQ(driver().findByText(QStringLiteral("首页")), nullptr);
+
+    // The screen lets its title view go: its own title shows in the bar's look.
+    nav->navigationBar()->setTitleColor(Qt::darkGreen);
+    first->navigationItem()->setTitleView(nullptr);
+    advance(1);
+    auto* own = qobject_cast<Label*>(driver().findByText(QStringLiteral("首页")));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->textColor(), QColor(Qt::darkGreen));
+    EXPECT_EQ(own->font(), nav->navigationBar()->titleFont());
+}
+
+// A bar that has shown nothing but a title view still hands out a usable title label, which
+// stays out of sight behind the title view.
+TEST_F(ScreenContainersTest, TheTitleLabelAskedForBehindATitleViewStaysHidden)
+{
+    auto* screen = new LoggingScreen(QStringLiteral("首页"), &log);
+    auto* titleView = new Label();
+    titleView->setText(QStringLiteral("遥控器"));
+    titleView->setSize(QSizeF(120, 30));
+    screen->navigationItem()->setTitleView(titleView);
+    auto* nav = new NavigationController(screen);
+    window()->setRootViewController(nav);
+    advance(1);
+
+    Label* label = nav->navigationBar()->titleLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label, nav->navigationBar()->titleLabel()) << "the same label from then on";
+    EXPECT_EQ(label->text(), QStringLiteral("首页"));
+    EXPECT_EQ(label->superview(), nav->navigationBar());
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_FALSE(label->isWindow());
+    EXPECT_EQ(driver().findByText(QStringLiteral("首页")), nullptr);
+
+    screen->navigationItem()->setTitleView(nullptr);
+    advance(1);
+    EXPECT_EQ(driver().findByText(QStringLiteral("首页")), label);
+}
+
 TEST_F(ScreenContainersTest, BarButtonsFollowTheirItemsAndTheBarTint)
 {
     auto* screen = new LoggingScreen(QStringLiteral("节目"), &log);
@@ -392,6 +460,38 @@ TEST_F(ScreenContainersTest, TabsShowOnePageAtATimeAndMoveAppearance)
     EXPECT_EQ(log, QStringList({"one will-disappear", "two loaded", "two will-appear", "one did-disappear", "two did-appear"}));
     tabs->setTabBarHidden(true);
     EXPECT_EQ(two->view()->frame().height(), window()->bounds().height());
+}
+
+// A hidden tab bar makes no views for its tabs; they must all be there, with the latest items,
+// once the bar shows.
+TEST_F(ScreenContainersTest, TabsGivenWhileTheBarIsHiddenShowAndSelectOnceItShows)
+{
+    auto* one = new LoggingScreen(QStringLiteral("one"), &log);
+    auto* tabs = new TabBarController();
+    tabs->setViewControllers({one});
+    tabs->setTabBarHidden(true);
+    window()->setRootViewController(tabs);
+    advance(1);
+    EXPECT_TRUE(tabs->tabBar()->isHidden());
+    EXPECT_EQ(driver().findByText(QStringLiteral("one")), nullptr);
+
+    // A second page comes, and another title, while nobody sees the bar.
+    auto* two = new LoggingScreen(QStringLiteral("two"), &log);
+    tabs->setViewControllers({one, two});
+    TabBarItem renamed;
+    renamed.title = QStringLiteral("第二页");
+    two->setTabBarItem(renamed);
+    tabs->setTabBarHidden(false);
+    advance(1);
+
+    View* first = driver().findByText(QStringLiteral("one"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isDescendantOfView(tabs->tabBar()));
+    EXPECT_EQ(driver().findAllByText(QStringLiteral("one")).size(), 1);
+    EXPECT_EQ(driver().findByText(QStringLiteral("two")), nullptr);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("第二页")));
+    EXPECT_EQ(tabs->selectedViewController(), two);
+    EXPECT_EQ(tabs->tabBar()->selectedIndex(), 1);
 }
 
 TEST_F(ScreenContainersTest, DrawerOpensLeavingTheStripAndATapOnTheStripCloses)
