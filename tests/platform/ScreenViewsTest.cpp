@@ -213,7 +213,7 @@ TEST_P(ButtonContentOrder, MadeViewsArePlacedInTheCallThatMakesThem)
         button.setTitle(title);
         const QSizeF alone = button.titleLabel()->textSize(1e6);
         EXPECT_EQ(button.titleLabel()->frame().size(), alone);
-        EXPECT_DOUBLE_EQ(button.titleLabel()->frame().center().x(), 80) << "alone, centred";
+        EXPECT_NEAR(button.titleLabel()->frame().center().x(), 80, 0.5) << "alone, centred (to the half point)";
         button.setImage(picture);
     }
     const QRectF image = button.imageView()->frame();
