@@ -29,6 +29,8 @@
 #include "platform/ui/TextField.h"
 
 #include <QSet>
+#include <QStringTokenizer>
+#include <QStringView>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,15 +43,18 @@ constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
 constexpr qreal kContentBottomMargin = 20;
 // A nib-backed group's content view, which paths may leave out.
-constexpr auto kNibContentName = "view";
+constexpr QStringView kNibContentName = u"view";
 
-View* childNamed(View* parent, const QString& name)
+// The first subview of `parent` with the name, found without listing the subviews: a panel
+// follows a score of paths through its groups as it binds its keys.
+View* childNamed(View* parent, QStringView name)
 {
-    for (View* child : parent->subviews()) {
-        if (child->name() == name)
-            return child;
-    }
-    return nullptr;
+    View* found = nullptr;
+    parent->forEachSubview([&](View* child) {
+        if (!found && child->objectName() == name)
+            found = child;
+    });
+    return found;
 }
 
 } // namespace
@@ -246,10 +251,10 @@ View* BaseSubDeviceView::viewAtPath(const QString& path) const
     if (!m_keyArea || path.isEmpty())
         return nullptr;
     View* node = m_keyArea;
-    for (const QString& name : path.split(QLatin1Char('.'))) {
+    for (const QStringView name : QStringView(path).tokenize(QLatin1Char('.'))) {
         View* next = childNamed(node, name);
         if (!next) {
-            if (View* content = childNamed(node, QString::fromLatin1(kNibContentName)))
+            if (View* content = childNamed(node, kNibContentName))
                 next = childNamed(content, name);
         }
         if (!next)

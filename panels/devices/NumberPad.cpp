@@ -87,8 +87,9 @@ QList<Button*> NumberPad::build(View* padView, NumberPadKind kind, const QList<P
         key->setFrame(frame);
         key->setName(QStringLiteral("padKey%1").arg(i));
         key->setTag(i);
-        key->setTitle(keys.at(i).title);
+        // The font first: the title is then laid out once, in the font it keeps.
         key->setTitleFont(systemFont(fontSize(keys.at(i).fontSize, w)));
+        key->setTitle(keys.at(i).title);
         padView->addSubview(key);
         buttons.append(key);
     }

@@ -29,11 +29,12 @@ CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& nam
 {
     auto* key = new CXFadeButton();
     key->setName(name);
-    key->setTitle(sign);
+    // Font and colours before the sign: its label is then made and laid out once, as it stays.
     key->setTitleFont(systemFont(kSignFontSize));
     QColor pressed(Qt::white);
     pressed.setAlphaF(kPressedSignAlpha);
     key->setTitleColor(pressed, ControlState::Highlighted);
+    key->setTitle(sign);
     Layout::constrain(key, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
     Layout::constrain(key, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
     Layout::constrain(key, LayoutAttribute::Height, content, LayoutAttribute::Height, kKeyShare, 0);

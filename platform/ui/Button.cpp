@@ -54,7 +54,7 @@ ImageView* Button::imageView() const
     return m_imageView;
 }
 
-void Button::makeTitleLabel()
+void Button::makeTitleLabel(Placing placing)
 {
     auto* label = new Label();
     label->setFont(m_titleFont ? *m_titleFont : systemFont(kButtonFontSize));
@@ -66,10 +66,11 @@ void Button::makeTitleLabel()
     // or hidden once in the button: a view without a superview would become a window of its own.
     insertSubview(label, m_imageView ? int(subviews().indexOf(m_imageView)) + 1 : 0);
     showTitle(state());
-    placeContent();
+    if (placing == Placing::Now)
+        placeContent();
 }
 
-void Button::makeImageView()
+void Button::makeImageView(Placing placing)
 {
     auto* view = new ImageView();
     view->setUserInteractionEnabled(false);
@@ -77,7 +78,8 @@ void Button::makeImageView()
     m_imageView = view;
     insertSubview(view, 0);
     showImage(state());
-    placeContent();
+    if (placing == Placing::Now)
+        placeContent();
 }
 
 QFont Button::titleFont() const
@@ -376,14 +378,15 @@ void Button::showImage(unsigned state)
 void Button::refresh()
 {
     const unsigned s = state();
+    // A view made here is placed once, with the rest, by the layout below.
     if (m_titleLabel)
         showTitle(s);
     else if (!titleForState(s).isEmpty())
-        makeTitleLabel();
+        makeTitleLabel(Placing::ByCaller);
     if (m_imageView)
         showImage(s);
     else if (!imageForState(s).isNull())
-        makeImageView();
+        makeImageView(Placing::ByCaller);
     layoutSubviews();
     update();
 }

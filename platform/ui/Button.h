@@ -102,8 +102,10 @@ private:
     // Show what the state has in the label and the picture's view.
     void showTitle(unsigned state);
     void showImage(unsigned state);
-    void makeTitleLabel();
-    void makeImageView();
+    // Made when first needed; placed at once unless the caller lays the button out next.
+    enum class Placing { Now, ByCaller };
+    void makeTitleLabel(Placing placing = Placing::Now);
+    void makeImageView(Placing placing = Placing::Now);
     // Sets the frames of the label and the picture's view that exist.
     void placeContent();
 

@@ -197,6 +197,33 @@ TEST_P(ButtonContentOrder, PictureUnderTitleUnderTheUsersViews)
     EXPECT_NEAR((image.left() + title.right()) / 2, 80, 0.001) << "the pair centred";
 }
 
+// The label and the picture's view are placed in the call that makes them: a caller reading
+// their frames next (a key group fitting its titles) needs no layout pass in between.
+TEST_P(ButtonContentOrder, MadeViewsArePlacedInTheCallThatMakesThem)
+{
+    QPixmap picture(20, 20);
+    picture.fill(Qt::black);
+    Button button(QRectF(0, 0, 160, 44));
+    const QString title = QStringLiteral("电源");
+    if (GetParam().pictureFirst) {
+        button.setImage(picture);
+        EXPECT_EQ(button.imageView()->frame(), QRectF(70, 12, 20, 20)) << "alone, centred";
+        button.setTitle(title);
+    } else {
+        button.setTitle(title);
+        const QSizeF alone = button.titleLabel()->textSize(1e6);
+        EXPECT_EQ(button.titleLabel()->frame().size(), alone);
+        EXPECT_NEAR(button.titleLabel()->frame().center().x(), 80, 0.5) << "alone, centred (to the half point)";
+        button.setImage(picture);
+    }
+    const QRectF image = button.imageView()->frame();
+    const QRectF text = button.titleLabel()->frame();
+    EXPECT_EQ(image.size(), QSizeF(20, 20));
+    EXPECT_EQ(text.size(), button.titleLabel()->textSize(1e6));
+    EXPECT_DOUBLE_EQ(image.right(), text.left());
+    EXPECT_NEAR((image.left() + text.right()) / 2, 80, 0.001) << "the pair centred";
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, ButtonContentOrder,
                          ::testing::Values(ContentOrderCase{"PictureFirst", true}, ContentOrderCase{"TitleFirst", false}),
                          [](const auto& info) { return std::string(info.param.name); });
