@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/StaticTextLine.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <QPainter>
-#include <QStaticText>
 #include <QTextLayout>
 
 #include <cmath>
@@ -21,6 +21,8 @@ struct Laid {
     QStringList lines;
     qreal width = 0;
     qreal height = 0;
+    // The font's line spacing, one line's share of the height.
+    qreal lineHeight = 0;
 };
 
 // Breaks text into at most maxLines lines (0: no limit) no wider than width; the last line
@@ -30,6 +32,7 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
     Laid laid;
     const QFontMetricsF metrics(font);
     const qreal lineHeight = metrics.lineSpacing();
+    laid.lineHeight = lineHeight;
     if (text.isEmpty())
         return laid;
     if (maxLines == 1) {
@@ -98,8 +101,6 @@ size_t qHash(const LaidKey& key, size_t seed = 0) noexcept
 }
 
 constexpr qsizetype kMostLaidKept = 1024;
-// The width the painter's text call gives a line it does not wrap.
-constexpr qreal kUnboundedLineWidth = 0x01000000;
 
 // What was worked out for a key, kept in `kept` until the fonts change (a font added to the
 // app) or many are kept, when all are forgotten. Each caller's own `make` makes the watch on
@@ -129,46 +130,38 @@ Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLin
                       [&] { return layoutText(text, font, width, maxLines, clip); });
 }
 
-// One line ready to draw: its glyphs shaped and placed once (a static text), with what placing
-// it in a line's box needs. Drawing a label's text through the painter's text call shaped it
-// again at every paint of every label, a seventh of opening a panel of few keys and many
-// captions. Kept by line and font, shared by all labels.
-struct LineDrawing {
-    QStaticText text;
-    qreal advance = 0;
-    qreal height = 0;
-};
-
-struct LineKey {
+// The font a single line of text is drawn in to fit a width: the font itself when the text fits,
+// else shrunk by the share of the text's natural width that fits, not below the minimum scale.
+// Measuring the natural width shaped the whole text at every paint of every label that shrinks
+// its font; kept by everything that decides it.
+struct FitKey {
     QString text;
     QFont font;
-    friend bool operator==(const LineKey& a, const LineKey& b) noexcept { return a.text == b.text && a.font == b.font; }
+    qreal width = 0;
+    qreal minimumScale = 0;
+    friend bool operator==(const FitKey& a, const FitKey& b) noexcept
+    {
+        return a.width == b.width && a.minimumScale == b.minimumScale && a.text == b.text && a.font == b.font;
+    }
 };
 
-size_t qHash(const LineKey& key, size_t seed = 0) noexcept
+size_t qHash(const FitKey& key, size_t seed = 0) noexcept
 {
-    return qHashMulti(seed, key.text, key.font);
+    return qHashMulti(seed, key.text, key.font, key.width, key.minimumScale);
 }
 
-LineDrawing lineDrawing(const QString& line, const QFont& font)
+QFont fontFitting(const QString& text, const QFont& font, qreal width, qreal minimumScale)
 {
-    static QHash<LineKey, LineDrawing> drawings;
-    return keptOrMade(drawings, LineKey{line, font}, [&] {
-        // Measured as the painter's text call lays out one unwrapped line, so the line sits
-        // where that call put it: its advance and its height (ascent and descent of its fonts).
-        LineDrawing made;
-        QTextLayout layout(line, font);
-        layout.beginLayout();
-        QTextLine measured = layout.createLine();
-        if (measured.isValid()) {
-            measured.setLineWidth(kUnboundedLineWidth);
-            made.advance = measured.horizontalAdvance();
-            made.height = measured.height();
+    static QHash<FitKey, QFont> fitted;
+    return keptOrMade(fitted, FitKey{text, font, width, minimumScale}, [&] {
+        QFont made = font;
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
+        if (natural > width && natural > 0) {
+            qreal scale = width / natural;
+            if (minimumScale > 0)
+                scale = std::max(scale, minimumScale);
+            made.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
         }
-        layout.endLayout();
-        made.text = QStaticText(line);
-        made.text.setTextFormat(Qt::PlainText);
-        made.text.setPerformanceHint(QStaticText::AggressiveCaching);
         return made;
     });
 }
@@ -235,18 +228,9 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
 
 QFont Label::fittedFont() const
 {
-    QFont font = m_font;
-    const qreal width = frame().width();
-    if (m_adjusts && m_lines == 1 && !m_text.isEmpty()) {
-        const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
-        if (natural > width && natural > 0) {
-            qreal scale = width / natural;
-            if (m_minimumScale > 0)
-                scale = std::max(scale, m_minimumScale);
-            font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * scale))));
-        }
-    }
-    return font;
+    if (m_adjusts && m_lines == 1 && !m_text.isEmpty())
+        return fontFitting(m_text, m_font, frame().width(), m_minimumScale);
+    return m_font;
 }
 
 QStringList Label::displayedLines() const
@@ -265,22 +249,13 @@ void Label::paintEvent(QPaintEvent*)
     const QRectF area(QPointF(0, 0), frame().size());
     const QFont font = fittedFont();
     const Laid laid = laidOutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = metrics.lineSpacing();
+    const qreal lineHeight = laid.lineHeight;
     qreal y = area.top() + (area.height() - laid.height) / 2;
-    painter.setFont(font);
     painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(area);
     for (const QString& line : laid.lines) {
-        // Where the painter's text call puts a line in its box, centred across the box's height.
-        const LineDrawing drawing = lineDrawing(line, font);
-        qreal x = area.left();
-        if (m_alignment & Qt::AlignRight)
-            x = area.right() - drawing.advance;
-        else if (m_alignment & Qt::AlignHCenter)
-            x = area.left() + (area.width() - drawing.advance) / 2;
-        painter.drawStaticText(QPointF(x, y + (lineHeight - drawing.height) / 2), drawing.text);
+        StaticTextLine::of(line, font).draw(painter, QRectF(area.left(), y, area.width(), lineHeight), m_alignment);
         y += lineHeight;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScreenTypes.h"
+#include "platform/ui/StaticTextLine.h"
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
 
@@ -31,11 +32,11 @@ protected:
         const QColor ink = light ? QColor(Qt::white) : QColor(Qt::black);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(ink);
-        painter.setFont(boldSystemFont(12));
         const QRectF area(QPointF(0, 0), frame().size());
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("9:41"));
-        painter.setFont(systemFont(12));
-        painter.drawText(area.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("●●●●● 中国移动"));
+        // Shaped once for every window and opening; drawn as the painter's text call would.
+        StaticTextLine::of(QStringLiteral("9:41"), boldSystemFont(12)).draw(painter, area, Qt::AlignHCenter);
+        StaticTextLine::of(QStringLiteral("●●●●● 中国移动"), systemFont(12))
+            .draw(painter, area.adjusted(6, 0, 0, 0), Qt::AlignLeft);
         // The battery.
         const QRectF battery(area.right() - 30, area.center().y() - 5, 22, 10);
         painter.setBrush(Qt::NoBrush);

@@ -1,0 +1,82 @@
+#include "platform/ui/StaticTextLine.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHashFunctions>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QTextLayout>
+
+namespace {
+
+constexpr qsizetype kMostLinesKept = 1024;
+// The width the painter's text call gives a line it does not wrap.
+constexpr qreal kUnboundedLineWidth = 0x01000000;
+
+struct LineKey {
+    QString text;
+    QFont font;
+    friend bool operator==(const LineKey& a, const LineKey& b) noexcept { return a.text == b.text && a.font == b.font; }
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+QHash<LineKey, StaticTextLine>& keptLines()
+{
+    static QHash<LineKey, StaticTextLine> kept;
+    [[maybe_unused]] static const bool watched = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { kept.clear(); });
+        return true;
+    }();
+    return kept;
+}
+
+} // namespace
+
+StaticTextLine StaticTextLine::of(const QString& text, const QFont& font)
+{
+    QHash<LineKey, StaticTextLine>& kept = keptLines();
+    LineKey key{text, font};
+    const auto known = kept.constFind(key);
+    if (known != kept.cend())
+        return *known;
+    if (kept.size() >= kMostLinesKept)
+        kept.clear();
+    // Measured as the painter's text call lays out one unwrapped line, so the line sits where
+    // that call puts it: its advance and its height (ascent and descent of its fonts).
+    StaticTextLine made;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine measured = layout.createLine();
+    if (measured.isValid()) {
+        measured.setLineWidth(kUnboundedLineWidth);
+        made.m_advance = measured.horizontalAdvance();
+        made.m_height = measured.height();
+    }
+    layout.endLayout();
+    made.m_text = QStaticText(text);
+    made.m_text.setTextFormat(Qt::PlainText);
+    made.m_text.setPerformanceHint(QStaticText::AggressiveCaching);
+    made.m_font = font;
+    kept.insert(std::move(key), made);
+    return made;
+}
+
+void StaticTextLine::draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const
+{
+    qreal x = box.left();
+    if (alignment & Qt::AlignRight)
+        x = box.right() - m_advance;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - m_advance) / 2;
+    // A static text is shaped in the painter's font at its first drawing and again whenever it
+    // is drawn in another.
+    painter.setFont(m_font);
+    painter.drawStaticText(QPointF(x, box.top() + (box.height() - m_height) / 2), m_text);
+}
