@@ -15,6 +15,7 @@
 #include "platform/audio/DefaultAudio.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
@@ -100,7 +101,11 @@ int main(int argc, char** argv)
     WebEngine::registerAppSchemes({AppDelegate::kAppScheme});
 
     MediaBackend::chooseBeforeApplication();
+    // Qt's own event loop rather than GLib's: GLib's makes a system call for every event posted,
+    // two for each view a screen makes (unless the user chose with QT_NO_GLIB themselves).
+    EventDispatcherPolicy::chooseBeforeApplication();
     QApplication app(argc, argv);
+    EventDispatcherPolicy::settleAfterApplication();
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
     AppFonts::install(app);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 
@@ -61,6 +62,10 @@ void ImagePicker::pick(ImagePickerSourceType source, QWidget* parent, Completion
     }
     auto* dialog = new QFileDialog(parent, localizedString(QString::fromUtf8(kDialogTitle)),
                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QString::fromLatin1(kPictureFileFilter));
+    // A GTK platform theme's native dialog lives on GLib's main context: under Qt's own event
+    // loop it would show and never answer.
+    if (!EventDispatcherPolicy::servesGlibContext())
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     auto answered = std::make_shared<bool>(false);

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
@@ -56,6 +57,8 @@ void prepareTestProcess()
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     MediaBackend::chooseBeforeApplication();
+    // The event loop the app runs (QT_NO_GLIB set empty keeps GLib's, to compare).
+    EventDispatcherPolicy::chooseBeforeApplication();
     // A private runtime folder keeps parallel test processes apart and Qt quiet; it lives as
     // long as the process.
     static QTemporaryDir runtime;
