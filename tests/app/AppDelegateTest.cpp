@@ -1025,6 +1025,9 @@ TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTh
     launch();
     advance(6.0);
     swipeThroughTheGuide();
+    // The home follows the guide once the init was answered, which over real HTTP may take longer
+    // than a loaded machine's event round: the clock moves on once the answer came.
+    ASSERT_TRUE(waitUntil([this] { return delegate->appInitHelper().wasInitialRequestDone(); }));
     advance(3.0);
     ASSERT_TRUE(homeShown());
     EXPECT_EQ(storedRemoteNames().size(), 3) << storedRemoteNames().join(u' ').toStdString();
