@@ -1,12 +1,10 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/KeptUntilFontsChange.h"
 #include "platform/ui/StaticTextLine.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QHash>
 #include <QHashFunctions>
 #include <QPainter>
 #include <QTextLayout>
@@ -102,32 +100,10 @@ size_t qHash(const LaidKey& key, size_t seed = 0) noexcept
 
 constexpr qsizetype kMostLaidKept = 1024;
 
-// What was worked out for a key, kept in `kept` until the fonts change (a font added to the
-// app) or many are kept, when all are forgotten. Each caller's own `make` makes the watch on
-// the fonts its own, set once.
-template <typename Key, typename Value, typename Make>
-Value keptOrMade(QHash<Key, Value>& kept, Key key, const Make& make)
-{
-    [[maybe_unused]] static const bool watched = [&kept] {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [&kept] { kept.clear(); });
-        return true;
-    }();
-    const auto known = kept.constFind(key);
-    if (known != kept.cend())
-        return *known;
-    if (kept.size() >= kMostLaidKept)
-        kept.clear();
-    Value made = make();
-    kept.insert(std::move(key), made);
-    return made;
-}
-
 Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {
-    static QHash<LaidKey, Laid> laid;
-    return keptOrMade(laid, LaidKey{text, font, width, maxLines, clip},
-                      [&] { return layoutText(text, font, width, maxLines, clip); });
+    static KeptUntilFontsChange<LaidKey, Laid> laid(kMostLaidKept);
+    return laid.get(LaidKey{text, font, width, maxLines, clip}, [&] { return layoutText(text, font, width, maxLines, clip); });
 }
 
 // The font a single line of text is drawn in to fit a width: the font itself when the text fits,
@@ -152,8 +128,8 @@ size_t qHash(const FitKey& key, size_t seed = 0) noexcept
 
 QFont fontFitting(const QString& text, const QFont& font, qreal width, qreal minimumScale)
 {
-    static QHash<FitKey, QFont> fitted;
-    return keptOrMade(fitted, FitKey{text, font, width, minimumScale}, [&] {
+    static KeptUntilFontsChange<FitKey, QFont> fitted(kMostLaidKept);
+    return fitted.get(FitKey{text, font, width, minimumScale}, [&] {
         QFont made = font;
         const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
         if (natural > width && natural > 0) {

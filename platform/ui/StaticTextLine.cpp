@@ -1,8 +1,7 @@
 #include "platform/ui/StaticTextLine.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QHash>
+#include "platform/ui/KeptUntilFontsChange.h"
+
 #include <QHashFunctions>
 #include <QPainter>
 #include <QPointF>
@@ -26,46 +25,30 @@ size_t qHash(const LineKey& key, size_t seed = 0) noexcept
     return qHashMulti(seed, key.text, key.font);
 }
 
-QHash<LineKey, StaticTextLine>& keptLines()
-{
-    static QHash<LineKey, StaticTextLine> kept;
-    [[maybe_unused]] static const bool watched = [] {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { kept.clear(); });
-        return true;
-    }();
-    return kept;
-}
-
 } // namespace
 
 StaticTextLine StaticTextLine::of(const QString& text, const QFont& font)
 {
-    QHash<LineKey, StaticTextLine>& kept = keptLines();
-    LineKey key{text, font};
-    const auto known = kept.constFind(key);
-    if (known != kept.cend())
-        return *known;
-    if (kept.size() >= kMostLinesKept)
-        kept.clear();
-    // Measured as the painter's text call lays out one unwrapped line, so the line sits where
-    // that call puts it: its advance and its height (ascent and descent of its fonts).
-    StaticTextLine made;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine measured = layout.createLine();
-    if (measured.isValid()) {
-        measured.setLineWidth(kUnboundedLineWidth);
-        made.m_advance = measured.horizontalAdvance();
-        made.m_height = measured.height();
-    }
-    layout.endLayout();
-    made.m_text = QStaticText(text);
-    made.m_text.setTextFormat(Qt::PlainText);
-    made.m_text.setPerformanceHint(QStaticText::AggressiveCaching);
-    made.m_font = font;
-    kept.insert(std::move(key), made);
-    return made;
+    static KeptUntilFontsChange<LineKey, StaticTextLine> kept(kMostLinesKept);
+    return kept.get(LineKey{text, font}, [&] {
+        // Measured as the painter's text call lays out one unwrapped line, so the line sits where
+        // that call puts it: its advance and its height (ascent and descent of its fonts).
+        StaticTextLine made;
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine measured = layout.createLine();
+        if (measured.isValid()) {
+            measured.setLineWidth(kUnboundedLineWidth);
+            made.m_advance = measured.horizontalAdvance();
+            made.m_height = measured.height();
+        }
+        layout.endLayout();
+        made.m_text = QStaticText(text);
+        made.m_text.setTextFormat(Qt::PlainText);
+        made.m_text.setPerformanceHint(QStaticText::AggressiveCaching);
+        made.m_font = font;
+        return made;
+    });
 }
 
 void StaticTextLine::draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const
