@@ -3,6 +3,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/LoopTurn.h"
 #include "platform/image/DecodedPictureStore.h"
+#include "platform/image/PictureFolderWatch.h"
 
 #include <QCache>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -125,10 +127,10 @@ QFileInfo searchPictureFile(const QString& folder, const QString& name)
 
 // Which file each name was found in: a panel asks for the same few dozen names on every
 // opening, and trying each candidate file costs a file system call per name and kind. The
-// found file is still checked (once per name and turn of the event loop on the main thread, on
-// every ask elsewhere; its change time and size key the pictures), and
-// a name whose file went is searched again; a picture added later under a name tried before
-// the one found is seen at the next start (the app's pictures do not change while it runs).
+// found file is still checked where the picture is (its change time and size key the pictures),
+// and a name whose file went is searched again. On the application thread what was found in a
+// watched folder is forgotten when the folder changes, so a picture added later under a name
+// tried before the one found is seen from the next turn; elsewhere, at the next start.
 struct FoundFiles {
     QMutex mutex;
     QHash<QString, QString> paths;
@@ -143,6 +145,13 @@ FoundFiles& foundFiles()
 QString picturesFolder()
 {
     return AppInfo::instance().resourcesPath() + QStringLiteral("/images/");
+}
+
+// The folder of the files a name may be found in: the pictures folder, or the sub-folder the
+// name points into ("keys/power" is looked for in images/keys/).
+QString folderOfName(const QString& folder, const QString& name)
+{
+    return folder + name.left(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool isSafePictureName(const QString& name)
@@ -160,11 +169,16 @@ QString knownPictureFile(const QString& name)
     return found.paths.value(picturesFolder() + name);
 }
 
+// On the application thread: forgets what changed in the pictures' folders since the last
+// turn, and watches `folder` from now on. Nothing elsewhere. (With the pictures by name below.)
+void followFolder(const QString& folder);
+
 QFileInfo pictureFile(const QString& name)
 {
     if (!isSafePictureName(name))
         return {};
     const QString folder = picturesFolder();
+    followFolder(folderOfName(folder, name));
     const QString key = folder + name;
     FoundFiles& found = foundFiles();
     QString known;
@@ -190,8 +204,8 @@ QFileInfo pictureFile(const QString& name)
 // picture at each screen's scale: welcome-guide1@3x.375x667.png is welcome-guide1@3x.png at
 // 375 x 667 (made by scripts/make-sized-pictures). A picture asked for at a size is read from
 // the smallest copy at least that large, so a full-screen picture shown on a small screen does
-// not inflate a file three times its size in each direction. The folder is listed once per run
-// (the app's pictures do not change while it runs).
+// not inflate a file three times its size in each direction. The folder is listed once, and
+// again after it changed where it is watched (see followFolder).
 struct SizedCopy {
     QSize size;
     QString path;
@@ -238,6 +252,7 @@ QString sizedSource(const QFileInfo& source, const QSize& pixels)
     const QString folder = source.path() + QStringLiteral("/sized");
     SizedCopies& copies = sizedCopies();
     QList<SizedCopy> candidates;
+    followFolder(folder + QLatin1Char('/'));
     {
         const QMutexLocker lock(&copies.mutex);
         auto known = copies.folders.constFind(folder);
@@ -290,55 +305,159 @@ PictureCache& pictureCache()
     return cache;
 }
 
-// The pictures by name handed out since the event loop last turned, on the main thread. A
-// panel asks for each of its few dozen names once per key and state (hundreds of asks while it
-// is made); checking the file and building the cache's key for each ask was a tenth of its
-// opening. Within one turn (one tap's handler, one screen made) a name's file is checked once;
-// from the next turn on it is checked again, so a picture whose file changed is shown anew.
-class CheckedThisTurn final {
-public:
-    static CheckedThisTurn& instance()
+// Forgets what was found and read in `folder` (a path ending in '/') and its sub-folders, as it
+// changed: which file each name was found in, the folder's listing of smaller copies and the
+// pictures read from its files. The pictures' keys would mostly tell a changed file anyway, but
+// not one rewritten at the same length within the file system's time step.
+void forgetFolder(const QString& folder)
+{
     {
-        static CheckedThisTurn checked;
-        return checked;
+        FoundFiles& found = foundFiles();
+        const QMutexLocker lock(&found.mutex);
+        found.paths.removeIf([&folder](const auto& known) { return known.key().startsWith(folder); });
+    }
+    {
+        SizedCopies& copies = sizedCopies();
+        const QMutexLocker lock(&copies.mutex);
+        copies.folders.removeIf(
+            [&folder](const auto& listed) { return (listed.key() + QLatin1Char('/')).startsWith(folder); });
+    }
+    PictureCache& cache = pictureCache();
+    const QMutexLocker lock(&cache.mutex);
+    for (const PictureKey& key : cache.images.keys()) {
+        if (key.path.startsWith(folder))
+            cache.images.remove(key);
+    }
+}
+
+void forgetAllFolders()
+{
+    {
+        FoundFiles& found = foundFiles();
+        const QMutexLocker lock(&found.mutex);
+        found.paths.clear();
+    }
+    {
+        SizedCopies& copies = sizedCopies();
+        const QMutexLocker lock(&copies.mutex);
+        copies.folders.clear();
+    }
+    PictureCache& cache = pictureCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.images.clear();
+}
+
+// The pictures by name handed out on the application thread. A panel asks for each of its few
+// dozen names once per key and state (hundreds of asks while it is made), and the same names
+// again at every opening; checking each name's file (and building the picture cache's key) was
+// a tenth of an opening. A name's picture is therefore handed out again without a check for as
+// long as its folder is watched and did not change: the watch is read once, at the first ask of
+// a turn of the event loop, so a change is shown from the next turn on. A name whose folder
+// cannot be watched is checked once per turn: within one turn (one tap's handler, one screen
+// made) every ask gets the same picture, from the next turn on a changed file is shown anew.
+class NamedPictures final {
+public:
+    static NamedPictures& instance()
+    {
+        static NamedPictures named;
+        return named;
     }
 
     [[nodiscard]] static bool applies() { return LoopTurn::applies(); }
 
-    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& folder)
-    {
-        forgetEarlierTurns();
-        const auto known = m_images.constFind(name);
-        if (known == m_images.cend() || known->scale != scale || known->folder != folder)
-            return std::nullopt;
-        return known->image;
-    }
-
-    void insert(const QString& name, double scale, const QString& folder, const QImage& image)
-    {
-        forgetEarlierTurns();
-        m_images.insert(name, Entry{image, folder, scale});
-    }
-
-private:
-    struct Entry {
-        QImage image;
-        QString folder;
-        double scale = 0;
-    };
-
-    void forgetEarlierTurns()
+    // At the first ask of a turn: what changed in the watched folders since the last turn is
+    // forgotten, and the pictures of folders not watched are checked again.
+    void beginAsk()
     {
         const quint64 turn = LoopTurn::current();
         if (turn == m_turn)
             return;
-        m_images.clear();
         m_turn = turn;
+        std::shared_ptr<PictureFolderWatch> watch = PictureFolderWatch::seam().get();
+        if (watch != m_watch) {
+            // Another watch has seen none of the changes since the last one was read.
+            m_watch = std::move(watch);
+            forgetAll();
+        }
+        if (!m_watch)
+            return;
+        const PictureFolderWatch::Changes changes = m_watch->takeChanges();
+        if (changes.everything) {
+            forgetAll();
+            return;
+        }
+        for (const QString& folder : changes.folders) {
+            m_images.removeIf([&folder](const auto& entry) { return entry.value().folder.startsWith(folder); });
+            forgetFolder(folder);
+        }
     }
 
+    [[nodiscard]] std::optional<QImage> find(const QString& name, double scale, const QString& resources) const
+    {
+        const auto known = m_images.constFind(name);
+        if (known == m_images.cend() || known->scale != scale || known->resources != resources
+            || (!known->watched && known->turn != m_turn))
+            return std::nullopt;
+        return known->image;
+    }
+
+    // Starts watching the folder `name` is looked for in, before it is looked for there.
+    bool watchFolderOf(const QString& name, const QString& resources)
+    {
+        return m_watch && m_watch->watch(folderOfName(resources + QStringLiteral("/images/"), name));
+    }
+    void watchFolder(const QString& folder)
+    {
+        if (m_watch)
+            m_watch->watch(folder);
+    }
+
+    void insert(const QString& name, double scale, const QString& resources, bool watched, const QImage& image)
+    {
+        // Bounded as the picture cache is: a run that shows ever more large pictures by name
+        // starts over rather than keeping all of them.
+        m_kilobytes += std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+        if (m_kilobytes > kCacheKilobytes) {
+            m_images.clear();
+            m_kilobytes = 0;
+        }
+        m_images.insert(name, Entry{image, resources, folderOfName(resources + QStringLiteral("/images/"), name),
+                                    scale, m_turn, watched});
+    }
+
+private:
+    void forgetAll()
+    {
+        m_images.clear();
+        m_kilobytes = 0;
+        forgetAllFolders();
+    }
+
+    struct Entry {
+        QImage image;
+        QString resources;
+        QString folder;
+        double scale = 0;
+        quint64 turn = 0;
+        // Handed out past its turn: its folder is watched.
+        bool watched = false;
+    };
+
     QHash<QString, Entry> m_images;
+    // What the pictures inserted since the last clearing hold, about.
+    qsizetype m_kilobytes = 0;
     quint64 m_turn = 0;
+    std::shared_ptr<PictureFolderWatch> m_watch;
 };
+
+void followFolder(const QString& folder)
+{
+    if (!NamedPictures::applies())
+        return;
+    NamedPictures& named = NamedPictures::instance();
+    named.beginAsk();
+    named.watchFolder(folder);
+}
 
 // A regular file's change time (in nanoseconds) and size, read in one file system call; nothing
 // when `path` is not a regular file. QFileInfo gives the change time as local time, whose
@@ -387,15 +506,18 @@ QString imagePathForName(const QString& name)
 
 QImage imageNamed(const QString& name)
 {
-    if (!CheckedThisTurn::applies())
+    if (!NamedPictures::applies())
         return lookUpPicture(name);
-    CheckedThisTurn& checked = CheckedThisTurn::instance();
-    const double scale = AppInfo::instance().screenScale();
-    const QString folder = AppInfo::instance().resourcesPath();
-    if (std::optional<QImage> known = checked.find(name, scale, folder))
+    NamedPictures& named = NamedPictures::instance();
+    named.beginAsk();
+    const AppInfo& info = AppInfo::instance();
+    const double scale = info.screenScale();
+    const QString resources = info.resourcesPath();
+    if (std::optional<QImage> known = named.find(name, scale, resources))
         return *std::move(known);
+    const bool watched = isSafePictureName(name) && named.watchFolderOf(name, resources);
     QImage image = lookUpPicture(name);
-    checked.insert(name, scale, folder, image);
+    named.insert(name, scale, resources, watched, image);
     return image;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/core/AppInfo.h"
 #include "platform/image/DecodedPictureStore.h"
 #include "platform/image/ImageNamed.h"
+#include "platform/image/PictureFolderWatch.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,8 +57,7 @@ protected:
         ASSERT_TRUE(written.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
     }
 
-    // Lets the event loop turn: a picture's file is checked once per name and turn, so a change
-    // of the file is seen from the next turn on.
+    // Lets the event loop turn: a change of a picture's file is seen from the next turn on.
     static void nextTurn() { corvex::test::processEvents(); }
 
     void writeFile(const QString& file, const QByteArray& bytes)
@@ -295,6 +302,171 @@ TEST_F(ImageNamedTest, APictureWhoseFileWentIsSearchedAgain)
     EXPECT_TRUE(imagePathForName(QStringLiteral("gone")).isEmpty());
 }
 
+// How a picture's file may change between two turns of the event loop, and what the name then
+// shows. Before the change the folder holds dot.png and keys/dot.png (4 x 4, green); later/ does
+// not exist. Some changes only the folder watch can tell: a file rewritten at the same length
+// and change time, a picture added under a name tried before the one found.
+struct PictureChange {
+    const char* name;
+    QString asked;
+    std::function<void(const QString& images)> change;
+    QSize size; // invalid: no picture
+    QColor colour;
+    bool onlyWatched = false;
+};
+
+enum class Watching { Watched, Unwatched };
+
+QImage onePicture(int side, QColor colour)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+void savePicture(const QString& path, int side, QColor colour)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(onePicture(side, colour).save(path, "PNG")) << path.toStdString();
+}
+
+// Writes `side` x `side` in `colour` over the file in place, and puts its change time back to the
+// nanosecond: nothing a file check reads tells the change.
+void overwriteUnnoticed(const QString& path, int side, QColor colour)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(onePicture(side, colour).save(&buffer, "PNG"));
+    ASSERT_EQ(bytes.size(), before.st_size) << "the rewrite must keep the file's length";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+void renameOver(const QString& from, const QString& to)
+{
+    ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
+}
+
+const PictureChange kPictureChanges[] = {
+    {"OverwrittenInPlaceAtTheSameLengthAndTime", QStringLiteral("dot"),
+     [](const QString& images) { overwriteUnnoticed(images + QStringLiteral("dot.png"), 4, Qt::blue); }, QSize(4, 4),
+     Qt::blue, true},
+    {"ReplacedByRename", QStringLiteral("dot"),
+     [](const QString& images) {
+         savePicture(images + QStringLiteral("dot.png.part"), 6, Qt::blue);
+         renameOver(images + QStringLiteral("dot.png.part"), images + QStringLiteral("dot.png"));
+     },
+     QSize(6, 6), Qt::blue},
+    {"Deleted", QStringLiteral("dot"),
+     [](const QString& images) { ASSERT_TRUE(QFile::remove(images + QStringLiteral("dot.png"))); }, QSize(), QColor()},
+    {"DeletedAndMadeAgain", QStringLiteral("dot"),
+     [](const QString& images) {
+         ASSERT_TRUE(QFile::remove(images + QStringLiteral("dot.png")));
+         savePicture(images + QStringLiteral("dot.png"), 5, Qt::red);
+     },
+     QSize(5, 5), Qt::red},
+    {"DoubleScalePictureAdded", QStringLiteral("dot"),
+     [](const QString& images) { savePicture(images + QStringLiteral("dot@2x.png"), 8, Qt::blue); }, QSize(8, 8),
+     Qt::blue, true},
+    {"ChangedInASubFolder", QStringLiteral("keys/dot"),
+     [](const QString& images) { savePicture(images + QStringLiteral("keys/dot.png"), 6, Qt::blue); }, QSize(6, 6),
+     Qt::blue},
+    {"SubFolderMovedAwayAndMadeAgain", QStringLiteral("keys/dot"),
+     [](const QString& images) {
+         renameOver(images + QStringLiteral("keys"), images + QStringLiteral("old-keys"));
+         savePicture(images + QStringLiteral("keys/dot.png"), 5, Qt::red);
+     },
+     QSize(5, 5), Qt::red},
+    {"PicturesFolderDeletedAndMadeAgain", QStringLiteral("dot"),
+     [](const QString& images) {
+         ASSERT_TRUE(QDir(images).removeRecursively());
+         savePicture(images + QStringLiteral("dot.png"), 5, Qt::red);
+     },
+     QSize(5, 5), Qt::red},
+    {"FolderMadeAfterTheFirstAsk", QStringLiteral("later/dot"),
+     [](const QString& images) { savePicture(images + QStringLiteral("later/dot.png"), 5, Qt::red); }, QSize(5, 5),
+     Qt::red},
+};
+
+class PictureChangeTest : public ImageNamedTest,
+                          public ::testing::WithParamInterface<std::tuple<PictureChange, Watching>> {};
+
+TEST_P(PictureChangeTest, IsShownFromTheNextTurnAndNotBefore)
+{
+    const auto& [c, watching] = GetParam();
+    if (watching == Watching::Unwatched && c.onlyWatched)
+        GTEST_SKIP() << "only a folder watch tells this change";
+    std::optional<corvex::Scoped<PictureFolderWatch>> unwatched;
+    if (watching == Watching::Unwatched)
+        unwatched.emplace(std::make_shared<PictureFolderWatch>(PictureFolderWatch::Kind::Unavailable));
+    const QString images = m_resources.path() + QStringLiteral("/images/");
+    savePicture(images + QStringLiteral("dot.png"), 4, Qt::green);
+    savePicture(images + QStringLiteral("keys/dot.png"), 4, Qt::green);
+    // The watch in use is taken at the first ask of a turn.
+    nextTurn();
+
+    const QImage first = imageNamed(c.asked);
+    // Unchanged, the same picture is handed out turn after turn.
+    nextTurn();
+    EXPECT_EQ(imageNamed(c.asked).cacheKey(), first.cacheKey());
+
+    c.change(images);
+    EXPECT_EQ(imageNamed(c.asked).cacheKey(), first.cacheKey()) << "the picture changed within one turn";
+    nextTurn();
+    const QImage changed = imageNamed(c.asked);
+    if (!c.size.isValid()) {
+        EXPECT_TRUE(changed.isNull());
+        EXPECT_TRUE(imagePathForName(c.asked).isEmpty());
+        return;
+    }
+    ASSERT_FALSE(changed.isNull()) << "the new picture is not seen";
+    EXPECT_EQ(changed.size(), c.size);
+    EXPECT_EQ(changed.pixelColor(1, 1), c.colour);
+    ImageView view(QRectF(0, 0, 6, 6));
+    view.setImageNamed(c.asked);
+    EXPECT_EQ(view.image().toImage().pixelColor(1, 1), c.colour) << "the view shows the stale picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PictureChangeTest,
+                         ::testing::Combine(::testing::ValuesIn(kPictureChanges),
+                                            ::testing::Values(Watching::Watched, Watching::Unwatched)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == Watching::Watched ? "_Watched" : "_Unwatched");
+                         });
+
+// Tests and the app's own settings may point the resources elsewhere at any time: the pictures
+// handed out follow the folder in use at once, each from its own folder, and going back to a
+// folder gives its pictures again (and its changes).
+TEST_F(ImageNamedTest, PicturesFollowTheResourcesFolderInUse)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    savePicture(m_resources.path() + QStringLiteral("/images/dot.png"), 4, Qt::green);
+    savePicture(other.path() + QStringLiteral("/images/dot.png"), 6, Qt::blue);
+    nextTurn();
+    const QImage green = imageNamed(QStringLiteral("dot"));
+    ASSERT_EQ(green.pixelColor(1, 1), QColor(Qt::green));
+
+    AppInfo::instance().setResourcesPath(other.path());
+    EXPECT_EQ(imageNamed(QStringLiteral("dot")).pixelColor(1, 1), QColor(Qt::blue));
+    savePicture(m_resources.path() + QStringLiteral("/images/dot.png"), 5, Qt::red);
+    nextTurn();
+    EXPECT_EQ(imageNamed(QStringLiteral("dot")).pixelColor(1, 1), QColor(Qt::blue));
+
+    AppInfo::instance().setResourcesPath(m_resources.path());
+    const QImage red = imageNamed(QStringLiteral("dot"));
+    EXPECT_EQ(red.size(), QSize(5, 5));
+    EXPECT_EQ(red.pixelColor(1, 1), QColor(Qt::red));
+}
+
 // A large picture shipped with smaller copies (images/sized/<base name>.<W>x<H>.png): asked for
 // at a size, it is read from the smallest copy covering that size in both directions, else from
 // its own file; the result has the size asked for either way. Each file has its own colour, so
@@ -363,6 +535,19 @@ TEST_F(SizedCopyTest, ADamagedOrMissingCopyFallsBackToTheLargeFile)
     image = imageNamed(QStringLiteral("poster@3x.png"), QSize(60, 107), 1.0);
     ASSERT_EQ(image.size(), QSize(60, 107));
     EXPECT_EQ(image.pixelColor(30, 53), QColor(Qt::red));
+}
+
+// A copy shipped while the app runs is read from the next turn on: the folder of copies is
+// listed again once it changed.
+TEST_F(SizedCopyTest, ACopyAddedLaterIsReadFromTheNextTurn)
+{
+    const QSize pixels(40, 70);
+    EXPECT_EQ(imageNamed(QStringLiteral("poster@3x.png"), pixels, 1.0).pixelColor(20, 35), QColor(Qt::blue));
+    QImage copy(QSize(40, 71), QImage::Format_RGB32);
+    copy.fill(Qt::magenta);
+    ASSERT_TRUE(copy.save(m_resources.path() + QStringLiteral("/images/sized/poster@3x.40x71.png"), "PNG"));
+    nextTurn();
+    EXPECT_EQ(imageNamed(QStringLiteral("poster@3x.png"), pixels, 1.0).pixelColor(20, 35), QColor(Qt::magenta));
 }
 
 // A picture drawn at another size than its own (a key's background) is kept scaled; drawing it
