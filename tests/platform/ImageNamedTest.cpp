@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -314,6 +315,11 @@ struct PictureChange {
     QColor colour;
     bool onlyWatched = false;
 };
+
+void PrintTo(const PictureChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
 
 enum class Watching { Watched, Unwatched };
 
