@@ -448,6 +448,30 @@ INSTANTIATE_TEST_SUITE_P(Changes, PictureChangeTest,
                                     + (std::get<1>(info.param) == Watching::Watched ? "_Watched" : "_Unwatched");
                          });
 
+// A folder deleted or moved away ends its watch; the folder made again in its place is watched
+// anew, so even a change only the watch tells is seen there.
+TEST_F(ImageNamedTest, AFolderMadeAgainIsWatchedAgain)
+{
+    const QString keys = m_resources.path() + QStringLiteral("/images/keys/");
+    savePicture(keys + QStringLiteral("dot.png"), 4, Qt::green);
+    nextTurn();
+    ASSERT_EQ(imageNamed(QStringLiteral("keys/dot")).pixelColor(1, 1), QColor(Qt::green));
+
+    ASSERT_TRUE(QDir(keys).removeRecursively());
+    savePicture(keys + QStringLiteral("dot.png"), 4, Qt::red);
+    nextTurn();
+    ASSERT_EQ(imageNamed(QStringLiteral("keys/dot")).pixelColor(1, 1), QColor(Qt::red));
+
+    renameOver(m_resources.path() + QStringLiteral("/images/keys"), m_resources.path() + QStringLiteral("/images/gone"));
+    savePicture(keys + QStringLiteral("dot.png"), 4, Qt::blue);
+    nextTurn();
+    ASSERT_EQ(imageNamed(QStringLiteral("keys/dot")).pixelColor(1, 1), QColor(Qt::blue));
+
+    overwriteUnnoticed(keys + QStringLiteral("dot.png"), 4, Qt::yellow);
+    nextTurn();
+    EXPECT_EQ(imageNamed(QStringLiteral("keys/dot")).pixelColor(1, 1), QColor(Qt::yellow));
+}
+
 // Tests and the app's own settings may point the resources elsewhere at any time: the pictures
 // handed out follow the folder in use at once, each from its own folder, and going back to a
 // folder gives its pictures again (and its changes).
