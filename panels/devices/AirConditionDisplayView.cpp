@@ -39,19 +39,17 @@ void drawLine(QPainter& painter, const AirConditionDisplayView::Item& item)
     if (item.text.isEmpty())
         return;
     const QRectF area(QPointF(0, 0), item.box.size());
-    const QFontMetricsF metrics(item.font);
-    const qreal lineHeight = metrics.lineSpacing();
-    QString line = item.text;
-    if (metrics.horizontalAdvance(line) > area.width())
-        line = metrics.elidedText(line, Qt::ElideRight, area.width());
+    // The shaped line is kept for every later opening; the text is measured again only to cut it.
+    StaticTextLine line = StaticTextLine::of(item.text, item.font);
+    if (line.advance() > area.width())
+        line = StaticTextLine::of(QFontMetricsF(item.font).elidedText(item.text, Qt::ElideRight, area.width()), item.font);
     painter.save();
     painter.translate(pixelOrigin(item.box));
     painter.setPen(Qt::white);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF pixels(0, 0, qreal(std::lround(area.width())), qreal(std::lround(area.height())));
     painter.setClipRect(area & pixels);
-    StaticTextLine::of(line, item.font).draw(painter, QRectF(0, (area.height() - lineHeight) / 2, area.width(), lineHeight),
-                                             item.alignment);
+    line.draw(painter, QRectF(0, (area.height() - item.lineHeight) / 2, area.width(), item.lineHeight), item.alignment);
     painter.restore();
 }
 
@@ -115,8 +113,10 @@ void AirConditionDisplayView::placeInRow(qreal rowWidth)
     const auto place = [this](Index index, const QRectF& box, qreal pointSize) {
         Item& item = m_items[index];
         item.box = box;
-        if (pointSize > 0)
+        if (pointSize > 0) {
             item.font = systemFont(pointSize);
+            item.lineHeight = QFontMetricsF(item.font).lineSpacing();
+        }
     };
     place(kModeImage, QRectF(20 * k, 40 * k, 44 * k, 44 * k), 0);
     place(kMode, QRectF(8 * k, 92 * k, 68 * k, 24 * k), 15 * k);
