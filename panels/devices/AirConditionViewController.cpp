@@ -4,6 +4,7 @@
 #include "app/kit/ScreenMetrics.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
+#include "panels/devices/AirConditionDisplayView.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDRoundCornerButton.h"
@@ -12,19 +13,13 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr qreal kDisplayHeight = 190;
-constexpr qreal kDisplayInset = 20;
-constexpr qreal kDisplayCorner = 12;
-constexpr qreal kDisplayAlpha = 0.12;
 constexpr qreal kControlHeight = 160;
 constexpr qreal kPowerImageGap = 4.0;
 constexpr int kFunctionColumns = 4;
@@ -41,26 +36,6 @@ constexpr auto kUnsetTemperature = "--";
 const QStringList kFunctionKeys{"Mode", "Speed", "Direction", "Swing"};
 // Shown as they stand, whatever the interface language.
 const QStringList kFunctionNames{"模式", "风量", "风向", "扫风"};
-
-Label* makeLabel(View* parent, const QString& name, const QRectF& frame, qreal pointSize, Qt::Alignment alignment)
-{
-    auto* label = new Label(frame);
-    label->setName(name);
-    label->setFont(systemFont(pointSize));
-    label->setTextColor(Qt::white);
-    label->setTextAlignment(alignment);
-    parent->addSubview(label);
-    return label;
-}
-
-ImageView* makeImage(View* parent, const QString& name, const QRectF& frame)
-{
-    auto* image = new ImageView(frame);
-    image->setName(name);
-    image->setContentMode(ContentMode::ScaleAspectFit);
-    parent->addSubview(image);
-    return image;
-}
 
 } // namespace
 
@@ -95,7 +70,8 @@ void AirConditionViewController::buildKeyArea(View* area)
     const qreal w = AppInfo::instance().screenSize().width();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
-    buildDisplay(stack.add<View>(QStringLiteral("displayView"), kDisplayHeight * k), w, k);
+    m_displayView = stack.add<AirConditionDisplayView>(QStringLiteral("displayView"), AirConditionDisplayView::rowHeight(w));
+    m_displayView->placeInRow(w);
 
     m_functionButtonView = stack.add<ZPOtherKeysView>(QStringLiteral("functionButtonView"), ZPOtherKeysView::keyHeight(w));
     setupFunctionButtonsView();
@@ -131,39 +107,6 @@ ZPOtherKeysView* AirConditionViewController::otherKeyView() const
         const_cast<AirConditionViewController*>(this)->m_otherKeyView = row;
     }
     return m_otherKeyView;
-}
-
-void AirConditionViewController::buildDisplay(View* display, qreal width, qreal k)
-{
-    const qreal inset = kDisplayInset * k;
-    auto* box = new View(QRectF(inset, 0, width - 2 * inset, kDisplayHeight * k));
-    box->setName(QStringLiteral("displayBox"));
-    box->setBackgroundColor(QColor::fromRgbF(1, 1, 1, kDisplayAlpha));
-    box->setCornerRadius(kDisplayCorner * k);
-    display->addSubview(box);
-    const qreal boxW = box->frame().width();
-
-    // Mode picture and name on the left, the temperature large in the middle, the wind state
-    // (fixed texts, never driven) on the right.
-    m_displayTopImage = makeImage(box, QStringLiteral("displayTopImage"), QRectF(20 * k, 40 * k, 44 * k, 44 * k));
-    m_modelLabel = makeLabel(box, QStringLiteral("modelLabel"), QRectF(8 * k, 92 * k, 68 * k, 24 * k), 15 * k,
-                             Qt::AlignCenter);
-    m_tempLabel = makeLabel(box, QStringLiteral("tempLabel"), QRectF(84 * k, 30 * k, 130 * k, 100 * k), 60 * k,
-                            Qt::AlignCenter);
-    makeLabel(box, QStringLiteral("tempUnitLabel"), QRectF(208 * k, 44 * k, 28 * k, 24 * k), 16 * k,
-              Qt::AlignLeft | Qt::AlignVCenter)
-        ->setText(QStringLiteral("℃"));
-    const qreal right = boxW - 84 * k;
-    m_displayMidImage = makeImage(box, QStringLiteral("displayMidImage"), QRectF(right, 42 * k, 20 * k, 20 * k));
-    m_displayMidImage->setImageNamed(QStringLiteral("ACModeFan"));
-    m_windLevelLabel = makeLabel(box, QStringLiteral("windLevelLabel"), QRectF(right + 24 * k, 40 * k, 56 * k, 24 * k),
-                                 13 * k, Qt::AlignLeft | Qt::AlignVCenter);
-    m_windLevelLabel->setText(QStringLiteral("自动"));
-    m_displayBotImage = makeImage(box, QStringLiteral("displayBotImage"), QRectF(right, 96 * k, 20 * k, 20 * k));
-    m_displayBotImage->setImageNamed(QStringLiteral("ACWindDirection"));
-    m_windModelLabel = makeLabel(box, QStringLiteral("windModelLabel"), QRectF(right + 24 * k, 94 * k, 56 * k, 24 * k),
-                                 13 * k, Qt::AlignLeft | Qt::AlignVCenter);
-    m_windModelLabel->setText(QStringLiteral("自动"));
 }
 
 void AirConditionViewController::setupFunctionButtonsView()
@@ -385,13 +328,11 @@ void AirConditionViewController::saveConfiguration()
 void AirConditionViewController::updateStatusView()
 {
     const QString model = currentModel();
-    if (m_tempLabel) {
+    if (m_displayView) {
         const bool shown = m_isPowerOn && hasTemperature(model) && m_temperature != 0;
-        m_tempLabel->setText(shown ? QString::number(m_temperature) : QString::fromLatin1(kUnsetTemperature));
+        m_displayView->setTemperatureText(shown ? QString::number(m_temperature) : QString::fromLatin1(kUnsetTemperature));
     }
     const qsizetype index = m_modelKeys.indexOf(model);
-    if (m_modelLabel)
-        m_modelLabel->setText(m_modelKeyNames.value(index));
-    if (m_displayTopImage)
-        m_displayTopImage->setImageNamed(m_modelKeyImages.value(index));
+    if (m_displayView)
+        m_displayView->setMode(m_modelKeyNames.value(index), m_modelKeyImages.value(index));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/devices/AirConditionDisplayView.h"
 #include "panels/devices/BaseSubDeviceView.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 #include <QVariantMap>
 
 class Control;
-class ImageView;
-class Label;
 class RDAddSubButton;
 class RDSquareButton176;
 class ZPOtherKeysView;
@@ -78,9 +77,8 @@ public:
     [[nodiscard]] ZPOtherKeysView* functionButtonView() const { return m_functionButtonView; }
     // The extra-keys row, always empty here: made when first asked for, in the room kept for it.
     [[nodiscard]] ZPOtherKeysView* otherKeyView() const;
-    [[nodiscard]] Label* modelLabel() const { return m_modelLabel; }
-    [[nodiscard]] Label* tempLabel() const { return m_tempLabel; }
-    [[nodiscard]] ImageView* displayTopImage() const { return m_displayTopImage; }
+    // The display of the mode, the temperature and the wind, drawn by one view.
+    [[nodiscard]] AirConditionDisplayView* displayView() const { return m_displayView; }
     // The function keys "Mode", "Speed", "Direction", "Swing", in that order.
     [[nodiscard]] QList<Control*> functionButtons() const { return m_functionButtons; }
 
@@ -88,7 +86,6 @@ protected:
     void buildKeyArea(View* area) override;
 
 private:
-    void buildDisplay(View* display, qreal width, qreal k);
     void setupFunctionButtonsView();
     void setupTempAddSubButton();
     void setupPowerButton();
@@ -112,11 +109,5 @@ private:
     QPointer<ZPOtherKeysView> m_otherKeyView;
     QPointer<View> m_otherKeyArea;
     qreal m_otherKeyTop = 0;
-    QPointer<Label> m_modelLabel;
-    QPointer<Label> m_tempLabel;
-    QPointer<ImageView> m_displayTopImage;
-    QPointer<Label> m_windLevelLabel;
-    QPointer<Label> m_windModelLabel;
-    QPointer<ImageView> m_displayMidImage;
-    QPointer<ImageView> m_displayBotImage;
+    QPointer<AirConditionDisplayView> m_displayView;
 };

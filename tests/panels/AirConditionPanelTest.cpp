@@ -1,6 +1,8 @@
 // The air-conditioner panel: the appliance model it keeps (power, mode, two temperatures), the
 // key names it builds and hands over, and the state it shares with the home in the user defaults.
+#include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
+#include "panels/devices/AirConditionDisplayView.h"
 #include "panels/devices/AirConditionViewController.h"
 #include "panels/home/CustomTabBarController.h"
 #include "panels/kit/RDAddSubButton.h"
@@ -15,12 +17,17 @@
 #include "platform/ui/ScrollView.h"
 #include "tests/panels/HomeFixture.h"
 
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -99,8 +106,9 @@ protected:
         driver().tap(button);
     }
 
-    [[nodiscard]] QString shownTemp() const { return panel->tempLabel()->text(); }
-    [[nodiscard]] QString shownMode() const { return panel->modelLabel()->text(); }
+    // What the display draws.
+    [[nodiscard]] QString shownTemp() const { return panel->displayView()->temperatureText(); }
+    [[nodiscard]] QString shownMode() const { return panel->displayView()->modeName(); }
     [[nodiscard]] QString message() const
     {
         return ProgressOverlay::shared().isVisible() ? ProgressOverlay::shared().status() : QString();
@@ -118,7 +126,7 @@ TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveF
     EXPECT_TRUE(panel->isPowerOn());
     EXPECT_TRUE(panel->powerButton()->isSelected());
     EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
-    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeCool"));
+    EXPECT_EQ(panel->displayView()->modeImageName(), QStringLiteral("ACModeCool"));
     EXPECT_EQ(shownTemp(), QStringLiteral("26"));
     EXPECT_EQ(storedState(), QVariant(state("1", "ar")));
     EXPECT_TRUE(recorder.codes().isEmpty());
@@ -204,7 +212,7 @@ TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNoth
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
     // The mode stays visible while off.
     EXPECT_EQ(shownMode(), QStringLiteral("制热"));
-    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeHeat"));
+    EXPECT_EQ(panel->displayView()->modeImageName(), QStringLiteral("ACModeHeat"));
     const std::function<void()> presses[] = {[this] { mode(); }, [this] { add(); }, [this] { sub(); }};
     for (const auto& press : presses) {
         clearMessage();
@@ -306,7 +314,7 @@ TEST_F(AirConditionTest, ModeCyclesThroughTheFiveModesAndEachSendsItsKey)
     }
     EXPECT_EQ(recorder.codes(), (QStringList{code("ar18"), code("ad"), code("aw"), code("ah28"), code("aa")}));
     EXPECT_EQ(shown, (QStringList{"制冷 18", "抽湿 --", "送风 --", "制热 28", "自动 --"}));
-    EXPECT_EQ(panel->displayTopImage()->imageName(), QStringLiteral("ACModeAuto"));
+    EXPECT_EQ(panel->displayView()->modeImageName(), QStringLiteral("ACModeAuto"));
 }
 
 struct ModeSkipCase {
@@ -432,6 +440,140 @@ TEST_F(AirConditionTest, TheSecondHandOverOfThePanelTakesTheAlternate)
     EXPECT_EQ(recorder.codes(), (QStringList{code("off"), code("ar26_r")}));
 }
 
+// The display draws its texts and pictures itself; what it draws must be what labels and
+// picture views in the same boxes drew: the same pixels on the same face.
+QImage renderOnGround(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(12, 40, 90));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QImage renderAsViews(const AirConditionDisplayView* display)
+{
+    View face(QRectF(QPointF(0, 0), display->frame().size()));
+    face.setBackgroundColor(display->backgroundColor());
+    face.setCornerRadius(display->cornerRadius());
+    for (const AirConditionDisplayView::Item& item : display->items()) {
+        if (item.kind == AirConditionDisplayView::Item::Kind::Picture) {
+            auto* image = new ImageView(item.box);
+            image->setContentMode(ContentMode::ScaleAspectFit);
+            image->setImageNamed(item.imageName);
+            face.addSubview(image);
+        } else {
+            auto* label = new Label(item.box);
+            label->setFont(item.font);
+            label->setTextColor(Qt::white);
+            label->setTextAlignment(item.alignment);
+            label->setText(item.text);
+            face.addSubview(label);
+        }
+    }
+    return renderOnGround(&face);
+}
+
+TEST_F(AirConditionTest, TheDisplayShowsTheTemperatureTappedToAsLabelsInItsBoxesWould)
+{
+    storeAc(kAllModeKeys, state("1", "ah", 26, 25));
+    open();
+    AirConditionDisplayView* display = panel->displayView();
+    ASSERT_TRUE(display);
+    const QImage at25 = renderOnGround(display);
+    add();
+    ASSERT_EQ(shownTemp(), QStringLiteral("26"));
+    const QImage at26 = renderOnGround(display);
+    EXPECT_NE(at26, at25) << "the new temperature is drawn";
+    EXPECT_EQ(at26, renderAsViews(display));
+    sub();
+    EXPECT_EQ(renderOnGround(display), at25) << "back to 25, the same pixels";
+    power();
+    ASSERT_EQ(shownTemp(), QStringLiteral("--"));
+    ASSERT_EQ(shownMode(), QStringLiteral("制热"));
+    EXPECT_EQ(renderOnGround(display), renderAsViews(display));
+    // Every picture it names is drawn: none is missing.
+    for (const AirConditionDisplayView::Item& item : display->items()) {
+        if (item.kind == AirConditionDisplayView::Item::Kind::Picture)
+            EXPECT_FALSE(item.image.isNull()) << item.name.toStdString();
+    }
+}
+
+TEST_F(AirConditionTest, AScreenReaderHearsTheModeTemperatureAndWindTheDisplayShows)
+{
+    storeAc(kAllModeKeys);
+    open();
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(panel->displayView());
+    ASSERT_TRUE(display);
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("制冷 26℃"));
+    EXPECT_EQ(display->text(QAccessible::Description), QStringLiteral("风量 自动，风向 自动"));
+    add();
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("制冷 27℃"));
+    mode();
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("抽湿 --℃"));
+    power();
+    mode();
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("抽湿 --℃"));
+}
+
+// What the screen lint checks of a label, for the texts the display draws: at each phone width
+// and for each text the panel puts there, the text fits its box uncut, every box lies on the
+// face, and nothing drawn runs into anything else.
+class AcDisplayFit : public ::testing::TestWithParam<int> { };
+
+TEST_P(AcDisplayFit, EveryTextFitsItsBoxAndNothingOverlaps)
+{
+    const qreal width = GetParam();
+    AirConditionDisplayView display;
+    display.placeInRow(width);
+    const QRectF face(QPointF(0, 0), display.frame().size());
+    const QStringList modes{"自动", "制冷", "抽湿", "送风", "制热"};
+    const QStringList temperatures{"--", "16", "26", "30"};
+    for (const QString& mode : modes) {
+        for (const QString& temperature : temperatures) {
+            display.setMode(mode, QStringLiteral("ACModeCool"));
+            display.setTemperatureText(temperature);
+            QList<QPair<QString, QRectF>> inks;
+            for (const AirConditionDisplayView::Item& item : display.items()) {
+                const std::string what = item.name.toStdString() + " \"" + item.text.toStdString() + "\"";
+                EXPECT_TRUE(face.contains(item.box)) << what;
+                QRectF ink = item.box;
+                if (item.kind == AirConditionDisplayView::Item::Kind::Text) {
+                    const QFontMetricsF metrics(item.font);
+                    const qreal advance = metrics.horizontalAdvance(item.text);
+                    EXPECT_LE(advance, item.box.width() + 0.5) << what;
+                    EXPECT_GE(item.box.height() + 0.5, item.font.pixelSize() > 0 ? item.font.pixelSize() : item.font.pointSizeF()) << what;
+                    qreal x = item.box.left();
+                    if (item.alignment & Qt::AlignHCenter)
+                        x += (item.box.width() - advance) / 2;
+                    const qreal h = std::min(metrics.height(), item.box.height());
+                    ink = QRectF(x, item.box.center().y() - h / 2, advance, h);
+                }
+                for (const auto& [other, otherInk] : std::as_const(inks))
+                    EXPECT_FALSE(ink.intersects(otherInk)) << what << " runs into " << other.toStdString();
+                inks.append({item.name, ink});
+            }
+        }
+    }
+}
+
+// At widths where the boxes fall between pixels too.
+TEST_P(AcDisplayFit, DrawsThePixelsOfLabelsAndPictureViewsInItsBoxes)
+{
+    AirConditionDisplayView display;
+    display.placeInRow(GetParam());
+    for (const auto& [mode, picture, temperature] : {std::tuple{"制冷", "ACModeCool", "26"}, std::tuple{"制热", "ACModeHeat", "--"},
+                                                     std::tuple{"送风", "ACModeFan", "--"}}) {
+        display.setMode(QString::fromUtf8(mode), QString::fromLatin1(picture));
+        display.setTemperatureText(QString::fromLatin1(temperature));
+        // A line's first drawing may set a glyph a pixel away from its later ones, whoever draws
+        // it (it is shaped then): the views are drawn second, so the display is drawn once first.
+        (void)renderOnGround(&display);
+        EXPECT_EQ(renderOnGround(&display), renderAsViews(&display)) << mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneWidths, AcDisplayFit, ::testing::Values(320, 375, 414));
+
 // Pictures to look at: the panel in its tab container at 375 x 667, on in cooling at 26 and off
 // in auto.
 class AirConditionPictureTest : public AirConditionTest {
@@ -464,14 +606,14 @@ TEST_F(AirConditionPictureTest, OnInCoolingAt26AndOffInAuto)
     storeAc(kAllModeKeys);
     AirConditionViewController* shown = show();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("26"));
+    EXPECT_EQ(shown->displayView()->temperatureText(), QStringLiteral("26"));
     corvex::test::grabPng(window(), QStringLiteral("AirConditionViewController"));
     while (shown->currentModel() != QLatin1String("aa"))
         ASSERT_TRUE(driver().tap(shown->functionButtons().value(0)));
     ASSERT_TRUE(driver().tap(shown->powerButton()));
     corvex::test::advance(1);
-    EXPECT_EQ(shown->modelLabel()->text(), QStringLiteral("自动"));
-    EXPECT_EQ(shown->tempLabel()->text(), QStringLiteral("--"));
+    EXPECT_EQ(shown->displayView()->modeName(), QStringLiteral("自动"));
+    EXPECT_EQ(shown->displayView()->temperatureText(), QStringLiteral("--"));
     corvex::test::grabPng(window(), QStringLiteral("AirConditionViewController_off"));
 }
 
