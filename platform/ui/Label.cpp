@@ -80,7 +80,7 @@ Laid layoutText(const QString& text, const QFont& font, qreal width, int maxLine
 // several times while it is laid out (their size, their constraints' sizes) and again as they
 // are painted, each time with the same text, font and width: breaking and measuring the text
 // anew each time was a tenth of opening a panel. Laid out again once the fonts change (a font
-// added to the app), and forgotten wholesale once many are kept.
+// added to the app); those asked for least lately make room for new ones.
 struct LaidKey {
     QString text;
     QFont font;
@@ -98,7 +98,8 @@ size_t qHash(const LaidKey& key, size_t seed = 0) noexcept
     return qHashMulti(seed, key.text, key.font, key.width, key.maxLines, key.clip);
 }
 
-constexpr qsizetype kMostLaidKept = 1024;
+// The texts of the last few screens shown (a screen shows up to about a hundred).
+constexpr qsizetype kMostLaidKept = 256;
 
 Laid laidOutText(const QString& text, const QFont& font, qreal width, int maxLines, bool clip = false)
 {

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr qsizetype kMostLinesKept = 1024;
+// The lines of the last few screens shown (a screen shows up to about a hundred).
+constexpr qsizetype kMostLinesKept = 256;
 // The width the painter's text call gives a line it does not wrap.
 constexpr qreal kUnboundedLineWidth = 0x01000000;
 
