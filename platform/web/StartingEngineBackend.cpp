@@ -20,6 +20,8 @@ StartingEngineBackend::~StartingEngineBackend()
         Scheduler::instance().cancel(m_startTask);
     if (m_restTask)
         Scheduler::instance().cancel(m_restTask);
+    if (m_tellTask)
+        Scheduler::instance().cancel(m_tellTask);
     if (m_engine)
         m_engine->setClient(nullptr);
     delete m_engine;
@@ -182,13 +184,31 @@ void StartingEngineBackend::tellLoadStarted()
 {
     if (m_toldStart != ToldStart::None)
         return;
-    m_toldStart = ToldStart::Waiting;
-    if (client())
-        client()->backendDidStartLoad();
+    m_toldStart = ToldStart::Pending;
+    QPointer<StartingEngineBackend> guard(this);
+    m_tellTask = Scheduler::instance().runOnMain([guard] {
+        if (!guard || guard->m_toldStart != ToldStart::Pending)
+            return;
+        guard->m_tellTask = 0;
+        guard->m_toldStart = ToldStart::Waiting;
+        if (guard->client())
+            guard->client()->backendDidStartLoad();
+    });
+}
+
+void StartingEngineBackend::dropUntoldStart()
+{
+    if (m_toldStart != ToldStart::Pending)
+        return;
+    Scheduler::instance().cancel(m_tellTask);
+    m_tellTask = 0;
+    m_toldStart = ToldStart::None;
 }
 
 void StartingEngineBackend::endToldStart(const WebError& error)
 {
+    // Not told yet: nothing to end.
+    dropUntoldStart();
     if (m_toldStart != ToldStart::Waiting)
         return;
     m_toldStart = ToldStart::None;
@@ -215,7 +235,7 @@ bool StartingEngineBackend::isLoading() const
 {
     if (!m_engine)
         return m_pendingLoad;
-    return m_engine->isLoading() || m_toldStart == ToldStart::Waiting;
+    return m_engine->isLoading() || m_toldStart == ToldStart::Pending || m_toldStart == ToldStart::Waiting;
 }
 
 bool StartingEngineBackend::canGoBack() const
@@ -273,7 +293,8 @@ void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
 bool StartingEngineBackend::backendShouldStartLoad(const WebNavigationAction& action)
 {
     const bool allowed = !client() || client()->backendShouldStartLoad(action);
-    if (!allowed && m_toldStart == ToldStart::Waiting && action.mainFrame && !action.newWindow) {
+    if (!allowed && (m_toldStart == ToldStart::Pending || m_toldStart == ToldStart::Waiting) && action.mainFrame
+        && !action.newWindow) {
         // The engine reports nothing more of a load its client refused, so the start told for
         // it ends here; on the next turn, out of the engine's decision, and only if the engine
         // has not started a load (a later one handed to it) meanwhile.
@@ -290,6 +311,8 @@ bool StartingEngineBackend::backendShouldStartLoad(const WebNavigationAction& ac
 
 void StartingEngineBackend::backendDidStartLoad()
 {
+    // The engine came first: its own start is the one told.
+    dropUntoldStart();
     if (m_toldStart == ToldStart::Waiting) {
         // Told already.
         m_toldStart = ToldStart::Loading;
@@ -301,6 +324,7 @@ void StartingEngineBackend::backendDidStartLoad()
 
 void StartingEngineBackend::backendDidFinishLoad()
 {
+    dropUntoldStart();
     m_toldStart = ToldStart::None;
     if (client())
         client()->backendDidFinishLoad();
@@ -308,6 +332,7 @@ void StartingEngineBackend::backendDidFinishLoad()
 
 void StartingEngineBackend::backendDidFailLoad(const WebError& error)
 {
+    dropUntoldStart();
     m_toldStart = ToldStart::None;
     if (client())
         client()->backendDidFailLoad(error);

@@ -173,8 +173,7 @@ TEST_F(StartingEngine, AStopBeforeTheStartDropsTheLoadsButNotTheScripts)
     advance(StartingEngineBackend::kLatestSeconds + 0.01);
     ASSERT_EQ(made, 1);
     EXPECT_TRUE(engine->loads().isEmpty());
-    // The start told at once ends with the stop, once, as a stopped load.
-    EXPECT_EQ(client.told, (QStringList{"start", "fail -999"}));
+    EXPECT_TRUE(client.told.isEmpty()) << "a load stopped before it was told as started was told";
     advance(0.1);
     EXPECT_TRUE(answered);
 }
@@ -201,10 +200,14 @@ TEST_P(StartingEngineEnds, EveryStartToldBeforeTheEngineGetsItsEnd)
     client.refuse = row.road == Road::ClientRefuses;
     engineCanStart = row.road != Road::EngineCannotStart;
     backend->loadRequest(WebLoadRequest{QUrl(QString::fromLatin1(row.url)), {}});
-    // The page's screen learns at once that its page loads, long before the engine is in.
+    // As the engine does, nothing is told within the call; on the next turn the page's screen
+    // learns that its page loads, long before the engine is in.
+    EXPECT_TRUE(client.told.isEmpty());
+    advance(0.01);
     if (row.road != Road::Nothing) {
         EXPECT_EQ(client.told, QStringList{"start"}) << "the load was not told as started when asked for";
         EXPECT_TRUE(backend->isLoading());
+        EXPECT_EQ(made, 0);
     }
     if (row.road == Road::StoppedBeforeStart)
         backend->stopLoading();
