@@ -371,6 +371,48 @@ TEST_F(FirstPageSignTest, PictureWhileTheEngineStarts)
     corvex::test::grabPng(window(), QStringLiteral("WebViewViewController-first-page-loading"));
 }
 
+// The same on the web engine itself: the sign from the tap, while the engine is not even made,
+// until the stand-in's feedback page has loaded in it.
+class FirstPageOnTheWebEngine : public SettingViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        SettingViewControllerTest::SetUp();
+        if (!WebEngine::isAvailable())
+            GTEST_SKIP() << "built without QtWebEngine";
+    }
+    [[nodiscard]] bool spinnerShows() { return overlay().isVisible() && overlay().kind() == ProgressOverlay::Kind::Spinner; }
+
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
+        return new StartingEngineBackend([this] {
+            ++made;
+            return WebEngine::makeBackend();
+        });
+    })};
+};
+
+TEST_F(FirstPageOnTheWebEngine, TheSignShowsWhileTheEngineStartsAndGoesOnceThePageLoaded)
+{
+    showDrawer();
+    menu->tableView()->scrollToRow(IndexPath::forRow(SettingViewController::Feedback, 0), false);
+    ASSERT_TRUE(driver().tap(menu->tableView()->cellForRow(IndexPath::forRow(SettingViewController::Feedback, 0))));
+    advance(0.1);
+    auto* browser = centreRoot<WebViewViewController>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(spinnerShows()) << "no sign of loading while the web engine starts";
+    advance(StartingEngineBackend::kLatestSeconds);
+    ASSERT_EQ(made, 1) << "the engine did not start once the page's screen was on view";
+    EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !browser->webView()->isLoading() && !spinnerShows(); }, 30000))
+        << "the sign stayed";
+    EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Info) << "the load failed: " << overlay().status().toStdString();
+    EXPECT_EQ(browser->webView()->title(), QString::fromUtf8("用户反馈")) << "the stand-in's feedback page did not load";
+    corvex::test::processEvents(300);
+    EXPECT_FALSE(spinnerShows()) << "the sign came back";
+}
+
 TEST_F(SettingViewControllerTest, Picture)
 {
     logIn(QString::fromUtf8("张伟"));
