@@ -10,19 +10,29 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/web/WebView.h"
+
+#include <utility>
 
 namespace {
 
 constexpr auto kBackPicture = "btn_back_arrow";
 constexpr qreal kTitleFontSize = 19;
+constexpr auto kLoadingText = "Loading";
 
 } // namespace
 
 UserAgreementViewController::UserAgreementViewController(QObject* parent)
     : BaseViewController(parent)
 {
+}
+
+UserAgreementViewController::~UserAgreementViewController()
+{
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
 }
 
 void UserAgreementViewController::loadView()
@@ -52,6 +62,7 @@ void UserAgreementViewController::loadView()
     root->addSubview(m_backButton);
     m_webView = new WebView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     m_webView->setName(QStringLiteral("webView"));
+    m_webView->setDelegate(this);
     root->addSubview(m_webView);
 }
 
@@ -85,16 +96,63 @@ void UserAgreementViewController::back()
 
 void UserAgreementViewController::requestUserAgreement()
 {
-    HudView::sharedHud().showLoadingView(QStringLiteral("Loading"), view());
+    HudView::sharedHud().showLoadingView(QString::fromLatin1(kLoadingText), view());
     QPointer<UserAgreementViewController> self(this);
     RequestHelper::shareRequestHelper().requestUserAgreement([self](const RequestAnswer& answer) {
         if (!self)
             return;
+        QString html;
         if (answer.isDictionary() && self->m_webView) {
             const QJsonValue content = answer.dictionary().value(QStringLiteral("content"));
             if (content.isString())
-                self->m_webView->loadHTMLString(content.toString(), QUrl());
+                html = content.toString();
         }
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        if (html.isNull() || self->m_left) {
+            HudView::sharedHud().hideLoadingViewInView(self->view());
+            return;
+        }
+        // Shown before the load is asked for: an engine may end it within the call.
+        self->showPageSign();
+        self->m_webView->loadHTMLString(html, QUrl());
     });
+}
+
+void UserAgreementViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    m_left = false;
+}
+
+void UserAgreementViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    m_left = true;
+    if (m_webView)
+        m_webView->stopLoading();
+    hidePageSign();
+}
+
+void UserAgreementViewController::showPageSign()
+{
+    HudView::sharedHud().showLoadingView(QString::fromLatin1(kLoadingText), nullptr);
+    m_pageSign = ProgressOverlay::shared().showCount();
+}
+
+void UserAgreementViewController::hidePageSign()
+{
+    const quint64 shown = std::exchange(m_pageSign, 0);
+    if (shown && ProgressOverlay::shared().showCount() == shown && ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Spinner)
+        HudView::sharedHud().hideLoadingViewInView(nullptr);
+}
+
+void UserAgreementViewController::webViewDidFinishLoad(WebView*)
+{
+    hidePageSign();
+}
+
+void UserAgreementViewController::webViewDidFailLoad(WebView*, const WebError& error)
+{
+    hidePageSign();
+    if (error.code != WebError::kCancelled)
+        HudView::showMessage(error.localizedDescription);
 }
