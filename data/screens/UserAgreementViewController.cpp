@@ -10,11 +10,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/web/WebView.h"
-
-#include <utility>
 
 namespace {
 
@@ -112,7 +109,7 @@ void UserAgreementViewController::requestUserAgreement()
             return;
         }
         // Shown before the load is asked for: an engine may end it within the call.
-        self->showPageSign();
+        self->m_pageLoading.show(QString::fromLatin1(kLoadingText), nullptr);
         self->m_webView->loadHTMLString(html, QUrl());
     });
 }
@@ -129,30 +126,17 @@ void UserAgreementViewController::viewDidDisappear(bool animated)
     m_left = true;
     if (m_webView)
         m_webView->stopLoading();
-    hidePageSign();
-}
-
-void UserAgreementViewController::showPageSign()
-{
-    HudView::sharedHud().showLoadingView(QString::fromLatin1(kLoadingText), nullptr);
-    m_pageSign = ProgressOverlay::shared().showCount();
-}
-
-void UserAgreementViewController::hidePageSign()
-{
-    const quint64 shown = std::exchange(m_pageSign, 0);
-    if (shown && ProgressOverlay::shared().showCount() == shown && ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Spinner)
-        HudView::sharedHud().hideLoadingViewInView(nullptr);
+    m_pageLoading.hide();
 }
 
 void UserAgreementViewController::webViewDidFinishLoad(WebView*)
 {
-    hidePageSign();
+    m_pageLoading.hide();
 }
 
 void UserAgreementViewController::webViewDidFailLoad(WebView*, const WebError& error)
 {
-    hidePageSign();
+    m_pageLoading.hide();
     if (error.code != WebError::kCancelled)
         HudView::showMessage(error.localizedDescription);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/BaseViewController.h"
+#include "app/kit/ScreenLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/web/WebView.h"
@@ -41,13 +42,9 @@ protected:
 private:
     void webViewDidFinishLoad(WebView* webView) override;
     void webViewDidFailLoad(WebView* webView, const WebError& error) override;
-    // The sign while the page loads lets touches through (back stays in reach); it goes only if
-    // no other show has replaced it since.
-    void showPageSign();
-    void hidePageSign();
-
     QPointer<WebView> m_webView;
-    quint64 m_pageSign = 0;
+    // The sign while the page loads lets touches through (back stays in reach).
+    ScreenLoading m_pageLoading;
     // Left before the agreement came: it is not shown.
     bool m_left = false;
     QPointer<Button> m_backButton;
