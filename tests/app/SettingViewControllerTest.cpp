@@ -326,8 +326,9 @@ TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
         if (engineCanStart) {
             ASSERT_NE(firstPage(), nullptr);
             ASSERT_NE(firstPage()->engine(), nullptr) << "the engine never started";
-            if (row.road != Road::EngineRefuses)
+            if (row.road != Road::EngineRefuses) {
                 EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
+            }
             if (row.road == Road::Loads)
                 engine->finishLoad(QStringLiteral("意见反馈"));
             else if (row.road == Road::NetworkFails)
@@ -337,8 +338,9 @@ TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
     }
     EXPECT_FALSE(spinnerShows()) << "the loading sign stayed after the load ended";
     EXPECT_EQ(overlay().kind(), row.after);
-    if (row.after != ProgressOverlay::Kind::Nothing)
+    if (row.after != ProgressOverlay::Kind::Nothing) {
         EXPECT_EQ(overlay().status(), QString::fromUtf8(row.message));
+    }
     // Nothing comes back later, when the engine would start or messages hide.
     advance(StartingEngineBackend::kLatestSeconds + 4.0);
     EXPECT_FALSE(spinnerShows()) << "the loading sign came back";

@@ -142,8 +142,9 @@ TEST_P(AgreementFirstPage, TheSignStaysUntilThePageHasLoaded)
         advance(0.02);
     }
     EXPECT_EQ(overlay().kind(), row.after);
-    if (row.after != ProgressOverlay::Kind::Nothing)
+    if (row.after != ProgressOverlay::Kind::Nothing) {
         EXPECT_EQ(overlay().status(), QString::fromUtf8(row.message));
+    }
     advance(StartingEngineBackend::kLatestSeconds + 4.0);
     EXPECT_FALSE(overlay().isVisible()) << "the sign came back";
 }

@@ -174,8 +174,9 @@ TEST_P(NewsArticleBodySign, ShowsUntilTheBodysLoadEnds)
         engine(article)->failLoad(row.failure);
     advance(0.1);
     EXPECT_EQ(ProgressOverlay::shared().kind(), row.after);
-    if (row.after != ProgressOverlay::Kind::Nothing)
+    if (row.after != ProgressOverlay::Kind::Nothing) {
         EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8(row.message));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
