@@ -490,3 +490,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+namespace {
+
+// A screen left at once (its page stopped before the engine told the load's start) leaves no load
+// behind: the page is never asked for, and nothing is told of it, as nothing was told before.
+TEST_F(WebEngineBackendTest, AStopBeforeTheLoadStartedStopsItUntold)
+{
+    StandInServer server;
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+    ASSERT_TRUE(server.start());
+    const QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
+    OrderClient stopped;
+    backend->setClient(&stopped);
+    backend->loadRequest(WebLoadRequest{url, {}});
+    backend->stopLoading();
+    corvex::test::processEvents(1500);
+    EXPECT_TRUE(stopped.heard.isEmpty()) << stopped.heard.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("page")).isEmpty()) << "the stopped page was loaded all the same";
+    EXPECT_FALSE(backend->isLoading());
+
+    // The next load goes on as ever.
+    OrderClient next;
+    backend->setClient(&next);
+    backend->loadRequest(WebLoadRequest{url, {}});
+    ASSERT_TRUE(waitUntil([&] { return next.ended(); }, 30000));
+    EXPECT_EQ(next.heard, (QStringList{"ask", "start", "finish"}));
+    backend->setClient(nullptr);
+    server.stop();
+}
+
+} // namespace
