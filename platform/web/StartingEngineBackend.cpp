@@ -120,11 +120,16 @@ void StartingEngineBackend::start()
     }
     m_engine = m_make();
     if (!m_engine) {
-        // No engine to hand the waiting loads to: they fail as the unavailable page's do.
+        // No engine to hand the waiting loads to: they fail as the unavailable page's do, told
+        // as started or not yet.
         m_waiting.clear();
         m_pendingLoad = false;
-        endToldStart(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"), WebEngine::unavailableText(),
-                              m_pendingURL});
+        const bool asked = m_toldStart != ToldStart::None;
+        dropUntoldStart();
+        m_toldStart = ToldStart::None;
+        if (asked && client())
+            client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
+                                                  WebEngine::unavailableText(), m_pendingURL});
         return;
     }
     m_engine->setParent(this);

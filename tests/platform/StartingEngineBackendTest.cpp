@@ -247,6 +247,25 @@ INSTANTIATE_TEST_SUITE_P(
         EndRow{"Command", "corvex://share?title=T", EndRow::Road::Nothing, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StartingEngine, WithoutAnEngineEveryLoadFailsSayingWhy)
+{
+    engineCanStart = false;
+    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("https://example.com/help")), {}});
+    advance(StartingEngineBackend::kLatestSeconds + 0.01);
+    EXPECT_EQ(client.told, (QStringList{"start", "fail -1002"}));
+    // A later load asks again for an engine, which cannot be made either: it fails too.
+    backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("https://example.com/next")), {}});
+    advance(StartingEngineBackend::kLatestSeconds + 0.01);
+    EXPECT_EQ(made, 2);
+    ASSERT_GE(client.told.size(), 3);
+    EXPECT_EQ(client.told.last(), QStringLiteral("fail -1002")) << client.told.join(QLatin1Char(' ')).toStdString();
+    EXPECT_LE(client.told.count(QStringLiteral("start")), client.told.count(QStringLiteral("fail -1002")))
+        << "a start was left without its end";
+    EXPECT_FALSE(backend->isLoading());
+    ASSERT_EQ(client.errors.size(), 2);
+    EXPECT_EQ(client.errors.last().localizedDescription, WebEngine::unavailableText());
+}
+
 TEST_F(StartingEngine, ALoadAfterARefusedOneIsToldOnceAndEndsOnce)
 {
     // The first load is refused when the engine asks; the second, allowed, loads.
