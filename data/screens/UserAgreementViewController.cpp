@@ -17,12 +17,19 @@ namespace {
 
 constexpr auto kBackPicture = "btn_back_arrow";
 constexpr qreal kTitleFontSize = 19;
+constexpr auto kLoadingText = "Loading";
 
 } // namespace
 
 UserAgreementViewController::UserAgreementViewController(QObject* parent)
     : BaseViewController(parent)
 {
+}
+
+UserAgreementViewController::~UserAgreementViewController()
+{
+    if (m_webView)
+        m_webView->setDelegate(nullptr);
 }
 
 void UserAgreementViewController::loadView()
@@ -52,6 +59,7 @@ void UserAgreementViewController::loadView()
     root->addSubview(m_backButton);
     m_webView = new WebView(QRectF(0, ScreenMetrics::kTopBarHeight, screen.width(), screen.height() - ScreenMetrics::kTopBarHeight));
     m_webView->setName(QStringLiteral("webView"));
+    m_webView->setDelegate(this);
     root->addSubview(m_webView);
 }
 
@@ -85,16 +93,50 @@ void UserAgreementViewController::back()
 
 void UserAgreementViewController::requestUserAgreement()
 {
-    HudView::sharedHud().showLoadingView(QStringLiteral("Loading"), view());
+    HudView::sharedHud().showLoadingView(QString::fromLatin1(kLoadingText), view());
     QPointer<UserAgreementViewController> self(this);
     RequestHelper::shareRequestHelper().requestUserAgreement([self](const RequestAnswer& answer) {
         if (!self)
             return;
+        QString html;
         if (answer.isDictionary() && self->m_webView) {
             const QJsonValue content = answer.dictionary().value(QStringLiteral("content"));
             if (content.isString())
-                self->m_webView->loadHTMLString(content.toString(), QUrl());
+                html = content.toString();
         }
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        if (html.isNull() || self->m_left) {
+            HudView::sharedHud().hideLoadingViewInView(self->view());
+            return;
+        }
+        // Shown before the load is asked for: an engine may end it within the call.
+        self->m_pageLoading.show(QString::fromLatin1(kLoadingText), nullptr);
+        self->m_webView->loadHTMLString(html, QUrl());
     });
+}
+
+void UserAgreementViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    m_left = false;
+}
+
+void UserAgreementViewController::viewDidDisappear(bool animated)
+{
+    BaseViewController::viewDidDisappear(animated);
+    m_left = true;
+    if (m_webView)
+        m_webView->stopLoading();
+    m_pageLoading.hide();
+}
+
+void UserAgreementViewController::webViewDidFinishLoad(WebView*)
+{
+    m_pageLoading.hide();
+}
+
+void UserAgreementViewController::webViewDidFailLoad(WebView*, const WebError& error)
+{
+    m_pageLoading.hide();
+    if (error.code != WebError::kCancelled)
+        HudView::showMessage(error.localizedDescription);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/BaseViewController.h"
+#include "app/kit/ScreenLoading.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/web/WebView.h"
@@ -10,14 +11,17 @@
 
 // The registration agreement: fetched from the content server ("reg_agr") each time the screen
 // opens and shown as HTML, without a base address, under the title "用户注册协议". Nothing is
-// cached; a failure leaves the page empty. Reads nothing else, stores nothing.
-class UserAgreementViewController final : public BaseViewController {
+// cached; a failed request leaves the page empty. The loading sign shows from the request until
+// the page has loaded (the run's first page waits for the web engine to start); a page that
+// cannot be shown says why. Reads nothing else, stores nothing.
+class UserAgreementViewController final : public BaseViewController, private WebViewDelegate {
     Q_OBJECT
 
 public:
     static constexpr auto kLayoutName = "UserAgreementViewController";
 
     explicit UserAgreementViewController(QObject* parent = nullptr);
+    ~UserAgreementViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;
@@ -31,8 +35,18 @@ public:
     [[nodiscard]] QColor topBarColor() const { return m_topBarColor; }
     void setTopBarColor(const QColor& color) { m_topBarColor = color; }
 
+protected:
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
 private:
+    void webViewDidFinishLoad(WebView* webView) override;
+    void webViewDidFailLoad(WebView* webView, const WebError& error) override;
     QPointer<WebView> m_webView;
+    // The sign while the page loads lets touches through (back stays in reach).
+    ScreenLoading m_pageLoading;
+    // Left before the agreement came: it is not shown.
+    bool m_left = false;
     QPointer<Button> m_backButton;
     QPointer<ImageView> m_topBarImageView;
     QColor m_topBarColor;

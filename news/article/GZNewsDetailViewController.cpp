@@ -215,6 +215,7 @@ void GZNewsDetailViewController::viewWillDisappear(bool animated)
     BaseViewController::viewWillDisappear(animated);
     m_barHider.restore(this, animated);
     m_loading.hide();
+    m_bodyLoading.hide();
 }
 
 void GZNewsDetailViewController::viewDidAppear(bool animated)
@@ -298,6 +299,8 @@ void GZNewsDetailViewController::setUpNewsView()
 
     // Text from the server: shown, never run.
     m_contentsView->setJavaScriptEnabled(false);
+    // Shown before the load is asked for: an engine may end it within the call.
+    m_bodyLoading.show(localizedString(kLoadingText), nullptr);
     m_contentsView->loadHTMLString(articleHtml(news.contents));
     m_scorllView->setContentSize(QSizeF(screen.width(), bodyFrame.bottom()));
 
@@ -491,8 +494,16 @@ bool GZNewsDetailViewController::webViewShouldStartLoad(WebView*, const WebNavig
     return false;
 }
 
+void GZNewsDetailViewController::webViewDidFailLoad(WebView*, const WebError& error)
+{
+    m_bodyLoading.hide();
+    if (error.code != WebError::kCancelled)
+        HudView::showMessage(error.localizedDescription);
+}
+
 void GZNewsDetailViewController::webViewDidFinishLoad(WebView* webView)
 {
+    m_bodyLoading.hide();
     m_bodyLoaded = true;
     const QRectF body = webView->frame();
     webView->setFrame(QRectF(body.x(), body.y(), AppInfo::instance().screenSize().width(), 1));

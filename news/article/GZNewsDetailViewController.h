@@ -99,6 +99,7 @@ private:
 
     bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
     void webViewDidFinishLoad(WebView* webView) override;
+    void webViewDidFailLoad(WebView* webView, const WebError& error) override;
 
     quint64 m_newsId = 0;
     std::optional<NewsModel> m_newsMode;
@@ -118,4 +119,7 @@ private:
     bool m_bodyLoaded = false;
     NavigationBarHider m_barHider;
     ScreenLoading m_loading;
+    // The body's sign until its text has loaded (the run's first page waits for the web engine);
+    // touches pass, so the article's bars stay in reach.
+    ScreenLoading m_bodyLoading;
 };

@@ -1,5 +1,7 @@
 #include "platform/web/StartingEngineBackend.h"
 
+#include "platform/web/WebEngine.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -18,6 +20,8 @@ StartingEngineBackend::~StartingEngineBackend()
         Scheduler::instance().cancel(m_startTask);
     if (m_restTask)
         Scheduler::instance().cancel(m_restTask);
+    if (m_tellTask)
+        Scheduler::instance().cancel(m_tellTask);
     if (m_engine)
         m_engine->setClient(nullptr);
     delete m_engine;
@@ -115,6 +119,19 @@ void StartingEngineBackend::start()
         *task = 0;
     }
     m_engine = m_make();
+    if (!m_engine) {
+        // No engine to hand the waiting loads to: they fail as the unavailable page's do, told
+        // as started or not yet.
+        m_waiting.clear();
+        m_pendingLoad = false;
+        const bool asked = m_toldStart != ToldStart::None;
+        dropUntoldStart();
+        m_toldStart = ToldStart::None;
+        if (asked && client())
+            client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
+                                                  WebEngine::unavailableText(), m_pendingURL});
+        return;
+    }
     m_engine->setParent(this);
     m_engine->setJavaScriptEnabled(isJavaScriptEnabled());
     m_engine->setRequestHeaderRule([this](const QUrl& url) { return requestHeadersFor(url); });
@@ -145,20 +162,63 @@ void StartingEngineBackend::whenStarted(std::function<void(WebViewBackend*)> ste
 
 void StartingEngineBackend::loadRequest(const WebLoadRequest& request)
 {
-    if (!m_engine) {
+    const bool waiting = !m_engine;
+    if (waiting) {
         m_pendingURL = request.url;
         m_pendingLoad = true;
     }
     whenStarted([request](WebViewBackend* engine) { engine->loadRequest(request); }, true);
+    // A command is decided, never loaded: nothing starts that could end.
+    if (waiting && !isCommandURL(request.url))
+        tellLoadStarted();
 }
 
 void StartingEngineBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
 {
-    if (!m_engine) {
+    const bool waiting = !m_engine;
+    if (waiting) {
         m_pendingURL = baseURL.isEmpty() ? QUrl(QStringLiteral("about:blank")) : baseURL;
         m_pendingLoad = true;
     }
     whenStarted([html, baseURL](WebViewBackend* engine) { engine->loadHTMLString(html, baseURL); }, true);
+    if (waiting)
+        tellLoadStarted();
+}
+
+void StartingEngineBackend::tellLoadStarted()
+{
+    if (m_toldStart != ToldStart::None)
+        return;
+    m_toldStart = ToldStart::Pending;
+    QPointer<StartingEngineBackend> guard(this);
+    m_tellTask = Scheduler::instance().runOnMain([guard] {
+        if (!guard || guard->m_toldStart != ToldStart::Pending)
+            return;
+        guard->m_tellTask = 0;
+        guard->m_toldStart = ToldStart::Waiting;
+        if (guard->client())
+            guard->client()->backendDidStartLoad();
+    });
+}
+
+void StartingEngineBackend::dropUntoldStart()
+{
+    if (m_toldStart != ToldStart::Pending)
+        return;
+    Scheduler::instance().cancel(m_tellTask);
+    m_tellTask = 0;
+    m_toldStart = ToldStart::None;
+}
+
+void StartingEngineBackend::endToldStart(const WebError& error)
+{
+    // Not told yet: nothing to end.
+    dropUntoldStart();
+    if (m_toldStart != ToldStart::Waiting)
+        return;
+    m_toldStart = ToldStart::None;
+    if (client())
+        client()->backendDidFailLoad(error);
 }
 
 void StartingEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback callback)
@@ -178,7 +238,9 @@ QUrl StartingEngineBackend::url() const
 
 bool StartingEngineBackend::isLoading() const
 {
-    return m_engine ? m_engine->isLoading() : m_pendingLoad;
+    if (!m_engine)
+        return m_pendingLoad;
+    return m_engine->isLoading() || m_toldStart == ToldStart::Pending || m_toldStart == ToldStart::Waiting;
 }
 
 bool StartingEngineBackend::canGoBack() const
@@ -210,15 +272,20 @@ void StartingEngineBackend::reload()
 
 void StartingEngineBackend::stopLoading()
 {
+    const WebError stopped{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
+                           WebEngine::failureText(WebError::kCancelled), url()};
     if (m_engine) {
         m_engine->stopLoading();
+        // The engine had not yet started the load it was handed: it has nothing to stop.
+        endToldStart(stopped);
         return;
     }
-    // Nothing has started yet that could be reported as stopped: the waiting loads are dropped
-    // (scripts still run once the engine is in).
+    // The waiting loads are dropped (scripts still run once the engine is in); the start told
+    // for them ends here.
     m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(), [](const Waiting& step) { return step.load; }),
                     m_waiting.end());
     m_pendingLoad = false;
+    endToldStart(stopped);
 }
 
 void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
@@ -230,23 +297,48 @@ void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
 
 bool StartingEngineBackend::backendShouldStartLoad(const WebNavigationAction& action)
 {
-    return !client() || client()->backendShouldStartLoad(action);
+    const bool allowed = !client() || client()->backendShouldStartLoad(action);
+    if (!allowed && (m_toldStart == ToldStart::Pending || m_toldStart == ToldStart::Waiting) && action.mainFrame
+        && !action.newWindow) {
+        // The engine reports nothing more of a load its client refused, so the start told for
+        // it ends here; on the next turn, out of the engine's decision, and only if the engine
+        // has not started a load (a later one handed to it) meanwhile.
+        QPointer<StartingEngineBackend> guard(this);
+        const QUrl refused = action.url;
+        Scheduler::instance().runOnMain([guard, refused] {
+            if (guard)
+                guard->endToldStart(WebError{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
+                                             WebEngine::failureText(WebError::kCancelled), refused});
+        });
+    }
+    return allowed;
 }
 
 void StartingEngineBackend::backendDidStartLoad()
 {
+    // The engine came first: its own start is the one told.
+    dropUntoldStart();
+    if (m_toldStart == ToldStart::Waiting) {
+        // Told already.
+        m_toldStart = ToldStart::Loading;
+        return;
+    }
     if (client())
         client()->backendDidStartLoad();
 }
 
 void StartingEngineBackend::backendDidFinishLoad()
 {
+    dropUntoldStart();
+    m_toldStart = ToldStart::None;
     if (client())
         client()->backendDidFinishLoad();
 }
 
 void StartingEngineBackend::backendDidFailLoad(const WebError& error)
 {
+    dropUntoldStart();
+    m_toldStart = ToldStart::None;
     if (client())
         client()->backendDidFailLoad(error);
 }

@@ -16,6 +16,13 @@
 // (its bar, its place for the page) draw and come to rest first, then starts the engine and
 // hands it everything asked of it meanwhile, in order. A page that is never shown starts it a
 // little later all the same; one that goes first never starts it.
+//
+// A load asked for meanwhile is told to the client as started at once (on the next turn, as the
+// engine tells a start), so the page's screen shows that it loads while the engine starts; that
+// start always gets its end: the engine's
+// own finish or failure of the load, a failure (kCancelled) when the client refuses the load or
+// it is stopped before the engine has started it, and the unavailable page's failure when the
+// engine cannot be made.
 class StartingEngineBackend final : public WebViewBackend, private WebViewBackend::Client {
     Q_OBJECT
 
@@ -68,6 +75,11 @@ private:
     void backendDidFinishLoad() override;
     void backendDidFailLoad(const WebError& error) override;
     void backendTitleChanged(const QString& title) override;
+    // Tells the client, on the next turn, that a load was asked for before the engine started.
+    void tellLoadStarted();
+    void dropUntoldStart();
+    // Ends that told start, unless the engine has started the load itself by now.
+    void endToldStart(const WebError& error);
 
     Make m_make;
     QPointer<QWidget> m_place;
@@ -86,4 +98,10 @@ private:
     // What the page is about to show, until the engine knows it.
     QUrl m_pendingURL;
     bool m_pendingLoad = false;
+    // A start told to the client before the engine started: Pending until told, Waiting until
+    // the engine starts the load itself (its own start is then not told again), Loading until
+    // that load ends.
+    enum class ToldStart { None, Pending, Waiting, Loading };
+    ToldStart m_toldStart = ToldStart::None;
+    Scheduler::TaskId m_tellTask = 0;
 };

@@ -138,7 +138,8 @@ public:
     virtual void goBack() = 0;
     virtual void goForward() = 0;
     virtual void reload() = 0;
-    // Stops the load under way; it is then reported as failed with kCancelled.
+    // Stops the load under way; it is then reported as failed with kCancelled. A load asked for
+    // whose start has not been told yet is dropped, untold.
     virtual void stopLoading() = 0;
 
     // Every request of the page itself from now on passes through the rule (none: nothing added).

@@ -219,6 +219,7 @@ void WebEngineBackend::loadRequest(const WebLoadRequest& request)
     }
     m_htmlPending = false;
     m_appLoadURL = request.url;
+    m_loadAsked = true;
     QWebEngineHttpRequest httpRequest(request.url);
     for (const auto& header : request.headers)
         httpRequest.setHeader(header.first, header.second);
@@ -230,6 +231,7 @@ void WebEngineBackend::loadHTMLString(const QString& html, const QUrl& baseURL)
     static_cast<void>(widget());
     m_htmlPending = true;
     m_htmlBaseURL = baseURL;
+    m_loadAsked = true;
     m_page->setHtml(html, baseURL);
 }
 
@@ -299,14 +301,17 @@ void WebEngineBackend::goForward()
 
 void WebEngineBackend::reload()
 {
-    if (m_page)
+    if (m_page) {
+        m_loadAsked = true;
         m_page->triggerAction(QWebEnginePage::Reload);
+    }
 }
 
 void WebEngineBackend::stopLoading()
 {
-    if (m_page && m_loading)
+    if (m_page && (m_loading || m_loadAsked))
         m_page->triggerAction(QWebEnginePage::Stop);
+    m_loadAsked = false;
 }
 
 namespace {
@@ -437,6 +442,7 @@ void WebEngineBackend::refuseLoad(const QUrl& url)
 
 void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
 {
+    m_loadAsked = false;
     const bool refused = !m_refusedURL.isEmpty() && info.url() == m_refusedURL;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:

@@ -70,6 +70,8 @@ private:
     // Adds the header rule's fields to the requests of this page only (made with the rule).
     QObject* m_interceptor = nullptr;
     bool m_loading = false;
+    // A load the app asked for whose start the engine has not told yet: a stop must reach it.
+    bool m_loadAsked = false;
     // A loadHTMLString whose navigation is still to come: it is reported as the base address.
     bool m_htmlPending = false;
     QUrl m_htmlBaseURL;

@@ -7,12 +7,15 @@
 #include "data/screens/UserInfoViewController.h"
 #include "data/screens/WebViewViewController.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/web/StartingEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "tests/data/AccountScreenTest.h"
 
 #include <QImage>
@@ -245,6 +248,171 @@ TEST_F(SettingViewControllerTest, HomeBringsBackTheSameHomeAfterAnotherScreen)
     advance(0.5);
     tapRow(SettingViewController::Home);
     EXPECT_EQ(drawer->centerViewController(), home.data());
+}
+
+// The feedback page as the run's first web page: the engine starts only once the page's screen
+// is on view, a second or two on the desktop. From the tap the screen shows the app's loading
+// sign, and the sign goes with the load's end, however it ends.
+struct SignRow {
+    const char* name;
+    enum class Road { Loads, NetworkFails, EngineRefuses, EngineCannotStart, LeftWhileStarting } road;
+    ProgressOverlay::Kind after; // what the overlay shows once the load ended
+    const char* message;         // its text then (none for nothing shown)
+};
+
+void PrintTo(const SignRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FirstPageSignTest : public SettingViewControllerTest, public ::testing::WithParamInterface<SignRow> {
+protected:
+    [[nodiscard]] bool spinnerShows() { return overlay().isVisible() && overlay().kind() == ProgressOverlay::Kind::Spinner; }
+    [[nodiscard]] StartingEngineBackend* firstPage() const
+    {
+        auto* browser = centreRoot<WebViewViewController>();
+        return browser ? qobject_cast<StartingEngineBackend*>(browser->webView()->backend()) : nullptr;
+    }
+    void tapFeedback()
+    {
+        menu->tableView()->scrollToRow(IndexPath::forRow(SettingViewController::Feedback, 0), false);
+        ASSERT_TRUE(driver().tap(menu->tableView()->cellForRow(IndexPath::forRow(SettingViewController::Feedback, 0))));
+        advance(0.02);
+    }
+
+    bool engineCanStart = true;
+    QPointer<WebViewTestBackend> engine;
+    // The page's engine starts as in the app, with the test engine in the place of the web engine.
+    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
+        return new StartingEngineBackend([this]() -> WebViewBackend* {
+            if (!engineCanStart)
+                return nullptr;
+            engine = new WebViewTestBackend();
+            return engine;
+        });
+    })};
+};
+
+TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
+{
+    using Road = SignRow::Road;
+    const SignRow& row = GetParam();
+    engineCanStart = row.road != Road::EngineCannotStart;
+    // An address of a scheme the engine never loads, which the screen itself lets through.
+    if (row.road == Road::EngineRefuses)
+        Configuration::instance().set(Configuration::kWebSiteBaseUrl, QStringLiteral("httpx://127.0.0.1:%1").arg(server.port()));
+    showDrawer();
+    tapFeedback();
+    ASSERT_NE(firstPage(), nullptr);
+    EXPECT_EQ(firstPage()->engine(), nullptr);
+    EXPECT_TRUE(spinnerShows()) << "the feedback page shows no sign of loading while its engine starts";
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("请稍候"));
+    EXPECT_FALSE(overlay().blocksTouches()) << "the sign keeps the user from leaving the page";
+
+    if (row.road == Road::LeftWhileStarting) {
+        // Back opens the menu over the page; the menu's home row leaves the page.
+        auto* browser = centreRoot<WebViewViewController>();
+        advance(0.1); // the drawer has closed over the page
+        ASSERT_TRUE(driver().tapBarItem(browser->navigationItem()->leftBarButtonItem()));
+        advance(0.3);
+        ASSERT_TRUE(drawer->isLeftOpen());
+        ASSERT_EQ(firstPage()->engine(), nullptr) << "the engine started before the page was left";
+        ASSERT_TRUE(driver().tap(menu->tableView()->cellForRow(IndexPath::forRow(SettingViewController::Home, 0))));
+        advance(0.02);
+        EXPECT_EQ(drawer->centerViewController(), home.data());
+    } else {
+        // The page's screen comes to rest; the engine starts and takes the load over.
+        advance(StartingEngineBackend::kLatestSeconds);
+        if (engineCanStart) {
+            ASSERT_NE(firstPage(), nullptr);
+            ASSERT_NE(firstPage()->engine(), nullptr) << "the engine never started";
+            if (row.road != Road::EngineRefuses) {
+                EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
+            }
+            if (row.road == Road::Loads)
+                engine->finishLoad(QStringLiteral("意见反馈"));
+            else if (row.road == Road::NetworkFails)
+                engine->failLoad(WebError::kCannotConnectToHost);
+        }
+        advance(0.02);
+    }
+    EXPECT_FALSE(spinnerShows()) << "the loading sign stayed after the load ended";
+    EXPECT_EQ(overlay().kind(), row.after);
+    if (row.after != ProgressOverlay::Kind::Nothing) {
+        EXPECT_EQ(overlay().status(), QString::fromUtf8(row.message));
+    }
+    // Nothing comes back later, when the engine would start or messages hide.
+    advance(StartingEngineBackend::kLatestSeconds + 4.0);
+    EXPECT_FALSE(spinnerShows()) << "the loading sign came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, FirstPageSignTest,
+    ::testing::Values(SignRow{"Loads", SignRow::Road::Loads, ProgressOverlay::Kind::Nothing, ""},
+                      SignRow{"NetworkFails", SignRow::Road::NetworkFails, ProgressOverlay::Kind::Info, "网络不给力，请稍后再试"},
+                      SignRow{"EngineRefuses", SignRow::Road::EngineRefuses, ProgressOverlay::Kind::Info, "不支持的网址"},
+                      SignRow{"EngineCannotStart", SignRow::Road::EngineCannotStart, ProgressOverlay::Kind::Info, "此版本无法显示网页"},
+                      SignRow{"LeftWhileStarting", SignRow::Road::LeftWhileStarting, ProgressOverlay::Kind::Nothing, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the user sees in the second before the engine is in: the bar, the empty page and the
+// app's loading sign in the middle of the screen.
+TEST_F(FirstPageSignTest, PictureWhileTheEngineStarts)
+{
+    showDrawer();
+    tapFeedback();
+    advance(0.5);
+    ASSERT_EQ(firstPage()->engine(), nullptr);
+    ASSERT_TRUE(spinnerShows());
+    View* sign = overlay().overlayView();
+    ASSERT_NE(sign, nullptr);
+    ASSERT_TRUE(sign->isVisible());
+    const QPointF centre = sign->mapTo(window(), sign->rect().center());
+    EXPECT_NEAR(centre.x(), window()->width() / 2.0, 2.0);
+    EXPECT_NEAR(centre.y(), window()->height() / 2.0, window()->height() / 8.0);
+    corvex::test::grabPng(window(), QStringLiteral("WebViewViewController-first-page-loading"));
+}
+
+// The same on the web engine itself: the sign from the tap, while the engine is not even made,
+// until the stand-in's feedback page has loaded in it.
+class FirstPageOnTheWebEngine : public SettingViewControllerTest {
+protected:
+    void SetUp() override
+    {
+        SettingViewControllerTest::SetUp();
+        if (!WebEngine::isAvailable())
+            GTEST_SKIP() << "built without QtWebEngine";
+    }
+    [[nodiscard]] bool spinnerShows() { return overlay().isVisible() && overlay().kind() == ProgressOverlay::Kind::Spinner; }
+
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
+        return new StartingEngineBackend([this] {
+            ++made;
+            return WebEngine::makeBackend();
+        });
+    })};
+};
+
+TEST_F(FirstPageOnTheWebEngine, TheSignShowsWhileTheEngineStartsAndGoesOnceThePageLoaded)
+{
+    showDrawer();
+    menu->tableView()->scrollToRow(IndexPath::forRow(SettingViewController::Feedback, 0), false);
+    ASSERT_TRUE(driver().tap(menu->tableView()->cellForRow(IndexPath::forRow(SettingViewController::Feedback, 0))));
+    advance(0.1);
+    auto* browser = centreRoot<WebViewViewController>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(spinnerShows()) << "no sign of loading while the web engine starts";
+    advance(StartingEngineBackend::kLatestSeconds);
+    ASSERT_EQ(made, 1) << "the engine did not start once the page's screen was on view";
+    EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !browser->webView()->isLoading() && !spinnerShows(); }, 30000))
+        << "the sign stayed";
+    EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Info) << "the load failed: " << overlay().status().toStdString();
+    EXPECT_EQ(browser->webView()->title(), QString::fromUtf8("用户反馈")) << "the stand-in's feedback page did not load";
+    corvex::test::processEvents(300);
+    EXPECT_FALSE(spinnerShows()) << "the sign came back";
 }
 
 TEST_F(SettingViewControllerTest, Picture)

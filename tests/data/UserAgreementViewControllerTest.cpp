@@ -1,6 +1,8 @@
 // The agreement screen: what it shows of the server's answer, and that it asks every time.
 #include "data/screens/UserAgreementViewController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/web/StartingEngineBackend.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/data/AccountScreenTest.h"
 
@@ -44,6 +46,10 @@ TEST_F(UserAgreementViewControllerTest, ShowsTheServersHtmlWithoutABaseAddress)
     EXPECT_EQ(load.kind, WebViewTestBackend::Load::Kind::HTML);
     EXPECT_TRUE(load.html.contains(QString::fromUtf8("用户服务协议")));
     EXPECT_TRUE(load.url.isEmpty());
+    // The sign stays until the page has loaded, and lets touches through meanwhile.
+    EXPECT_TRUE(overlay().isVisible());
+    EXPECT_FALSE(overlay().blocksTouches());
+    qobject_cast<WebViewTestBackend*>(screen->webView()->backend())->finishLoad();
     EXPECT_FALSE(overlay().isVisible());
     EXPECT_EQ(screen->title(), QString::fromUtf8("用户注册协议"));
     corvex::test::grabPng(window(), QStringLiteral("UserAgreementViewController"));
@@ -76,10 +82,78 @@ TEST_F(UserAgreementViewControllerTest, EachOpeningAsksAgain)
 TEST_F(UserAgreementViewControllerTest, BackPops)
 {
     UserAgreementViewController* screen = open();
-    EXPECT_TRUE(waitUntil([&] { return answered("reg_agr") == 1 && !overlay().isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return answered("reg_agr") == 1 && !overlay().blocksTouches(); }));
     driver().tap(screen->backButton());
     advance(1.0);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+    EXPECT_FALSE(overlay().isVisible()) << "the page's loading sign outlived the page";
 }
+
+// The agreement as the run's first web page: the engine starts once the screen is on view (while
+// the agreement is asked for, or after it came). The sign stays from the request until the
+// page's load ends, however it ends.
+struct FirstPageRow {
+    const char* name;
+    enum class Road { Loads, EngineCannotStart, LeftWhileLoading } road;
+    ProgressOverlay::Kind after;
+    const char* message;
+};
+
+void PrintTo(const FirstPageRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class AgreementFirstPage : public UserAgreementViewControllerTest, public ::testing::WithParamInterface<FirstPageRow> {
+protected:
+    bool engineCanStart = true;
+    QPointer<WebViewTestBackend> engine;
+    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
+        return new StartingEngineBackend([this]() -> WebViewBackend* {
+            if (!engineCanStart)
+                return nullptr;
+            engine = new WebViewTestBackend();
+            return engine;
+        });
+    })};
+};
+
+TEST_P(AgreementFirstPage, TheSignStaysUntilThePageHasLoaded)
+{
+    using Road = FirstPageRow::Road;
+    const FirstPageRow& row = GetParam();
+    engineCanStart = row.road != Road::EngineCannotStart;
+    UserAgreementViewController* screen = open();
+    ASSERT_TRUE(waitUntil([&] { return answered("reg_agr") == 1 && !overlay().blocksTouches(); }));
+    ASSERT_NE(qobject_cast<StartingEngineBackend*>(screen->webView()->backend()), nullptr);
+    EXPECT_TRUE(overlay().isVisible() && overlay().kind() == ProgressOverlay::Kind::Spinner)
+        << "no sign while the page loads";
+    if (row.road == Road::LeftWhileLoading) {
+        ASSERT_TRUE(driver().tap(screen->backButton()));
+        advance(0.5);
+        ASSERT_EQ(navigation->viewControllers().size(), 1);
+    } else {
+        advance(StartingEngineBackend::kLatestSeconds);
+        if (engineCanStart) {
+            ASSERT_TRUE(engine);
+            EXPECT_TRUE(overlay().isVisible()) << "the sign went before the page had loaded";
+            engine->finishLoad();
+        }
+        advance(0.02);
+    }
+    EXPECT_EQ(overlay().kind(), row.after);
+    if (row.after != ProgressOverlay::Kind::Nothing) {
+        EXPECT_EQ(overlay().status(), QString::fromUtf8(row.message));
+    }
+    advance(StartingEngineBackend::kLatestSeconds + 4.0);
+    EXPECT_FALSE(overlay().isVisible()) << "the sign came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, AgreementFirstPage,
+    ::testing::Values(FirstPageRow{"Loads", FirstPageRow::Road::Loads, ProgressOverlay::Kind::Nothing, ""},
+                      FirstPageRow{"EngineCannotStart", FirstPageRow::Road::EngineCannotStart, ProgressOverlay::Kind::Info, "此版本无法显示网页"},
+                      FirstPageRow{"LeftWhileLoading", FirstPageRow::Road::LeftWhileLoading, ProgressOverlay::Kind::Nothing, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

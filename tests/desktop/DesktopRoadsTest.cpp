@@ -264,8 +264,12 @@ protected:
     // loading indicator is not) for a few reads in a row. Fails at the first read that
     // shows no picture of the app: one flat colour, or black over a third of the window (no
     // screen of the app is black). Each changed picture is kept as <name>-NN.png (the first 40).
-    static void watchTheWindowUntilAPageShows(const QString& name)
+    // The app's loading sign shows in the middle of the window before the web engine is even
+    // loaded (the first such read is kept as <name>-sign.png); once the page is on view it goes.
+    static void watchTheWindowUntilAPageShows(const QString& name, const DesktopApp& app)
     {
+        bool sawSign = false;
+        const QString engineLibrary = QStringLiteral("libQt6WebEngineCore");
         const QRect area(0, 0, kWindowWidth, kWindowHeight);
         const QDeadlineTimer deadline(DesktopApp::kWaitMs);
         QImage last;
@@ -292,7 +296,21 @@ protected:
                        << since.elapsed() << " ms after the tap (" << int(look.blackShare * 100) << "% black; "
                        << (name + QStringLiteral("-blank.png")).toStdString() << ")";
             }
+            if (look.showsSign && !sawSign && !app.maps(engineLibrary)) {
+                picture.save(outputPath(name + QStringLiteral("-sign.png")));
+                sawSign = true;
+            }
             pageReads = look.showsPageText ? pageReads + 1 : 0;
+            QThread::msleep(10);
+        }
+        EXPECT_TRUE(sawSign) << name.toStdString() << ": no loading sign on view before the web engine was loaded";
+        // The page's text may draw a moment before its load has ended.
+        const QDeadlineTimer signGone(5000);
+        while (lookOf(s_display->grab(area)).showsSign) {
+            if (signGone.hasExpired()) {
+                s_display->grab(area).save(outputPath(name + QStringLiteral("-sign-stayed.png")));
+                FAIL() << name.toStdString() << ": the loading sign stayed over the page";
+            }
             QThread::msleep(10);
         }
     }
@@ -301,6 +319,8 @@ protected:
         bool flat = false;
         double blackShare = 0;
         bool showsPageText = false;
+        // The app's loading sign: a dark grey panel in the middle of the window.
+        bool showsSign = false;
     };
 
     // What a picture of the window shows, read on a grid of every third pixel.
@@ -337,7 +357,21 @@ protected:
                     ++dark;
             }
         }
+        // The middle of the sign's panel (about 100 px square around the window's centre).
+        constexpr int kSignHalf = 36;
+        int signSamples = 0;
+        int signGrey = 0;
+        for (int y = kWindowHeight / 2 - kSignHalf; y < kWindowHeight / 2 + kSignHalf && y < picture.height(); y += kStep) {
+            for (int x = kWindowWidth / 2 - kSignHalf; x < kWindowWidth / 2 + kSignHalf && x < picture.width(); x += kStep) {
+                const QRgb pixel = picture.pixel(x, y);
+                const int brightest = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+                ++signSamples;
+                if (brightest >= 20 && brightest <= 90)
+                    ++signGrey;
+            }
+        }
         WindowLook look;
+        look.showsSign = signGrey > signSamples * 6 / 10;
         look.flat = !varied;
         look.blackShare = double(black) / samples;
         look.showsPageText = white > pageSamples * 6 / 10 && dark > headingSamples / 100;
@@ -517,7 +551,7 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     ASSERT_TRUE(app.tap(*help));
     // The first web page of the run starts the web engine: the window shows the app's own
     // screens all along, never a black or empty frame, until the page's text is on view.
-    ASSERT_NO_FATAL_FAILURE(watchTheWindowUntilAPageShows(QStringLiteral("first-web-page")));
+    ASSERT_NO_FATAL_FAILURE(watchTheWindowUntilAPageShows(QStringLiteral("first-web-page"), app));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
     ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
     EXPECT_TRUE(app.maps(QStringLiteral("libcorvex_webengine.so"))) << "the page was not shown by the web engine module";

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternPageControl.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/news/NewsScreenFixture.h"
 
@@ -143,6 +144,47 @@ TEST_F(NewsArticleTest, AFileMediaPathIsNeverPlayed)
     ASSERT_NE(article->playbackErrorLabel(), nullptr);
     EXPECT_EQ(article->playbackErrorLabel()->text(), QStringLiteral("播放出错，请稍候重试"));
 }
+
+// The body's text waits for the web engine (the run's first page starts it): a sign that lets
+// touches through shows from the article's answer until the body's load ends.
+struct BodyEndRow {
+    const char* name;
+    int failure; // 0: the body loads
+    ProgressOverlay::Kind after;
+    const char* message;
+};
+
+void PrintTo(const BodyEndRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class NewsArticleBodySign : public NewsArticleTest, public ::testing::WithParamInterface<BodyEndRow> {};
+
+TEST_P(NewsArticleBodySign, ShowsUntilTheBodysLoadEnds)
+{
+    const BodyEndRow& row = GetParam();
+    auto* article = open(kPictureArticle);
+    ASSERT_TRUE(engine(article)->isLoading());
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner) << "no sign while the body loads";
+    EXPECT_FALSE(ProgressOverlay::shared().blocksTouches());
+    if (row.failure == 0)
+        finishBody(article, 400);
+    else
+        engine(article)->failLoad(row.failure);
+    advance(0.1);
+    EXPECT_EQ(ProgressOverlay::shared().kind(), row.after);
+    if (row.after != ProgressOverlay::Kind::Nothing) {
+        EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8(row.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, NewsArticleBodySign,
+    ::testing::Values(BodyEndRow{"Loads", 0, ProgressOverlay::Kind::Nothing, ""},
+                      BodyEndRow{"Stopped", WebError::kCancelled, ProgressOverlay::Kind::Nothing, ""},
+                      BodyEndRow{"CannotShow", WebError::kUnsupportedURL, ProgressOverlay::Kind::Info, "不支持的网址"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewsArticleTest, ShortBodyStillGets120AndCardsFollowIt)
 {

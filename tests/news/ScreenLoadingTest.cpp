@@ -135,6 +135,12 @@ TEST_P(ScreenLoadingTest, TheAnswerHidesTheOverlayOfAScreenThatStays)
     ASSERT_TRUE(waitForTheAnsweredTry());
     ASSERT_TRUE(ProgressOverlay::shared().blocksTouches());
     letTheAnswerCome();
+    ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().blocksTouches(); }));
+    // A page's text still loading keeps a sign that lets touches through; its end takes it.
+    for (WebViewTestBackend* page : WebViewTestBackend::instances()) {
+        if (page->isLoading())
+            page->finishLoad();
+    }
     ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
 }
 

@@ -1,7 +1,9 @@
 // A few checks on the real web engine (each first load starts Chromium: seconds, so few tests),
 // made as the app makes it: through the module loaded with the first page.
+#include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackend.h"
+#include "platform/web/WebViewTestBackend.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
 
@@ -317,6 +319,149 @@ TEST_F(WebEngineBackendTest, HeadersForTheMakerStayWithTheMakersHostAcrossRedire
     server.stop();
 }
 
+// What a client hears of one load, in order: "ask", "start", "finish", "fail <code>", and
+// "returned" where the call that asked for the load returned.
+struct OrderClient final : WebViewBackend::Client {
+    QStringList heard;
+    bool refuse = false;
+    bool backendShouldStartLoad(const WebNavigationAction&) override
+    {
+        heard << QStringLiteral("ask");
+        return !refuse;
+    }
+    void backendDidStartLoad() override { heard << QStringLiteral("start"); }
+    void backendDidFinishLoad() override { heard << QStringLiteral("finish"); }
+    void backendDidFailLoad(const WebError& error) override { heard << QStringLiteral("fail %1").arg(error.code); }
+    [[nodiscard]] bool ended() const
+    {
+        return !heard.isEmpty() && (heard.last() == QLatin1String("finish") || heard.last().startsWith(QLatin1String("fail")));
+    }
+};
+
+struct OrderRow {
+    const char* name;
+    enum class Load { Page, NothingListens, ClientRefuses, NotAWebAddress } load;
+    QStringList heard; // the same from both engines, "returned" aside
+};
+
+void PrintTo(const OrderRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The screen tests' engine reports a load's start, end and refusal in the order the real one
+// does, so a screen that reacts to them (a loading sign shown, then taken away) behaves in its
+// tests as in the app.
+class WebLoadOrder : public WebEngineBackendTest, public ::testing::WithParamInterface<OrderRow> {};
+
+TEST_P(WebLoadOrder, TheTestEngineTellsALoadAsTheRealOneDoes)
+{
+    using Load = OrderRow::Load;
+    const OrderRow& row = GetParam();
+    StandInServer server;
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+    ASSERT_TRUE(server.start());
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
+    if (row.load == Load::NothingListens)
+        url = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    else if (row.load == Load::NotAWebAddress)
+        url = QUrl(QStringLiteral("ftp://127.0.0.1/page"));
+
+    OrderClient real;
+    real.refuse = row.load == Load::ClientRefuses;
+    backend->setClient(&real);
+    backend->loadRequest(WebLoadRequest{url, {}});
+    real.heard << QStringLiteral("returned");
+    if (row.load == Load::ClientRefuses)
+        ASSERT_TRUE(waitUntil([&] { return real.heard.contains(QStringLiteral("ask")); }, 30000));
+    else
+        ASSERT_TRUE(waitUntil([&] { return real.ended(); }, 30000)) << real.heard.join(QLatin1Char(' ')).toStdString();
+    corvex::test::processEvents(300);
+    backend->setClient(nullptr);
+
+    OrderClient test;
+    test.refuse = real.refuse;
+    WebViewTestBackend engine;
+    engine.setClient(&test);
+    engine.loadRequest(WebLoadRequest{url, {}});
+    test.heard << QStringLiteral("returned");
+    if (engine.isLoading()) {
+        if (row.load == Load::Page)
+            engine.finishLoad(QStringLiteral("P"));
+        else
+            engine.failLoad(WebError::kCannotConnectToHost);
+    }
+    corvex::test::advance(0.01);
+
+    const auto withoutReturn = [](QStringList heard) {
+        heard.removeAll(QStringLiteral("returned"));
+        return heard;
+    };
+    EXPECT_EQ(withoutReturn(real.heard), row.heard) << real.heard.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(withoutReturn(test.heard), row.heard) << test.heard.join(QLatin1Char(' ')).toStdString();
+    // The real engine tells nothing within the call that asked for the load (the test engine
+    // does, for tests that drive a load to its end in one line; a screen must take both).
+    EXPECT_EQ(real.heard.value(0), QStringLiteral("returned")) << real.heard.join(QLatin1Char(' ')).toStdString();
+    server.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, WebLoadOrder,
+    ::testing::Values(OrderRow{"Page", OrderRow::Load::Page, {"ask", "start", "finish"}},
+                      OrderRow{"NothingListens", OrderRow::Load::NothingListens, {"ask", "start", "fail -1004"}},
+                      OrderRow{"ClientRefuses", OrderRow::Load::ClientRefuses, {"ask"}},
+                      OrderRow{"NotAWebAddress", OrderRow::Load::NotAWebAddress, {"fail -1002"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The run's first page, on the real engine: it is told as loading from the next turn after it was
+// asked for, while the engine is not even made, and that start ends once, when the page loaded.
+TEST_F(WebEngineBackendTest, TheFirstPageIsToldAsLoadingBeforeTheEngineStartsAndEndsWhenItLoaded)
+{
+    StandInServer server;
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+    ASSERT_TRUE(server.start());
+    const QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
+    int made = 0;
+    StartingEngineBackend first([&made] {
+        ++made;
+        return WebEngine::makeBackend();
+    });
+    OrderClient client;
+    first.setClient(&client);
+    first.loadRequest(WebLoadRequest{url, {}});
+    client.heard << QStringLiteral("returned");
+    corvex::test::advance(0.01);
+    EXPECT_EQ(client.heard, (QStringList{"returned", "start"}));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(first.isLoading());
+    // Nothing shows the page's place: the engine starts at its latest time.
+    corvex::test::advance(StartingEngineBackend::kLatestSeconds + 0.01);
+    ASSERT_EQ(made, 1);
+    ASSERT_TRUE(waitUntil([&] { return client.ended(); }, 30000)) << client.heard.join(QLatin1Char(' ')).toStdString();
+    corvex::test::processEvents(300);
+    EXPECT_EQ(client.heard, (QStringList{"returned", "start", "ask", "finish"}));
+    EXPECT_FALSE(first.isLoading());
+    EXPECT_EQ(first.title(), QStringLiteral("P"));
+    first.setClient(nullptr);
+    server.stop();
+}
+
 struct ErrorCase {
     const char* name;
     int chromium;
@@ -343,5 +488,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"unknown_scheme", -302, false, WebError::kUnsupportedURL},
                       ErrorCase{"other", -999999, false, WebError::kUnknown}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+namespace {
+
+// A screen left at once (its page stopped before the engine told the load's start) leaves no load
+// behind: the page is never asked for, and nothing is told of it, as nothing was told before.
+TEST_F(WebEngineBackendTest, AStopBeforeTheLoadStartedStopsItUntold)
+{
+    StandInServer server;
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+    ASSERT_TRUE(server.start());
+    const QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
+    OrderClient stopped;
+    backend->setClient(&stopped);
+    backend->loadRequest(WebLoadRequest{url, {}});
+    backend->stopLoading();
+    corvex::test::processEvents(1500);
+    EXPECT_TRUE(stopped.heard.isEmpty()) << stopped.heard.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("page")).isEmpty()) << "the stopped page was loaded all the same";
+    EXPECT_FALSE(backend->isLoading());
+
+    // The next load goes on as ever.
+    OrderClient next;
+    backend->setClient(&next);
+    backend->loadRequest(WebLoadRequest{url, {}});
+    ASSERT_TRUE(waitUntil([&] { return next.ended(); }, 30000));
+    EXPECT_EQ(next.heard, (QStringList{"ask", "start", "finish"}));
+    backend->setClient(nullptr);
+    server.stop();
+}
 
 } // namespace

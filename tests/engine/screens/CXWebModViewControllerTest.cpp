@@ -11,6 +11,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebView.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
@@ -154,6 +155,54 @@ TEST_F(WebModPageTest, LoadCancelledByLeavingTheTabReloadsOnceOnReturn)
     tabs->setSelectedIndex(0);
     advance(0);
     EXPECT_EQ(backend->loads().size(), 2);
+}
+
+// The module page as the run's first web page, whose engine starts only once the page is on
+// view: the loading sign shows meanwhile; leaving the tab before the engine has started ends it
+// as a cancelled load, so coming back loads the page again (once), and its end takes the sign.
+TEST_F(WebModPageTest, TheFirstPageLeftWhileItsEngineStartsLoadsAgainOnReturn)
+{
+    QPointer<WebViewTestBackend> engine;
+    int made = 0;
+    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([&] {
+        return new StartingEngineBackend([&]() -> WebViewBackend* {
+            ++made;
+            engine = new WebViewTestBackend();
+            return engine;
+        });
+    })};
+    auto* page = CXWebModViewController::initWithUrlString(QStringLiteral("http://m.example.com/weather"));
+    page->setTitle(QStringLiteral("天气"));
+    tabs = new TabBarController();
+    other = new ViewController();
+    other->setTitle(QStringLiteral("遥控器"));
+    tabs->setViewControllers({new NavigationController(page), other});
+    window()->setRootViewController(new NavigationController(tabs));
+    advance(0.05);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner) << "no sign while the engine starts";
+
+    const auto tapTab = [&](int index) { return driver().tapAt(tabs->tabBar(), tabs->tabBar()->itemRect(index).center()); };
+    ASSERT_TRUE(tapTab(1));
+    advance(0.05);
+    ASSERT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible()) << "the sign outlived the page's tab";
+    EXPECT_TRUE(page->isUnfinished()) << "the load stopped before the engine started is not taken up again";
+
+    ASSERT_TRUE(tapTab(0));
+    advance(0.05);
+    ASSERT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner);
+    advance(StartingEngineBackend::kLatestSeconds);
+    ASSERT_EQ(made, 1);
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->loads().size(), 1) << "the stopped load reached the engine too";
+    EXPECT_EQ(engine->loads().first().url, QUrl(QStringLiteral("http://m.example.com/weather")));
+    engine->finishLoad(QStringLiteral("晴"));
+    advance(0.05);
+    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    EXPECT_FALSE(page->isUnfinished());
 }
 
 struct FailureCase {
