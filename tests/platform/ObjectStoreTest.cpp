@@ -796,6 +796,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaleKeptAnswerTest,
     ::testing::Values(
         StaleAnswerCase{"NothingChanged", [](Stack&, const QString&) {}, true},
+        StaleAnswerCase{"ANewTurnWithoutAChange", [](Stack&, const QString&) { corvex::test::processEvents(); }, true},
+        StaleAnswerCase{"AnotherProgramOnlyReads",
+                        [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("SELECT count(*) FROM Note")); },
+                        true},
         StaleAnswerCase{"OwnPendingInsert",
                         [](Stack& own, const QString&) { addNote(*own.context, QStringLiteral("c"), 3); }, false},
         StaleAnswerCase{"OtherStackSavesAnInsert",
@@ -948,3 +952,42 @@ INSTANTIATE_TEST_SUITE_P(Pairs, KeptRequestPairTest,
                          [](const ::testing::TestParamInfo<KeptRequestPairTest::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// Another program's commits reach a kept read from the next turn even when its WAL file is
+// emptied by a checkpoint in between: the same update written again after a restart of the WAL
+// (as many frames as before, at the same place) is another commit all the same.
+TEST_F(ObjectStoreTest, AnotherProgramsCommitsAcrossCheckpointsAreSeenFromTheNextTurn)
+{
+    auto own = openStack(path());
+    addNote(*own.context, QStringLiteral("a"), 1);
+    addNote(*own.context, QStringLiteral("b"), 2);
+    ASSERT_TRUE(own.context->save());
+
+    const FetchRequest request = noteRequest(Predicate::greaterOrEqual(kRankKey, 1), {{kTitleKey, true}});
+    const auto keptTitles = [&] {
+        QStringList list;
+        for (const auto& object : own.context->executeKeptFetchRequest(request))
+            list << object->stringValue(kTitleKey);
+        return list;
+    };
+    ASSERT_EQ(keptTitles(), (QStringList{"a", "b"}));
+
+    const struct {
+        const char* sql;
+        QStringList expected;
+    } steps[] = {
+        {"UPDATE Note SET title = 'x' WHERE rank = 1", {"b", "x"}},
+        {"PRAGMA wal_checkpoint(TRUNCATE)", {"b", "x"}},
+        {"UPDATE Note SET title = 'a' WHERE rank = 1", {"a", "b"}},
+        {"PRAGMA wal_checkpoint(TRUNCATE)", {"a", "b"}},
+        {"UPDATE Note SET title = 'x' WHERE rank = 1", {"b", "x"}},
+        {"PRAGMA wal_checkpoint(RESTART)", {"b", "x"}},
+        {"UPDATE Note SET title = 'y' WHERE rank = 1", {"b", "y"}},
+        {"UPDATE Note SET rank = 0 WHERE title = 'b'", {"y"}},
+    };
+    for (const auto& step : steps) {
+        anotherProgramWrites(path(), QString::fromLatin1(step.sql));
+        EXPECT_EQ(keptTitles(), step.expected) << step.sql;
+        EXPECT_EQ(keptTitles(), step.expected) << step.sql << ", read again in the same turn";
+    }
+}
