@@ -236,7 +236,7 @@ void PersistentStoreCoordinator::closeConnection()
 {
     // A statement may not outlive its connection.
     m_versionQuery.reset();
-    m_walHandle = nullptr;
+    m_walFile = nullptr;
     m_knownVersion.reset();
     m_knownHeader.reset();
     if (!QSqlDatabase::contains(m_connectionName))
@@ -355,8 +355,13 @@ PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnectio
         if (journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && journal.next()
             && journal.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
             const QVariant handle = db.driver()->handle();
-            if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                m_walHandle = *static_cast<sqlite3* const*>(handle.constData());
+            sqlite3_file* file = nullptr;
+            if (qstrcmp(handle.typeName(), "sqlite3*") == 0
+                && sqlite3_file_control(*static_cast<sqlite3* const*>(handle.constData()), "main",
+                                        SQLITE_FCNTL_FILE_POINTER, &file)
+                    == SQLITE_OK
+                && file && file->pMethods && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap)
+                m_walFile = file;
         }
         journal.finish();
         QString ignored;
@@ -502,15 +507,11 @@ std::optional<PersistentStoreCoordinator::WalIndexHeader> PersistentStoreCoordin
 {
     // The size SQLite maps its WAL index in; the header opens the first region.
     constexpr int kWalIndexRegionBytes = 32768;
-    if (!m_walHandle)
-        return std::nullopt;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(m_walHandle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+    if (!m_walFile)
         return std::nullopt;
     // Not extended: a region not there yet is not made.
     volatile void* region = nullptr;
-    if (file->pMethods->xShmMap(file, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK || !region)
+    if (m_walFile->pMethods->xShmMap(m_walFile, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK || !region)
         return std::nullopt;
     // Another process may be writing it: a copy caught halfway differs from the last one seen,
     // which only costs a read of the file.

@@ -12,7 +12,7 @@
 #include <optional>
 
 class QSqlQuery;
-struct sqlite3;
+struct sqlite3_file;
 
 // The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
 // stack's own connection, creates and extends the model's tables when the store is added, reads
@@ -124,8 +124,9 @@ private:
     // The data version statement, prepared once per connection: preparing it again at each ask
     // cost more than running it (SQLite checks its schema for every new statement).
     std::unique_ptr<QSqlQuery> m_versionQuery;
-    // The connection's SQLite handle while the file is in WAL mode, for walIndexHeader().
-    sqlite3* m_walHandle = nullptr;
+    // The connection's main database file while it is in WAL mode, for walIndexHeader(); SQLite
+    // keeps the object for as long as the connection is open.
+    sqlite3_file* m_walFile = nullptr;
     // The version last read, the turn it was read in, the count of this process's commits then
     // and the WAL index header seen just before: while that header stays the same, no
     // connection has committed since, and the version is still the same.
