@@ -1,5 +1,6 @@
 #include "platform/store/ManagedObjectContext.h"
 
+#include <QHashFunctions>
 #include <QSet>
 #include <QtDebug>
 
@@ -275,19 +276,33 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchReq
     return result;
 }
 
+size_t ManagedObjectContext::keptHash(const FetchRequest& request)
+{
+    size_t seed = qHashMulti(request.predicate.hash(), request.entityName, request.fetchLimit, request.fetchOffset);
+    for (const SortDescriptor& sort : request.sortDescriptors)
+        seed = qHashMulti(seed, sort.key, sort.ascending);
+    return seed;
+}
+
+bool ManagedObjectContext::sameRequest(const FetchRequest& a, const FetchRequest& b)
+{
+    if (a.entityName != b.entityName || a.fetchLimit != b.fetchLimit || a.fetchOffset != b.fetchOffset
+        || a.sortDescriptors.size() != b.sortDescriptors.size())
+        return false;
+    for (qsizetype i = 0; i < a.sortDescriptors.size(); ++i) {
+        if (a.sortDescriptors.at(i).key != b.sortDescriptors.at(i).key
+            || a.sortDescriptors.at(i).ascending != b.sortDescriptors.at(i).ascending)
+            return false;
+    }
+    return a.predicate.sameAs(b.predicate);
+}
+
 QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const FetchRequest& request, bool* ok)
 {
     const auto entity = m_coordinator->managedObjectModel().entity(request.entityName);
     const std::optional<qint64> version = m_coordinator->dataVersion();
     if (!entity || !version)
         return executeFetchRequest(request, ok);
-    QVariantList binds;
-    QString key = request.entityName + QLatin1Char('\n') + request.predicate.sql(*entity, binds);
-    for (const QVariant& bind : std::as_const(binds))
-        key += QLatin1Char('\n') + QString::fromLatin1(bind.typeName()) + QLatin1Char(':') + bind.toString();
-    for (const SortDescriptor& sort : request.sortDescriptors)
-        key += QStringLiteral("\nsort:%1:%2").arg(sort.key).arg(int(sort.ascending));
-    key += QStringLiteral("\nlimit:%1:%2").arg(request.fetchLimit).arg(request.fetchOffset);
 
     // Another connection committed since the kept answers were read: none of them can be given
     // again, so none is held longer. Changes made through this context drop theirs as they come.
@@ -295,45 +310,37 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeKeptFetchRequest(const Fetc
         touchAll();
         m_keptDataVersion = *version;
     }
-    const auto kept = m_kept.constFind(key);
-    if (kept != m_kept.cend()) {
-        if (ok)
-            *ok = true;
-        return *kept;
+    const size_t hash = keptHash(request);
+    for (const KeptAnswer& kept : std::as_const(m_kept)) {
+        if (kept.hash == hash && sameRequest(kept.request, request)) {
+            if (ok)
+                *ok = true;
+            return kept.objects;
+        }
     }
     bool fetched = false;
     QList<ManagedObjectPtr> objects = executeFetchRequest(request, &fetched);
     if (ok)
         *ok = fetched;
-    m_keptOrder.removeOne(key);
-    if (!fetched) {
-        m_kept.remove(key);
+    if (!fetched)
         return objects;
-    }
-    m_kept.insert(key, objects);
-    m_keptOrder.append(key);
-    while (m_keptOrder.size() > kKeptFetches)
-        m_kept.remove(m_keptOrder.takeFirst());
+    m_kept.append(KeptAnswer{hash, request, objects});
+    while (m_kept.size() > kKeptFetches)
+        m_kept.removeFirst();
     return objects;
 }
 
 void ManagedObjectContext::touch(const QString& entityName)
 {
-    // Called on every value set: no key split, nothing made when nothing is kept.
+    // Called on every value set: nothing made, and nothing to do when nothing is kept.
     if (m_kept.isEmpty())
         return;
-    m_keptOrder.removeIf([&](const QString& key) {
-        if (!key.startsWith(entityName) || key.size() <= entityName.size() || key.at(entityName.size()) != QLatin1Char('\n'))
-            return false;
-        m_kept.remove(key);
-        return true;
-    });
+    m_kept.removeIf([&](const KeptAnswer& kept) { return kept.request.entityName == entityName; });
 }
 
 void ManagedObjectContext::touchAll()
 {
     m_kept.clear();
-    m_keptOrder.clear();
 }
 
 int ManagedObjectContext::countForFetchRequest(const FetchRequest& request, bool* ok)

@@ -146,9 +146,16 @@ private:
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
     QMap<ObserverToken, std::shared_ptr<ChangeObserver>> m_observers;
     ObserverToken m_nextObserverToken = 1;
-    // Kept answers, by the request's text: each is dropped at any change that could alter it.
-    QHash<QString, QList<ManagedObjectPtr>> m_kept;
-    QList<QString> m_keptOrder;       // oldest first
+    // A kept answer, by the request's parts (never by its SQL text, which costs more to make
+    // than the answer costs to find): dropped at any change that could alter it.
+    struct KeptAnswer {
+        size_t hash = 0;
+        FetchRequest request;
+        QList<ManagedObjectPtr> objects;
+    };
+    static size_t keptHash(const FetchRequest& request);
+    static bool sameRequest(const FetchRequest& a, const FetchRequest& b);
+    QList<KeptAnswer> m_kept;         // oldest first
     qint64 m_keptDataVersion = 0;     // the store's data version every kept answer was read at
     std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };

@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
 #include <QtDebug>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
@@ -233,7 +236,9 @@ void PersistentStoreCoordinator::closeConnection()
 {
     // A statement may not outlive its connection.
     m_versionQuery.reset();
+    m_walFile = nullptr;
     m_knownVersion.reset();
+    m_knownHeader.reset();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -346,8 +351,20 @@ PersistentStoreCoordinator::OpenResult PersistentStoreCoordinator::openConnectio
     probe.finish();
     if (!readOnly) {
         // WAL lets one stack read while another writes; it must be set outside a transaction.
+        QSqlQuery journal(db);
+        if (journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && journal.next()
+            && journal.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            const QVariant handle = db.driver()->handle();
+            sqlite3_file* file = nullptr;
+            if (qstrcmp(handle.typeName(), "sqlite3*") == 0
+                && sqlite3_file_control(*static_cast<sqlite3* const*>(handle.constData()), "main",
+                                        SQLITE_FCNTL_FILE_POINTER, &file)
+                    == SQLITE_OK
+                && file && file->pMethods && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap)
+                m_walFile = file;
+        }
+        journal.finish();
         QString ignored;
-        runPlain(db, QStringLiteral("PRAGMA journal_mode=WAL"), &ignored);
         // In WAL mode this still survives a crash of the app; it only skips a sync per commit.
         runPlain(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &ignored);
     }
@@ -486,15 +503,43 @@ PersistentStoreCoordinator::fetchRows(const EntityDescription& entity, const Pre
     return rows;
 }
 
+std::optional<PersistentStoreCoordinator::WalIndexHeader> PersistentStoreCoordinator::walIndexHeader() const
+{
+    // The size SQLite maps its WAL index in; the header opens the first region.
+    constexpr int kWalIndexRegionBytes = 32768;
+    if (!m_walFile)
+        return std::nullopt;
+    // Not extended: a region not there yet is not made.
+    volatile void* region = nullptr;
+    if (m_walFile->pMethods->xShmMap(m_walFile, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK || !region)
+        return std::nullopt;
+    // Another process may be writing it: a copy caught halfway differs from the last one seen,
+    // which only costs a read of the file.
+    WalIndexHeader header;
+    const auto* bytes = static_cast<const volatile unsigned char*>(region);
+    for (int i = 0; i < kWalIndexHeaderBytes; ++i)
+        header[size_t(i)] = bytes[i];
+    return header;
+}
+
 std::optional<qint64> PersistentStoreCoordinator::dataVersion()
 {
     if (!m_connected)
         return std::nullopt;
     const bool turns = LoopTurn::applies();
     const quint64 commits = commitsOfThisProcess().load();
-    if (turns && m_knownVersion && m_knownTurn == LoopTurn::current() && m_knownCommits == commits)
-        return m_knownVersion;
+    if (m_knownVersion && m_knownCommits == commits) {
+        if (turns && m_knownTurn == LoopTurn::current())
+            return m_knownVersion;
+        if (m_knownHeader && walIndexHeader() == m_knownHeader) {
+            if (turns)
+                m_knownTurn = LoopTurn::current();
+            return m_knownVersion;
+        }
+    }
     m_knownVersion.reset();
+    // Seen before the read: a commit after it shows as a changed header at the next ask.
+    const std::optional<WalIndexHeader> header = walIndexHeader();
     if (!m_versionQuery) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
         if (!query->prepare(QStringLiteral("PRAGMA data_version")))
@@ -510,11 +555,10 @@ std::optional<qint64> PersistentStoreCoordinator::dataVersion()
     query.finish();
     // The counter is per connection: a new connection may start where the last one stood.
     const qint64 told = (m_openings << 32) + version;
-    if (turns) {
-        m_knownVersion = told;
-        m_knownTurn = LoopTurn::current();
-        m_knownCommits = commits;
-    }
+    m_knownVersion = told;
+    m_knownTurn = turns ? LoopTurn::current() : 0;
+    m_knownCommits = commits;
+    m_knownHeader = header;
     return told;
 }
 

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 class QSqlQuery;
+struct sqlite3_file;
 
 // The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
 // stack's own connection, creates and extends the model's tables when the store is added, reads
@@ -86,7 +88,9 @@ public:
     //
     // On the application's thread it is read from the file once per turn of the event loop
     // while no coordinator of this process commits: a screen's reads in one turn ask once, a
-    // commit here is seen at once and another program's from the next turn.
+    // commit here is seen at once and another program's from the next turn. In WAL mode a new
+    // turn first looks at the shared WAL index in memory, and reads the file only when it
+    // changed.
     [[nodiscard]] std::optional<qint64> dataVersion();
     // Writes every change in one transaction; all or nothing. On success *insertedKeys holds
     // the new rows' keys in the order of changes.inserts.
@@ -104,6 +108,13 @@ private:
     bool openForReading(QString* error);
     bool beginWrite(QString* error);
 
+    // The two copies of the header of the WAL index that every connection to the file shares
+    // (SQLite's file format): a commit of any connection rewrites them. Read from memory, with
+    // no lock and no system call; none when the store is not in WAL mode or not mapped yet.
+    static constexpr int kWalIndexHeaderBytes = 96;
+    using WalIndexHeader = std::array<unsigned char, kWalIndexHeaderBytes>;
+    [[nodiscard]] std::optional<WalIndexHeader> walIndexHeader() const;
+
     std::shared_ptr<const ObjectModel> m_model;
     QString m_connectionName;
     QString m_path;
@@ -113,10 +124,16 @@ private:
     // The data version statement, prepared once per connection: preparing it again at each ask
     // cost more than running it (SQLite checks its schema for every new statement).
     std::unique_ptr<QSqlQuery> m_versionQuery;
-    // The version last read, the turn it was read in and the count of this process's commits then.
+    // The connection's main database file while it is in WAL mode, for walIndexHeader(); SQLite
+    // keeps the object for as long as the connection is open.
+    sqlite3_file* m_walFile = nullptr;
+    // The version last read, the turn it was read in, the count of this process's commits then
+    // and the WAL index header seen just before: while that header stays the same, no
+    // connection has committed since, and the version is still the same.
     std::optional<qint64> m_knownVersion;
     quint64 m_knownTurn = 0;
     quint64 m_knownCommits = 0;
+    std::optional<WalIndexHeader> m_knownHeader;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
 };

@@ -3,7 +3,11 @@
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
 
+#include <QHashFunctions>
 #include <QtDebug>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -228,6 +232,81 @@ QString toSql(const Predicate::Node& node, const EntityDescription& entity, QVar
     return column + QLatin1Char(' ') + QLatin1String(comparisonOperator(node.op)) + QStringLiteral(" ?");
 }
 
+// Strict: a value that would give another SQL bind or another match is another value, even
+// where QVariant's own comparison calls them equal (a nil and an empty text, 1 and 1.0).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() != b.metaType() || a.isValid() != b.isValid())
+        return false;
+    if (!a.isValid())
+        return true;
+    switch (a.metaType().id()) {
+    case QMetaType::QString: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& x = *static_cast<const QByteArray*>(a.constData());
+        const QByteArray& y = *static_cast<const QByteArray*>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    case QMetaType::Double:
+        return std::memcmp(a.constData(), b.constData(), sizeof(double)) == 0;
+    case QMetaType::Float:
+        return std::memcmp(a.constData(), b.constData(), sizeof(float)) == 0;
+    case QMetaType::QVariantList: {
+        const auto& x = *static_cast<const QVariantList*>(a.constData());
+        const auto& y = *static_cast<const QVariantList*>(b.constData());
+        return x.size() == y.size() && std::equal(x.cbegin(), x.cend(), y.cbegin(), sameValue);
+    }
+    default:
+        return a == b;
+    }
+}
+
+size_t valueHash(const QVariant& value, size_t seed)
+{
+    seed = qHashMulti(seed, value.metaType().id());
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return qHash(*static_cast<const QString*>(value.constData()), seed);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return qHash(value.toLongLong(), seed);
+    default:
+        return seed; // told apart by sameValue()
+    }
+}
+
+bool sameNode(const Predicate::Node& a, const Predicate::Node& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.op != b.op || a.key != b.key || a.values.size() != b.values.size())
+        return false;
+    if (!std::equal(a.values.cbegin(), a.values.cend(), b.values.cbegin(), sameValue))
+        return false;
+    if (bool(a.left) != bool(b.left) || bool(a.right) != bool(b.right))
+        return false;
+    return (!a.left || sameNode(*a.left, *b.left)) && (!a.right || sameNode(*a.right, *b.right));
+}
+
+size_t nodeHash(const Predicate::Node& node, size_t seed)
+{
+    seed = qHashMulti(seed, int(node.op), node.key);
+    for (const QVariant& value : node.values)
+        seed = valueHash(value, seed);
+    if (node.left)
+        seed = nodeHash(*node.left, seed);
+    if (node.right)
+        seed = nodeHash(*node.right, seed + 1);
+    return seed;
+}
+
 } // namespace
 
 Predicate::Predicate()
@@ -314,4 +393,14 @@ bool Predicate::matches(const ManagedObject& object) const
 QString Predicate::sql(const EntityDescription& entity, QVariantList& binds) const
 {
     return toSql(*m_node, entity, binds);
+}
+
+bool Predicate::sameAs(const Predicate& other) const
+{
+    return sameNode(*m_node, *other.m_node);
+}
+
+size_t Predicate::hash() const
+{
+    return nodeHash(*m_node, 0);
 }

@@ -43,6 +43,13 @@ public:
     // The WHERE clause for the entity, appending the values to bind in order.
     [[nodiscard]] QString sql(const EntityDescription& entity, QVariantList& binds) const;
 
+    // The same condition: the same tree of operators and keys, with values of the same type
+    // and the same content (a nil text is not an empty one; -0.0 is not 0.0). Two predicates
+    // the same always give the same answer, without either being made into SQL.
+    [[nodiscard]] bool sameAs(const Predicate& other) const;
+    // Equal for predicates that are the same; cheap, for keying answers by their predicate.
+    [[nodiscard]] size_t hash() const;
+
     struct Node;
 
 private:

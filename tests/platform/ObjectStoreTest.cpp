@@ -796,6 +796,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaleKeptAnswerTest,
     ::testing::Values(
         StaleAnswerCase{"NothingChanged", [](Stack&, const QString&) {}, true},
+        StaleAnswerCase{"ANewTurnWithoutAChange", [](Stack&, const QString&) { corvex::test::processEvents(); }, true},
+        StaleAnswerCase{"AnotherProgramOnlyReads",
+                        [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("SELECT count(*) FROM Note")); },
+                        true},
         StaleAnswerCase{"OwnPendingInsert",
                         [](Stack& own, const QString&) { addNote(*own.context, QStringLiteral("c"), 3); }, false},
         StaleAnswerCase{"OtherStackSavesAnInsert",
@@ -809,3 +813,181 @@ INSTANTIATE_TEST_SUITE_P(
                         [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("DELETE FROM Note WHERE title = 'b'")); },
                         false}),
     [](const ::testing::TestParamInfo<StaleAnswerCase>& info) { return std::string(info.param.name); });
+
+// Two requests that differ in one part only are kept side by side: each must give its own
+// answer, the one a fresh read gives, before and after any change that reaches the store.
+namespace {
+
+const QString kRankKey = QStringLiteral("rank");
+const QString kTitleKey = QStringLiteral("title");
+
+FetchRequest noteRequest(const Predicate& predicate, const QList<SortDescriptor>& sort = {}, int limit = 0, int offset = 0)
+{
+    return {Note::entityDescription()->name(), predicate, sort, limit, offset};
+}
+
+// The notes of an answer by rank, every rank being given once in the fixture.
+QList<int> ranksOf(const QList<ManagedObjectPtr>& objects)
+{
+    QList<int> ranks;
+    for (const auto& object : objects)
+        ranks << object->value(kRankKey).toInt();
+    return ranks;
+}
+
+std::shared_ptr<Note> noteRanked(ManagedObjectContext& context, int rank)
+{
+    const auto notes = context.fetch<Note>(Predicate::equal(kRankKey, rank));
+    return notes.isEmpty() ? nullptr : notes.first();
+}
+
+struct RequestPair {
+    const char* name;
+    FetchRequest first;
+    FetchRequest second;
+};
+
+struct StoreChange {
+    const char* name;
+    std::function<void(Stack& own, const QString& path)> apply;
+};
+
+void PrintTo(const RequestPair& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+void PrintTo(const StoreChange& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const QList<SortDescriptor> kByRankDown{{kRankKey, false}};
+
+const RequestPair kRequestPairs[] = {
+    {"PredicateValue", noteRequest(Predicate::greaterOrEqual(kRankKey, 1)), noteRequest(Predicate::greaterOrEqual(kRankKey, 2))},
+    {"PredicateOperator", noteRequest(Predicate::greater(kRankKey, 1)), noteRequest(Predicate::greaterOrEqual(kRankKey, 1))},
+    {"NilAgainstEmptyText", noteRequest(Predicate::equal(kTitleKey, QString())),
+     noteRequest(Predicate::equal(kTitleKey, QStringLiteral("")))},
+    {"SortDirection", noteRequest({}, {{kTitleKey, true}}), noteRequest({}, {{kTitleKey, false}})},
+    {"SortKey", noteRequest({}, {{kTitleKey, true}}), noteRequest({}, {{kRankKey, true}})},
+    {"Limit", noteRequest({}, kByRankDown, 1), noteRequest({}, kByRankDown, 2)},
+    {"Offset", noteRequest({}, kByRankDown, 2, 0), noteRequest({}, kByRankDown, 2, 1)},
+};
+
+// Each change moves the top of the ranks (3 and 4) or adds a note above them.
+const StoreChange kStoreChanges[] = {
+    {"OwnPendingInsert", [](Stack& own, const QString&) { addNote(*own.context, QStringLiteral("d"), 5); }},
+    {"OwnSavedUpdate",
+     [](Stack& own, const QString&) {
+         noteRanked(*own.context, 4)->setValue(kRankKey, 9);
+         ASSERT_TRUE(own.context->save());
+     }},
+    {"OwnPendingDelete", [](Stack& own, const QString&) { own.context->deleteObject(noteRanked(*own.context, 3)); }},
+    {"OtherStackInsert",
+     [](Stack&, const QString& path) {
+         auto other = openStack(path);
+         addNote(*other.context, QStringLiteral("d"), 5);
+         ASSERT_TRUE(other.context->save());
+     }},
+    {"OtherStackUpdate",
+     [](Stack&, const QString& path) {
+         auto other = openStack(path);
+         noteRanked(*other.context, 4)->setValue(kRankKey, 9);
+         ASSERT_TRUE(other.context->save());
+     }},
+    {"OtherStackDelete",
+     [](Stack&, const QString& path) {
+         auto other = openStack(path);
+         other.context->deleteObject(noteRanked(*other.context, 3));
+         ASSERT_TRUE(other.context->save());
+     }},
+    {"AnotherProgramInserts",
+     [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("INSERT INTO Note (title, rank) VALUES ('d', 5)")); }},
+    {"AnotherProgramUpdates",
+     [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("UPDATE Note SET rank = 9 WHERE rank = 4")); }},
+    {"AnotherProgramDeletes",
+     [](Stack&, const QString& path) { anotherProgramWrites(path, QStringLiteral("DELETE FROM Note WHERE rank = 3")); }},
+};
+
+} // namespace
+
+class KeptRequestPairTest : public ObjectStoreTest,
+                            public ::testing::WithParamInterface<std::tuple<RequestPair, StoreChange>> {};
+
+TEST_P(KeptRequestPairTest, EachRequestKeepsItsOwnAnswerThroughTheChange)
+{
+    const auto& [pair, change] = GetParam();
+    auto own = openStack(path());
+    addNote(*own.context, QStringLiteral("a"), 1);
+    addNote(*own.context, QStringLiteral("b"), 2);
+    addNote(*own.context, QStringLiteral("c"), 0);
+    addNote(*own.context, QStringLiteral(""), 3);
+    addNote(*own.context, QString(), 4);
+    ASSERT_TRUE(own.context->save());
+
+    const auto fresh = [&](const FetchRequest& request) { return ranksOf(own.context->executeFetchRequest(request)); };
+    const auto kept = [&](const FetchRequest& request) {
+        bool ok = false;
+        const auto ranks = ranksOf(own.context->executeKeptFetchRequest(request, &ok));
+        EXPECT_TRUE(ok);
+        return ranks;
+    };
+    ASSERT_NE(fresh(pair.first), fresh(pair.second)) << "the fixture must tell the two requests apart";
+
+    // One after the other twice: the second read of each is the kept one.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(kept(pair.first), fresh(pair.first)) << "before the change, round " << round;
+        EXPECT_EQ(kept(pair.second), fresh(pair.second)) << "before the change, round " << round;
+    }
+    change.apply(own, path());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(kept(pair.first), fresh(pair.first)) << "after the change, round " << round;
+        EXPECT_EQ(kept(pair.second), fresh(pair.second)) << "after the change, round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, KeptRequestPairTest,
+                         ::testing::Combine(::testing::ValuesIn(kRequestPairs), ::testing::ValuesIn(kStoreChanges)),
+                         [](const ::testing::TestParamInfo<KeptRequestPairTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// Another program's commits reach a kept read from the next turn even when its WAL file is
+// emptied by a checkpoint in between: the same update written again after a restart of the WAL
+// (as many frames as before, at the same place) is another commit all the same.
+TEST_F(ObjectStoreTest, AnotherProgramsCommitsAcrossCheckpointsAreSeenFromTheNextTurn)
+{
+    auto own = openStack(path());
+    addNote(*own.context, QStringLiteral("a"), 1);
+    addNote(*own.context, QStringLiteral("b"), 2);
+    ASSERT_TRUE(own.context->save());
+
+    const FetchRequest request = noteRequest(Predicate::greaterOrEqual(kRankKey, 1), {{kTitleKey, true}});
+    const auto keptTitles = [&] {
+        QStringList list;
+        for (const auto& object : own.context->executeKeptFetchRequest(request))
+            list << object->stringValue(kTitleKey);
+        return list;
+    };
+    ASSERT_EQ(keptTitles(), (QStringList{"a", "b"}));
+
+    const struct {
+        const char* sql;
+        QStringList expected;
+    } steps[] = {
+        {"UPDATE Note SET title = 'x' WHERE rank = 1", {"b", "x"}},
+        {"PRAGMA wal_checkpoint(TRUNCATE)", {"b", "x"}},
+        {"UPDATE Note SET title = 'a' WHERE rank = 1", {"a", "b"}},
+        {"PRAGMA wal_checkpoint(TRUNCATE)", {"a", "b"}},
+        {"UPDATE Note SET title = 'x' WHERE rank = 1", {"b", "x"}},
+        {"PRAGMA wal_checkpoint(RESTART)", {"b", "x"}},
+        {"UPDATE Note SET title = 'y' WHERE rank = 1", {"b", "y"}},
+        {"UPDATE Note SET rank = 0 WHERE title = 'b'", {"y"}},
+    };
+    for (const auto& step : steps) {
+        anotherProgramWrites(path(), QString::fromLatin1(step.sql));
+        EXPECT_EQ(keptTitles(), step.expected) << step.sql;
+        EXPECT_EQ(keptTitles(), step.expected) << step.sql << ", read again in the same turn";
+    }
+}
