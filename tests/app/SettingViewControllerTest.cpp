@@ -17,6 +17,7 @@
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "tests/data/AccountScreenTest.h"
+#include "tests/support/StartingTestEngine.h"
 
 #include <QImage>
 #include <QJsonObject>
@@ -280,24 +281,15 @@ protected:
         advance(0.02);
     }
 
-    bool engineCanStart = true;
-    QPointer<WebViewTestBackend> engine;
     // The page's engine starts as in the app, with the test engine in the place of the web engine.
-    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
-        return new StartingEngineBackend([this]() -> WebViewBackend* {
-            if (!engineCanStart)
-                return nullptr;
-            engine = new WebViewTestBackend();
-            return engine;
-        });
-    })};
+    corvex::test::StartingTestEngine starting;
 };
 
 TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
 {
     using Road = SignRow::Road;
     const SignRow& row = GetParam();
-    engineCanStart = row.road != Road::EngineCannotStart;
+    starting.canStart = row.road != Road::EngineCannotStart;
     // An address of a scheme the engine never loads, which the screen itself lets through.
     if (row.road == Road::EngineRefuses)
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, QStringLiteral("httpx://127.0.0.1:%1").arg(server.port()));
@@ -323,16 +315,16 @@ TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
     } else {
         // The page's screen comes to rest; the engine starts and takes the load over.
         advance(StartingEngineBackend::kLatestSeconds);
-        if (engineCanStart) {
+        if (starting.canStart) {
             ASSERT_NE(firstPage(), nullptr);
             ASSERT_NE(firstPage()->engine(), nullptr) << "the engine never started";
             if (row.road != Road::EngineRefuses) {
                 EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
             }
             if (row.road == Road::Loads)
-                engine->finishLoad(QStringLiteral("意见反馈"));
+                starting.engine->finishLoad(QStringLiteral("意见反馈"));
             else if (row.road == Road::NetworkFails)
-                engine->failLoad(WebError::kCannotConnectToHost);
+                starting.engine->failLoad(WebError::kCannotConnectToHost);
         }
         advance(0.02);
     }

@@ -5,6 +5,7 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/data/AccountScreenTest.h"
+#include "tests/support/StartingTestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -106,23 +107,15 @@ void PrintTo(const FirstPageRow& row, std::ostream* os)
 
 class AgreementFirstPage : public UserAgreementViewControllerTest, public ::testing::WithParamInterface<FirstPageRow> {
 protected:
-    bool engineCanStart = true;
-    QPointer<WebViewTestBackend> engine;
-    corvex::Scoped<WebViewBackendFactory> startingEngine{std::make_shared<WebViewBackendFactory>([this] {
-        return new StartingEngineBackend([this]() -> WebViewBackend* {
-            if (!engineCanStart)
-                return nullptr;
-            engine = new WebViewTestBackend();
-            return engine;
-        });
-    })};
+    // The page's engine starts as in the app, with the test engine in the place of the web engine.
+    corvex::test::StartingTestEngine starting;
 };
 
 TEST_P(AgreementFirstPage, TheSignStaysUntilThePageHasLoaded)
 {
     using Road = FirstPageRow::Road;
     const FirstPageRow& row = GetParam();
-    engineCanStart = row.road != Road::EngineCannotStart;
+    starting.canStart = row.road != Road::EngineCannotStart;
     UserAgreementViewController* screen = open();
     ASSERT_TRUE(waitUntil([&] { return answered("reg_agr") == 1 && !overlay().blocksTouches(); }));
     ASSERT_NE(qobject_cast<StartingEngineBackend*>(screen->webView()->backend()), nullptr);
@@ -134,10 +127,10 @@ TEST_P(AgreementFirstPage, TheSignStaysUntilThePageHasLoaded)
         ASSERT_EQ(navigation->viewControllers().size(), 1);
     } else {
         advance(StartingEngineBackend::kLatestSeconds);
-        if (engineCanStart) {
-            ASSERT_TRUE(engine);
+        if (starting.canStart) {
+            ASSERT_TRUE(starting.engine);
             EXPECT_TRUE(overlay().isVisible()) << "the sign went before the page had loaded";
-            engine->finishLoad();
+            starting.engine->finishLoad();
         }
         advance(0.02);
     }

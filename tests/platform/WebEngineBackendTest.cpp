@@ -22,6 +22,17 @@ namespace {
 
 using corvex::test::waitUntil;
 
+// Makes the stand-in answer its "page" operation with a small page titled "P".
+void servePage(StandInServer& server)
+{
+    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
+        StandInResponse response;
+        response.contentType = "text/html; charset=utf-8";
+        response.body = "<html><head><title>P</title></head><body>p</body></html>";
+        return response;
+    });
+}
+
 struct RecordingClient final : WebViewBackend::Client {
     QList<WebNavigationAction> navigations;
     QList<WebError> failures;
@@ -116,12 +127,7 @@ TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
 TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErrorCodes)
 {
     StandInServer server;
-    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
-        StandInResponse response;
-        response.contentType = "text/html; charset=utf-8";
-        response.body = "<html><head><title>P</title></head><body>p</body></html>";
-        return response;
-    });
+    servePage(server);
     StandInSwitches hold;
     hold.neverAnswer = true;
     server.setSwitches(QStringLiteral("slow"), hold);
@@ -359,12 +365,7 @@ TEST_P(WebLoadOrder, TheTestEngineTellsALoadAsTheRealOneDoes)
     using Load = OrderRow::Load;
     const OrderRow& row = GetParam();
     StandInServer server;
-    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
-        StandInResponse response;
-        response.contentType = "text/html; charset=utf-8";
-        response.body = "<html><head><title>P</title></head><body>p</body></html>";
-        return response;
-    });
+    servePage(server);
     ASSERT_TRUE(server.start());
     quint16 closedPort = 0;
     {
@@ -429,12 +430,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WebEngineBackendTest, TheFirstPageIsToldAsLoadingBeforeTheEngineStartsAndEndsWhenItLoaded)
 {
     StandInServer server;
-    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
-        StandInResponse response;
-        response.contentType = "text/html; charset=utf-8";
-        response.body = "<html><head><title>P</title></head><body>p</body></html>";
-        return response;
-    });
+    servePage(server);
     ASSERT_TRUE(server.start());
     const QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
     int made = 0;
@@ -489,20 +485,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"other", -999999, false, WebError::kUnknown}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-namespace {
+
 
 // A screen left at once (its page stopped before the engine told the load's start) leaves no load
 // behind: the page is never asked for, and nothing is told of it, as nothing was told before.
 TEST_F(WebEngineBackendTest, AStopBeforeTheLoadStartedStopsItUntold)
 {
     StandInServer server;
-    server.setOperation(QStringLiteral("page"), [](const StandInRequest&) {
-        StandInResponse response;
-        response.contentType = "text/html; charset=utf-8";
-        response.body = "<html><head><title>P</title></head><body>p</body></html>";
-        return response;
-    });
+    servePage(server);
     ASSERT_TRUE(server.start());
     const QUrl url(server.baseUrl() + QLatin1String(StandInServer::kEndpointPath) + QStringLiteral("?m=live&c=page"));
     OrderClient stopped;
