@@ -3,6 +3,7 @@
 #include "app/base/AppConfigure.h"
 #include "app/kit/CXBaseViewController.h"
 #include "app/kit/ScreenMetrics.h"
+#include "app/kit/TopBarLine.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -73,7 +74,7 @@ void BaseViewController::needTopView()
 
 void BaseViewController::needLineView()
 {
-    CXBaseViewController::addLineView(view(), ScreenMetrics::kTopBarHeight);
+    new TopBarLine(view(), ScreenMetrics::kTopBarHeight);
 }
 
 void BaseViewController::needNavigationBarBottomLineView()

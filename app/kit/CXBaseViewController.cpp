@@ -1,13 +1,13 @@
 #include "app/kit/CXBaseViewController.h"
 
 #include "app/kit/ScreenMetrics.h"
+#include "app/kit/TopBarLine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
 namespace {
 
-// The line under a custom top bar, just below the status bar and the navigation bar.
 constexpr qreal kLineHeight = 1;
 
 } // namespace
@@ -47,7 +47,7 @@ View* CXBaseViewController::addLineView(View* parent, qreal top)
 
 void CXBaseViewController::needLineView()
 {
-    addLineView(view(), ScreenMetrics::kTopBarHeight);
+    new TopBarLine(view(), ScreenMetrics::kTopBarHeight);
 }
 
 void CXBaseViewController::needNavigationBarBottomLineView()

@@ -26,7 +26,8 @@ public:
 
     // The remote screens have no custom top bar: nothing happens.
     virtual void needTopView() {}
-    // A line under a 64-point top bar, and a line at the very top (pages under a navigation bar).
+    // A line under a 64-point top bar (right under the navigation bar when the screen is shown
+    // below one), and a line at the very top (pages under a navigation bar).
     void needLineView();
     void needNavigationBarBottomLineView();
     // Goes back one screen when inside a navigation stack.

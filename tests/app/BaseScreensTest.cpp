@@ -97,6 +97,42 @@ TEST_F(BaseScreensTest, TopViewBuildsTheWhiteBarTitleAndBackButtonThatGoesBack)
     EXPECT_EQ(nav->topViewController(), root);
 }
 
+// The line under the top bar lies right under whichever bar the screen has: its own 64-point
+// bar (its view starts at the window's top) or a navigation bar (its view starts below it), and
+// follows when the navigation bar comes or goes; never a bar's height further down the page.
+TEST_F(BaseScreensTest, TheLineUnderTheTopBarFollowsTheNavigationBar)
+{
+    auto* root = new BaseViewController();
+    auto* page = new BaseViewController();
+    auto* nav = new NavigationController(root);
+    window()->setRootViewController(nav);
+    nav->pushViewController(page, false);
+    page->needLineView();
+    advance(1);
+    View* line = nullptr;
+    for (View* view : page->view()->subviews()) {
+        if (view->name() == QLatin1String("lineView"))
+            line = view;
+    }
+    ASSERT_NE(line, nullptr);
+    struct Step {
+        bool barHidden;
+        qreal pageTop;
+    };
+    for (const Step step : {Step{false, 64}, Step{true, 0}, Step{false, 64}}) {
+        nav->setNavigationBarHidden(step.barHidden, false);
+        advance(1);
+        const QPoint pageTop = page->view()->mapTo(window(), QPoint(0, 0));
+        ASSERT_EQ(pageTop.y(), step.pageTop) << "bar hidden " << step.barHidden;
+        EXPECT_EQ(line->mapTo(window(), QPoint(0, 0)).y(), 64) << "bar hidden " << step.barHidden;
+        EXPECT_EQ(line->frame().width(), 375);
+        const QImage shown = window()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(100, 64), CXBaseViewController::kLineColor) << "bar hidden " << step.barHidden;
+        EXPECT_NE(shown.pixelColor(100, 128), CXBaseViewController::kLineColor)
+            << "a line across the page a bar's height below the bar, bar hidden " << step.barHidden;
+    }
+}
+
 TEST_F(BaseScreensTest, LinesSitUnderTheBarAndAtTheTop)
 {
     auto* page = new BaseViewController();
