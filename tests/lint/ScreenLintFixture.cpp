@@ -250,6 +250,14 @@ void ScreenLintTest::settle(int rounds)
         processEvents(15);
         advance(0.5);
     }
+    // A page handed over as text has loaded by now on the web engine, which tells so by itself;
+    // the test engine waits to be told, and the screen would keep its loading sign over the text.
+    for (WebViewTestBackend* page : window()->findChildren<WebViewTestBackend*>()) {
+        if (page->isLoading() && !page->loads().isEmpty()
+            && page->loads().constLast().kind == WebViewTestBackend::Load::Kind::HTML)
+            page->finishLoad();
+    }
+    processEvents();
     // A screen still loading lies under its overlay until the answer comes, however long a
     // loaded machine takes to deliver it.
     EXPECT_TRUE(waitForTouches()) << "the loading overlay stays";
