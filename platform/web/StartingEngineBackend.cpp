@@ -128,8 +128,7 @@ void StartingEngineBackend::start()
         dropUntoldStart();
         m_toldStart = ToldStart::None;
         if (asked && client())
-            client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                  WebEngine::unavailableText(), m_pendingURL});
+            client()->backendDidFailLoad(WebEngine::unavailable(m_pendingURL));
         return;
     }
     m_engine->setParent(this);
@@ -272,8 +271,7 @@ void StartingEngineBackend::reload()
 
 void StartingEngineBackend::stopLoading()
 {
-    const WebError stopped{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
-                           WebEngine::failureText(WebError::kCancelled), url()};
+    const WebError stopped = WebEngine::failure(WebError::kCancelled, url());
     if (m_engine) {
         m_engine->stopLoading();
         // The engine had not yet started the load it was handed: it has nothing to stop.
@@ -307,8 +305,7 @@ bool StartingEngineBackend::backendShouldStartLoad(const WebNavigationAction& ac
         const QUrl refused = action.url;
         Scheduler::instance().runOnMain([guard, refused] {
             if (guard)
-                guard->endToldStart(WebError{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
-                                             WebEngine::failureText(WebError::kCancelled), refused});
+                guard->endToldStart(WebEngine::failure(WebError::kCancelled, refused));
         });
     }
     return allowed;

@@ -130,8 +130,7 @@ private:
         QPointer<UnavailableBackend> guard(this);
         QMetaObject::invokeMethod(this, [guard, url] {
             if (guard && guard->client())
-                guard->client()->backendDidFailLoad(
-                    WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"), WebEngine::unavailableText(), url});
+                guard->client()->backendDidFailLoad(WebEngine::unavailable(url));
         }, Qt::QueuedConnection);
     }
 };
@@ -248,4 +247,14 @@ QString WebEngine::failureText(int phoneCode)
 QString WebEngine::unavailableText()
 {
     return QStringLiteral("此版本无法显示网页");
+}
+
+WebError WebEngine::failure(int phoneCode, const QUrl& url)
+{
+    return WebError{phoneCode, QStringLiteral("NSURLErrorDomain"), failureText(phoneCode), url};
+}
+
+WebError WebEngine::unavailable(const QUrl& url)
+{
+    return WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"), unavailableText(), url};
 }

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 class WebViewBackend;
+struct WebError;
 
 // The web engine (QtWebEngine) is a module of its own, libcorvex_webengine.so, loaded for the
 // first web page (once that page's screen is on view, see StartingEngineBackend): a run that only
@@ -40,4 +42,8 @@ public:
     [[nodiscard]] static QString failureText(int phoneCode);
     // What a page says when the engine cannot be loaded.
     [[nodiscard]] static QString unavailableText();
+    // A failed load of `url` as a backend reports it: the phone's code with failureText().
+    [[nodiscard]] static WebError failure(int phoneCode, const QUrl& url);
+    // The failure of every load of `url` when the engine cannot be loaded.
+    [[nodiscard]] static WebError unavailable(const QUrl& url);
 };

@@ -86,8 +86,7 @@ void WebViewTestBackend::loadRequest(const WebLoadRequest& request)
     }
     if (!isLoadableURL(request.url)) {
         if (client())
-            client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                  WebEngine::failureText(WebError::kUnsupportedURL), request.url});
+            client()->backendDidFailLoad(WebEngine::failure(WebError::kUnsupportedURL, request.url));
         return;
     }
     if (client() && !client()->backendShouldStartLoad(action))

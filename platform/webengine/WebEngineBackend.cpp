@@ -435,8 +435,7 @@ void WebEngineBackend::refuseLoad(const QUrl& url)
     QPointer<WebEngineBackend> guard(this);
     QMetaObject::invokeMethod(this, [guard, url] {
         if (guard && guard->client())
-            guard->client()->backendDidFailLoad(WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"),
-                                                         WebEngine::failureText(WebError::kUnsupportedURL), url});
+            guard->client()->backendDidFailLoad(WebEngine::failure(WebError::kUnsupportedURL, url));
     }, Qt::QueuedConnection);
 }
 
