@@ -465,7 +465,9 @@ void PGMViewController::showDetail(Button* sender)
     const ChannelPtr channel = sender ? channelAtRow(sender->tag()) : nullptr;
     if (!channel)
         return;
-    if (channel->pid() == 0) {
+    // A programme the operator's table names only by its schedule entry still has a detail: the
+    // detail asks for it by that entry. Only a card with neither has nothing to open.
+    if (channel->pid() == 0 && channel->epgId() == 0) {
         CXHudView::showMessage(localizedString(kNoProgramme));
         return;
     }

@@ -276,10 +276,40 @@ TEST_F(GridTest, ACardOpensItsDetailOrSaysThereIsNoProgramme)
     ASSERT_TRUE(details->opened.front().provider);
     EXPECT_EQ(details->opened.front().provider->prov_id, kOperator);
 
-    page->currentList().at(withProgramme)->setValue(QStringLiteral("pid"), 0);
-    ASSERT_TRUE(driver().tap(card(withProgramme)->detailButton()));
-    EXPECT_EQ(details->opened.size(), 1u);
-    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("暂无节目"));
+}
+
+// A card names a programme by its id, by its schedule entry, or by neither. Only the last has
+// nothing to open; a programme known by its schedule entry alone is asked for by that entry.
+TEST_F(GridTest, ACardWithoutAProgrammeIdOpensByItsScheduleEntryAndOnlyACardWithNeitherSaysThereIsNoProgramme)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(1);
+    const int row = indexOfChannel(1);
+    ASSERT_GE(row, 0);
+    struct Case {
+        qint64 pid;
+        qint64 epgId;
+        bool opens;
+    };
+    for (const Case& c : {Case{101, 0, true}, Case{0, 2007, true}, Case{0, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "pid " << c.pid << " epg " << c.epgId);
+        details->opened.clear();
+        ProgressOverlay::shared().dismiss();
+        page->currentList().at(row)->setValue(QStringLiteral("pid"), c.pid);
+        page->currentList().at(row)->setValue(QStringLiteral("epgId"), c.epgId);
+        ASSERT_TRUE(driver().tap(card(row)->detailButton()));
+        if (c.opens) {
+            ASSERT_EQ(details->opened.size(), 1u);
+            EXPECT_EQ(details->opened.front().channel.pid, quint64(c.pid));
+            EXPECT_EQ(details->opened.front().channel.epgId, quint64(c.epgId));
+            EXPECT_NE(ProgressOverlay::shared().status(), QStringLiteral("暂无节目"));
+        } else {
+            EXPECT_TRUE(details->opened.empty());
+            EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("暂无节目"));
+        }
+    }
 }
 
 TEST_F(GridTest, TheRemoteButtonSwitchesTheTvAndShowsTheStripForOneAndAHalfSeconds)
