@@ -291,8 +291,10 @@ QJsonObject programmeRecord(QJsonObject record, qint64 pid, const QString& name,
         record.insert(QStringLiteral("program_img"), QJsonArray{QJsonObject{{QStringLiteral("img_src"), picture}, {QStringLiteral("img_tag"), 0}}});
     QJsonObject more = record.value(QLatin1String("more")).toObject();
     more.insert(QStringLiteral("m_details"), about);
-    more.insert(QStringLiteral("lm_details"), QStringLiteral("《%1》在%2播出。").arg(section.isEmpty() ? name : section,
-                                                                                     channel.value(QLatin1String("name")).toString()));
+    // A name that already carries its title marks ("电视剧《父母爱情》") is not marked again.
+    const QString column = section.isEmpty() ? name : section;
+    const QString marked = column.contains(QChar(0x300A)) ? column : QStringLiteral("《%1》").arg(column);
+    more.insert(QStringLiteral("lm_details"), QStringLiteral("%1在%2播出。").arg(marked, channel.value(QLatin1String("name")).toString()));
     record.insert(QStringLiteral("more"), more);
     QJsonObject shares = record.value(QLatin1String("shares")).toObject();
     shares.insert(QStringLiteral("title"), name);

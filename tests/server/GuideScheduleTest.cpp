@@ -100,11 +100,16 @@ TEST_P(GuideScheduleTest, AScheduleEntryOpensItsOwnProgramme)
         EXPECT_EQ(detail.value(QLatin1String("program_name")), channel.value(QLatin1String("curr_column_name")));
         EXPECT_EQ(detail.value(QLatin1String("broadcast_time")), channel.value(QLatin1String("curr_column_time")));
         EXPECT_EQ(detail[QLatin1String("channel_array")][0][QLatin1String("channel_id")], channel.value(QLatin1String("id")));
+        // The column line marks the title once, also for a name that carries its own marks.
+        const QString column = detail[QLatin1String("more")][QLatin1String("lm_details")].toString();
+        EXPECT_EQ(column.count(QChar(0x300A)), 1) << column.toStdString();
+        EXPECT_EQ(column.count(QChar(0x300B)), 1) << column.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, GuideScheduleTest,
                          ::testing::Values(ClockCase{"Morning", "2026-12-14 08:40:00"}, ClockCase{"Evening", "2026-12-14 19:35:00"},
+                                           ClockCase{"Drama", "2026-12-14 20:30:00"},
                                            ClockCase{"AfterMidnight", "2026-12-15 03:10:00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
