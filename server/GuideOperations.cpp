@@ -49,7 +49,11 @@ constexpr ScheduleSlot kSchedule[] = {
 constexpr int kScheduleSize = int(sizeof(kSchedule) / sizeof(kSchedule[0]));
 // A channel's schedule ids: the programme's column id and its schedule entry's id.
 constexpr int kColumnIdsPerChannel = 100;
-constexpr int kEpgIdsPerChannel = 1000;
+// A schedule entry's id names its channel, its day and its row, so that no two entries share one
+// (another day's schedule has its own ids, as a real guide's has).
+constexpr qint64 kEntriesPerDay = 100;
+constexpr qint64 kDaysPerChannel = 100000;
+const QDate kFirstDay(2000, 1, 1);
 
 // One programme of a channel's day, which starts at midnight; the last runs until midnight.
 struct Programme {
@@ -57,7 +61,10 @@ struct Programme {
     QDateTime start;
     QDateTime end;
     QString name;
-    [[nodiscard]] qint64 epgId(int channel) const { return qint64(channel) * kEpgIdsPerChannel + row + 1; }
+    [[nodiscard]] qint64 epgId(int channel) const
+    {
+        return GuideOperations::scheduleEntryId(channel, start.toTimeZone(QTimeZone(kServerTimeZone)).date(), row);
+    }
 };
 
 // The programmes of a channel on a day in Beijing time: the one source of programme times for
@@ -344,11 +351,11 @@ StandInResponse GuideOperations::programDetail(const StandInServer& server, cons
     } else {
         // A schedule entry ("0"): the programme of that row of its channel's schedule today.
         const qint64 epgId = rid.toLongLong();
-        const QJsonObject channel = channelById(server, QString::number(epgId / kEpgIdsPerChannel));
-        const int row = int(epgId % kEpgIdsPerChannel) - 1;
+        const QJsonObject channel = channelById(server, QString::number(epgId / kEntriesPerDay / kDaysPerChannel));
+        const QDate day = kFirstDay.addDays(epgId / kEntriesPerDay % kDaysPerChannel);
+        const int row = int(epgId % kEntriesPerDay) - 1;
         if (!channel.isEmpty() && row >= 0 && row < kScheduleSize) {
-            const QDate today = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone)).date();
-            const Programme entry = dayOf(channel, today).at(row);
+            const Programme entry = dayOf(channel, day).at(row);
             return jsonAnswer(programmeRecord(plain, epgId, entry.name, QString(),
                                               entry.start.toString(QString::fromLatin1(kServerTimeFormat)), entry.start.secsTo(entry.end),
                                               channel, QString(), QStringLiteral("%1，%2 %3播出。").arg(entry.name, channel.value(QLatin1String("name")).toString(),
@@ -358,6 +365,11 @@ StandInResponse GuideOperations::programDetail(const StandInServer& server, cons
     QJsonObject record = plain;
     record.insert(QStringLiteral("pid"), rid.toLongLong());
     return jsonAnswer(record);
+}
+
+qint64 GuideOperations::scheduleEntryId(int channel, const QDate& day, int row)
+{
+    return (qint64(channel) * kDaysPerChannel + kFirstDay.daysTo(day)) * kEntriesPerDay + row + 1;
 }
 
 void GuideOperations::install(StandInServer& server)

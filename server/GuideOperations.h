@@ -2,6 +2,8 @@
 
 #include "server/StandInServer.h"
 
+#include <QDate>
+
 // The guide, channel and operator side of the stand-in server: answers made from the sample
 // channel table of the Beijing operators (data/default.json), with programme times dated from
 // the request's "pdate", and the city, schedule and section lists keyed by their parameter.
@@ -27,8 +29,12 @@ public:
     [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
     // "pgm_details": the sample record of programme "rid" (type "1"), or the programme of the
     // hot section with that id; for a schedule entry (type "0", rid its "epg_id") the programme
-    // of that row of today's schedule; for anything else the plain record carrying that id.
+    // of that entry's day and row; for anything else the plain record carrying that id.
     // Records 101 (news, quiz, live stream), 201 (neither), 301 (news, virtual) and 401 (quiz)
     // cover the detail's bar shapes.
     [[nodiscard]] static StandInResponse programDetail(const StandInServer& server, const StandInRequest& request);
+
+    // The "epg_id" of a schedule entry: channel, day (Beijing) and row of the day (0 starts at
+    // midnight). Each entry of each day has its own.
+    [[nodiscard]] static qint64 scheduleEntryId(int channel, const QDate& day, int row);
 };

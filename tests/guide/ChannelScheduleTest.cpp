@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
+#include "server/GuideOperations.h"
 #include "tests/guide/GuideScreenFixture.h"
 
 #include <QJsonArray>
@@ -22,13 +23,20 @@ using corvex::test::setBeijingNow;
 // 焦点访谈 19:38.
 constexpr auto kToday = "2026-12-14";
 
+// The stand-in's schedule entry of CCTV-1 on that day at a row (0 starts at 00:00, 10 is 焦点访谈
+// at 19:38, 12 晚间新闻 at 22:00).
+qint64 cctv1Entry(int row)
+{
+    return GuideOperations::scheduleEntryId(1, QDate(2026, 12, 14), row);
+}
+
 ChannelModel cctv1()
 {
     ChannelModel channel;
     channel.cid = 1;
     channel.name = QStringLiteral("CCTV-1 综合");
     channel.controlId = 1;
-    channel.epgId = 1008;
+    channel.epgId = cctv1Entry(7);
     channel.icon = QStringLiteral("http://logo/1.png");
     return channel;
 }
@@ -229,7 +237,7 @@ TEST_F(ScheduleTest, ATappedRowOpensItsDetailOnTheLiveListsStack)
     const int row = rowNamed(screen, QStringLiteral("焦点访谈"));
     ASSERT_TRUE(driver().tapRow(screen->epgController()->channelEpgTabView(), IndexPath::forRow(row, 0)));
     ASSERT_EQ(details->opened.size(), 1u);
-    EXPECT_EQ(details->opened.front().channel.epgId, 1011u);
+    EXPECT_EQ(details->opened.front().channel.epgId, quint64(cctv1Entry(10)));
     EXPECT_EQ(details->opened.front().channel.curPGMTime, QStringLiteral("2026-12-14 19:38:00"));
     EXPECT_EQ(details->opened.front().channelTab, ProgrammeDetailRegistry::Tab::Hidden);
 }
@@ -242,7 +250,7 @@ TEST_F(ScheduleTest, ASelectionBlockTakesTheRowInsteadOfADetail)
     QList<qint64> chosen;
     screen->didSelectedEPG([&](const ProgramEPG& row) { chosen << row.epg_id; });
     ASSERT_TRUE(driver().tapRow(screen->epgController()->channelEpgTabView(), IndexPath::forRow(0, 0)));
-    EXPECT_EQ(chosen, QList<qint64>{1001});
+    EXPECT_EQ(chosen, QList<qint64>{cctv1Entry(0)});
     EXPECT_TRUE(details->opened.empty());
 }
 
@@ -291,7 +299,7 @@ TEST_F(ScheduleTest, TheDaysLastProgrammeScrollsIntoSightAndCanBeReserved)
 {
     setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
     ChannelModel channel = cctv1();
-    channel.epgId = 1001; // the day's first entry is the remembered one: the list opens at its top
+    channel.epgId = cctv1Entry(0); // the day's first entry is the remembered one: the list opens at its top
     ChannelEPGForIphoneViewController* screen = open(channel);
     ASSERT_TRUE(screen);
     const int last = rowNamed(screen, QStringLiteral("晚间新闻"));
@@ -312,7 +320,7 @@ TEST_F(ScheduleTest, TheRememberedEntryOpensInSight)
 {
     setBeijingNow(QStringLiteral("2026-12-14 08:00:00"));
     ChannelModel channel = cctv1();
-    channel.epgId = 1012; // 晚间新闻, the day's last
+    channel.epgId = cctv1Entry(12); // 晚间新闻, the day's last
     ChannelEPGForIphoneViewController* screen = open(channel);
     ASSERT_TRUE(screen);
     corvex::test::advance(1);

@@ -107,6 +107,32 @@ TEST_P(GuideScheduleTest, AScheduleEntryOpensItsOwnProgramme)
     }
 }
 
+// Each day's schedule has entries of its own: another day's schedule shares no id with today's,
+// and each of its entries opens the programme of that day, not today's at the same hour.
+TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwn)
+{
+    const QDate today = QDate::fromString(QString::fromLatin1(GetParam().beijingTime).left(10), QStringLiteral("yyyy-MM-dd"));
+    QSet<QString> seen;
+    for (const QDate& day : {today.addDays(-1), today, today.addDays(3)}) {
+        const QJsonArray schedule = answerOf(GuideOperations::epgList(server, request({{QStringLiteral("cid"), QStringLiteral("27")},
+                                                                                       {QStringLiteral("pdate"), day.toString(QStringLiteral("yyyy-MM-dd"))}})))
+                                        .array();
+        ASSERT_FALSE(schedule.isEmpty());
+        for (const QJsonValue& row : schedule) {
+            const QString id = row[QStringLiteral("epg_id")].toString();
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + " entry " + id.toStdString());
+            EXPECT_FALSE(seen.contains(id));
+            seen.insert(id);
+            if (row[QStringLiteral("column_time")].isNull())
+                continue;
+            const QJsonObject detail = answerOf(GuideOperations::programDetail(
+                                                    server, request({{QStringLiteral("type"), QStringLiteral("0")}, {QStringLiteral("rid"), id}})))
+                                           .object();
+            EXPECT_EQ(detail.value(QLatin1String("broadcast_time")), row[QStringLiteral("column_time")]);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Clocks, GuideScheduleTest,
                          ::testing::Values(ClockCase{"Morning", "2026-12-14 08:40:00"}, ClockCase{"Evening", "2026-12-14 19:35:00"},
                                            ClockCase{"Drama", "2026-12-14 20:30:00"},
