@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -319,6 +320,21 @@ QJsonObject channelById(const StandInServer& server, const QString& id)
     return {};
 }
 
+// The record of a row of a channel's schedule on a day, carrying `id`; none when the channel or
+// the row does not exist.
+std::optional<QJsonObject> scheduleRecord(const StandInServer& server, const QJsonObject& plain, qint64 id, int channelNumber,
+                                          const QDate& day, int row)
+{
+    const QJsonObject channel = channelById(server, QString::number(channelNumber));
+    if (channel.isEmpty() || row < 0 || row >= kScheduleSize)
+        return std::nullopt;
+    const Programme entry = dayOf(channel, day).at(row);
+    return programmeRecord(plain, id, entry.name, QString(), entry.start.toString(QString::fromLatin1(kServerTimeFormat)),
+                           entry.start.secsTo(entry.end), channel, QString(),
+                           QStringLiteral("%1，%2 %3播出。").arg(entry.name, channel.value(QLatin1String("name")).toString(),
+                                                              entry.start.toString(QStringLiteral("HH:mm"))));
+}
+
 } // namespace
 
 StandInResponse GuideOperations::programDetail(const StandInServer& server, const StandInRequest& request)
@@ -348,19 +364,18 @@ StandInResponse GuideOperations::programDetail(const StandInServer& server, cons
                                                   about.isEmpty() ? QStringLiteral("%1，敬请收看。").arg(name) : about));
             }
         }
+        // A schedule row's column ("column_id"): the programme of that row, airing today.
+        const qint64 column = rid.toLongLong();
+        const QDate today = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone)).date();
+        if (const auto record = scheduleRecord(server, plain, column, int(column / kColumnIdsPerChannel), today,
+                                               int(column % kColumnIdsPerChannel) - 1))
+            return jsonAnswer(*record);
     } else {
-        // A schedule entry ("0"): the programme of that row of its channel's schedule today.
+        // A schedule entry ("0"): the programme of that row of its channel's schedule that day.
         const qint64 epgId = rid.toLongLong();
-        const QJsonObject channel = channelById(server, QString::number(epgId / kEntriesPerDay / kDaysPerChannel));
-        const QDate day = kFirstDay.addDays(epgId / kEntriesPerDay % kDaysPerChannel);
-        const int row = int(epgId % kEntriesPerDay) - 1;
-        if (!channel.isEmpty() && row >= 0 && row < kScheduleSize) {
-            const Programme entry = dayOf(channel, day).at(row);
-            return jsonAnswer(programmeRecord(plain, epgId, entry.name, QString(),
-                                              entry.start.toString(QString::fromLatin1(kServerTimeFormat)), entry.start.secsTo(entry.end),
-                                              channel, QString(), QStringLiteral("%1，%2 %3播出。").arg(entry.name, channel.value(QLatin1String("name")).toString(),
-                                                                                                   entry.start.toString(QStringLiteral("HH:mm")))));
-        }
+        if (const auto record = scheduleRecord(server, plain, epgId, int(epgId / kEntriesPerDay / kDaysPerChannel),
+                                               kFirstDay.addDays(epgId / kEntriesPerDay % kDaysPerChannel), int(epgId % kEntriesPerDay) - 1))
+            return jsonAnswer(*record);
     }
     QJsonObject record = plain;
     record.insert(QStringLiteral("pid"), rid.toLongLong());

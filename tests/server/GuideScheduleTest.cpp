@@ -108,8 +108,9 @@ TEST_P(GuideScheduleTest, AScheduleEntryOpensItsOwnProgramme)
 }
 
 // Each day's schedule has entries of its own: another day's schedule shares no id with today's,
-// and each of its entries opens the programme of that day, not today's at the same hour.
-TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwn)
+// and each of its entries opens the programme of that day, not today's at the same hour. A row's
+// column opens the same programme.
+TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwnAndEveryRowOpensItsProgramme)
 {
     const QDate today = QDate::fromString(QString::fromLatin1(GetParam().beijingTime).left(10), QStringLiteral("yyyy-MM-dd"));
     QSet<QString> seen;
@@ -129,6 +130,15 @@ TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwn)
                                                     server, request({{QStringLiteral("type"), QStringLiteral("0")}, {QStringLiteral("rid"), id}})))
                                            .object();
             EXPECT_EQ(detail.value(QLatin1String("broadcast_time")), row[QStringLiteral("column_time")]);
+            // The row's column (a programme, whatever the day) opens that programme too.
+            const QJsonObject column = answerOf(GuideOperations::programDetail(
+                                                    server, request({{QStringLiteral("type"), QStringLiteral("1")},
+                                                                     {QStringLiteral("rid"), row[QStringLiteral("column_id")].toString()}})))
+                                           .object();
+            if (!row[QStringLiteral("column_name")].isNull()) {
+                EXPECT_EQ(column.value(QLatin1String("program_name")), row[QStringLiteral("column_name")]);
+                EXPECT_EQ(detail.value(QLatin1String("program_name")), row[QStringLiteral("column_name")]);
+            }
         }
     }
 }
