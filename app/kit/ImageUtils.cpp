@@ -33,6 +33,17 @@ QImage resizedImage(const QImage& image, const QSizeF& newSize, Qt::Transformati
     return atScaleOne(image.scaled(pixels, Qt::IgnoreAspectRatio, quality));
 }
 
+QPixmap pictureFittedTo(const QPixmap& picture, qreal side, Qt::TransformationMode quality)
+{
+    if (picture.isNull())
+        return picture;
+    const qreal density = picture.devicePixelRatio();
+    const int pixels = qRound(side * density);
+    QPixmap fitted = picture.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, quality);
+    fitted.setDevicePixelRatio(density);
+    return fitted;
+}
+
 QImage resizedImageWithContentMode(const QImage& image, ResizeContentMode mode, const QSizeF& bounds,
                                    Qt::TransformationMode quality)
 {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 
@@ -27,6 +28,10 @@ enum class ResizeContentMode { ScaleToFill = 0, ScaleAspectFit = 1, ScaleAspectF
 // mode is refused with a null image and the message "Unsupported content mode: <n>".
 [[nodiscard]] QImage resizedImageWithContentMode(const QImage& image, ResizeContentMode mode, const QSizeF& bounds,
                                                  Qt::TransformationMode quality = Qt::SmoothTransformation);
+// The picture fitted into a square of `side` points (keeping its shape, larger or smaller) at its
+// own pixel ratio, so that it shows that many points whatever the screen's scale.
+[[nodiscard]] QPixmap pictureFittedTo(const QPixmap& picture, qreal side,
+                                      Qt::TransformationMode quality = Qt::SmoothTransformation);
 // A square thumbnail: filled to the side, centre cut out, a transparent border of borderSize
 // when not 0, corners rounded with cornerRadius.
 [[nodiscard]] QImage thumbnailImage(const QImage& image, int side, int borderSize, int cornerRadius,

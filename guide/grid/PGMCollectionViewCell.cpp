@@ -1,5 +1,6 @@
 #include "guide/grid/PGMCollectionViewCell.h"
 
+#include "app/kit/ImageUtils.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -35,19 +36,6 @@ constexpr auto kTipsImage = "img_pgm_tips";
 constexpr auto kTipsButtonImage = "icon_pgm_tips";
 const QColor kRemoteTitleColor(51, 120, 199);
 const QColor kHDColor(200, 32, 32); // readable at 10 pt on white
-
-// A named picture drawn at `side` points square, at the screen's pixel density.
-QPixmap pictureOfSide(const QString& name, qreal side)
-{
-    const QPixmap full = ImageView::imageNamed(name);
-    if (full.isNull())
-        return full;
-    const qreal density = full.devicePixelRatio();
-    const int pixels = qRound(side * density);
-    QPixmap fitted = full.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    fitted.setDevicePixelRatio(density);
-    return fitted;
-}
 
 } // namespace
 
@@ -108,7 +96,7 @@ PGMCollectionViewCell::PGMCollectionViewCell(const QRectF& frame)
 
     m_rcButton = new Button();
     m_rcButton->setName(QStringLiteral("rcButton"));
-    m_rcButton->setImage(pictureOfSide(QString::fromLatin1(kRemoteImage), kRemoteHeight - 2 * kRemoteInset));
+    m_rcButton->setImage(pictureFittedTo(ImageView::imageNamed(QString::fromLatin1(kRemoteImage)), kRemoteHeight - 2 * kRemoteInset));
     m_rcButton->setTitle(localizedString(QString::fromUtf8(kRemoteTitle)));
     m_rcButton->titleLabel()->setFont(systemFont(kTitleFontSize));
     m_rcButton->setTitleColor(kRemoteTitleColor);

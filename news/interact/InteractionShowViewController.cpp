@@ -1,6 +1,7 @@
 #include "news/interact/InteractionShowViewController.h"
 
 #include "app/kit/AlertViewCompatibility.h"
+#include "app/kit/ImageUtils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/SessionManager.h"
 #include "data/screens/LoginPlaceholderViewController.h"
@@ -24,6 +25,8 @@ constexpr auto kCancel = "取消";
 constexpr auto kLogin = "登陆";
 constexpr auto kShareImage = "btn_shared";
 constexpr qreal kShareSide = 44;
+// Points on the bar, whatever the screen's scale.
+constexpr qreal kShareIconSide = 24;
 constexpr int kLoginButtonIndex = 1;
 
 } // namespace
@@ -54,8 +57,7 @@ void InteractionShowViewController::viewDidLoad()
     const qreal width = view()->frame().width();
     m_btnShared = new Button(QRectF(width - kShareSide, BaseViewController::kTitleTop, kShareSide, kShareSide));
     m_btnShared->setName(QStringLiteral("btnShared"));
-    m_btnShared->setImage(ImageView::imageNamed(QString::fromLatin1(kShareImage)).scaled(24, 24, Qt::KeepAspectRatio,
-                                                                                           Qt::SmoothTransformation));
+    m_btnShared->setImage(pictureFittedTo(ImageView::imageNamed(QString::fromLatin1(kShareImage)), kShareIconSide));
     m_btnShared->addTarget(ControlEvent::TouchUpInside, [this](Control*) { sharedAction(); });
     m_btnShared->setHidden(true);
     view()->addSubview(m_btnShared);

@@ -1,5 +1,6 @@
 #include "news/interact/InteractivePGMViewController.h"
 
+#include "app/kit/ImageUtils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "news/interact/InteractionShowViewController.h"
@@ -22,6 +23,9 @@ constexpr auto kShakeTitle = "摇一摇";
 constexpr auto kBackArrowImage = "btn_back_arrow";
 constexpr auto kShareImage = "btn_shared";
 constexpr auto kShakeImage = "icon_interactive";
+// Points on the bar, whatever the screen's scale.
+constexpr qreal kShakeIconSide = 26;
+constexpr qreal kShareIconSide = 24;
 constexpr qreal kTitleFontSize = 18;
 
 QPixmap picture(const char* name)
@@ -84,13 +88,13 @@ void InteractivePGMViewController::buildBar(View* root)
 
     m_shakeBtn = new Button(QRectF(width - 2 * ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_shakeBtn->setName(QStringLiteral("shakeBtn"));
-    m_shakeBtn->setImage(picture(kShakeImage).scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_shakeBtn->setImage(pictureFittedTo(picture(kShakeImage), kShakeIconSide));
     m_shakeBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { showShake(); });
     root->addSubview(m_shakeBtn);
 
     m_sharedBtn = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_sharedBtn->setName(QStringLiteral("sharedBtn"));
-    m_sharedBtn->setImage(picture(kShareImage).scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_sharedBtn->setImage(pictureFittedTo(picture(kShareImage), kShareIconSide));
     m_sharedBtn->addTarget(ControlEvent::TouchUpInside, [this](Control*) { sharedAction(); });
     // Hidden until the page announces something to share.
     m_sharedBtn->setHidden(true);

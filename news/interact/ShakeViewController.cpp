@@ -2,6 +2,7 @@
 
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ImageUtils.h"
 #include "app/kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestAnswer.h"
@@ -200,11 +201,7 @@ void ShakeViewController::buildBar(View* root)
     m_btnMore = new Button(QRectF(width - ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kStatusBarHeight, ScreenMetrics::kNavigationBarHeight, ScreenMetrics::kNavigationBarHeight));
     m_btnMore->setName(QStringLiteral("btnMore"));
     // The icon is 24 points on the bar, whatever the picture's pixel ratio.
-    const QPixmap more = ImageView::imageNamed(QString::fromLatin1(kMoreImage));
-    const int side = qRound(kMoreIconSide * more.devicePixelRatio());
-    QPixmap moreIcon = more.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    moreIcon.setDevicePixelRatio(more.devicePixelRatio());
-    m_btnMore->setImage(tinted(moreIcon, kBarIconColor));
+    m_btnMore->setImage(tinted(pictureFittedTo(ImageView::imageNamed(QString::fromLatin1(kMoreImage)), kMoreIconSide), kBarIconColor));
     m_btnMore->addTarget(ControlEvent::TouchUpInside, [this](Control*) { moreAction(); });
     root->addSubview(m_btnMore);
 }

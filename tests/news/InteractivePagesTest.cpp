@@ -10,6 +10,7 @@
 #include "news/interact/InteractivePGMViewController.h"
 #include "news/interact/ProgramInteractionView.h"
 #include "news/interact/ShakeViewController.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/AlertView.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -226,5 +228,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  "互动竞猜", "baseBackButton"},
                       OneBarCase{"ShakeScreen", [] { return new ShakeViewController; }, "摇一摇", "btnBack"}),
     [](const ::testing::TestParamInfo<OneBarCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The bars' icons show at their size in points on every screen scale: a picture scaled to a size
+// in pixels showed at a half or a third of it on a sharper screen.
+class BarIconSizeTest : public InteractivePagesTest, public ::testing::WithParamInterface<double> { };
+
+TEST_P(BarIconSizeTest, TheBarsIconsShowAtTheirSizeInPoints)
+{
+    AppInfo::instance().setScreenScale(GetParam());
+    logIn(QStringLiteral("U7"));
+    auto* module = new InteractivePGMViewController;
+    navigation = new NavigationController(module);
+    window()->setRootViewController(navigation);
+    advance(1.0);
+    EXPECT_EQ(module->shakeBtn()->currentImage().deviceIndependentSize(), QSizeF(26, 26));
+    EXPECT_EQ(module->sharedBtn()->currentImage().deviceIndependentSize(), QSizeF(24, 24));
+
+    InteractionShowViewController* quiz = pushQuizScreen(QStringLiteral("http://quiz.example.cn/q?"), 0);
+    EXPECT_EQ(quiz->btnShared()->currentImage().deviceIndependentSize(), QSizeF(24, 24));
+
+    auto* shake = new ShakeViewController;
+    navigation->pushViewController(shake, false);
+    advance(1.0);
+    EXPECT_EQ(shake->moreButton()->currentImage().deviceIndependentSize(), QSizeF(24, 24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BarIconSizeTest, ::testing::Values(1.0, 2.0, 3.0),
+                         [](const ::testing::TestParamInfo<double>& info) { return "X" + std::to_string(int(info.param)); });
 
 } // namespace
