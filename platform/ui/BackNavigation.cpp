@@ -22,6 +22,8 @@ constexpr const char* kBackControlNames[] = {"backButton", "baseBackButton", "bt
                                              "backItem",   "cancelButton",   "closeButton"};
 // The back button a navigation bar makes for a pushed screen.
 constexpr auto kBarBackName = "back";
+// Marks content whose keys and buttons are looked at before it takes them.
+constexpr auto kGoBackBeforeProperty = "corvexGoBackBefore";
 
 // Carries a view's back action; a child of the view, so it goes with it.
 class BackActionHolder final : public QObject {
@@ -127,7 +129,36 @@ Control* backControl(Window* window, View* screenView, bool beyondRoot)
     return static_cast<Control*>(found);
 }
 
+// Whether the event is a way back: Escape alone, or the mouse's back button.
+bool isWayBack(const QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return key->key() == Qt::Key_Escape && !key->isAutoRepeat() && key->modifiers() == Qt::NoModifier;
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::BackButton;
+    return false;
+}
+
+// The window of a widget inside content marked to go back first, or null.
+Window* windowGoingBackBefore(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (w->property(kGoBackBeforeProperty).toBool())
+            return qobject_cast<Window*>(w->window());
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void BackNavigation::goBackBefore(QWidget* content)
+{
+    if (content)
+        content->setProperty(kGoBackBeforeProperty, true);
+}
 
 void BackNavigation::install()
 {
@@ -203,26 +234,17 @@ bool BackNavigation::goBack(Window* window)
 
 bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only what reached a window with nobody inside it using it.
+    if (!isWayBack(event))
+        return false;
+    // What reached a window with nobody inside it using it, or what content that would use it
+    // was given.
     auto* window = qobject_cast<Window*>(watched);
     if (!window)
+        window = windowGoingBackBefore(watched);
+    if (!window)
         return false;
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Escape || key->isAutoRepeat() || key->modifiers() != Qt::NoModifier)
-            return false;
+    if (event->type() != QEvent::MouseButtonRelease)
         goBack(window);
-        key->accept();
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::BackButton)
-            return false;
-        if (event->type() == QEvent::MouseButtonPress)
-            goBack(window);
-        mouse->accept();
-        return true;
-    }
-    return false;
+    event->accept();
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QWidget;
 class View;
 class Window;
 
@@ -29,6 +30,11 @@ public:
 
     // One step back in the window; false when there was no way back.
     static bool goBack(Window* window);
+
+    // Escape and the back button pressed inside `content` go back before it sees them: for
+    // content that takes every key and button (a web page's engine), so they never reach the
+    // window unused.
+    static void goBackBefore(QWidget* content);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "platform/web/WebView.h"
 
+#include "platform/ui/BackNavigation.h"
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
@@ -18,6 +19,8 @@ WebView::WebView(const QRectF& frame)
         m_backend = WebEngine::makeBackend();
     m_backend->setParent(this);
     m_backend->setClient(this);
+    // The engine takes every key and button it is given, Escape and the back button too.
+    BackNavigation::goBackBefore(this);
     if (QWidget* page = m_backend->widget()) {
         page->setParent(this);
         page->setGeometry(rect());

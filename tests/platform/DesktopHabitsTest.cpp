@@ -19,6 +19,8 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
 
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <string>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -598,5 +601,51 @@ TEST_F(DesktopHabits, APickerColumnSettlesOnARowAfterTheWheel)
     EXPECT_EQ(column->contentOffset().y(), std::floor(between) * row);
     EXPECT_EQ(picker->columnTable(1)->contentOffset().y(), 0);
 }
+
+// A web page's engine takes every key and button it is given, so they never reach the window:
+// Escape and the back button pressed while the page has the focus still go back (real engine).
+struct PageFinished final : WebViewDelegate {
+    bool finished = false;
+    void webViewDidFinishLoad(WebView*) override { finished = true; }
+};
+
+class WebPageBackKeys : public BackKeys, public ::testing::WithParamInterface<BackInput> { };
+
+TEST_P(WebPageBackKeys, GoBackWhileThePageHasTheFocus)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    ViewController* screen = screenTitled(QStringLiteral("网页"));
+    auto* page = new WebView(QRectF(0, 64, 375, 560));
+    PageFinished loaded;
+    page->setDelegate(&loaded);
+    screen->view()->addSubview(page);
+    push(screen);
+    ASSERT_EQ(depth(), 2);
+    page->loadHTMLString(QStringLiteral("<html><body><p>text</p></body></html>"));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return loaded.finished; }, 30000));
+    // A click into the page gives it the focus, as on the desktop.
+    driver().tap(page);
+    ASSERT_TRUE(corvex::test::waitUntil(
+        [&] {
+            // The window's focus, which its keys go to (the application's is unset while
+            // another window is active).
+            QWidget* focus = window()->focusWidget();
+            return focus && page->isAncestorOf(focus);
+        },
+        10000));
+    page->setDelegate(nullptr);
+    if (GetParam() == BackInput::Escape)
+        driver().pressKey(Qt::Key_Escape);
+    else
+        driver().pressMouseBackButton();
+    advance(1.0);
+    EXPECT_EQ(depth(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WebPageBackKeys, ::testing::Values(BackInput::Escape, BackInput::MouseBack),
+                         [](const ::testing::TestParamInfo<BackInput>& info) {
+                             return std::string(info.param == BackInput::Escape ? "Escape" : "MouseBack");
+                         });
 
 } // namespace
