@@ -1,20 +1,38 @@
 #include "server/AccountOperations.h"
 
+#include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStringList>
 #include <QUuid>
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <mutex>
 
 namespace {
 
+constexpr auto kStateFile = "accounts.json";
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+constexpr int kKeyRounds = 10000;
+
 struct Account {
     qint64 uid = 0;
     QString user;
-    QString passwordDigest; // lower-case hexadecimal MD5, as the app sends it
+    // The password as the app sends it (a digest) is kept only as a salted key derived from it.
+    QByteArray salt;
+    QByteArray passwordKey;
     QString nickname;
     QJsonObject profile;    // phone, email, truename, address, postcode, face_url
 };
@@ -22,6 +40,36 @@ struct Account {
 QString md5(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QByteArray derivedKey(const QString& digest, const QByteArray& salt)
+{
+    const QByteArray password = digest.toUtf8();
+    QByteArray key(kKeyBytes, '\0');
+    PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                      int(salt.size()), kKeyRounds, EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char*>(key.data()));
+    return key;
+}
+
+void setPassword(Account& account, const QString& digest)
+{
+    account.salt.resize(kSaltBytes);
+    QRandomGenerator::system()->generate(account.salt.begin(), account.salt.end());
+    account.passwordKey = derivedKey(digest, account.salt);
+}
+
+bool passwordMatches(const Account& account, const QString& digest)
+{
+    if (account.passwordKey.size() != kKeyBytes || digest.isEmpty())
+        return false;
+    const QByteArray key = derivedKey(digest, account.salt);
+    return CRYPTO_memcmp(key.constData(), account.passwordKey.constData(), size_t(kKeyBytes)) == 0;
+}
+
+// Sessions are looked up by a digest of their id, so the ids themselves are never kept.
+QString sessionKey(const QString& session)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(session.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 StandInResponse jsonAnswer(const QJsonObject& object)
@@ -34,16 +82,18 @@ StandInResponse refusal(int code, const char* message)
     return jsonAnswer({{QStringLiteral("code"), code}, {QStringLiteral("error"), QString::fromUtf8(message)}});
 }
 
-// Accounts and sessions, shared by the server's worker threads.
+// Accounts and sessions, shared by the server's worker threads; kept in the server's state
+// folder when it has one.
 class AccountBook {
 public:
     explicit AccountBook(const StandInServer& server)
         : m_server(server)
+        , m_file(server.stateDir().isEmpty() ? QString() : QDir(server.stateDir()).filePath(QString::fromLatin1(kStateFile)))
     {
         Account sample;
         sample.uid = AccountOperations::kSampleUid;
         sample.user = QString::fromLatin1(AccountOperations::kSampleUser);
-        sample.passwordDigest = md5(QStringLiteral("123456"));
+        setPassword(sample, md5(QStringLiteral("123456")));
         sample.nickname = QStringLiteral("张伟");
         sample.profile = {{QStringLiteral("phone"), QStringLiteral("13800138000")},
                           {QStringLiteral("email"), QStringLiteral("zhangwei@example.com")},
@@ -51,13 +101,14 @@ public:
                           {QStringLiteral("address"), QStringLiteral("北京市朝阳区建国路88号")},
                           {QStringLiteral("postcode"), QStringLiteral("100022")}};
         m_accounts.insert(sample.user, sample);
+        load();
     }
 
     StandInResponse login(const StandInRequest& request)
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_accounts.constFind(request.queryValue(QStringLiteral("user")));
-        if (it == m_accounts.constEnd() || it->passwordDigest != request.queryValue(QStringLiteral("pwd")))
+        if (it == m_accounts.constEnd() || !passwordMatches(*it, request.queryValue(QStringLiteral("pwd"))))
             return refusal(1, "用户名或密码错误");
         return jsonAnswer(loginAnswer(*it));
     }
@@ -74,7 +125,7 @@ public:
         Account account;
         account.uid = m_nextUid++;
         account.user = user;
-        account.passwordDigest = digest;
+        setPassword(account, digest);
         account.nickname = user;
         m_accounts.insert(user, account);
         return jsonAnswer(loginAnswer(account));
@@ -126,6 +177,7 @@ public:
         }
         if (request.fields.contains(QStringLiteral("nickname")))
             account.nickname = request.fields.value(QStringLiteral("nickname"));
+        save();
         return jsonAnswer({{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("保存成功")}});
     }
 
@@ -138,11 +190,12 @@ private:
     QJsonObject loginAnswer(const Account& account)
     {
         const QString session = QUuid::createUuid().toString(QUuid::Id128);
-        m_sessions.insert(session, account.user);
+        m_sessions.insert(sessionKey(session), account.user);
         QStringList& latest = m_sessionsOf[account.user];
-        latest.append(session);
+        latest.append(sessionKey(session));
         while (latest.size() > AccountOperations::kSessionsPerAccount)
             m_sessions.remove(latest.takeFirst());
+        save();
         return {{QStringLiteral("code"), 0},
                 {QStringLiteral("uid"), account.uid},
                 {QStringLiteral("user_name"), account.user},
@@ -155,18 +208,74 @@ private:
 
     const Account* bySession(const QString& session) const
     {
-        const auto user = m_sessions.constFind(session);
+        const auto user = m_sessions.constFind(sessionKey(session));
         if (user == m_sessions.constEnd())
             return nullptr;
         const auto it = m_accounts.constFind(*user);
         return it == m_accounts.constEnd() ? nullptr : &*it;
     }
 
+    // What a restart must find again: the accounts (with their derived keys, not the
+    // passwords), their latest sessions (by digest) and the next number to hand out.
+    void load()
+    {
+        if (m_file.isEmpty())
+            return;
+        QFile file(m_file);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue& value : root.value(QLatin1String("accounts")).toArray()) {
+            const QJsonObject saved = value.toObject();
+            Account account;
+            account.uid = saved.value(QLatin1String("uid")).toInteger();
+            account.user = saved.value(QLatin1String("user")).toString();
+            account.salt = QByteArray::fromBase64(saved.value(QLatin1String("salt")).toString().toLatin1());
+            account.passwordKey = QByteArray::fromBase64(saved.value(QLatin1String("key")).toString().toLatin1());
+            account.nickname = saved.value(QLatin1String("nickname")).toString();
+            account.profile = saved.value(QLatin1String("profile")).toObject();
+            if (account.user.isEmpty())
+                continue;
+            m_accounts.insert(account.user, account);
+            QStringList& sessions = m_sessionsOf[account.user];
+            sessions.clear();
+            for (const QJsonValue& session : saved.value(QLatin1String("sessions")).toArray()) {
+                sessions.append(session.toString());
+                m_sessions.insert(session.toString(), account.user);
+            }
+        }
+        m_nextUid = std::max(m_nextUid, root.value(QLatin1String("nextUid")).toInteger());
+    }
+
+    void save() const
+    {
+        if (m_file.isEmpty())
+            return;
+        QJsonArray accounts;
+        for (const Account& account : m_accounts) {
+            accounts.append(QJsonObject{{QStringLiteral("uid"), account.uid},
+                                        {QStringLiteral("user"), account.user},
+                                        {QStringLiteral("salt"), QString::fromLatin1(account.salt.toBase64())},
+                                        {QStringLiteral("key"), QString::fromLatin1(account.passwordKey.toBase64())},
+                                        {QStringLiteral("nickname"), account.nickname},
+                                        {QStringLiteral("profile"), account.profile},
+                                        {QStringLiteral("sessions"), QJsonArray::fromStringList(m_sessionsOf.value(account.user))}});
+        }
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        QSaveFile file(m_file);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson());
+        file.commit();
+    }
+
     std::mutex m_mutex;
     const StandInServer& m_server;
+    const QString m_file;
     QHash<QString, Account> m_accounts;
-    QHash<QString, QString> m_sessions; // session id -> account key
-    QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions, oldest first
+    QHash<QString, QString> m_sessions; // digest of a session id -> account key
+    QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions' digests, oldest first
     qint64 m_nextUid = 2048;
 };
 

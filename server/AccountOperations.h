@@ -4,12 +4,15 @@
 
 #include <memory>
 
-// The account side of the stand-in server: accounts kept in memory (one sample account,
-// "zhangwei" / "123456"), login, registration, social binding, profile read and save, the
-// registration agreement, the partner attribution and the install count. Each login hands out
-// a new session id ("cookie_auth"), which the profile operations take as `uid`. An account
-// keeps its latest kSessionsPerAccount sessions: a login beyond them ends the oldest, as if it
-// had expired, so that a server running for months does not keep every session it handed out.
+// The account side of the stand-in server: accounts kept in memory, and in the server's state
+// folder when it has one, so that a restart finds them and their sessions again (one sample
+// account, "zhangwei" / "123456"). Passwords are kept only as salted keys derived from them and
+// sessions only by a digest of their id. Login, registration, social binding, profile read and
+// save, the registration agreement, the partner attribution and the install count. Each login
+// hands out a new session id ("cookie_auth"), which the profile operations take as `uid`. An
+// account keeps its latest kSessionsPerAccount sessions: a login beyond them ends the oldest, as
+// if it had expired, so that a server running for months does not keep every session it handed
+// out.
 class AccountOperations final {
 public:
     static constexpr auto kSampleUser = "zhangwei";

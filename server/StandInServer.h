@@ -109,6 +109,11 @@ public:
     // The partner the attribution page names ("undefined" at first).
     void setAttributionPartner(const QString& partner);
 
+    // A folder where the operations keep what a real server keeps across restarts (accounts and
+    // their sessions); none (the default) keeps everything in memory. Set before installing them.
+    void setStateDir(const QString& dir) { m_stateDir = dir; }
+    [[nodiscard]] QString stateDir() const { return m_stateDir; }
+
     // Hears one line per answered request ("GET /path c=operation 200"): method, path, the
     // operation for the endpoint and the status, never the query or a credential. Called on the
     // server's thread; set before start().
@@ -160,5 +165,6 @@ private:
     QString m_storeNotes = QStringLiteral("修复了已知问题，节目单加载更快。");
     QStringList m_storeLookups;
     QString m_attributionPartner = QStringLiteral("undefined");
+    QString m_stateDir;
     bool m_stopping = false;
 };

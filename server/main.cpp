@@ -25,7 +25,10 @@ int main(int argc, char** argv)
     const QCommandLineOption pushOption(QStringLiteral("push-dir"),
                                         QStringLiteral("Writes the sample push payloads, pointing at this server, into this folder."),
                                         QStringLiteral("dir"));
-    parser.addOptions({portOption, dataOption, configOption, pushOption});
+    const QCommandLineOption stateOption(QStringLiteral("state-dir"),
+                                         QStringLiteral("Keeps the accounts and their sessions in this folder across runs."),
+                                         QStringLiteral("dir"));
+    parser.addOptions({portOption, dataOption, configOption, pushOption, stateOption});
     parser.process(app);
 
     if (parser.isSet(configOption)) {
@@ -41,6 +44,8 @@ int main(int argc, char** argv)
         return 2;
     }
     StandInServer server(parser.value(dataOption));
+    if (parser.isSet(stateOption))
+        server.setStateDir(parser.value(stateOption));
     ContentOperations::install(server);
     CodeLibraryOperations::install(server);
     // One line per request in the log: what the app asked for and how it was answered.

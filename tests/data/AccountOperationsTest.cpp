@@ -8,10 +8,14 @@
 #include "tests/data/ContentServerTest.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,57 @@ TEST_F(AccountOperationsTest, ALoginBeyondTheKeptSessionsEndsTheOldest)
     EXPECT_EQ(ended.dictionary().value("error").toString(), QString::fromUtf8("未登录或登录已过期"));
     EXPECT_EQ(nicknameOf(second), QString::fromUtf8("张伟"));
     EXPECT_EQ(nicknameOf(latest), QString::fromUtf8("张伟"));
+}
+
+// Run as its own program, the server keeps its accounts in a state folder: after a restart the
+// account made, its profile and its session are there again, the password still has to match,
+// and the folder holds neither the password's digest nor a session id.
+TEST_F(AccountOperationsTest, AServerWithAStateFolderFindsItsAccountsAndSessionsAfterARestart)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const auto startServer = [&](StandInServer& restarted) {
+        restarted.setStateDir(state.path());
+        ContentOperations::install(restarted);
+        ASSERT_TRUE(restarted.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, restarted.baseUrl());
+    };
+    QString session;
+    {
+        StandInServer first;
+        ASSERT_NO_FATAL_FAILURE(startServer(first));
+        const RequestAnswer registered = run([&](auto done) { helper.userRegist("lina", "123456", done); });
+        session = registered.dictionary().value("cookie_auth").toString();
+        ASSERT_FALSE(session.isEmpty());
+        UserModel user;
+        user.authId = session;
+        user.nickname = QString::fromUtf8("李娜");
+        ASSERT_TRUE(run([&](auto done) { helper.requestSaveUserInfosWithUser(user, done); }).isDictionary());
+        first.stop();
+    }
+    QDirIterator files(state.path(), QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(files.hasNext());
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        EXPECT_FALSE(kept.contains(kDigestOf123456)) << "the password's digest is kept as sent";
+        EXPECT_FALSE(kept.contains(session.toUtf8())) << "a session id is kept as handed out";
+    }
+
+    StandInServer second;
+    ASSERT_NO_FATAL_FAILURE(startServer(second));
+    const RequestAnswer profile = run([&](auto done) { helper.requestUserInfosWithUID(session, done); });
+    EXPECT_EQ(profile.dictionary().value("nickname").toString(), QString::fromUtf8("李娜"));
+    EXPECT_EQ(run([&](auto done) { helper.userLogin("lina", "123456", done); }).dictionary().value("code").toInt(), 0);
+    EXPECT_EQ(run([&](auto done) { helper.userLogin("lina", "654321", done); }).dictionary().value("error").toString(),
+              QString::fromUtf8("用户名或密码错误"));
+    EXPECT_EQ(run([&](auto done) { helper.userRegist("lina", "123456", done); }).dictionary().value("error").toString(),
+              QString::fromUtf8("该用户名已被注册"));
+    // The sample account is there as before.
+    EXPECT_EQ(run([&](auto done) { helper.userLogin("zhangwei", "123456", done); }).dictionary().value("code").toInt(), 0);
+    second.stop();
+    Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
 }
 
 TEST_F(AccountOperationsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)
