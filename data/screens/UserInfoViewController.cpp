@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kBackPicture = "icon_back_white";
@@ -248,7 +250,10 @@ void UserInfoViewController::editAction()
 {
     if (m_editing) {
         hideKeyboard();
-        saveChangeOnTextField();
+        // A refused field leaves the form as typed, to be put right, instead of saving the
+        // earlier value in its place and dropping what was typed.
+        if (!saveChangeOnTextField())
+            return;
         requestUserSaveInfo();
         m_editing = false;
     } else {
@@ -258,7 +263,19 @@ void UserInfoViewController::editAction()
     updateUI();
 }
 
-void UserInfoViewController::saveChangeOnTextField()
+namespace {
+
+// A phone number or a postcode: left empty (not given), or exactly that many digits.
+bool digitsOrEmpty(const QString& text, int length)
+{
+    if (text.isEmpty())
+        return true;
+    return text.size() == length && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+bool UserInfoViewController::saveChangeOnTextField()
 {
     const struct {
         QString text;
@@ -267,18 +284,24 @@ void UserInfoViewController::saveChangeOnTextField()
         const char* warning;
     } checks[] = {
         {m_nicknameField->text(), m_nicknameField->text().size() <= kNicknameMax, &m_user.nickname, "昵称长度超出了限制"},
-        {m_phoneField->text(), m_phoneField->text().size() == kPhoneLength, &m_user.phone, "手机号码应为11位数字"},
+        {m_phoneField->text(), digitsOrEmpty(m_phoneField->text(), kPhoneLength), &m_user.phone, "手机号码应为11位数字"},
         {m_receiverField->text(), m_receiverField->text().size() <= kReceiverMax, &m_user.realname, "收件人长度超出了限制"},
-        {m_postNumField->text(), m_postNumField->text().size() == kPostCodeLength, &m_user.postCode, "邮寄编码应为6位数字"},
+        {m_postNumField->text(), digitsOrEmpty(m_postNumField->text(), kPostCodeLength), &m_user.postCode, "邮寄编码应为6位数字"},
         {m_addressTextView->text(), m_addressTextView->text().size() <= kAddressMax, &m_user.address, "邮寄地址长度超出了限制"},
     };
+    bool all = true;
     for (const auto& check : checks) {
-        if (check.accepted)
-            *check.target = check.text;
-        else
+        if (!check.accepted)
             HudView::showWaring(localizedString(check.warning));
+        all = all && check.accepted;
     }
+    // All or nothing: the user (and the session's copy) never holds half of an edit.
+    if (!all)
+        return false;
+    for (const auto& check : checks)
+        *check.target = check.text;
     storeUser();
+    return true;
 }
 
 void UserInfoViewController::storeUser()

@@ -46,8 +46,11 @@ public:
     [[nodiscard]] bool isEditMode() const { return m_editing; }
     [[nodiscard]] qreal constraintVS() const { return m_constraintVS; }
 
+    // Leaving edit mode saves; a refused field keeps the form open with what was typed.
     void editAction();
-    void saveChangeOnTextField();
+    // Warns of each field that fails its check; when none does, copies them all into the user.
+    // True when every field passed.
+    bool saveChangeOnTextField();
     void requestUserInfoByUid(const QString& uid);
     void saveUserInfo(const QJsonObject& answer);
     void requestUserSaveInfo();

@@ -95,35 +95,57 @@ struct FieldRow {
     const char* name;
     QString nickname;
     QString phone;
+    QString post;
     QString address;
     QStringList warnings;
 };
 
 class ProfileFieldTest : public UserInfoViewControllerTest, public ::testing::WithParamInterface<FieldRow> {};
 
-TEST_P(ProfileFieldTest, RefusedFieldsWarnInTableOrderAndKeepTheirEarlierValue)
+// Every field passing saves them all; a refused one warns (each in table order), sends nothing
+// and keeps the form open with what was typed, to be put right. A phone number and a postcode
+// may be left empty, and are digits otherwise.
+TEST_P(ProfileFieldTest, ARefusedFieldWarnsInTableOrderAndKeepsTheFormAsTyped)
 {
     open();
     const UserModel before = profile->user();
-    edit(GetParam().nickname, GetParam().phone, QString::fromUtf8("张伟"), "100022", GetParam().address);
-    saveAndWait();
-    EXPECT_EQ(alertMessages(), GetParam().warnings);
-    const StandInRequest save = last("update_userinfo");
-    const bool nicknameOk = GetParam().nickname.size() <= 16;
-    const bool phoneOk = GetParam().phone.size() == 11;
-    EXPECT_EQ(save.fields.value("nickname"), nicknameOk ? GetParam().nickname : before.nickname);
-    EXPECT_EQ(save.fields.value("phone"), phoneOk ? GetParam().phone : before.phone);
+    const int saves = answered("update_userinfo");
+    const FieldRow& row = GetParam();
+    edit(row.nickname, row.phone, QString::fromUtf8("张伟"), row.post, row.address);
+    driver().tap(profile->editButton());
+    if (row.warnings.isEmpty()) {
+        ASSERT_TRUE(waitUntil([&] { return answered("update_userinfo") == saves + 1 && overlay().kind() != ProgressOverlay::Kind::Spinner; }));
+        advance(0.2);
+        EXPECT_TRUE(alertMessages().isEmpty());
+        EXPECT_FALSE(profile->isEditMode());
+        const StandInRequest save = last("update_userinfo");
+        EXPECT_EQ(save.fields.value("nickname"), row.nickname);
+        EXPECT_EQ(save.fields.value("phone"), row.phone);
+        EXPECT_EQ(save.fields.value("postcode"), row.post);
+        EXPECT_EQ(profile->user().phone, row.phone);
+        return;
+    }
+    advance(0.5);
+    EXPECT_EQ(alertMessages(), row.warnings);
+    EXPECT_EQ(answered("update_userinfo"), saves) << "a refused edit was sent";
+    EXPECT_TRUE(profile->isEditMode());
+    EXPECT_EQ(profile->phoneField()->text(), row.phone) << "what was typed is gone";
+    EXPECT_EQ(profile->nicknameField()->text(), row.nickname);
+    EXPECT_EQ(profile->user().nickname, before.nickname) << "half of a refused edit was kept";
+    EXPECT_EQ(profile->user().phone, before.phone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ProfileFieldTest,
-    ::testing::Values(FieldRow{"NicknameOf16", QString(16, 'n'), "13900000000", "address", {}},
-                      FieldRow{"NicknameOf17", QString(17, 'n'), "13900000000", "address", {QString::fromUtf8("昵称长度超出了限制")}},
-                      FieldRow{"EmptyPhone", "nick", "", "address", {QString::fromUtf8("手机号码应为11位数字")}},
-                      FieldRow{"AnyElevenCharacters", "nick", "abcdefghijk", "address", {}},
-                      FieldRow{"AddressOf40", "nick", "13900000000", QString(40, 'a'), {}},
-                      FieldRow{"AddressOf41", "nick", "13900000000", QString(41, 'a'), {QString::fromUtf8("邮寄地址长度超出了限制")}},
-                      FieldRow{"TwoRefused", QString(17, 'n'), "1", "address",
+    ::testing::Values(FieldRow{"NicknameOf16", QString(16, 'n'), "13900000000", "100022", "address", {}},
+                      FieldRow{"NicknameOf17", QString(17, 'n'), "13900000000", "100022", "address", {QString::fromUtf8("昵称长度超出了限制")}},
+                      FieldRow{"EmptyPhoneAndPostcode", "nick", "", "", "address", {}},
+                      FieldRow{"ShortPhone", "nick", "1380013", "100022", "address", {QString::fromUtf8("手机号码应为11位数字")}},
+                      FieldRow{"ElevenLetters", "nick", "abcdefghijk", "100022", "address", {QString::fromUtf8("手机号码应为11位数字")}},
+                      FieldRow{"PostcodeOfFive", "nick", "13900000000", "10002", "address", {QString::fromUtf8("邮寄编码应为6位数字")}},
+                      FieldRow{"AddressOf40", "nick", "13900000000", "100022", QString(40, 'a'), {}},
+                      FieldRow{"AddressOf41", "nick", "13900000000", "100022", QString(41, 'a'), {QString::fromUtf8("邮寄地址长度超出了限制")}},
+                      FieldRow{"TwoRefused", QString(17, 'n'), "1", "100022", "address",
                                {QString::fromUtf8("昵称长度超出了限制"), QString::fromUtf8("手机号码应为11位数字")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
