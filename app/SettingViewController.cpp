@@ -2,6 +2,7 @@
 
 #include "app/AboutViewController.h"
 #include "app/base/Utils.h"
+#include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HomeCenter.h"
 #include "app/kit/ScreenMetrics.h"
 #include "app/kit/SwitchCell.h"
@@ -27,6 +28,8 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QPointer>
+
 namespace {
 
 // The logged-in user's nickname, or the user name when the nickname is empty; nothing (a null
@@ -50,6 +53,8 @@ constexpr auto kSharedImage = "sharedImage";
 constexpr auto kShareIcon = "Icon";
 constexpr auto kMailSubject = "欢迎使用岚拓电视客户端";
 constexpr auto kRecommendText = "亲，咔哒魔盒app，让手机秒变遥控器，不信？你试试！";
+constexpr auto kShareFailure = "分享失败";
+constexpr auto kOk = "确定";
 constexpr qreal kFontSize = 16;
 constexpr qreal kMinimumTitleScale = 0.9;
 constexpr qreal kSwitchInset = 10;
@@ -341,8 +346,16 @@ void SettingViewController::sharedWithTitle(const QString& title, const QString&
     content.variants.insert(int(SocialPlatform::Mail), mail);
     const QList<SocialPlatform> targets{SocialPlatform::WeChatSession, SocialPlatform::WeChatTimeline, SocialPlatform::QQ,
                                         SocialPlatform::SinaWeibo,     SocialPlatform::Mail,           SocialPlatform::SMS};
-    // The sheet's result is not reported.
-    SharingClient::instance().showShareSheet(targets, content, {});
+    // A target that cannot take the share (no such program on this computer, no text messages)
+    // says so; what went through shows for itself (the mail program opens).
+    QPointer<SettingViewController> self(this);
+    SharingClient::instance().showShareSheet(targets, content, [self](SocialPlatform, ShareState state, const SocialError& error) {
+        if (state != ShareState::Fail)
+            return;
+        const QString message = error.description.isEmpty() ? localizedString(kShareFailure) : error.description;
+        AlertViewCompatibility::instance().showSimpleAlertInViewController(self ? self->sideDrawerController() : nullptr, QString(),
+                                                                            message, localizedString(kOk), QString(), {});
+    });
 }
 
 void SettingViewController::toogleRemoteControlVibrate(Switch* switcher)

@@ -7,6 +7,8 @@
 #include "data/screens/UserInfoViewController.h"
 #include "data/screens/WebViewViewController.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -169,6 +171,34 @@ TEST_F(SettingViewControllerTest, RecommendingOpensTheShareSheetOverTheOpenDrawe
     EXPECT_TRUE(content.text.endsWith("/dcorvex"));
     EXPECT_EQ(content.forPlatform(SocialPlatform::Mail).mailSubject, QString::fromUtf8("欢迎使用岚拓电视客户端"));
     EXPECT_TRUE(analytics->events().contains("Setup_share"));
+}
+
+// A target that cannot take the recommendation says why; mail opens the desktop's mail program
+// and needs no word.
+TEST_F(SettingViewControllerTest, ARecommendationThatCannotGoSaysWhy)
+{
+    const struct {
+        SocialPlatform target;
+        QStringList alerts;
+    } rows[] = {{SocialPlatform::SMS, {QString::fromUtf8("此设备不能发送短信")}},
+                {SocialPlatform::WeChatSession, {QString::fromUtf8("尚未安装客户端")}},
+                {SocialPlatform::Mail, {}}};
+    showDrawer();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.target));
+        tapRow(SettingViewController::Recommend);
+        ActionSheet* sheet = sharing->sheet();
+        ASSERT_NE(sheet, nullptr);
+        tapSheetButton(sheet, int(sharing->lastSheetPlatforms().indexOf(row.target)));
+        advance(0.5);
+        EXPECT_EQ(alertMessages(), row.alerts);
+        // Enter answers the alert, as a user on the desktop would.
+        for (int i = 0; i < 3 && !AlertView::visibleAlerts().isEmpty(); ++i) {
+            driver().pressKey(Qt::Key_Return);
+            advance(0.5);
+        }
+        ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+    }
 }
 
 struct PageRow {
