@@ -31,7 +31,7 @@ const HelpPage kPages[] = {
     {"10712", "空气净化器匹配帮助", "<p>把控键对准净化器，点击测试按钮，看净化器是否开关机。</p>"},
     {"10713", "照相机匹配帮助", "<p>把控键对准照相机的遥控接收窗口，点击快门键，看相机是否拍照。</p>"},
     {"feedback", "反馈遥控器", "<p>没有找到能用的遥控方案？请告诉我们家电的品牌和型号，我们会尽快补充。</p>"
-                              "<form><p>品牌：<input name='brand'></p><p>型号：<input name='model'></p>"
+                              "<form method='post'><p>品牌：<input name='brand' required></p><p>型号：<input name='model'></p>"
                               "<p><input type='submit' value='提交反馈'></p></form>"},
 };
 

@@ -221,6 +221,15 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         res.set_content(html->toStdString(), "text/html; charset=utf-8");
     });
+    // A feedback form sent from either feedback page is thanked for.
+    m_server->Post(kHelpPathPattern, [](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1].str() != "feedback") {
+            res.status = 404;
+            res.set_content(StandInHelpPages::missingPage().toStdString(), "text/html; charset=utf-8");
+            return;
+        }
+        res.set_content(StandInWebPages::feedbackThanksPage().toStdString(), "text/html; charset=utf-8");
+    });
     const auto html = [](httplib::Response& res, const QByteArray& page) {
         res.set_content(page.toStdString(), "text/html; charset=utf-8");
     };

@@ -76,11 +76,16 @@ QByteArray StandInWebPages::feedbackPage(const QString& uid)
     const QString who = uid.isEmpty() ? QStringLiteral("游客") : uid.toHtmlEscaped();
     const QString body = QStringLiteral(
         "<h2>用户反馈</h2><p>反馈账号：%1</p>"
-        "<form onsubmit='return false'><p><textarea rows='6' style='width:100%' placeholder='请描述你遇到的问题或建议'></textarea></p>"
-        "<p><input type='text' style='width:100%' placeholder='手机号或QQ（选填）'></p>"
+        "<form method='post'><p><textarea name='content' rows='6' style='width:100%' required placeholder='请描述你遇到的问题或建议'></textarea></p>"
+        "<p><input name='contact' type='text' style='width:100%' placeholder='手机号或QQ（选填）'></p>"
         "<p><button>提交反馈</button></p></form>")
                              .arg(who);
     return page(QStringLiteral("用户反馈"), body).toUtf8();
+}
+
+QByteArray StandInWebPages::feedbackThanksPage()
+{
+    return page(QStringLiteral("用户反馈"), QStringLiteral("<h2>感谢您的反馈</h2><p>我们已收到，会尽快处理。</p>")).toUtf8();
 }
 
 QByteArray StandInWebPages::mallPage(const QString& mod, const QString& code)

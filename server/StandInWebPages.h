@@ -39,6 +39,8 @@ public:
     [[nodiscard]] static QByteArray helpPage();
     // The feedback form names the user it will answer (shown as text).
     [[nodiscard]] static QByteArray feedbackPage(const QString& uid);
+    // What a sent feedback form is answered with.
+    [[nodiscard]] static QByteArray feedbackThanksPage();
     // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
     [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
     [[nodiscard]] static QByteArray downloadPage();

@@ -1,6 +1,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "server/StandInServer.h"
+#include "server/StandInWebPages.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -77,6 +78,35 @@ protected:
 
     QNetworkAccessManager nam;
 };
+
+// Both feedback pages send their form to the stand-in, which thanks for it; no other help page
+// takes a form.
+TEST_F(StandInServerTest, AFeedbackFormIsSentAndThankedFor)
+{
+    const auto send = [&](const QString& path, const QByteArray& body) {
+        QNetworkRequest request(QUrl(server.baseUrl() + path));
+        request.setTransferTimeout(5000);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = body.isNull() ? nam.get(request) : nam.post(request, body);
+        Reply result;
+        QObject::connect(reply, &QNetworkReply::finished, [&] {
+            result.finished = true;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            result.body = reply->readAll();
+        });
+        corvex::test::waitUntil([&] { return result.finished; }, 10000);
+        reply->deleteLater();
+        return result;
+    };
+    const QString feedback = QString::fromLatin1(StandInWebPages::kFeedbackPath);
+    const Reply form = send(feedback + QStringLiteral("?uid=U1"), QByteArray());
+    EXPECT_EQ(form.status, 200);
+    EXPECT_TRUE(form.body.contains("method='post'"));
+    const Reply sent = send(feedback, "content=%E9%81%A5%E6%8E%A7&contact=138");
+    EXPECT_EQ(sent.status, 200);
+    EXPECT_TRUE(QString::fromUtf8(sent.body).contains(QStringLiteral("感谢您的反馈")));
+    EXPECT_EQ(send(QStringLiteral("/help/all/ios/1002/10200.html"), "x=1").status, 404);
+}
 
 TEST_F(StandInServerTest, HistoryKeepsTheLatestRequestsButCountsThemAll)
 {
