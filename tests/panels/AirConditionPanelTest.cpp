@@ -493,8 +493,9 @@ TEST_F(AirConditionTest, TheDisplayShowsTheTemperatureTappedToAsLabelsInItsBoxes
     EXPECT_EQ(renderOnGround(display), renderAsViews(display));
     // Every picture it names is drawn: none is missing.
     for (const AirConditionDisplayView::Item& item : display->items()) {
-        if (item.kind == AirConditionDisplayView::Item::Kind::Picture)
+        if (item.kind == AirConditionDisplayView::Item::Kind::Picture) {
             EXPECT_FALSE(item.image.isNull()) << item.name.toStdString();
+        }
     }
 }
 
