@@ -52,8 +52,8 @@ PanelDescription AVDeviceViewController::panelDescription()
         panelKey("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
         panelKey("playControlBasicView.nextButton", "next", "icon_rdNext"),
     };
-    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
-                {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton"), QStringLiteral("频道")},
+                {QStringLiteral("addSubGroupView.rightAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.rightBottomButton")};
     d.numberPad = NumberPadKind::Long12;
     d.padPath = QStringLiteral("deviceNumbersView");

@@ -128,8 +128,7 @@ void AirConditionViewController::setupFunctionButtonsView()
 
 void AirConditionViewController::setupTempAddSubButton()
 {
-    if (Label* title = m_tempAddSubButton->titleLabel())
-        title->setText(localizedString(QString::fromUtf8(kRockerTitle)));
+    m_tempAddSubButton->setTitle(localizedString(QString::fromUtf8(kRockerTitle)));
     for (Control* half : {static_cast<Control*>(m_tempAddSubButton->addButton()),
                           static_cast<Control*>(m_tempAddSubButton->subButton())}) {
         if (!half)

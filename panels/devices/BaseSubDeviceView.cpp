@@ -9,6 +9,7 @@
 #include "panels/devices/PanelKeyLook.h"
 #include "panels/devices/PanelKeyToggles.h"
 #include "panels/devices/TvRemoteBinding.h"
+#include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
@@ -42,8 +43,6 @@ constexpr auto kConnectNotification = "NotificationDeviceDidConnect";
 constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
 constexpr qreal kContentBottomMargin = 20;
-// A nib-backed group's content view, which paths may leave out.
-constexpr QStringView kNibContentName = u"view";
 
 // The first subview of `parent` with the name, found without listing the subviews: a panel
 // follows a score of paths through its groups as it binds its keys.
@@ -190,7 +189,10 @@ void BaseSubDeviceView::applyBindings()
         m_buttonKeyPairs.insert(binding.key, control);
     }
     for (const PanelLabel& label : std::as_const(m_description.labels)) {
-        if (auto* text = qobject_cast<Label*>(viewAtPath(label.path)))
+        View* shown = viewAtPath(label.path);
+        if (auto* rocker = qobject_cast<RDAddSubButton*>(shown))
+            rocker->setTitle(label.text);
+        else if (auto* text = qobject_cast<Label*>(shown))
             text->setText(label.text);
     }
     for (const QString& path : std::as_const(m_description.hiddenPaths)) {
@@ -252,14 +254,9 @@ View* BaseSubDeviceView::viewAtPath(const QString& path) const
         return nullptr;
     View* node = m_keyArea;
     for (const QStringView name : QStringView(path).tokenize(QLatin1Char('.'))) {
-        View* next = childNamed(node, name);
-        if (!next) {
-            if (View* content = childNamed(node, kNibContentName))
-                next = childNamed(content, name);
-        }
-        if (!next)
+        node = childNamed(node, name);
+        if (!node)
             return nullptr;
-        node = next;
     }
     return node;
 }

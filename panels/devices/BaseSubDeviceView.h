@@ -88,8 +88,8 @@ public:
     [[nodiscard]] ZPOtherKeysView* otherKeysView() const { return m_otherKeysView; }
     [[nodiscard]] View* keyArea() const { return m_keyArea; }
     [[nodiscard]] ScrollView* scrollView() const { return m_scrollView; }
-    // The view under a dotted path of view names in the key area; a nib-backed group's content
-    // view ("view") may be left out of the path. Null when there is none.
+    // The view under a dotted path of view names in the key area (a nib-backed group holds its
+    // keys itself). Null when there is none.
     [[nodiscard]] View* viewAtPath(const QString& path) const;
     [[nodiscard]] Control* controlAtPath(const QString& path) const;
 

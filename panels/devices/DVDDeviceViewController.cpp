@@ -58,7 +58,7 @@ PanelDescription DVDDeviceViewController::panelDescription()
         panelKey("rdPlayControlGroupView.forwardButton", "ff", "icon_dvdfastforward"),
         panelKey("rdPlayControlGroupView.nextButton", "next", "icon_rdNext"),
     };
-    d.labels = {{QStringLiteral("volGroupView.volAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.labels = {{QStringLiteral("volGroupView.volAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton")};
     d.numberPad = NumberPadKind::Round12;
     d.padPath = QStringLiteral("deviceNumbersView");

@@ -63,7 +63,7 @@ PanelDescription LightsViewController::panelDescription()
     // Every key with a button is a main key.
     for (const PanelKeyBinding& binding : std::as_const(d.bindings))
         d.mainKeys << binding.key;
-    d.labels = {{kRockerPath + QStringLiteral(".titleLabel"), QStringLiteral("亮度")}};
+    d.labels = {{kRockerPath, QStringLiteral("亮度")}};
     d.bindingRule = BindingRule::HideWithRocker;
     d.rockerPath = kRockerPath;
     d.rockerKeys = {QStringLiteral("lightness+"), QStringLiteral("lightness-")};

@@ -25,7 +25,8 @@ struct PanelKeyBinding {
     return PanelKeyBinding{path, QString::fromLatin1(keyName), picture, picture, QString::fromUtf8(title), titleUnderImage};
 }
 
-// A text a panel puts into a label of its key area (a rocker's caption).
+// A text a panel puts into its key area: a rocker's caption (the path names the rocker) or a
+// label's text.
 struct PanelLabel {
     QString path;
     QString text;

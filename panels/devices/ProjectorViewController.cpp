@@ -44,8 +44,8 @@ PanelDescription ProjectorViewController::panelDescription()
         panelKey("cursorGroupView.cursorView.leftButton", "left"),
         panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
-    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("大小")},
-                {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton"), QStringLiteral("大小")},
+                {QStringLiteral("addSubGroupView.rightAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
     // The power key shows no state: the panel cannot know the projector's.
     d.toggles = {KeyToggle{QStringLiteral("topButtonGroupView.leftButton"), QStringLiteral("power"),

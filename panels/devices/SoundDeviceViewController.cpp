@@ -47,7 +47,7 @@ PanelDescription SoundDeviceViewController::panelDescription()
         panelKey("playControlBasicView.previousButton", "previous", "icon_rdPrevious"),
         panelKey("playControlBasicView.nextButton", "next", "icon_rdNext"),
     };
-    d.labels = {{QStringLiteral("volGroupView.volAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.labels = {{QStringLiteral("volGroupView.volAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
     d.toggles = {KeyToggle{QStringLiteral("playControlBasicView.playPauseButton"), QStringLiteral("play"),
                            QStringLiteral("pause"), ToggleKind::SelectedState, QStringLiteral("icon_rdPlayPause"), {}, false}};

@@ -58,8 +58,8 @@ PanelDescription TVDevicesViewController::panelDescription()
         panelKey("cursorGroupView.cursorView.leftButton", "left"),
         panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
-    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel"), QStringLiteral("频道")},
-                {QStringLiteral("addSubGroupView.rightAddSubButton.titleLabel"), QStringLiteral("音量")}};
+    d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton"), QStringLiteral("频道")},
+                {QStringLiteral("addSubGroupView.rightAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
     d.numberPad = NumberPadKind::Round12;
     d.padPath = QStringLiteral("deviceNumberView");

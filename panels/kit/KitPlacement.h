@@ -5,8 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// Placements inside a nib's content view, on top of the layout helper's forms: all of them are
-// rules on the view, so the content lays itself out again when its owner is resized.
+// Placements inside a nib's content (the group that loads the nib), on top of the layout
+// helper's forms: all of them are rules on the view, so the keys are laid out again when the
+// group is resized.
 //
 // Each form comes in two kinds: in the view's superview, or in the container the view is about
 // to be added to. A rule added to a view already in its container lays the whole container out

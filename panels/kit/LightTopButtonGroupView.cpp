@@ -30,8 +30,7 @@ QList<QObject*> LightTopButtonGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     auto* mode = kit::addNamed<RDRoundButton153>(content, QStringLiteral("modeButton"));
     auto* time4h = kit::addNamed<RDRoundButton153>(content, QStringLiteral("time4hButton"));
     auto* time8h = kit::addNamed<RDRoundButton153>(content, QStringLiteral("time8hButton"));

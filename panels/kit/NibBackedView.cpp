@@ -13,6 +13,12 @@ namespace {
 
 constexpr qreal kFixedHeightRatio = 209.0 / 375.0;
 
+[[noreturn]] void failLoading(const QString& message)
+{
+    qCritical().noquote() << message;
+    throw std::runtime_error(message.toStdString());
+}
+
 } // namespace
 
 NibBackedView::NibBackedView(const QRectF& frame)
@@ -20,44 +26,44 @@ NibBackedView::NibBackedView(const QRectF& frame)
 {
 }
 
-View* NibBackedView::loadViewFromNib(const QString& nibName)
+View* NibBackedView::contentFor(QObject* owner, const QSizeF& designSize)
 {
-    if (!NibRegistry::instance().contains(nibName)) {
-        const QString message = QStringLiteral("The layout \"%1\" is not registered").arg(nibName);
-        qCritical().noquote() << message;
-        throw std::runtime_error(message.toStdString());
+    auto* self = qobject_cast<NibBackedView*>(owner);
+    if (self && self->m_loadingNib) {
+        self->setSize(designSize);
+        return self;
     }
-    View* content = NibRegistry::instance().loadFirst<View>(nibName, this);
-    if (!content) {
-        const QString message = QStringLiteral("The layout \"%1\" holds no view").arg(nibName);
-        qCritical().noquote() << message;
-        throw std::runtime_error(message.toStdString());
-    }
+    auto* content = new View(QRectF(QPointF(0, 0), designSize));
+    content->setName(QStringLiteral("view"));
     return content;
 }
 
 void NibBackedView::setupFromNib(const QString& nibName, Attachment attachment)
 {
-    m_view = loadViewFromNib(nibName);
-    switch (attachment) {
-    case Attachment::Autoresizing:
-        m_view->setFrame(bounds());
-        Layout::setAutoresizingMask(m_view, AutoresizingMask::FlexibleSize);
-        addSubview(m_view);
-        break;
-    // The content gets its rules before it joins the view, which then lays out once.
-    case Attachment::EdgeConstraints:
-        m_view->setFrame(bounds());
-        kit::pinEdges(m_view, this);
-        addSubview(m_view);
-        break;
-    case Attachment::FixedSize: {
+    if (!NibRegistry::instance().contains(nibName))
+        failLoading(QStringLiteral("The layout \"%1\" is not registered").arg(nibName));
+    // The keys are placed at the nib's design size, then follow the view to its own size (a
+    // view of fixed size takes it from its rules below).
+    const QSizeF ownSize = frame().size();
+    m_loadingNib = true;
+    View* content = NibRegistry::instance().loadFirst<View>(nibName, this);
+    m_loadingNib = false;
+    if (attachment != Attachment::FixedSize && frame().size() != ownSize)
+        setSize(ownSize);
+    if (!content)
+        failLoading(QStringLiteral("The layout \"%1\" holds no view").arg(nibName));
+
+    if (content != this) {
+        content->setFrame(bounds());
+        if (attachment == Attachment::Autoresizing)
+            Layout::setAutoresizingMask(content, AutoresizingMask::FlexibleSize);
+        else
+            kit::pinEdges(content, this);
+        addSubview(content);
+    }
+    if (attachment == Attachment::FixedSize) {
         const qreal w = keyScreenWidth();
         Layout::width(this, w);
         Layout::height(this, w * kFixedHeightRatio);
-        kit::pinEdges(m_view, this);
-        addSubview(m_view);
-        break;
-    }
     }
 }

@@ -2,33 +2,38 @@
 
 #include "platform/ui/View.h"
 
+#include <QSizeF>
 #include <QString>
 
-// A view whose content comes from the nib named after its class, loaded with the view as the
-// nib's owner so that the nib's builder fills the view's outlets; the first top-level object is
-// the content view, attached in one of three ways. The key groups, the rocker and the timer
-// selector are made this way, in code or from an outer nib alike.
+// A view whose keys come from the nib named after its class, loaded with the view as the nib's
+// owner so that the nib's builder fills the view's outlets. The builder puts the keys straight
+// into the view (contentFor): the view itself is the nib's content, with the content's look
+// (face, rim, corners), so no second view of the same frame is made, attached and painted for
+// every group of every panel. The key groups, the rocker and the timer selector are made this
+// way, in code or from an outer nib alike.
 class NibBackedView : public View {
     Q_OBJECT
 
 public:
-    // Autoresizing: the content fills the bounds and follows them (mask 18); the host places the
-    // view as it likes. EdgeConstraints: the content's four edges equal the view's. FixedSize:
-    // the view sizes itself W x W × 209 / 375 from the screen width, the content pinned to it.
+    // Autoresizing: the keys follow the view's size as the host places it. EdgeConstraints: the
+    // same, the view being placed by its host's rules. FixedSize: the view sizes itself
+    // W x W × 209 / 375 from the screen width.
     enum class Attachment { Autoresizing, EdgeConstraints, FixedSize };
-
-    // The content view taken from the nib.
-    [[nodiscard]] View* view() const { return m_view; }
 
 protected:
     explicit NibBackedView(const QRectF& frame);
 
-    // Loads the content and attaches it. A nib that is not registered, or that holds no view,
-    // fails at once with a std::runtime_error naming the nib: a half-built view would only
-    // crash later, far from the cause.
+    // Loads the nib into the view. A nib that is not registered, or that holds no view, fails
+    // at once with a std::runtime_error naming the nib: a half-built view would only crash
+    // later, far from the cause. A nib that builds a content view of its own (one not made
+    // through contentFor) gets it attached over the whole view.
     void setupFromNib(const QString& nibName, Attachment attachment);
-    [[nodiscard]] View* loadViewFromNib(const QString& nibName);
+
+    // For a nib's builder: the view its keys go into, at the nib's design size. The owner itself
+    // while it loads its nib (it takes its own size back afterwards, its keys following as they
+    // followed a content view resized to it); else a new content view named "view".
+    [[nodiscard]] static View* contentFor(QObject* owner, const QSizeF& designSize);
 
 private:
-    View* m_view = nullptr;
+    bool m_loadingNib = false;
 };

@@ -5,18 +5,22 @@
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/StaticTextLine.h"
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
 const QString kNibName = QStringLiteral("RDAddSubButton");
 constexpr qreal kRockerWidth = 62;
 constexpr qreal kRockerHeight = 150;
-// The plus and minus keys each take this share of the height; the caption sits between them.
+// The plus and minus keys each take this share of the height; the caption's box lies between them.
 constexpr qreal kKeyShare = 0.36;
 constexpr qreal kSignFontSize = 28;
 constexpr qreal kCaptionFontSize = 13;
@@ -46,10 +50,9 @@ CXFadeButton* makeSignKey(View* content, const QString& sign, const QString& nam
 QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
 {
     const qreal k = ScreenMetrics::scale(keyScreenWidth(), ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kRockerWidth * k, kRockerHeight * k));
-    content->setName(QStringLiteral("view"));
-    // The rocker's face (the pale pill with its rim) is the content's own look, under the keys
-    // and the caption: a view of its own would only repeat the content's frame.
+    View* content = contentFor(owner, QSizeF(kRockerWidth * k, kRockerHeight * k));
+    // The rocker's face (the pale pill with its rim) is its own look, under the keys and the
+    // caption: a view of its own would only repeat the rocker's frame.
     QColor faceColour(Qt::white);
     faceColour.setAlphaF(kFaceAlpha);
     QColor rim(Qt::white);
@@ -59,7 +62,7 @@ QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
     content->setBorderWidth(kRimWidth);
     content->setCornerRadius(kRockerWidth * k / 2);
 
-    // Each view gets its rules before it joins the content, which then lays out once per view.
+    // Each key gets its rules before it joins the content, which then lays out once per key.
 
     CXFadeButton* add = makeSignKey(content, QStringLiteral("+"), QStringLiteral("addButton"));
     kit::pinTop(add, content, 0);
@@ -68,22 +71,11 @@ QList<QObject*> RDAddSubButton::buildNib(QObject* owner)
     kit::pinBottom(sub, content, 0);
     content->addSubview(sub);
 
-    auto* caption = new Label();
-    caption->setName(QStringLiteral("titleLabel"));
-    caption->setFont(systemFont(kCaptionFontSize));
-    caption->setTextColor(Qt::white);
-    caption->setTextAlignment(Qt::AlignHCenter);
-    caption->setText(QStringLiteral("音量"));
-    Layout::constrain(caption, LayoutAttribute::Left, content, LayoutAttribute::Left, 1, 0);
-    Layout::constrain(caption, LayoutAttribute::Right, content, LayoutAttribute::Right, 1, 0);
-    Layout::constrain(caption, LayoutAttribute::Top, content, LayoutAttribute::Height, kKeyShare, 0);
-    Layout::constrain(caption, LayoutAttribute::Height, content, LayoutAttribute::Height, 1 - 2 * kKeyShare, 0);
-    content->addSubview(caption);
-
     if (auto* rocker = qobject_cast<RDAddSubButton*>(owner)) {
         rocker->m_addButton = add;
         rocker->m_subButton = sub;
-        rocker->m_titleLabel = caption;
+        rocker->setTitleFont(systemFont(kCaptionFontSize));
+        rocker->setTitle(QStringLiteral("音量"));
     }
     return {content};
 }
@@ -102,6 +94,52 @@ void RDAddSubButton::xibSetup()
 void RDAddSubButton::registerNib()
 {
     NibRegistry::instance().registerNib(kNibName, NibRegistry::OwnedBuilder(&RDAddSubButton::buildNib));
+}
+
+void RDAddSubButton::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    setAccessibleName(title);
+    update(titleRect().toAlignedRect());
+}
+
+void RDAddSubButton::setTitleFont(const QFont& font)
+{
+    m_titleFont = font;
+    m_titleLineHeight = QFontMetricsF(font).lineSpacing();
+    update(titleRect().toAlignedRect());
+}
+
+QRectF RDAddSubButton::titleRect() const
+{
+    const qreal h = frame().height();
+    return QRectF(0, h * kKeyShare, frame().width(), h * (1 - 2 * kKeyShare));
+}
+
+void RDAddSubButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.save();
+    paintBackground(painter);
+    painter.restore();
+    if (m_title.isEmpty())
+        return;
+    // Where a label of the caption's frame would draw: its origin on whole pixels, as views
+    // are placed, its line centred down the box and clipped to it.
+    const QRectF box = titleRect();
+    const QRectF area(QPointF(0, 0), box.size());
+    StaticTextLine line = StaticTextLine::of(m_title, m_titleFont);
+    if (line.advance() > area.width())
+        line = StaticTextLine::of(QFontMetricsF(m_titleFont).elidedText(m_title, Qt::ElideRight, area.width()), m_titleFont);
+    painter.translate(QPointF(qreal(std::lround(box.x())), qreal(std::lround(box.y()))));
+    painter.setPen(m_titleColor);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF pixels(0, 0, qreal(std::lround(area.width())), qreal(std::lround(area.height())));
+    painter.setClipRect(area & pixels);
+    line.draw(painter, QRectF(0, (area.height() - m_titleLineHeight) / 2, area.width(), m_titleLineHeight),
+              Qt::AlignHCenter);
 }
 
 qreal RDAddSubButton::rockerWidth(qreal w)

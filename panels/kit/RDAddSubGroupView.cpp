@@ -30,8 +30,7 @@ QList<QObject*> RDAddSubGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kRockerInset = 40;
     constexpr qreal kMiddleGap = 10;
     // Each view gets its rules before it joins the content, which then lays out once per view.

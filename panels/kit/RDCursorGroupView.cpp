@@ -30,8 +30,7 @@ QList<QObject*> RDCursorGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kPadSide = 190;
     constexpr qreal kCornerSide = 24;
     constexpr qreal kCornerTop = 16;

@@ -41,8 +41,7 @@ QList<QObject*> RDCursorView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     // Each key gets its rules before it joins the content, which then lays out once per key.
     auto* up = kit::named<RDRoundButton72>(QStringLiteral("upButton"));
     auto* left = kit::named<RDRoundButton72>(QStringLiteral("leftButton"));

@@ -31,8 +31,7 @@ QList<QObject*> RDLightGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kSideInset = 30;
     auto* rocker = kit::addNamed<RDAddSubButton>(content, QStringLiteral("lightAddSubButton"));
     kit::size(rocker, RDAddSubButton::rockerWidth(w), RDAddSubButton::rockerHeight(w));

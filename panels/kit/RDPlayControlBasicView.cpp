@@ -31,8 +31,7 @@ QList<QObject*> RDPlayControlBasicView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kRowInset = 30;
     auto* previous = kit::addNamed<RDRoundButton104>(content, QStringLiteral("previousButton"));
     auto* playPause = kit::addNamed<RDLongRoundButton120>(content, QStringLiteral("playPauseButton"));

@@ -31,8 +31,7 @@ QList<QObject*> RDPlayControlGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kBasicHeight = 80;
     constexpr qreal kSecondRowTop = 96;
     auto* basic = kit::addNamed<RDPlayControlBasicView>(content, QStringLiteral("rdPlayControlBasicView"));

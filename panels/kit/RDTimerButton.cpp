@@ -52,8 +52,7 @@ void RDTimerButton::registerNib()
 QList<QObject*> RDTimerButton::buildNib(QObject* owner)
 {
     const qreal k = ScreenMetrics::scale(keyScreenWidth(), ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
 
     auto* indicator = kit::addNamed<View>(content, QStringLiteral("timeIndicator"));
     QColor face(Qt::white);

@@ -30,8 +30,7 @@ QList<QObject*> RDTopButtonGroupView::buildNib(QObject* owner)
 {
     const qreal w = keyScreenWidth();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    auto* content = new View(QRectF(0, 0, kContentWidth * k, kContentHeight * k));
-    content->setName(QStringLiteral("view"));
+    View* content = contentFor(owner, QSizeF(kContentWidth * k, kContentHeight * k));
     constexpr qreal kKeySide = 64;
     constexpr qreal kRowInset = 30;
     auto* left = kit::named<Button>(QStringLiteral("leftButton"));

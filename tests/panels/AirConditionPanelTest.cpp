@@ -493,8 +493,9 @@ TEST_F(AirConditionTest, TheDisplayShowsTheTemperatureTappedToAsLabelsInItsBoxes
     EXPECT_EQ(renderOnGround(display), renderAsViews(display));
     // Every picture it names is drawn: none is missing.
     for (const AirConditionDisplayView::Item& item : display->items()) {
-        if (item.kind == AirConditionDisplayView::Item::Kind::Picture)
+        if (item.kind == AirConditionDisplayView::Item::Kind::Picture) {
             EXPECT_FALSE(item.image.isNull()) << item.name.toStdString();
+        }
     }
 }
 
@@ -513,6 +514,31 @@ TEST_F(AirConditionTest, AScreenReaderHearsTheModeTemperatureAndWindTheDisplaySh
     power();
     mode();
     EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("抽湿 --℃"));
+}
+
+// The rocker draws its caption itself and holds only its two keys: the caption reaches a screen
+// reader as the rocker's name, the keys take their taps through the window, and a tap on the
+// caption between them sends nothing.
+TEST_F(AirConditionTest, TheTemperatureRockerIsCaptionedAndOnlyItsKeysTakeTaps)
+{
+    storeAc(kAllModeKeys);
+    open();
+    RDAddSubButton* rocker = panel->tempAddSubButton();
+    ASSERT_TRUE(rocker);
+    EXPECT_EQ(rocker->title(), QStringLiteral("温度"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(rocker);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("温度"));
+    EXPECT_EQ(rocker->subviews(), (QList<View*>{rocker->addButton(), rocker->subButton()}));
+    ASSERT_EQ(shownTemp(), QStringLiteral("26"));
+    driver().tapAt(rocker, rocker->titleRect().center());
+    EXPECT_EQ(shownTemp(), QStringLiteral("26"));
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    add();
+    EXPECT_EQ(shownTemp(), QStringLiteral("27"));
+    sub();
+    EXPECT_EQ(shownTemp(), QStringLiteral("26"));
+    EXPECT_EQ(recorder.codes(), (QStringList{code("ar27"), code("ar26")}));
 }
 
 // What the screen lint checks of a label, for the texts the display draws: at each phone width

@@ -9,10 +9,10 @@
 #include "panels/devices/RCSmartTopBoxViewController.h"
 #include "panels/devices/SoundDeviceViewController.h"
 #include "panels/devices/TvRemoteBinding.h"
+#include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "tests/panels/PanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -329,9 +329,9 @@ TEST_F(DevicePanelTest, DvdShowsItsLooksAndHidesTheLeftBottomCorner)
     open(maker<DVDDeviceViewController>(), {"power"});
     EXPECT_EQ(button(QStringLiteral("topButtonGroupView.leftButton"))->titleForState(0), QStringLiteral("DVD开关"));
     EXPECT_TRUE(shown->viewAtPath(QStringLiteral("cursorGroupView.leftBottomButton"))->isHidden());
-    auto* caption = qobject_cast<Label*>(shown->viewAtPath(QStringLiteral("volGroupView.volAddSubButton.titleLabel")));
-    ASSERT_TRUE(caption);
-    EXPECT_EQ(caption->text(), QStringLiteral("音量"));
+    auto* rocker = qobject_cast<RDAddSubButton*>(shown->viewAtPath(QStringLiteral("volGroupView.volAddSubButton")));
+    ASSERT_TRUE(rocker);
+    EXPECT_EQ(rocker->title(), QStringLiteral("音量"));
     for (const char* path : {"volGroupView.leftButton", "rdPlayControlGroupView.backwardButton",
                              "rdPlayControlGroupView.rdPlayControlBasicView.previousButton"})
         EXPECT_FALSE(button(QString::fromLatin1(path))->imageForState(0).isNull()) << path;

@@ -10,10 +10,13 @@
 #include "panels/kit/RDPlayControlGroupView.h"
 #include "panels/kit/RDTopButtonGroupView.h"
 #include "panels/kit/RDVolGroupView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
-#include "platform/ui/ViewLayout.h"
 #include "tests/panels/KitTestSupport.h"
 
+#include <QAccessible>
+#include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -22,9 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -131,26 +138,26 @@ const GroupCase kGroups[] = {
 
 class KeyGroupTest : public corvex::test::KitTest, public ::testing::WithParamInterface<GroupCase> {};
 
-TEST_P(KeyGroupTest, OutletsAreFilledWithTheirClassesInsideTheContent)
+TEST_P(KeyGroupTest, OutletsAreFilledWithTheirClassesAndAreTheGroupsOwnSubviews)
 {
     const GroupCase& row = GetParam();
     std::unique_ptr<NibBackedView> group(row.make(kGroupFrame));
-    ASSERT_NE(group->view(), nullptr);
-    EXPECT_EQ(group->view()->superview(), group.get());
     const QList<QObject*> outlets = row.outlets(group.get());
     ASSERT_EQ(outlets.size(), row.outletClasses.size());
     for (int i = 0; i < outlets.size(); ++i) {
         ASSERT_NE(outlets[i], nullptr) << "outlet " << i;
         EXPECT_EQ(QString::fromLatin1(outlets[i]->metaObject()->className()), row.outletClasses[i]);
-        EXPECT_TRUE(static_cast<View*>(outlets[i])->isDescendantOfView(group->view())) << "outlet " << i;
     }
-    // Every outlet lies inside the content (nothing hangs off the group's edges).
-    const QRectF content = group->view()->bounds().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    // The keys sit in the group itself: no content view of the group's frame between them.
+    QList<QObject*> children;
+    for (View* child : group->subviews())
+        children << child;
+    EXPECT_EQ(children, outlets);
+    // Every outlet lies inside the group (nothing hangs off its edges).
+    const QRectF inside = group->bounds().adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
     for (QObject* outlet : outlets) {
         auto* view = static_cast<View*>(outlet);
-        if (view->superview() == group->view()) {
-            EXPECT_TRUE(content.contains(view->frame())) << view->name().toStdString();
-        }
+        EXPECT_TRUE(inside.contains(view->frame())) << view->name().toStdString();
     }
 }
 
@@ -198,8 +205,10 @@ TEST_P(CursorGroupSizeTest, SizesItselfFromTheScreenWidth)
     RDCursorGroupView group;
     EXPECT_NEAR(group.frame().width(), row.screenWidth, kTolerance);
     EXPECT_NEAR(group.frame().height(), row.height, kTolerance);
-    EXPECT_EQ(group.view()->frame(), group.bounds());
-    // The pad is centred in it.
+    // The pad is centred in it, the corner keys at their insets from its corners.
+    const qreal k = row.screenWidth / 375;
+    EXPECT_NEAR(group.rightBottomButton()->frame().right(), row.screenWidth - 24 * k, kTolerance);
+    EXPECT_NEAR(group.rightBottomButton()->frame().bottom(), row.height - 16 * k, kTolerance);
     EXPECT_NEAR(group.cursorView()->frame().center().x(), row.screenWidth / 2, kTolerance);
     EXPECT_NEAR(group.cursorView()->frame().center().y(), row.height / 2, kTolerance);
 }
@@ -231,27 +240,37 @@ TEST_F(KeyGroupsTest, NestedOutletsAreReadyWhenTheHostNibHasLoaded)
     EXPECT_NE(qobject_cast<RDRoundButton153*>(cursorGroupView->cursorView()->okButton()), nullptr);
 }
 
-TEST_F(KeyGroupsTest, ResizingAnAutoresizingGroupResizesItsContent)
+TEST_F(KeyGroupsTest, ResizingAnAutoresizingGroupLaysItsKeysOutAgain)
 {
     RDVolGroupView group(kGroupFrame);
-    EXPECT_EQ(group.view()->layoutDataIfAny()->autoresizingMask(), 18u);
     group.setSize(QSizeF(320, 150));
-    EXPECT_EQ(group.view()->frame(), QRectF(0, 0, 320, 150));
-    // The content lays itself out again: the rocker stays centred, the right key at its inset.
+    // The rocker stays centred, the right key at its inset.
     EXPECT_NEAR(group.volAddSubButton()->frame().center().x(), 160, kTolerance);
     EXPECT_NEAR(group.volAddSubButton()->frame().center().y(), 75, kTolerance);
     EXPECT_NEAR(group.rightButton()->frame().right(), 320 - 60, kTolerance);
-    // The rocker's own content follows the rocker.
-    EXPECT_EQ(group.volAddSubButton()->view()->frame(), group.volAddSubButton()->bounds());
+    // The rocker's own keys reach its bottom.
+    EXPECT_NEAR(group.volAddSubButton()->subButton()->frame().bottom(), group.volAddSubButton()->frame().height(),
+                kTolerance);
+}
+
+// A group made without a frame (as the outer groups make theirs) and sized afterwards places its
+// keys as one made at that size.
+TEST_F(KeyGroupsTest, AGroupSizedAfterItWasMadePlacesItsKeysAsOneMadeAtThatSize)
+{
+    RDAddSubGroupView sizedLater;
+    sizedLater.setSize(kGroupFrame.size());
+    RDAddSubGroupView madeSized(kGroupFrame);
+    EXPECT_EQ(treeOf(&sizedLater), treeOf(&madeSized));
 }
 
 TEST_F(KeyGroupsTest, EdgeAttachedGroupFollowsItsHost)
 {
     RDPlayControlGroupView group(kGroupFrame);
-    EXPECT_EQ(group.view()->frame(), group.bounds());
     group.setSize(QSizeF(320, 200));
-    EXPECT_EQ(group.view()->frame(), QRectF(0, 0, 320, 200));
     EXPECT_NEAR(group.rdPlayControlBasicView()->frame().width(), 320, kTolerance);
+    // The second row is spread across the new width: equal room before the first key and after
+    // the last.
+    EXPECT_NEAR(group.previousButton()->frame().left(), 320 - group.nextButton()->frame().right(), kTolerance);
 }
 
 TEST_F(KeyGroupsTest, TwoRockersOfOneGroupAreDistinct)
@@ -260,14 +279,13 @@ TEST_F(KeyGroupsTest, TwoRockersOfOneGroupAreDistinct)
     RDAddSubButton* left = group.leftAddSubButton();
     RDAddSubButton* right = group.rightAddSubButton();
     ASSERT_NE(left, right);
-    EXPECT_NE(left->view(), right->view());
     EXPECT_NE(left->addButton(), right->addButton());
-    EXPECT_TRUE(left->addButton()->isDescendantOfView(left->view()));
-    EXPECT_TRUE(right->subButton()->isDescendantOfView(right->view()));
-    left->titleLabel()->setText(QStringLiteral("频道"));
-    right->titleLabel()->setText(QStringLiteral("音量"));
-    EXPECT_EQ(left->titleLabel()->text(), QStringLiteral("频道"));
-    EXPECT_EQ(right->titleLabel()->text(), QStringLiteral("音量"));
+    EXPECT_EQ(left->addButton()->superview(), left);
+    EXPECT_EQ(right->subButton()->superview(), right);
+    left->setTitle(QStringLiteral("频道"));
+    right->setTitle(QStringLiteral("音量"));
+    EXPECT_EQ(left->title(), QStringLiteral("频道"));
+    EXPECT_EQ(right->title(), QStringLiteral("音量"));
     EXPECT_LT(left->frame().right(), right->frame().left());
 }
 
@@ -276,12 +294,16 @@ TEST_F(KeyGroupsTest, RockerMadeInCodeHasItsOutlets)
     RDAddSubButton rocker(QRectF(0, 0, 62, 150));
     ASSERT_NE(rocker.addButton(), nullptr);
     ASSERT_NE(rocker.subButton(), nullptr);
-    ASSERT_NE(rocker.titleLabel(), nullptr);
-    EXPECT_EQ(rocker.view()->frame(), rocker.bounds());
+    EXPECT_EQ(rocker.subviews(), (QList<View*>{rocker.addButton(), rocker.subButton()}));
+    EXPECT_EQ(rocker.title(), QStringLiteral("音量"));
+    EXPECT_NEAR(rocker.addButton()->frame().top(), 0, kTolerance);
+    EXPECT_NEAR(rocker.subButton()->frame().bottom(), 150, kTolerance);
     EXPECT_LT(rocker.addButton()->frame().bottom(), rocker.subButton()->frame().top());
     rocker.setSize(QSizeF(80, 200));
-    EXPECT_EQ(rocker.view()->frame(), QRectF(0, 0, 80, 200));
     EXPECT_NEAR(rocker.subButton()->frame().bottom(), 200, kTolerance);
+    EXPECT_NEAR(rocker.subButton()->frame().width(), 80, kTolerance);
+    // The caption's box follows: between the keys, across the whole width.
+    EXPECT_EQ(rocker.titleRect(), QRectF(rocker.addButton()->frame().bottomLeft(), rocker.subButton()->frame().topRight()));
 }
 
 // The rocker's face, a pale pill with a bright rim, is drawn under its keys and caption.
@@ -302,6 +324,107 @@ TEST_F(KeyGroupsTest, RockerDrawsItsFaceUnderTheKeys)
     EXPECT_EQ(grey(1, 1), 0);
     EXPECT_EQ(grey(60, 148), 0);
 }
+
+TEST_F(KeyGroupsTest, AScreenReaderHearsTheCaptionAsTheRockersName)
+{
+    RDAddSubButton rocker(QRectF(0, 0, 62, 150));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&rocker);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("音量"));
+    rocker.setTitle(QStringLiteral("频道"));
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("频道"));
+}
+
+QImage renderOnGround(QWidget* widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(12, 40, 90));
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+struct CaptionCase {
+    std::string name;
+    qreal screenWidth;
+    const char* caption;
+};
+
+void PrintTo(const CaptionCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+// The captions the panels give their rockers, at the three phone widths.
+std::vector<CaptionCase> panelCaptions()
+{
+    std::vector<CaptionCase> rows;
+    static const char* const names[] = {"Channel", "Volume", "Temperature", "Brightness", "Size"};
+    static const char* const captions[] = {"频道", "音量", "温度", "亮度", "大小"};
+    static const qreal widths[] = {320, 375, 414};
+    for (const qreal width : widths) {
+        for (size_t c = 0; c < std::size(captions); ++c)
+            rows.push_back({std::string(names[c]) + "W" + std::to_string(int(width)), width, captions[c]});
+    }
+    return rows;
+}
+
+class RockerCaptionPixels : public corvex::test::KitTest, public ::testing::WithParamInterface<CaptionCase> {};
+class RockerCaptionFit : public corvex::test::KitTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+// The caption is drawn on the very pixels a one-line label of the caption's box gave, also
+// where the box falls between pixels (320 wide) and where the caption is cut with "…".
+TEST_P(RockerCaptionPixels, DrawsThePixelsOfALabelInTheCaptionsBox)
+{
+    const CaptionCase& row = GetParam();
+    useScreenWidth(row.screenWidth);
+    RDAddSubButton rocker(QRectF(0, 0, RDAddSubButton::rockerWidth(row.screenWidth),
+                                 RDAddSubButton::rockerHeight(row.screenWidth)));
+    rocker.setTitle(QString::fromUtf8(row.caption));
+    const QImage drawn = renderOnGround(&rocker);
+    rocker.setTitle(QString());
+    EXPECT_NE(renderOnGround(&rocker), drawn) << "the caption is drawn";
+    auto* label = new Label(rocker.titleRect());
+    label->setFont(rocker.titleFont());
+    label->setTextColor(rocker.titleColor());
+    label->setTextAlignment(Qt::AlignHCenter);
+    label->setText(QString::fromUtf8(row.caption));
+    rocker.addSubview(label);
+    EXPECT_EQ(renderOnGround(&rocker), drawn);
+}
+
+// What the screen lint checks of a label, for the caption the rocker draws: it fits its box
+// uncut, and its ink stays between the two keys, clear of both.
+TEST_P(RockerCaptionFit, FitsItsBoxBetweenTheKeys)
+{
+    const CaptionCase& row = GetParam();
+    useScreenWidth(row.screenWidth);
+    RDAddSubGroupView group(QRectF(0, 0, row.screenWidth, 170 * row.screenWidth / 375));
+    RDAddSubButton* rocker = group.leftAddSubButton();
+    rocker->setTitle(QString::fromUtf8(row.caption));
+    const QRectF box = rocker->titleRect();
+    const QFontMetricsF metrics(rocker->titleFont());
+    const qreal advance = metrics.horizontalAdvance(rocker->title());
+    const qreal em = rocker->titleFont().pixelSize() > 0 ? rocker->titleFont().pixelSize() : rocker->titleFont().pointSizeF();
+    EXPECT_LE(advance, box.width() + 0.5);
+    EXPECT_GE(box.height() + 0.5, em);
+    const qreal h = std::min(metrics.height(), box.height());
+    const QRectF ink(box.center().x() - advance / 2, box.center().y() - h / 2, advance, h);
+    EXPECT_TRUE(rocker->bounds().contains(ink));
+    EXPECT_FALSE(ink.intersects(rocker->addButton()->frame()));
+    EXPECT_FALSE(ink.intersects(rocker->subButton()->frame()));
+}
+
+std::string captionName(const ::testing::TestParamInfo<CaptionCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, RockerCaptionPixels, ::testing::ValuesIn(panelCaptions()), captionName);
+// A caption too long for the box is cut as a label cuts it.
+INSTANTIATE_TEST_SUITE_P(TooLong, RockerCaptionPixels,
+                         ::testing::Values(CaptionCase{"W375", 375, "音量调节范围"}, CaptionCase{"W320", 320, "音量调节范围"}),
+                         captionName);
+INSTANTIATE_TEST_SUITE_P(Captions, RockerCaptionFit, ::testing::ValuesIn(panelCaptions()), captionName);
 
 struct MissingCase {
     const char* name;

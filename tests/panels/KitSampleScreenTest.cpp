@@ -114,8 +114,8 @@ TEST_F(KitSampleScreenTest, EveryKeyAndGroupOnOneScreen)
     }
 
     auto* addSub = stack(new RDAddSubGroupView(), 170);
-    addSub->leftAddSubButton()->titleLabel()->setText(QStringLiteral("频道"));
-    addSub->rightAddSubButton()->titleLabel()->setText(QStringLiteral("音量"));
+    addSub->leftAddSubButton()->setTitle(QStringLiteral("频道"));
+    addSub->rightAddSubButton()->setTitle(QStringLiteral("音量"));
     title(addSub->middleTopButton(), QStringLiteral("静音"));
     title(addSub->middleBottomButton(), QStringLiteral("退出"));
 
@@ -131,7 +131,7 @@ TEST_F(KitSampleScreenTest, EveryKeyAndGroupOnOneScreen)
     title(cursor->cursorView()->okButton(), QStringLiteral("OK"));
 
     auto* vol = stack(new RDVolGroupView(), 170);
-    vol->volAddSubButton()->titleLabel()->setText(QStringLiteral("音量"));
+    vol->volAddSubButton()->setTitle(QStringLiteral("音量"));
     title(vol->leftButton(), QStringLiteral("切换"));
     title(vol->rightButton(), QStringLiteral("静音"));
 
@@ -156,7 +156,7 @@ TEST_F(KitSampleScreenTest, EveryKeyAndGroupOnOneScreen)
     title(lightTop->multiColorButton(), QStringLiteral("多彩"));
 
     auto* light = stack(new RDLightGroupView(), 170);
-    light->lightAddSubButton()->titleLabel()->setText(QStringLiteral("亮度"));
+    light->lightAddSubButton()->setTitle(QStringLiteral("亮度"));
     title(light->leftButton(), QStringLiteral("开"));
     title(light->rightButton(), QStringLiteral("关"));
 

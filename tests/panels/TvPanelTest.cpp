@@ -2,6 +2,7 @@
 // "info") and what its taps hand over.
 #include "panels/devices/NumberPad.h"
 #include "panels/devices/TVDevicesViewController.h"
+#include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
@@ -125,9 +126,12 @@ TEST_F(TvPanelTest, TheTopGroupShowsItsTitlesAndTheRockersTheirCaptions)
     ASSERT_TRUE(power);
     EXPECT_EQ(power->titleForState(0), QStringLiteral("电源开关"));
     EXPECT_FALSE(power->imageForState(0).isNull());
-    auto* caption = qobject_cast<Label*>(tv->viewAtPath(QStringLiteral("addSubGroupView.leftAddSubButton.titleLabel")));
-    ASSERT_TRUE(caption);
-    EXPECT_EQ(caption->text(), QStringLiteral("频道"));
+    auto* channel = qobject_cast<RDAddSubButton*>(tv->viewAtPath(QStringLiteral("addSubGroupView.leftAddSubButton")));
+    auto* volume = qobject_cast<RDAddSubButton*>(tv->viewAtPath(QStringLiteral("addSubGroupView.rightAddSubButton")));
+    ASSERT_TRUE(channel);
+    ASSERT_TRUE(volume);
+    EXPECT_EQ(channel->title(), QStringLiteral("频道"));
+    EXPECT_EQ(volume->title(), QStringLiteral("音量"));
     EXPECT_TRUE(tv->viewAtPath(QStringLiteral("cursorGroupView.leftBottomButton"))->isHidden());
     EXPECT_TRUE(tv->viewAtPath(QStringLiteral("cursorGroupView.rightBottomButton"))->isHidden());
     press(QStringLiteral("power"));
