@@ -2,8 +2,13 @@
 
 #include "app/kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/BoxPainter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +20,9 @@ constexpr qreal kTitlePixelSize = 18;
 const QColor kNibDotColor(155, 155, 155);
 const QColor kOnColor(0, 255, 0); // the platform's green
 const QColor kOffColor(255, 255, 255, 128);
+// What a screen reader hears of the dot.
+constexpr auto kOnDescription = "已连接";
+constexpr auto kOffDescription = "未连接";
 
 qreal screenWidth()
 {
@@ -29,7 +37,13 @@ constexpr qreal dotRadius(qreal height, qreal w)
 
 } // namespace
 
-RCTitleView::RCTitleView(const QRectF& frame) : View(frame) { }
+RCTitleView::RCTitleView(const QRectF& frame)
+    : View(frame)
+    , m_statusColor(kNibDotColor)
+    , m_statusDotFrame(0, 0, kDotSide, kDotSide)
+    , m_statusDotRadius(dotRadius(kDotSide, screenWidth()))
+{
+}
 
 RCTitleView* RCTitleView::makeFromNib()
 {
@@ -47,25 +61,12 @@ RCTitleView* RCTitleView::makeFromNib()
     view->addSubview(label);
     view->setTitleLabel(label);
 
-    auto* dot = new View(QRectF(0, 0, kDotSide, kDotSide));
-    dot->setName(QStringLiteral("statusIconView"));
-    dot->setBackgroundColor(kNibDotColor);
-    view->addSubview(dot);
-    view->setStatusIconView(dot);
-
     auto* button = new Button();
     button->setName(QStringLiteral("actionButton"));
     view->addSubview(button);
     view->setActionButton(button);
     view->layoutSubviews();
     return view;
-}
-
-void RCTitleView::setStatusIconView(View* view)
-{
-    m_statusIconView = view;
-    if (view)
-        view->setCornerRadius(dotRadius(view->frame().height(), screenWidth()));
 }
 
 void RCTitleView::setActionButton(Button* button)
@@ -77,8 +78,9 @@ void RCTitleView::setActionButton(Button* button)
 
 void RCTitleView::setStatusOn(bool on)
 {
-    if (m_statusIconView)
-        m_statusIconView->setBackgroundColor(on ? kOnColor : kOffColor);
+    m_statusColor = on ? kOnColor : kOffColor;
+    setAccessibleDescription(QString::fromUtf8(on ? kOnDescription : kOffDescription));
+    update(statusDotPixels());
 }
 
 void RCTitleView::actionButtonPressed(Button* sender)
@@ -97,12 +99,27 @@ void RCTitleView::layoutSubviews()
     // The title is centred; the dot sits just before its text.
     const qreal textWidth = std::min(m_titleLabel->textSize(area.width()).width(), area.width() - 2 * (kDotSide + kDotGap));
     m_titleLabel->setFrame(area);
-    if (m_statusIconView) {
-        const QSizeF dot = m_statusIconView->frame().size();
-        const qreal x = std::max<qreal>(0, (area.width() - textWidth) / 2 - kDotGap - dot.width());
-        m_statusIconView->setFrame(QRectF(QPointF(x, (area.height() - dot.height()) / 2), dot));
-        m_statusIconView->raise();
-    }
+    const QSizeF dot = m_statusDotFrame.size();
+    const qreal x = std::max<qreal>(0, (area.width() - textWidth) / 2 - kDotGap - dot.width());
+    update(statusDotPixels());
+    m_statusDotFrame = QRectF(QPointF(x, (area.height() - dot.height()) / 2), dot);
+    update(statusDotPixels());
     if (m_actionButton)
         m_actionButton->raise();
+}
+
+QRect RCTitleView::statusDotPixels() const
+{
+    // Where a view of the dot's frame would stand: on whole points, as views are placed.
+    return QRect(int(std::lround(m_statusDotFrame.x())), int(std::lround(m_statusDotFrame.y())),
+                 int(std::lround(m_statusDotFrame.width())), int(std::lround(m_statusDotFrame.height())));
+}
+
+void RCTitleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    const QRect dot = statusDotPixels();
+    painter.translate(dot.topLeft());
+    BoxPainter::paintFilled(painter, dot.size(), m_statusColor, m_statusDotRadius);
 }

@@ -4,7 +4,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QColor>
 #include <QPointer>
+#include <QRect>
+#include <QRectF>
 
 class RCTitleViewDelegate {
 public:
@@ -15,7 +18,10 @@ public:
 
 // The remote screens' navigation title: a title label, a small round dot showing whether the
 // IR accessory is connected, and an action button handed to an optional delegate. The dot's
-// state is shown, not kept: statusOn() is always false. Made by the nib "RCTitleView".
+// state is shown, not kept: statusOn() is always false. Made by the nib "RCTitleView". The dot
+// takes no touch (the button over the whole title does), so the title view draws it itself
+// rather than holding a view for it; a screen reader hears its state in the title view's
+// accessible description.
 class RCTitleView final : public View {
     Q_OBJECT
 
@@ -29,9 +35,11 @@ public:
 
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
     void setTitleLabel(Label* label) { m_titleLabel = label; }
-    [[nodiscard]] View* statusIconView() const { return m_statusIconView; }
-    // Keeps the dot and makes it round for the screen: radius h x (W / 320) x 0.5.
-    void setStatusIconView(View* view);
+    // The dot as drawn: its colour, its place in the title view and its corner radius (round
+    // for the screen: its height x (W / 320) x 0.5).
+    [[nodiscard]] QColor statusColor() const { return m_statusColor; }
+    [[nodiscard]] QRectF statusDotFrame() const { return m_statusDotFrame; }
+    [[nodiscard]] qreal statusDotRadius() const { return m_statusDotRadius; }
     [[nodiscard]] Button* actionButton() const { return m_actionButton; }
     void setActionButton(Button* button);
     [[nodiscard]] RCTitleViewDelegate* delegate() const { return m_delegate; }
@@ -45,9 +53,16 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    [[nodiscard]] QRect statusDotPixels() const;
+
     QPointer<Label> m_titleLabel;
-    QPointer<View> m_statusIconView;
+    QColor m_statusColor;
+    QRectF m_statusDotFrame;
+    qreal m_statusDotRadius = 0;
     QPointer<Button> m_actionButton;
     RCTitleViewDelegate* m_delegate = nullptr;
 };

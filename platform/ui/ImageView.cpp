@@ -31,6 +31,45 @@ namespace {
 // The largest picture kept scaled, in pixels: a key's size, with room.
 constexpr qreal kLargestKeptScaled = 256.0 * 256.0;
 
+// A band of a picture's rows that are all one opaque colour.
+struct RowRun {
+    int top = 0;
+    int height = 0;
+    QRgb colour = 0;
+};
+
+// The bands of a picture made of rows each of one opaque colour (a backdrop's vertical shading),
+// when it is large enough for its copying to matter and has few enough bands to be filled band by
+// band; empty otherwise. Filling a band only writes the screen's pixels where copying the picture
+// also reads its own, a megabyte for a full-screen backdrop, and both give the same pixels: an
+// opaque pixel copied over anything is that pixel, as is an opaque colour filled over it.
+QList<RowRun> uniformRowRuns(const QPixmap& pixmap)
+{
+    if (qreal(pixmap.width()) * pixmap.height() <= kLargestKeptScaled)
+        return {};
+    QImage image = pixmap.toImage();
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // More bands than a quarter of the rows would cost more in fills than the copy.
+    const int mostRuns = image.height() / 4;
+    QList<RowRun> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb colour = row[0];
+        if (qAlpha(colour) != 255 || std::any_of(row + 1, row + image.width(), [colour](QRgb p) { return p != colour; }))
+            return {};
+        if (!runs.isEmpty() && runs.last().colour == colour) {
+            ++runs.last().height;
+            continue;
+        }
+        if (runs.size() == mostRuns)
+            return {};
+        runs.append(RowRun{y, 1, colour});
+    }
+    return runs;
+}
+
 // Pixmaps kept in Qt's pixmap cache under keys of the app's own. Qt's cache remembers every
 // string key it was given, also after the pixmap went (let go after some idle seconds, or pushed
 // out), until the same string is given again; keys that carried a pixmap's serial number, new
@@ -75,16 +114,28 @@ public:
             return std::nullopt;
         return named->source;
     }
+    // The bands of a picture by name whose rows are each one opaque colour, looked for at the
+    // first ask and kept with the picture; null for any other picture.
+    [[nodiscard]] const QList<RowRun>* namedRowRuns(const QPixmap& pixmap)
+    {
+        const auto named = m_named.find(pixmap.cacheKey());
+        if (named == m_named.end() || !named->cached.isValid())
+            return nullptr;
+        if (!named->rowRuns)
+            named->rowRuns = uniformRowRuns(pixmap);
+        return named->rowRuns->isEmpty() ? nullptr : &*named->rowRuns;
+    }
     void setNamed(const QPixmap& pixmap, const QPixmapCache::Key& cached, qint64 source)
     {
         dropGone();
-        m_named.insert(pixmap.cacheKey(), Named{cached, source});
+        m_named.insert(pixmap.cacheKey(), Named{cached, source, std::nullopt});
     }
 
 private:
     struct Named {
         QPixmapCache::Key cached;
         qint64 source = 0;
+        std::optional<QList<RowRun>> rowRuns;
     };
 
     template<typename Key>
@@ -283,6 +334,22 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
                 keptPixmaps().insertScaled(key, scaled);
             }
             painter.drawPixmap(rect.topLeft(), scaled);
+            return;
+        }
+    }
+    // A full-screen backdrop drawn at its own size, fully opaque, on whole pixels and inside
+    // the view: its bands of one-coloured rows are filled, not copied (the same pixels).
+    if (wholePixels && !keySized && painter.opacity() >= 1.0 && target.size() == QSizeF(image.size())
+        && rect.contains(target) && target.topLeft() == QPointF(target.topLeft().toPoint())
+        && device.map(target.topLeft()) == QPointF(device.map(target.topLeft()).toPoint())) {
+        if (const QList<RowRun>* runs = keptPixmaps().namedRowRuns(image)) {
+            const QPoint at = target.topLeft().toPoint();
+            painter.save();
+            painter.setClipRect(rect);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            for (const RowRun& run : *runs)
+                painter.fillRect(QRect(at.x(), at.y() + run.top, image.width(), run.height), QColor::fromRgb(run.colour));
+            painter.restore();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/core/Scheduler.h"
+#include "platform/ui/BoxPainter.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ViewLayout.h"
@@ -675,100 +676,9 @@ void View::cancelTouches()
     touchesCancelled();
 }
 
-namespace {
-
-// A box drawn once per size and look and then copied. An opaque box with a border: a stroked
-// border is filled a line at a time, and a tall one is split over Qt's fill threads, so that
-// the cards of a scrolling grid spent most of a frame handing lines to those threads and
-// waiting for them; the copy is a plain blit of the same pixels (the box covers all of them).
-// A box with round corners (the panels' rockers, key groups and cards): its antialiased rim
-// costs more to fill than the rest of a panel's background together, every time a panel opens;
-// it is drawn on a clear picture laid over the background, which can differ from drawing it in
-// place by a step or two of 255 where it blends (the rim, a see-through fill).
-QPixmap cachedBox(const QSize& size, qreal dpr, const QColor& fill, const QColor& border, qreal borderWidth,
-                  qreal cornerRadius, const std::function<void(QPainter&)>& paint)
-{
-    // Asked for at every paint of every card: numbers joined, not formatted.
-    const QLatin1Char bar('|');
-    const QString key = QLatin1String("corvex:box|") + QString::number(size.width()) + bar + QString::number(size.height())
-                        + bar + QString::number(qRound(dpr * 1000)) + bar + QString::number(fill.rgba64().toArgb32())
-                        + bar + QString::number(border.rgba64().toArgb32()) + bar + QString::number(qRound64(borderWidth * 1e6))
-                        + bar + QString::number(qRound64(cornerRadius * 1e6));
-    QPixmap box;
-    if (QPixmapCache::find(key, &box))
-        return box;
-    box = QPixmap(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
-    box.setDevicePixelRatio(dpr);
-    if (cornerRadius > 0)
-        box.fill(Qt::transparent);
-    {
-        QPainter painter(&box);
-        paint(painter);
-    }
-    QPixmapCache::insert(key, box);
-    return box;
-}
-
-} // namespace
-
 void View::paintBackground(QPainter& painter)
 {
-    const QRectF rect = QRectF(QWidget::rect());
-    if (m_backgroundColor.alpha() == 0 && m_borderWidth <= 0)
-        return;
-    // The copy stands for the drawing only where the painter draws in whole device pixels at
-    // a whole density (the device's scale, which a widget rendered into a sharper picture does
-    // not report as its own), with no rotation or opacity; a square box only when it is opaque.
-    const QTransform device = painter.deviceTransform();
-    const qreal dpr = device.m11();
-    const auto whole = [](qreal v) { return qFuzzyCompare(v + 1, std::round(v) + 1); };
-    const bool onPixelGrid = painter.opacity() >= 1.0 && device.type() <= QTransform::TxScale
-                             && qFuzzyCompare(device.m22(), dpr) && dpr >= 1 && whole(dpr) && whole(device.dx())
-                             && whole(device.dy()) && painter.compositionMode() == QPainter::CompositionMode_SourceOver
-                             && !rect.isEmpty();
-    const bool opaqueSquareBox = m_borderWidth > 0 && m_cornerRadius <= 0 && m_backgroundColor.alpha() == 255;
-    if (onPixelGrid && (opaqueSquareBox || m_cornerRadius > 0)) {
-        const QPixmap box = cachedBox(rect.size().toSize(), dpr, m_backgroundColor, m_borderColor, m_borderWidth,
-                                      m_cornerRadius, [this](QPainter& p) { paintBackgroundDirectly(p); });
-        painter.drawPixmap(QPointF(0, 0), box);
-        // What the drawing leaves set, for a subclass painting on after it.
-        painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-        if (m_borderWidth > 0) {
-            QPen pen(m_borderColor, m_borderWidth);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-        }
-        return;
-    }
-    paintBackgroundDirectly(painter);
-}
-
-void View::paintBackgroundDirectly(QPainter& painter)
-{
-    const QRectF rect = QRectF(QWidget::rect());
-    painter.setRenderHint(QPainter::Antialiasing, m_cornerRadius > 0);
-    if (m_backgroundColor.alpha() > 0) {
-        if (m_cornerRadius > 0) {
-            QPainterPath path;
-            path.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
-            painter.fillPath(path, m_backgroundColor);
-        } else {
-            painter.fillRect(rect, m_backgroundColor);
-        }
-    }
-    if (m_borderWidth > 0) {
-        QPen pen(m_borderColor, m_borderWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const qreal half = m_borderWidth / 2;
-        const QRectF inner = rect.adjusted(half, half, -half, -half);
-        if (m_cornerRadius > 0)
-            painter.drawRoundedRect(inner, m_cornerRadius, m_cornerRadius);
-        else
-            painter.drawRect(inner);
-    }
+    BoxPainter::paint(painter, QRectF(QWidget::rect()), m_backgroundColor, m_borderColor, m_borderWidth, m_cornerRadius);
 }
 
 void View::paintEvent(QPaintEvent*)

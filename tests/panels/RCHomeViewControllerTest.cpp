@@ -2,6 +2,7 @@
 #include "panels/devices/AirConditionViewController.h"
 #include "panels/devices/TVDevicesViewController.h"
 #include "panels/home/CustomTabBarController.h"
+#include "panels/home/RCTitleView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
 #include "panels/kit/ZPOtherKeysView.h"
@@ -344,19 +345,19 @@ TEST_F(HomeTest, TheDotFollowsTheAccessoryOnlyWhileTheHomeIsVisible)
 {
     recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
     ASSERT_TRUE(showHome());
-    View* dot = home->titleView()->statusIconView();
-    ASSERT_TRUE(dot);
-    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128)); // off when it appeared
+    RCTitleView* title = home->titleView();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->statusColor(), QColor(255, 255, 255, 128)); // off when it appeared
 
     NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
-    EXPECT_EQ(dot->backgroundColor(), QColor(0, 255, 0));
+    EXPECT_EQ(title->statusColor(), QColor(0, 255, 0));
     NotificationCenter::defaultCenter().postNotificationName(kDisconnect);
-    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128));
+    EXPECT_EQ(title->statusColor(), QColor(255, 255, 255, 128));
 
     navigation->pushViewController(new ViewController(), false);
     advance(1);
     NotificationCenter::defaultCenter().postNotificationName(kConnect, 2);
-    EXPECT_EQ(dot->backgroundColor(), QColor(255, 255, 255, 128));
+    EXPECT_EQ(title->statusColor(), QColor(255, 255, 255, 128));
 }
 
 // ---- The advert button

@@ -5,6 +5,11 @@
 #include "platform/ui/NibRegistry.h"
 #include "tests/panels/HomeFixture.h"
 
+#include <QImage>
+#include <QPixmap>
+
+#include <optional>
+
 namespace {
 
 struct DotCase {
@@ -24,9 +29,8 @@ TEST_P(TitleViewDot, IsRoundForTheScreenWidth)
     installPanels();
     std::unique_ptr<RCTitleView> title(NibRegistry::instance().loadFirst<RCTitleView>(QStringLiteral("RCTitleView")));
     ASSERT_TRUE(title);
-    ASSERT_TRUE(title->statusIconView());
-    EXPECT_DOUBLE_EQ(title->statusIconView()->frame().height(), 10);
-    EXPECT_NEAR(title->statusIconView()->cornerRadius(), GetParam().radius, 0.001);
+    EXPECT_EQ(title->statusDotFrame().size(), QSizeF(10, 10));
+    EXPECT_NEAR(title->statusDotRadius(), GetParam().radius, 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, TitleViewDot,
@@ -44,14 +48,75 @@ class TitleViewTest : public corvex::test::AppTest { };
 TEST_F(TitleViewTest, KeepsTheNibColourUntilTheFirstStateAndNeverKeepsTheState)
 {
     std::unique_ptr<RCTitleView> title(RCTitleView::makeFromNib());
-    const QColor nibColour = title->statusIconView()->backgroundColor();
-    EXPECT_EQ(nibColour, QColor(155, 155, 155));
+    EXPECT_EQ(title->statusColor(), QColor(155, 155, 155));
+    EXPECT_TRUE(title->accessibleDescription().isEmpty()) << "a state told before any was known";
     title->setStatusOn(true);
-    EXPECT_EQ(title->statusIconView()->backgroundColor(), QColor(0, 255, 0));
+    EXPECT_EQ(title->statusColor(), QColor(0, 255, 0));
+    EXPECT_EQ(title->accessibleDescription(), QStringLiteral("已连接"));
     EXPECT_FALSE(title->statusOn());
     title->setStatusOn(false);
-    EXPECT_EQ(title->statusIconView()->backgroundColor(), QColor(255, 255, 255, 128));
+    EXPECT_EQ(title->statusColor(), QColor(255, 255, 255, 128));
+    EXPECT_EQ(title->accessibleDescription(), QStringLiteral("未连接"));
 }
+
+// The dot sits just before the centred title, half way down, and moves with the title's width.
+TEST_F(TitleViewTest, TheDotSitsJustBeforeTheTitle)
+{
+    std::unique_ptr<RCTitleView> title(RCTitleView::makeFromNib());
+    title->titleLabel()->setText(QStringLiteral("客厅空调"));
+    title->layoutSubviews();
+    const qreal textWidth = title->titleLabel()->textSize(200).width();
+    const QRectF dot = title->statusDotFrame();
+    EXPECT_NEAR(dot.right(), (200 - textWidth) / 2 - 6, 0.001);
+    EXPECT_DOUBLE_EQ(dot.center().y(), 22);
+
+    title->titleLabel()->setText(QStringLiteral("空调"));
+    title->layoutSubviews();
+    EXPECT_GT(title->statusDotFrame().x(), dot.x()) << "the dot stayed by the longer title";
+}
+
+// The dot is drawn on the very pixels a round view of its colour at its place gave, over the
+// bar's colour, in each of its states.
+struct DotLook {
+    const char* name;
+    std::optional<bool> on;
+};
+
+class TitleViewDotLook : public corvex::test::AppTest, public ::testing::WithParamInterface<DotLook> {};
+
+TEST_P(TitleViewDotLook, IsDrawnAsARoundViewOfItsColour)
+{
+    const QColor bar(40, 70, 120);
+    View screen(QRectF(0, 0, 240, 60));
+    screen.setBackgroundColor(bar);
+    RCTitleView* title = RCTitleView::makeFromNib();
+    title->setFrame(QRectF(20.4, 8, 200, 44));
+    screen.addSubview(title);
+    title->titleLabel()->setText(QStringLiteral("卧室空调"));
+    title->layoutSubviews();
+    if (GetParam().on)
+        title->setStatusOn(*GetParam().on);
+
+    View expected(QRectF(0, 0, 240, 60));
+    expected.setBackgroundColor(bar);
+    auto* place = new View(title->frame());
+    expected.addSubview(place);
+    auto* dot = new View(title->statusDotFrame());
+    dot->setBackgroundColor(title->statusColor());
+    dot->setCornerRadius(title->statusDotRadius());
+    place->addSubview(dot);
+
+    const QImage drawn = screen.grab().toImage();
+    const QImage wanted = expected.grab().toImage();
+    const QRect box(dot->mapTo(&expected, QPoint(0, 0)), dot->size());
+    ASSERT_EQ(box.size(), QSize(10, 10));
+    EXPECT_EQ(drawn.copy(box.adjusted(-2, -2, 2, 2)), wanted.copy(box.adjusted(-2, -2, 2, 2)));
+    EXPECT_NE(drawn.pixelColor(box.center()), bar) << "no dot drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TitleViewDotLook,
+                         ::testing::Values(DotLook{"NotYetKnown", std::nullopt}, DotLook{"On", true}, DotLook{"Off", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TitleViewOnScreen : public corvex::test::ScreenTest {
 protected:

@@ -647,6 +647,146 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledDrawCase{"NotByName", QRectF(0, 0, 57, 31), QPoint(9, 5), 1.0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A full-screen backdrop is drawn at its own size on every opening of a screen; a picture whose
+// rows are each one opaque colour is then drawn band by band. Whatever the picture and however it
+// is drawn (moved, scaled, faded, clipped to the part of the screen being painted again), the
+// pixels are those of the picture copied over what lies under it.
+struct BackdropPicture {
+    const char* name;
+    std::function<QColor(int x, int y)> colour;
+};
+
+const BackdropPicture kBackdrops[] = {
+    {"Bands", [](int, int y) { return QColor(10 + y / 8, 40, 200 - y / 8); }},
+    {"TwoBands", [](int, int y) { return y < 70 ? QColor(Qt::darkBlue) : QColor(Qt::darkGreen); }},
+    {"EveryRowItsColour", [](int, int y) { return QColor(y % 256, (y * 7) % 256, 90); }},
+    {"OneOddPixel", [](int x, int y) { return x == 217 && y == 131 ? QColor(11, 12, 13) : QColor(30, 60, 120 + y / 8); }},
+    {"OddLastColumn", [](int x, int y) { return x == 299 ? QColor(255, 0, 0) : QColor(30, 60, 120 + y / 8); }},
+    {"SeeThroughBand", [](int, int y) { return QColor(30, 60, 120 + y / 8, y >= 100 && y < 110 ? 128 : 255); }},
+    {"Striped", [](int, int y) { return y % 2 ? QColor(Qt::white) : QColor(Qt::black); }},
+};
+
+struct BackdropDraw {
+    const char* name;
+    QRectF rect;
+    QPointF offset;
+    qreal opacity = 1.0;
+    bool antialiased = false;
+};
+
+const BackdropDraw kBackdropDraws[] = {
+    {"AtItsSize", QRectF(0, 0, 300, 240), QPointF(0, 0)},
+    {"Moved", QRectF(7, 3, 300, 240), QPointF(21, 12)},
+    {"Antialiased", QRectF(3, 4, 300, 240), QPointF(0, 0), 1.0, true},
+    {"Stretched", QRectF(0, 0, 330, 270), QPointF(2, 1)},
+    {"Faded", QRectF(0, 0, 300, 240), QPointF(0, 0), 0.5},
+    {"OffWholePixels", QRectF(0.5, 0, 300, 240), QPointF(0, 0)},
+    {"MovedByHalfPixels", QRectF(0.5, 0.5, 300, 240), QPointF(0.5, 0.5)},
+};
+
+class BackdropDrawing : public ImageNamedTest,
+                        public ::testing::WithParamInterface<std::tuple<BackdropPicture, BackdropDraw>> {
+protected:
+    static QImage under()
+    {
+        QImage canvas(340, 280, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x)
+                canvas.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, 128, 255));
+        }
+        return canvas;
+    }
+
+    void writePicture(const QString& file, const std::function<QColor(int, int)>& colour)
+    {
+        QImage source(300, 240, QImage::Format_ARGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixelColor(x, y, colour(x, y));
+        }
+        ASSERT_TRUE(source.save(m_resources.path() + QStringLiteral("/images/") + file, "PNG"));
+    }
+
+    static QImage drawn(const BackdropDraw& draw, const QPixmap& picture, bool byDrawImage)
+    {
+        QImage canvas = under();
+        QPainter painter(&canvas);
+        painter.translate(draw.offset);
+        painter.setOpacity(draw.opacity);
+        painter.setRenderHint(QPainter::Antialiasing, draw.antialiased);
+        if (byDrawImage) {
+            ImageView::drawImage(painter, draw.rect, picture, ContentMode::ScaleToFill);
+            return canvas;
+        }
+        painter.setClipRect(draw.rect);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(draw.rect, picture, QRectF(QPointF(0, 0), QSizeF(picture.size())));
+        return canvas;
+    }
+};
+
+TEST_P(BackdropDrawing, GivesThePixelsOfThePictureCopied)
+{
+    const auto& [backdrop, draw] = GetParam();
+    writePicture(QStringLiteral("backdrop.png"), backdrop.colour);
+    const QPixmap picture = ImageView::imageNamed(QStringLiteral("backdrop"));
+    ASSERT_EQ(picture.size(), QSize(300, 240));
+    const QImage expected = drawn(draw, picture, false);
+    // Twice: the picture's bands are found at the first drawing and kept for the next.
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ(drawn(draw, picture, true), expected) << "round " << round;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backdrops, BackdropDrawing,
+                         ::testing::Combine(::testing::ValuesIn(kBackdrops), ::testing::ValuesIn(kBackdropDraws)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The bands go with the picture they were found in: a backdrop whose file changed is drawn with
+// its new colours, and a view painting only part of itself again (what a screen does when
+// something over the backdrop changes) paints that part as it was.
+TEST_F(BackdropDrawing, AChangedPictureAndAPartPaintedAgainShowThePictureAsItIs)
+{
+    writePicture(QStringLiteral("backdrop.png"), [](int, int y) { return QColor(200, 100, y / 8); });
+    const BackdropDraw atItsSize{"AtItsSize", QRectF(0, 0, 300, 240), QPointF(0, 0)};
+    const QPixmap first = ImageView::imageNamed(QStringLiteral("backdrop"));
+    EXPECT_EQ(drawn(atItsSize, first, true), drawn(atItsSize, first, false));
+
+    const QDateTime before = QFileInfo(m_resources.path() + QStringLiteral("/images/backdrop.png")).lastModified();
+    writePicture(QStringLiteral("backdrop.png"), [](int, int y) { return QColor(10, 200 - y / 8, 40); });
+    {
+        QFile written(m_resources.path() + QStringLiteral("/images/backdrop.png"));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(before.addSecs(2), QFileDevice::FileModificationTime));
+    }
+    nextTurn();
+    const QPixmap second = ImageView::imageNamed(QStringLiteral("backdrop"));
+    ASSERT_NE(second.cacheKey(), first.cacheKey());
+    const QImage shown = drawn(atItsSize, second, true);
+    EXPECT_EQ(shown, drawn(atItsSize, second, false));
+    EXPECT_EQ(shown.pixelColor(150, 200), QColor(10, 200 - 200 / 8, 40));
+
+    ImageView view;
+    view.setImageNamed(QStringLiteral("backdrop"));
+    view.setFrame(QRectF(0, 0, 300, 240));
+    // Two parts of the view painted again, with the view placed at (17, 9) of the screen.
+    const QRegion again = QRegion(10, 20, 50, 60) + QRegion(200, 150, 70, 30);
+    const QPoint place(17, 9);
+    QImage painted = under();
+    view.render(&painted, place + again.boundingRect().topLeft(), again);
+    QImage expected = under();
+    {
+        QPainter painter(&expected);
+        painter.translate(place);
+        painter.setClipRegion(again);
+        painter.drawPixmap(QPointF(0, 0), second);
+    }
+    EXPECT_EQ(painted, expected);
+    EXPECT_EQ(painted.pixelColor(place + QPoint(30, 50)), QColor(10, 200 - 50 / 8, 40));
+    EXPECT_EQ(painted.pixelColor(place + QPoint(100, 50)), under().pixelColor(place + QPoint(100, 50))) << "painted outside the part";
+}
+
 
 // A picture kept decoded between starts: read back it is the very picture decoded from the PNG,
 // and a copy that no longer matches its file, or that was damaged, is never shown.

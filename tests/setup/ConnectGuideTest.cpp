@@ -1,3 +1,4 @@
+#include "panels/home/RCTitleView.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -62,7 +63,7 @@ protected:
 
     [[nodiscard]] static QColor dot(RCConnectSettingViewController* guide)
     {
-        return guide->titleView()->statusIconView()->backgroundColor();
+        return guide->titleView()->statusColor();
     }
 
     int handlerRuns = 0;
