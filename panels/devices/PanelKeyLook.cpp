@@ -3,7 +3,6 @@
 #include "app/kit/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -55,8 +54,7 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
     if (!title.isEmpty())
         button->setTitle(title);
     if (titleUnderImage) {
-        button->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        button->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
+        button->setTitleAdjustsFontSizeToFitWidth(true, kMinimumTitleScale);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
     }
 }
@@ -68,20 +66,20 @@ void fitTitlesInOneSize(const QList<Button*>& keys)
     for (Button* key : keys) {
         if (key && !key->currentTitle().isEmpty()) {
             titled << key;
-            size = std::max(size, key->titleLabel()->font().pixelSize());
+            size = std::max(size, key->titleFont().pixelSize());
         }
     }
     const int smallest = std::max(1, int(std::ceil(size * kMinimumTitleScale)));
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleLabel()->font();
+        QFont font = key->titleFont();
         font.setPixelSize(size);
         while (size > smallest && QFontMetricsF(font).horizontalAdvance(key->currentTitle()) > titleRoom(key))
             font.setPixelSize(--size);
     }
     for (Button* key : std::as_const(titled)) {
-        QFont font = key->titleLabel()->font();
+        QFont font = key->titleFont();
         font.setPixelSize(size);
-        key->titleLabel()->setFont(font);
+        key->setTitleFont(font);
         if (titleUnderImage(key))
             updateButtonTitleAndImageSpace(key, kTitleImageGap);
         key->setNeedsLayout();

@@ -58,9 +58,8 @@ QList<RDRoundCornerButton*> ZPOtherKeysView::layoutKeys(const QStringList& keys,
         auto* key = new RDRoundCornerButton();
         const QString name = useNames ? names.value(i) : QString();
         key->setTitle(name.isEmpty() ? keys.at(i) : name);
-        key->titleLabel()->setMinimumScaleFactor(kMinimumTitleScale);
-        key->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        key->titleLabel()->setLineBreakMode(Label::LineBreakMode::Clipping);
+        key->setTitleAdjustsFontSizeToFitWidth(true, kMinimumTitleScale);
+        key->setTitleLineBreakMode(Label::LineBreakMode::Clipping);
         key->setTitleEdgeInsets(EdgeInsets{0, kTitleSideInset, 0, kTitleSideInset});
         if (wiring == Wiring::KeyDidClick)
             key->addTarget(ControlEvent::TouchUpInside, [this](Control* sender) { keyDidClick(sender); });

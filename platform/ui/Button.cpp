@@ -5,8 +5,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPointer>
+
+#include <cmath>
 
 namespace {
 
@@ -30,14 +34,52 @@ QPixmap faded(const QPixmap& picture, qreal alpha)
     return result;
 }
 
+// A button tells an assistive technology its title as its name, unless it was given one: the
+// title is drawn by the button, no label of its own tells it.
+class AccessibleButton final : public QAccessibleWidget {
+public:
+    explicit AccessibleButton(Button* button)
+        : QAccessibleWidget(button)
+    {
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        QString told = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && told.isEmpty())
+            told = static_cast<const Button*>(widget())->currentTitle();
+        return told;
+    }
+};
+
+QAccessibleInterface* accessibleButton(const QString& className, QObject* object)
+{
+    auto* button = qobject_cast<Button*>(object);
+    if (!button || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new AccessibleButton(button);
+}
+
+// The whole pixels a view at `frame` covers, as a view places its widget.
+QRect framePixels(const QRectF& frame)
+{
+    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
+                 int(std::lround(frame.height())));
+}
+
 } // namespace
 
 Button::Button(const QRectF& frame, Type type)
     : Control(frame)
     , m_type(type)
 {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(&accessibleButton);
+        return true;
+    }();
     if (type == Type::Custom)
         m_titleColors[0] = Qt::white;
+    m_titleStyle.font = systemFont(kButtonFontSize);
+    m_titleStyle.alignment = Qt::AlignHCenter;
 }
 
 Label* Button::titleLabel() const
@@ -54,23 +96,25 @@ ImageView* Button::imageView() const
     return m_imageView;
 }
 
-void Button::makeTitleLabel(Placing placing)
+void Button::makeTitleLabel()
 {
     auto* label = new Label();
-    label->setFont(m_titleFont ? *m_titleFont : systemFont(kButtonFontSize));
-    m_titleFont.reset();
-    label->setTextAlignment(Qt::AlignHCenter);
+    label->setFont(m_titleStyle.font);
+    label->setTextAlignment(m_titleStyle.alignment);
+    label->setNumberOfLines(m_titleStyle.lines);
+    label->setAdjustsFontSizeToFitWidth(m_titleStyle.adjustsFontSize);
+    label->setMinimumScaleFactor(m_titleStyle.minimumScale);
+    label->setLineBreakMode(m_titleStyle.lineBreak);
     label->setUserInteractionEnabled(false);
     m_titleLabel = label;
     // Above the picture, below whatever else the button holds, as if made with the button. Shown
     // or hidden once in the button: a view without a superview would become a window of its own.
     insertSubview(label, m_imageView ? int(subviews().indexOf(m_imageView)) + 1 : 0);
     showTitle(state());
-    if (placing == Placing::Now)
-        placeContent();
+    placeContent();
 }
 
-void Button::makeImageView(Placing placing)
+void Button::makeImageView()
 {
     auto* view = new ImageView();
     view->setUserInteractionEnabled(false);
@@ -78,26 +122,64 @@ void Button::makeImageView(Placing placing)
     m_imageView = view;
     insertSubview(view, 0);
     showImage(state());
-    if (placing == Placing::Now)
-        placeContent();
+    placeContent();
 }
 
 QFont Button::titleFont() const
 {
-    if (m_titleLabel)
-        return m_titleLabel->font();
-    return m_titleFont ? *m_titleFont : systemFont(kButtonFontSize);
+    return m_titleLabel ? m_titleLabel->font() : m_titleStyle.font;
 }
 
 void Button::setTitleFont(const QFont& font)
 {
-    if (!m_titleLabel) {
-        m_titleFont = font;
-        return;
-    }
-    m_titleLabel->setFont(font);
+    if (m_titleLabel)
+        m_titleLabel->setFont(font);
+    else
+        m_titleStyle.font = font;
     // The title's room follows the new font.
     placeContent();
+    update();
+}
+
+Label::TextStyle Button::titleStyle() const
+{
+    if (!m_titleLabel)
+        return m_titleStyle;
+    return Label::TextStyle{m_titleLabel->font(),
+                            m_titleLabel->textAlignment(),
+                            m_titleLabel->numberOfLines(),
+                            m_titleLabel->adjustsFontSizeToFitWidth(),
+                            m_titleLabel->minimumScaleFactor(),
+                            m_titleLabel->lineBreakMode()};
+}
+
+void Button::setTitleAdjustsFontSizeToFitWidth(bool adjusts, qreal minimumScale)
+{
+    if (m_titleLabel) {
+        m_titleLabel->setMinimumScaleFactor(minimumScale);
+        m_titleLabel->setAdjustsFontSizeToFitWidth(adjusts);
+        return;
+    }
+    m_titleStyle.adjustsFontSize = adjusts;
+    m_titleStyle.minimumScale = minimumScale;
+    update();
+}
+
+void Button::setTitleLineBreakMode(Label::LineBreakMode mode)
+{
+    if (m_titleLabel) {
+        m_titleLabel->setLineBreakMode(mode);
+        return;
+    }
+    m_titleStyle.lineBreak = mode;
+    update();
+}
+
+void Button::setDrawnContentHidden(bool title, bool image)
+{
+    m_titleHidden = title;
+    m_imageHidden = image;
+    update();
 }
 
 template <class T>
@@ -261,9 +343,25 @@ void Button::setTintColor(const QColor& color)
 
 QSizeF Button::titleSize() const
 {
-    if (!m_titleLabel || m_titleLabel->text().isEmpty())
-        return {};
-    return m_titleLabel->textSize(1e6);
+    if (m_titleLabel)
+        return m_titleLabel->text().isEmpty() ? QSizeF() : m_titleLabel->textSize(1e6);
+    const QString title = currentTitle();
+    return title.isEmpty() ? QSizeF() : Label::textSize(title, m_titleStyle, 1e6);
+}
+
+QSizeF Button::titleTextSize() const
+{
+    return titleSize();
+}
+
+QRectF Button::titleFrame() const
+{
+    return m_titleFrame;
+}
+
+QRectF Button::imageFrame() const
+{
+    return m_imageFrame;
 }
 
 QRectF Button::contentRectForBounds(const QRectF& bounds) const
@@ -331,11 +429,11 @@ void Button::layoutSubviews()
 
 void Button::placeContent()
 {
-    if (!m_imageView && !m_titleLabel)
-        return;
     const QRectF content = contentRectForBounds(bounds());
     const Placement p = place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets,
                               m_titleInsets);
+    m_imageFrame = p.image;
+    m_titleFrame = p.title;
     if (m_imageView)
         m_imageView->setFrame(p.image);
     if (m_titleLabel)
@@ -358,35 +456,47 @@ bool Button::fadesBackground() const
     return !isEnabled() && m_adjustsWhenDisabled && !m_backgrounds.count(state());
 }
 
-void Button::showTitle(unsigned state)
+QColor Button::shownTitleColor(unsigned state) const
 {
-    m_titleLabel->setText(titleForState(state));
     QColor color = titleColorForState(state);
     if (m_type == Type::System && (state & unsigned(ControlState::Highlighted)))
         color.setAlphaF(color.alphaF() * 0.2);
-    m_titleLabel->setTextColor(color);
+    return color;
+}
+
+void Button::showTitle(unsigned state)
+{
+    m_titleLabel->setText(titleForState(state));
+    m_titleLabel->setTextColor(shownTitleColor(state));
     m_titleLabel->setHidden(m_titleLabel->text().isEmpty());
 }
 
-void Button::showImage(unsigned state)
+QPixmap Button::shownImage() const
 {
-    const QPixmap image = imageForState(state);
-    m_imageView->setImage(fadesImage() ? faded(image, kDisabledImageAlpha) : image);
+    const QPixmap image = currentImage();
+    if (!fadesImage() || image.isNull())
+        return image;
+    // Faded once per picture, not at every paint.
+    if (m_fadedFrom.cacheKey() != image.cacheKey()) {
+        m_fadedFrom = image;
+        m_faded = faded(image, kDisabledImageAlpha);
+    }
+    return m_faded;
+}
+
+void Button::showImage(unsigned)
+{
+    m_imageView->setImage(shownImage());
     m_imageView->setHidden(m_imageView->image().isNull());
 }
 
 void Button::refresh()
 {
     const unsigned s = state();
-    // A view made here is placed once, with the rest, by the layout below.
     if (m_titleLabel)
         showTitle(s);
-    else if (!titleForState(s).isEmpty())
-        makeTitleLabel(Placing::ByCaller);
     if (m_imageView)
         showImage(s);
-    else if (!imageForState(s).isNull())
-        makeImageView(Placing::ByCaller);
     layoutSubviews();
     update();
 }
@@ -396,9 +506,22 @@ void Button::stateDidChange()
     refresh();
 }
 
+void Button::drawInFrame(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw) const
+{
+    const QRect pixels = framePixels(frame);
+    if (pixels.isEmpty())
+        return;
+    painter.save();
+    painter.translate(pixels.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), pixels.size()));
+    draw(painter);
+    painter.restore();
+}
+
 void Button::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.save();
     paintBackground(painter);
     const QPixmap background = currentBackgroundImage();
     if (!background.isNull()) {
@@ -413,5 +536,25 @@ void Button::paintEvent(QPaintEvent*)
         && (!background.isNull() || !currentImage().isNull())) {
         // Without a picture of its own, a pressed button darkens.
         painter.fillRect(QRectF(QPointF(0, 0), frame().size()), QColor(0, 0, 0, 70));
+    }
+    painter.restore();
+    // The picture, then the title over it, as their views would be drawn over the button.
+    if (!m_imageView && !m_imageHidden) {
+        const QPixmap image = shownImage();
+        if (!image.isNull()) {
+            const QSizeF size = m_imageFrame.size();
+            drawInFrame(painter, m_imageFrame, [&](QPainter& p) {
+                ImageView::drawImage(p, QRectF(QPointF(0, 0), size), image, ContentMode::ScaleToFill);
+            });
+        }
+    }
+    if (!m_titleLabel && !m_titleHidden) {
+        const QString title = currentTitle();
+        if (!title.isEmpty()) {
+            const QSizeF size = m_titleFrame.size();
+            const QColor color = shownTitleColor(state());
+            drawInFrame(painter, m_titleFrame,
+                        [&](QPainter& p) { Label::drawText(p, size, title, m_titleStyle, color); });
+        }
     }
 }

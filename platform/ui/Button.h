@@ -2,6 +2,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 
 #include <QColor>
@@ -10,20 +11,21 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <map>
-#include <optional>
 
 class ImageView;
-class Label;
 
 // A control with a title, a picture and a background picture per state (normal, highlighted,
 // disabled, selected and their combinations). A state without its own value shows the
 // normal one. The picture sits left of the title, the pair centred, each moved by its insets.
 // Disabled without pictures of its own for that state, it draws the picture and the background
 // faded (kDisabledImageAlpha), as the platform does.
-// The title's label and the picture's view are made when a state first shows a title or a
-// picture, or when they are asked for: most keys show only one of the two, and a view made,
-// attached and laid out only to stay hidden was a good part of making a key.
+// The button draws its title and picture itself, where a label and a picture's view would
+// show them and with the very same drawing: a key is one widget, not two or three (making,
+// attaching, showing and painting each widget was most of opening a panel). A caller that asks
+// for the title's label or the picture's view gets one made then, and from then on the title or
+// the picture is shown through it, so styling it works as it did.
 class Button : public Control {
     Q_OBJECT
 
@@ -59,10 +61,28 @@ public:
     // Made on first use (see above); the same view from then on.
     [[nodiscard]] Label* titleLabel() const;
     [[nodiscard]] ImageView* imageView() const;
-    // The title's font, without making the label of a button that shows no title; unlike
-    // titleLabel()->setFont, the title is placed again for it.
+    // Whether the label or the picture's view has been made.
+    [[nodiscard]] bool hasTitleLabel() const { return m_titleLabel; }
+    [[nodiscard]] bool hasImageView() const { return m_imageView; }
+    // How the title is laid out and drawn (its label's when made), without making the label;
+    // unlike titleLabel()->setFont, the title is placed again for a new font.
     [[nodiscard]] QFont titleFont() const;
     void setTitleFont(const QFont& font);
+    [[nodiscard]] Label::TextStyle titleStyle() const;
+    // A title too wide for its room is drawn in a smaller font, down to `minimumScale` of it.
+    void setTitleAdjustsFontSizeToFitWidth(bool adjusts, qreal minimumScale = 0);
+    void setTitleLineBreakMode(Label::LineBreakMode mode);
+    // The title's size on one line, unbounded, in its font.
+    [[nodiscard]] QSizeF titleTextSize() const;
+    // Where the title and the picture are placed in the button (the frames of the label and the
+    // picture's view, when made); empty when the state shows none.
+    [[nodiscard]] QRectF titleFrame() const;
+    [[nodiscard]] QRectF imageFrame() const;
+    // The picture as drawn in the current state (faded when disabled without one of its own).
+    [[nodiscard]] QPixmap shownImage() const;
+    // Leaves the drawn title or picture out while keeping its room: the look without it, for a
+    // tool that measures it against what lies behind it.
+    void setDrawnContentHidden(bool title, bool image);
 
     [[nodiscard]] EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const EdgeInsets& insets);
@@ -101,13 +121,16 @@ private:
     void refresh();
     // Show what the state has in the label and the picture's view.
     void showTitle(unsigned state);
+    [[nodiscard]] QColor shownTitleColor(unsigned state) const;
     void showImage(unsigned state);
-    // Made when first needed; placed at once unless the caller lays the button out next.
-    enum class Placing { Now, ByCaller };
-    void makeTitleLabel(Placing placing = Placing::Now);
-    void makeImageView(Placing placing = Placing::Now);
-    // Sets the frames of the label and the picture's view that exist.
+    // Made when asked for, and placed at once.
+    void makeTitleLabel();
+    void makeImageView();
+    // Places the title and the picture (the label and the picture's view, when made).
     void placeContent();
+    // Draws the title or the picture into `frame` as its own view there would: at the frame's
+    // whole pixels, clipped to them.
+    void drawInFrame(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw) const;
 
     Type m_type;
     std::map<unsigned, QString> m_titles;
@@ -117,8 +140,15 @@ private:
     std::map<unsigned, QUrl> m_backgroundUrls;
     Label* m_titleLabel = nullptr;
     ImageView* m_imageView = nullptr;
-    // The title's font until the label is made (the button's default when unset).
-    std::optional<QFont> m_titleFont;
+    // How the title is drawn until the label is made.
+    Label::TextStyle m_titleStyle;
+    QRectF m_titleFrame;
+    QRectF m_imageFrame;
+    bool m_titleHidden = false;
+    bool m_imageHidden = false;
+    // The faded picture of the disabled state and the picture it was made from.
+    mutable QPixmap m_fadedFrom;
+    mutable QPixmap m_faded;
     EdgeInsets m_contentInsets;
     EdgeInsets m_titleInsets;
     EdgeInsets m_imageInsets;

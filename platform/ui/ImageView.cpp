@@ -354,7 +354,7 @@ void ImageView::drawImage(QPainter& painter, const QRectF& rect, const QPixmap& 
         }
     }
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.restore();

@@ -189,10 +189,52 @@ void Label::setNumberOfLines(int lines)
     update();
 }
 
+QSizeF Label::textSize(const QString& text, const TextStyle& style, qreal width)
+{
+    const Laid laid = laidOutText(text, style.font, width, style.lines);
+    return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
+}
+
+QFont Label::fittedFont(const QString& text, const TextStyle& style, qreal width)
+{
+    if (style.adjustsFontSize && style.lines == 1 && !text.isEmpty())
+        return fontFitting(text, style.font, width, style.minimumScale);
+    return style.font;
+}
+
+QStringList Label::displayedLines(const QString& text, const TextStyle& style, qreal width)
+{
+    if (text.isEmpty())
+        return {};
+    return laidOutText(text, fittedFont(text, style, width), width, style.lines,
+                       style.lineBreak == LineBreakMode::Clipping)
+        .lines;
+}
+
+void Label::drawText(QPainter& painter, const QSizeF& size, const QString& text, const TextStyle& style,
+                     const QColor& color)
+{
+    if (text.isEmpty())
+        return;
+    const QRectF area(QPointF(0, 0), size);
+    const QFont font = fittedFont(text, style, area.width());
+    const Laid laid = laidOutText(text, font, area.width(), style.lines, style.lineBreak == LineBreakMode::Clipping);
+    const qreal lineHeight = laid.lineHeight;
+    qreal y = area.top() + (area.height() - laid.height) / 2;
+    painter.setPen(color);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Within whatever the painter already clips to (the frame's whole pixels, when drawn into a
+    // view that holds it).
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (const QString& line : laid.lines) {
+        StaticTextLine::of(line, font).draw(painter, QRectF(area.left(), y, area.width(), lineHeight), style.alignment);
+        y += lineHeight;
+    }
+}
+
 QSizeF Label::textSize(qreal width) const
 {
-    const Laid laid = laidOutText(m_text, m_font, width, m_lines);
-    return QSizeF(std::ceil(laid.width), std::ceil(laid.height));
+    return textSize(m_text, style(), width);
 }
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
@@ -205,34 +247,18 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
 
 QFont Label::fittedFont() const
 {
-    if (m_adjusts && m_lines == 1 && !m_text.isEmpty())
-        return fontFitting(m_text, m_font, frame().width(), m_minimumScale);
-    return m_font;
+    return fittedFont(m_text, style(), frame().width());
 }
 
 QStringList Label::displayedLines() const
 {
-    if (m_text.isEmpty())
-        return {};
-    return laidOutText(m_text, fittedFont(), frame().width(), m_lines, m_lineBreak == LineBreakMode::Clipping).lines;
+    return displayedLines(m_text, style(), frame().width());
 }
 
 void Label::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintBackground(painter);
-    if (m_text.isEmpty())
-        return;
-    const QRectF area(QPointF(0, 0), frame().size());
-    const QFont font = fittedFont();
-    const Laid laid = laidOutText(m_text, font, area.width(), m_lines, m_lineBreak == LineBreakMode::Clipping);
-    const qreal lineHeight = laid.lineHeight;
-    qreal y = area.top() + (area.height() - laid.height) / 2;
-    painter.setPen(m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setClipRect(area);
-    for (const QString& line : laid.lines) {
-        StaticTextLine::of(line, font).draw(painter, QRectF(area.left(), y, area.width(), lineHeight), m_alignment);
-        y += lineHeight;
-    }
+    drawText(painter, frame().size(), m_text, style(),
+             m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
 }

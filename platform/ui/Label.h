@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
+
 // Read-only text: one line cut with "…" by default, or wrapped over several lines.
 class Label : public View {
     Q_OBJECT
@@ -14,6 +16,17 @@ class Label : public View {
 public:
     // What a single line does with text wider than the label: cut with "…" or clipped at the edge.
     enum class LineBreakMode { TruncatingTail, Clipping };
+
+    // How a label lays out and draws its text, apart from the text and its colour: shared with a
+    // view that draws a text the way a label would without holding one (a button's title).
+    struct TextStyle {
+        QFont font;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int lines = 1;
+        bool adjustsFontSize = false;
+        qreal minimumScale = 0;
+        LineBreakMode lineBreak = LineBreakMode::TruncatingTail;
+    };
 
     explicit Label(const QRectF& frame = QRectF());
 
@@ -51,6 +64,14 @@ public:
     // The text's size laid out within `width` (no limit on lines when numberOfLines is 0).
     [[nodiscard]] QSizeF textSize(qreal width) const;
 
+    // What a label of `style` showing `text` does, at a frame `width` wide (textSize: laid out
+    // within `width`), and its drawing into a frame of `size`, in `color`.
+    [[nodiscard]] static QSizeF textSize(const QString& text, const TextStyle& style, qreal width);
+    [[nodiscard]] static QFont fittedFont(const QString& text, const TextStyle& style, qreal width);
+    [[nodiscard]] static QStringList displayedLines(const QString& text, const TextStyle& style, qreal width);
+    static void drawText(QPainter& painter, const QSizeF& size, const QString& text, const TextStyle& style,
+                         const QColor& color);
+
     // Layout requests of the auto-layout world; a label records them so a test can see them.
     void setNeedsUpdateConstraints() { ++m_constraintUpdates; }
     [[nodiscard]] int constraintUpdateCount() const { return m_constraintUpdates; }
@@ -59,6 +80,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    [[nodiscard]] TextStyle style() const
+    {
+        return TextStyle{m_font, m_alignment, m_lines, m_adjusts, m_minimumScale, m_lineBreak};
+    }
+
     QString m_text;
     QFont m_font;
     QColor m_textColor = Qt::black;

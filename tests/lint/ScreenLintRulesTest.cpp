@@ -153,6 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
                      page->addSubview(key);
                  },
                  LintRule::DisabledLook},
+        // A key draws its own title: the lint reads it as it would a label's.
+        RuleCase{"AKeysDrawnTitleReads",
+                 [](View* page) {
+                     auto* key = new Button(QRectF(20, 100, 120, 44));
+                     key->setTitle(QStringLiteral("输入选择"));
+                     key->setTitleColor(Qt::black);
+                     page->addSubview(key);
+                 },
+                 std::nullopt},
+        RuleCase{"AKeysDrawnTitleTooWideIsCut",
+                 [](View* page) {
+                     auto* key = new Button(QRectF(20, 100, 50, 44));
+                     key->setTitle(QStringLiteral("输入选择"));
+                     key->setTitleColor(Qt::black);
+                     page->addSubview(key);
+                 },
+                 LintRule::TextCut},
+        RuleCase{"AKeysFaintDrawnTitle",
+                 [](View* page) {
+                     auto* key = new Button(QRectF(20, 100, 120, 44));
+                     key->setTitle(QStringLiteral("输入选择"));
+                     key->setTitleColor(QColor(200, 200, 200));
+                     page->addSubview(key);
+                 },
+                 LintRule::Contrast},
         RuleCase{"KeysOverKeys",
                  [](View* page) {
                      for (const qreal x : {20.0, 60.0}) {

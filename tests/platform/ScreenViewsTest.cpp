@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DisabledPictureCase{"NotAdjustingKeepsThePicture", true, true, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A button makes its title's label and its picture's view when it first has something to show
-// in them; whichever comes first, the picture lies under the title, left of it, and both under
-// what the button's user added to it.
+// A button draws its title and picture itself and makes their views only when asked for them;
+// whichever comes first, the picture lies under the title, left of it, and both under what the
+// button's user added to it.
 struct ContentOrderCase {
     const char* name;
     bool pictureFirst;
@@ -183,6 +183,7 @@ TEST_P(ButtonContentOrder, PictureUnderTitleUnderTheUsersViews)
         button->setImage(picture);
     }
     processEvents();
+    EXPECT_EQ(button->subviews(), QList<View*>{badge}) << "drawn by the button, nothing made";
     const QList<View*> expected{button->imageView(), button->titleLabel(), badge};
     EXPECT_EQ(button->subviews(), expected);
     EXPECT_FALSE(button->imageView()->isHidden());

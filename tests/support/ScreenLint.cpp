@@ -225,10 +225,10 @@ bool isPlainFace(const QPixmap& pixmap)
     return double(close) >= kPlainShare * double(opaque.size());
 }
 
-// Where the visible pixels of an image view's picture are drawn, in window coordinates.
-QRectF pictureRect(const ImageView* view, const QRectF& rect)
+// Where the visible pixels of a picture drawn into `rect` (window coordinates) the way `mode`
+// says are drawn, in window coordinates.
+QRectF pictureRect(const QPixmap& picture, ContentMode mode, const QRectF& rect)
 {
-    const QPixmap picture = view->image();
     if (picture.isNull())
         return rect;
     const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -248,7 +248,7 @@ QRectF pictureRect(const ImageView* view, const QRectF& rect)
         return QRectF();
     const QSizeF size = ImageView::pointSize(picture);
     QRectF drawn = rect;
-    switch (view->contentMode()) {
+    switch (mode) {
     case ContentMode::ScaleToFill:
     case ContentMode::ScaleAspectFill:
         break;
@@ -287,6 +287,27 @@ QString number(double value)
 QString rectText(const QRectF& r)
 {
     return QStringLiteral("(%1,%2 %3x%4)").arg(number(r.x()), number(r.y()), number(r.width()), number(r.height()));
+}
+
+QRectF pictureRect(const ImageView* view, const QRectF& rect)
+{
+    return pictureRect(view->image(), view->contentMode(), rect);
+}
+
+// A text as shown: by a label, or drawn by a button as a label would.
+struct ShownText {
+    QString text;
+    Label::TextStyle style;
+    qreal width = 0; // the width the font is fitted to (the frame's)
+    QColor color;
+};
+
+ShownText shownText(const Label* label)
+{
+    return {label->text(),
+            Label::TextStyle{label->font(), label->textAlignment(), label->numberOfLines(), label->adjustsFontSizeToFitWidth(),
+                             label->minimumScaleFactor(), label->lineBreakMode()},
+            label->frame().width(), label->textColor()};
 }
 
 // One view on screen at the moment of a pass.
@@ -332,6 +353,12 @@ public:
                 checkLabel(i, label);
             else if (auto* image = qobject_cast<ImageView*>(node.view))
                 checkImage(i, image);
+            if (auto* button = qobject_cast<Button*>(node.view)) {
+                if (!button->hasTitleLabel())
+                    checkDrawnTitle(i, button);
+                if (!button->hasImageView())
+                    checkDrawnPicture(i, button);
+            }
             if (auto* control = qobject_cast<Control*>(node.view)) {
                 checkControl(i, control);
                 if (drawsSomething(control))
@@ -679,17 +706,91 @@ private:
         return image;
     }
 
-    [[nodiscard]] static QRectF inkRect(const Label* label, const QRectF& rect)
+    [[nodiscard]] static QRectF inkRect(const ShownText& shown, const QRectF& rect)
     {
-        const QSizeF text = label->textSize(rect.width());
+        const QSizeF text = Label::textSize(shown.text, shown.style, rect.width());
         const double w = std::min(text.width(), rect.width());
         const double h = std::min(text.height(), rect.height());
         double x = rect.left();
-        if (label->textAlignment() & Qt::AlignHCenter)
+        if (shown.style.alignment & Qt::AlignHCenter)
             x += (rect.width() - w) / 2;
-        else if (label->textAlignment() & Qt::AlignRight)
+        else if (shown.style.alignment & Qt::AlignRight)
             x += rect.width() - w;
         return QRectF(x, rect.top() + (rect.height() - h) / 2, w, h);
+    }
+
+    [[nodiscard]] static QRectF inkRect(const Label* label, const QRectF& rect) { return inkRect(shownText(label), rect); }
+
+    // Where a button's drawn title and picture lie in the window: their frames' whole pixels.
+    [[nodiscard]] QRectF inWindow(const Button* button, const QRectF& frame) const
+    {
+        const QRect pixels(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
+                           int(std::lround(frame.height())));
+        return QRectF(QRect(button->mapTo(m_window, pixels.topLeft()), pixels.size()));
+    }
+
+    [[nodiscard]] static ShownText drawnTitle(const Button* button)
+    {
+        return {button->currentTitle(), button->titleStyle(), button->titleFrame().width(), button->currentTitleColor()};
+    }
+
+    // The title a button draws itself: within reach, not cut, and readable.
+    void checkDrawnTitle(int index, Button* button)
+    {
+        const Node& node = m_nodes[size_t(index)];
+        const ShownText title = drawnTitle(button);
+        if (title.text.trimmed().isEmpty() || title.color.alpha() == 0)
+            return;
+        const QRectF rect = inWindow(button, button->titleFrame());
+        const QRectF ink = inkRect(title, rect);
+        checkTextCut(index, title, rect);
+        if (node.insideDisabled || !fullyShown(index, ink))
+            return;
+        const QRect area = ink.toAlignedRect();
+        const QImage shown = render(area);
+        button->setDrawnContentHidden(true, false);
+        const QImage behind = render(area);
+        button->setDrawnContentHidden(false, false);
+        checkTextContrast(index, title, compareInk(shown, behind, kTextQuantile));
+    }
+
+    // The picture a button draws itself: something to see, standing out from what is behind.
+    void checkDrawnPicture(int index, Button* button)
+    {
+        const Node& node = m_nodes[size_t(index)];
+        const QPixmap picture = button->shownImage();
+        const QRectF rect = inWindow(button, button->imageFrame());
+        if (picture.isNull() || rect.width() < 3 || rect.height() < 3)
+            return;
+        if (!hasVisiblePixel(picture)) {
+            report(LintRule::Picture, index, QStringLiteral("its picture is fully transparent"));
+            return;
+        }
+        if (node.insideDisabled || !hasTransparency(picture) || !fullyShown(index, rect)
+            || innerContrast(picture) >= ScreenLint::kLargeContrast)
+            return;
+        const QRect area = rect.toAlignedRect();
+        const QImage shown = render(area);
+        button->setDrawnContentHidden(false, true);
+        const QImage behind = render(area);
+        button->setDrawnContentHidden(false, false);
+        const Ink ink = compareInk(shown, behind);
+        if (ink.contrast < ScreenLint::kLargeContrast)
+            report(LintRule::Contrast, index,
+                   QStringLiteral("its picture has contrast %1 : 1, needs 3 : 1").arg(QString::number(ink.contrast, 'f', 2)));
+    }
+
+    void checkTextContrast(int index, const ShownText& text, const Ink& ink)
+    {
+        const QFont font = Label::fittedFont(text.text, text.style, text.width);
+        const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+        const bool large = size >= ScreenLint::kLargeText || (font.weight() >= QFont::Bold && size >= ScreenLint::kLargeBoldText);
+        const double needed = large ? ScreenLint::kLargeContrast : ScreenLint::kTextContrast;
+        if (ink.contrast < needed) {
+            report(LintRule::Contrast, index,
+                   QStringLiteral("text \"%1\" at %2 pt has contrast %3 : 1, needs %4 : 1")
+                       .arg(text.text.left(20), number(size), QString::number(ink.contrast, 'f', 2), number(needed)));
+        }
     }
 
     void checkLabel(int index, Label* label)
@@ -699,7 +800,7 @@ private:
             return;
         const QRectF ink = inkRect(label, node.rect);
         checkReach(index, ink);
-        checkTextCut(index, label);
+        checkTextCut(index, shownText(label), m_nodes[size_t(index)].rect);
         if (node.insideDisabled || !fullyShown(index, ink))
             return;
         const QRect area = ink.toAlignedRect();
@@ -721,36 +822,27 @@ private:
             hide.watch(label);
             ink2 = compareInk(shown, render(area), kTextQuantile);
         }
-        const QFont font = label->fittedFont();
-        const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-        const bool large = size >= ScreenLint::kLargeText || (font.weight() >= QFont::Bold && size >= ScreenLint::kLargeBoldText);
-        const double needed = large ? ScreenLint::kLargeContrast : ScreenLint::kTextContrast;
-        if (ink2.contrast < needed) {
-            report(LintRule::Contrast, index,
-                   QStringLiteral("text \"%1\" at %2 pt has contrast %3 : 1, needs %4 : 1")
-                       .arg(label->text().left(20), number(size), QString::number(ink2.contrast, 'f', 2), number(needed)));
-        }
+        checkTextContrast(index, shownText(label), ink2);
     }
 
-    void checkTextCut(int index, const Label* label)
+    void checkTextCut(int index, const ShownText& label, const QRectF& rect)
     {
-        const QRectF rect = m_nodes[size_t(index)].rect;
-        const QFont font = label->fittedFont();
+        const QFont font = Label::fittedFont(label.text, label.style, label.width);
         const QFontMetricsF metrics(font);
         const double em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
         QString why;
-        if (label->numberOfLines() == 1) {
-            const QString line = label->text().split(QLatin1Char('\n')).first();
+        if (label.style.lines == 1) {
+            const QString line = label.text.split(QLatin1Char('\n')).first();
             const double natural = metrics.horizontalAdvance(line);
             if (natural > rect.width() + 0.5)
                 why = QStringLiteral("needs %1 pt of width, has %2").arg(number(std::ceil(natural)), number(rect.width()));
             else if (rect.height() + 0.5 < em)
                 why = QStringLiteral("needs %1 pt of height, has %2").arg(number(em), number(rect.height()));
         } else {
-            const QStringList shown = label->displayedLines();
+            const QStringList shown = Label::displayedLines(label.text, label.style, label.width);
             QString joined = shown.join(QString());
             joined.remove(QLatin1Char(' '));
-            QString whole = label->text();
+            QString whole = label.text;
             whole.remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
             const double height = shown.size() * metrics.lineSpacing();
             if (joined != whole)
@@ -759,7 +851,7 @@ private:
                 why = QStringLiteral("needs %1 pt of height for %2 lines, has %3").arg(number(std::ceil(height))).arg(shown.size()).arg(number(rect.height()));
         }
         if (!why.isEmpty())
-            report(LintRule::TextCut, index, QStringLiteral("\"%1\" %2").arg(label->text().left(24), why));
+            report(LintRule::TextCut, index, QStringLiteral("\"%1\" %2").arg(label.text.left(24), why));
     }
 
     void checkImage(int index, ImageView* image)
@@ -846,11 +938,20 @@ private:
         auto* button = qobject_cast<const Button*>(control);
         if (!button || control->backgroundColor().alpha() > 0 || control->borderWidth() > 0 || !button->currentBackgroundImage().isNull())
             return rect;
+        // Read without making the label or the picture's view of a button that draws them.
         QRectF shown;
-        if (Label* title = button->titleLabel(); title && !title->isHidden() && !title->text().isEmpty())
-            shown |= inkRect(title, QRectF(QPointF(title->mapTo(m_window, QPoint(0, 0))), QSizeF(title->size())));
-        if (ImageView* picture = button->imageView(); picture && !picture->isHidden())
-            shown |= pictureRect(picture, QRectF(QPointF(picture->mapTo(m_window, QPoint(0, 0))), QSizeF(picture->size())));
+        if (button->hasTitleLabel()) {
+            if (Label* title = button->titleLabel(); !title->isHidden() && !title->text().isEmpty())
+                shown |= inkRect(title, QRectF(QPointF(title->mapTo(m_window, QPoint(0, 0))), QSizeF(title->size())));
+        } else if (!button->currentTitle().isEmpty()) {
+            shown |= inkRect(drawnTitle(button), inWindow(button, button->titleFrame()));
+        }
+        if (button->hasImageView()) {
+            if (ImageView* picture = button->imageView(); !picture->isHidden())
+                shown |= pictureRect(picture, QRectF(QPointF(picture->mapTo(m_window, QPoint(0, 0))), QSizeF(picture->size())));
+        } else if (!button->shownImage().isNull()) {
+            shown |= pictureRect(button->shownImage(), ContentMode::ScaleToFill, inWindow(button, button->imageFrame()));
+        }
         return shown.isEmpty() ? rect : shown;
     }
 
