@@ -181,8 +181,12 @@ TEST_F(AccessoryGrid, Png)
     ASSERT_EQ(step->rcSystemList().size(), 3);
     // The kinds' pictures come from the stand-in's web site.
     ASSERT_TRUE(corvex::test::waitUntil([&] {
-        auto* cell = qobject_cast<RDRemoteTypeCell*>(step->collectionView()->cellForItem(IndexPath::forItem(2, 0)));
-        return cell && !cell->iconView()->image().isNull();
+        for (int item = 0; item < 3; ++item) {
+            auto* cell = qobject_cast<RDRemoteTypeCell*>(step->collectionView()->cellForItem(IndexPath::forItem(item, 0)));
+            if (!cell || cell->iconView()->image().isNull())
+                return false;
+        }
+        return true;
     }));
     corvex::test::grabPng(window(), QStringLiteral("RDRemoteTypesController"));
 }
