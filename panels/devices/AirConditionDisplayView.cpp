@@ -3,12 +3,9 @@
 #include "app/kit/ScreenMetrics.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/StaticTextLine.h"
+#include "platform/ui/Label.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-
-#include <cmath>
 
 namespace {
 
@@ -26,39 +23,24 @@ constexpr auto kWindDirectionPicture = "ACWindDirection";
 constexpr auto kWindLevelMeaning = "风量";
 constexpr auto kWindDirectionMeaning = "风向";
 
-// Where a view of this frame would land: its origin on whole pixels, as views are placed.
-QPoint pixelOrigin(const QRectF& box)
-{
-    return QPoint(int(std::lround(box.x())), int(std::lround(box.y())));
-}
-
-// A line of text as a one-line label in `box` draws it: centred down the box on the font's line
-// spacing, cut with "…" when too wide, clipped to the box.
+// A line of text as a one-line label in `box` draws it: centred down the box, cut with "…"
+// when too wide, clipped to the box.
 void drawLine(QPainter& painter, const AirConditionDisplayView::Item& item)
 {
     if (item.text.isEmpty())
         return;
-    const QRectF area(QPointF(0, 0), item.box.size());
-    // The shaped line is kept for every later opening; the text is measured again only to cut it.
-    StaticTextLine line = StaticTextLine::of(item.text, item.font);
-    if (line.advance() > area.width())
-        line = StaticTextLine::of(QFontMetricsF(item.font).elidedText(item.text, Qt::ElideRight, area.width()), item.font);
-    painter.save();
-    painter.translate(pixelOrigin(item.box));
-    painter.setPen(Qt::white);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF pixels(0, 0, qreal(std::lround(area.width())), qreal(std::lround(area.height())));
-    painter.setClipRect(area & pixels);
-    line.draw(painter, QRectF(0, (area.height() - item.lineHeight) / 2, area.width(), item.lineHeight), item.alignment);
-    painter.restore();
+    Label::TextStyle style;
+    style.font = item.font;
+    style.alignment = item.alignment;
+    View::drawAsSubview(painter, item.box,
+                        [&](QPainter& p) { Label::drawText(p, item.box.size(), item.text, style, Qt::white); });
 }
 
 void drawPicture(QPainter& painter, const AirConditionDisplayView::Item& item)
 {
-    painter.save();
-    painter.translate(pixelOrigin(item.box));
-    ImageView::drawImage(painter, QRectF(QPointF(0, 0), item.box.size()), item.image, ContentMode::ScaleAspectFit);
-    painter.restore();
+    View::drawAsSubview(painter, item.box, [&](QPainter& p) {
+        ImageView::drawImage(p, QRectF(QPointF(0, 0), item.box.size()), item.image, ContentMode::ScaleAspectFit);
+    });
 }
 
 } // namespace
@@ -113,10 +95,8 @@ void AirConditionDisplayView::placeInRow(qreal rowWidth)
     const auto place = [this](Index index, const QRectF& box, qreal pointSize) {
         Item& item = m_items[index];
         item.box = box;
-        if (pointSize > 0) {
+        if (pointSize > 0)
             item.font = systemFont(pointSize);
-            item.lineHeight = QFontMetricsF(item.font).lineSpacing();
-        }
     };
     place(kModeImage, QRectF(20 * k, 40 * k, 44 * k, 44 * k), 0);
     place(kMode, QRectF(8 * k, 92 * k, 68 * k, 24 * k), 15 * k);

@@ -27,7 +27,6 @@ public:
         QRectF box;      // in the display's coordinates
         QString text;    // a line of text, or empty for a picture
         QFont font;
-        qreal lineHeight = 0; // the font's line spacing: one line's height, as a label sets it
         Qt::Alignment alignment = Qt::AlignLeft;
         QString imageName; // a picture by name, or empty for text
         QPixmap image;

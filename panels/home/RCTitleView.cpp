@@ -8,7 +8,7 @@
 
 #include <QPainter>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -110,9 +110,8 @@ void RCTitleView::layoutSubviews()
 
 QRect RCTitleView::statusDotPixels() const
 {
-    // Where a view of the dot's frame would stand: on whole points, as views are placed.
-    return QRect(int(std::lround(m_statusDotFrame.x())), int(std::lround(m_statusDotFrame.y())),
-                 int(std::lround(m_statusDotFrame.width())), int(std::lround(m_statusDotFrame.height())));
+    // Where a view of the dot's frame would stand.
+    return pixelsOf(m_statusDotFrame);
 }
 
 void RCTitleView::paintEvent(QPaintEvent*)

@@ -5,15 +5,12 @@
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
-#include "platform/ui/StaticTextLine.h"
 
 #include <QColor>
-#include <QFontMetricsF>
 #include <QPainter>
-
-#include <cmath>
 
 namespace {
 
@@ -108,7 +105,6 @@ void RDAddSubButton::setTitle(const QString& title)
 void RDAddSubButton::setTitleFont(const QFont& font)
 {
     m_titleFont = font;
-    m_titleLineHeight = QFontMetricsF(font).lineSpacing();
     update(titleRect().toAlignedRect());
 }
 
@@ -126,20 +122,12 @@ void RDAddSubButton::paintEvent(QPaintEvent*)
     painter.restore();
     if (m_title.isEmpty())
         return;
-    // Where a label of the caption's frame would draw: its origin on whole pixels, as views
-    // are placed, its line centred down the box and clipped to it.
+    // As a one-line label of the caption's frame draws it: centred, cut with "…" when too wide.
     const QRectF box = titleRect();
-    const QRectF area(QPointF(0, 0), box.size());
-    StaticTextLine line = StaticTextLine::of(m_title, m_titleFont);
-    if (line.advance() > area.width())
-        line = StaticTextLine::of(QFontMetricsF(m_titleFont).elidedText(m_title, Qt::ElideRight, area.width()), m_titleFont);
-    painter.translate(QPointF(qreal(std::lround(box.x())), qreal(std::lround(box.y()))));
-    painter.setPen(m_titleColor);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF pixels(0, 0, qreal(std::lround(area.width())), qreal(std::lround(area.height())));
-    painter.setClipRect(area & pixels);
-    line.draw(painter, QRectF(0, (area.height() - m_titleLineHeight) / 2, area.width(), m_titleLineHeight),
-              Qt::AlignHCenter);
+    Label::TextStyle style;
+    style.font = m_titleFont;
+    style.alignment = Qt::AlignHCenter;
+    drawAsSubview(painter, box, [&](QPainter& p) { Label::drawText(p, box.size(), m_title, style, m_titleColor); });
 }
 
 qreal RDAddSubButton::rockerWidth(qreal w)

@@ -55,5 +55,4 @@ private:
     QFont m_titleFont;
     QColor m_titleColor = Qt::white;
     // The font's line spacing: one line's height, as a label centres its line on it.
-    qreal m_titleLineHeight = 0;
 };

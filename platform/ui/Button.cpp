@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include <cmath>
-
 namespace {
 
 constexpr qreal kButtonFontSize = 15;
@@ -57,13 +55,6 @@ QAccessibleInterface* accessibleButton(const QString& className, QObject* object
     if (!button || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
     return new AccessibleButton(button);
-}
-
-// The whole pixels a view at `frame` covers, as a view places its widget.
-QRect framePixels(const QRectF& frame)
-{
-    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
-                 int(std::lround(frame.height())));
 }
 
 } // namespace
@@ -506,18 +497,6 @@ void Button::stateDidChange()
     refresh();
 }
 
-void Button::drawInFrame(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw) const
-{
-    const QRect pixels = framePixels(frame);
-    if (pixels.isEmpty())
-        return;
-    painter.save();
-    painter.translate(pixels.topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), pixels.size()));
-    draw(painter);
-    painter.restore();
-}
-
 void Button::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -543,7 +522,7 @@ void Button::paintEvent(QPaintEvent*)
         const QPixmap image = shownImage();
         if (!image.isNull()) {
             const QSizeF size = m_imageFrame.size();
-            drawInFrame(painter, m_imageFrame, [&](QPainter& p) {
+            drawAsSubview(painter, m_imageFrame, [&](QPainter& p) {
                 ImageView::drawImage(p, QRectF(QPointF(0, 0), size), image, ContentMode::ScaleToFill);
             });
         }
@@ -553,7 +532,7 @@ void Button::paintEvent(QPaintEvent*)
         if (!title.isEmpty()) {
             const QSizeF size = m_titleFrame.size();
             const QColor color = shownTitleColor(state());
-            drawInFrame(painter, m_titleFrame,
+            drawAsSubview(painter, m_titleFrame,
                         [&](QPainter& p) { Label::drawText(p, size, title, m_titleStyle, color); });
         }
     }

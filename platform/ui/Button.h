@@ -11,7 +11,6 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
 #include <map>
 
 class ImageView;
@@ -128,9 +127,6 @@ private:
     void makeImageView();
     // Places the title and the picture (the label and the picture's view, when made).
     void placeContent();
-    // Draws the title or the picture into `frame` as its own view there would: at the frame's
-    // whole pixels, clipped to them.
-    void drawInFrame(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw) const;
 
     Type m_type;
     std::map<unsigned, QString> m_titles;

@@ -29,12 +29,6 @@ namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
 
-QRect toPixels(const QRectF& frame)
-{
-    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
-                 int(std::lround(frame.height())));
-}
-
 QRectF mix(const QRectF& a, const QRectF& b, double t)
 {
     return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
@@ -224,6 +218,24 @@ private:
     bool m_stepping = false;
 };
 
+QRect View::pixelsOf(const QRectF& frame)
+{
+    return QRect(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
+                 int(std::lround(frame.height())));
+}
+
+void View::drawAsSubview(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw)
+{
+    const QRect pixels = pixelsOf(frame);
+    if (pixels.isEmpty())
+        return;
+    painter.save();
+    painter.translate(pixels.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), pixels.size()), Qt::IntersectClip);
+    draw(painter);
+    painter.restore();
+}
+
 View::View(const QRectF& frame)
     : QWidget(nullptr)
 {
@@ -257,7 +269,7 @@ void View::applyGeometry(const QRectF& frame)
     const QSizeF oldSize = m_presented.size();
     const bool resized = frame.size() != oldSize;
     m_presented = frame;
-    setGeometry(toPixels(frame));
+    setGeometry(pixelsOf(frame));
     updateOpaque();
     if (resized)
         runLayout(oldSize);
@@ -295,7 +307,7 @@ void View::attach(View* view, int index)
         view->willMoveToSuperview(this);
     const bool hidden = view->QWidget::isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
     view->setParent(this);
-    view->setGeometry(toPixels(view->m_presented));
+    view->setGeometry(pixelsOf(view->m_presented));
     if (!hidden)
         view->show();
     // Below the subview now at `index` (the added one counted, at the top), or on top; found

@@ -3,12 +3,15 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 class GestureRecognizer;
 class LayoutConstraint;
@@ -108,6 +111,13 @@ public:
     void addGestureRecognizer(GestureRecognizer* recognizer);
     void removeGestureRecognizer(GestureRecognizer* recognizer);
     [[nodiscard]] QList<GestureRecognizer*> gestureRecognizers() const;
+
+    // The whole pixels a view of this frame covers: its origin and size rounded, as views are placed.
+    [[nodiscard]] static QRect pixelsOf(const QRectF& frame);
+    // Draws with `draw` as a subview of this frame would be drawn: from its whole-pixel origin,
+    // clipped to its whole pixels (within whatever the painter clips to already). For a view that
+    // draws what used to be subviews of its own.
+    static void drawAsSubview(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw);
 
     // Animations: changes of frame and alpha made inside `animations` are drawn over
     // `duration` seconds on the scheduler's clock; completion gets true when they ran to the end.

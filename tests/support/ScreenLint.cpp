@@ -724,8 +724,7 @@ private:
     // Where a button's drawn title and picture lie in the window: their frames' whole pixels.
     [[nodiscard]] QRectF inWindow(const Button* button, const QRectF& frame) const
     {
-        const QRect pixels(int(std::lround(frame.x())), int(std::lround(frame.y())), int(std::lround(frame.width())),
-                           int(std::lround(frame.height())));
+        const QRect pixels = View::pixelsOf(frame);
         return QRectF(QRect(button->mapTo(m_window, pixels.topLeft()), pixels.size()));
     }
 
