@@ -12,9 +12,11 @@ deps:
 # 3,770 s, user and system, a clean build without the compiler cache), whose precompiled headers
 # cost seconds to load in every file (a third of GCC's time was spent in the kernel). A folder
 # keeps the compiler it was first configured with (changing it would throw its whole cache away),
-# and CXX chooses another one.
+# and CXX chooses another one. A folder already configured is left to ninja, which configures
+# again by itself when a CMake file changed, so a `make run` with nothing new starts at once.
 configure: deps
-	@compiler=; \
+	@if [ -f $(BUILD_DIR)/build.ninja ]; then exit 0; fi; \
+	compiler=; \
 	if [ ! -f $(BUILD_DIR)/CMakeCache.txt ] && [ -z "$${CXX:-}" ] && command -v clang++ >/dev/null; then \
 	  compiler=-DCMAKE_CXX_COMPILER=clang++; \
 	fi; \
