@@ -1,5 +1,6 @@
 #include "platform/core/AppInfo.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/StoreTransaction.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -258,6 +259,67 @@ TEST_F(ObjectStoreTest, WhatAnOperationSavedStaysWhenItsLaterSaveFails)
     EXPECT_EQ(first->integerValue(QStringLiteral("rank")), 1);
     EXPECT_FALSE(stack.context->hasChanges());
     EXPECT_EQ(titles(*openStack(path()).context), QStringList{"first"});
+}
+
+TEST_F(ObjectStoreTest, ATransactionWritesItsSavesAsOneCommitOrNoneOfThem)
+{
+    auto stack = openStack(path());
+    auto saved = addNote(*stack.context, QStringLiteral("saved"), 1);
+    ASSERT_TRUE(stack.context->save());
+    refuseBoom(path());
+    saved->setValue(QStringLiteral("rank"), 99); // another screen's edit, pending
+
+    QStringList ran;
+    std::shared_ptr<Note> part;
+    {
+        StoreTransaction action(*stack.context);
+        part = addNote(*stack.context, QStringLiteral("part"));
+        // A helper's own save only joins the action: the other stack sees nothing yet.
+        EXPECT_TRUE(stack.context->save());
+        EXPECT_TRUE(part->isInserted());
+        EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+        stack.context->afterCommit([&ran] { ran << QStringLiteral("after"); });
+        {
+            const ChangeScope helper(*stack.context);
+            addNote(*stack.context, QStringLiteral("boom"));
+            EXPECT_TRUE(stack.context->save());
+        }
+        QString error;
+        EXPECT_FALSE(action.commit(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+    }
+    // Neither part was written or stays pending; the other screen's edit waits for its save.
+    EXPECT_EQ(part->managedObjectContext(), nullptr);
+    EXPECT_EQ(titles(*stack.context), QStringList{"saved"});
+    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 99);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+
+    {
+        // Ended without commit (the action gave up): undone as well.
+        StoreTransaction action(*stack.context);
+        addNote(*stack.context, QStringLiteral("given up"));
+        EXPECT_TRUE(stack.context->save());
+    }
+    EXPECT_EQ(titles(*stack.context), QStringList{"saved"});
+
+    {
+        StoreTransaction action(*stack.context);
+        addNote(*stack.context, QStringLiteral("one"));
+        {
+            StoreTransaction inner(*stack.context);
+            addNote(*stack.context, QStringLiteral("two"));
+            stack.context->afterCommit([&ran] { ran << QStringLiteral("inner"); });
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_TRUE(action.commit());
+    }
+    EXPECT_EQ(ran, QStringList{"inner"});
+    EXPECT_FALSE(stack.context->hasChanges());
+    EXPECT_EQ(titles(*openStack(path()).context), (QStringList{"saved", "one", "two"}));
+    EXPECT_EQ(openStack(path()).context->fetch<Note>().first()->integerValue(QStringLiteral("rank")), 99);
 }
 
 TEST_F(ObjectStoreTest, WithoutAnOperationAFailedSaveKeepsEveryChangePending)
