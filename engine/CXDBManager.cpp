@@ -5,6 +5,7 @@
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -33,7 +34,7 @@ QList<EntityDescriptionPtr> CXDBManager::engineEntities()
 {
     return {RemoteDevice::entityDescription(), RemoteControlData::entityDescription(),
             ConnectScheme::entityDescription(), CXRemoteDeviceTypeModel::entityDescription(),
-            CXModelConfigModel::entityDescription()};
+            CXModelConfigModel::entityDescription(), StoreMark::entityDescription()};
 }
 
 QString CXDBManager::applicationDocumentsDirectory()
