@@ -54,6 +54,9 @@ constexpr auto kReminderTextKey = "alert_text";
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
+// A preferences file that could not be read was kept under another name.
+constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
+constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
 
 constexpr float kFallbackVolume = 0.25f;
 constexpr float kDirectDriveVolume = 1.0f;
@@ -108,6 +111,12 @@ AppDelegate::AppDelegate(QObject* parent)
             m_storeProblems.append(problem);
             showStoreProblem();
         });
+    // A preferences file that could not be read is told the same way, once.
+    const UserDefaults& preferences = defaults();
+    if (!preferences.movedAsidePath().isEmpty())
+        m_storeProblems.append(QString::fromUtf8(preferences.movedAsidePath() == preferences.filePath()
+                                                     ? kPreferencesNotSaved
+                                                     : kPreferencesMovedAside));
 }
 
 void AppDelegate::showStoreProblem()

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -95,20 +96,50 @@ UserDefaults::~UserDefaults()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
         return;
+    QFile file(m_path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        setAside("cannot be read");
+        return;
+    }
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     quint32 version = 0;
     in >> magic >> version;
-    if (magic != kFileMagic || version != kFileVersion)
+    if (in.status() != QDataStream::Ok || magic != kFileMagic || version != kFileVersion) {
+        file.close();
+        setAside("is not a defaults file");
         return;
+    }
     QVariantMap values;
     in >> values;
-    if (in.status() == QDataStream::Ok)
-        m_values = values;
+    // The writer writes the head and the map, nothing after: anything else is a damaged file.
+    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+        file.close();
+        setAside("is damaged");
+        return;
+    }
+    m_values = values;
+}
+
+void UserDefaults::setAside(const char* why)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0) {
+        m_movedAsidePath = target;
+        qWarning("The preferences file %s; it was moved aside and the settings start afresh.", why);
+        return;
+    }
+    // Kept where it is; the settings of this run are not written over it.
+    m_movedAsidePath = m_path;
+    m_writeRefused = true;
+    qWarning("The preferences file %s and cannot be moved aside; the settings of this run are not saved.", why);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
@@ -301,7 +332,7 @@ bool UserDefaults::writePending()
         values = m_values;
         m_dirty = false;
     }
-    if (writeFile(m_path, values))
+    if (!m_writeRefused && writeFile(m_path, values))
         return true;
     {
         std::lock_guard lock(m_mutex);
