@@ -45,9 +45,21 @@ QString CXDBManager::applicationDocumentsDirectory()
 CXDBManager::CXDBManager(QUrl dbURL)
     : m_dbURL(std::move(dbURL))
 {
+    const std::shared_ptr<NotificationCenter> center = NotificationCenter::seam().get();
+    m_rebuiltCenter = center;
+    m_rebuiltObserver = center->addObserver(
+        nullptr, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification), [](const Notification&) {
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification),
+                                                                     QString::fromUtf8(kStoreRebuiltMessage));
+        });
 }
 
-CXDBManager::~CXDBManager() = default;
+CXDBManager::~CXDBManager()
+{
+    // Only from the centre it was added to, and only while that one stands.
+    if (const auto center = m_rebuiltCenter.lock())
+        center->removeObserver(m_rebuiltObserver);
+}
 
 std::shared_ptr<const ObjectModel> CXDBManager::managedObjectModel()
 {
@@ -77,6 +89,8 @@ void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinat
         problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
     else if (coordinator.isReadOnly())
         problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
+    else if (coordinator.wasRebuilt())
+        return; // told as every rebuild is, by the observer of the rebuilt file
     else if (!coordinator.movedAsidePath().isEmpty())
         problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
     if (!problem.isEmpty())
