@@ -52,13 +52,21 @@ CXDBManager::CXDBManager(QUrl dbURL)
             NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification),
                                                                      QString::fromUtf8(kStoreRebuiltMessage));
         });
+    m_diskFullObserver = center->addObserver(
+        nullptr, QLatin1String(PersistentStoreCoordinator::kDiskFullNotification), [](const Notification&) {
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification),
+                                                                     QString::fromUtf8(kDiskFullMessage));
+        });
 }
 
 CXDBManager::~CXDBManager()
 {
     // Only from the centre it was added to, and only while that one stands.
     if (const auto center = m_rebuiltCenter.lock())
+    {
         center->removeObserver(m_rebuiltObserver);
+        center->removeObserver(m_diskFullObserver);
+    }
 }
 
 std::shared_ptr<const ObjectModel> CXDBManager::managedObjectModel()
@@ -85,6 +93,8 @@ std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordina
 void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinator, bool opened)
 {
     QString problem;
+    if (coordinator.isDiskFull())
+        return; // told as every full disk is, by the observer of the shared file
     if (!opened)
         problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
     else if (coordinator.isReadOnly())

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -22,32 +23,43 @@ namespace {
 constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
 constexpr quint32 kFileVersion = 1;
 
-// Whole file to a temporary file, then renamed over the old one.
-bool writeFile(const QString& path, const QVariantMap& values)
+enum class WriteResult { Written, DiskFull, Failed };
+
+// The system's answer to the last failed call: no room left on the disk (or in the user's share
+// of it, or for a file of that size).
+WriteResult failure()
+{
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? WriteResult::DiskFull : WriteResult::Failed;
+}
+
+// Whole file to a temporary file, then renamed over the old one: a write that fails halfway
+// leaves the old file as it was.
+WriteResult writeFile(const QString& path, const QVariantMap& values)
 {
     const QFileInfo info(path);
+    errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return failure();
     // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
     // readable file, not even for a moment.
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open())
-        return false;
+        return failure();
     {
         QDataStream out(&temp);
         out.setVersion(QDataStream::Qt_6_4);
         out << kFileMagic << kFileVersion << values;
         if (out.status() != QDataStream::Ok)
-            return false;
+            return failure();
     }
     if (!temp.flush())
-        return false;
+        return failure();
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
+        return failure();
     temp.setAutoRemove(false);
-    return true;
+    return WriteResult::Written;
 }
 
 // Quitting writes what is pending in the shared instance in use.
@@ -332,12 +344,18 @@ bool UserDefaults::writePending()
         values = m_values;
         m_dirty = false;
     }
-    if (!m_writeRefused && writeFile(m_path, values))
+    const WriteResult result = m_writeRefused ? WriteResult::Failed : writeFile(m_path, values);
+    if (result == WriteResult::Written)
         return true;
     {
         std::lock_guard lock(m_mutex);
         m_dirty = true; // tried again with the next change, synchronize or quit
     }
-    qWarning() << "The user defaults could not be written.";
+    if (result == WriteResult::DiskFull) {
+        qWarning() << "The user defaults could not be written: the disk is full.";
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDiskFullNotification), m_path);
+    } else {
+        qWarning() << "The user defaults could not be written.";
+    }
     return false;
 }

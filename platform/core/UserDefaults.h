@@ -34,6 +34,9 @@ class UserDefaults final {
 public:
     static constexpr double kWriteDelay = 0.5;
     static constexpr auto kDidChangeNotification = "UserDefaultsDidChangeNotification";
+    // Posted (with the file's path) when a write failed because the disk is full; the file keeps
+    // what it held, and the values wait for the next write.
+    static constexpr auto kDiskFullNotification = "UserDefaultsDiskFullNotification";
 
     // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults",
     // read from the file on first use.

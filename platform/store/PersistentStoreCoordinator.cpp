@@ -179,6 +179,12 @@ bool isBrokenReason(const QString& reason)
     return reason.contains(QLatin1String("malformed")) || reason.contains(QLatin1String("not a database"));
 }
 
+// A write the disk had no room for (SQLite's "database or disk is full").
+bool isDiskFullReason(const QString& reason)
+{
+    return reason.contains(QLatin1String("disk is full"));
+}
+
 // A failure because another connection holds the store, not because of the file itself.
 bool isLockedReason(const QString& reason)
 {
@@ -497,6 +503,7 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     m_path = path;
     m_readOnly = false;
     m_rebuilt = false;
+    m_diskFull = false;
     m_movedAsidePath.clear();
     m_seenRebuilds = rebuildCount().load();
     const QFileInfo info(path);
@@ -531,6 +538,12 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
         opened = ensureOwnerOnlyFile(path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
         if (opened == OpenResult::Opened && !migrate(error))
             opened = OpenResult::Failed;
+    }
+    if (opened == OpenResult::Failed && isDiskFullReason(reason)) {
+        // Not the file's fault: told as a full disk, not as a read-only store.
+        m_diskFull = true;
+        qWarning("The disk is full: the store's tables could not be brought up to date.");
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
     }
     if (opened == OpenResult::Failed && info.isFile() && !isLockedReason(reason)) {
         // A file that may be written in a folder that may not (another owner's, read-only
@@ -846,8 +859,15 @@ bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* i
 {
     followRebuild();
     QString reason;
+    m_diskFull = false;
     if (write(changes, insertedKeys, &reason))
         return true;
+    if (isDiskFullReason(reason)) {
+        // The transaction was rolled back: nothing of it is in the store.
+        m_diskFull = true;
+        reason = QStringLiteral("the disk is full: %1").arg(reason);
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
+    }
     // Nothing was written; a store damaged inside is checked and rebuilt for the next save.
     if (isBrokenReason(reason) && recoverFromDamage())
         reason = QStringLiteral("the store was damaged and has been rebuilt: %1").arg(reason);

@@ -82,6 +82,12 @@ public:
     // their next read or write.
     bool addSQLiteStore(const QString& path, QString* error = nullptr);
     static constexpr auto kStoreRebuiltNotification = "PersistentStoreRebuiltNotification";
+    // Posted (with the store's path) when a save, or the opening's update of the tables, failed
+    // because the disk is full: nothing of that write is in the store.
+    static constexpr auto kDiskFullNotification = "PersistentStoreDiskFullNotification";
+    // The last opening or save failed for want of disk space (the store may then be open for
+    // reading only).
+    [[nodiscard]] bool isDiskFull() const { return m_diskFull; }
     // The store was found damaged inside and rebuilt (at opening or since).
     [[nodiscard]] bool wasRebuilt() const { return m_rebuilt; }
     [[nodiscard]] bool hasStore() const { return m_connected; }
@@ -162,6 +168,7 @@ private:
     qint64 m_openings = 0;
     QString m_movedAsidePath;
     bool m_rebuilt = false;
+    bool m_diskFull = false;
     bool m_holdsMarker = false;
     // The count of rebuilds in this process when the file was opened: another coordinator's
     // rebuild of the same file makes this one open it again.
