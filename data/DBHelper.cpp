@@ -8,6 +8,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/StoreTransaction.h"
 
 #include <QDir>
 #include <QHash>
@@ -632,12 +633,15 @@ bool DBHelper::fetchOrderPgmIsSaveWithPid(qint64 pid, qint64 cid, const QString&
                 .isEmpty();
 }
 
-void DBHelper::saveOneOrderLivePgmWithDatas(const LiveProgram& program)
+bool DBHelper::saveOneOrderLivePgmWithDatas(const LiveProgram& program)
 {
     ManagedObjectContext* context = managedObjectContext();
     if (context == nullptr) {
-        return;
+        return false;
     }
+    // A refused save takes the row back: it must not reach the store with a later save after
+    // the user was told the reservation failed.
+    StoreTransaction action(*context);
     const auto row = context->insert<OrderedLivPgm>();
     row->setValue(QStringLiteral("cid"), static_cast<qint64>(program.cid));
     row->setString(QStringLiteral("channel_name"), program.channel_name);
@@ -649,7 +653,12 @@ void DBHelper::saveOneOrderLivePgmWithDatas(const LiveProgram& program)
     row->setString(QStringLiteral("broadcast_time"), program.broadcast_time);
     row->setValue(QStringLiteral("curr_duration"), static_cast<qint64>(program.curr_duration));
     row->setString(QStringLiteral("pgm_imgSrc"), program.img_v_src.isEmpty() ? program.img_src : program.img_v_src);
-    saveContext();
+    QString error;
+    if (!action.commit(&error)) {
+        qWarning("Saving a reservation failed: %s", qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 bool DBHelper::deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid)
@@ -658,13 +667,14 @@ bool DBHelper::deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid)
     if (context == nullptr) {
         return false;
     }
+    StoreTransaction action(*context);
     const auto rows = fetch<OrderedLivPgm>(Predicate::equal(QStringLiteral("pid"), pid)
                                            && Predicate::equal(QStringLiteral("cid"), cid));
     if (!rows.isEmpty()) {
         context->deleteObject(rows.last());
     }
     QString error;
-    const bool saved = context->save(&error);
+    const bool saved = action.commit(&error);
     if (!saved) {
         qWarning("Deleting a reservation failed: %s", qPrintable(error));
     }

@@ -135,9 +135,10 @@ public:
     // --- Reservations ---
     [[nodiscard]] QList<OrderedLivPgmPtr> fetchAllOrderedLivePgms();
     [[nodiscard]] bool fetchOrderPgmIsSaveWithPid(qint64 pid, qint64 cid, const QString& broadcastTime);
-    void saveOneOrderLivePgmWithDatas(const LiveProgram& program);
+    // Stores the reservation in its own commit; false (and nothing of it kept) when refused.
+    bool saveOneOrderLivePgmWithDatas(const LiveProgram& program);
     // Deletes one reservation of the programme when there is one and commits in every case;
-    // the commit's result.
+    // the commit's result (a refused delete leaves the row, with nothing of it pending).
     bool deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid);
 
     // --- Hot sections ---

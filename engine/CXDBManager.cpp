@@ -5,6 +5,7 @@
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -33,7 +34,7 @@ QList<EntityDescriptionPtr> CXDBManager::engineEntities()
 {
     return {RemoteDevice::entityDescription(), RemoteControlData::entityDescription(),
             ConnectScheme::entityDescription(), CXRemoteDeviceTypeModel::entityDescription(),
-            CXModelConfigModel::entityDescription()};
+            CXModelConfigModel::entityDescription(), StoreMark::entityDescription()};
 }
 
 QString CXDBManager::applicationDocumentsDirectory()
@@ -44,9 +45,29 @@ QString CXDBManager::applicationDocumentsDirectory()
 CXDBManager::CXDBManager(QUrl dbURL)
     : m_dbURL(std::move(dbURL))
 {
+    const std::shared_ptr<NotificationCenter> center = NotificationCenter::seam().get();
+    m_rebuiltCenter = center;
+    m_rebuiltObserver = center->addObserver(
+        nullptr, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification), [](const Notification&) {
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification),
+                                                                     QString::fromUtf8(kStoreRebuiltMessage));
+        });
+    m_diskFullObserver = center->addObserver(
+        nullptr, QLatin1String(PersistentStoreCoordinator::kDiskFullNotification), [](const Notification&) {
+            NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreProblemNotification),
+                                                                     QString::fromUtf8(kDiskFullMessage));
+        });
 }
 
-CXDBManager::~CXDBManager() = default;
+CXDBManager::~CXDBManager()
+{
+    // Only from the centre it was added to, and only while that one stands.
+    if (const auto center = m_rebuiltCenter.lock())
+    {
+        center->removeObserver(m_rebuiltObserver);
+        center->removeObserver(m_diskFullObserver);
+    }
+}
 
 std::shared_ptr<const ObjectModel> CXDBManager::managedObjectModel()
 {
@@ -72,10 +93,14 @@ std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordina
 void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinator, bool opened)
 {
     QString problem;
+    if (coordinator.isDiskFull())
+        return; // told as every full disk is, by the observer of the shared file
     if (!opened)
         problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
     else if (coordinator.isReadOnly())
         problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
+    else if (coordinator.wasRebuilt())
+        return; // told as every rebuild is, by the observer of the rebuilt file
     else if (!coordinator.movedAsidePath().isEmpty())
         problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
     if (!problem.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Seam.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -25,6 +26,12 @@ public:
     // Posted once when the store was opened read-only, a broken one was replaced by a fresh
     // store, or none could be opened; the object is the message for the user.
     static constexpr auto kStoreProblemNotification = "CXDBStoreProblemNotification";
+    // What the user is told of a store found damaged inside (at opening, after an unclean end,
+    // or by a read or save answered "malformed") and rebuilt from what could be read.
+    static constexpr auto kStoreRebuiltMessage = "遥控器数据文件内部已损坏，已另存备份，并用可读取的数据重建。";
+    // What the user is told when a save of the shared file found the disk full (nothing of it
+    // was written); not the same as a read-only store.
+    static constexpr auto kDiskFullMessage = "存储空间已满：刚才的更改未能保存，请清理空间后再试。";
     // Posts the problem of a store just added (`opened`: what adding it answered), when it has
     // one. Every stack on the shared file tells through here, in the same words.
     static void reportStoreProblem(const PersistentStoreCoordinator& coordinator, bool opened);
@@ -62,4 +69,8 @@ private:
     std::shared_ptr<const ObjectModel> m_model;
     std::shared_ptr<PersistentStoreCoordinator> m_coordinator;
     std::unique_ptr<ManagedObjectContext> m_context;
+    // Tells a rebuild of the shared file, whichever stack found the damage.
+    std::weak_ptr<NotificationCenter> m_rebuiltCenter;
+    quint64 m_rebuiltObserver = 0;
+    quint64 m_diskFullObserver = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
+#include "platform/store/StoreTransaction.h"
 
 #include <QFile>
 #include <QHash>
@@ -93,31 +94,26 @@ QList<std::shared_ptr<RemoteDevice>> RemoteDevice::loadAllTV()
 
 bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records)
 {
-    if (!records.isArray())
-        return false;
-    const QJsonArray array = records.toArray();
-    for (const QJsonValue& record : array) {
-        if (!saveRemoteDeviceWithDictionary(record))
-            return false;
-    }
-    return true;
+    return saveRemoteDeviceWithArray(records, {});
 }
 
 bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names)
 {
-    if (names.isEmpty() || !records.isArray() || records.toArray().size() != names.size())
-        return saveRemoteDeviceWithArray(records);
+    if (!records.isArray())
+        return false;
     const QJsonArray array = records.toArray();
+    // Named only when there is one name per remote.
+    const bool named = !names.isEmpty() && array.size() == names.size();
+    // Every remote with its keys and its name is one commit: an import is all there or not at all.
+    StoreTransaction action(CXDBManager::context());
     for (int i = 0; i < array.size(); ++i) {
         const auto device = saveRemoteDeviceWithDictionary(array.at(i));
         if (!device)
             return false;
-        const ChangeScope rename(CXDBManager::context());
-        device->setShow_name(names.at(i));
-        if (!device->save())
-            return false;
+        if (named)
+            device->setShow_name(names.at(i));
     }
-    return true;
+    return action.commit();
 }
 
 std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const QJsonValue& record)
@@ -163,7 +159,9 @@ std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const
 
     if (!context.save())
         return nullptr;
-    requestDevicePannelConfig(device);
+    // Asked only once the remote is in the store (after the whole import, when it is part of
+    // one): the answer is stored under the remote's id.
+    context.afterCommit([device] { requestDevicePannelConfig(device); });
     return device;
 }
 

@@ -73,8 +73,8 @@ public:
     bool save();
     // Every TV remote (device type "2"), oldest first.
     [[nodiscard]] static QList<std::shared_ptr<RemoteDevice>> loadAllTV();
-    // Saves each record in order; false for a non-array or at the first record that fails
-    // (the remotes saved before it stay).
+    // Saves every record, in order, in one commit; false for a non-array or when any record
+    // fails, and then none of them is kept.
     static bool saveRemoteDeviceWithArray(const QJsonValue& records);
     // The same, each remote named by the name at its position; without exactly one name per
     // record the names are ignored.

@@ -54,6 +54,10 @@ constexpr auto kReminderTextKey = "alert_text";
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
+// A preferences file that could not be read was kept under another name.
+constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
+constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
+constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
 
 constexpr float kFallbackVolume = 0.25f;
 constexpr float kDirectDriveVolume = 1.0f;
@@ -101,13 +105,24 @@ AppDelegate::AppDelegate(QObject* parent)
     // A store that could only be opened for reading, a broken one set aside or one that could not
     // be opened is told once, whichever stack found it.
     NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification), [this](const Notification& notification) {
-            const QString problem = notification.object.toString();
-            if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
-                return;
-            m_storeProblems.append(problem);
-            showStoreProblem();
-        });
+        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
+        [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
+    // A preferences write the full disk refused is told the same way, once.
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
+                                                    [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
+    // A preferences file that could not be read is told the same way, once.
+    const UserDefaults& preferences = defaults();
+    if (!preferences.movedAsidePath().isEmpty())
+        tellStoreProblem(QString::fromUtf8(preferences.movedAsidePath() == preferences.filePath() ? kPreferencesNotSaved
+                                                                                                : kPreferencesMovedAside));
+}
+
+void AppDelegate::tellStoreProblem(const QString& problem)
+{
+    if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
+        return;
+    m_storeProblems.append(problem);
+    showStoreProblem();
 }
 
 void AppDelegate::showStoreProblem()

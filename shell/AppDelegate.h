@@ -138,6 +138,8 @@ private:
     void attributionAnswered(const QUrl& url);
     void dropAttributionPage();
     void keepAdViewController();
+    // Shows the problem once the window shows, once per run whichever part found it.
+    void tellStoreProblem(const QString& problem);
     void showStoreProblem();
     void cancelPendingInit();
 

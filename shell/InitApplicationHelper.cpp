@@ -9,6 +9,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/StoreTransaction.h"
 #include "platform/net/HTTPResponseSerializer.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/FlatAppearance.h"
@@ -142,15 +144,31 @@ void InitApplicationHelper::setupCorvexSDK()
 
 void InitApplicationHelper::initialData()
 {
-    // "HasLaunchedOnce" marks the seeding done, and only once it ran: a first run that ends
-    // before the home (a quit during the welcome guide) seeds on a later start instead of never.
-    // The first-launch answer is asked before the mark is written, so it holds for this process.
-    if (!AppConfigure::firstLaunch() || defaults().boolForKey(key(AppConfigure::kHasLaunchedOnceKey)))
+    // The store tells whether its defaults were stored, not the preferences: a damaged or lost
+    // preferences file must not add them a second time. The mark goes in the same commit as the
+    // remotes, so a first run cut short (a quit during the welcome guide, a kill) seeds on a
+    // later start instead of never or twice. A store that already holds remotes, or one a
+    // version that kept the mark in the preferences has seeded, is only marked.
+    ManagedObjectContext& context = CXDBManager::context();
+    const QString mark = QString::fromLatin1(StoreMark::kDefaultRemotesSeeded);
+    const std::optional<bool> seeded = StoreMark::isSet(context, mark);
+    bool readable = false;
+    const bool hasRemote = !context.fetch<RemoteDevice>({}, {}, 1, &readable).isEmpty();
+    if (!seeded || *seeded || !readable)
         return;
-    initialDefaultRemoteDevices();
-    initialDefaultConnectScheme();
-    defaults().setBool(true, key(AppConfigure::kHasLaunchedOnceKey));
-    defaults().synchronize();
+    StoreTransaction action(context);
+    if (!hasRemote && !defaults().boolForKey(key(AppConfigure::kHasLaunchedOnceKey))) {
+        initialDefaultRemoteDevices();
+        initialDefaultConnectScheme();
+    }
+    StoreMark::set(context, mark);
+    // Still read by the screens that greet a first launch; written only once the mark is in the
+    // store (after the outer commit when this seeding is part of a larger one).
+    context.afterCommit([] {
+        defaults().setBool(true, key(AppConfigure::kHasLaunchedOnceKey));
+        defaults().synchronize();
+    });
+    (void)action.commit();
 }
 
 void InitApplicationHelper::initialDefaultRemoteDevices()

@@ -48,8 +48,10 @@ public:
     // Registers the engine with the edition's key pair, opens the engine's store and, on the
     // first launch, seeds the default remotes and then the default accessories.
     void setupCorvexSDK();
-    // The first launch's seeding, once per installation: it runs while "HasLaunchedOnce" is not
-    // set and sets it when done, so a first run cut short seeds on the next start.
+    // The first launch's seeding, once per data folder: it runs while the engine's store holds
+    // no remote and no mark of an earlier seeding, and writes its mark in the same commit as the
+    // remotes (then sets "HasLaunchedOnce"), so a first run cut short seeds on the next start,
+    // and a lost preferences file never seeds twice.
     static void initialData();
     static void initialDefaultRemoteDevices();
     static void initialDefaultConnectScheme();

@@ -3,9 +3,11 @@
 #include "shell/InitApplicationHelper.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/StoreTransaction.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -33,25 +35,35 @@ const QStringList kSampleNames{QStringLiteral("卧室风扇"), QStringLiteral("�
 
 void storeSampleRemotes()
 {
+    // Once per data folder, told by the store: a user who deleted every remote keeps an empty
+    // home at the next run.
     ManagedObjectContext& context = CXDBManager::context();
-    if (!context.fetch<RemoteDevice>().isEmpty())
+    const QString mark = QString::fromLatin1(StoreMark::kSampleRemotesStored);
+    const std::optional<bool> stored = StoreMark::isSet(context, mark);
+    bool readable = false;
+    const bool hasRemote = !context.fetch<RemoteDevice>({}, {}, 1, &readable).isEmpty();
+    if (!stored || *stored || !readable)
         return;
-    // The first launch's own seeding, which marks itself done: entering the home later in this
-    // process seeds nothing a second time.
-    InitApplicationHelper::initialData();
-    for (const auto& remote : context.fetch<RemoteDevice>()) {
-        for (const auto& [type, name] : kSeededNames) {
-            if (remote->device_type() == type)
-                remote->setShow_name(name);
+    StoreTransaction action(context);
+    if (!hasRemote) {
+        // The first launch's own seeding, which marks itself done: entering the home later in
+        // this process seeds nothing a second time.
+        InitApplicationHelper::initialData();
+        for (const auto& remote : context.fetch<RemoteDevice>()) {
+            for (const auto& [type, name] : kSeededNames) {
+                if (remote->device_type() == type)
+                    remote->setShow_name(name);
+            }
+        }
+        QFile file(AppInfo::instance().pathForResource(QString::fromLatin1(kSampleResource), QStringLiteral("json")));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+            if (document.isArray())
+                RemoteDevice::saveRemoteDeviceWithArray(document.array(), kSampleNames);
         }
     }
-    context.save();
-    QFile file(AppInfo::instance().pathForResource(QString::fromLatin1(kSampleResource), QStringLiteral("json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (document.isArray())
-        RemoteDevice::saveRemoteDeviceWithArray(document.array(), kSampleNames);
+    StoreMark::set(context, mark);
+    (void)action.commit();
 }
 
 void storeSampleShop()

@@ -19,6 +19,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/StoreTransaction.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/SceneRegistry.h"
@@ -354,24 +355,25 @@ bool CorvexSDK::deleteDevice(const DevicePtr& device)
 {
     if (!device)
         return false;
+    ManagedObjectContext* context = device->managedObjectContext();
+    if (!context)
+        return false;
     const QString localId = device->localDevice_id();
+    // The remote, its key codes and its panel pages go in one commit: a remote never comes back
+    // without its keys, whatever stops the delete.
+    StoreTransaction action(*context);
     if (!CXModelConfigModel::deleteModelsWithDeviceLocalId(localId))
         return false;
     // The remote's key codes go with it, so no later lookup finds a deleted remote's codes.
     if (!localId.isEmpty() && !RemoteControlData::deleteRemoteDatasWithLocalRid(localId))
         return false;
-    ManagedObjectContext* context = device->managedObjectContext();
-    if (!context)
-        return false;
-    const ChangeScope operation(*context);
     context->deleteObject(device);
-    const bool saved = context->save();
-    if (saved) {
-        RDeviceLocalControl& current = RDeviceLocalControl::sharedManager();
-        if (current.device() == device || (current.device() && !localId.isEmpty() && current.device()->localDevice_id() == localId))
-            current.setDevice(nullptr);
-    }
-    return saved;
+    if (!action.commit())
+        return false;
+    RDeviceLocalControl& current = RDeviceLocalControl::sharedManager();
+    if (current.device() == device || (current.device() && !localId.isEmpty() && current.device()->localDevice_id() == localId))
+        current.setDevice(nullptr);
+    return true;
 }
 
 void CorvexSDK::sendSinleRemoteCMD(const QString& key)

@@ -77,11 +77,9 @@ bool DetailsSetting::orderLivePgmWithLivePgmInfos(const LiveProgram& program)
     DBHelper& db = DBHelper::instance();
     const qint64 pid = qint64(program.pid);
     const qint64 cid = qint64(program.cid);
-    if (!db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time)) {
-        db.saveOneOrderLivePgmWithDatas(program);
-        if (!db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time))
-            return false;
-    }
+    // The reminder is scheduled only for a reservation the store holds.
+    if (!db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time) && !db.saveOneOrderLivePgmWithDatas(program))
+        return false;
     const LocalNotification wanted = reminderFor(program);
     for (const LocalNotification& waiting : ReminderScheduler::instance().scheduledLocalNotifications()) {
         if (sameProgramme(waiting, program) && waiting.fireDate == wanted.fireDate)
@@ -104,12 +102,15 @@ bool DetailsSetting::cancelOrderLivePrograms(const LiveProgram& program)
 {
     if (program.pid == 0)
         return false;
+    // The row goes first: a delete the store refuses keeps the reservation and its reminders.
+    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(qint64(program.pid), qint64(program.cid)))
+        return false;
     ReminderScheduler& scheduler = ReminderScheduler::instance();
     for (const LocalNotification& waiting : scheduler.scheduledLocalNotifications()) {
         if (sameProgramme(waiting, program))
             scheduler.cancelLocalNotification(waiting.identifier);
     }
-    return DBHelper::instance().deleteOneOrderLivePgmWithPid(qint64(program.pid), qint64(program.cid));
+    return true;
 }
 
 void DetailsSetting::sharedPgmInfosInViewController(ViewController* controller, const QJsonObject& shareInfos)

@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -21,32 +23,43 @@ namespace {
 constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
 constexpr quint32 kFileVersion = 1;
 
-// Whole file to a temporary file, then renamed over the old one.
-bool writeFile(const QString& path, const QVariantMap& values)
+enum class WriteResult { Written, DiskFull, Failed };
+
+// The system's answer to the last failed call: no room left on the disk (or in the user's share
+// of it, or for a file of that size).
+WriteResult failure()
+{
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? WriteResult::DiskFull : WriteResult::Failed;
+}
+
+// Whole file to a temporary file, then renamed over the old one: a write that fails halfway
+// leaves the old file as it was.
+WriteResult writeFile(const QString& path, const QVariantMap& values)
 {
     const QFileInfo info(path);
+    errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return failure();
     // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
     // readable file, not even for a moment.
     QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open())
-        return false;
+        return failure();
     {
         QDataStream out(&temp);
         out.setVersion(QDataStream::Qt_6_4);
         out << kFileMagic << kFileVersion << values;
         if (out.status() != QDataStream::Ok)
-            return false;
+            return failure();
     }
     if (!temp.flush())
-        return false;
+        return failure();
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
+        return failure();
     temp.setAutoRemove(false);
-    return true;
+    return WriteResult::Written;
 }
 
 // Quitting writes what is pending in the shared instance in use.
@@ -95,20 +108,50 @@ UserDefaults::~UserDefaults()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
         return;
+    QFile file(m_path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        setAside("cannot be read");
+        return;
+    }
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     quint32 version = 0;
     in >> magic >> version;
-    if (magic != kFileMagic || version != kFileVersion)
+    if (in.status() != QDataStream::Ok || magic != kFileMagic || version != kFileVersion) {
+        file.close();
+        setAside("is not a defaults file");
         return;
+    }
     QVariantMap values;
     in >> values;
-    if (in.status() == QDataStream::Ok)
-        m_values = values;
+    // The writer writes the head and the map, nothing after: anything else is a damaged file.
+    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+        file.close();
+        setAside("is damaged");
+        return;
+    }
+    m_values = values;
+}
+
+void UserDefaults::setAside(const char* why)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0) {
+        m_movedAsidePath = target;
+        qWarning("The preferences file %s; it was moved aside and the settings start afresh.", why);
+        return;
+    }
+    // Kept where it is; the settings of this run are not written over it.
+    m_movedAsidePath = m_path;
+    m_writeRefused = true;
+    qWarning("The preferences file %s and cannot be moved aside; the settings of this run are not saved.", why);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
@@ -301,12 +344,18 @@ bool UserDefaults::writePending()
         values = m_values;
         m_dirty = false;
     }
-    if (writeFile(m_path, values))
+    const WriteResult result = m_writeRefused ? WriteResult::Failed : writeFile(m_path, values);
+    if (result == WriteResult::Written)
         return true;
     {
         std::lock_guard lock(m_mutex);
         m_dirty = true; // tried again with the next change, synchronize or quit
     }
-    qWarning() << "The user defaults could not be written.";
+    if (result == WriteResult::DiskFull) {
+        qWarning() << "The user defaults could not be written: the disk is full.";
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDiskFullNotification), m_path);
+    } else {
+        qWarning() << "The user defaults could not be written.";
+    }
     return false;
 }

@@ -22,6 +22,11 @@
 // disk. synchronize() writes at once, and so do quitting the application and destroying the
 // instance. Once a write is due and has run, the value survives the process being killed.
 //
+// A file that is there but cannot be read whole (cut short, emptied, with bytes after its end, of
+// another format, or no readable file at all) is never overwritten: it is moved aside, renamed
+// with the date and time next to where it was, the values start empty, and movedAsidePath() says
+// where it went so the app can tell the user once.
+//
 // Every change (a new value, or a key removed) posts kDidChangeNotification on the default
 // notification centre, on the thread that made it, with the key as the notification's object;
 // setting a key to the value it holds is no change.
@@ -29,6 +34,9 @@ class UserDefaults final {
 public:
     static constexpr double kWriteDelay = 0.5;
     static constexpr auto kDidChangeNotification = "UserDefaultsDidChangeNotification";
+    // Posted (with the file's path) when a write failed because the disk is full; the file keeps
+    // what it held, and the values wait for the next write.
+    static constexpr auto kDiskFullNotification = "UserDefaultsDiskFullNotification";
 
     // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults",
     // read from the file on first use.
@@ -70,6 +78,10 @@ public:
     [[nodiscard]] bool hasPendingChanges() const;
 
     [[nodiscard]] QString filePath() const { return m_path; }
+    // Where a damaged or unreadable file was moved when these defaults were read; empty when the
+    // file was read (or there was none). When it could not be moved either, the path is the
+    // file's own, and the defaults are never written over it.
+    [[nodiscard]] QString movedAsidePath() const { return m_movedAsidePath; }
 
 private:
     void load();
@@ -78,7 +90,12 @@ private:
     // Writes a copy of the values when something is pending; true when the file holds them.
     bool writePending();
 
+    // Keeps a file that cannot be read out of the way of the next write.
+    void setAside(const char* why);
+
     QString m_path;
+    QString m_movedAsidePath;
+    bool m_writeRefused = false; // the unreadable file could not be moved: never write over it
     mutable std::mutex m_mutex; // the values and the pending state
     std::mutex m_fileMutex;     // one write at a time, each with the newest values
     QVariantMap m_values;

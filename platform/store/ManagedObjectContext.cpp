@@ -94,19 +94,72 @@ void ManagedObjectContext::deleteObject(const ManagedObjectPtr& object)
     }
 }
 
-void ManagedObjectContext::openScope(const ChangeScope* scope)
+void ManagedObjectContext::openScope(const void* owner)
 {
-    m_scopes.append(OpenScope{scope, {}});
+    m_scopes.append(OpenScope{owner, {}});
 }
 
-void ManagedObjectContext::closeScope(const ChangeScope* scope)
+void ManagedObjectContext::closeScope(const void* owner)
 {
     for (qsizetype i = m_scopes.size() - 1; i >= 0; --i) {
-        if (m_scopes.at(i).owner == scope) {
+        if (m_scopes.at(i).owner == owner) {
             m_scopes.removeAt(i);
             return;
         }
     }
+}
+
+void ManagedObjectContext::beginTransaction(const void* owner)
+{
+    // The transaction's changes are a scope of their own, so a failed commit undoes exactly them.
+    openScope(owner);
+    m_transactions.append(owner);
+}
+
+bool ManagedObjectContext::commitTransaction(const void* owner, QString* error)
+{
+    m_transactions.removeOne(owner);
+    if (!m_transactions.isEmpty()) {
+        // Nested: the outer transaction writes these changes, and undoes them if it fails.
+        for (AfterCommit& waiting : m_afterCommit) {
+            if (waiting.transaction == owner)
+                waiting.transaction = m_transactions.last();
+        }
+        closeScope(owner);
+        return true;
+    }
+    // Innermost open scope now: a failed save undoes exactly the transaction's changes.
+    const bool saved = save(error);
+    closeScope(owner);
+    QList<AfterCommit> waiting;
+    waiting.swap(m_afterCommit);
+    if (saved) {
+        for (const AfterCommit& after : std::as_const(waiting))
+            after.action();
+    }
+    return saved;
+}
+
+void ManagedObjectContext::abandonTransaction(const void* owner)
+{
+    for (OpenScope& scope : m_scopes) {
+        if (scope.owner == owner)
+            undo(scope);
+    }
+    closeScope(owner);
+    m_transactions.removeOne(owner);
+    m_afterCommit.removeIf([owner](const AfterCommit& waiting) { return waiting.transaction == owner; });
+}
+
+void ManagedObjectContext::afterCommit(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (m_transactions.isEmpty()) {
+        action();
+        return;
+    }
+    m_afterCommit.append(AfterCommit{m_transactions.last(), std::move(action)});
 }
 
 void ManagedObjectContext::objectWillChange(ManagedObject& object)
@@ -357,6 +410,9 @@ bool ManagedObjectContext::hasChanges() const
 
 bool ManagedObjectContext::save(QString* error)
 {
+    // Inside a user action every part waits for the action's one commit.
+    if (!m_transactions.isEmpty())
+        return true;
     if (!hasChanges()) {
         m_updated.clear();
         return true;

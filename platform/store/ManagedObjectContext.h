@@ -77,8 +77,15 @@ public:
     [[nodiscard]] bool hasChanges() const;
     // Writes every pending change; true also when there was nothing to write. On failure the
     // reason is in *error, the innermost open ChangeScope's changes are undone and the others
-    // stay pending.
+    // stay pending. While a StoreTransaction is open nothing is written here: the changes wait
+    // for the transaction's commit, and the answer is true.
     bool save(QString* error = nullptr);
+    // True while a StoreTransaction is open on this context.
+    [[nodiscard]] bool inTransaction() const { return !m_transactions.isEmpty(); }
+    // Runs the action once what is pending now is in the store: at once outside a transaction,
+    // else after the outermost transaction's commit; dropped when that commit fails or the
+    // transaction is abandoned (for work that must not run for rows that never were saved).
+    void afterCommit(std::function<void()> action);
     // Drops every pending change: inserts are detached, updates and deletes undone.
     void rollback();
 
@@ -95,6 +102,7 @@ public:
 private:
     friend class ManagedObject;
     friend class ChangeScope;
+    friend class StoreTransaction;
 
     // How an object stood when an open scope first saw it change.
     struct Snapshot {
@@ -106,7 +114,7 @@ private:
         QList<QVariant> committed;
     };
     struct OpenScope {
-        const ChangeScope* owner = nullptr;
+        const void* owner = nullptr; // a ChangeScope or a StoreTransaction
         QHash<ManagedObject*, Snapshot> before;
     };
 
@@ -125,8 +133,11 @@ private:
     void touch(const QString& entityName);
     void touchAll();
 
-    void openScope(const ChangeScope* scope);
-    void closeScope(const ChangeScope* scope);
+    void openScope(const void* owner);
+    void closeScope(const void* owner);
+    void beginTransaction(const void* owner);
+    bool commitTransaction(const void* owner, QString* error);
+    void abandonTransaction(const void* owner);
     // Called before the object's values or state change, so each open scope can remember it.
     void objectWillChange(ManagedObject& object);
     void objectDidChange(ManagedObject* object);
@@ -142,6 +153,13 @@ private:
     QHash<ManagedObject*, ManagedObjectPtr> m_updated;   // committed objects with changes
     QHash<ManagedObject*, ManagedObjectPtr> m_deleted;
     QList<OpenScope> m_scopes; // innermost last
+    QList<const void*> m_transactions; // open StoreTransactions, innermost last
+    // What runs after a transaction's commit, with the transaction it waits for.
+    struct AfterCommit {
+        const void* transaction = nullptr;
+        std::function<void()> action;
+    };
+    QList<AfterCommit> m_afterCommit;
     // One object per saved row: entity name -> row key -> object.
     QHash<QString, QHash<qint64, std::weak_ptr<ManagedObject>>> m_registered;
     QMap<ObserverToken, std::shared_ptr<ChangeObserver>> m_observers;

@@ -1,11 +1,13 @@
 #include "platform/store/PersistentStoreCoordinator.h"
 
 #include "platform/core/LoopTurn.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -21,6 +23,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -176,6 +179,12 @@ bool isBrokenReason(const QString& reason)
     return reason.contains(QLatin1String("malformed")) || reason.contains(QLatin1String("not a database"));
 }
 
+// A write the disk had no room for (SQLite's "database or disk is full").
+bool isDiskFullReason(const QString& reason)
+{
+    return reason.contains(QLatin1String("disk is full"));
+}
+
 // A failure because another connection holds the store, not because of the file itself.
 bool isLockedReason(const QString& reason)
 {
@@ -207,6 +216,57 @@ QString moveAside(const QString& path)
     return target;
 }
 
+// Open coordinators of this process per store file, for the "-open" marker: the first to open a
+// file finds the marker of an unclean end, the last to close it removes it.
+std::mutex& markerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QHash<QString, int>& openCounts()
+{
+    static QHash<QString, int> counts;
+    return counts;
+}
+
+QString openMarkerPath(const QString& path)
+{
+    return path + QStringLiteral("-open");
+}
+
+// Rebuilds of damaged stores in this process: their count, and the count at each file's last one.
+std::atomic<quint64>& rebuildCount()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
+QHash<QString, quint64>& rebuiltPaths()
+{
+    static QHash<QString, quint64> paths;
+    return paths;
+}
+
+// An identifier read from a damaged file, quoted so that no name can end the quotes.
+QString quotedName(QString identifier)
+{
+    identifier.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+// The column names of a table, from "main" or the attached "damaged"; empty when unreadable.
+QStringList columnsOf(const QSqlDatabase& db, const QString& schema, const QString& table)
+{
+    QSqlQuery query(db);
+    QStringList columns;
+    if (!query.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quotedName(table))))
+        return columns;
+    while (query.next())
+        columns << query.value(1).toString();
+    return columns;
+}
+
 bool runPlain(const QSqlDatabase& db, const QString& sql, QString* error)
 {
     QSqlQuery query(db);
@@ -230,6 +290,192 @@ PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const Obj
 PersistentStoreCoordinator::~PersistentStoreCoordinator()
 {
     closeConnection();
+    releaseOpenMarker();
+}
+
+void PersistentStoreCoordinator::holdOpenMarker(bool* leftByAnUncleanEnd)
+{
+    *leftByAnUncleanEnd = false;
+    if (m_holdsMarker)
+        return;
+    std::lock_guard lock(markerMutex());
+    int& count = openCounts()[m_path];
+    const QString marker = openMarkerPath(m_path);
+    if (count == 0) {
+        *leftByAnUncleanEnd = QFileInfo::exists(marker);
+        const int fd = ::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ++count;
+    m_holdsMarker = true;
+}
+
+void PersistentStoreCoordinator::releaseOpenMarker()
+{
+    if (!m_holdsMarker)
+        return;
+    m_holdsMarker = false;
+    std::lock_guard lock(markerMutex());
+    auto it = openCounts().find(m_path);
+    if (it == openCounts().end())
+        return;
+    if (--it.value() > 0)
+        return;
+    openCounts().erase(it);
+    QFile::remove(openMarkerPath(m_path));
+}
+
+bool PersistentStoreCoordinator::passesQuickCheck()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+        return !isBroken(query.lastError()) && !isBrokenReason(query.lastError().text());
+    const bool whole = query.next() && query.value(0).toString() == QLatin1String("ok") && !query.next();
+    if (query.lastError().isValid() && isBrokenReason(query.lastError().text()))
+        return false;
+    query.finish();
+    return whole;
+}
+
+bool PersistentStoreCoordinator::rebuild(QString* error)
+{
+    closeConnection();
+    const QString aside = moveAside(m_path);
+    if (aside.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the store file is damaged and cannot be moved aside");
+        return false;
+    }
+    if (!ensureOwnerOnlyFile(m_path) || openConnection(OpenMode::ReadWrite, error) != OpenResult::Opened || !migrate(error)) {
+        closeConnection();
+        return false;
+    }
+    // Every table of the damaged file, this model's or another stack's, row by row where a
+    // whole table cannot be read: what can still be read is kept.
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    QStringList lost;
+    {
+        QSqlQuery attach(db);
+        if (attach.prepare(QStringLiteral("ATTACH DATABASE ? AS damaged"))) {
+            attach.addBindValue(aside);
+            if (attach.exec()) {
+                QStringList tables;
+                {
+                    QSqlQuery list(db);
+                    if (list.exec(QStringLiteral("SELECT name FROM damaged.sqlite_master WHERE type = 'table' "
+                                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
+                        while (list.next())
+                            tables << list.value(0).toString();
+                    }
+                }
+                for (const QString& table : std::as_const(tables)) {
+                    const QStringList from = columnsOf(db, QStringLiteral("damaged"), table);
+                    if (columnsOf(db, QStringLiteral("main"), table).isEmpty()) {
+                        // Another stack's table: made as it was, so its rows have a place.
+                        QStringList columns;
+                        for (const QString& column : from)
+                            columns << (column == QLatin1String("_pk") ? QLatin1String(kKeyColumn) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")
+                                                                       : quotedName(column));
+                        QString ignored;
+                        if (columns.isEmpty()
+                            || !runPlain(db, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(quotedName(table), columns.join(QStringLiteral(", "))), &ignored)) {
+                            lost << table;
+                            continue;
+                        }
+                    }
+                    const QStringList into = columnsOf(db, QStringLiteral("main"), table);
+                    QStringList common;
+                    for (const QString& column : from) {
+                        if (into.contains(column))
+                            common << quotedName(column);
+                    }
+                    if (common.isEmpty())
+                        continue;
+                    const QString names = common.join(QStringLiteral(", "));
+                    const QString copy = QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %2 FROM damaged.%1")
+                                             .arg(quotedName(table), names);
+                    QString reason;
+                    if (runPlain(db, copy, &reason))
+                        continue;
+                    // The whole table cannot be read: each row that still can be.
+                    QList<qint64> rowids;
+                    {
+                        QSqlQuery walk(db);
+                        walk.setForwardOnly(true);
+                        if (walk.exec(QStringLiteral("SELECT rowid FROM damaged.%1").arg(quotedName(table)))) {
+                            while (walk.next())
+                                rowids << walk.value(0).toLongLong();
+                        }
+                        // The walk stops at a page it cannot read: the rows beyond it are lost.
+                        if (walk.lastError().isValid())
+                            lost << table;
+                    }
+                    int copied = 0;
+                    QSqlQuery one(db);
+                    if (one.prepare(copy + QStringLiteral(" WHERE rowid = ?"))) {
+                        for (const qint64 rowid : std::as_const(rowids)) {
+                            one.bindValue(0, rowid);
+                            if (one.exec())
+                                ++copied;
+                        }
+                    }
+                    one.finish();
+                    if ((copied < rowids.size() || rowids.isEmpty()) && !lost.contains(table))
+                        lost << table;
+                }
+                QString ignored;
+                runPlain(db, QStringLiteral("DETACH DATABASE damaged"), &ignored);
+            }
+        }
+    }
+    commitsOfThisProcess().fetch_add(1);
+    m_movedAsidePath = aside;
+    m_rebuilt = true;
+    {
+        std::lock_guard lock(markerMutex());
+        const quint64 count = rebuildCount().fetch_add(1) + 1;
+        rebuiltPaths().insert(m_path, count);
+        m_seenRebuilds = count;
+    }
+    qWarning("The store file was damaged inside; it was moved aside and rebuilt from what could be read.");
+    if (!lost.isEmpty())
+        qWarning("Rows of %s could not be read from the damaged store.", qPrintable(lost.join(QStringLiteral(", "))));
+    NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreRebuiltNotification), aside);
+    return true;
+}
+
+bool PersistentStoreCoordinator::recoverFromDamage()
+{
+    if (!m_connected || m_readOnly || passesQuickCheck())
+        return false;
+    QString error;
+    if (rebuild(&error))
+        return true;
+    qWarning("The damaged store could not be rebuilt: %s", qPrintable(error));
+    return false;
+}
+
+void PersistentStoreCoordinator::followRebuild()
+{
+    const quint64 now = rebuildCount().load();
+    if (now == m_seenRebuilds)
+        return;
+    quint64 rebuiltAt = 0;
+    {
+        std::lock_guard lock(markerMutex());
+        rebuiltAt = rebuiltPaths().value(m_path, 0);
+    }
+    const quint64 seen = m_seenRebuilds;
+    m_seenRebuilds = now;
+    if (rebuiltAt > seen && !m_path.isEmpty()) {
+        // Another coordinator put a rebuilt file in this one's place.
+        QString error;
+        if (!addSQLiteStore(m_path, &error))
+            qWarning("The rebuilt store could not be opened: %s", qPrintable(error));
+    }
 }
 
 void PersistentStoreCoordinator::closeConnection()
@@ -252,9 +498,14 @@ void PersistentStoreCoordinator::closeConnection()
 bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* error)
 {
     closeConnection();
+    if (path != m_path)
+        releaseOpenMarker();
     m_path = path;
     m_readOnly = false;
+    m_rebuilt = false;
+    m_diskFull = false;
     m_movedAsidePath.clear();
+    m_seenRebuilds = rebuildCount().load();
     const QFileInfo info(path);
     if (!ensureOwnerOnlyFolder(info.absolutePath())) {
         if (error)
@@ -288,6 +539,12 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
         if (opened == OpenResult::Opened && !migrate(error))
             opened = OpenResult::Failed;
     }
+    if (opened == OpenResult::Failed && isDiskFullReason(reason)) {
+        // Not the file's fault: told as a full disk, not as a read-only store.
+        m_diskFull = true;
+        qWarning("The disk is full: the store's tables could not be brought up to date.");
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
+    }
     if (opened == OpenResult::Failed && info.isFile() && !isLockedReason(reason)) {
         // A file that may be written in a folder that may not (another owner's, read-only
         // media): its journal files cannot be made, but what it holds can still be read.
@@ -298,6 +555,19 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     if (opened != OpenResult::Opened) {
         closeConnection();
         return false;
+    }
+    // A store left open by a run that ended without closing it may have been damaged where
+    // SQLite's opening does not look: it is checked whole before use.
+    bool uncleanEnd = false;
+    holdOpenMarker(&uncleanEnd);
+    if (uncleanEnd && !passesQuickCheck()) {
+        QString reason;
+        if (!rebuild(&reason)) {
+            if (error)
+                *error = reason;
+            closeConnection();
+            return false;
+        }
     }
     return true;
 }
@@ -468,6 +738,21 @@ bool PersistentStoreCoordinator::migrate(QString* error)
 std::optional<QList<PersistentStoreCoordinator::Row>>
 PersistentStoreCoordinator::fetchRows(const EntityDescription& entity, const Predicate& predicate, QString* error)
 {
+    followRebuild();
+    QString reason;
+    auto rows = readRows(entity, predicate, &reason);
+    // A store damaged inside answers "malformed": checked, rebuilt when it is damaged, and read
+    // again from what could be kept.
+    if (!rows && isBrokenReason(reason) && recoverFromDamage())
+        rows = readRows(entity, predicate, &reason);
+    if (!rows && error)
+        *error = reason;
+    return rows;
+}
+
+std::optional<QList<PersistentStoreCoordinator::Row>>
+PersistentStoreCoordinator::readRows(const EntityDescription& entity, const Predicate& predicate, QString* error)
+{
     if (!m_connected) {
         if (error)
             *error = QStringLiteral("no store");
@@ -497,6 +782,13 @@ PersistentStoreCoordinator::fetchRows(const EntityDescription& entity, const Pre
                 row.values << EntityDescription::fromStorage(attributes.at(i).type, query.value(i + 1));
             rows << row;
         }
+        // A read that stops on a damaged page ends the loop as the last row would.
+        if (query.lastError().isValid()) {
+            if (error)
+                *error = query.lastError().text();
+            query.finish();
+            return std::nullopt;
+        }
         // Ends the statement, so this connection holds no read snapshot between operations.
         query.finish();
     }
@@ -524,6 +816,7 @@ std::optional<PersistentStoreCoordinator::WalIndexHeader> PersistentStoreCoordin
 
 std::optional<qint64> PersistentStoreCoordinator::dataVersion()
 {
+    followRebuild();
     if (!m_connected)
         return std::nullopt;
     const bool turns = LoopTurn::applies();
@@ -563,6 +856,27 @@ std::optional<qint64> PersistentStoreCoordinator::dataVersion()
 }
 
 bool PersistentStoreCoordinator::commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error)
+{
+    followRebuild();
+    QString reason;
+    m_diskFull = false;
+    if (write(changes, insertedKeys, &reason))
+        return true;
+    if (isDiskFullReason(reason)) {
+        // The transaction was rolled back: nothing of it is in the store.
+        m_diskFull = true;
+        reason = QStringLiteral("the disk is full: %1").arg(reason);
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
+    }
+    // Nothing was written; a store damaged inside is checked and rebuilt for the next save.
+    if (isBrokenReason(reason) && recoverFromDamage())
+        reason = QStringLiteral("the store was damaged and has been rebuilt: %1").arg(reason);
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool PersistentStoreCoordinator::write(const Changes& changes, QList<qint64>* insertedKeys, QString* error)
 {
     if (!m_connected) {
         if (error)

@@ -72,7 +72,24 @@ public:
     // fetched, and every commit fails with a clear reason. A file that is not a database (or
     // is damaged) is moved aside, renamed with the date and time (nothing is deleted), and a
     // fresh store is made in its place; movedAsidePath() then tells where it went.
+    //
+    // A store whose last user ended without closing it (its "-open" marker is still there) is
+    // checked whole (SQLite's quick check) before use, and so is one that answers "malformed"
+    // later on. A store that fails the check is rebuilt: the damaged file is moved aside as
+    // above, and every row that can still be read, of every table in it, is copied into a fresh
+    // store; wasRebuilt() then says so, and kStoreRebuiltNotification is posted with the path it
+    // went to. Other coordinators of this process on the same file open the new one before
+    // their next read or write.
     bool addSQLiteStore(const QString& path, QString* error = nullptr);
+    static constexpr auto kStoreRebuiltNotification = "PersistentStoreRebuiltNotification";
+    // Posted (with the store's path) when a save, or the opening's update of the tables, failed
+    // because the disk is full: nothing of that write is in the store.
+    static constexpr auto kDiskFullNotification = "PersistentStoreDiskFullNotification";
+    // The last opening or save failed for want of disk space (the store may then be open for
+    // reading only).
+    [[nodiscard]] bool isDiskFull() const { return m_diskFull; }
+    // The store was found damaged inside and rebuilt (at opening or since).
+    [[nodiscard]] bool wasRebuilt() const { return m_rebuilt; }
     [[nodiscard]] bool hasStore() const { return m_connected; }
     [[nodiscard]] QString storePath() const { return m_path; }
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
@@ -98,6 +115,18 @@ public:
 
 private:
     bool migrate(QString* error);
+    // Runs SQLite's quick check; true when the store is whole (or the check cannot tell).
+    bool passesQuickCheck();
+    // Moves the damaged store aside and makes a fresh one of what can be read of it.
+    bool rebuild(QString* error);
+    // After a read or write answered "malformed": checks the store and rebuilds it when damaged.
+    // True when the store was rebuilt.
+    bool recoverFromDamage();
+    // Opens the file again when another coordinator of this process rebuilt it.
+    void followRebuild();
+    // The "-open" marker next to the store, held while this process has it open.
+    void holdOpenMarker(bool* leftByAnUncleanEnd);
+    void releaseOpenMarker();
     void closeConnection();
     // Opens the connection and checks that the file is a readable database.
     enum class OpenResult { Opened, NotADatabase, Failed };
@@ -107,6 +136,8 @@ private:
     // Opens the file for reading only, with or without its journal files; false when it cannot be read.
     bool openForReading(QString* error);
     bool beginWrite(QString* error);
+    std::optional<QList<Row>> readRows(const EntityDescription& entity, const Predicate& predicate, QString* error);
+    bool write(const Changes& changes, QList<qint64>* insertedKeys, QString* error);
 
     // The two copies of the header of the WAL index that every connection to the file shares
     // (SQLite's file format): a commit of any connection rewrites them. Read from memory, with
@@ -136,4 +167,10 @@ private:
     std::optional<WalIndexHeader> m_knownHeader;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
+    bool m_rebuilt = false;
+    bool m_diskFull = false;
+    bool m_holdsMarker = false;
+    // The count of rebuilds in this process when the file was opened: another coordinator's
+    // rebuild of the same file makes this one open it again.
+    quint64 m_seenRebuilds = 0;
 };

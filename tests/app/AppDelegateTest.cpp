@@ -56,6 +56,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
@@ -843,6 +844,48 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
                                                              QStringLiteral("遥控器数据已损坏，已重新建立"));
     processEvents();
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+}
+
+TEST_F(AppDelegateTest, ADamagedPreferencesFileIsToldOnceTheWindowShows)
+{
+    const QString path = dataRoot() + QStringLiteral("/damaged.defaults");
+    {
+        UserDefaults written(path);
+        written.setBool(true, QString::fromLatin1(AppConfigure::kHasLaunchedOnceKey));
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    const corvex::Scoped<UserDefaults> damaged(std::make_shared<UserDefaults>(path));
+    delegate = std::make_unique<AppDelegate>();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设置文件已损坏，已另存备份：登录和设置已恢复为默认。"));
+}
+
+TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAsReadOnly)
+{
+    const corvex::Scoped<CXDBManager> engineStore{nullptr};
+    (void)CXDBManager::sharedDBManager(); // the engine's store stack, which speaks for the shared file
+    delegate = std::make_unique<AppDelegate>();
+    markLaunchedBefore();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    for (int save = 0; save < 3; ++save) {
+        center.postNotificationName(QLatin1String(PersistentStoreCoordinator::kDiskFullNotification), QStringLiteral("store"));
+        center.postNotificationName(QString::fromLatin1(UserDefaults::kDiskFullNotification), QStringLiteral("prefs"));
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        told << alert->message();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("存储空间已满：刚才的更改未能保存，请清理空间后再试。"),
+                                 QStringLiteral("存储空间已满：设置未能保存，请清理空间后再试。")}));
 }
 
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)

@@ -330,6 +330,41 @@ TEST_F(EngineSetupTest, FirstLaunchSeedsRemotesAndAccessoriesOnce)
     EXPECT_TRUE(CXDBManager::context().fetch<RemoteDevice>().isEmpty());
 }
 
+// What the preferences say cannot make the defaults come twice: the store tells whether they
+// were stored.
+struct SeedAgainCase {
+    const char* name;
+    bool seededWithTheApp; // else seeded as an earlier run did, killed before its mark
+};
+
+class SeedOnce : public EngineSetupTest, public ::testing::WithParamInterface<SeedAgainCase> {};
+
+TEST_P(SeedOnce, ALaunchWithoutTheMarkInThePreferencesAddsNoSecondSetOfDefaults)
+{
+    if (GetParam().seededWithTheApp) {
+        corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+    } else {
+        ASSERT_TRUE(RemoteDevice::initialDefaultRemoteDevices());
+    }
+    const auto remotes = CXDBManager::context().fetch<RemoteDevice>().size();
+    ASSERT_GT(remotes, 0);
+
+    // The preferences lost the mark (a damaged file moved aside, or it was never written).
+    UserDefaults::standardUserDefaults().removeObjectForKey(AppConfigure::kHasLaunchedOnceKey);
+    corvex::Scoped<LaunchState> nextLaunch;
+    ASSERT_TRUE(AppConfigure::firstLaunch());
+    InitApplicationHelper helper;
+    helper.setupCorvexSDK();
+    EXPECT_EQ(CXDBManager::context().fetch<RemoteDevice>().size(), remotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, SeedOnce,
+                         ::testing::Values(SeedAgainCase{"LostAfterTheSeeding", true},
+                                           SeedAgainCase{"NeverToldOfIt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EngineSetupTest, OnlyTheStoreEditionUsesTheStoreKeyPair)
 {
     Configuration& config = Configuration::instance();

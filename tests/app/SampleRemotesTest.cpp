@@ -42,4 +42,19 @@ INSTANTIATE_TEST_SUITE_P(Remotes, SampleRemotes,
                          ::testing::Values(SampleCase{"Projector", "书房投影仪", "5"}, SampleCase{"Audio", "客厅音响", "13"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using SampleRemotesOnce = HomeTest;
+
+TEST_F(SampleRemotesOnce, DeletingEveryRemoteSticksAtTheNextRun)
+{
+    storeRunSampleData();
+    ManagedObjectContext& context = CXDBManager::context();
+    const auto remotes = context.fetch<RemoteDevice>();
+    ASSERT_EQ(remotes.size(), 8);
+    for (const auto& remote : remotes)
+        ASSERT_TRUE(CorvexSDK::deleteDevice(remote));
+
+    storeRunSampleData(); // the next `make run` in the same data folder
+    EXPECT_TRUE(context.fetch<RemoteDevice>().isEmpty());
+}
+
 } // namespace

@@ -102,6 +102,44 @@ TEST_F(RemoteControlDataTest, ABrokenStoreIsKeptAsideAndAFreshOneTakesTheKeys)
     EXPECT_EQ(QFileInfo(QFileInfo(storePath()).path() + QLatin1Char('/') + aside.first()).size(), 8192);
 }
 
+TEST_F(RemoteControlDataTest, AStoreDamagedInsideAfterAnUncleanEndIsToldOnceAndKeepsWhatCanBeRead)
+{
+    const QString code = QStringLiteral("1,38000,342,171,21,21,21,64,21,21,21,64,21,21,21,64,21,21,21,64");
+    constexpr int kKeys = 2000;
+    {
+        // The last run: enough keys for the file to have pages in the middle that hold only keys.
+        corvex::Scoped<CXDBManager> lastRun{nullptr};
+        ManagedObjectContext& keys = context();
+        for (int i = 0; i < kKeys; ++i) {
+            auto row = keys.insert<RemoteControlData>();
+            row->setLocalDevice_id(kRemote);
+            row->setC_key(QStringLiteral("key%1").arg(i, 4, 10, QLatin1Char('0')));
+            row->setC_value(code);
+        }
+        ASSERT_TRUE(keys.save());
+    }
+    {
+        // It ended without closing its store (its marker stayed), and the file took a hit.
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((file.size() / 2 / 4096) * 4096));
+        file.write(QByteArray(8192, '\x5a'));
+        QFile marker(storePath() + QStringLiteral("-open"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    QStringList messages;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                    [&](const Notification& note) { messages << note.object.toString(); });
+    EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("key0000")), code);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(CXDBManager::kStoreRebuiltMessage)});
+    const auto kept = RemoteControlData::allKeysOfDevice(kRemote).size();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kKeys);
+    EXPECT_TRUE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("A")));
+    EXPECT_EQ(QDir(QFileInfo(storePath()).path()).entryList({QStringLiteral("*.broken-*")}, QDir::Files).size(), 1);
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST_F(RemoteControlDataTest, AStoreThatCannotBeOpenedIsToldOnceAndNothingIsKept)
 {
     // Something that is no file stands where the store should be.

@@ -148,7 +148,7 @@ TEST_F(RemoteDeviceTest, LocalIdsStayUniqueWhenManyRemotesAreMadeInOneSecond)
     EXPECT_FALSE(ids.contains(orphan));
 }
 
-TEST_F(RemoteDeviceTest, ArraysStopAtTheFirstBadRecordAndNamesNeedOnePerRecord)
+TEST_F(RemoteDeviceTest, AnArrayWithABadRecordStoresNoneOfItAndNamesNeedOnePerRecord)
 {
     const QJsonArray three{record(QStringLiteral("a")), record(QStringLiteral("b")), record(QStringLiteral("c"))};
     EXPECT_TRUE(RemoteDevice::saveRemoteDeviceWithArray(three, {QStringLiteral("客厅"), QStringLiteral("卧室")}));
@@ -165,9 +165,41 @@ TEST_F(RemoteDeviceTest, ArraysStopAtTheFirstBadRecordAndNamesNeedOnePerRecord)
     EXPECT_EQ(remotes.at(4)->displayName(), QStringLiteral("卧室"));
 
     EXPECT_FALSE(RemoteDevice::saveRemoteDeviceWithArray(QJsonArray{record(QStringLiteral("f")), 7, record(QStringLiteral("g"))}));
-    EXPECT_EQ(RemoteDevice::loadAllTV().size(), 6);
+    EXPECT_EQ(RemoteDevice::loadAllTV().size(), 5);
+    EXPECT_FALSE(context().hasChanges());
     EXPECT_FALSE(RemoteDevice::saveRemoteDeviceWithArray(record(QStringLiteral("h"))));
     EXPECT_TRUE(RemoteDevice::saveRemoteDeviceWithArray(QJsonArray{}));
+}
+
+TEST_F(RemoteDeviceTest, AnImportTheStoreRefusesHalfwayKeepsNoneOfItsRemotesAndAsksForNoPages)
+{
+    corvex::Scoped<CXHostSettings> host(std::make_shared<CXHostSettings>([] { return QStringLiteral("1001"); }));
+    ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithDictionary(record(QStringLiteral("1"))));
+    moduleRequests.clear();
+    // The second remote's row is refused, as a full disk or a store held by another program would.
+    rawSql(storePath(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON RemoteDevice WHEN NEW.device_id = 'second' "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    EXPECT_FALSE(RemoteDevice::saveRemoteDeviceWithArray(QJsonArray{record(QStringLiteral("first")), record(QStringLiteral("second"))},
+                                                         {QStringLiteral("客厅电视"), QStringLiteral("卧室电视")}));
+
+    auto other = otherStack();
+    EXPECT_EQ(other.context->fetch<RemoteDevice>().size(), 1);
+    EXPECT_EQ(other.context->fetch<RemoteControlData>().size(), 1);
+    EXPECT_EQ(RemoteDevice::loadAllTV().size(), 1);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_TRUE(moduleRequests.isEmpty());
+
+    // Once the store takes it, the whole import is there, each remote with its name and keys.
+    rawSql(storePath(), QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithArray(QJsonArray{record(QStringLiteral("first")), record(QStringLiteral("second"))},
+                                                        {QStringLiteral("客厅电视"), QStringLiteral("卧室电视")}));
+    const auto remotes = other.context->fetch<RemoteDevice>({}, {{QStringLiteral("device_id"), true}});
+    ASSERT_EQ(remotes.size(), 3);
+    EXPECT_EQ(remotes.at(1)->show_name(), QStringLiteral("客厅电视"));
+    EXPECT_EQ(remotes.at(2)->show_name(), QStringLiteral("卧室电视"));
+    EXPECT_EQ(other.context->fetch<RemoteControlData>().size(), 3);
+    EXPECT_EQ(moduleRequests.size(), 2);
 }
 
 TEST_F(RemoteDeviceTest, ModulePagesAreAskedForByEnterIdAndStoredUnderTheLocalId)

@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimeZone>
 
 namespace {
@@ -96,6 +98,55 @@ TEST_F(ReservationTest, CancelRemovesTheProgrammesRemindersOnThatChannelOnly)
     ASSERT_EQ(rows(), 1);
     EXPECT_EQ(DBHelper::instance().fetchAllOrderedLivePgms().first()->cid(), 2);
 }
+
+// The store refuses the reservation's write (a full disk, a store held by another program): the
+// user is told no, the reminders agree with the stored rows, and nothing of the refused change
+// waits in the context for a later, unrelated save to write it after all.
+struct RefusedReservationCase {
+    const char* name;
+    const char* trigger; // when the store refuses
+    bool reservedBefore;
+};
+
+class RefusedReservation : public ReservationTest, public ::testing::WithParamInterface<RefusedReservationCase> {
+protected:
+    static void rawSql(const QString& sql)
+    {
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            raw.setDatabaseName(DBHelper::instance().persistentStoreCoordinator()->storePath());
+            ASSERT_TRUE(raw.open());
+            QSqlQuery query(raw);
+            ASSERT_TRUE(query.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+};
+
+TEST_P(RefusedReservation, AnswersNoAndLeavesRowsAndRemindersAsTheyWere)
+{
+    if (GetParam().reservedBefore)
+        ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(newsProgramme()));
+    const int rowsBefore = rows();
+    const qsizetype remindersBefore = reminders().size();
+    rawSql(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON OrderedLivPgm BEGIN SELECT RAISE(ABORT, 'refused'); END")
+               .arg(QString::fromLatin1(GetParam().trigger)));
+
+    DetailsSetting setting;
+    EXPECT_FALSE(GetParam().reservedBefore ? setting.cancelOrderLivePrograms(newsProgramme())
+                                           : setting.orderLivePgmWithLivePgmInfos(newsProgramme()));
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(reminders().size(), remindersBefore);
+
+    rawSql(QStringLiteral("DROP TRIGGER refuse"));
+    ASSERT_TRUE(DBHelper::instance().saveRecentChannel(5, 9, QDateTime::currentDateTimeUtc()));
+    EXPECT_EQ(rows(), rowsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreRefuses, RefusedReservation,
+                         ::testing::Values(RefusedReservationCase{"TheNewReservation", "INSERT", false},
+                                           RefusedReservationCase{"TheCancel", "DELETE", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReservationTest, CancelOfProgrammeZeroAnswersNoAndChangesNothing)
 {

@@ -1,5 +1,7 @@
 #include "platform/core/AppInfo.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/StoreTransaction.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -260,6 +262,67 @@ TEST_F(ObjectStoreTest, WhatAnOperationSavedStaysWhenItsLaterSaveFails)
     EXPECT_EQ(titles(*openStack(path()).context), QStringList{"first"});
 }
 
+TEST_F(ObjectStoreTest, ATransactionWritesItsSavesAsOneCommitOrNoneOfThem)
+{
+    auto stack = openStack(path());
+    auto saved = addNote(*stack.context, QStringLiteral("saved"), 1);
+    ASSERT_TRUE(stack.context->save());
+    refuseBoom(path());
+    saved->setValue(QStringLiteral("rank"), 99); // another screen's edit, pending
+
+    QStringList ran;
+    std::shared_ptr<Note> part;
+    {
+        StoreTransaction action(*stack.context);
+        part = addNote(*stack.context, QStringLiteral("part"));
+        // A helper's own save only joins the action: the other stack sees nothing yet.
+        EXPECT_TRUE(stack.context->save());
+        EXPECT_TRUE(part->isInserted());
+        EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+        stack.context->afterCommit([&ran] { ran << QStringLiteral("after"); });
+        {
+            const ChangeScope helper(*stack.context);
+            addNote(*stack.context, QStringLiteral("boom"));
+            EXPECT_TRUE(stack.context->save());
+        }
+        QString error;
+        EXPECT_FALSE(action.commit(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+    }
+    // Neither part was written or stays pending; the other screen's edit waits for its save.
+    EXPECT_EQ(part->managedObjectContext(), nullptr);
+    EXPECT_EQ(titles(*stack.context), QStringList{"saved"});
+    EXPECT_EQ(saved->integerValue(QStringLiteral("rank")), 99);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+
+    {
+        // Ended without commit (the action gave up): undone as well.
+        StoreTransaction action(*stack.context);
+        addNote(*stack.context, QStringLiteral("given up"));
+        EXPECT_TRUE(stack.context->save());
+    }
+    EXPECT_EQ(titles(*stack.context), QStringList{"saved"});
+
+    {
+        StoreTransaction action(*stack.context);
+        addNote(*stack.context, QStringLiteral("one"));
+        {
+            StoreTransaction inner(*stack.context);
+            addNote(*stack.context, QStringLiteral("two"));
+            stack.context->afterCommit([&ran] { ran << QStringLiteral("inner"); });
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(titles(*openStack(path()).context), QStringList{"saved"});
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_TRUE(action.commit());
+    }
+    EXPECT_EQ(ran, QStringList{"inner"});
+    EXPECT_FALSE(stack.context->hasChanges());
+    EXPECT_EQ(titles(*openStack(path()).context), (QStringList{"saved", "one", "two"}));
+    EXPECT_EQ(openStack(path()).context->fetch<Note>().first()->integerValue(QStringLiteral("rank")), 99);
+}
+
 TEST_F(ObjectStoreTest, WithoutAnOperationAFailedSaveKeepsEveryChangePending)
 {
     auto stack = openStack(path());
@@ -508,6 +571,105 @@ TEST_F(ObjectStoreTest, AReadOnlyStoreIsReadAndRefusesWritesWithAReason)
     QFile file(path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// A store damaged inside, where SQLite's opening does not look: 8 KB of garbage over pages in
+// the middle of the file.
+class DamagedInsideTest : public ObjectStoreTest {
+protected:
+    static constexpr int kNotes = 2000;
+
+    void SetUp() override
+    {
+        ObjectStoreTest::SetUp();
+        NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
+                                                        [this](const Notification& told) { rebuilt << told.object.toString(); });
+        auto stack = openStack(path());
+        for (int i = 0; i < kNotes; ++i)
+            addNote(*stack.context, QStringLiteral("note %1 ").arg(i, 4, 10, QLatin1Char('0')).leftJustified(60, QLatin1Char('.')), i);
+        ASSERT_TRUE(stack.context->save());
+    }
+
+    void damageAMiddlePage() const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 32 * 4096);
+        ASSERT_TRUE(file.seek((file.size() / 2 / 4096) * 4096));
+        ASSERT_EQ(file.write(QByteArray(8192, '\x5a')), 8192);
+    }
+
+    void markAnUncleanEnd() const
+    {
+        QFile marker(path() + QStringLiteral("-open"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+
+    QStringList rebuilt;
+};
+
+TEST_F(DamagedInsideTest, AfterAnUncleanEndItIsCheckedKeptAsideAndRebuiltFromWhatCanBeRead)
+{
+    damageAMiddlePage();
+    markAnUncleanEnd();
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    const QString aside = stack.coordinator->movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(QFileInfo(aside).isFile());
+    EXPECT_EQ(rebuilt, QStringList{aside});
+
+    bool ok = false;
+    const auto notes = stack.context->fetch<Note>({}, {}, 0, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_LT(notes.size(), kNotes);
+    EXPECT_TRUE(notes.first()->title().startsWith(QStringLiteral("note 0000")));
+    // The rebuilt store takes saves, and passes the check a next unclean start makes.
+    addNote(*stack.context, QStringLiteral("after"));
+    EXPECT_TRUE(stack.context->save());
+    stack = {};
+    markAnUncleanEnd();
+    EXPECT_TRUE(openStack(path()).coordinator->movedAsidePath().isEmpty());
+    EXPECT_EQ(rebuilt.size(), 1);
+}
+
+TEST_F(DamagedInsideTest, AMalformedReadRebuildsItForEveryStackOnTheFile)
+{
+    damageAMiddlePage();
+    auto first = openStack(path());
+    auto second = openStack(path());
+    ASSERT_TRUE(first.opened && second.opened);
+    EXPECT_TRUE(first.coordinator->movedAsidePath().isEmpty()); // a clean end: not checked at opening
+
+    bool ok = false;
+    const auto notes = first.context->fetch<Note>({}, {}, 0, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(notes.isEmpty());
+    ASSERT_FALSE(first.coordinator->movedAsidePath().isEmpty());
+    EXPECT_EQ(rebuilt.size(), 1);
+
+    // The other stack opens the rebuilt file, sees the same rows, and its saves reach the first.
+    EXPECT_EQ(second.context->fetch<Note>({}, {}, 0, &ok).size(), notes.size());
+    EXPECT_TRUE(ok);
+    addNote(*second.context, QStringLiteral("from the second"));
+    ASSERT_TRUE(second.context->save());
+    EXPECT_EQ(first.context->fetch<Note>(Predicate::equal(QStringLiteral("title"), QStringLiteral("from the second"))).size(), 1);
+    EXPECT_EQ(rebuilt.size(), 1);
+}
+
+TEST_F(DamagedInsideTest, AnIntactStoreLeftOpenIsCheckedAndKeptAsItIs)
+{
+    markAnUncleanEnd();
+    {
+        auto stack = openStack(path());
+        EXPECT_TRUE(stack.coordinator->movedAsidePath().isEmpty());
+        EXPECT_EQ(stack.context->fetch<Note>().size(), kNotes);
+        EXPECT_TRUE(QFileInfo::exists(path() + QStringLiteral("-open")));
+    }
+    // Closed cleanly: the next start has nothing to check.
+    EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral("-open")));
+    EXPECT_TRUE(rebuilt.isEmpty());
 }
 
 // Read-only media, or a folder of another owner: the store's journal files cannot be made beside

@@ -3,12 +3,14 @@
 #include "platform/core/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +43,87 @@ TEST_F(UserDefaultsTest, ValuesWrittenByOneInstanceAreReadBackByANewOne)
     EXPECT_EQ(again.dataForKey("UserKey"), QByteArray("\x00\x01\xff", 3));
     EXPECT_EQ(again.arrayForKey("list"), (QVariantList{1, "two"}));
     EXPECT_EQ(again.dictionaryForKey("dict").value("provider").toString(), QString("歌华"));
+}
+
+// A file that cannot be read whole is kept, out of the way of the next write, and the values
+// start empty; the new values are written beside it.
+struct DamageCase {
+    const char* name;
+    std::function<void(const QString& path)> damage;
+};
+
+class DamagedDefaults : public UserDefaultsTest, public ::testing::WithParamInterface<DamageCase> {};
+
+void cutTo(const QString& path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.resize(size));
+}
+
+TEST_P(DamagedDefaults, AreMovedAsideKeptAndNotWrittenOver)
+{
+    {
+        UserDefaults d(path());
+        d.setString(QStringLiteral("a-login-token"), QStringLiteral("UserToken"));
+        d.setObject(QVariantMap{{QStringLiteral("provider"), QStringLiteral("歌华")}}, QStringLiteral("ProviderInfoKey"));
+        ASSERT_TRUE(d.synchronize());
+    }
+    GetParam().damage(path());
+    QByteArray damaged;
+    if (QFile file(path()); QFileInfo(path()).isFile() && file.open(QIODevice::ReadOnly))
+        damaged = file.readAll();
+
+    UserDefaults d(path());
+    EXPECT_FALSE(d.contains(QStringLiteral("UserToken")));
+    const QString aside = d.movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_NE(aside, path());
+    EXPECT_TRUE(aside.startsWith(path() + QStringLiteral(".broken-"))) << aside.toStdString();
+    d.setBool(true, QStringLiteral("IsVibrateEnbable"));
+    ASSERT_TRUE(d.synchronize());
+
+    if (QFileInfo(aside).isFile()) {
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+    } else {
+        EXPECT_TRUE(QFileInfo(aside).isDir());
+    }
+    UserDefaults again(path());
+    EXPECT_TRUE(again.movedAsidePath().isEmpty());
+    EXPECT_TRUE(again.boolForKey(QStringLiteral("IsVibrateEnbable")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedDefaults,
+    ::testing::Values(DamageCase{"CutToHalf", [](const QString& path) { cutTo(path, QFileInfo(path).size() / 2); }},
+                      DamageCase{"TenBytes", [](const QString& path) { cutTo(path, 10); }},
+                      DamageCase{"Emptied", [](const QString& path) { cutTo(path, 0); }},
+                      DamageCase{"GarbageAfterItsEnd",
+                                 [](const QString& path) {
+                                     QFile file(path);
+                                     ASSERT_TRUE(file.open(QIODevice::Append));
+                                     file.write("\x01\x02garbage");
+                                 }},
+                      DamageCase{"NoReadableFile",
+                                 [](const QString& path) {
+                                     // Root reads any file whatever its mode: a folder in its place
+                                     // is what nobody can read as one.
+                                     ASSERT_TRUE(QFile::remove(path));
+                                     ASSERT_TRUE(QDir().mkpath(path));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserDefaultsTest, AReadableFileIsNotMovedAside)
+{
+    {
+        UserDefaults d(path());
+        d.setBool(true, QStringLiteral("IsVibrateEnbable"));
+    }
+    UserDefaults again(path());
+    EXPECT_TRUE(again.movedAsidePath().isEmpty());
+    EXPECT_TRUE(again.boolForKey(QStringLiteral("IsVibrateEnbable")));
+    EXPECT_TRUE(QDir(dataRoot()).entryList({QStringLiteral("*.broken-*")}).isEmpty());
 }
 
 TEST_F(UserDefaultsTest, EveryChangeIsAnnouncedWithItsKeyAndTheSameValueAgainIsNot)

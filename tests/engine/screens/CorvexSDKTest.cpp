@@ -16,6 +16,8 @@
 #include "tests/engine/screens/FacadeFixture.h"
 
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -280,6 +282,80 @@ TEST_F(FacadeChannelTest, DeletingAnotherRemoteKeepsTheCurrentOne)
     ASSERT_TRUE(CorvexSDK::deleteDevice(other));
     EXPECT_EQ(RDeviceLocalControl::sharedManager().device(), box);
 }
+
+// A delete that the store refuses at one of its writes (another program holding the store, a
+// full disk) leaves the remote whole: its keys and its panel pages as well, read back through a
+// stack of its own as the next start reads them.
+struct RefusedDeleteCase {
+    const char* name;
+    const char* table; // the table whose delete the store refuses
+};
+
+class RefusedDelete : public FacadeChannelTest, public ::testing::WithParamInterface<RefusedDeleteCase> {
+protected:
+    static void refuseDeletesIn(const QString& table)
+    {
+        const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
+        const QString connection = QStringLiteral("refuse-delete");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"%1\" "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                       .arg(table)));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+
+    // Rows of the table for the remote, counted through a connection of its own.
+    static int storedRows(const QString& table, const QString& column, const QString& localId)
+    {
+        const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
+        const QString connection = QStringLiteral("count-rows");
+        int count = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = '%3'").arg(table, column, localId))
+                    && query.next())
+                    count = query.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return count;
+    }
+};
+
+TEST_P(RefusedDelete, LeavesTheRemoteWithItsKeysAndPages)
+{
+    const auto box = saveRemote(1, {{QStringLiteral("1"), key(kOne)}, {QStringLiteral("ok"), key(kOk)}});
+    ASSERT_TRUE(box);
+    const QString localId = box->localDevice_id();
+    ASSERT_TRUE(CXModelConfigModel::saveWithArray(QJsonArray{module(101, QStringLiteral("pg_ctrl"), 1, 1)}, localId));
+    RDeviceLocalControl::sharedManager().setDevice(box);
+    refuseDeletesIn(QString::fromLatin1(GetParam().table));
+
+    EXPECT_FALSE(CorvexSDK::deleteDevice(box));
+
+    EXPECT_EQ(storedRows(QStringLiteral("RemoteDevice"), QStringLiteral("localDevice_id"), localId), 1);
+    EXPECT_EQ(storedRows(QStringLiteral("RemoteControlData"), QStringLiteral("localDevice_id"), localId), 2);
+    EXPECT_EQ(storedRows(QStringLiteral("CXModelConfigModel"), QStringLiteral("deviceLocalId"), localId), 1);
+    // Nothing of the failed delete waits in the context for a later save either.
+    EXPECT_FALSE(CXDBManager::context().hasChanges());
+    EXPECT_EQ(RemoteControlData::allKeysOfDevice(localId).size(), 2);
+    EXPECT_EQ(CXModelConfigModel::modelsWithDeviceLocalId(localId).size(), 1);
+    EXPECT_EQ(RDeviceLocalControl::sharedManager().device(), box);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachWrite, RefusedDelete,
+                         ::testing::Values(RefusedDeleteCase{"PanelPages", "CXModelConfigModel"},
+                                           RefusedDeleteCase{"KeyCodes", "RemoteControlData"},
+                                           RefusedDeleteCase{"TheRemoteItself", "RemoteDevice"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FacadeChannelTest, ValidationAndOddPressAlternation)
 {
