@@ -1,5 +1,8 @@
 #include "server/AccountOperations.h"
 
+#include "platform/core/Scheduler.h"
+#include "server/ServerLog.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +26,9 @@
 namespace {
 
 constexpr auto kStateFile = "accounts.json";
+// A damaged account file is kept beside the new one under this suffix and the time it was found.
+constexpr auto kDamagedSuffix = ".damaged-";
+constexpr auto kDamagedStampFormat = "yyyyMMdd-HHmmss";
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kKeyRounds = 10000;
@@ -219,12 +225,21 @@ private:
     // passwords), their latest sessions (by digest) and the next number to hand out.
     void load()
     {
-        if (m_file.isEmpty())
+        if (m_file.isEmpty() || !QFileInfo::exists(m_file))
             return;
         QFile file(m_file);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            setAside(file.errorString());
             return;
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (!document.isObject()) {
+            setAside(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object"));
+            return;
+        }
+        const QJsonObject root = document.object();
         for (const QJsonValue& value : root.value(QLatin1String("accounts")).toArray()) {
             const QJsonObject saved = value.toObject();
             Account account;
@@ -247,9 +262,28 @@ private:
         m_nextUid = std::max(m_nextUid, root.value(QLatin1String("nextUid")).toInteger());
     }
 
+    // An account file that cannot be read is never written over: its accounts may still be
+    // recovered by hand. It is moved aside and a new one is started; when even the move fails,
+    // nothing is written at all for this run.
+    void setAside(const QString& reason)
+    {
+        const QString stamp = Scheduler::instance().currentDateTime().toString(QString::fromLatin1(kDamagedStampFormat));
+        QString aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp;
+        for (int n = 1; QFileInfo::exists(aside); ++n)
+            aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp + QLatin1Char('-') + QString::number(n);
+        if (QFile::rename(m_file, aside)) {
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + "): moved to" << aside
+                                          << "and a new one is started.";
+            return;
+        }
+        m_saving = false;
+        qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + ") nor moved aside:"
+                                      << "accounts are kept in memory only for this run.";
+    }
+
     void save() const
     {
-        if (m_file.isEmpty())
+        if (m_file.isEmpty() || !m_saving)
             return;
         QJsonArray accounts;
         for (const Account& account : m_accounts) {
@@ -263,11 +297,14 @@ private:
         }
         QDir().mkpath(QFileInfo(m_file).absolutePath());
         QSaveFile file(m_file);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
             return;
+        }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson());
-        file.commit();
+        if (!file.commit())
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
     }
 
     std::mutex m_mutex;
@@ -277,6 +314,8 @@ private:
     QHash<QString, QString> m_sessions; // digest of a session id -> account key
     QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions' digests, oldest first
     qint64 m_nextUid = 2048;
+    // Off when a damaged account file could not be moved aside, so it is never written over.
+    bool m_saving = true;
 };
 
 } // namespace
