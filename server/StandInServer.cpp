@@ -55,6 +55,7 @@ StandInRequest recordOf(const httplib::Request& req)
     StandInRequest r;
     r.method = fromStd(req.method);
     r.path = fromStd(req.path);
+    r.remoteAddress = fromStd(req.remote_addr);
     const auto q = req.target.find('?');
     if (q != std::string::npos)
         r.rawQuery = QByteArray::fromStdString(req.target.substr(q + 1));
