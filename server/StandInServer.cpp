@@ -3,6 +3,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "server/ClientChecks.h"
+#include "server/HeadGatedServer.h"
 #include "server/StandInCipher.h"
 #include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
@@ -125,7 +126,12 @@ bool StandInServer::start(quint16 port, const QString& host)
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    m_server = std::make_unique<httplib::Server>();
+    int headTimeLimitMs = kDefaultHeadTimeLimitMs;
+    {
+        std::lock_guard lock(m_mutex);
+        headTimeLimitMs = m_headTimeLimitMs;
+    }
+    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
     // One request per connection: an idle keep-alive connection would delay stop() by seconds.
     m_server->set_keep_alive_max_count(1);
     // A connection the client opened but never used (a request dropped when its screen went)
@@ -320,6 +326,7 @@ bool StandInServer::start(quint16 port, const QString& host)
         return false;
     }
     m_port = quint16(bound);
+    m_server->widenAcceptQueue();
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
 }
@@ -404,6 +411,7 @@ void StandInServer::stop()
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
+    m_server->finish();
     m_server.reset();
     m_port = 0;
 }
@@ -473,6 +481,12 @@ void StandInServer::setHistoryLimit(qsizetype limit)
     std::lock_guard lock(m_mutex);
     m_historyLimit = std::max<qsizetype>(limit, 1);
     trimHistory();
+}
+
+void StandInServer::setHeadTimeLimit(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_headTimeLimitMs = std::max(milliseconds, 1);
 }
 
 void StandInServer::setBodyLimit(qsizetype bytes)
