@@ -246,6 +246,16 @@ public:
         return jsonAnswer({{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("保存成功")}});
     }
 
+    std::optional<AccountOperations::Author> authorOf(const QString& session)
+    {
+        std::lock_guard lock(m_mutex);
+        const Account* account = bySession(session);
+        if (!account)
+            return std::nullopt;
+        const QString face = account->profile.value(QLatin1String("face_url")).toString();
+        return AccountOperations::Author{account->uid, account->nickname, face.isEmpty() ? avatar(*account) : face};
+    }
+
 private:
     QString avatar(const Account& account) const
     {
@@ -385,7 +395,7 @@ private:
 
 } // namespace
 
-void AccountOperations::install(StandInServer& server)
+AccountOperations::AuthorLookup AccountOperations::install(StandInServer& server)
 {
     auto book = std::make_shared<AccountBook>(server);
     server.setOperation(QStringLiteral("login"), [book](const StandInRequest& r) { return book->login(r); });
@@ -406,4 +416,5 @@ void AccountOperations::install(StandInServer& server)
     server.setOperation(QStringLiteral("count_capa"), [](const StandInRequest&) {
         return jsonAnswer({{QStringLiteral("status"), 1}});
     });
+    return [book](const QString& session) { return book->authorOf(session); };
 }

@@ -4,6 +4,7 @@
 #include "server/AccountOperations.h"
 #include "server/ClientChecks.h"
 #include "server/GuideOperations.h"
+#include "server/ReviewBook.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,11 +17,18 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
+constexpr auto kPostTimeFormat = "yyyy-MM-dd HH:mm";
+// What a review sent from the app shows as its source and its author when the session names no
+// account of this server.
+constexpr auto kReviewSource = "手机客户端";
+constexpr auto kUnknownAuthor = "网友";
+constexpr int kReviewPostType = 0;
 
 const QHash<QString, ContentOperations::Family>& families()
 {
@@ -207,8 +215,30 @@ StandInResponse ContentOperations::sendComment(const StandInRequest& request)
     return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+// A review as a post of the programme's list, by the account of its session.
+QJsonObject reviewPost(const StandInRequest& request, const std::optional<AccountOperations::Author>& author)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone));
+    return {{QStringLiteral("topic_uid"), author ? QString::number(author->uid) : QString()},
+            {QStringLiteral("topic_img"), author ? author->avatar : QString()},
+            {QStringLiteral("topic_name"), author ? author->nickname : QString::fromUtf8(kUnknownAuthor)},
+            {QStringLiteral("topic_text"), request.fields.value(QStringLiteral("content")).trimmed()},
+            {QStringLiteral("topic_time"), now.toString(QString::fromLatin1(kPostTimeFormat))},
+            {QStringLiteral("topic_from"), QString::fromUtf8(kReviewSource)},
+            {QStringLiteral("topic_type"), kReviewPostType},
+            {QStringLiteral("thumbnail_pic"), QString()},
+            {QStringLiteral("bmiddle_pic"), QString()},
+            {QStringLiteral("original_pic"), QString()}};
+}
+
+} // namespace
+
 void ContentOperations::install(StandInServer& server)
 {
+    const AccountOperations::AuthorLookup authorOf = AccountOperations::install(server);
+    const auto reviews = std::make_shared<ReviewBook>(server.stateDir());
     server.addCheck(&ContentOperations::checkFamily);
     server.addCheck([](const StandInRequest& request) -> std::optional<StandInResponse> {
         if (!familyOf(request.c))
@@ -218,10 +248,19 @@ void ContentOperations::install(StandInServer& server)
         return checkHead(request);
     });
     server.setOperation(QStringLiteral("init"), [&server](const StandInRequest& request) { return init(server, request); });
-    server.setOperation(QStringLiteral("send_comment"), [&server](const StandInRequest& request) {
+    server.setOperation(QStringLiteral("send_comment"), [&server, authorOf, reviews](const StandInRequest& request) {
         if (server.switchesFor(QStringLiteral("send_comment")).refuse)
             return refusal(500, 9, "评论发表失败，请稍后再试");
-        return sendComment(request);
+        StandInResponse answer = sendComment(request);
+        if (answer.status != 200)
+            return answer;
+        const QString pid = request.fields.value(QStringLiteral("pid"));
+        if (!ReviewBook::isProgrammeId(pid))
+            return refusal(400, 4, "节目不存在");
+        // A review that could not be kept is not reported as sent.
+        if (!reviews->add(pid, reviewPost(request, authorOf(request.queryValue(QStringLiteral("uid"))))))
+            return refusal(500, 9, "评论发表失败，请稍后再试");
+        return answer;
     });
     server.setOperation(QStringLiteral("provider_list"), [&server](const StandInRequest& request) {
         // The sample holds the operators of a few cities; any other city has none.
@@ -243,12 +282,17 @@ void ContentOperations::install(StandInServer& server)
     server.setOperation(QStringLiteral("news_topics"), [&server](const StandInRequest& request) {
         return newsTopics(server, request);
     });
-    server.setOperation(QStringLiteral("pgm_weibo"), [&server](const StandInRequest& request) {
-        // The programme's posts page by page ("pn" from 1, "ps" a page).
+    server.setOperation(QStringLiteral("pgm_weibo"), [&server, reviews](const StandInRequest& request) {
+        // The programme's posts page by page ("pn" from 1, "ps" a page): the reviews sent for
+        // it, newest first, then the sample's posts.
         QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("pgm_weibo"))).object();
-        answer.insert(QStringLiteral("weibo_list"), pageOf(answer.value(QStringLiteral("weibo_list")).toArray(), request));
+        QJsonArray posts = reviews->reviewsOf(request.queryValue(QStringLiteral("pid")));
+        for (const QJsonValue& post : answer.value(QStringLiteral("weibo_list")).toArray())
+            posts.append(post);
+        answer.insert(QStringLiteral("total"), answer.value(QStringLiteral("total")).toInt() + posts.size()
+                                                   - answer.value(QStringLiteral("weibo_list")).toArray().size());
+        answer.insert(QStringLiteral("weibo_list"), pageOf(posts, request));
         return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
     GuideOperations::install(server);
-    AccountOperations::install(server);
 }

@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -131,7 +132,7 @@ protected:
 
     QNetworkRequest headed(const QString& query, const QByteArray& stamp = "1700000000123")
     {
-        QNetworkRequest r(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
+        QNetworkRequest r(QUrl(target->baseUrl() + "/dov2012/l4.php?" + query));
         r.setRawHeader("Cookie", appCookie(stamp));
         r.setRawHeader("User-Agent", userAgent(stamp));
         r.setRawHeader("Authorization", basicAuthorization());
@@ -179,9 +180,64 @@ protected:
         return await(reply);
     }
 
+    // A session of the sample account.
+    QString sampleSession()
+    {
+        const Reply login = await(nam.get(headed("m=live&c=login&user=zhangwei&pwd=e10adc3949ba59abbe56e057f20f883e&appid=1002")));
+        return login.json.object().value("cookie_auth").toString();
+    }
+
+    QJsonArray postsOf(const char* pid)
+    {
+        const Reply r = await(nam.get(headed(QStringLiteral("m=live&c=pgm_weibo&pid=%1&pn=1&ps=15").arg(pid))));
+        EXPECT_EQ(r.status, 200);
+        return r.json.object().value("weibo_list").toArray();
+    }
+
     StandInServer server;
+    // The server the requests go to.
+    StandInServer* target = &server;
     QNetworkAccessManager nam;
 };
+
+// A review sent for a programme shows first in that programme's list, by the account that sent
+// it, and in no other programme's; with a state folder, also after a restart.
+TEST_F(ContentOperationsTest, ASentReviewIsListedFirstForItsProgramme)
+{
+    const QString session = sampleSession();
+    ASSERT_FALSE(session.isEmpty());
+    const int sampleTotal = await(nam.get(headed("m=live&c=pgm_weibo&pid=42&pn=1&ps=15"))).json.object().value("total").toInt();
+    ASSERT_EQ(sendComment("uid=" + session, false).status, 200);
+
+    const Reply listed = await(nam.get(headed("m=live&c=pgm_weibo&pid=42&pn=1&ps=15")));
+    EXPECT_EQ(listed.json.object().value("total").toInt(), sampleTotal + 1);
+    const QJsonObject mine = listed.json.object().value("weibo_list").toArray().first().toObject();
+    EXPECT_EQ(mine.value("topic_text").toString(), QString("好看"));
+    EXPECT_EQ(mine.value("topic_name").toString(), QString("张伟"));
+    EXPECT_EQ(mine.value("topic_uid").toString(), QString("1024"));
+    EXPECT_EQ(mine.value("topic_time").toString(),
+              Scheduler::instance().currentDateTime().toTimeZone(QTimeZone("Asia/Shanghai")).toString("yyyy-MM-dd HH:mm"));
+    EXPECT_NE(postsOf("43").first().toObject().value("topic_text").toString(), QString("好看"));
+
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    for (int run = 0; run < 2; ++run) {
+        StandInServer kept;
+        kept.setStateDir(state.path());
+        ContentOperations::install(kept);
+        ASSERT_TRUE(kept.start());
+        target = &kept;
+        if (run == 0) {
+            const QString keptSession = sampleSession();
+            ASSERT_EQ(sendComment("uid=" + keptSession, false).status, 200);
+        }
+        const QJsonArray posts = postsOf("42");
+        ASSERT_FALSE(posts.isEmpty());
+        EXPECT_EQ(posts.first().toObject().value("topic_text").toString(), QString("好看")) << "run " << run;
+        kept.stop();
+        target = &server;
+    }
+}
 
 TEST_F(ContentOperationsTest, InitAnswersTheServerTimeAndTheStartUpValues)
 {
