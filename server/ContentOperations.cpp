@@ -100,6 +100,19 @@ QByteArray readSample(const StandInServer& server, const QString& c)
     return server.withBaseUrl(file.readAll());
 }
 
+// The news category that pages through kLongCategorySize items made from the sample's items,
+// with ids from kLongCategoryFirstId; and the category with the topic items.
+constexpr int kLongCategory = 2;
+constexpr int kTopicCategory = 3;
+constexpr int kLongCategorySize = 23;
+constexpr int kLongCategoryFirstId = 31001;
+
+// The title of the long category's item made from `title` as its `index`th (from 0).
+QString longCategoryTitle(const QString& title, int index)
+{
+    return QStringLiteral("%1（%2）").arg(title).arg(index + 1);
+}
+
 // The items of page `pn` (from 1; 0 counts as 1) of `ps` items.
 QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
 {
@@ -118,10 +131,6 @@ QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
 // test-pattern video; any other category has the sample's items on its first page only.
 StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
 {
-    constexpr int kLongCategory = 2;
-    constexpr int kTopicCategory = 3;
-    constexpr int kLongCategorySize = 23;
-    constexpr int kLongCategoryFirstId = 31001;
     const auto topicItemsKey = QStringLiteral("topicCategory");
     const int category = request.queryValue(QStringLiteral("sign")).toInt();
     QJsonObject answer = QJsonDocument::fromJson(
@@ -137,7 +146,7 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
         for (int i = 0; i < kLongCategorySize; ++i) {
             QJsonObject item = sample.at(i % sample.size()).toObject();
             item.insert(QStringLiteral("id"), kLongCategoryFirstId + i);
-            item.insert(QStringLiteral("title"), QStringLiteral("%1（%2）").arg(item.value(QStringLiteral("title")).toString()).arg(i + 1));
+            item.insert(QStringLiteral("title"), longCategoryTitle(item.value(QStringLiteral("title")).toString(), i));
             items.append(item);
         }
     } else {
@@ -145,6 +154,51 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
     }
     answer.insert(QStringLiteral("result"), pageOf(items, request));
     return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// The article a news item opens: the sample's article of its id; for an item of the long
+// category, the article of the sample item it was made from, under its own id and title; for a
+// topic's item, one made from the item. Nothing for an id no sample item has.
+std::optional<QJsonObject> newsArticle(const StandInServer& server, qint64 id)
+{
+    const QJsonObject articles = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_articles"))).object();
+    const QJsonObject plain = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_details"))).object();
+    const auto byId = [&](qint64 wanted) -> std::optional<QJsonObject> {
+        const QJsonValue article = articles.value(QString::number(wanted));
+        if (article.isObject())
+            return article.toObject();
+        if (plain.value(QStringLiteral("id")).toInteger() == wanted)
+            return plain;
+        return std::nullopt;
+    };
+    if (auto article = byId(id))
+        return article;
+    const QJsonArray sample = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object().value(QStringLiteral("result")).toArray();
+    if (id >= kLongCategoryFirstId && id < kLongCategoryFirstId + kLongCategorySize && !sample.isEmpty()) {
+        const int index = int(id - kLongCategoryFirstId);
+        const QJsonObject source = sample.at(index % sample.size()).toObject();
+        if (auto article = byId(source.value(QStringLiteral("id")).toInteger())) {
+            article->insert(QStringLiteral("id"), id);
+            article->insert(QStringLiteral("title"), longCategoryTitle(source.value(QStringLiteral("title")).toString(), index));
+            return article;
+        }
+    }
+    const QJsonObject topics = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_topics"))).object();
+    for (const QJsonValue& topic : topics) {
+        for (const QJsonValue& value : topic.toObject().value(QStringLiteral("result")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("id")).toInteger() != id)
+                continue;
+            QJsonObject article = item;
+            const QString introduce = item.value(QStringLiteral("introduce")).toString();
+            article.insert(QStringLiteral("content"), QStringLiteral("<p>%1。</p>").arg(introduce.toHtmlEscaped()));
+            article.insert(QStringLiteral("outcome"), plain.value(QStringLiteral("outcome")));
+            article.insert(QStringLiteral("type"), 0);
+            article.insert(QStringLiteral("isTopic"), 0);
+            return article;
+        }
+    }
+    return std::nullopt;
 }
 
 // A news topic ("id") page by page ("pn" from 1, "ps" a page): its banner and share link with
@@ -269,11 +323,9 @@ void ContentOperations::install(StandInServer& server)
         return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
     });
     server.setOperation(QStringLiteral("news_details"), [&server](const StandInRequest& request) {
-        // Articles by id; any other id gets the sample article.
-        const QJsonObject articles = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_articles"))).object();
-        const QJsonValue article = articles.value(request.queryValue(QStringLiteral("id")));
-        if (article.isObject())
-            return StandInResponse::json(QJsonDocument(article.toObject()).toJson(QJsonDocument::Compact));
+        // Each sample item's own article; an id no sample item has gets the plain sample article.
+        if (const auto article = newsArticle(server, request.queryValue(QStringLiteral("id")).toLongLong()))
+            return StandInResponse::json(QJsonDocument(*article).toJson(QJsonDocument::Compact));
         return StandInResponse::json(readSample(server, QStringLiteral("news_details")));
     });
     server.setOperation(QStringLiteral("news_list"), [&server](const StandInRequest& request) {

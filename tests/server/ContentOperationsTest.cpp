@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -236,6 +237,53 @@ TEST_F(ContentOperationsTest, ASentReviewIsListedFirstForItsProgramme)
         EXPECT_EQ(posts.first().toObject().value("topic_text").toString(), QString("好看")) << "run " << run;
         kept.stop();
         target = &server;
+    }
+}
+
+// Every item the sample news lists (each category page by page, each topic) opens its own
+// article: its title, of its kind (a video plays, a gallery has its pictures), and a card has a
+// picture, not the video. No id stands for two items.
+TEST_F(ContentOperationsTest, EverySampleNewsItemOpensItsOwnArticle)
+{
+    QHash<qint64, QString> titles;
+    const auto check = [&](const QJsonObject& item, const QString& where) {
+        const qint64 id = item.value("id").toInteger();
+        const QString title = item.value("title").toString();
+        SCOPED_TRACE((where + " item " + QString::number(id) + " " + title).toStdString());
+        EXPECT_EQ(titles.value(id, title), title) << "one id for two items";
+        titles.insert(id, title);
+        EXPECT_FALSE(item.value("imgPath").toString().endsWith(".mp4"));
+        if (item.value("topicId").toInt() != 0) {
+            const Reply topic = await(nam.get(headed(QStringLiteral("m=live&c=news_topics&id=%1&pn=1&ps=10").arg(item.value("topicId").toInt()))));
+            EXPECT_FALSE(topic.json.object().value("result").toArray().isEmpty());
+            return;
+        }
+        const Reply opened = await(nam.get(headed(QStringLiteral("m=live&c=news_details&id=%1").arg(id))));
+        const QJsonObject article = opened.json.object();
+        EXPECT_EQ(article.value("title").toString(), title);
+        EXPECT_EQ(article.value("type").toInt(), item.value("type").toInt());
+        if (item.value("type").toInt() == 2)
+            EXPECT_FALSE(article.value("filePath").toString().isEmpty());
+        if (item.value("type").toInt() == 1)
+            EXPECT_GT(article.value("imgResult").toArray().size(), 1);
+    };
+    constexpr int kPageSize = 10;
+    for (const int category : {1, 2, 3, -1}) {
+        for (int page = 1;; ++page) {
+            const Reply listed = await(nam.get(headed(QStringLiteral("m=live&c=news_list&sign=%1&pn=%2&ps=%3").arg(category).arg(page).arg(kPageSize))));
+            const QJsonArray items = listed.json.object().value("result").toArray();
+            for (const QJsonValue& item : items)
+                check(item.toObject(), QStringLiteral("category %1").arg(category));
+            if (items.size() < kPageSize)
+                break;
+        }
+    }
+    for (const int topic : {7, 8}) {
+        const Reply listed = await(nam.get(headed(QStringLiteral("m=live&c=news_topics&id=%1&pn=1&ps=50").arg(topic))));
+        const QJsonArray items = listed.json.object().value("result").toArray();
+        EXPECT_FALSE(items.isEmpty());
+        for (const QJsonValue& item : items)
+            check(item.toObject(), QStringLiteral("topic %1").arg(topic));
     }
 }
 
