@@ -3,6 +3,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "server/ClientChecks.h"
+#include "server/HeadGatedServer.h"
 #include "server/StandInCipher.h"
 #include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
@@ -55,6 +56,7 @@ StandInRequest recordOf(const httplib::Request& req)
     StandInRequest r;
     r.method = fromStd(req.method);
     r.path = fromStd(req.path);
+    r.remoteAddress = fromStd(req.remote_addr);
     const auto q = req.target.find('?');
     if (q != std::string::npos)
         r.rawQuery = QByteArray::fromStdString(req.target.substr(q + 1));
@@ -124,7 +126,12 @@ bool StandInServer::start(quint16 port, const QString& host)
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    m_server = std::make_unique<httplib::Server>();
+    int headTimeLimitMs = kDefaultHeadTimeLimitMs;
+    {
+        std::lock_guard lock(m_mutex);
+        headTimeLimitMs = m_headTimeLimitMs;
+    }
+    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
     // One request per connection: an idle keep-alive connection would delay stop() by seconds.
     m_server->set_keep_alive_max_count(1);
     // A connection the client opened but never used (a request dropped when its screen went)
@@ -319,6 +326,7 @@ bool StandInServer::start(quint16 port, const QString& host)
         return false;
     }
     m_port = quint16(bound);
+    m_server->widenAcceptQueue();
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
 }
@@ -403,6 +411,7 @@ void StandInServer::stop()
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
+    m_server->finish();
     m_server.reset();
     m_port = 0;
 }
@@ -472,6 +481,12 @@ void StandInServer::setHistoryLimit(qsizetype limit)
     std::lock_guard lock(m_mutex);
     m_historyLimit = std::max<qsizetype>(limit, 1);
     trimHistory();
+}
+
+void StandInServer::setHeadTimeLimit(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_headTimeLimitMs = std::max(milliseconds, 1);
 }
 
 void StandInServer::setBodyLimit(qsizetype bytes)
