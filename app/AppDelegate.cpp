@@ -184,10 +184,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
         requestInit();
 
     const QJsonObject launchPush = options.remoteNotification.value_or(QJsonObject());
-    // Nothing showed the reminders that came due while the app was closed: each is shown now,
-    // once. Then the launch clears the badge and what was delivered; the reminders still to come
-    // stay scheduled.
-    LocalNotificationCenter::instance().presentMissed();
+    // The launch clears the badge and what was delivered; the reminders still to come stay
+    // scheduled, and those that came due while the app was closed wait for the home.
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
@@ -508,6 +506,10 @@ void AppDelegate::showRCHome()
     // The splash is not seen again once the home is there; its screen-sized pictures go now
     // rather than being held for the whole run.
     adViewController()->releasePictures();
+    // Nothing showed the reminders that came due while the app was closed. Over the splash or the
+    // guide they would be gone with it before they could be read: the home shows them, each as
+    // one that comes due now, and they stay missed (for the next start) until then.
+    LocalNotificationCenter::instance().presentMissed();
 }
 
 bool AppDelegate::isShowingGuideView() const
