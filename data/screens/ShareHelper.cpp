@@ -120,6 +120,11 @@ void ShareHelper::shareWithTitle(const QString& title, const std::optional<QStri
     SharingClient::instance().showShareSheet(sheetPlatforms(), share, &ShareHelper::showResult);
 }
 
+void ShareHelper::showSheet(const QList<SocialPlatform>& platforms, const ShareContent& content)
+{
+    SharingClient::instance().showShareSheet(platforms, content, &ShareHelper::showResult);
+}
+
 void ShareHelper::shareTo(SocialPlatform target, const QString& title, const QString& text, const QString& webUrl,
                           const QImage& image)
 {
