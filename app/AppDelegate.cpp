@@ -18,6 +18,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -648,9 +649,17 @@ void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)
     showInteractionView(contentId);
 }
 
-void AppDelegate::showRemoteNotificationProgram(qint64)
+void AppDelegate::showRemoteNotificationProgram(qint64 programId)
 {
+    // The detail is pushed on the home: the start-up goes there at once.
     pushEndedWithoutPage();
+    ViewController* from = m_homeViewController ? m_homeViewController->topViewController() : nullptr;
+    if (programId <= 0 || !from)
+        return;
+    // The push names the programme only; the detail asks the server for its record.
+    ProgrammeDetailRegistry::Request request;
+    request.channel.pid = quint64(programId);
+    ProgrammeDetailRegistry::instance().pushDetailViewController(from, request, true);
 }
 
 void AppDelegate::showRemoteMessageInWebview(const QString& contentId)

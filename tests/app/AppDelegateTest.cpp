@@ -15,6 +15,10 @@
 #include "data/records/UserModel.h"
 #include "data/screens/DataInstall.h"
 #include "data/screens/WebViewViewController.h"
+#include "guide/GuideInstall.h"
+#include "guide/detail/DetailPageRegistry.h"
+#include "guide/detail/DetailTabBarViewController.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "engine/AccessoryChooserFactory.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
@@ -48,6 +52,7 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "setup/SetupInstall.h"
 #include "tests/data/DataRegistrations.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
@@ -348,7 +353,7 @@ TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVers
     EXPECT_EQ(logouts, 0);
     EXPECT_FALSE(delegate->isShowingGuideView());
     EXPECT_FALSE(defaults().boolForKey(Utils::appVersion()));
-    // A programme push opens no page; the start-up goes on to the home at once.
+    // A programme push opens its detail on the home: the start-up goes there at once.
     EXPECT_FALSE(delegate->hasAPN());
     EXPECT_TRUE(homeShown());
 }
@@ -685,7 +690,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"Interaction3", 3, "/web/demo.html", true, true, true},
                       PushCase{"Other5", 5, "/web/demo.html", false, false, false},
                       PushCase{"NoType", QJsonValue(QJsonValue::Undefined), "/web/demo.html", false, false, false},
-                      PushCase{"Message8WithoutId", 8, "", false, false, false}),
+                      PushCase{"Message8WithoutId", 8, "", false, false, false},
+                      // A programme push names its programme by number: an address names none.
+                      PushCase{"Programme9WithoutNumber", 9, "/web/demo.html", false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
@@ -733,6 +740,51 @@ TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
     alert = alertTitled(QStringLiteral("提醒"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->message().isEmpty());
+}
+
+// A programme push with the guide installed, as the app runs: "去看看" opens the detail of the
+// programme the push names, on the home.
+class ProgrammePushTest : public RunningPushTest {
+protected:
+    void SetUp() override
+    {
+        installKit();
+        installData();
+        installPanels();
+        installSetup();
+        installGuide();
+        RunningPushTest::SetUp();
+    }
+
+    [[nodiscard]] DetailTabBarViewController* openedDetail() const
+    {
+        NavigationController* home = delegate->currentCenterViewController();
+        auto* drawer = home ? qobject_cast<SideDrawerController*>(home->topViewController()) : nullptr;
+        return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
+    }
+
+    corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
+    corvex::Scoped<DetailPageRegistry> detailPages;
+};
+
+TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
+{
+    delegate->didReceiveRemoteNotification(push(9, QStringLiteral("101"), QStringLiteral("你关注的节目《新闻联播》开始了")));
+    processEvents();
+    ASSERT_NE(alertTitled(QStringLiteral("最新消息")), nullptr);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("去看看")));
+    ASSERT_TRUE(waitUntil([&] { return openedDetail() != nullptr; }));
+    DetailTabBarViewController* detail = openedDetail();
+    ASSERT_TRUE(waitUntil([&] {
+        processEvents(10);
+        return !server.requestsFor(QStringLiteral("pgm_details")).isEmpty() && detail->buttomToolView();
+    }));
+    advance(1.0);
+    const StandInRequest asked = server.requestsFor(QStringLiteral("pgm_details")).last();
+    EXPECT_EQ(asked.queryValue(QStringLiteral("rid")), QStringLiteral("101"));
+    EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
+    EXPECT_FALSE(delegate->hasAPN());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
 }
 
 // Bad payloads before the home: no page, and the way home is not held up.
