@@ -181,7 +181,7 @@ TEST_F(SettingViewControllerTest, ARecommendationThatCannotGoSaysWhy)
         SocialPlatform target;
         QStringList alerts;
     } rows[] = {{SocialPlatform::SMS, {QString::fromUtf8("此设备不能发送短信")}},
-                {SocialPlatform::WeChatSession, {QString::fromUtf8("尚未安装客户端")}},
+                {SocialPlatform::WeChatSession, {QString::fromUtf8("未安装微信")}},
                 {SocialPlatform::Mail, {}}};
     showDrawer();
     for (const auto& row : rows) {
