@@ -13,8 +13,8 @@
 #include "kit/KitInstall.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
-#include "data/screens/DataInstall.h"
-#include "data/screens/WebViewViewController.h"
+#include "account/AccountInstall.h"
+#include "account/WebViewViewController.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailTabBarViewController.h"
@@ -749,7 +749,7 @@ protected:
     void SetUp() override
     {
         installKit();
-        installData();
+        installAccount();
         installPanels();
         installSetup();
         installGuide();

@@ -1,7 +1,7 @@
 // Sharing from the programme detail as the app wires it: the guide's share sheet on the app's
 // sharing helper, the sharing client's sheet on screen, the stand-in's programme record.
-#include "app/base/Utils.h"
-#include "data/screens/ShareHelper.h"
+#include "helpers/Utils.h"
+#include "account/ShareHelper.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailTabBarViewController.h"
