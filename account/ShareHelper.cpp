@@ -18,6 +18,7 @@ constexpr auto kAddressOnlyFormat = "【%1】 %2  %3";
 constexpr int kJpegQuality = 80;
 constexpr auto kShareSuccess = "分享成功";
 constexpr auto kShareFailure = "分享失败";
+constexpr auto kShareFailureBecause = "分享失败：%1";
 constexpr auto kOk = "确定";
 constexpr auto kCancel = "取消";
 constexpr auto kNotice = "提示";
@@ -120,6 +121,11 @@ void ShareHelper::shareWithTitle(const QString& title, const std::optional<QStri
     SharingClient::instance().showShareSheet(sheetPlatforms(), share, &ShareHelper::showResult);
 }
 
+void ShareHelper::showSheet(const QList<SocialPlatform>& platforms, const ShareContent& content)
+{
+    SharingClient::instance().showShareSheet(platforms, content, &ShareHelper::showResult);
+}
+
 void ShareHelper::shareTo(SocialPlatform target, const QString& title, const QString& text, const QString& webUrl,
                           const QImage& image)
 {
@@ -130,13 +136,15 @@ void ShareHelper::shareTo(SocialPlatform target, const QString& title, const QSt
     SharingClient::instance().share(target, share, &ShareHelper::showResult);
 }
 
-void ShareHelper::showResult(SocialPlatform, ShareState state, const SocialError&)
+void ShareHelper::showResult(SocialPlatform, ShareState state, const SocialError& error)
 {
     QString message;
     if (state == ShareState::Success)
         message = localizedString(kShareSuccess);
     else if (state == ShareState::Fail)
-        message = localizedString(kShareFailure);
+        // The user can do something about the reason (install the program, set up mail).
+        message = error.description.isEmpty() ? localizedString(kShareFailure)
+                                              : localizedString(kShareFailureBecause).arg(error.description);
     else
         return;
     ViewController* root = nullptr;

@@ -38,6 +38,9 @@ public:
     // The same with the picture given by its address.
     void shareWithTitle(const QString& title, const std::optional<QString>& text, const QString& webUrl,
                         const QString& imageUrl, ViewController* controller = nullptr);
+    // The share sheet for a content whose targets' texts the caller composed itself (the
+    // content's variants); tells the user how the share ended, as the others do.
+    void showSheet(const QList<SocialPlatform>& platforms, const ShareContent& content);
     // Shares a page straight to one target, without the sheet (the guide's and news' pages).
     void shareTo(SocialPlatform target, const QString& title, const QString& text, const QString& webUrl,
                  const QImage& image);

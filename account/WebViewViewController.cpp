@@ -327,7 +327,7 @@ void WebViewViewController::webViewDidFailLoad(WebView*, const WebError& error)
         // A cancelled load is the one the way back interrupted; any other failure ends the way
         // back, and the page stays as it was (the engine shows no error page of its own): say why.
         m_reloadWhenBack = false;
-        HudView::showMessage(error.localizedDescription);
+        showFailure(error.localizedDescription);
     }
 }
 
@@ -337,5 +337,12 @@ void WebViewViewController::webViewTitleChanged(WebView*, const QString&)
 
 void WebViewViewController::showLoadFailed()
 {
-    HudView::showMessage(localizedString(QString::fromUtf8(kLoadFailedText)));
+    showFailure(localizedString(QString::fromUtf8(kLoadFailedText)));
+}
+
+void WebViewViewController::showFailure(const QString& text)
+{
+    // On the dark card: the light one is white on the white of most pages, and its black text
+    // would read as the page's own.
+    HudView::showErrorDarkMessage(text);
 }

@@ -70,6 +70,7 @@ private:
 
     void runCommand(const QUrl& url);
     void showLoadFailed();
+    void showFailure(const QString& text);
 
     QString m_urlString;
     std::function<void()> m_backHandler;

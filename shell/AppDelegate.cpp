@@ -18,6 +18,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -199,10 +200,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
         requestInit();
 
     const QJsonObject launchPush = options.remoteNotification.value_or(QJsonObject());
-    // Nothing showed the reminders that came due while the app was closed: each is shown now,
-    // once. Then the launch clears the badge and what was delivered; the reminders still to come
-    // stay scheduled.
-    LocalNotificationCenter::instance().presentMissed();
+    // The launch clears the badge and what was delivered; the reminders still to come stay
+    // scheduled, and those that came due while the app was closed wait for the home.
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
@@ -523,6 +522,10 @@ void AppDelegate::showRCHome()
     // The splash is not seen again once the home is there; its screen-sized pictures go now
     // rather than being held for the whole run.
     adViewController()->releasePictures();
+    // Nothing showed the reminders that came due while the app was closed. Over the splash or the
+    // guide they would be gone with it before they could be read: the home shows them, each as
+    // one that comes due now, and they stay missed (for the next start) until then.
+    LocalNotificationCenter::instance().presentMissed();
 }
 
 bool AppDelegate::isShowingGuideView() const
@@ -661,9 +664,17 @@ void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)
     showInteractionView(contentId);
 }
 
-void AppDelegate::showRemoteNotificationProgram(qint64)
+void AppDelegate::showRemoteNotificationProgram(qint64 programId)
 {
+    // The detail is pushed on the home: the start-up goes there at once.
     pushEndedWithoutPage();
+    ViewController* from = m_homeViewController ? m_homeViewController->topViewController() : nullptr;
+    if (programId <= 0 || !from)
+        return;
+    // The push names the programme only; the detail asks the server for its record.
+    ProgrammeDetailRegistry::Request request;
+    request.channel.pid = quint64(programId);
+    ProgrammeDetailRegistry::instance().pushDetailViewController(from, request, true);
 }
 
 void AppDelegate::showRemoteMessageInWebview(const QString& contentId)

@@ -113,6 +113,7 @@ public:
 
     // Push pages.
     void showRemoteNotificationInteractions(const QString& contentId);
+    // The detail of the programme, pushed on the home (shown first when need be).
     void showRemoteNotificationProgram(qint64 programId);
     void showRemoteMessageInWebview(const QString& contentId);
     void showInteractionView(const QString& urlString);

@@ -31,8 +31,10 @@ bool PushHelper::opensAPage(const PushModel& model)
         return false;
     switch (model.type()) {
     case PushModel::Interaction:
-    case PushModel::Program:
         return true;
+    case PushModel::Program:
+        // The detail needs the programme the push names.
+        return model.programId() > 0;
     case PushModel::Message:
         return !model.content_id().isEmpty();
     default:

@@ -5,8 +5,8 @@
 #include <QJsonObject>
 
 // Starts the push client, clears the badge and what was delivered, and routes each push by its
-// type to a push page of the application delegate: interaction (3), programme (9) or a message
-// page in the in-app browser (8). A push that reaches the running app first asks the user in an
+// type to a push page of the application delegate: interaction (3), programme (9: the detail of
+// the programme it names) or a message page in the in-app browser (8). A push that reaches the running app first asks the user in an
 // alert "最新消息"; a push the app was launched from is routed at once.
 //
 // Each alert keeps its own push: with two alerts open, each opens the page of the push it shows.

@@ -376,6 +376,7 @@ void LiveDetailsViewController::reloadLivePgmAllViews()
     reloadLiveMenuView();
     m_btnAddWeibo->setHidden(true);
     m_itemView->reloadProgramInfosWithInfos(*m_livePgm);
+    reloadShareButton();
     layoutPage();
 }
 
@@ -506,6 +507,7 @@ void LiveDetailsViewController::showLiveInfosView()
     m_itemView->reloadProgramInfosWithInfos(*m_livePgm);
     m_btnAddWeibo->setHidden(true);
     m_btnBarrage->setHidden(true);
+    reloadShareButton();
     layoutPage();
 }
 
@@ -515,7 +517,16 @@ void LiveDetailsViewController::showLiveWeibosListView()
     m_btnAddWeibo->setHidden(false);
     m_btnBarrage->setHidden(false);
     m_menuView->bringSubviewToFront(m_btnAddWeibo);
+    reloadShareButton();
     layoutPage();
+}
+
+void LiveDetailsViewController::reloadShareButton()
+{
+    // Each page shares its own part of the record; one without text or link offers no share.
+    const bool weibos = m_itemView->displayItemView() == int(DetailItemView::Page::Weibos);
+    m_btnShare->setHidden(weibos ? !DetailsSetting::hasWeiboShare(m_livePgm->dicShares)
+                                 : !DetailsSetting::hasPgmShare(m_livePgm->dicShares));
 }
 
 // --- Menu actions ---

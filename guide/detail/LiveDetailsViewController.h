@@ -130,6 +130,7 @@ public:
     [[nodiscard]] Label* rcStatusLabel() const { return m_rcStatus; }
 
 private:
+    void reloadShareButton();
     using Action = void (LiveDetailsViewController::*)();
 
     void buildTitleBar();

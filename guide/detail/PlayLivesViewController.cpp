@@ -1,12 +1,17 @@
 #include "guide/detail/PlayLivesViewController.h"
 
 #include "guide/detail/PlaybackLayerView.h"
+#include "platform/core/StringTable.h"
 #include "platform/media/MediaPlayerFactory.h"
 #include "platform/net/HeadRequest.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +19,7 @@ constexpr qreal kControlsHeight = 40;
 constexpr qreal kButtonSize = 40;
 constexpr qreal kButtonGap = 4;
 const QColor kControlsBackground(0, 0, 0, 140);
+constexpr qreal kMessageFontSize = 14;
 
 // The root view: lays the picture and the controls out whenever its size changes.
 class PlayerRootView final : public View {
@@ -52,6 +58,8 @@ PlayLivesViewController::~PlayLivesViewController()
 {
     if (m_hideTimer)
         Scheduler::instance().cancel(m_hideTimer);
+    if (m_pictureWatch)
+        Scheduler::instance().cancel(m_pictureWatch);
     if (m_player) {
         m_player->disconnect(this);
         m_player->cancelLoading();
@@ -68,6 +76,14 @@ void PlayLivesViewController::loadView()
     setView(root);
     m_playbackView = new PlaybackLayerView();
     root->addSubview(m_playbackView);
+    m_messageLabel = new Label();
+    m_messageLabel->setName(QStringLiteral("playbackMessageLabel"));
+    m_messageLabel->setFont(systemFont(kMessageFontSize));
+    m_messageLabel->setTextColor(Qt::white);
+    m_messageLabel->setTextAlignment(Qt::AlignCenter);
+    m_messageLabel->setText(localizedString(kCannotPlayText));
+    m_messageLabel->setHidden(true);
+    root->addSubview(m_messageLabel);
     buildControls();
     root->addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer* tap) {
         if (tap->state() == GestureRecognizer::State::Ended)
@@ -101,6 +117,7 @@ void PlayLivesViewController::layoutPlayer()
         return;
     const QRectF bounds = view()->bounds();
     m_playbackView->setFrame(bounds);
+    m_messageLabel->setFrame(QRectF(0, 0, bounds.width(), std::max<qreal>(0, bounds.height() - kControlsHeight)));
     m_controlView->setFrame(QRectF(0, bounds.height() - kControlsHeight, bounds.width(), kControlsHeight));
     m_playButton->setFrame(QRectF(kButtonGap, 0, kButtonSize, kButtonSize));
     m_soundButton->setFrame(QRectF(kButtonGap * 2 + kButtonSize, 0, kButtonSize, kButtonSize));
@@ -137,6 +154,9 @@ void PlayLivesViewController::loadAsset(const QUrl& url)
     view();
     if (url.isEmpty())
         return;
+    // A new try: what failed before says nothing about this stream.
+    showCannotPlay(false);
+    stopWatchingForPicture();
     if (!m_player) {
         // The loader of the first stream becomes the player once a stream is playable.
         m_player = MediaPlayerFactory::seam().get()->make();
@@ -187,6 +207,13 @@ void PlayLivesViewController::observe(MediaPlayer* player)
         m_playbackView->setPlayer(m_player);
         m_player->play();
         m_playButton->setSelected(true);
+        watchForFirstPicture();
+    });
+    connect(player, &MediaPlayer::frameChanged, this, [this] {
+        if (!m_player || m_player->currentFrame().isNull())
+            return;
+        stopWatchingForPicture();
+        showCannotPlay(false);
     });
     connect(player, &MediaPlayer::didPlayToEnd, this, &PlayLivesViewController::playerItemDidReachEnd);
 }
@@ -201,9 +228,42 @@ void PlayLivesViewController::playerItemDidReachEnd()
 void PlayLivesViewController::assetFailedToPrepareForPlayback(const PlaybackError& error)
 {
     m_lastError = error;
+    stopWatchingForPicture();
     if (m_player)
         m_player->pause();
     m_playButton->setSelected(false);
+    showCannotPlay(true);
+}
+
+void PlayLivesViewController::watchForFirstPicture()
+{
+    stopWatchingForPicture();
+    if (m_player && !m_player->currentFrame().isNull())
+        return;
+    QPointer<PlayLivesViewController> self(this);
+    m_pictureWatch = Scheduler::instance().after(kFirstPictureTimeout, [self] {
+        if (!self)
+            return;
+        self->m_pictureWatch = 0;
+        // A stream that plays but shows nothing would otherwise stay a black box.
+        if (self->m_player && self->m_player->currentFrame().isNull())
+            self->assetFailedToPrepareForPlayback(PlaybackError{QString::fromLatin1(kErrorDomain), 0,
+                                                                QString::fromLatin1(kNoPictureDescription), QString()});
+    });
+}
+
+void PlayLivesViewController::stopWatchingForPicture()
+{
+    if (m_pictureWatch)
+        Scheduler::instance().cancel(m_pictureWatch);
+    m_pictureWatch = 0;
+}
+
+void PlayLivesViewController::showCannotPlay(bool shown)
+{
+    if (!m_messageLabel)
+        return;
+    m_messageLabel->setHidden(!shown);
 }
 
 void PlayLivesViewController::playerControl()
@@ -268,6 +328,7 @@ void PlayLivesViewController::playerScreenState(bool fullScreen)
 void PlayLivesViewController::stopPlayVideos()
 {
     view();
+    stopWatchingForPicture();
     if (m_player) {
         m_player->pause();
         m_player->cancelLoading();

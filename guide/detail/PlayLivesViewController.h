@@ -4,6 +4,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -17,8 +18,10 @@
 // controls (play and pause, sound on and off, full screen) that fades out 5 s after the last
 // use and comes back with a tap. After the stream played to its end, play first asks the
 // address again (HEAD, following redirects) and plays where it leads now. A stream that cannot
-// be played leaves the player paused with the play button unmarked; nothing is shown to the
-// user. The player comes from MediaPlayerFactory.
+// be played (it fails to load or to decode, or shows no picture within kFirstPictureTimeout of
+// starting) leaves the player paused with the play button unmarked and says so on the picture
+// ("视频无法播放") until the next stream loads or a picture comes. The player comes from
+// MediaPlayerFactory.
 class PlayLivesViewController final : public ViewController {
     Q_OBJECT
 
@@ -35,6 +38,10 @@ public:
     static constexpr double kHideControlsDelay = 5.0;
     static constexpr double kFadeDuration = 0.4;
     static constexpr double kResolveTimeout = 15.0;
+    // A stream that plays without a picture for this long cannot be decoded here.
+    static constexpr double kFirstPictureTimeout = 10.0;
+    static constexpr auto kCannotPlayText = "视频无法播放";
+    static constexpr auto kNoPictureDescription = "No picture came from the stream";
     static constexpr auto kErrorDomain = "StitchedStreamPlayer";
     static constexpr auto kNotPlayableDescription = "Item cannot be played";
     static constexpr auto kNotPlayableReason = "The assets tracks were loaded, but could not be made playable.";
@@ -75,6 +82,8 @@ public:
     [[nodiscard]] Button* btnPlayControl() const { return m_playButton; }
     [[nodiscard]] Button* btnSoundControl() const { return m_soundButton; }
     [[nodiscard]] Button* btnPlayerScreenControl() const { return m_screenButton; }
+    // The message over the picture when the stream cannot be played (hidden otherwise).
+    [[nodiscard]] Label* playbackMessageLabel() const { return m_messageLabel; }
     [[nodiscard]] bool seekToZeroBeforePlay() const { return m_seekToZeroBeforePlay; }
     [[nodiscard]] bool isHideTimerRunning() const;
     [[nodiscard]] const std::optional<PlaybackError>& lastError() const { return m_lastError; }
@@ -89,6 +98,9 @@ private:
     void assetFailedToPrepareForPlayback(const PlaybackError& error);
     void resolvedRedirectURL();
     void fadeControls(qreal alpha, std::function<void()> done);
+    void watchForFirstPicture();
+    void stopWatchingForPicture();
+    void showCannotPlay(bool shown);
 
     QPointer<MediaPlayer> m_player;
     QPointer<PlaybackLayerView> m_playbackView;
@@ -96,9 +108,11 @@ private:
     QPointer<Button> m_playButton;
     QPointer<Button> m_soundButton;
     QPointer<Button> m_screenButton;
+    QPointer<Label> m_messageLabel;
     PlayerScreenBlock m_screenBlock;
     QUrl m_url;
     Scheduler::TaskId m_hideTimer = 0;
+    Scheduler::TaskId m_pictureWatch = 0;
     std::optional<PlaybackError> m_lastError;
     bool m_seekToZeroBeforePlay = false;
     int m_loadGeneration = 0;

@@ -113,8 +113,22 @@ bool DetailsSetting::cancelOrderLivePrograms(const LiveProgram& program)
     return true;
 }
 
+bool DetailsSetting::hasPgmShare(const QJsonObject& shareInfos)
+{
+    return !shareInfos.value(QLatin1String("content")).toString().trimmed().isEmpty()
+        || !shareInfos.value(QLatin1String("pgm_url")).toString().trimmed().isEmpty();
+}
+
+bool DetailsSetting::hasWeiboShare(const QJsonObject& shareInfos)
+{
+    return !shareInfos.value(QLatin1String("wb_content")).toString().trimmed().isEmpty()
+        || !shareInfos.value(QLatin1String("wb_url")).toString().trimmed().isEmpty();
+}
+
 void DetailsSetting::sharedPgmInfosInViewController(ViewController* controller, const QJsonObject& shareInfos)
 {
+    if (!hasPgmShare(shareInfos))
+        return;
     shareWithPicture(shareInfos.value(QLatin1String("title")).toString(),
                      shareInfos.value(QLatin1String("content")).toString(),
                      shareInfos.value(QLatin1String("pgm_url")).toString(),
@@ -123,6 +137,8 @@ void DetailsSetting::sharedPgmInfosInViewController(ViewController* controller, 
 
 void DetailsSetting::sharedWeiboUrlInViewController(ViewController* controller, const QJsonObject& shareInfos)
 {
+    if (!hasWeiboShare(shareInfos))
+        return;
     shareWithPicture(shareInfos.value(QLatin1String("wb_title")).toString(),
                      shareInfos.value(QLatin1String("wb_content")).toString(),
                      shareInfos.value(QLatin1String("wb_url")).toString(),
@@ -190,5 +206,7 @@ SheetShareContent DetailsSetting::shareContent(const QString& title, const QStri
 void DetailsSetting::sharedWithTitle(const QString& title, const QString& shareText, const QString& webUrl,
                                      const QImage& image, ViewController* /*the sheet presents itself*/)
 {
+    if (shareText.trimmed().isEmpty() && webUrl.trimmed().isEmpty())
+        return;
     ShareSheet::instance().showShareSheet(shareContent(title, shareText, webUrl, image), showResult);
 }

@@ -35,11 +35,16 @@ public:
     // the store's answer. False for programme id 0, changing nothing.
     bool cancelOrderLivePrograms(const LiveProgram& program);
 
+    // Whether a share dictionary has something to share, a text or a link: only then is its
+    // share offered (a share without either would carry the app's name alone).
+    [[nodiscard]] static bool hasPgmShare(const QJsonObject& shareInfos);
+    [[nodiscard]] static bool hasWeiboShare(const QJsonObject& shareInfos);
     // Shares a programme from its "shares" dictionary ("image", "title", "content", "pgm_url").
     void sharedPgmInfosInViewController(ViewController* controller, const QJsonObject& shareInfos);
     // Shares a Weibo item ("image", "wb_title", "wb_content", "wb_url").
     void sharedWeiboUrlInViewController(ViewController* controller, const QJsonObject& shareInfos);
-    // Opens the share sheet and reports its end in an alert.
+    // Opens the share sheet and reports its end in an alert; with neither a text nor a link there
+    // is nothing to share and no sheet.
     void sharedWithTitle(const QString& title, const QString& shareText, const QString& webUrl, const QImage& image,
                          ViewController* controller);
 

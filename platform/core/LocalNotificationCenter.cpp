@@ -221,21 +221,36 @@ void LocalNotificationCenter::presentMissed()
 {
     QList<ScheduledNotification> missed;
     Handler presenter;
+    Handler handler;
     {
         std::lock_guard lock(m_mutex);
-        if (m_missed.isEmpty())
-            return;
-        missed.swap(m_missed);
-        save();
         presenter = m_presenter;
+        handler = m_handler;
+        // With nothing to show them they stay missed, for a later call or the next start.
+        if (m_missed.isEmpty() || (!presenter && !handler))
+            return;
+        missed = m_missed;
     }
     std::stable_sort(missed.begin(), missed.end(), [](const ScheduledNotification& a, const ScheduledNotification& b) {
         return a.fireDate < b.fireDate;
     });
-    if (!presenter)
-        return;
-    for (const ScheduledNotification& notification : std::as_const(missed))
-        presenter(notification);
+    for (const ScheduledNotification& notification : std::as_const(missed)) {
+        {
+            std::lock_guard lock(m_mutex);
+            // Shown meanwhile (or cancelled): not again.
+            if (std::none_of(m_missed.begin(), m_missed.end(),
+                             [&](const ScheduledNotification& n) { return n.identifier == notification.identifier; }))
+                continue;
+        }
+        // Shown as one that comes due while the app runs; only then is it no longer missed.
+        if (presenter)
+            presenter(notification);
+        if (handler)
+            handler(notification);
+        std::lock_guard lock(m_mutex);
+        if (m_missed.removeIf([&](const ScheduledNotification& n) { return n.identifier == notification.identifier; }) > 0)
+            save();
+    }
 }
 
 int LocalNotificationCenter::badgeNumber() const

@@ -24,7 +24,8 @@ struct ScheduledNotification {
 // They are kept in a file of the data folder, so reminders survive a restart. One that comes due
 // while the app runs is delivered: shown by the presenter (the desktop's notification service,
 // or a banner) and handed to the app's handler. Nothing shows one that comes due while the app is
-// closed: at the next start it counts as delivered and as missed, until presentMissed() shows it.
+// closed: at the next start it counts as delivered and as missed (kept so in the file) until
+// presentMissed() has shown it.
 // The app's badge number is kept here too.
 class LocalNotificationCenter final {
 public:
@@ -49,7 +50,9 @@ public:
     void clearDelivered();
     // The delivered notifications that came due while the app was closed and were not shown yet.
     [[nodiscard]] QList<ScheduledNotification> missed() const;
-    // Shows each missed notification through the presenter, in the order they came due, once.
+    // Shows each missed notification as one that comes due now (the presenter, then the handler),
+    // in the order they came due, and only then takes it off the missed list. Without presenter
+    // and handler nothing is shown and nothing taken off.
     void presentMissed();
 
     [[nodiscard]] int badgeNumber() const;

@@ -16,7 +16,23 @@ namespace {
 constexpr int kNotInstalledCode = -22003;
 constexpr auto kNotInstalled = "尚未安装客户端";
 constexpr auto kNoSms = "此设备不能发送短信";
+constexpr auto kAppNotInstalled = "未安装%1";
+constexpr int kNoMailProgramCode = -22004;
+constexpr auto kNoMailProgram = "没有可以发送邮件的程序";
 constexpr auto kSheetCancel = "取消";
+
+// The program a platform's share goes through, as the user knows it.
+QString programName(SocialPlatform platform)
+{
+    switch (platform) {
+    case SocialPlatform::WeChatSession:
+    case SocialPlatform::WeChatTimeline: return localizedString(QStringLiteral("微信"));
+    case SocialPlatform::QQ: return QStringLiteral("QQ");
+    case SocialPlatform::SinaWeibo: return localizedString(QStringLiteral("新浪微博"));
+    case SocialPlatform::TencentWeibo: return localizedString(QStringLiteral("腾讯微博"));
+    default: return SharingClient::platformName(platform);
+    }
+}
 
 // Runs on the next turn of the event loop, as the platform's answers do.
 void later(std::function<void()> work)
@@ -158,9 +174,13 @@ void SharingClient::share(SocialPlatform platform, const ShareContent& content, 
         MailComposer::instance().compose(forPlatform.mailSubject, forPlatform.mailBody.isEmpty() ? forPlatform.text : forPlatform.mailBody,
                                          {}, forPlatform.mailBodyIsHtml ? MailComposer::BodyFormat::Html : MailComposer::BodyFormat::PlainText, [handler, platform](MailComposer::Result result) {
                                              const ShareState state = result == MailComposer::Result::Failed ? ShareState::Fail : ShareState::Success;
-                                             later([handler, platform, state] {
+                                             // The only failure a desktop reports: no program took the mail.
+                                             const SocialError error = state == ShareState::Fail
+                                                 ? SocialError{kNoMailProgramCode, localizedString(QString::fromUtf8(kNoMailProgram))}
+                                                 : SocialError{};
+                                             later([handler, platform, state, error] {
                                                  if (handler)
-                                                     handler(platform, state, SocialError{});
+                                                     handler(platform, state, error);
                                              });
                                          });
         return;
@@ -172,7 +192,7 @@ void SharingClient::share(SocialPlatform platform, const ShareContent& content, 
         error = SocialError{kNotInstalledCode, localizedString(QString::fromUtf8(kNoSms))};
     } else if (!isInstalled(platform)) {
         state = ShareState::Fail;
-        error = SocialError{kNotInstalledCode, localizedString(QString::fromUtf8(kNotInstalled))};
+        error = SocialError{kNotInstalledCode, localizedString(QString::fromUtf8(kAppNotInstalled)).arg(programName(platform))};
     }
     later([handler, platform, state, error] {
         if (handler)

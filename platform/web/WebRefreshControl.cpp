@@ -83,6 +83,10 @@ bool WebRefreshControl::eventFilter(QObject* watched, QEvent* event)
         if (m_pressed) {
             const qreal down = static_cast<QMouseEvent*>(event)->globalPosition().y() - m_pressY;
             pull(pullsForRefresh(m_pageScrollY, down) ? down : 0);
+            // A finger pulling the page down moves the page, it selects nothing: the pull's
+            // movements stay away from the page, which would take them for a text selection.
+            if (m_pulled > 0)
+                return true;
         }
         break;
     case QEvent::MouseButtonRelease:

@@ -193,6 +193,8 @@ QWidget* WebEngineBackend::widget()
         m_page = new WebEnginePage(this, view);
         // A failed load leaves the page as it was; the screen says what went wrong.
         m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // A phone's page scrolls without a bar beside it, which would also take its width.
+        m_page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
         view->setPage(m_page);
         // The engine draws into a texture: its view joins the window only between two events.
         m_view = m_host ? m_host(view) : view;

@@ -15,6 +15,10 @@
 #include "data/records/UserModel.h"
 #include "account/AccountInstall.h"
 #include "account/WebViewViewController.h"
+#include "guide/GuideInstall.h"
+#include "guide/detail/DetailPageRegistry.h"
+#include "guide/detail/DetailTabBarViewController.h"
+#include "guide/models/ProgrammeDetailRegistry.h"
 #include "engine/AccessoryChooserFactory.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
@@ -48,6 +52,7 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "setup/SetupInstall.h"
 #include "tests/data/DataRegistrations.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
@@ -349,7 +354,7 @@ TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVers
     EXPECT_EQ(logouts, 0);
     EXPECT_FALSE(delegate->isShowingGuideView());
     EXPECT_FALSE(defaults().boolForKey(Utils::appVersion()));
-    // A programme push opens no page; the start-up goes on to the home at once.
+    // A programme push opens its detail on the home: the start-up goes there at once.
     EXPECT_FALSE(delegate->hasAPN());
     EXPECT_TRUE(homeShown());
 }
@@ -686,7 +691,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"Interaction3", 3, "/web/demo.html", true, true, true},
                       PushCase{"Other5", 5, "/web/demo.html", false, false, false},
                       PushCase{"NoType", QJsonValue(QJsonValue::Undefined), "/web/demo.html", false, false, false},
-                      PushCase{"Message8WithoutId", 8, "", false, false, false}),
+                      PushCase{"Message8WithoutId", 8, "", false, false, false},
+                      // A programme push names its programme by number: an address names none.
+                      PushCase{"Programme9WithoutNumber", 9, "/web/demo.html", false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
@@ -736,6 +743,51 @@ TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
     EXPECT_TRUE(alert->message().isEmpty());
 }
 
+// A programme push with the guide installed, as the app runs: "去看看" opens the detail of the
+// programme the push names, on the home.
+class ProgrammePushTest : public RunningPushTest {
+protected:
+    void SetUp() override
+    {
+        installKit();
+        installAccount();
+        installPanels();
+        installSetup();
+        installGuide();
+        RunningPushTest::SetUp();
+    }
+
+    [[nodiscard]] DetailTabBarViewController* openedDetail() const
+    {
+        NavigationController* home = delegate->currentCenterViewController();
+        auto* drawer = home ? qobject_cast<SideDrawerController*>(home->topViewController()) : nullptr;
+        return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
+    }
+
+    corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
+    corvex::Scoped<DetailPageRegistry> detailPages;
+};
+
+TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
+{
+    delegate->didReceiveRemoteNotification(push(9, QStringLiteral("101"), QStringLiteral("你关注的节目《新闻联播》开始了")));
+    processEvents();
+    ASSERT_NE(alertTitled(QStringLiteral("最新消息")), nullptr);
+    ASSERT_TRUE(driver().tapText(QStringLiteral("去看看")));
+    ASSERT_TRUE(waitUntil([&] { return openedDetail() != nullptr; }));
+    DetailTabBarViewController* detail = openedDetail();
+    ASSERT_TRUE(waitUntil([&] {
+        processEvents(10);
+        return !server.requestsFor(QStringLiteral("pgm_details")).isEmpty() && detail->buttomToolView();
+    }));
+    advance(1.0);
+    const StandInRequest asked = server.requestsFor(QStringLiteral("pgm_details")).last();
+    EXPECT_EQ(asked.queryValue(QStringLiteral("rid")), QStringLiteral("101"));
+    EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
+    EXPECT_FALSE(delegate->hasAPN());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
+}
+
 // Bad payloads before the home: no page, and the way home is not held up.
 class BadLaunchPush : public AppDelegateTest, public ::testing::WithParamInterface<QJsonObject> {};
 
@@ -776,40 +828,110 @@ TEST(PushModelTest, NumbersPastTheirRangeStayAtItsEnd)
     EXPECT_EQ(below.content_id(), QString::number(std::numeric_limits<qint64>::min()));
 }
 
-TEST_F(AppDelegateTest, ALaunchShowsTheRemindersMissedWhileClosedOnceAndKeepsTomorrows)
+namespace {
+
+// A reminder of the reservations: its whole text is in the user info, the body is the banner's.
+ScheduledNotification reminder(const QString& identifier, const QDateTime& due, const QString& text)
 {
-    const QDateTime now = Scheduler::instance().currentDateTime();
+    return {identifier, due, text, {{QStringLiteral("alert_text"), text}}};
+}
+
+// The reminders the file keeps as missed, as the next start would read them.
+QStringList keptMissed()
+{
+    QStringList identifiers;
+    for (const ScheduledNotification& n : LocalNotificationCenter().missed())
+        identifiers << n.identifier;
+    return identifiers;
+}
+
+} // namespace
+
+class MissedReminderTest : public AppDelegateTest {
+protected:
+    void SetUp() override
     {
-        // The run before: one reminder for tomorrow, two that come due while the app is closed.
-        LocalNotificationCenter before;
-        before.schedule({QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目"), {}});
-        before.schedule({QStringLiteral("soon"), now.addSecs(30), QStringLiteral("《新闻联播》马上开始"), {}});
-        before.schedule({QStringLiteral("later"), now.addSecs(45), QStringLiteral("《焦点访谈》马上开始"), {}});
-        before.setBadgeNumber(3);
+        AppDelegateTest::SetUp();
+        const QDateTime now = Scheduler::instance().currentDateTime();
+        {
+            // The run before: one reminder for tomorrow, two that come due while the app is closed.
+            LocalNotificationCenter before;
+            before.schedule(reminder(QStringLiteral("tomorrow"), now.addDays(1), QStringLiteral("明天的节目")));
+            before.schedule(reminder(QStringLiteral("soon"), now.addSecs(30), kSoonText));
+            before.schedule(reminder(QStringLiteral("later"), now.addSecs(45), QStringLiteral("《焦点访谈》马上开始")));
+            before.setBadgeNumber(3);
+        }
+        advance(60.0);
     }
-    advance(60.0);
-    // The next start: nothing showed them while the app was closed; the window does now, one
-    // banner after the other (no notification service here).
-    corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
-    DesktopNotifier notifier(QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly);
-    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
-    markLaunchedBefore();
-    launch();
-    ASSERT_NE(notifier.banner(), nullptr);
-    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《新闻联播》马上开始")));
-    EXPECT_TRUE(notifier.banner()->isVisible());
-    advance(DesktopNotifier::kBannerSeconds);
-    ASSERT_NE(notifier.banner(), nullptr);
-    EXPECT_TRUE(notifier.banner()->text().contains(QStringLiteral("《焦点访谈》马上开始")));
-    advance(DesktopNotifier::kBannerSeconds);
-    EXPECT_EQ(notifier.banner(), nullptr);
+
+    // The next start, wired as the entry point wires it: due reminders show on a banner (no
+    // notification service here) and reach the app.
+    void start()
+    {
+        LocalNotificationCenter::instance().setPresenter([this](const ScheduledNotification& due) { notifier.present(due); });
+        LocalNotificationCenter::instance().setHandler([this](const ScheduledNotification& due) {
+            if (delegate)
+                delegate->didReceiveLocalNotification(due.identifier, due.userInfo);
+        });
+        markLaunchedBefore();
+        answerInitAtOnce();
+        launch();
+    }
+
+    // Longer than a banner's line: the alert shows it whole.
+    const QString kSoonText = QStringLiteral("您预约的节目《新闻联播》将于19:00在CCTV-1开始，请准备收看，不要错过今天的重要新闻");
+    corvex::Scoped<LocalNotificationCenter> restarted{nullptr};
+    DesktopNotifier notifier{QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly};
+};
+
+TEST_F(MissedReminderTest, TheHomeShowsEachInAnAlertWithItsWholeTextOnce)
+{
+    start();
+    ASSERT_FALSE(homeShown());
+    EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr) << "nothing over the splash";
+    EXPECT_EQ(keptMissed(), (QStringList{QStringLiteral("soon"), QStringLiteral("later")})) << "kept until shown";
+
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    QList<AlertView*> alerts;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->title() == QStringLiteral("提醒"))
+            alerts << alert;
+    }
+    ASSERT_EQ(alerts.size(), 2);
+    // The one that came due last lies on top.
+    EXPECT_EQ(alerts.first()->message(), kSoonText);
+    EXPECT_EQ(alerts.last()->message(), QStringLiteral("《焦点访谈》马上开始"));
+    EXPECT_TRUE(keptMissed().isEmpty());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("AppDelegate-missed-reminder"));
+
+    ASSERT_TRUE(driver().tapAlertButton(alerts.last(), 0));
+    ASSERT_TRUE(driver().findByText(kSoonText));
+    ASSERT_TRUE(driver().tapText(QStringLiteral("我知道了")));
+    EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr);
 
     const auto scheduled = LocalNotificationCenter::instance().scheduled();
     ASSERT_EQ(scheduled.size(), 1);
     EXPECT_EQ(scheduled.first().identifier, QStringLiteral("tomorrow"));
     EXPECT_EQ(LocalNotificationCenter::instance().badgeNumber(), 0);
     EXPECT_TRUE(LocalNotificationCenter::instance().delivered().isEmpty());
-    EXPECT_TRUE(LocalNotificationCenter::instance().missed().isEmpty());
+}
+
+// The app is closed on the splash: the reminders were never seen, and the start after shows them.
+TEST_F(MissedReminderTest, ClosedBeforeTheHomeTheyWaitForTheNextStart)
+{
+    start();
+    ASSERT_FALSE(homeShown());
+    delegate.reset();
+    processEvents();
+    EXPECT_EQ(keptMissed(), (QStringList{QStringLiteral("soon"), QStringLiteral("later")}));
+
+    corvex::Scoped<LocalNotificationCenter> again(nullptr);
+    start();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    EXPECT_NE(alertTitled(QStringLiteral("提醒")), nullptr);
+    EXPECT_TRUE(keptMissed().isEmpty());
 }
 
 TEST_F(AppDelegateTest, TheDelegateGoingDuringTheCrossFadeToTheHomeLeavesNothingToRunLater)

@@ -181,7 +181,7 @@ TEST_F(SettingViewControllerTest, ARecommendationThatCannotGoSaysWhy)
         SocialPlatform target;
         QStringList alerts;
     } rows[] = {{SocialPlatform::SMS, {QString::fromUtf8("此设备不能发送短信")}},
-                {SocialPlatform::WeChatSession, {QString::fromUtf8("尚未安装客户端")}},
+                {SocialPlatform::WeChatSession, {QString::fromUtf8("未安装微信")}},
                 {SocialPlatform::Mail, {}}};
     showDrawer();
     for (const auto& row : rows) {
@@ -287,7 +287,7 @@ TEST_F(SettingViewControllerTest, HomeBringsBackTheSameHomeAfterAnotherScreen)
 struct SignRow {
     const char* name;
     enum class Road { Loads, NetworkFails, EngineRefuses, EngineCannotStart, LeftWhileStarting } road;
-    ProgressOverlay::Kind after; // what the overlay shows once the load ended
+    ProgressOverlay::Kind after; // what the overlay shows once the load ended (a failure: its mark)
     const char* message;         // its text then (none for nothing shown)
 };
 
@@ -371,9 +371,9 @@ TEST_P(FirstPageSignTest, TheLoadingSignShowsFromTheTapUntilTheLoadEnds)
 INSTANTIATE_TEST_SUITE_P(
     Roads, FirstPageSignTest,
     ::testing::Values(SignRow{"Loads", SignRow::Road::Loads, ProgressOverlay::Kind::Nothing, ""},
-                      SignRow{"NetworkFails", SignRow::Road::NetworkFails, ProgressOverlay::Kind::Info, "网络不给力，请稍后再试"},
-                      SignRow{"EngineRefuses", SignRow::Road::EngineRefuses, ProgressOverlay::Kind::Info, "不支持的网址"},
-                      SignRow{"EngineCannotStart", SignRow::Road::EngineCannotStart, ProgressOverlay::Kind::Info, "此版本无法显示网页"},
+                      SignRow{"NetworkFails", SignRow::Road::NetworkFails, ProgressOverlay::Kind::Error, "网络不给力，请稍后再试"},
+                      SignRow{"EngineRefuses", SignRow::Road::EngineRefuses, ProgressOverlay::Kind::Error, "不支持的网址"},
+                      SignRow{"EngineCannotStart", SignRow::Road::EngineCannotStart, ProgressOverlay::Kind::Error, "此版本无法显示网页"},
                       SignRow{"LeftWhileStarting", SignRow::Road::LeftWhileStarting, ProgressOverlay::Kind::Nothing, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -431,7 +431,7 @@ TEST_F(FirstPageOnTheWebEngine, TheSignShowsWhileTheEngineStartsAndGoesOnceThePa
     EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !browser->webView()->isLoading() && !spinnerShows(); }, 30000))
         << "the sign stayed";
-    EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Info) << "the load failed: " << overlay().status().toStdString();
+    EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Error) << "the load failed: " << overlay().status().toStdString();
     EXPECT_EQ(browser->webView()->title(), QString::fromUtf8("用户反馈")) << "the stand-in's feedback page did not load";
     corvex::test::processEvents(300);
     EXPECT_FALSE(spinnerShows()) << "the sign came back";

@@ -19,6 +19,7 @@
 #include "platform/web/WebRefreshControl.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "tests/support/ScreenLint.h"
 #include "tests/support/ScreenTest.h"
 
 #include <QApplication>
@@ -442,6 +443,29 @@ TEST_F(WebViewViewControllerTest, AFailedLoadSaysWhyAndACancelledOneSaysNothing)
     browser->reloadWebView();
     engine(browser)->failLoad(WebError::kCancelled);
     EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+}
+
+// A failure over a white page: the message lies on a card of its own that stands out from the
+// page, not as black text among the page's own.
+TEST_F(WebViewViewControllerTest, AFailureShowsOnACardThatStandsOutFromAWhitePage)
+{
+    WebViewViewController* browser = showBrowser(site(QStringLiteral("/p")));
+    auto* page = new QLabel(engine(browser)->widget());
+    page->setStyleSheet(QStringLiteral("background: white"));
+    page->resize(engine(browser)->widget()->size());
+    page->show();
+    engine(browser)->failLoad(WebError::kCannotConnectToHost);
+    const QString text = QString::fromUtf8("网络不给力，请稍后再试");
+    View* message = driver().findByText(text);
+    ASSERT_NE(message, nullptr);
+    const QImage shot = window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    corvex::test::grabPng(window(), QStringLiteral("WebViewViewController-load-failed"));
+    const qreal scale = shot.devicePixelRatio();
+    const QRectF box(message->mapTo(window(), QPoint(0, 0)), message->size());
+    // Beside the text, inside the card's margin, and on the page far from the card.
+    const QPoint card = (QPointF(box.left() - 4, box.center().y()) * scale).toPoint();
+    const QPoint pageSpot = (QPointF(8, box.center().y()) * scale).toPoint();
+    EXPECT_GE(corvex::test::contrastRatio(shot.pixel(card), shot.pixel(pageSpot)), 3.0) << "no card around the message";
 }
 
 TEST_F(WebViewViewControllerTest, BrowserRegistryMakesTheBrowser)

@@ -103,3 +103,49 @@ TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
     window()->setRootViewController(nullptr);
     corvex::test::processEvents();
 }
+
+// A page taller than the phone, pulled down at its top as a finger would: the browser refreshes
+// it, and neither the pull selects its text nor does the page show a desktop scroll bar.
+TEST_F(BrowserWebEngineTest, APullDownRefreshesWithoutSelectingTextAndNoScrollBarShows)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    StandInServer server;
+    QString body;
+    for (int i = 0; i < 40; ++i)
+        body += QStringLiteral("<p>第%1段：今晚八点的节目精彩纷呈，欢迎收看。</p>").arg(i + 1);
+    server.setOperation(QStringLiteral("long"), [body](const StandInRequest&) { return htmlPage(QStringLiteral("长页"), body); });
+    ASSERT_TRUE(server.start());
+
+    navigation = new NavigationController(new ViewController);
+    window()->setRootViewController(navigation);
+    auto* browser = new WebViewViewController(server.baseUrl() + QStringLiteral("/dov2012/l4.php?m=live&c=long"));
+    navigation->pushViewController(browser, false);
+    advance(1.0);
+    WebView* page = browser->webView();
+    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("长页") && !page->isLoading(); }, 30000));
+    const auto evaluate = [page](const QString& script) {
+        QVariant result;
+        bool done = false;
+        page->evaluateJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    };
+    ASSERT_GT(evaluate(QStringLiteral("document.documentElement.scrollHeight")).toDouble(), page->height())
+        << "the page must be taller than the phone";
+    EXPECT_EQ(evaluate(QStringLiteral("window.innerWidth - document.documentElement.clientWidth")).toInt(), 0)
+        << "a scroll bar takes room beside the page";
+
+    const int loads = int(server.requestsFor(QStringLiteral("long")).size());
+    const QPointF top = page->mapTo(window(), QPointF(page->width() / 3, 40));
+    driver().drag(top, top + QPointF(0, 160), 20);
+    EXPECT_EQ(evaluate(QStringLiteral("window.getSelection().toString()")).toString(), QString()) << "the pull selected text";
+    EXPECT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("long")).size() > loads; }, 10000))
+        << "the pull did not refresh the page";
+    EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }, 10000));
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents();
+}

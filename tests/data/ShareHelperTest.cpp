@@ -92,14 +92,22 @@ TEST_P(ShareStateTest, TellsTheUserHowTheShareEnded)
     advance(0.5);
     choose(GetParam().target);
     EXPECT_EQ(alertMessages(), GetParam().shown);
+    corvex::test::grabPng(window(), QStringLiteral("ShareResult-%1").arg(QString::fromLatin1(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ShareStateTest,
     ::testing::Values(ShareStateRow{"InstalledWeChat", SocialPlatform::WeChatSession, true, true, {QString::fromUtf8("分享成功")}},
-                      ShareStateRow{"WeChatNotInstalled", SocialPlatform::WeChatSession, false, true, {QString::fromUtf8("分享失败")}},
-                      ShareStateRow{"Sms", SocialPlatform::SMS, true, true, {QString::fromUtf8("分享失败")}},
-                      ShareStateRow{"MailWithoutMailProgram", SocialPlatform::Mail, false, false, {QString::fromUtf8("分享失败")}}),
+                      ShareStateRow{"WeChatNotInstalled", SocialPlatform::WeChatSession, false, true,
+                                    {QString::fromUtf8("分享失败：未安装微信")}},
+                      ShareStateRow{"MomentsNotInstalled", SocialPlatform::WeChatTimeline, false, true,
+                                    {QString::fromUtf8("分享失败：未安装微信")}},
+                      ShareStateRow{"QQNotInstalled", SocialPlatform::QQ, false, true, {QString::fromUtf8("分享失败：未安装QQ")}},
+                      ShareStateRow{"WeiboNotInstalled", SocialPlatform::SinaWeibo, false, true,
+                                    {QString::fromUtf8("分享失败：未安装新浪微博")}},
+                      ShareStateRow{"Sms", SocialPlatform::SMS, true, true, {QString::fromUtf8("分享失败：此设备不能发送短信")}},
+                      ShareStateRow{"MailWithoutMailProgram", SocialPlatform::Mail, false, false,
+                                    {QString::fromUtf8("分享失败：没有可以发送邮件的程序")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShareHelperTest, SharingToOneTargetSkipsTheSheet)

@@ -296,6 +296,46 @@ TEST_F(ProgrammeShareTest, WithoutAWindowTheResultLeavesNoAlertBehind)
     EXPECT_EQ(alerts, 0);
 }
 
+// A dictionary without text or link: sharing it would carry the app's name alone.
+struct NothingCase {
+    const char* name;
+    bool weibo;
+    QJsonObject shares;
+};
+
+class NothingToShare : public ProgrammeShareTest, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(NothingToShare, OpensNoSheet)
+{
+    const NothingCase& c = GetParam();
+    if (c.weibo) {
+        EXPECT_FALSE(DetailsSetting::hasWeiboShare(c.shares));
+        DetailsSetting().sharedWeiboUrlInViewController(nullptr, c.shares);
+    } else {
+        EXPECT_FALSE(DetailsSetting::hasPgmShare(c.shares));
+        DetailsSetting().sharedPgmInfosInViewController(nullptr, c.shares);
+    }
+    EXPECT_TRUE(sheet->shown.empty());
+    EXPECT_TRUE(loader->asked.isEmpty()) << "no picture fetched for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dictionaries, NothingToShare,
+    ::testing::Values(NothingCase{"ProgrammeWithTitleAndPictureOnly", false, {{"title", "新闻联播"}, {"image", "http://img/p.jpg"}}},
+                      NothingCase{"ProgrammeWithBlankText", false, {{"content", "  "}, {"pgm_url", ""}}},
+                      NothingCase{"WeiboFieldsMissing", true,
+                                  {{"title", "新闻联播"}, {"content", "每日新闻"}, {"pgm_url", "http://h/p"}, {"image", "http://img/p.jpg"}}},
+                      NothingCase{"WeiboTitleOnly", true, {{"wb_title", "新闻联播"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgrammeShareTest, AWeiboItemWithOnlyALinkIsShared)
+{
+    EXPECT_TRUE(DetailsSetting::hasWeiboShare({{"wb_url", "http://h/w"}}));
+    DetailsSetting().sharedWeiboUrlInViewController(nullptr, {{"wb_url", "http://h/w"}});
+    ASSERT_EQ(sheet->shown.size(), 1u);
+    EXPECT_EQ(sheet->shown.front().url, QStringLiteral("http://h/w"));
+}
+
 struct OutcomeCase {
     const char* name;
     ShareSheet::Outcome outcome;

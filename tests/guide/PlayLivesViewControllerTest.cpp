@@ -9,7 +9,9 @@
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/StandInTest.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -136,7 +138,7 @@ struct FailureCase {
 
 class PlayLivesFailureTest : public PlayLivesTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(PlayLivesFailureTest, PausesAndUnmarksPlayWithoutTellingTheUser)
+TEST_P(PlayLivesFailureTest, PausesUnmarksPlayAndSaysTheVideoCannotPlay)
 {
     const FailureCase& c = GetParam();
     playReadyStream(stream());
@@ -156,6 +158,11 @@ TEST_P(PlayLivesFailureTest, PausesAndUnmarksPlayWithoutTellingTheUser)
     EXPECT_EQ(controller->lastError()->code, 0);
     EXPECT_EQ(controller->lastError()->description, QString::fromLatin1(c.description));
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr) << "no alert";
+    EXPECT_EQ(driver().findByText(QStringLiteral("视频无法播放")), controller->playbackMessageLabel());
+
+    // The next programme's stream is a new try: the message goes until that one fails too.
+    controller->setURL(stream(QStringLiteral("cctv5.m3u8")));
+    EXPECT_EQ(driver().findByText(QStringLiteral("视频无法播放")), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PlayLivesFailureTest,
@@ -163,6 +170,53 @@ INSTANTIATE_TEST_SUITE_P(Failures, PlayLivesFailureTest,
                                            FailureCase{"NotPlayable", true, false, false, "Item cannot be played"},
                                            FailureCase{"ItemFailed", true, true, true, "decoder error"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that loads and plays but whose pictures cannot be decoded: without a word the player
+// would stay black with its play glyph for as long as one waits.
+struct PictureCase {
+    const char* name;
+    double frameAfter; // seconds after the start; negative: no picture ever comes
+    bool saysCannotPlay;
+};
+
+class PlayLivesPictureTest : public PlayLivesTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(PlayLivesPictureTest, SaysTheVideoCannotPlayWhenNoPictureComes)
+{
+    const PictureCase& c = GetParam();
+    playReadyStream(stream());
+    ASSERT_TRUE(controller->btnPlayControl()->isSelected());
+    if (c.frameAfter >= 0) {
+        advance(c.frameAfter);
+        QImage frame(64, 36, QImage::Format_RGB32);
+        frame.fill(Qt::cyan);
+        player()->showFrame(frame);
+    }
+    advance(PlayLivesViewController::kFirstPictureTimeout + 1.0);
+
+    EXPECT_EQ(driver().findByText(QStringLiteral("视频无法播放")) != nullptr, c.saysCannotPlay);
+    EXPECT_EQ(controller->btnPlayControl()->isSelected(), !c.saysCannotPlay);
+    EXPECT_EQ(player()->rate() > 0, !c.saysCannotPlay);
+    EXPECT_EQ(controller->lastError().has_value(), c.saysCannotPlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PlayLivesPictureTest,
+                         ::testing::Values(PictureCase{"NoPictureEver", -1, true},
+                                           PictureCase{"PictureAtOnce", 0, false},
+                                           PictureCase{"PictureJustInTime", PlayLivesViewController::kFirstPictureTimeout - 0.5, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayLivesTest, APictureAfterTheMessageTakesItAway)
+{
+    playReadyStream(stream());
+    advance(PlayLivesViewController::kFirstPictureTimeout + 1.0);
+    ASSERT_TRUE(driver().findByText(QStringLiteral("视频无法播放")));
+    corvex::test::grabPng(controller->view(), QStringLiteral("PlayLivesViewController-cannot-play"));
+    QImage frame(64, 36, QImage::Format_RGB32);
+    frame.fill(Qt::cyan);
+    player()->showFrame(frame);
+    EXPECT_EQ(driver().findByText(QStringLiteral("视频无法播放")), nullptr);
+}
 
 TEST_F(PlayLivesTest, ControlsHideFiveSecondsAfterTheLastUseAndATapBringsThemBack)
 {
@@ -291,6 +345,52 @@ TEST_F(PlayLivesTest, ShowsTheStreamWithItsControls)
     EXPECT_FALSE(controller->btnPlayControl()->currentImage().isNull());
     EXPECT_FALSE(controller->btnSoundControl()->currentImage().isNull());
     EXPECT_FALSE(controller->btnPlayerScreenControl()->currentImage().isNull());
+}
+
+// The player as the app makes it, on Qt Multimedia, playing the stand-in's live stream.
+class PlayLivesOnTheMediaBackendTest : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(server.start());
+    }
+    void TearDown() override
+    {
+        window()->setRootViewController(nullptr);
+        corvex::test::processEvents();
+        server.stop();
+        ScreenTest::TearDown();
+    }
+
+    StandInServer server;
+};
+
+TEST_F(PlayLivesOnTheMediaBackendTest, TheStandInStreamShowsItsPicture)
+{
+    if (!QFile::exists(StandInServer::sampleMediaDir() + QStringLiteral("/live/index.m3u8")))
+        GTEST_SKIP() << "no sample stream (ffmpeg missing at build time)";
+    auto* page = new ViewController();
+    window()->setRootViewController(page);
+    auto* controller = new PlayLivesViewController(page);
+    page->addChildViewController(controller);
+    controller->view()->setFrame(QRectF(0, 0, kPlayerWidth, kPlayerHeight));
+    page->view()->addSubview(controller->view());
+    controller->setURL(QUrl(server.baseUrl() + QStringLiteral("/live/cctv1.m3u8")));
+
+    ASSERT_TRUE(corvex::test::waitWhileFetching(server, [&] {
+        return controller->player() && !controller->player()->currentFrame().isNull();
+    })) << "no picture while the stream was fetched";
+    corvex::test::processEvents();
+    const QImage shot = controller->view()->grab().toImage();
+    corvex::test::grabPng(controller->view(), QStringLiteral("PlayLivesViewController-stand-in-stream"));
+    // The test pattern fills the middle of the player, where a stream that cannot be decoded
+    // leaves black.
+    const QPoint middle = (QPointF(kPlayerWidth / 2, kPlayerHeight / 3) * shot.devicePixelRatio()).toPoint();
+    EXPECT_NE(shot.pixelColor(middle), QColor(Qt::black));
+    EXPECT_EQ(driver().findByText(QStringLiteral("视频无法播放")), nullptr);
+    EXPECT_TRUE(controller->btnPlayControl()->isSelected());
+    controller->stopPlayVideos();
 }
 
 } // namespace

@@ -45,6 +45,31 @@ TEST_F(LocalNotificationCenterTest, OnesDueWhileClosedAreShownOnceAtTheNextStart
     EXPECT_EQ(shown.size(), 2);
 }
 
+// Taken off the missed list only once something showed them: a call before the app could show
+// anything keeps them for a later call, in the file too.
+TEST_F(LocalNotificationCenterTest, MissedOnesStayUntilSomethingShowsThem)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    {
+        LocalNotificationCenter before;
+        before.schedule({QStringLiteral("early"), now.addSecs(30), QStringLiteral("《新闻联播》"), {}});
+    }
+    corvex::test::advance(60.0);
+    {
+        LocalNotificationCenter start;
+        start.presentMissed();
+        EXPECT_EQ(start.missed().size(), 1);
+    }
+    LocalNotificationCenter next;
+    ASSERT_EQ(next.missed().size(), 1);
+    QStringList handled;
+    next.setHandler([&handled](const ScheduledNotification& due) { handled << due.identifier; });
+    next.presentMissed();
+    EXPECT_EQ(handled, QStringList{QStringLiteral("early")}) << "handled as one that comes due now";
+    EXPECT_TRUE(next.missed().isEmpty());
+    EXPECT_TRUE(LocalNotificationCenter().missed().isEmpty());
+}
+
 // A start clears the badge and what was delivered; when there is nothing to clear, the kept
 // file is not written again (each write is flushed to the disk before the first picture).
 TEST_F(LocalNotificationCenterTest, AStartWithNothingToClearWritesNothing)

@@ -3,11 +3,14 @@
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -25,8 +28,24 @@ protected:
         waitUntil([&] { return keys.has_value(); }, 15000);
         return keys;
     }
-
 };
+
+// How many of the picture's pixels, on a coarse grid, are not black: a decoded test pattern
+// has colour almost everywhere, a frame the decoder could not fill has none.
+int colouredSamples(const QImage& picture)
+{
+    constexpr int kGrid = 8;
+    constexpr int kDark = 24;
+    int coloured = 0;
+    for (int y = 0; y < kGrid; ++y) {
+        for (int x = 0; x < kGrid; ++x) {
+            const QColor c = picture.pixelColor(picture.width() * (2 * x + 1) / (2 * kGrid),
+                                                picture.height() * (2 * y + 1) / (2 * kGrid));
+            coloured += std::max({c.red(), c.green(), c.blue()}) > kDark;
+        }
+    }
+    return coloured;
+}
 
 class SampleMediaTest : public QtMediaPlayerTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -54,6 +73,27 @@ TEST_P(SampleMediaTest, LoadsPlayableAndItsItemBecomesReady)
 
 INSTANTIATE_TEST_SUITE_P(Media, SampleMediaTest, ::testing::Values(StandInServer::kSampleVideo, StandInServer::kLiveStream),
                          [](const auto& info) { return std::string(info.index == 0 ? "Video" : "LiveStream"); });
+
+// The live channels' stream, played as the live player plays it, shows its test pattern.
+TEST_F(QtMediaPlayerTest, TheLiveStreamShowsAPicture)
+{
+    const QString path = QString::fromLatin1(StandInServer::kLiveStream);
+    if (!QFile::exists(StandInServer::sampleMediaDir() + path.mid(QString::fromLatin1(StandInServer::kMediaPath).size())))
+        GTEST_SKIP() << "no sample stream (ffmpeg missing at build time)";
+    QtMediaPlayer player;
+    const QUrl url(server.baseUrl() + QStringLiteral("/live/cctv1.m3u8"));
+    const auto keys = load(player, url);
+    ASSERT_TRUE(keys.has_value());
+    ASSERT_TRUE(keys->loaded && keys->playable) << qPrintable(keys->error);
+    player.replaceCurrentItem(keys->url);
+    player.play();
+    ASSERT_TRUE(corvex::test::waitWhileFetching(server, [&] { return !player.currentFrame().isNull(); }))
+        << "no picture while the stream was fetched";
+    const QImage picture = player.currentFrame();
+    EXPECT_GE(picture.width(), 320);
+    EXPECT_GT(colouredSamples(picture), 32) << "the picture is black";
+    player.replaceCurrentItem(QUrl());
+}
 
 TEST_F(QtMediaPlayerTest, AnAddressThatIsNoVideoFailsToLoad)
 {
