@@ -1,6 +1,6 @@
 #include "guide/hots/HotsViewController.h"
 
-#include "app/kit/HudView.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"
@@ -134,6 +134,13 @@ void HotsViewController::viewDidAppear(bool animated)
     reloadCurTable();
 }
 
+// The overlay takes every touch: a page left before its answer must not leave it behind.
+void HotsViewController::viewWillDisappear(bool animated)
+{
+    CXModViewController::viewWillDisappear(animated);
+    m_loading.hide();
+}
+
 void HotsViewController::viewDidDisappear(bool animated)
 {
     CXModViewController::viewDidDisappear(animated);
@@ -143,12 +150,12 @@ void HotsViewController::viewDidDisappear(bool animated)
 
 void HotsViewController::requestSectionCats()
 {
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<HotsViewController> self(this);
     RequestHelper::shareRequestHelper().requestSectionCats([self](const std::optional<QJsonArray>& answer) {
         if (!self)
             return;
-        HudView::sharedHud().hideLoadingViewInView(self->view());
+        self->m_loading.hide();
         if (!answer)
             return;
         for (const QJsonValue& value : *answer) {
@@ -273,7 +280,7 @@ void HotsViewController::loadChannelList(qint64 category)
     if (!m_pgmDataDict.value(category).isEmpty() || m_requesting.contains(category))
         return;
     m_requesting.insert(category);
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<HotsViewController> self(this);
     // The answer names no category: it is filed under the one it was asked for.
     RequestHelper::shareRequestHelper().requestRecommendSectionsInCategory(
@@ -288,7 +295,7 @@ void HotsViewController::loadChannelList(qint64 category)
                 self->m_pgmDataDict.insert(category, DBHelper::instance().saveHotsSections(items, category));
             }
             self->reloadCurTable();
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
         });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/ProviderModel.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/models/CategoryModel.h"
@@ -49,6 +50,7 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     void selectCagegory(int index);
@@ -100,4 +102,5 @@ private:
     ScrollView* m_mainContentView = nullptr;
     QList<QPointer<TableView>> m_tables;
     QList<QPointer<HotsHeaderView>> m_headers;
+    ScreenLoading m_loading;
 };

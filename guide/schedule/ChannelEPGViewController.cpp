@@ -3,6 +3,7 @@
 #include "app/base/DateUtils.h"
 #include "app/kit/AlertViewCompatibility.h"
 #include "app/kit/HudView.h"
+#include "app/kit/ScreenLoading.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/reservations/DetailsSetting.h"
@@ -85,6 +86,13 @@ void ChannelEPGViewController::viewDidLoad()
     setupWeekDaysView();
 }
 
+// The overlay takes every touch: a schedule closed before its answer must not leave it behind.
+void ChannelEPGViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    m_loading.hide();
+}
+
 QList<WeekDayView*> ChannelEPGViewController::arrWeekDayViews() const
 {
     QList<WeekDayView*> days;
@@ -130,13 +138,13 @@ void ChannelEPGViewController::chooseOneWeekDayWithIndex(int index)
 
 void ChannelEPGViewController::requestChannelEPGList()
 {
-    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
+    m_loading.show(localizedString(kLoading), view());
     QPointer<ChannelEPGViewController> self(this);
     RequestHelper::shareRequestHelper().requestChannelEPGListWithCid(
         qint64(m_epg.cid), m_epg.pdate, [self](const RequestAnswer& answer) {
             if (!self)
                 return;
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
             if (!answer.isArray()) {
                 self->showList({ProgramEPG::placeholder()}, false);
                 return;
