@@ -128,6 +128,15 @@ void HotsViewController::home()
         navigation->popViewController(true);
 }
 
+// The programme detail opened from here hides the stack's bar; coming back, the page needs it for
+// its home button and title, and its categories belong under it.
+void HotsViewController::viewWillAppear(bool animated)
+{
+    CXModViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+}
+
 void HotsViewController::viewDidAppear(bool animated)
 {
     CXModViewController::viewDidAppear(animated);

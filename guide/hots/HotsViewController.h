@@ -48,6 +48,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
@@ -70,6 +71,7 @@ public:
     [[nodiscard]] HotsHeaderView* currentHeader() const;
     [[nodiscard]] Button* buttonOf(int index) const;
     [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
+    [[nodiscard]] ScrollView* categoryView() const { return m_categoryView; }
     // Row height for a table width.
     [[nodiscard]] static qreal rowHeight(qreal tableWidth);
     [[nodiscard]] static qreal itemWidth(qreal tableWidth);

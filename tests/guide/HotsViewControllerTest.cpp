@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
@@ -434,4 +435,37 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     ASSERT_TRUE(driver().tap(panel->programButton()));
     ASSERT_EQ(recorder.records().size(), 1u);
     EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
+}
+
+TEST_F(HotsOfARemoteTest, BackFromADetailBringsTheBarBack)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator(corvex::test::huashu());
+    loadSampleTable(corvex::test::kHangzhouOperator);
+    HotsViewController* page = showModulePage();
+    ASSERT_TRUE(page);
+    NavigationBar* bar = navigation->navigationBar();
+    const QString title = bar->titleLabel()->text();
+    ASSERT_FALSE(title.isEmpty());
+    const auto topOf = [this](QWidget* view) { return view->mapTo(window(), QPoint(0, 0)).y(); };
+    const int barsBottom = topOf(page->categoryView());
+
+    ASSERT_TRUE(driver().tap(page->currentHeader()));
+    SideDrawerController* drawer = openedDetail();
+    ASSERT_TRUE(drawer);
+    auto* live = qobject_cast<LiveDetailsViewController*>(
+        qobject_cast<TabBarController*>(drawer->centerViewController())->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(waitForTouches());
+    ASSERT_TRUE(driver().tap(live->btnBack()));
+    advance(1.0);
+    ASSERT_EQ(navigation->topViewController(), page);
+
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    ASSERT_FALSE(bar->itemButtons().isEmpty());
+    EXPECT_TRUE(bar->itemButtons().first()->isVisibleTo(window())) << "no home button";
+    EXPECT_TRUE(bar->titleLabel()->isVisibleTo(window()));
+    EXPECT_EQ(bar->titleLabel()->text(), title);
+    EXPECT_EQ(topOf(page->categoryView()), barsBottom) << "the categories moved under the status bar";
+    corvex::test::grabPng(window(), QStringLiteral("HotsViewController_AfterDetail"));
 }
