@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/ProviderModel.h"
+#include "app/kit/PageNoticeView.h"
 #include "app/kit/ScreenLoading.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
@@ -28,7 +29,8 @@ class ScrollView;
 // it was asked for, merged into the stored sections, and only displayed sections are shown.
 // Opening an item copies the control number and name of the channel stored for the remote's
 // TV operator (read from the remote when the item opens, so a later choice counts) and hands
-// the item with that operator to HotsDetailOpener.
+// the item with that operator to HotsDetailOpener. A failed categories or items request says
+// "加载失败" with a button that asks again; the page also asks again whenever it is shown.
 class HotsViewController final : public CXModViewController, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ public:
     static constexpr auto kCellIdentifier = "Identifier";
     static constexpr auto kLocalKey = "local";
     static constexpr qint64 kLocalCategory = -1;
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
 
     explicit HotsViewController(std::shared_ptr<RemoteDevice> device = nullptr, QObject* parent = nullptr);
     ~HotsViewController() override;
@@ -72,6 +76,8 @@ public:
     [[nodiscard]] Button* buttonOf(int index) const;
     [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
     [[nodiscard]] ScrollView* categoryView() const { return m_categoryView; }
+    // Shown while the categories, or the current category's items, failed to load; else null or hidden.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
     // Row height for a table width.
     [[nodiscard]] static qreal rowHeight(qreal tableWidth);
     [[nodiscard]] static qreal itemWidth(qreal tableWidth);
@@ -84,6 +90,8 @@ private:
     void reloadTopView(HotsHeaderView* header);
     void loadChannelList(qint64 category);
     void reloadCurTable();
+    void updateFailureNotice();
+    void retry();
     [[nodiscard]] int indexOfCurCategory() const;
     void configChannelItemView(HotsSectionItemView* view, const ChannelModel& item, int itemIndex);
 
@@ -100,6 +108,11 @@ private:
     qint64 m_currentCategoryId = 0;
     QHash<qint64, QList<ChannelModel>> m_pgmDataDict;
     QSet<qint64> m_requesting;
+    // Categories whose last items request failed.
+    QSet<qint64> m_failed;
+    bool m_categoriesRequesting = false;
+    bool m_categoriesFailed = false;
+    QPointer<PageNoticeView> m_failureNotice;
     ScrollView* m_categoryView = nullptr;
     ScrollView* m_mainContentView = nullptr;
     QList<QPointer<TableView>> m_tables;

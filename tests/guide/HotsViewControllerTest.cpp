@@ -1,4 +1,5 @@
 #include "app/base/AppConfigure.h"
+#include "app/kit/PageNoticeView.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
 #include "engine/RDeviceLocalControl.h"
@@ -33,6 +34,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -469,3 +472,75 @@ TEST_F(HotsOfARemoteTest, BackFromADetailBringsTheBarBack)
     EXPECT_EQ(topOf(page->categoryView()), barsBottom) << "the categories moved under the status bar";
     corvex::test::grabPng(window(), QStringLiteral("HotsViewController_AfterDetail"));
 }
+
+namespace {
+
+// A request of the page that fails while the stand-in is away, and how the user gets the page to
+// ask again once it is back.
+enum class HotsComeBack { RetryButton, PageShownAgain };
+struct HotsFailureCase {
+    const char* name;
+    const char* operation;
+    HotsComeBack comeBack;
+};
+
+void PrintTo(const HotsFailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HotsFailure : public HotsViewControllerTest, public ::testing::WithParamInterface<HotsFailureCase> {
+protected:
+    void SetUp() override
+    {
+        HotsViewControllerTest::SetUp();
+        // The failing operation answers with a server error until the server is back.
+        server.setSwitches(QString::fromLatin1(GetParam().operation), StandInSwitches{.status = 500});
+    }
+
+    [[nodiscard]] bool noticeShown() const
+    {
+        return page->failureNotice() && page->failureNotice()->isVisibleTo(window());
+    }
+};
+
+} // namespace
+
+TEST_P(HotsFailure, SaysItFailedAndLoadsOnceAskedAgain)
+{
+    const HotsFailureCase& row = GetParam();
+    auto* root = new ViewController;
+    auto* navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    page = new HotsViewController();
+    navigation->setTitle(QStringLiteral("热门栏目"));
+    navigation->pushViewController(page, false);
+    ASSERT_TRUE(waitUntil([this] { return noticeShown(); })) << "the failure is not told";
+    advance(1.0);
+    EXPECT_EQ(page->failureNotice()->messageLabel()->text(), QStringLiteral("加载失败"));
+    ASSERT_TRUE(page->failureNotice()->actionButton());
+    EXPECT_FALSE(navigation->navigationBar()->titleLabel()->text().isEmpty()) << "the page has no title";
+    EXPECT_FALSE(ProgressOverlay::shared().blocksTouches());
+    corvex::test::grabPng(window(), QStringLiteral("HotsViewController_Failed_%1").arg(QLatin1String(row.name)));
+
+    server.clearSwitches();
+    if (row.comeBack == HotsComeBack::RetryButton) {
+        ASSERT_TRUE(driver().tap(page->failureNotice()->actionButton()));
+    } else {
+        navigation->pushViewController(new ViewController, false);
+        advance(1.0);
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([this] { return page->isCached(page->currentCategoryId()) && !page->categories().isEmpty(); }));
+    advance(1.0);
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    EXPECT_GE(page->currentTable()->numberOfRows(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, HotsFailure,
+                         ::testing::Values(HotsFailureCase{"CategoriesRetried", "lanmu_cats", HotsComeBack::RetryButton},
+                                           HotsFailureCase{"CategoriesOnReturn", "lanmu_cats", HotsComeBack::PageShownAgain},
+                                           HotsFailureCase{"SectionsRetried", "rec_lanmu", HotsComeBack::RetryButton},
+                                           HotsFailureCase{"SectionsOnReturn", "rec_lanmu", HotsComeBack::PageShownAgain}),
+                         [](const auto& info) { return std::string(info.param.name); });
