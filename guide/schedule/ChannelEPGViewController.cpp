@@ -256,6 +256,14 @@ void ChannelEPGViewController::orderLiveProgram(Button* sender)
     if (!sender || sender->tag() < 0 || sender->tag() >= m_list.size())
         return;
     const ProgramEPG& p = m_list.at(sender->tag());
+    // The row offered the button when it was shown; the programme may have started since.
+    const QString refusal = ReservationRules::refusalText(p.time, Scheduler::instance().currentDateTime());
+    if (!sender->isSelected() && !refusal.isEmpty()) {
+        sender->setHidden(true);
+        AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), localizedString(refusal),
+                                                                           localizedString(kConfirm), QString(), {});
+        return;
+    }
     LiveProgram& record = *m_program;
     record.cid = m_channel.cid;
     record.channel_name = m_channel.name;
