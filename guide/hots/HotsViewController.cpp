@@ -47,7 +47,7 @@ constexpr qreal kItemLeft = 6;
 constexpr qreal kItemTop = 7;
 constexpr qreal kItemGap = 6;
 constexpr qreal kItemRatio = 0.5666666666666667;
-constexpr qreal kNoticeTop = 60;
+constexpr qreal kFailureNoticeTop = 60;
 constexpr int kLeftItemTag = 500;
 constexpr int kRightItemTag = 501;
 constexpr auto kLoadingText = "正在加载";
@@ -384,7 +384,7 @@ void HotsViewController::updateFailureNotice()
             m_failureNotice->setHidden(true);
         return;
     }
-    const QRectF frame(0, kBarHeight + kNoticeTop, view()->bounds().width(), PageNoticeView::kHeight);
+    const QRectF frame(0, kBarHeight + kFailureNoticeTop, view()->bounds().width(), PageNoticeView::kHeight);
     if (!m_failureNotice) {
         QPointer<HotsViewController> self(this);
         m_failureNotice = new PageNoticeView(frame, localizedString(QString::fromUtf8(kLoadFailed)),

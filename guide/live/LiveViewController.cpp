@@ -50,7 +50,7 @@ constexpr auto kSchedulePlaceholder = "频道节目单";
 constexpr qsizetype kDayLength = 10;
 constexpr qreal kRowGap = 5;
 constexpr qreal kListHeaderHeight = 5;
-constexpr qreal kNoticeTop = 60;
+constexpr qreal kEmptyNoticeTop = 60;
 const QColor kCategoryBarColor(253, 253, 253);
 const QColor kCategoryBorderColor(230, 230, 230);
 
@@ -283,7 +283,7 @@ void LiveViewController::updateEmptyNotice()
         return;
     }
     const qreal width = screenWidth();
-    const QRectF frame(indexOfCategory(m_currentCategoryId) * width, kNoticeTop, width, PageNoticeView::kHeight);
+    const QRectF frame(indexOfCategory(m_currentCategoryId) * width, kEmptyNoticeTop, width, PageNoticeView::kHeight);
     if (!m_emptyNotice) {
         m_emptyNotice = new PageNoticeView(frame, localizedString(kNoChannels));
         m_emptyNotice->setName(QStringLiteral("emptyNotice"));

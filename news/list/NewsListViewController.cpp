@@ -52,7 +52,7 @@ constexpr qreal kBadgeWidth = 30;
 constexpr qreal kBadgeHeight = 15;
 constexpr qreal kBadgeGap = 4;
 constexpr auto kLoadingText = "加载中...";
-constexpr auto kLoadFailed = "加载失败";
+constexpr auto kNewsLoadFailed = "加载失败";
 constexpr auto kPlaceholder = "default_header";
 constexpr auto kDot = "icon_pager_dot";
 constexpr auto kDotHighlighted = "icon_pager_dot_hl";
@@ -345,7 +345,7 @@ void NewsListViewController::request(qint64 category, int page)
             }
             if (outcome.failed) {
                 // Said as it is, never as the end of the list: the same page is asked for again.
-                HudView::showErrorMessage(localizedString(QString::fromUtf8(kLoadFailed)));
+                HudView::showErrorMessage(localizedString(QString::fromUtf8(kNewsLoadFailed)));
                 if (LoadMoreFooter* footer = self->footerAt(index); footer && footer->isRefreshing())
                     footer->endRefreshing();
             } else if (LoadMoreFooter* footer = self->footerAt(index)) {
