@@ -1,4 +1,4 @@
-#include "app/kit/PageNoticeView.h"
+#include "kit/PageNoticeView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

@@ -1,7 +1,7 @@
 #include "guide/hots/HotsViewController.h"
 
-#include "app/kit/PageNoticeView.h"
-#include "app/kit/ScreenLoading.h"
+#include "kit/PageNoticeView.h"
+#include "kit/ScreenLoading.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"

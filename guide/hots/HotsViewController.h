@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
-#include "app/kit/PageNoticeView.h"
-#include "app/kit/ScreenLoading.h"
+#include "helpers/ProviderModel.h"
+#include "kit/PageNoticeView.h"
+#include "kit/ScreenLoading.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/models/CategoryModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/PageNoticeView.h"
+#include "kit/PageNoticeView.h"
 #include "guide/live/OperatorChannelsViewController.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/ui/TableView.h"

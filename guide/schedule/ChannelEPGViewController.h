@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/ScreenLoading.h"
+#include "kit/ScreenLoading.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
 #include "guide/schedule/ChannelEPG.h"

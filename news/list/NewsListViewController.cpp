@@ -1,9 +1,9 @@
 #include "news/list/NewsListViewController.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ArrayDataSource.h"
-#include "app/kit/CXBaseViewController.h"
-#include "app/kit/HudView.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ArrayDataSource.h"
+#include "kit/CXBaseViewController.h"
+#include "kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"

@@ -1,5 +1,5 @@
-#include "app/base/AppConfigure.h"
-#include "app/kit/PageNoticeView.h"
+#include "helpers/AppConfigure.h"
+#include "kit/PageNoticeView.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
 #include "engine/RDeviceLocalControl.h"
