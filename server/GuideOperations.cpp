@@ -48,10 +48,9 @@ constexpr ScheduleSlot kSchedule[] = {
     {22, 0, "晚间新闻", false},
 };
 constexpr int kScheduleSize = int(sizeof(kSchedule) / sizeof(kSchedule[0]));
-// A channel's schedule ids: the programme's column id and its schedule entry's id.
-constexpr int kColumnIdsPerChannel = 100;
 // A schedule entry's id names its channel, its day and its row, so that no two entries share one
-// (another day's schedule has its own ids, as a real guide's has).
+// (another day's schedule has its own ids, as a real guide's has). A row's column id is its
+// entry's id too: the programme it opens is that row's showing, on that row's day.
 constexpr qint64 kEntriesPerDay = 100;
 constexpr qint64 kDaysPerChannel = 100000;
 const QDate kFirstDay(2000, 1, 1);
@@ -238,7 +237,7 @@ StandInResponse GuideOperations::epgList(const StandInServer& server, const Stan
         rows.append(QJsonObject{
             {QStringLiteral("column_time"), noStart ? QJsonValue() : QJsonValue(programme.start.toString(QString::fromLatin1(kServerTimeFormat)))},
             {QStringLiteral("column_name"), noName ? QJsonValue() : QJsonValue(programme.name)},
-            {QStringLiteral("column_id"), QString::number(channelNumber * kColumnIdsPerChannel + row + 1)},
+            {QStringLiteral("column_id"), QString::number(programme.epgId(channelNumber))},
             {QStringLiteral("is_live"), live ? QStringLiteral("1") : QStringLiteral("0")},
             {QStringLiteral("epg_id"), QString::number(programme.epgId(channelNumber))},
             {QStringLiteral("column_img"), channel.value(QLatin1String("icon"))}});
@@ -364,19 +363,13 @@ StandInResponse GuideOperations::programDetail(const StandInServer& server, cons
                                                   about.isEmpty() ? QStringLiteral("%1，敬请收看。").arg(name) : about));
             }
         }
-        // A schedule row's column ("column_id"): the programme of that row, airing today.
-        const qint64 column = rid.toLongLong();
-        const QDate today = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone)).date();
-        if (const auto record = scheduleRecord(server, plain, column, int(column / kColumnIdsPerChannel), today,
-                                               int(column % kColumnIdsPerChannel) - 1))
-            return jsonAnswer(*record);
-    } else {
-        // A schedule entry ("0"): the programme of that row of its channel's schedule that day.
-        const qint64 epgId = rid.toLongLong();
-        if (const auto record = scheduleRecord(server, plain, epgId, int(epgId / kEntriesPerDay / kDaysPerChannel),
-                                               kFirstDay.addDays(epgId / kEntriesPerDay % kDaysPerChannel), int(epgId % kEntriesPerDay) - 1))
-            return jsonAnswer(*record);
     }
+    // A schedule entry ("0"), or a schedule row's column ("1"): the programme of that row of its
+    // channel's schedule on that row's day.
+    const qint64 entry = rid.toLongLong();
+    if (const auto record = scheduleRecord(server, plain, entry, int(entry / kEntriesPerDay / kDaysPerChannel),
+                                           kFirstDay.addDays(entry / kEntriesPerDay % kDaysPerChannel), int(entry % kEntriesPerDay) - 1))
+        return jsonAnswer(*record);
     QJsonObject record = plain;
     record.insert(QStringLiteral("pid"), rid.toLongLong());
     return jsonAnswer(record);

@@ -28,9 +28,9 @@ public:
     [[nodiscard]] static StandInResponse channelsOfCategory(const StandInServer& server, const StandInRequest& request);
     [[nodiscard]] static StandInResponse searchChannel(const StandInServer& server, const StandInRequest& request);
     // "pgm_details": the sample record of programme "rid" (type "1"), or the programme of the
-    // hot section with that id, or the programme of a schedule row's column ("column_id") as it
-    // airs today; for a schedule entry (type "0", rid its "epg_id") the programme of that entry's
-    // day and row; for anything else the plain record carrying that id.
+    // hot section with that id; for a schedule row's column ("column_id", type "1") or a schedule
+    // entry (type "0", rid its "epg_id") the showing of that row on that row's day; for anything
+    // else the plain record carrying that id.
     // Records 101 (news, quiz, live stream), 201 (neither), 301 (news, virtual) and 401 (quiz)
     // cover the detail's bar shapes.
     [[nodiscard]] static StandInResponse programDetail(const StandInServer& server, const StandInRequest& request);

@@ -57,12 +57,18 @@ constexpr qreal kBackLeft = 5;
 constexpr qreal kBackSize = 40;
 constexpr qreal kTitleFontSize = 17;
 constexpr qreal kMenuHeight = 44;
+constexpr qreal kShowingHeight = 28;
+constexpr qreal kShowingSide = 10;
+constexpr qreal kShowingFontSize = 13;
+constexpr auto kShowingFormat = "播出时间：%1";
+constexpr auto kStartedMark = "（已开播）";
 constexpr qreal kMenuButtonSize = 40;
 constexpr qreal kMenuSide = 6;
 constexpr auto kTitleFont = "Heiti SC";
 
 const QColor kPosterBackground(40, 40, 40);
 const QColor kMenuBackground(247, 247, 247);
+const QColor kShowingText(90, 90, 90);
 const QColor kStatusBackground(128, 128, 128);
 
 QPixmap image(const char* name)
@@ -220,6 +226,14 @@ void LiveDetailsViewController::buildMenu()
 
 void LiveDetailsViewController::buildItemView()
 {
+    // Which showing the page is about: a past day's programme must not pass for today's.
+    m_lblShowing = new Label(QRectF(kShowingSide, 0, view()->bounds().width() - 2 * kShowingSide, kShowingHeight));
+    m_lblShowing->setName(QStringLiteral("lblShowing"));
+    m_lblShowing->setFont(systemFont(kShowingFontSize));
+    m_lblShowing->setTextColor(kShowingText);
+    m_lblShowing->setHidden(true);
+    view()->addSubview(m_lblShowing);
+
     m_itemView = new DetailItemView(QRectF(0, 0, view()->bounds().width(), 0));
     m_itemView->setName(QStringLiteral("itemView"));
     view()->addSubview(m_itemView);
@@ -349,7 +363,11 @@ void LiveDetailsViewController::layoutPage()
     Layout::spreadRow(m_menuView, shown, kMenuSide, kMenuSide);
     for (View* button : std::as_const(shown))
         button->setFrame(QRectF(button->frame().x(), (kMenuHeight - kMenuButtonSize) / 2, kMenuButtonSize, kMenuButtonSize));
-    const qreal itemTop = below + kMenuHeight;
+    qreal itemTop = below + kMenuHeight;
+    if (m_lblShowing && !m_lblShowing->isHidden()) {
+        m_lblShowing->setFrame(QRectF(kShowingSide, itemTop, std::max<qreal>(0, width - 2 * kShowingSide), kShowingHeight));
+        itemTop += kShowingHeight;
+    }
     // The container already keeps this page clear of its bottom bar.
     m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop)));
     if (m_rcStatus)
@@ -378,6 +396,17 @@ void LiveDetailsViewController::reloadLivePgmAllViews()
     m_itemView->reloadProgramInfosWithInfos(*m_livePgm);
     reloadShareButton();
     layoutPage();
+}
+
+QString LiveDetailsViewController::showingText(const QString& broadcastTime, const QDateTime& now)
+{
+    const QDateTime start = ReservationRules::broadcastStart(broadcastTime);
+    if (!start.isValid())
+        return QString();
+    QString text = localizedString(kShowingFormat).arg(ProgramInfosView::startText(start).simplified());
+    if (start <= now)
+        text += localizedString(kStartedMark);
+    return text;
 }
 
 QString LiveDetailsViewController::titleFor(const ChannelModel& channel, const LiveProgram& program)
@@ -428,6 +457,9 @@ void LiveDetailsViewController::reloadLiveMenuView()
     m_btnFavorite->setSelected(row && row->status() == kStatusFavourite);
 
     const QString& start = m_livePgm->broadcast_time;
+    const QString showing = showingText(start, Scheduler::instance().currentDateTime());
+    m_lblShowing->setText(showing);
+    m_lblShowing->setHidden(showing.isEmpty());
     const bool reservable = !start.isEmpty() && ReservationRules::canReserve(start, Scheduler::instance().currentDateTime());
     m_btnOrder->setHidden(!reservable);
     m_btnOrder->setSelected(reservable
@@ -549,7 +581,14 @@ void LiveDetailsViewController::orderLiveProgram()
         showAlert(localizedString(kCancelled));
         return;
     }
-    m_livePgm->channel_name = m_channel.name;
+    // The button was offered when the page was shown; the showing may have started since.
+    if (const QString refusal = ReservationRules::refusalText(m_livePgm->broadcast_time, Scheduler::instance().currentDateTime());
+        !refusal.isEmpty()) {
+        reloadLiveMenuView();
+        showAlert(localizedString(refusal));
+        return;
+    }
+        m_livePgm->channel_name = m_channel.name;
     m_livePgm->channel_icon = m_channel.icon;
     m_livePgm->cid = m_channel.cid;
     m_livePgm->channel_controlId = QString::number(m_channel.controlId);

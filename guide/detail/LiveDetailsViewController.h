@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 
@@ -22,8 +23,9 @@
 
 // The first page of the programme detail: the channel's title, its live stream (or the
 // programme's poster when the record has no stream), the menu (reserve, favourite channel,
-// switch the TV to the channel, write a review, bullet comments, share, back) and the page view
-// with the programme's information or its Weibo posts.
+// switch the TV to the channel, write a review, bullet comments, share, back), the showing's day
+// and time, and the page view with the programme's information or its Weibo posts. A showing that
+// has started (or starts within five minutes) is not reserved: the page says why.
 //
 // Reads the stored channel row (favourite) and reservation rows, writes the channel's status and
 // reservations (through DetailsSetting), sends the channel's control number to the current
@@ -107,6 +109,9 @@ public:
     [[nodiscard]] static QString titleFor(const ChannelModel& channel, const LiveProgram& program);
     // "正在换台：name number".
     [[nodiscard]] static QString switchingText(const QString& channelName, quint64 controlId);
+    // "播出时间：MM.dd HH:mm  周X" in Beijing time, with "（已开播）" once it has started; empty
+    // when the start is not known.
+    [[nodiscard]] static QString showingText(const QString& broadcastTime, const QDateTime& now);
 
     [[nodiscard]] std::shared_ptr<LiveProgram> livePgm() const { return m_livePgm; }
     [[nodiscard]] const ChannelModel& channel() const { return m_channel; }
@@ -117,6 +122,7 @@ public:
     [[nodiscard]] bool isFullScreen() const { return m_fullScreen; }
     [[nodiscard]] qreal posterRatio() const { return m_posterRatio; }
     [[nodiscard]] Label* lblChannelTitle() const { return m_lblChannelTitle; }
+    [[nodiscard]] Label* lblShowing() const { return m_lblShowing; }
     [[nodiscard]] LivePosterView* posterView() const { return m_posterView; }
     [[nodiscard]] DetailItemView* itemView() const { return m_itemView; }
     [[nodiscard]] View* menuView() const { return m_menuView; }
@@ -166,6 +172,7 @@ private:
     QPointer<DetailItemView> m_itemView;
     QPointer<View> m_menuView;
     QPointer<Button> m_btnOrder;
+    QPointer<Label> m_lblShowing;
     QPointer<Button> m_btnFavorite;
     QPointer<Button> m_remoteButton;
     QPointer<Button> m_btnAddWeibo;

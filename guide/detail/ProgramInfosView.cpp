@@ -397,6 +397,13 @@ void ProgramInfosView::orderLiveProgram(Button* sender)
         showAlert(localizedString(kCancelled));
         return;
     }
+    // The row offered the button when it was shown; the broadcast may have started since.
+    if (const QString refusal = ReservationRules::refusalText(record.broadcast_time, Scheduler::instance().currentDateTime());
+        !refusal.isEmpty()) {
+        sender->setHidden(true);
+        showAlert(localizedString(refusal));
+        return;
+    }
     if (!setting.orderLivePgmWithLivePgmInfos(record)) {
         showAlert(localizedString(kReserveFailed));
         return;

@@ -49,6 +49,7 @@ constexpr auto kItemPlaceholder = "bg_pgm_item";
 constexpr auto kShakePlaceholder = "摇一摇";
 constexpr auto kHourMinute = "HH:mm";
 constexpr auto kNoTime = "--:--";
+constexpr auto kRetryName = "retryCategories";
 constexpr qreal kItemDesignWidth = 99;
 constexpr qreal kItemAspect = 1.5757575757575757; // 52/33
 constexpr int kColumns = 3;
@@ -59,6 +60,7 @@ constexpr qreal kFeedbackDesignFont = 12;
 constexpr qreal kFeedbackAboveCentre = 8;
 const QColor kCategoryBarColor(253, 253, 253);
 const QColor kPageBackground(242, 242, 242);
+const QColor kRetryColour(51, 120, 199);
 
 } // namespace
 
@@ -141,10 +143,11 @@ void PGMViewController::viewWillAppear(bool animated)
 
 void PGMViewController::reloadData()
 {
-    if (m_categories.isEmpty()) {
+    // Categories that failed are asked for again each time the page comes back.
+    if (!m_serverCategoriesLoaded)
         requestSectionCats();
+    if (m_categories.isEmpty())
         return;
-    }
     loadChannelList();
     reloadCurrentCategoryContentDatas();
 }
@@ -157,17 +160,19 @@ void PGMViewController::addLocalCategoryType()
 
 void PGMViewController::requestSectionCats()
 {
-    // Asked once per page life: a failed answer leaves the two local categories until the page
-    // is made anew.
-    if (m_categoriesRequested)
+    // Once they have come they are kept for the page's life; a failed answer leaves the two local
+    // categories, which work without the server, and a way to ask again.
+    if (m_categoriesRequesting || m_serverCategoriesLoaded)
         return;
-    m_categoriesRequested = true;
+    m_categoriesRequesting = true;
     CXHudView::sharedHud().showDarkLoadingView(localizedString(kLoadingCategories), view());
     QPointer<PGMViewController> self(this);
     RequestHelper::shareRequestHelper().requestSectionCats([self](const std::optional<QJsonArray>& answer) {
         if (!self)
             return;
         CXHudView::sharedHud().hideLoadingViewInView(self->view());
+        self->m_categoriesRequesting = false;
+        self->m_serverCategoriesLoaded = answer.has_value();
         self->m_categories.clear();
         self->addLocalCategoryType();
         if (answer) {
@@ -181,6 +186,9 @@ void PGMViewController::requestSectionCats()
         self->m_currentCategoryId = stored != 0 ? stored : self->m_categories.at(1).cid;
         self->reloadMainScrollView();
         self->reloadCategoryView();
+        // After the lists, whose loading would take the message away.
+        if (!answer)
+            CXHudView::showErrorMessage(localizedString(kLoadFailed));
     });
 }
 
@@ -189,13 +197,43 @@ int PGMViewController::indexOfCurCategory() const
     return indexOfCategory(m_currentCategoryId);
 }
 
+Button* PGMViewController::retryButton() const
+{
+    if (!m_categoryView)
+        return nullptr;
+    for (View* child : m_categoryView->contentView()->subviews()) {
+        if (child->name() == QLatin1String(kRetryName))
+            return qobject_cast<Button*>(child);
+    }
+    return nullptr;
+}
+
 void PGMViewController::reloadCategoryView()
 {
+    // Built again when the server's categories come after a failure.
+    for (View* child : m_categoryView->contentView()->subviews()) {
+        if (qobject_cast<Button*>(child)) {
+            child->removeFromSuperview();
+            child->deleteLater();
+        }
+    }
     Button* current = nullptr;
     for (int i = 0; i < m_categories.size(); ++i) {
         Button* button = addCategoryButton(i, m_categories.at(i));
         if (m_categories.at(i).cid == m_currentCategoryId)
             current = button;
+    }
+    if (!m_serverCategoriesLoaded) {
+        Button* retry = addCategoryButton(int(m_categories.size()), CategoryModel{localizedString(kRetry), 0});
+        retry->setName(QString::fromLatin1(kRetryName));
+        retry->setTag(0);
+        retry->setTitleColor(kRetryColour, ControlState::Normal);
+        retry->removeAllTargets(ControlEvent::TouchUpInside);
+        QPointer<PGMViewController> self(this);
+        retry->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
+            if (self)
+                self->requestSectionCats();
+        });
     }
     if (current) {
         current->setEnabled(false);

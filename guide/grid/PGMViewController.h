@@ -20,7 +20,8 @@ class RemoteDevice;
 // The module page "pg_ctrl" of a set-top-box remote ("节目遥控"): what runs now on the channels
 // of the remote's TV operator as programme cards, three to a row, one paged grid per category:
 // "喜欢" (liked), "本地" (the operator's local channels), then the content server's programme
-// categories ("lanmu_cats", asked once per page life). A card opens the programme detail or
+// categories ("lanmu_cats"; a failed answer says "加载失败" and leaves a "重新加载" button at the
+// bar's end, and the page asks again whenever it is shown). A card opens the programme detail or
 // switches the TV to the channel. Reads the channel rows of the app database; refreshes ended
 // programmes every 60 s while on screen ("channel_info"); stores the chosen category per remote
 // under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
@@ -40,6 +41,8 @@ public:
     static constexpr int kPageTagBase = 20000;
     static constexpr int kFeedbackTag = 404;
     static constexpr qreal kFooterHeight = 100;
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
 
     // The cards of a grid page P wide on a screen S wide: three columns of S/320 × 99 points,
     // 52/33 as high, with equal gaps.
@@ -92,6 +95,8 @@ public:
     [[nodiscard]] CollectionView* collectionViewAtPage(int page);
     [[nodiscard]] CollectionView* existingPage(int page) const;
     [[nodiscard]] int indexOfCurCategory() const;
+    // The bar's button that asks for the server's categories again; null while they are loaded.
+    [[nodiscard]] Button* retryButton() const;
 
 protected:
     void channelsInfoDidArrive() override;
@@ -105,6 +110,7 @@ private:
     [[nodiscard]] CollectionView* currentTable();
     void reloadCurTable();
 
-    bool m_categoriesRequested = false;
+    bool m_categoriesRequesting = false;
+    bool m_serverCategoriesLoaded = false;
     QPointer<ScrollView> m_pgmContentView;
 };

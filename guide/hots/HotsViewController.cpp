@@ -1,6 +1,7 @@
 #include "guide/hots/HotsViewController.h"
 
-#include "kit/HudView.h"
+#include "kit/PageNoticeView.h"
+#include "kit/ScreenLoading.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"
@@ -46,6 +47,7 @@ constexpr qreal kItemLeft = 6;
 constexpr qreal kItemTop = 7;
 constexpr qreal kItemGap = 6;
 constexpr qreal kItemRatio = 0.5666666666666667;
+constexpr qreal kFailureNoticeTop = 60;
 constexpr int kLeftItemTag = 500;
 constexpr int kRightItemTag = 501;
 constexpr auto kLoadingText = "正在加载";
@@ -115,7 +117,9 @@ void HotsViewController::loadView()
 void HotsViewController::viewDidLoad()
 {
     CXModViewController::viewDidLoad();
-    requestSectionCats();
+    // Until a category is chosen the page goes by its tab's name.
+    if (title().isEmpty() && navigationController())
+        setTitle(navigationController()->title());
     navigationItem()->setLeftBarButtonItem(homeBarButtonItem([this] { home(); }));
 }
 
@@ -128,10 +132,31 @@ void HotsViewController::home()
         navigation->popViewController(true);
 }
 
+// The programme detail opened from here hides the stack's bar; coming back, the page needs it for
+// its home button and title, and its categories belong under it.
+void HotsViewController::viewWillAppear(bool animated)
+{
+    CXModViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+    // What failed while the page was away is asked for again as it comes back.
+    if (m_categoryArr.isEmpty())
+        requestSectionCats();
+    else
+        loadChannelList(m_currentCategoryId);
+}
+
 void HotsViewController::viewDidAppear(bool animated)
 {
     CXModViewController::viewDidAppear(animated);
     reloadCurTable();
+}
+
+// The overlay takes every touch: a page left before its answer must not leave it behind.
+void HotsViewController::viewWillDisappear(bool animated)
+{
+    CXModViewController::viewWillDisappear(animated);
+    m_loading.hide();
 }
 
 void HotsViewController::viewDidDisappear(bool animated)
@@ -143,14 +168,23 @@ void HotsViewController::viewDidDisappear(bool animated)
 
 void HotsViewController::requestSectionCats()
 {
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    if (m_categoriesRequesting)
+        return;
+    m_categoriesRequesting = true;
+    m_categoriesFailed = false;
+    updateFailureNotice();
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<HotsViewController> self(this);
     RequestHelper::shareRequestHelper().requestSectionCats([self](const std::optional<QJsonArray>& answer) {
         if (!self)
             return;
-        HudView::sharedHud().hideLoadingViewInView(self->view());
-        if (!answer)
+        self->m_loading.hide();
+        self->m_categoriesRequesting = false;
+        if (!answer || answer->isEmpty()) {
+            self->m_categoriesFailed = true;
+            self->updateFailureNotice();
             return;
+        }
         for (const QJsonValue& value : *answer) {
             const QJsonObject object = value.toObject();
             CategoryModel category;
@@ -273,7 +307,9 @@ void HotsViewController::loadChannelList(qint64 category)
     if (!m_pgmDataDict.value(category).isEmpty() || m_requesting.contains(category))
         return;
     m_requesting.insert(category);
-    HudView::sharedHud().showLoadingView(localizedString(QString::fromUtf8(kLoadingText)), view());
+    m_failed.remove(category);
+    updateFailureNotice();
+    m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<HotsViewController> self(this);
     // The answer names no category: it is filed under the one it was asked for.
     RequestHelper::shareRequestHelper().requestRecommendSectionsInCategory(
@@ -286,9 +322,11 @@ void HotsViewController::loadChannelList(qint64 category)
                 for (const QJsonValue& value : answer.value().toArray())
                     items.append(ChannelModel::initWithDictionary(value.toObject()));
                 self->m_pgmDataDict.insert(category, DBHelper::instance().saveHotsSections(items, category));
+            } else {
+                self->m_failed.insert(category);
             }
             self->reloadCurTable();
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
         });
 }
 
@@ -326,6 +364,48 @@ void HotsViewController::reloadCurTable()
         table->reloadData();
     if (HotsHeaderView* header = currentHeader())
         reloadTopView(header);
+    updateFailureNotice();
+}
+
+// Says so while the categories failed, or the shown category failed and holds nothing; a request
+// on its way hides it (its loading overlay says what goes on).
+void HotsViewController::updateFailureNotice()
+{
+    if (!isViewLoaded())
+        return;
+    const bool categoriesFailed = m_categoryArr.isEmpty() && m_categoriesFailed && !m_categoriesRequesting;
+    const bool itemsFailed = !m_categoryArr.isEmpty() && m_failed.contains(m_currentCategoryId)
+                             && m_pgmDataDict.value(m_currentCategoryId).isEmpty() && !m_requesting.contains(m_currentCategoryId);
+    // An empty picture frame under the notice would only look broken.
+    if (TableView* table = currentTable(); table && table->tableHeaderView())
+        table->tableHeaderView()->setHidden(itemsFailed);
+    if (!categoriesFailed && !itemsFailed) {
+        if (m_failureNotice)
+            m_failureNotice->setHidden(true);
+        return;
+    }
+    const QRectF frame(0, kBarHeight + kFailureNoticeTop, view()->bounds().width(), PageNoticeView::kHeight);
+    if (!m_failureNotice) {
+        QPointer<HotsViewController> self(this);
+        m_failureNotice = new PageNoticeView(frame, localizedString(QString::fromUtf8(kLoadFailed)),
+                                             localizedString(QString::fromUtf8(kRetry)), [self] {
+                                                 if (self)
+                                                     self->retry();
+                                             });
+        m_failureNotice->setName(QStringLiteral("failureNotice"));
+        view()->addSubview(m_failureNotice);
+    }
+    m_failureNotice->setFrame(frame);
+    m_failureNotice->setHidden(false);
+    view()->bringSubviewToFront(m_failureNotice);
+}
+
+void HotsViewController::retry()
+{
+    if (m_categoryArr.isEmpty())
+        requestSectionCats();
+    else
+        loadChannelList(m_currentCategoryId);
 }
 
 void HotsViewController::reloadTopView(HotsHeaderView* header)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "helpers/ProviderModel.h"
+#include "kit/PageNoticeView.h"
+#include "kit/ScreenLoading.h"
 #include "data/records/ChannelModel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/models/CategoryModel.h"
@@ -27,7 +29,8 @@ class ScrollView;
 // it was asked for, merged into the stored sections, and only displayed sections are shown.
 // Opening an item copies the control number and name of the channel stored for the remote's
 // TV operator (read from the remote when the item opens, so a later choice counts) and hands
-// the item with that operator to HotsDetailOpener.
+// the item with that operator to HotsDetailOpener. A failed categories or items request says
+// "加载失败" with a button that asks again; the page also asks again whenever it is shown.
 class HotsViewController final : public CXModViewController, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT
 
@@ -41,14 +44,18 @@ public:
     static constexpr auto kCellIdentifier = "Identifier";
     static constexpr auto kLocalKey = "local";
     static constexpr qint64 kLocalCategory = -1;
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
 
     explicit HotsViewController(std::shared_ptr<RemoteDevice> device = nullptr, QObject* parent = nullptr);
     ~HotsViewController() override;
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     void selectCagegory(int index);
@@ -68,6 +75,9 @@ public:
     [[nodiscard]] HotsHeaderView* currentHeader() const;
     [[nodiscard]] Button* buttonOf(int index) const;
     [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
+    [[nodiscard]] ScrollView* categoryView() const { return m_categoryView; }
+    // Shown while the categories, or the current category's items, failed to load; else null or hidden.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
     // Row height for a table width.
     [[nodiscard]] static qreal rowHeight(qreal tableWidth);
     [[nodiscard]] static qreal itemWidth(qreal tableWidth);
@@ -80,6 +90,8 @@ private:
     void reloadTopView(HotsHeaderView* header);
     void loadChannelList(qint64 category);
     void reloadCurTable();
+    void updateFailureNotice();
+    void retry();
     [[nodiscard]] int indexOfCurCategory() const;
     void configChannelItemView(HotsSectionItemView* view, const ChannelModel& item, int itemIndex);
 
@@ -96,8 +108,14 @@ private:
     qint64 m_currentCategoryId = 0;
     QHash<qint64, QList<ChannelModel>> m_pgmDataDict;
     QSet<qint64> m_requesting;
+    // Categories whose last items request failed.
+    QSet<qint64> m_failed;
+    bool m_categoriesRequesting = false;
+    bool m_categoriesFailed = false;
+    QPointer<PageNoticeView> m_failureNotice;
     ScrollView* m_categoryView = nullptr;
     ScrollView* m_mainContentView = nullptr;
     QList<QPointer<TableView>> m_tables;
     QList<QPointer<HotsHeaderView>> m_headers;
+    ScreenLoading m_loading;
 };

@@ -50,6 +50,7 @@ constexpr auto kSchedulePlaceholder = "频道节目单";
 constexpr qsizetype kDayLength = 10;
 constexpr qreal kRowGap = 5;
 constexpr qreal kListHeaderHeight = 5;
+constexpr qreal kEmptyNoticeTop = 60;
 const QColor kCategoryBarColor(253, 253, 253);
 const QColor kCategoryBorderColor(230, 230, 230);
 
@@ -256,6 +257,7 @@ void LiveViewController::selectCagegory(Button* sender)
 
 void LiveViewController::reloadCurrentCategoryContentDatas()
 {
+    updateEmptyNotice();
     if (!currentList().isEmpty()) {
         if (m_currentCategoryId == kFavouriteCategory)
             removeFavoriteIntroduceView();
@@ -265,6 +267,31 @@ void LiveViewController::reloadCurrentCategoryContentDatas()
     // Without an operator the no-operator hint says why the page is empty, not the liking tip.
     if (m_currentCategoryId == kFavouriteCategory && provider())
         displayFavoriteIntroduceView();
+}
+
+// Only once the operator's table is stored is an empty list really empty; before that the
+// no-operator hint or the download says what goes on. It lies on the category's own page, so it
+// moves away with it under a swipe.
+void LiveViewController::updateEmptyNotice()
+{
+    const std::optional<ProviderModel> chosen = provider();
+    const bool empty = chosen && m_currentCategoryId != kFavouriteCategory && currentList().isEmpty()
+                       && DBHelper::instance().didAreaChannelUpdate(chosen->prov_id);
+    if (!empty) {
+        if (m_emptyNotice)
+            m_emptyNotice->setHidden(true);
+        return;
+    }
+    const qreal width = screenWidth();
+    const QRectF frame(indexOfCategory(m_currentCategoryId) * width, kEmptyNoticeTop, width, PageNoticeView::kHeight);
+    if (!m_emptyNotice) {
+        m_emptyNotice = new PageNoticeView(frame, localizedString(kNoChannels));
+        m_emptyNotice->setName(QStringLiteral("emptyNotice"));
+        m_channelContentView->addSubview(m_emptyNotice);
+    }
+    m_emptyNotice->setFrame(frame);
+    m_emptyNotice->setHidden(false);
+    m_emptyNotice->raise();
 }
 
 void LiveViewController::displayFavoriteIntroduceView()

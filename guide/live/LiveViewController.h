@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PageNoticeView.h"
 #include "guide/live/OperatorChannelsViewController.h"
 #include "guide/models/ChannelModel.h"
 #include "platform/ui/TableView.h"
@@ -22,7 +23,8 @@ class RemoteDevice;
 // schedule or its programme's detail. Reads the channel rows of the app database; refreshes
 // programmes that have ended every 60 s while on screen ("channel_info"); stores the category
 // last chosen per remote under "CXLivePreSelectedCateId_<device_id>". Without an operator it
-// asks for one and downloads its channel table.
+// asks for one and downloads its channel table. A category without channels says "暂无频道"
+// ("喜欢" shows how to like one instead).
 class LiveViewController final : public OperatorChannelsViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
@@ -33,6 +35,7 @@ public:
     // Shown while the programme a schedule opens on is asked for.
     static constexpr auto kScheduleLoading = "正在加载";
     static constexpr auto kFavoriteIntro = "进入节目详情，点击收藏键，加到“喜欢”中";
+    static constexpr auto kNoChannels = "暂无频道";
     static constexpr qreal kRowHeight = 90;
     static constexpr int kListTagBase = 10000;
     static constexpr int kRowViewTag = 50000;
@@ -68,6 +71,8 @@ public:
     [[nodiscard]] ScrollView* channelContentView() const { return m_channelContentView; }
     [[nodiscard]] TableView* tableForCategory(qint64 categoryId) const;
     [[nodiscard]] bool isScheduleBusy() const { return m_buttonLock; }
+    // Over the page of an empty category; null or hidden otherwise.
+    [[nodiscard]] PageNoticeView* emptyNotice() const { return m_emptyNotice; }
     [[nodiscard]] static QString categoryKey(const QString& deviceId);
 
 protected:
@@ -87,9 +92,11 @@ private:
     void showScheduleTimeout();
     void displayFavoriteIntroduceView();
     void removeFavoriteIntroduceView();
+    void updateEmptyNotice();
 
     qint64 m_channelCategoryId = 0;
     bool m_buttonLock = false;
     QPointer<ScrollView> m_channelContentView;
     QList<QPointer<TableView>> m_lists;
+    QPointer<PageNoticeView> m_emptyNotice;
 };

@@ -12,6 +12,9 @@ constexpr auto kOneNameBody = "《%1》将在五分钟后开播，请注意收�
 constexpr auto kCombinedText = "【%1】 %2   %3  %4";
 constexpr auto kAppIdName = "appid";
 constexpr auto kNullValue = "null";
+constexpr auto kStartedRefusal = "该节目已开播，不能预约";
+constexpr auto kSoonRefusal = "该节目即将开播，不能预约";
+constexpr auto kNoStartRefusal = "该节目没有播出时间，不能预约";
 
 } // namespace
 
@@ -32,6 +35,16 @@ bool canReserve(const QString& broadcastTime, const QDateTime& now)
 {
     const QDateTime fire = reminderFireDate(broadcastTime);
     return fire.isValid() && fire > now;
+}
+
+QString refusalText(const QString& broadcastTime, const QDateTime& now)
+{
+    if (canReserve(broadcastTime, now))
+        return QString();
+    const QDateTime start = broadcastStart(broadcastTime);
+    if (!start.isValid())
+        return QString::fromUtf8(kNoStartRefusal);
+    return QString::fromUtf8(start <= now ? kStartedRefusal : kSoonRefusal);
 }
 
 QString reminderBody(const QString& channelName, const QString& programmeName)

@@ -18,6 +18,10 @@ inline constexpr qint64 kReminderLeadSeconds = 300;
 [[nodiscard]] QDateTime reminderFireDate(const QString& broadcastTime);
 // A programme can be reserved only while its reminder still lies ahead (strictly).
 [[nodiscard]] bool canReserve(const QString& broadcastTime, const QDateTime& now);
+// Why a showing can no longer be reserved, for the user: it has started, it starts within the
+// reminder's lead, or its start is unknown. Empty while it can be reserved. A screen asks at the
+// tap, since the showing may have started while its reserve button was on screen.
+[[nodiscard]] QString refusalText(const QString& broadcastTime, const QDateTime& now);
 // The reminder's text: both names, the programme's alone, or empty.
 [[nodiscard]] QString reminderBody(const QString& channelName, const QString& programmeName);
 

@@ -3,6 +3,7 @@
 #include "helpers/DateUtils.h"
 #include "kit/AlertViewCompatibility.h"
 #include "kit/HudView.h"
+#include "kit/ScreenLoading.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/reservations/DetailsSetting.h"
@@ -85,6 +86,13 @@ void ChannelEPGViewController::viewDidLoad()
     setupWeekDaysView();
 }
 
+// The overlay takes every touch: a schedule closed before its answer must not leave it behind.
+void ChannelEPGViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    m_loading.hide();
+}
+
 QList<WeekDayView*> ChannelEPGViewController::arrWeekDayViews() const
 {
     QList<WeekDayView*> days;
@@ -130,13 +138,13 @@ void ChannelEPGViewController::chooseOneWeekDayWithIndex(int index)
 
 void ChannelEPGViewController::requestChannelEPGList()
 {
-    HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
+    m_loading.show(localizedString(kLoading), view());
     QPointer<ChannelEPGViewController> self(this);
     RequestHelper::shareRequestHelper().requestChannelEPGListWithCid(
         qint64(m_epg.cid), m_epg.pdate, [self](const RequestAnswer& answer) {
             if (!self)
                 return;
-            HudView::sharedHud().hideLoadingViewInView(self->view());
+            self->m_loading.hide();
             if (!answer.isArray()) {
                 self->showList({ProgramEPG::placeholder()}, false);
                 return;
@@ -248,6 +256,14 @@ void ChannelEPGViewController::orderLiveProgram(Button* sender)
     if (!sender || sender->tag() < 0 || sender->tag() >= m_list.size())
         return;
     const ProgramEPG& p = m_list.at(sender->tag());
+    // The row offered the button when it was shown; the programme may have started since.
+    const QString refusal = ReservationRules::refusalText(p.time, Scheduler::instance().currentDateTime());
+    if (!sender->isSelected() && !refusal.isEmpty()) {
+        sender->setHidden(true);
+        AlertViewCompatibility::instance().showSimpleAlertInViewController(this, QString(), localizedString(refusal),
+                                                                           localizedString(kConfirm), QString(), {});
+        return;
+    }
     LiveProgram& record = *m_program;
     record.cid = m_channel.cid;
     record.channel_name = m_channel.name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ScreenLoading.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
 #include "guide/schedule/ChannelEPG.h"
@@ -49,6 +50,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
 
     void requestChannelEPGList();
     void chooseOneWeekDayWithIndex(int index) override;
@@ -85,4 +87,5 @@ private:
     QPointer<View> m_weekdayView;
     QPointer<TableView> m_table;
     QList<QPointer<WeekDayView>> m_days;
+    ScreenLoading m_loading;
 };

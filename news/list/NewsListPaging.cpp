@@ -39,27 +39,25 @@ std::optional<int> NewsListPaging::nextPage(qint64 category) const
 NewsListPaging::Outcome NewsListPaging::fileAnswer(qint64 category, int page, const std::optional<QList<NewsModel>>& answer)
 {
     Outcome outcome;
-    if (page == kFirstPage) {
-        outcome.refreshEnded = true;
-        m_pages.insert(category, kFirstPage);
+    outcome.refreshEnded = page == kFirstPage;
+    if (!answer) {
+        // Not an end of the list: what was loaded and the page to ask for next stay.
+        outcome.failed = true;
+        outcome.noMoreData = m_pages.value(category, 0) == kNoMorePages;
+        return outcome;
     }
-    int loaded = kNoMorePages;
-    if (answer) {
-        QList<NewsModel>& stored = m_lists[category];
-        if (page == kFirstPage)
-            stored.clear();
-        stored.removeIf([&answer](const NewsModel& old) {
-            return std::any_of(answer->cbegin(), answer->cend(),
-                               [&old](const NewsModel& fresh) { return fresh.newsId == old.newsId; });
-        });
-        stored.append(*answer);
-        loaded = page == 0 ? kFirstPage : page;
-    }
-    if (loaded == kNoMorePages || m_lists.value(category).size() <= kShortList) {
+    QList<NewsModel>& stored = m_lists[category];
+    if (page == kFirstPage)
+        stored.clear();
+    stored.removeIf([&answer](const NewsModel& old) {
+        return std::any_of(answer->cbegin(), answer->cend(), [&old](const NewsModel& fresh) { return fresh.newsId == old.newsId; });
+    });
+    stored.append(*answer);
+    if (stored.size() <= kShortList) {
         m_pages.insert(category, kNoMorePages);
         outcome.noMoreData = true;
     } else {
-        m_pages.insert(category, loaded);
+        m_pages.insert(category, page == 0 ? kFirstPage : page);
     }
     return outcome;
 }

@@ -9,19 +9,22 @@
 
 // What a programme's news list has loaded per category and which page comes next. Pages are
 // asked for 10 at a time; the first request of a category asks page 0, which is then counted as
-// page 1. A category is closed (no further pages) when an answer fails or when its whole list
-// holds 9 items or fewer; only a reload of page 1 opens it again. Answers are filed under the
-// category they were asked for, whatever is shown when they arrive.
+// page 1. A category is closed (no further pages) when its whole list holds 9 items or fewer;
+// only a reload of page 1 opens it again. A failed answer changes nothing, so the same page is
+// asked for again the next time. Answers are filed under the category they were asked for,
+// whatever is shown when they arrive.
 class NewsListPaging {
 public:
     static constexpr int kNoMorePages = -1;
     static constexpr int kPageSize = 10;
 
     // How an answer ended the loading: whether it was a reload of page 1 (the pull-to-refresh
-    // stops) and whether the category is now closed (the footer says there is no more).
+    // stops), whether the category is now closed (the footer says there is no more), and whether
+    // the request failed (the user is told; nothing is closed).
     struct Outcome {
         bool refreshEnded = false;
         bool noMoreData = false;
+        bool failed = false;
     };
 
     [[nodiscard]] QList<NewsModel> list(qint64 category) const { return m_lists.value(category); }

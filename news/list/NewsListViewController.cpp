@@ -3,6 +3,7 @@
 #include "helpers/AppConfigure.h"
 #include "kit/ArrayDataSource.h"
 #include "kit/CXBaseViewController.h"
+#include "kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"
@@ -51,6 +52,7 @@ constexpr qreal kBadgeWidth = 30;
 constexpr qreal kBadgeHeight = 15;
 constexpr qreal kBadgeGap = 4;
 constexpr auto kLoadingText = "加载中...";
+constexpr auto kNewsLoadFailed = "加载失败";
 constexpr auto kPlaceholder = "default_header";
 constexpr auto kDot = "icon_pager_dot";
 constexpr auto kDotHighlighted = "icon_pager_dot_hl";
@@ -256,7 +258,10 @@ void NewsListViewController::buildPages()
                 m_livePlay->view()->setFrame(frame);
                 container->addSubview(m_livePlay->view());
                 m_livePlay->didMoveToParentViewController(this);
+                // Pulling the videos down fetches them anew, as a news page's pull does.
+                m_videoRefresh = new RefreshHeader(m_livePlay->tableView(), [this] { refreshCurrent(); });
             }
+            page.refresh = m_videoRefresh;
         } else {
             auto* table = new TableView(frame);
             table->setName(QStringLiteral("table%1").arg(i));
@@ -295,6 +300,9 @@ void NewsListViewController::selectCategoryWithTag(int tag)
     m_currentCategory = m_categories[index].cid;
     if (const auto page = m_paging.pageOnSelect(m_currentCategory))
         request(m_currentCategory, *page);
+    else if (m_categories[index].isNewsVideo())
+        // The videos change through the day: choosing them again fetches them anew.
+        request(m_currentCategory, 1);
     else if (!m_paging.list(m_currentCategory).isEmpty() && m_currentCategory >= 1)
         stopLivePlay();
     if (!m_mainContentView->isDragging()) {
@@ -335,7 +343,12 @@ void NewsListViewController::request(qint64 category, int page)
                 if (RefreshHeader* refresh = self->refreshHeaderAt(index))
                     refresh->endRefreshing();
             }
-            if (LoadMoreFooter* footer = self->footerAt(index)) {
+            if (outcome.failed) {
+                // Said as it is, never as the end of the list: the same page is asked for again.
+                HudView::showErrorMessage(localizedString(QString::fromUtf8(kNewsLoadFailed)));
+                if (LoadMoreFooter* footer = self->footerAt(index); footer && footer->isRefreshing())
+                    footer->endRefreshing();
+            } else if (LoadMoreFooter* footer = self->footerAt(index)) {
                 if (outcome.noMoreData) {
                     footer->noticeNoMoreData();
                 } else {

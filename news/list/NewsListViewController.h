@@ -29,7 +29,8 @@ class View;
 // The "资讯" page of a programme's detail: a bar of the programme's news categories over one
 // page per category, side by side. A news category's page is a table whose header turns through
 // the first five items and whose rows are the others; pulling it down reloads page 1, reaching
-// its end loads the next page. A tap on a picture or a row opens the topic, the gallery or the
+// its end loads the next page. The news-video categories share one page, which a pull or choosing
+// the category again loads anew. A failed load says "加载失败" and is asked for again the next time. A tap on a picture or a row opens the topic, the gallery or the
 // article. The screen starts on the second category; with one category it waits for a tap. The
 // button beside the bar's right end slides the subscription editor down over the screen. The
 // page has its own top bar (title and back), as the detail's other pages do.
@@ -129,6 +130,7 @@ private:
     QList<Page> m_pages;
     QPointer<Button> m_selectedButton;
     QPointer<LivePlayViewController> m_livePlay;
+    QPointer<RefreshHeader> m_videoRefresh;
     // Where each news-video category's page lies in the content area, by index.
     QHash<int, QRectF> m_videoPages;
     ScrollView* m_cateScrollView = nullptr;

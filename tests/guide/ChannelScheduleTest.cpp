@@ -1,13 +1,18 @@
 #include "helpers/DateUtils.h"
 #include "guide/GuideInstall.h"
+#include "guide/detail/LiveDetailsViewController.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "guide/schedule/EpgTabCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "server/GuideOperations.h"
 #include "tests/guide/GuideScreenFixture.h"
@@ -346,3 +351,82 @@ TEST_F(ScheduleTest, PictureOfTodayWithOnAirAndReservedRows)
 }
 
 } // namespace
+
+namespace {
+
+// The schedule opening the programme detail the guide really opens.
+class ScheduleToDetailTest : public ScheduleTest {
+protected:
+    LiveDetailsViewController* openRow(ChannelEPGForIphoneViewController* screen, const QString& title)
+    {
+        sheet->setNavigationController(navigation);
+        const int row = rowNamed(screen, title);
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return nullptr;
+        EXPECT_TRUE(driver().tapRow(screen->epgController()->channelEpgTabView(), IndexPath::forRow(row, 0)));
+        auto* drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
+        EXPECT_TRUE(drawer);
+        if (!drawer)
+            return nullptr;
+        EXPECT_TRUE(corvex::test::waitUntil([drawer] {
+            auto* tabs = qobject_cast<TabBarController*>(drawer->centerViewController());
+            return tabs && !tabs->viewControllers().isEmpty();
+        }));
+        settle();
+        corvex::test::advance(1.0);
+        auto* tabs = qobject_cast<TabBarController*>(drawer->centerViewController());
+        return tabs ? qobject_cast<LiveDetailsViewController*>(tabs->viewControllers().value(0)) : nullptr;
+    }
+
+    corvex::Scoped<ProgrammeDetailRegistry> realDetails; // the guide's own opener, not the recorder
+};
+
+} // namespace
+
+TEST_F(ScheduleTest, ARowThatStartedWhileShownIsNotReservedAndSaysWhy)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    EpgTabCell* shown = cell(screen, rowNamed(screen, QStringLiteral("焦点访谈")));
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(shown->btnOrder()->isHidden());
+
+    corvex::test::advance(30 * 60); // 19:40: 焦点访谈 (19:38) is on
+    ASSERT_TRUE(driver().tap(shown->btnOrder()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("该节目已开播，不能预约"));
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
+    EXPECT_FALSE(shown->btnOrder()->isSelected());
+    EXPECT_TRUE(shown->btnOrder()->isHidden());
+    EXPECT_TRUE(DBHelper::instance().fetchAllOrderedLivePgms().isEmpty());
+    EXPECT_TRUE(ReminderScheduler::instance().scheduledLocalNotifications().isEmpty());
+}
+
+TEST_F(ScheduleToDetailTest, APastDaysRowOpensThatDaysShowingWithItsDateAndNoReservation)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open(cctv1(), QStringLiteral("2026-12-13"));
+    ASSERT_TRUE(screen);
+    LiveDetailsViewController* detail = openRow(screen, QStringLiteral("焦点访谈"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->livePgm()->broadcast_time, QStringLiteral("2026-12-13 19:38:00")) << "another day's showing";
+    ASSERT_TRUE(detail->lblShowing());
+    EXPECT_TRUE(detail->lblShowing()->isVisibleTo(window()));
+    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.13 19:38 周日（已开播）"));
+    EXPECT_TRUE(detail->btnOrder()->isHidden()) << "a showing of yesterday offered for reservation";
+    corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController_PastShowing"));
+}
+
+TEST_F(ScheduleToDetailTest, TodaysLaterRowOpensWithItsTimeAndCanBeReserved)
+{
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    ASSERT_TRUE(screen);
+    LiveDetailsViewController* detail = openRow(screen, QStringLiteral("晚间新闻"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.14 22:00 周一"));
+    ASSERT_FALSE(detail->btnOrder()->isHidden());
+    ASSERT_TRUE(driver().tap(detail->btnOrder()));
+    EXPECT_TRUE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(detail->livePgm()->pid), 1, QStringLiteral("2026-12-14 22:00:00")));
+}

@@ -1,4 +1,5 @@
 #include "helpers/AppConfigure.h"
+#include "kit/PageNoticeView.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
 #include "engine/RDeviceLocalControl.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
@@ -32,6 +34,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -435,3 +439,108 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     ASSERT_EQ(recorder.records().size(), 1u);
     EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
 }
+
+TEST_F(HotsOfARemoteTest, BackFromADetailBringsTheBarBack)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    chooseOperator(corvex::test::huashu());
+    loadSampleTable(corvex::test::kHangzhouOperator);
+    HotsViewController* page = showModulePage();
+    ASSERT_TRUE(page);
+    NavigationBar* bar = navigation->navigationBar();
+    const QString title = bar->titleLabel()->text();
+    ASSERT_FALSE(title.isEmpty());
+    const auto topOf = [this](QWidget* view) { return view->mapTo(window(), QPoint(0, 0)).y(); };
+    const int barsBottom = topOf(page->categoryView());
+
+    ASSERT_TRUE(driver().tap(page->currentHeader()));
+    SideDrawerController* drawer = openedDetail();
+    ASSERT_TRUE(drawer);
+    auto* live = qobject_cast<LiveDetailsViewController*>(
+        qobject_cast<TabBarController*>(drawer->centerViewController())->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(waitForTouches());
+    ASSERT_TRUE(driver().tap(live->btnBack()));
+    advance(1.0);
+    ASSERT_EQ(navigation->topViewController(), page);
+
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    ASSERT_FALSE(bar->itemButtons().isEmpty());
+    EXPECT_TRUE(bar->itemButtons().first()->isVisibleTo(window())) << "no home button";
+    EXPECT_TRUE(bar->titleLabel()->isVisibleTo(window()));
+    EXPECT_EQ(bar->titleLabel()->text(), title);
+    EXPECT_EQ(topOf(page->categoryView()), barsBottom) << "the categories moved under the status bar";
+    corvex::test::grabPng(window(), QStringLiteral("HotsViewController_AfterDetail"));
+}
+
+namespace {
+
+// A request of the page that fails while the stand-in is away, and how the user gets the page to
+// ask again once it is back.
+enum class HotsComeBack { RetryButton, PageShownAgain };
+struct HotsFailureCase {
+    const char* name;
+    const char* operation;
+    HotsComeBack comeBack;
+};
+
+void PrintTo(const HotsFailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HotsFailure : public HotsViewControllerTest, public ::testing::WithParamInterface<HotsFailureCase> {
+protected:
+    void SetUp() override
+    {
+        HotsViewControllerTest::SetUp();
+        // The failing operation answers with a server error until the server is back.
+        server.setSwitches(QString::fromLatin1(GetParam().operation), StandInSwitches{.status = 500});
+    }
+
+    [[nodiscard]] bool noticeShown() const
+    {
+        return page->failureNotice() && page->failureNotice()->isVisibleTo(window());
+    }
+};
+
+} // namespace
+
+TEST_P(HotsFailure, SaysItFailedAndLoadsOnceAskedAgain)
+{
+    const HotsFailureCase& row = GetParam();
+    auto* root = new ViewController;
+    auto* navigation = new NavigationController(root);
+    window()->setRootViewController(navigation);
+    page = new HotsViewController();
+    navigation->setTitle(QStringLiteral("热门栏目"));
+    navigation->pushViewController(page, false);
+    ASSERT_TRUE(waitUntil([this] { return noticeShown(); })) << "the failure is not told";
+    advance(1.0);
+    EXPECT_EQ(page->failureNotice()->messageLabel()->text(), QStringLiteral("加载失败"));
+    ASSERT_TRUE(page->failureNotice()->actionButton());
+    EXPECT_FALSE(navigation->navigationBar()->titleLabel()->text().isEmpty()) << "the page has no title";
+    EXPECT_FALSE(ProgressOverlay::shared().blocksTouches());
+    corvex::test::grabPng(window(), QStringLiteral("HotsViewController_Failed_%1").arg(QLatin1String(row.name)));
+
+    server.clearSwitches();
+    if (row.comeBack == HotsComeBack::RetryButton) {
+        ASSERT_TRUE(driver().tap(page->failureNotice()->actionButton()));
+    } else {
+        navigation->pushViewController(new ViewController, false);
+        advance(1.0);
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([this] { return page->isCached(page->currentCategoryId()) && !page->categories().isEmpty(); }));
+    advance(1.0);
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    EXPECT_GE(page->currentTable()->numberOfRows(0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, HotsFailure,
+                         ::testing::Values(HotsFailureCase{"CategoriesRetried", "lanmu_cats", HotsComeBack::RetryButton},
+                                           HotsFailureCase{"CategoriesOnReturn", "lanmu_cats", HotsComeBack::PageShownAgain},
+                                           HotsFailureCase{"SectionsRetried", "rec_lanmu", HotsComeBack::RetryButton},
+                                           HotsFailureCase{"SectionsOnReturn", "rec_lanmu", HotsComeBack::PageShownAgain}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -13,7 +13,10 @@
 #include "tests/guide/GuideScreenFixture.h"
 
 #include <QImage>
+#include <QTimeZone>
 #include <QVariantMap>
+
+#include <ostream>
 
 namespace {
 
@@ -159,6 +162,46 @@ TEST_F(LiveDetailsTest, TitleIsTheFirstNonEmptyName)
     EXPECT_EQ(LiveDetailsViewController::titleFor(ChannelModel(), p), QStringLiteral("新闻"));
 }
 
+// --- The showing ---
+
+struct ShowingCase {
+    const char* name;
+    const char* start;
+    const char* text;
+};
+
+void PrintTo(const ShowingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LiveDetailsShowing : public ::testing::TestWithParam<ShowingCase> {};
+
+TEST_P(LiveDetailsShowing, NamesTheDayAndTimeAndWhetherItStarted)
+{
+    const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(19, 10), QTimeZone("Asia/Shanghai"));
+    EXPECT_EQ(LiveDetailsViewController::showingText(QString::fromLatin1(GetParam().start), now), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, LiveDetailsShowing,
+                         ::testing::Values(ShowingCase{"LaterToday", "2026-12-14 20:00:00", "播出时间：12.14 20:00 周一"},
+                                           ShowingCase{"Tomorrow", "2026-12-15 08:30:00", "播出时间：12.15 08:30 周二"},
+                                           ShowingCase{"StartedJustNow", "2026-12-14 19:10:00", "播出时间：12.14 19:10 周一（已开播）"},
+                                           ShowingCase{"Yesterday", "2026-12-13 19:38:00", "播出时间：12.13 19:38 周日（已开播）"},
+                                           ShowingCase{"NoStart", "", ""},
+                                           ShowingCase{"Unparsable", "2026-12-14 19:16", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveDetailsTest, TheShowingStandsUnderTheMenu)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-13 19:00:00")));
+    ASSERT_TRUE(page->lblShowing());
+    View* shown = driver().findByText(QStringLiteral("播出时间：12.13 19:00 周日（已开播）"));
+    ASSERT_TRUE(shown) << "the page does not say which day's showing it is";
+    EXPECT_GE(shown->mapTo(window(), QPoint(0, 0)).y(), page->menuView()->mapTo(window(), QPoint(0, page->menuView()->height())).y());
+    EXPECT_LE(shown->mapTo(window(), QPoint(0, shown->height())).y(), page->itemView()->mapTo(window(), QPoint(0, 0)).y());
+}
+
 // --- Actions ---
 
 TEST_F(LiveDetailsTest, FavouriteOnAHiddenChannelWritesOne)
@@ -186,6 +229,19 @@ TEST_F(LiveDetailsTest, ReserveStoresAndARefusedCancelKeepsTheButtonSelected)
     EXPECT_TRUE(driver().tap(page->btnOrder()));
     EXPECT_TRUE(page->btnOrder()->isSelected());
     EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("节目预约取消失败")});
+}
+
+TEST_F(LiveDetailsTest, AShowingThatStartedWhileShownIsNotReservedAndSaysWhy)
+{
+    auto* page = show(programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-14 19:20:00")));
+    ASSERT_FALSE(page->btnOrder()->isHidden());
+    corvex::test::advance(11 * 60); // 19:21
+    EXPECT_TRUE(driver().tap(page->btnOrder()));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("该节目已开播，不能预约")});
+    EXPECT_FALSE(page->btnOrder()->isSelected());
+    EXPECT_TRUE(page->btnOrder()->isHidden());
+    EXPECT_FALSE(DBHelper::instance().fetchOrderPgmIsSaveWithPid(9001, qint64(kCid), QStringLiteral("2026-12-14 19:20:00")));
+    EXPECT_TRUE(ReminderScheduler::instance().scheduledLocalNotifications().isEmpty());
 }
 
 TEST_F(LiveDetailsTest, SwitchSendsTheControlNumberAndShowsTheStatus)

@@ -212,6 +212,60 @@ TEST_F(LiveTest, AnEmptyFavouritesPageShowsTheIntroduction)
     EXPECT_TRUE(driver().findByText(QStringLiteral("进入节目详情，点击收藏键，加到“喜欢”中")));
 }
 
+// The stand-in's Zhejiang IPTV operator has no HD channels, and nothing was watched yet.
+struct EmptyCategoryCase {
+    const char* name;
+    qint64 category;
+};
+
+class LiveZhejiangTest : public LiveTest {
+protected:
+    void showZhejiangIptv()
+    {
+        ProviderModel provider;
+        provider.provider = QStringLiteral("浙江电信IPTV");
+        provider.prov_id = 302;
+        provider.area_id = 85;
+        provider.area_name = QStringLiteral("杭州");
+        provider.local_type = QStringLiteral("2");
+        OperatorRemoteTest::chooseOperator(provider);
+        OperatorRemoteTest::loadSampleTable(provider.prov_id);
+        show();
+    }
+    [[nodiscard]] bool saysNoChannels()
+    {
+        View* shown = driver().findByText(QStringLiteral("暂无频道"));
+        return shown && shown->isVisibleTo(window()) && window()->rect().intersects(QRect(shown->mapTo(window(), QPoint(0, 0)), shown->size()));
+    }
+};
+
+class LiveEmptyCategory : public LiveZhejiangTest, public ::testing::WithParamInterface<EmptyCategoryCase> { };
+
+TEST_P(LiveEmptyCategory, SaysThereAreNoChannels)
+{
+    showZhejiangIptv();
+    selectCategory(GetParam().category);
+    ASSERT_TRUE(page->currentList().isEmpty());
+    EXPECT_TRUE(saysNoChannels()) << "the empty page is blank";
+    corvex::test::grabPng(window(), QStringLiteral("LiveViewController_Empty_%1").arg(QLatin1String(GetParam().name)));
+    // A category with channels shows them, not the notice.
+    selectCategory(1);
+    ASSERT_FALSE(page->currentList().isEmpty());
+    EXPECT_FALSE(saysNoChannels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, LiveEmptyCategory,
+                         ::testing::Values(EmptyCategoryCase{"Recent", 0}, EmptyCategoryCase{"HD", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LiveZhejiangTest, TheLikedCategoryExplainsLikingInstead)
+{
+    showZhejiangIptv();
+    selectCategory(-1);
+    EXPECT_TRUE(page->favoriteIntroView());
+    EXPECT_FALSE(saysNoChannels());
+}
+
 TEST_F(LiveTest, AMissingHDGroupIsBuiltFromTheChannelsTags)
 {
     chooseOperator();

@@ -271,6 +271,27 @@ TEST_F(ProgramInfosTest, ReservingSchedulesInBeijingTimeFromACopyOfTheRecord)
     EXPECT_TRUE(view->broadcastCell(1)->btnOrder()->isSelected());
 }
 
+TEST_F(ProgramInfosTest, ABroadcastThatStartedWhileShownIsNotReservedAndSaysWhy)
+{
+    setBeijingNow(QStringLiteral("2016-05-13 20:50:00"));
+    openDetail(true);
+    answerWith(answer(QStringLiteral("2016-05-13 19:00:00"),
+                      QJsonArray{broadcast(QStringLiteral("13"), QStringLiteral("CCTV-13"), beijingEpoch(QStringLiteral("2016-05-13 21:00:00")))}));
+    show();
+    Button* toggle = view->broadcastCell(0)->btnOrder();
+    ASSERT_FALSE(toggle->isHidden());
+
+    corvex::test::advance(11 * 60); // 21:01
+    ASSERT_TRUE(driver().tap(toggle));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("该节目已开播，不能预约"));
+    tapAlertButton(AlertView::visibleAlerts().first(), 0);
+    EXPECT_FALSE(toggle->isSelected());
+    EXPECT_TRUE(toggle->isHidden());
+    EXPECT_TRUE(ReminderScheduler::instance().scheduledLocalNotifications().isEmpty());
+    EXPECT_TRUE(DBHelper::instance().fetchAllOrderedLivePgms().isEmpty());
+}
+
 // A channel id the server sends as a number is kept as an id of that channel; one past the range
 // of an id stays at its end instead of turning into another channel's (gcc made 1e300 the lowest).
 struct NumericChannelId {

@@ -208,21 +208,60 @@ TEST_F(GridTest, AStoredCategoryTheServerNoLongerListsSelectsNothing)
     EXPECT_EQ(page->existingPage(0)->numberOfItems(0), 0);
 }
 
-TEST_F(GridTest, AFailedCategoryRequestLeavesTheLocalCategoriesWithoutAMessageAndIsNotRepeated)
+// The server away: the local categories still work, the failure is told, and the categories come
+// as soon as the user asks again or the page is shown again with the server back.
+enum class GridComeBack { RetryButton, PageShownAgain };
+
+class GridCategoriesFailure : public GridTest, public ::testing::WithParamInterface<GridComeBack> { };
+
+TEST_P(GridCategoriesFailure, SaysItFailedKeepsTheLocalCategoriesAndLoadsOnceAskedAgain)
 {
-    server.setOperation(QStringLiteral("lanmu_cats"), [](const StandInRequest&) { return StandInResponse::json("{}", 500); });
+    server.setSwitches(QStringLiteral("lanmu_cats"), StandInSwitches{.status = 500});
     chooseOperator();
     loadSampleTable();
     show();
     EXPECT_EQ(categoryNames(), QStringList({"喜欢", "本地"}));
     EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
-    EXPECT_NE(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
-    EXPECT_NE(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Info);
-    // Coming back on screen does not ask again.
-    page->viewWillAppear(false);
+    EXPECT_FALSE(page->currentList().isEmpty()) << "the local channels need no server";
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("加载失败"));
+    ASSERT_TRUE(page->retryButton());
+    EXPECT_TRUE(page->retryButton()->isVisibleTo(window()));
+    corvex::test::grabPng(window(), QStringLiteral("PGMViewController_CategoriesFailed"));
+    advance(5);
+
+    server.clearSwitches();
+    if (GetParam() == GridComeBack::RetryButton) {
+        ASSERT_TRUE(driver().tap(page->retryButton()));
+    } else {
+        navigation->pushViewController(new ViewController, false);
+        advance(1);
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(corvex::test::waitUntil([this] { return page->categories().size() > 2; }));
     settle();
-    EXPECT_EQ(answered(QStringLiteral("lanmu_cats")).size(), 1);
+    EXPECT_EQ(categoryNames(), QStringList({"喜欢", "本地", "电视剧", "综艺", "体育", "少儿", "纪录片", "电影"}));
+    EXPECT_EQ(page->retryButton(), nullptr);
+    EXPECT_EQ(page->currentCategoryId(), PGMViewController::kLocalCategory);
+    EXPECT_FALSE(page->categoryButton(PGMViewController::kLocalCategory)->isEnabled());
+    selectCategory(2);
+    EXPECT_FALSE(page->currentList().isEmpty());
+    EXPECT_EQ(grid()->numberOfItems(0), page->currentList().size());
+
+    // Loaded once, the categories are not asked for again.
+    const qsizetype asked = answered(QStringLiteral("lanmu_cats")).size();
+    navigation->pushViewController(new ViewController, false);
+    advance(1);
+    navigation->popViewController(false);
+    settle();
+    EXPECT_EQ(answered(QStringLiteral("lanmu_cats")).size(), asked);
 }
+
+INSTANTIATE_TEST_SUITE_P(ComeBack, GridCategoriesFailure,
+                         ::testing::Values(GridComeBack::RetryButton, GridComeBack::PageShownAgain),
+                         [](const auto& info) {
+                             return std::string(info.param == GridComeBack::RetryButton ? "RetryButton" : "PageShownAgain");
+                         });
 
 TEST_F(GridTest, SwipingToTheThirdPageSelectsAndStoresTheThirdCategory)
 {

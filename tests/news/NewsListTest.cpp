@@ -82,6 +82,7 @@ struct PagingCase {
     std::optional<int> expectedNextPage;
     bool lastRefreshEnded;
     bool lastNoMoreData;
+    bool lastFailed = false;
 };
 
 class NewsListPagingTest : public ::testing::TestWithParam<PagingCase> {};
@@ -101,6 +102,7 @@ TEST_P(NewsListPagingTest, FilesAnswersAndChoosesTheNextPage)
     EXPECT_EQ(paging.nextPage(kCategory), c.expectedNextPage);
     EXPECT_EQ(outcome.refreshEnded, c.lastRefreshEnded);
     EXPECT_EQ(outcome.noMoreData, c.lastNoMoreData);
+    EXPECT_EQ(outcome.failed, c.lastFailed);
     // Another category is untouched by all of it.
     EXPECT_TRUE(paging.list(kCategory + 1).isEmpty());
     EXPECT_EQ(paging.pageOnSelect(kCategory + 1), 0);
@@ -111,26 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PagingCase{"TenItemsOnPageZeroCountAsPageOne", {{0, range(1, 10)}}, range(1, 10), 2, false, false},
         PagingCase{"ThreeItemsCloseTheCategory", {{0, range(1, 3)}}, range(1, 3), std::nullopt, false, true},
-        PagingCase{"FailedFirstLoadCloses", {{0, std::nullopt}}, {}, std::nullopt, false, true},
+        PagingCase{"FailedFirstLoadStaysOpen", {{0, std::nullopt}}, {}, 1, false, false, true},
         PagingCase{"RepeatedItemMovesToTheEnd",
                    {{0, range(1, 10)}, {2, std::vector<quint64>{4, 11}}},
                    {1, 2, 3, 5, 6, 7, 8, 9, 10, 4, 11}, 3, false, false},
         PagingCase{"EmptyLaterPageKeepsPagingOpen", {{0, range(1, 10)}, {2, std::vector<quint64>{}}}, range(1, 10), 3, false, false},
-        PagingCase{"FailedLoadMoreCloses", {{0, range(1, 10)}, {2, std::nullopt}}, range(1, 10), std::nullopt, false, true},
+        PagingCase{"FailedLoadMoreAsksThatPageAgain", {{0, range(1, 10)}, {2, std::nullopt}}, range(1, 10), 2, false, false, true},
+        PagingCase{"FailedLoadOfAClosedCategoryKeepsItClosed",
+                   {{0, range(1, 3)}, {1, std::nullopt}}, range(1, 3), std::nullopt, true, true, true},
         PagingCase{"ReloadReplacesTheListAndReopens",
                    {{0, range(1, 10)}, {2, std::nullopt}, {1, range(21, 32)}}, range(21, 32), 2, true, false},
-        PagingCase{"FailedReloadKeepsTheListButCloses",
-                   {{0, range(1, 10)}, {1, std::nullopt}}, range(1, 10), std::nullopt, true, true}),
+        PagingCase{"FailedReloadKeepsTheListAndItsPaging",
+                   {{0, range(1, 10)}, {1, std::nullopt}}, range(1, 10), 2, true, false, true}),
     [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
-TEST(NewsListPagingRules, ALoadedOrClosedCategoryAsksNothingOnSelect)
+TEST(NewsListPagingRules, ALoadedCategoryAsksNothingOnSelectAFailedOneAsksAgain)
 {
     NewsListPaging paging;
     paging.fileAnswer(1, 0, itemsWithIds({1, 2}));
     EXPECT_EQ(paging.pageOnSelect(1), std::nullopt);
     paging.fileAnswer(3, 0, std::nullopt);
     EXPECT_TRUE(paging.list(3).isEmpty());
-    EXPECT_EQ(paging.pageOnSelect(3), std::nullopt) << "a failed category waits for a pull-to-refresh";
+    EXPECT_EQ(paging.pageOnSelect(3), 0) << "a failed category is asked for again when chosen again";
 }
 
 TEST(NewsListRoutes, TopicBeforeGalleryBeforeArticle)
@@ -178,6 +182,16 @@ protected:
         m_pages.insert(QStringLiteral("%1/%2").arg(category).arg(page), ids);
     }
     void failPage(qint64 category, int page) { m_failing.append(QStringLiteral("%1/%2").arg(category).arg(page)); }
+    // The server is back: no page fails any more.
+    void recover() { m_failing.clear(); }
+    // What the overlay says once the answer is in.
+    [[nodiscard]] static bool saysLoadFailed()
+    {
+        return waitUntil([] {
+            return ProgressOverlay::shared().isVisible() && ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Error
+                   && ProgressOverlay::shared().status() == QStringLiteral("加载失败");
+        });
+    }
 
     // The list's requests, a request repeated at once (the client's answer to a credential
     // challenge) counted once.
@@ -265,20 +279,64 @@ TEST_F(NewsListScreenTest, AShortCategoryShowsOnlyTheCarouselAndNoMoreData)
     EXPECT_EQ(screen->headerAt(1)->frame().height(), NewsListViewController::kHeaderHeight);
 }
 
-TEST_F(NewsListScreenTest, AFailedLoadMoreEndsTheListAndARefreshReopensIt)
+TEST_F(NewsListScreenTest, AFailedLoadMoreSaysSoAndTheEndOfTheListAsksAgain)
 {
     setPage(2, 0, range(1, 10));
     failPage(2, 2);
-    setPage(2, 1, range(31, 42));
+    setPage(2, 2, range(11, 20));
     NewsListViewController* screen = showList(kThreeCategories, 1);
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
     driver().dragPastEnd(screen->tableAt(1));
-    ASSERT_TRUE(waitUntil([&] { return screen->footerAt(1)->state() == LoadMoreFooter::State::NoMoreData; }));
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
+    EXPECT_TRUE(saysLoadFailed());
+    EXPECT_EQ(screen->footerAt(1)->state(), LoadMoreFooter::State::Idle);
+    EXPECT_NE(screen->footerAt(1)->title(), QStringLiteral("已经全部加载完毕")) << "a failure told as the end of the list";
     EXPECT_EQ(rowsOf(screen, 1), 5) << "the loaded list stays";
-    driver().dragPastEnd(screen->tableAt(1));
-    advance(1.0);
-    EXPECT_EQ(newsRequests().size(), 2) << "a closed category asks nothing more";
+    advance(5.0);
 
+    recover();
+    driver().dragPastEnd(screen->tableAt(1));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 15; }));
+    EXPECT_EQ(newsRequests().size(), 3);
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
+}
+
+TEST_F(NewsListScreenTest, AFailedFirstLoadSaysSoAndChoosingTheCategoryAgainLoadsIt)
+{
+    failPage(2, 0);
+    setPage(2, 0, range(1, 10));
+    setPage(1, 0, range(21, 32));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    EXPECT_TRUE(saysLoadFailed());
+    EXPECT_NE(screen->footerAt(1)->state(), LoadMoreFooter::State::NoMoreData) << "a failure told as the end of the list";
+    EXPECT_EQ(rowsOf(screen, 1), 0);
+    corvex::test::grabPng(window(), QStringLiteral("NewsListViewController_Failed"));
+    advance(5.0);
+
+    recover();
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(1)));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 7; }));
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(2)));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("2"));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
+}
+
+TEST_F(NewsListScreenTest, AFailedRefreshKeepsTheListAndARefreshLaterReplacesIt)
+{
+    setPage(2, 0, range(1, 10));
+    failPage(2, 1);
+    setPage(2, 1, range(31, 42));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    driver().dragPastTop(screen->tableAt(1));
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
+    EXPECT_TRUE(saysLoadFailed());
+    EXPECT_FALSE(screen->refreshHeaderAt(1)->isRefreshing());
+    EXPECT_EQ(rowsOf(screen, 1), 5) << "the loaded list stays";
+    advance(5.0);
+
+    recover();
     driver().dragPastTop(screen->tableAt(1));
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 7; }));
     EXPECT_EQ(newsRequests().size(), 3) << "one pull refreshes once";
@@ -454,11 +512,36 @@ TEST_F(NewsListScreenTest, TheNewsVideosGetTheirListAndStopOnALoadedCategory)
     EXPECT_FALSE(page->playButton()->isHidden());
     EXPECT_EQ(newsRequests().size(), 3);
 
-    // Back on the loaded videos: nothing is asked and nothing starts by itself.
+    // Back on the videos: they are fetched anew.
+    setPage(-1, 1, {44, 41, 43, 42});
     EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 4; }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("-1"));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 3; }));
+    EXPECT_EQ(page->liveItems().first().newsId, 43u);
+}
+
+TEST_F(NewsListScreenTest, PullingTheVideosDownFetchesThemAnew)
+{
+    setPage(2, 0, range(1, 10));
+    setPage(-1, 0, {41, 43, 42});
+    NewsListViewController* screen = showList(kWithVideos, 1);
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(3)));
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_TRUE(waitUntil([&] { return page && page->liveItems().size() == 2; }));
+    ASSERT_TRUE(answerShown());
     advance(1.0);
-    EXPECT_EQ(newsRequests().size(), 3);
-    EXPECT_FALSE(player->playing);
+
+    setPage(-1, 1, {44, 41, 43, 42});
+    driver().dragPastTop(page->tableView());
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 3; }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("-1"));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 3; }));
+    EXPECT_EQ(page->liveItems().first().newsId, 43u);
+    ASSERT_TRUE(screen->refreshHeaderAt(2));
+    EXPECT_TRUE(waitUntil([&] { return !screen->refreshHeaderAt(2)->isRefreshing(); }));
 }
 
 TEST_F(NewsListScreenTest, VideoCategoriesShareOnePageThatMovesToTheShownOne)

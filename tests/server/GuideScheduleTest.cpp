@@ -109,7 +109,7 @@ TEST_P(GuideScheduleTest, AScheduleEntryOpensItsOwnProgramme)
 
 // Each day's schedule has entries of its own: another day's schedule shares no id with today's,
 // and each of its entries opens the programme of that day, not today's at the same hour. A row's
-// column opens the same programme.
+// column opens the same showing.
 TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwnAndEveryRowOpensItsProgramme)
 {
     const QDate today = QDate::fromString(QString::fromLatin1(GetParam().beijingTime).left(10), QStringLiteral("yyyy-MM-dd"));
@@ -130,11 +130,12 @@ TEST_P(GuideScheduleTest, EveryDaysScheduleEntriesAreTheirOwnAndEveryRowOpensIts
                                                     server, request({{QStringLiteral("type"), QStringLiteral("0")}, {QStringLiteral("rid"), id}})))
                                            .object();
             EXPECT_EQ(detail.value(QLatin1String("broadcast_time")), row[QStringLiteral("column_time")]);
-            // The row's column (a programme, whatever the day) opens that programme too.
+            // The row's column opens that row's showing too.
             const QJsonObject column = answerOf(GuideOperations::programDetail(
                                                     server, request({{QStringLiteral("type"), QStringLiteral("1")},
                                                                      {QStringLiteral("rid"), row[QStringLiteral("column_id")].toString()}})))
                                            .object();
+            EXPECT_EQ(column.value(QLatin1String("broadcast_time")), row[QStringLiteral("column_time")]) << "another day's showing";
             if (!row[QStringLiteral("column_name")].isNull()) {
                 EXPECT_EQ(column.value(QLatin1String("program_name")), row[QStringLiteral("column_name")]);
                 EXPECT_EQ(detail.value(QLatin1String("program_name")), row[QStringLiteral("column_name")]);
