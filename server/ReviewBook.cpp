@@ -13,6 +13,8 @@ namespace {
 
 constexpr auto kReviewFolder = "reviews";
 constexpr auto kIdKey = "topic_id";
+// A programme keeps its latest reviews only, so a server left running never grows without bound.
+constexpr qsizetype kReviewsPerProgramme = 500;
 
 } // namespace
 
@@ -33,9 +35,12 @@ bool ReviewBook::add(const QString& pid, QJsonObject post)
         return false;
     std::lock_guard lock(m_mutex);
     QJsonArray& reviews = loaded(pid);
+    const QJsonArray before = reviews;
     // Unique across programmes and restarts without a counter to keep.
     post.insert(QString::fromLatin1(kIdKey), QUuid::createUuid().toString(QUuid::Id128));
     reviews.prepend(post);
+    while (reviews.size() > kReviewsPerProgramme)
+        reviews.removeLast();
     if (m_dir.isEmpty())
         return true;
     QSaveFile file(fileOf(pid));
@@ -43,7 +48,7 @@ bool ReviewBook::add(const QString& pid, QJsonObject post)
         || !file.commit()) {
         qCWarning(lcServer).noquote() << "The reviews of programme" << pid << "cannot be written to" << fileOf(pid) << ":"
                                       << file.errorString();
-        reviews.removeFirst();
+        reviews = before;
         return false;
     }
     return true;
@@ -54,7 +59,10 @@ QJsonArray ReviewBook::reviewsOf(const QString& pid)
     if (!isProgrammeId(pid))
         return {};
     std::lock_guard lock(m_mutex);
-    return loaded(pid);
+    // Only a programme with reviews is held in memory: asking about others costs nothing kept.
+    if (m_reviews.contains(pid) || (!m_dir.isEmpty() && QFile::exists(fileOf(pid))))
+        return loaded(pid);
+    return {};
 }
 
 QString ReviewBook::fileOf(const QString& pid) const

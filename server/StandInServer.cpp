@@ -132,11 +132,10 @@ bool StandInServer::start(quint16 port, const QString& host)
         headTimeLimitMs = m_headTimeLimitMs;
     }
     m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
-    // One request per connection: an idle keep-alive connection would delay stop() by seconds.
+    // One request per connection (the gated server answers each with "Connection: close"). A
+    // connection the client opened but never used waits at the gate, which stop() closes at
+    // once; the read timeout applies to a body, once the head is in.
     m_server->set_keep_alive_max_count(1);
-    // A connection the client opened but never used (a request dropped when its screen went)
-    // holds a worker, and so stop(), until this runs out: 5 s by default.
-    m_server->set_keep_alive_timeout(1);
     m_server->set_read_timeout(5, 0);
     {
         std::lock_guard lock(m_mutex);

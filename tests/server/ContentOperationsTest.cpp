@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -243,6 +244,30 @@ TEST_F(ContentOperationsTest, ASentReviewIsListedFirstForItsProgramme)
 // Every item the sample news lists (each category page by page, each topic) opens its own
 // article: its title, of its kind (a video plays, a gallery has its pictures), and a card has a
 // picture, not the video. No id stands for two items.
+// A review the server cannot keep (its folder cannot be made) is refused, not reported as sent.
+TEST_F(ContentOperationsTest, AReviewThatCannotBeKeptIsRefused)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    {
+        QFile blocker(state.filePath(QStringLiteral("reviews")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    StandInServer kept;
+    kept.setStateDir(state.path());
+    ContentOperations::install(kept);
+    ASSERT_TRUE(kept.start());
+    target = &kept;
+    const QString session = sampleSession();
+    const Reply sent = sendComment("uid=" + session, false);
+    EXPECT_EQ(sent.status, 500);
+    EXPECT_NE(sent.json.object().value("code").toInt(), 0);
+    for (const QJsonValue& post : postsOf("42"))
+        EXPECT_NE(post.toObject().value("topic_text").toString(), QString("好看"));
+    kept.stop();
+    target = &server;
+}
+
 TEST_F(ContentOperationsTest, EverySampleNewsItemOpensItsOwnArticle)
 {
     QHash<qint64, QString> titles;
