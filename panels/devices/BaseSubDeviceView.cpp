@@ -15,6 +15,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringTable.h"
+#include "platform/store/StoreTransaction.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -39,6 +40,7 @@
 namespace {
 
 constexpr auto kAlternateSuffix = "_r";
+constexpr auto kRenameFailed = "保存失败，请稍后再试";
 constexpr auto kConnectNotification = "NotificationDeviceDidConnect";
 constexpr qreal kBarOverlayAlpha = 0.1;
 constexpr qreal kExtraKeysGap = 20;
@@ -472,14 +474,22 @@ void BaseSubDeviceView::renameWithText(const QString& text)
 
 void BaseSubDeviceView::updateDeviceName(const QString& name)
 {
+    QString shown = name;
+    if (ManagedObjectContext* context = m_device ? m_device->managedObjectContext() : nullptr) {
+        // A name the store refused is not kept, not even pending for a later save: the title
+        // goes on showing the name the store holds.
+        StoreTransaction rename(*context);
+        const QString before = m_device->displayName();
+        m_device->setShow_name(name);
+        if (!rename.commit()) {
+            shown = before;
+            CXHudView::showErrorMessage(QString::fromUtf8(kRenameFailed));
+        }
+    }
     if (m_titleView && m_titleView->titleLabel()) {
-        m_titleView->titleLabel()->setText(name);
+        m_titleView->titleLabel()->setText(shown);
         m_titleView->setNeedsLayout();
     }
-    if (!m_device)
-        return;
-    m_device->setShow_name(name);
-    (void)m_device->save();
 }
 
 void BaseSubDeviceView::home()

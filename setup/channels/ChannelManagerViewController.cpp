@@ -6,6 +6,7 @@
 #include "data/RequestHelper.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/StringTable.h"
+#include "platform/store/StoreTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -49,6 +50,7 @@ constexpr auto kLoading = "正在加载";
 constexpr auto kNoChannels = "暂无频道";
 constexpr auto kNoResults = "暂无结果";
 constexpr auto kPickerTitle = "请选择一个号码";
+constexpr auto kSaveFailed = "保存失败，请稍后再试";
 // The bar's left key: a back arrow when pushed on a stack, the drawer's menu as the drawer's centre.
 constexpr auto kBackImage = "btn_back_arrow";
 constexpr auto kMenuImage = "icon_back_white";
@@ -445,14 +447,16 @@ void ChannelManagerViewController::markedChanged(const ChannelModel& model, bool
 void ChannelManagerViewController::updateChannelWithChannelModel(const ChannelModel& model)
 {
     DBHelper& db = DBHelper::instance();
+    ManagedObjectContext* context = db.managedObjectContext();
+    if (!context)
+        return;
+    // The channel and its groups are one commit: a refused save keeps neither, and the row
+    // shows what the store holds.
+    StoreTransaction action(*context);
+    bool marked = true;
     if (ChannelPtr channel = channelById(qint64(model.cid))) {
-        if (channel->status() < kRemovedOffset) {
-            channel->setStatus(channel->status() + kRemovedOffset);
-            markedChanged(model, false);
-        } else {
-            channel->setStatus(channel->status() - kRemovedOffset);
-            markedChanged(model, true);
-        }
+        marked = channel->status() >= kRemovedOffset;
+        channel->setStatus(marked ? channel->status() - kRemovedOffset : channel->status() + kRemovedOffset);
     } else {
         const qint64 controlId = db.localChannelMaxControlId();
         if (ChannelPtr inserted = db.insertChannel()) {
@@ -469,10 +473,13 @@ void ChannelManagerViewController::updateChannelWithChannelModel(const ChannelMo
             db.saveAreaChannelWithCids(cid, QString(), providerId());
         for (const QString& tag : tags)
             db.saveAreaChannelWithCids(cid, tag.trimmed(), providerId());
-        markedChanged(model, true);
     }
+    if (!action.commit()) {
+        HudView::showErrorMessage(localizedString(kSaveFailed));
+        return;
+    }
+    markedChanged(model, marked);
     m_isUpdate = true;
-    db.saveContext();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The panel base running a description: which buttons the binding leaves enabled, what the extra
 // keys grid offers, and which codes taps hand over with the panel-wide "_r" alternation.
+#include "engine/CXDBManager.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/ZPOtherKeysView.h"
 #include "platform/core/AppInfo.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TextField.h"
 #include "tests/panels/PanelFixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,30 @@ TEST_F(PanelRenameTest, AnEmptyNameWarnsAndKeepsTheNameBlanksAreStored)
     EXPECT_EQ(device->show_name(), QStringLiteral("  "));
     EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("  "));
     EXPECT_FALSE(device->hasChanges());
+}
+
+TEST_F(PanelRenameTest, ARenameTheStoreRefusesKeepsTheOldNameAndSaysSo)
+{
+    const auto device = rows(QStringList{QStringLiteral("power")});
+    device->setShow_name(QStringLiteral("客厅"));
+    ASSERT_TRUE(device->save());
+    openPanel(powerVolMute(), device);
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery refuse(raw);
+        ASSERT_TRUE(refuse.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON RemoteDevice "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+
+    rename(QStringLiteral("卧室"));
+    EXPECT_EQ(device->show_name(), QStringLiteral("客厅"));
+    EXPECT_FALSE(device->hasChanges());
+    EXPECT_EQ(panel->titleView()->titleLabel()->text(), QStringLiteral("客厅"));
+    EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("保存失败，请稍后再试"));
 }
 
 TEST_F(PanelTest, TheRenameAlertOffersTheNameAndRenamesOnItsButton)

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,35 @@ TEST_F(ChannelPagesTest, AddedChannelIsMarkedAtOnceAndAfterSwitchingPagesAndRemo
     driver().tap(listedRow(page, 1)->selectButton());
     EXPECT_EQ(stored(qint64(list.at(1).cid), kHuashu)->status(), 1) << "restored, and liked again";
     EXPECT_TRUE(listedRow(page, 1)->selectButton()->isSelected());
+}
+
+TEST_F(ChannelPagesTest, AnAddTheStoreRefusesLeavesTheChannelUnmarkedAndNothingPending)
+{
+    ChannelManagerViewController* editor = openEditor();
+    ChannelAllView* page = openAllChannels(editor);
+    ASSERT_TRUE(driver().tapRow(page->categoryTableView(), {0, 1})); // 卫视
+    ASSERT_TRUE(waitUntil([&] { return editor->allChannelDict().contains(2); }));
+    settle();
+    const QList<ChannelModel> list = editor->allChannelDict().value(2);
+    ASSERT_FALSE(list.isEmpty());
+    // The channel's groups are refused (a full disk, a store held by another program).
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(db().persistentStoreCoordinator()->storePath());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery refuse(raw);
+        ASSERT_TRUE(refuse.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AreaChannel "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+
+    driver().tap(listedRow(page, 0)->selectButton());
+    settle();
+    EXPECT_FALSE(listedRow(page, 0)->selectButton()->isSelected());
+    EXPECT_EQ(stored(qint64(list.at(0).cid), kHuashu), nullptr);
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+    EXPECT_EQ(overlayKind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(overlayText(), QStringLiteral("保存失败，请稍后再试"));
 }
 
 TEST_F(ChannelPagesTest, AnEmptyCategoryTellsThereAreNoChannels)

@@ -243,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                    QString::fromUtf8(CodeLibraryOperations::kExpiredError)},
         AnswerCase{"DictionaryWithoutCodeFails", QStringLiteral("/irs/%1").arg(CodeLibraryOperations::kOddAnswerCodeset),
                    std::nullopt, 0, QString::fromUtf8(kFailed)},
-        AnswerCase{"SecondOfThreeNotStorableKeepsTheFirst", QStringLiteral("/irs/1001/1002/1003"), QList<qint64>{1001, 0, 1003}, 1,
+        // One import is one commit: a record that cannot be stored keeps the others out too.
+        AnswerCase{"SecondOfThreeNotStorableKeepsNone", QStringLiteral("/irs/1001/1002/1003"), QList<qint64>{1001, 0, 1003}, 0,
                    QString::fromUtf8(kFailed)},
         // Saved within the same second, every remote still gets an id of its own.
         AnswerCase{"ThreeCodeSetsAreThreeRemotes", QStringLiteral("/irs/1001/1002/1003"), QList<qint64>{1001, 1002, 1003}, 3,
