@@ -18,6 +18,7 @@ public:
     // Starts it and waits until it listens; false when it does not.
     bool start();
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    [[nodiscard]] QString logPath() const { return m_logPath; }
     // The request lines logged so far.
     [[nodiscard]] QStringList requestLines() const;
     // Waits until a logged request line contains `part`.

@@ -8,11 +8,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kStartSeconds = 15;
 constexpr int kToolMs = 10000;
 constexpr int kDragSteps = 12;
+// A flick: four moves 10 ms apart, released at once (about 30 px a millisecond for 400 px).
+constexpr int kFlickSteps = 4;
+constexpr auto kFlickPause = "0.01";
+// X's wheel buttons.
+constexpr auto kWheelUp = "4";
+constexpr auto kWheelDown = "5";
+constexpr auto kNotchPause = "0.05";
 
 // The first viewable top-level window whose WM_CLASS instance is `instance`, or 0.
 Window findTopLevel(Display* display, const QByteArray& instance)
@@ -116,6 +125,45 @@ bool VirtualDisplay::drag(QPoint from, QPoint to) const
     }
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
     return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::flick(QPoint from, QPoint to) const
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= kFlickSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kFlickSteps;
+        arguments << QStringLiteral("sleep") << QString::fromLatin1(kFlickPause) << QStringLiteral("mousemove")
+                  << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::press(QPoint at) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                               QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousedown"),
+                                               QStringLiteral("1")});
+}
+
+bool VirtualDisplay::release() const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool VirtualDisplay::wheel(QPoint at, int notches) const
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+    const QString button = QString::fromLatin1(notches > 0 ? kWheelDown : kWheelUp);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        arguments << QStringLiteral("sleep") << QString::fromLatin1(kNotchPause) << QStringLiteral("click") << button;
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::type(const QString& text) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 bool VirtualDisplay::requestClose(const QString& windowClass) const
