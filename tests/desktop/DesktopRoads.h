@@ -9,6 +9,7 @@
 #include "tests/desktop/VirtualDisplay.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -75,6 +76,8 @@ inline bool isGuide(const ShownView& view)
 inline constexpr int kWindowWidth = 375;
 inline constexpr int kWindowHeight = 667;
 inline constexpr int kExitMs = 15000;
+// An 8-bit WAV sample at rest.
+inline constexpr char kSilentSample = char(0x80);
 // The loading sign goes once the page is on view, unless the app is still busy loading it.
 inline constexpr int kSignGoneMs = 5000;
 
@@ -102,6 +105,46 @@ inline QStringList sentSounds(const QString& dataRoot)
     for (const QString& name : folder.entryList({QStringLiteral("ir-*.wav")}, QDir::Files, QDir::Name))
         files << folder.filePath(name);
     return files;
+}
+
+// A sent code's WAV image: one with sound in it. (After a pause the accessory is first woken by
+// a short silent image.)
+inline bool isCodeSound(const QString& path)
+{
+    constexpr int kHeaderSize = 44;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray samples = file.readAll().mid(kHeaderSize);
+    return std::any_of(samples.cbegin(), samples.cend(), [](char sample) { return sample != kSilentSample; });
+}
+
+// The code images sent since `before` (a list of sentSounds), in the order they were sent.
+inline QStringList codesSince(const QString& dataRoot, const QStringList& before)
+{
+    QStringList codes;
+    for (const QString& path : sentSounds(dataRoot)) {
+        if (!before.contains(path) && isCodeSound(path))
+            codes << path;
+    }
+    return codes;
+}
+
+inline QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A view whose text holds `part` (a cell's several lines).
+inline std::function<bool(const ShownView&)> hasTextPart(const QString& part)
+{
+    return [part](const ShownView& view) { return view.text.contains(part); };
+}
+
+inline std::function<bool(const ShownView&)> hasNameAndText(const QString& name, const QString& text)
+{
+    return [name, text](const ShownView& view) { return view.name == name && view.text == text; };
 }
 
 // A WAV image as the IR accessory takes it: RIFF/WAVE, PCM, 44.1 kHz, 8 bits, two channels, and
@@ -260,6 +303,45 @@ protected:
 
     // A picture of the window now, kept under the build's test output for a person to look at;
     // fails when it is one flat colour (nothing drawn).
+    // Waits until at least `count` codes were sent since `before`; the new ones, in order.
+    static QStringList waitForCodes(const DesktopApp& app, const QString& dataRoot, const QStringList& before, int count)
+    {
+        ProgressWait wait = app.progressWait();
+        QStringList codes = codesSince(dataRoot, before);
+        while (codes.size() < count && wait.goesOn()) {
+            QThread::msleep(50);
+            codes = codesSince(dataRoot, before);
+        }
+        return codes;
+    }
+
+    // Waits until the codes sent since `before` have stopped coming (a key's digits come one by
+    // one); the new ones, in order.
+    static QStringList waitForCodesToSettle(const DesktopApp& app, const QString& dataRoot, const QStringList& before, int atLeast)
+    {
+        constexpr int kQuietMs = 2500;
+        QStringList codes = waitForCodes(app, dataRoot, before, atLeast);
+        QDeadlineTimer quiet(kQuietMs);
+        while (!quiet.hasExpired()) {
+            QThread::msleep(100);
+            const QStringList now = codesSince(dataRoot, before);
+            if (now != codes) {
+                codes = now;
+                quiet = QDeadlineTimer(kQuietMs);
+            }
+        }
+        return codes;
+    }
+
+    // Ends the app as the desktop's session does (SIGTERM) and starts it again on the same data.
+    DesktopApp& restart(DesktopApp& app, const QString& dataRoot, const QString& run, const QStringList& extra = {},
+                        const QProcessEnvironment& environment = {})
+    {
+        app.sendSignal(SIGTERM);
+        EXPECT_EQ(app.waitForExit(kExitMs), 0) << "SIGTERM\n" << app.output().toStdString();
+        return startApp(dataRoot, run, extra, environment);
+    }
+
     static void lookAt(const QString& name)
     {
         const QImage screen = s_display->screenshot();
