@@ -247,7 +247,7 @@ protected:
     {
         const QString filter = QString::fromStdString(::testing::GTEST_FLAG(filter));
         const QString road = filter.section(QLatin1Char('.'), 1);
-        if (filter.startsWith(QLatin1String("DesktopRoads.")) && !road.isEmpty() && !road.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))))
+        if (!road.isEmpty() && !road.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9]"))))
             return road;
         return QStringLiteral("all");
     }
@@ -331,6 +331,23 @@ protected:
             }
         }
         return codes;
+    }
+
+    // Taps the view `target` finds until what it leads to shows: a tap that lands while a loading
+    // overlay still takes the touches is repeated, as a user would. What it led to, or nothing.
+    static std::optional<ShownView> tapUntil(const DesktopApp& app, const std::function<bool(const ShownView&)>& target,
+                                             const std::function<bool(const ShownView&)>& leadsTo)
+    {
+        constexpr int kTries = 4;
+        constexpr int kAnswerMs = 4000;
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            const auto view = app.waitFor(target);
+            if (!view || !app.tap(*view))
+                return std::nullopt;
+            if (const auto reached = app.waitFor(leadsTo, kAnswerMs))
+                return reached;
+        }
+        return std::nullopt;
     }
 
     // Ends the app as the desktop's session does (SIGTERM) and starts it again on the same data.
