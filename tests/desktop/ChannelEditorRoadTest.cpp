@@ -311,14 +311,10 @@ TEST_F(ChannelEditorRoad, LikesHidesNumbersAndOrderSurviveARestartAndSwitchingSe
     ASSERT_TRUE(app->tap(*back));
     ASSERT_TRUE(tapUntil(*app, hasText(kLiveTab), hasText(kFirstLocal))) << "no live list";
     EXPECT_FALSE(app->showsText(kHidden)) << "the hidden channel shows in the live list";
-    const auto favourites = app->waitForName(QStringLiteral("category-1"));
-    ASSERT_TRUE(favourites);
-    ASSERT_TRUE(app->tap(*favourites));
-    EXPECT_TRUE(app->waitFor(hasNameAndText(QStringLiteral("titleLabel"), kLiked))) << "the liked channel is not under 喜欢";
-    const auto national = app->waitForName(QStringLiteral("category1"));
-    ASSERT_TRUE(national);
-    ASSERT_TRUE(app->tap(*national));
-    ASSERT_TRUE(app->waitFor(hasNameAndText(QStringLiteral("titleLabel"), kTapped)));
+    EXPECT_TRUE(tapUntil(*app, hasName(QStringLiteral("category-1")), hasNameAndText(QStringLiteral("titleLabel"), kLiked)))
+        << "the liked channel is not under 喜欢";
+    ASSERT_TRUE(tapUntil(*app, hasName(QStringLiteral("category1")), hasNameAndText(QStringLiteral("titleLabel"), kTapped)))
+        << "no " << kTapped.toStdString() << " under 央视";
     lookAt(QStringLiteral("channels-live-list"));
 
     const QStringList tapped = switchTo(*app, root, kTapped, kTappedNumber.size());

@@ -76,6 +76,8 @@ bool DesktopApp::start(const QStringList& extra, const QProcessEnvironment& adde
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     // No sound server: every sent code is a WAV file in the data folder.
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    // Nor a notification service: a reminder shows in the window, where a road sees it.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     for (const QString& key : added.keys())
         environment.insert(key, added.value(key));
     m_process->setProcessEnvironment(environment);
