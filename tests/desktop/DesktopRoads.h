@@ -207,16 +207,23 @@ protected:
             s_problem = QStringLiteral("the stand-in server did not start");
             return;
         }
-        const QString base = s_server->baseUrl();
+        if (writeConfig(s_server->baseUrl(), configPath()).isEmpty())
+            s_problem = QStringLiteral("cannot write the configuration");
+    }
+
+    // Writes the app's configuration for a stand-in at `base` to `path`; the path, or nothing.
+    static QString writeConfig(const QString& base, const QString& path)
+    {
         // Without a sound device the app writes each sent code as a WAV file; kept, so the roads
         // can read them after the play.
         const QJsonObject config{{QStringLiteral("serverBaseUrl"), base},
                                  {QStringLiteral("webSiteBaseUrl"), base},
                                  {QStringLiteral("storeLookupBaseUrl"), base + QLatin1Char('/')},
                                  {QStringLiteral("irAudioFiles"), QStringLiteral("kept")}};
-        QFile file(s_suiteRoot->filePath(QStringLiteral("config.json")));
+        QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(config).toJson()) <= 0)
-            s_problem = QStringLiteral("cannot write the configuration");
+            return QString();
+        return path;
     }
     static void TearDownTestSuite()
     {
@@ -286,18 +293,22 @@ protected:
 
     // Starts the app; it lives until the road ends.
     DesktopApp& startApp(const QString& dataRoot, const QString& run, const QStringList& extra = {},
-                         const QProcessEnvironment& environment = {})
+                         const QProcessEnvironment& environment = {}, const StandInProcess* server = nullptr,
+                         const QString& config = QString())
     {
-        m_apps.push_back(std::make_unique<DesktopApp>(*s_display, configPath(), dataRoot, outputPath(run + QStringLiteral(".log"))));
+        m_apps.push_back(std::make_unique<DesktopApp>(*s_display, config.isEmpty() ? configPath() : config, dataRoot,
+                                                      outputPath(run + QStringLiteral(".log"))));
+        m_server = server ? server : s_server.get();
         m_lookupsBefore = lookups();
-        m_apps.back()->addProgressSign(fileSign(s_server->logPath()));
+        m_apps.back()->addProgressSign(fileSign(m_server->logPath()));
         EXPECT_TRUE(m_apps.back()->start(extra, environment)) << "the app did not start";
         return *m_apps.back();
     }
 
-    static qsizetype lookups()
+    // The app store's lookups the stand-in of the last app started has answered.
+    [[nodiscard]] qsizetype lookups() const
     {
-        const QStringList lines = s_server->requestLines();
+        const QStringList lines = (m_server ? m_server : s_server.get())->requestLines();
         return std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(QLatin1String("GET /lookup")); });
     }
 
@@ -609,6 +620,7 @@ protected:
 
     QTemporaryDir m_root;
     qsizetype m_lookupsBefore = 0;
+    const StandInProcess* m_server = nullptr;
     std::vector<std::unique_ptr<DesktopApp>> m_apps;
 
     static inline std::unique_ptr<QTemporaryDir> s_suiteRoot;
