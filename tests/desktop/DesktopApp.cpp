@@ -23,6 +23,8 @@ constexpr int kPollMs = 50;
 // The app's processor time is a sign of progress in steps of this much: an idle app's timers
 // stay below it between two polls.
 constexpr int kCpuStepMs = 100;
+// A wait's cap in its stall bounds.
+constexpr int kCapsPerStall = 6;
 // Longer than the app's shortest interval between two descriptions of its window.
 constexpr int kSteadyMs = 400;
 
@@ -118,7 +120,9 @@ ProgressWait DesktopApp::progressWait(int stallMs, const QList<ProgressWait::Sig
     if (isRunning())
         signs << processSign(m_process->processId(), kCpuStepMs);
     signs << m_signs << more;
-    return ProgressWait(stallMs, kWaitCapMs, signs);
+    // A screen that never rests (a carousel turning) moves all the time: a short wait, which
+    // checks what an input does at once, is not stretched past a few of its bounds by that.
+    return ProgressWait(stallMs, std::min(kWaitCapMs, kCapsPerStall * stallMs), signs);
 }
 
 std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const

@@ -33,7 +33,7 @@ public:
     // A wait for the app gives up once nothing has moved for this long (see ProgressWait): on a
     // loaded machine the app comes late but keeps moving, and is waited for.
     static constexpr int kWaitMs = 20000;
-    // ... and, whatever moves, after this long.
+    // ... and, whatever moves, after this long (a short wait after a few of its bounds).
     static constexpr int kWaitCapMs = 120000;
 
     DesktopApp(const VirtualDisplay& display, QString configPath, QString dataRoot, QString logPath);

@@ -97,9 +97,9 @@ ProgressWait::Sign processSign(qint64 pid, int cpuStepMs)
                 }
             }
         }
-        qint64 ticks = 0;
-        for (const qint64 member : std::as_const(tree))
-            ticks += all.value(member).ticks;
+        // The processor time of the process itself: helpers such as the web engine's keep
+        // busy on their own while the app waits for nothing, but their start counts.
+        const qint64 ticks = all.value(pid).ticks;
         const qint64 steps = ticks * 1000 / ticksPerSecond / std::max(1, cpuStepMs);
         return QByteArray::number(tree.size()) + '/' + QByteArray::number(steps);
     };

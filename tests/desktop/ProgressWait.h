@@ -37,9 +37,9 @@ private:
     QElapsedTimer m_sinceProgress;
 };
 
-// The signs of a running process seen from outside: the processor time it and every process
-// under it used, in steps of `cpuStepMs` (an idle app's timers stay below one step), and how
-// many processes are under it.
+// The signs of a running process seen from outside: the processor time it used, in steps of
+// `cpuStepMs` (an idle app's timers stay below one step), and how many processes are under it
+// (a helper started, such as the web engine's).
 ProgressWait::Sign processSign(qint64 pid, int cpuStepMs);
 // The size and last change of a file (a log, a description the app rewrites).
 ProgressWait::Sign fileSign(const QString& path);

@@ -1,5 +1,7 @@
 #include "tests/desktop/VirtualDisplay.h"
 
+#include "tests/desktop/ProgressWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryFile>
@@ -14,6 +16,9 @@ namespace {
 
 constexpr int kStartSeconds = 15;
 constexpr int kToolMs = 10000;
+constexpr int kToolCapMs = 120000;
+constexpr int kToolPollMs = 100;
+constexpr int kToolCpuStepMs = 20;
 constexpr int kDragSteps = 12;
 // A flick: four moves 10 ms apart, released at once (about 30 px a millisecond for 400 px).
 constexpr int kFlickSteps = 4;
@@ -99,7 +104,19 @@ bool VirtualDisplay::runTool(const QString& program, const QStringList& argument
     environment.insert(QStringLiteral("DISPLAY"), m_name);
     tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
-    return tool.waitForFinished(kToolMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (!tool.waitForStarted(kToolMs))
+        return false;
+    // On a loaded machine a picture of the screen takes long: the tool is waited for while it
+    // works, and given up once it stalls.
+    ProgressWait wait(kToolMs, kToolCapMs, {processSign(tool.processId(), kToolCpuStepMs)});
+    while (!tool.waitForFinished(kToolPollMs)) {
+        if (!wait.goesOn()) {
+            tool.kill();
+            tool.waitForFinished(kToolMs);
+            return false;
+        }
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 bool VirtualDisplay::click(QPoint at) const
