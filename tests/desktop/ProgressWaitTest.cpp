@@ -15,8 +15,9 @@
 
 namespace {
 
-constexpr int kStallMs = 1500;
-constexpr int kCapMs = 8000;
+// Loose enough for a machine at load 50, where a half-second sleep may take a second.
+constexpr int kStallMs = 2500;
+constexpr int kCapMs = 15000;
 constexpr int kPollMs = 50;
 
 struct WaitCase {
@@ -37,7 +38,7 @@ TEST_P(ProgressWaitTest, WaitsWhileTheProgramMoves)
     QTemporaryDir folder;
     const QString log = folder.filePath(QStringLiteral("log"));
     QProcess program;
-    program.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("sh"), log});
+    program.start(QStringLiteral("bash"), {QStringLiteral("-c"), QString::fromLatin1(c.script), QStringLiteral("bash"), log});
     ASSERT_TRUE(program.waitForStarted());
     ProgressWait wait(kStallMs, kCapMs, {fileSign(log), processSign(program.processId(), 100)});
     bool arrived = false;
@@ -66,13 +67,13 @@ TEST_P(ProgressWaitTest, WaitsWhileTheProgramMoves)
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgressWaitTest,
     ::testing::Values(
-        // Three times the stall bound in all, a line every half second: a fixed bound of the
-        // stall's length would have given up.
-        WaitCase{"LateButWriting", "for i in 1 2 3 4 5 6 7 8 9; do echo step >> \"$1\"; sleep 0.5; done; echo done >> \"$1\"", true, false},
+        // Twice the stall bound in all, a line every 0.6 s: a fixed bound of the stall's length
+        // would have given up.
+        WaitCase{"LateButWriting", "for i in 1 2 3 4 5 6 7 8; do echo step >> \"$1\"; sleep 0.6; done; echo done >> \"$1\"", true, false},
         // Silent but working for twice the stall bound, as an engine starting up.
-        WaitCase{"LateButBusy", "end=$(($(date +%s) + 3)); while [ $(date +%s) -lt $end ]; do :; done; echo done >> \"$1\"", true, false},
+        WaitCase{"LateButBusy", "end=$((SECONDS + 5)); while [ $SECONDS -lt $end ]; do :; done; echo done >> \"$1\"", true, false},
         // A child process started is progress too (the web engine's).
-        WaitCase{"StartsAHelperLate", "sleep 1; (sleep 1.2; echo done >> \"$1\") & sleep 1; wait", true, false},
+        WaitCase{"StartsAHelperLate", "sleep 2; (sleep 2; echo done >> \"$1\") & sleep 2; wait", true, false},
         WaitCase{"Stalls", "echo step >> \"$1\"; sleep 30", false, false},
         WaitCase{"BusyForever", "while :; do :; done", false, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names: it comes last and stays in here.
 #include <X11/Xlib.h>
@@ -70,6 +71,23 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::start()
 {
+    // Servers started side by side may pick the same free number: the loser says the server
+    // is already running and is started again.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (startOnce())
+            return true;
+        QThread::msleep(100 + 150 * attempt);
+    }
+    return false;
+}
+
+bool VirtualDisplay::startOnce()
+{
+    if (m_server) {
+        m_server->kill();
+        m_server->waitForFinished(2000);
+    }
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd: the server takes a free display number and writes it to stdout once it listens.

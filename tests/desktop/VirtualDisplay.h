@@ -54,6 +54,7 @@ public:
     [[nodiscard]] QImage grab(QRect area) const;
 
 private:
+    bool startOnce();
     bool runTool(const QString& program, const QStringList& arguments) const;
 
     std::unique_ptr<QProcess> m_server;
