@@ -128,12 +128,61 @@ QJsonObject sample(const StandInServer& server, const QString& c)
     return answer ? QJsonDocument::fromJson(answer->body).object() : QJsonObject();
 }
 
+// One operator of the sample carries a long channel group: a thousand local channels more in
+// "其他" (group 4), after the sample's own, as a city's cable offer has them. A list of that
+// length shows how the lists scroll; the channels have their own ids and numbers.
+constexpr auto kLongGroupOperator = "302";
+constexpr auto kLongGroup = "4";
+constexpr int kLongGroupSize = 1000;
+constexpr int kLongGroupFirstId = 10001;
+constexpr int kLongGroupFirstNumber = 201;
+
+const QJsonArray& longGroupChannels()
+{
+    static const QJsonArray channels = [] {
+        QJsonArray made;
+        for (int i = 0; i < kLongGroupSize; ++i) {
+            const QString id = QString::number(kLongGroupFirstId + i);
+            const QString number = QString::number(kLongGroupFirstNumber + i);
+            made.append(QJsonObject{{QStringLiteral("id"), id},
+                                    {QStringLiteral("control_id"), number},
+                                    {QStringLiteral("sort_id"), number},
+                                    {QStringLiteral("name"), QStringLiteral("地方台%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
+                                    {QStringLiteral("tag_id"), QString::fromLatin1(kLongGroup)},
+                                    {QStringLiteral("cat_id"), QString::fromLatin1(kLongGroup)},
+                                    {QStringLiteral("is_hd"), QStringLiteral("0")},
+                                    {QStringLiteral("icon"), QString()},
+                                    {QStringLiteral("curr_column_name"), QString()},
+                                    {QStringLiteral("pid"), QStringLiteral("0")},
+                                    {QStringLiteral("column_sortid"), number},
+                                    {QStringLiteral("parent_id"), QStringLiteral("0")},
+                                    {QStringLiteral("ios_play_url"), QString()}});
+        }
+        return made;
+    }();
+    return channels;
+}
+
+// The channel tables by operator: the sample's, with the long group added to its operator.
+QJsonObject channelTables(const StandInServer& server)
+{
+    QJsonObject byOperator = sample(server, QStringLiteral("default"));
+    const QString longOperator = QString::fromLatin1(kLongGroupOperator);
+    if (byOperator.contains(longOperator)) {
+        QJsonArray table = byOperator.value(longOperator).toArray();
+        for (const QJsonValue& channel : longGroupChannels())
+            table.append(channel);
+        byOperator.insert(longOperator, table);
+    }
+    return byOperator;
+}
+
 // Every channel of the sample operators, each id once, in table order.
 QJsonArray allChannels(const StandInServer& server)
 {
     QJsonArray all;
     QSet<QString> seen;
-    const QJsonObject byOperator = sample(server, QStringLiteral("default"));
+    const QJsonObject byOperator = channelTables(server);
     for (const QString& key : byOperator.keys()) {
         for (const QJsonValue& value : byOperator.value(key).toArray()) {
             const QString id = value.toObject().value(QLatin1String("id")).toString();
@@ -206,7 +255,7 @@ StandInResponse GuideOperations::defaultList(const StandInServer& server, const 
         return refusal("pdate is required");
     QJsonArray answer;
     const QJsonArray table =
-        sample(server, QStringLiteral("default")).value(request.queryValue(QStringLiteral("prov_id"))).toArray();
+        channelTables(server).value(request.queryValue(QStringLiteral("prov_id"))).toArray();
     for (const QJsonValue& value : table)
         answer.append(dated(value.toObject(), date));
     return jsonAnswer(answer);

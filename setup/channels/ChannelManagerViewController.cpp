@@ -340,7 +340,10 @@ void ChannelManagerViewController::loadChannel()
     const Predicate predicate = Predicate::in(QStringLiteral("cid"), ids)
                                 && Predicate::less(QStringLiteral("status"), kRemovedOffset)
                                 && Predicate::equal(QStringLiteral("providerId"), providerId());
-    const QList<ChannelPtr> rows = context->fetch<Channel>(predicate, {{QStringLiteral("controlId"), true}}, 0, &ok);
+    // In the user's order (the rows' order values, which a drag moves), so that a restart keeps
+    // it; rows of one order value by their numbers.
+    const QList<ChannelPtr> rows =
+        context->fetch<Channel>(predicate, {{QStringLiteral("orderId"), true}, {QStringLiteral("controlId"), true}}, 0, &ok);
     if (!ok)
         return;
     m_fetchResults = rows;
@@ -459,12 +462,17 @@ void ChannelManagerViewController::updateChannelWithChannelModel(const ChannelMo
         channel->setStatus(marked ? channel->status() - kRemovedOffset : channel->status() + kRemovedOffset);
     } else {
         const qint64 controlId = db.localChannelMaxControlId();
+        // An added channel comes after the user's list.
+        qint64 lastOrder = 0;
+        for (const ChannelPtr& listed : std::as_const(m_fetchResults))
+            lastOrder = std::max(lastOrder, listed->orderId());
         if (ChannelPtr inserted = db.insertChannel()) {
             inserted->setString(QStringLiteral("name"), model.name);
             inserted->setCid(qint64(model.cid));
             inserted->setString(QStringLiteral("tagId"), model.tagId);
             inserted->setStatus(0);
             inserted->setControlId(controlId);
+            inserted->setOrderId(lastOrder + 1);
             inserted->setProviderId(providerId());
         }
         const QString cid = QString::number(model.cid);

@@ -20,6 +20,11 @@ namespace {
 
 constexpr auto kWindowClass = "corvex";
 constexpr int kPollMs = 50;
+// The app's processor time is a sign of progress in steps of this much: an idle app's timers
+// stay below it between two polls.
+constexpr int kCpuStepMs = 100;
+// A wait's cap in its stall bounds.
+constexpr int kCapsPerStall = 6;
 // Longer than the app's shortest interval between two descriptions of its window.
 constexpr int kSteadyMs = 400;
 
@@ -59,7 +64,7 @@ DesktopApp::~DesktopApp()
     }
 }
 
-bool DesktopApp::start(const QStringList& extra)
+bool DesktopApp::start(const QStringList& extra, const QProcessEnvironment& added)
 {
     QFile::remove(m_descriptionPath);
     QDir().mkpath(m_runtimeDir);
@@ -73,6 +78,10 @@ bool DesktopApp::start(const QStringList& extra)
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     // No sound server: every sent code is a WAV file in the data folder.
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    // Nor a notification service: a reminder shows in the window, where a road sees it.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    for (const QString& key : added.keys())
+        environment.insert(key, added.value(key));
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_logPath, QIODevice::Append);
@@ -105,11 +114,22 @@ QList<ShownView> DesktopApp::views() const
     return found;
 }
 
+ProgressWait DesktopApp::progressWait(int stallMs, const QList<ProgressWait::Sign>& more) const
+{
+    QList<ProgressWait::Sign> signs{fileSign(m_descriptionPath)};
+    if (isRunning())
+        signs << processSign(m_process->processId(), kCpuStepMs);
+    signs << m_signs << more;
+    // A screen that never rests (a carousel turning) moves all the time: a short wait, which
+    // checks what an input does at once, is not stretched past a few of its bounds by that.
+    return ProgressWait(stallMs, std::min(kWaitCapMs, kCapsPerStall * stallMs), signs);
+}
+
 std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const
 {
     // A view is taken once it has stayed in place for a while: one that is still sliding in
     // (a pushed screen, a cross-fade) would be clicked where it no longer is.
-    const QDeadlineTimer deadline(timeoutMs);
+    ProgressWait wait = progressWait(timeoutMs);
     std::optional<ShownView> candidate;
     QDeadlineTimer steady;
     do {
@@ -126,10 +146,13 @@ std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const Show
         } else if (steady.hasExpired()) {
             return candidate;
         }
-        if (!isRunning())
+        if (!isRunning()) {
+            m_whyNot = QStringLiteral("the app %1").arg(state());
             return std::nullopt;
+        }
         QThread::msleep(kPollMs);
-    } while (!deadline.hasExpired());
+    } while (wait.goesOn());
+    m_whyNot = wait.why();
     return std::nullopt;
 }
 
@@ -145,12 +168,13 @@ std::optional<ShownView> DesktopApp::waitForName(const QString& name, int timeou
 
 bool DesktopApp::waitUntilGone(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
+    ProgressWait wait = progressWait(timeoutMs);
     do {
         if (!shows(matches))
             return true;
         QThread::msleep(kPollMs);
-    } while (!deadline.hasExpired());
+    } while (wait.goesOn());
+    m_whyNot = wait.why();
     return false;
 }
 
@@ -191,6 +215,32 @@ bool DesktopApp::swipe(QPoint from, QPoint to) const
 {
     const QPoint origin = windowOrigin();
     return m_display.drag(origin + from, origin + to);
+}
+
+bool DesktopApp::flick(QPoint from, QPoint to) const
+{
+    const QPoint origin = windowOrigin();
+    return m_display.flick(origin + from, origin + to);
+}
+
+bool DesktopApp::press(const ShownView& view) const
+{
+    return m_display.press(windowOrigin() + view.place.center());
+}
+
+bool DesktopApp::release() const
+{
+    return m_display.release();
+}
+
+bool DesktopApp::wheel(QPoint at, int notches) const
+{
+    return m_display.wheel(windowOrigin() + at, notches);
+}
+
+bool DesktopApp::type(const QString& text) const
+{
+    return m_display.type(text);
 }
 
 bool DesktopApp::closeWindow() const

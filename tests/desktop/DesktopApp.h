@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tests/desktop/ProgressWait.h"
+
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,20 +30,32 @@ struct ShownView {
 // asked to write, pictures of the screen, its data folder, its exit status).
 class DesktopApp final {
 public:
+    // A wait for the app gives up once nothing has moved for this long (see ProgressWait): on a
+    // loaded machine the app comes late but keeps moving, and is waited for.
     static constexpr int kWaitMs = 20000;
+    // ... and, whatever moves, after this long (a short wait after a few of its bounds).
+    static constexpr int kWaitCapMs = 120000;
 
     DesktopApp(const VirtualDisplay& display, QString configPath, QString dataRoot, QString logPath);
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // Starts it with the run's options (configuration, data folder, sample data) and `extra`.
-    bool start(const QStringList& extra = {});
+    // Starts it with the run's options (configuration, data folder, sample data) and `extra`,
+    // with `environment` on top of the run's.
+    bool start(const QStringList& extra = {}, const QProcessEnvironment& environment = {});
+    // More signs of progress for every wait (the stand-in's log).
+    void addProgressSign(ProgressWait::Sign sign) { m_signs << std::move(sign); }
+    // A wait on this app's signs of progress, for a road's own loops.
+    [[nodiscard]] ProgressWait progressWait(int stallMs = kWaitMs, const QList<ProgressWait::Sign>& more = {}) const;
+    // Why the last wait that failed gave up.
+    [[nodiscard]] QString whyNot() const { return m_whyNot; }
     [[nodiscard]] bool isRunning() const;
 
     // What the window shows now, in painting order (empty before the first description).
     [[nodiscard]] QList<ShownView> views() const;
-    // Waits until a shown view matches; the last match (the one on top) or nothing on time-out.
+    // Waits until a shown view matches; the last match (the one on top) or nothing once the wait
+    // gave up (`timeoutMs` without progress).
     std::optional<ShownView> waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs = kWaitMs) const;
     std::optional<ShownView> waitForText(const QString& text, int timeoutMs = kWaitMs) const;
     std::optional<ShownView> waitForName(const QString& name, int timeoutMs = kWaitMs) const;
@@ -56,6 +71,15 @@ public:
     bool pressKey(const QString& keyName) const;
     // A swipe across the window, in window coordinates.
     bool swipe(QPoint from, QPoint to) const;
+    // A flick across the window (released while moving), in window coordinates.
+    bool flick(QPoint from, QPoint to) const;
+    // A finger put down in the middle of a shown view and held, and lifted again.
+    bool press(const ShownView& view) const;
+    bool release() const;
+    // Wheel clicks over a point of the window (positive: towards a list's end).
+    bool wheel(QPoint at, int notches) const;
+    // Text typed with the keyboard into the focused field.
+    bool type(const QString& text) const;
     // The close button of the window, as a window manager reports it.
     bool closeWindow() const;
     void sendSignal(int signal) const;
@@ -78,6 +102,8 @@ private:
     QString m_descriptionPath;
     QString m_runtimeDir;
     std::unique_ptr<QProcess> m_process;
+    QList<ProgressWait::Sign> m_signs;
+    mutable QString m_whyNot;
 };
 
 // The view matchers the roads use.

@@ -29,10 +29,14 @@ StandInProcess::~StandInProcess()
     }
 }
 
-bool StandInProcess::start()
+bool StandInProcess::start(const QProcessEnvironment& added)
 {
     QFile::remove(m_logPath);
     m_process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : added.keys())
+        environment.insert(key, added.value(key));
+    m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_logPath);
     m_process->start(QString::fromUtf8(kServerBinary), {QStringLiteral("--port"), QStringLiteral("0")});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +16,11 @@ public:
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;
 
-    // Starts it and waits until it listens; false when it does not.
-    bool start();
+    // Starts it (with `environment` on top of the test's) and waits until it listens; false when
+    // it does not.
+    bool start(const QProcessEnvironment& environment = {});
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    [[nodiscard]] QString logPath() const { return m_logPath; }
     // The request lines logged so far.
     [[nodiscard]] QStringList requestLines() const;
     // Waits until a logged request line contains `part`.

@@ -1,18 +1,33 @@
 #include "tests/desktop/VirtualDisplay.h"
 
+#include "tests/desktop/ProgressWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names: it comes last and stays in here.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kStartSeconds = 15;
 constexpr int kToolMs = 10000;
+constexpr int kToolCapMs = 120000;
+constexpr int kToolPollMs = 100;
+constexpr int kToolCpuStepMs = 20;
 constexpr int kDragSteps = 12;
+// A flick: four moves 10 ms apart, released at once (about 30 px a millisecond for 400 px).
+constexpr int kFlickSteps = 4;
+constexpr auto kFlickPause = "0.01";
+// X's wheel buttons.
+constexpr auto kWheelUp = "4";
+constexpr auto kWheelDown = "5";
+constexpr auto kNotchPause = "0.05";
 
 // The first viewable top-level window whose WM_CLASS instance is `instance`, or 0.
 Window findTopLevel(Display* display, const QByteArray& instance)
@@ -56,6 +71,23 @@ VirtualDisplay::~VirtualDisplay()
 
 bool VirtualDisplay::start()
 {
+    // Servers started side by side may pick the same free number: the loser says the server
+    // is already running and is started again.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (startOnce())
+            return true;
+        QThread::msleep(100 + 150 * attempt);
+    }
+    return false;
+}
+
+bool VirtualDisplay::startOnce()
+{
+    if (m_server) {
+        m_server->kill();
+        m_server->waitForFinished(2000);
+    }
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd: the server takes a free display number and writes it to stdout once it listens.
@@ -90,7 +122,19 @@ bool VirtualDisplay::runTool(const QString& program, const QStringList& argument
     environment.insert(QStringLiteral("DISPLAY"), m_name);
     tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
-    return tool.waitForFinished(kToolMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    if (!tool.waitForStarted(kToolMs))
+        return false;
+    // On a loaded machine a picture of the screen takes long: the tool is waited for while it
+    // works, and given up once it stalls.
+    ProgressWait wait(kToolMs, kToolCapMs, {processSign(tool.processId(), kToolCpuStepMs)});
+    while (!tool.waitForFinished(kToolPollMs)) {
+        if (!wait.goesOn()) {
+            tool.kill();
+            tool.waitForFinished(kToolMs);
+            return false;
+        }
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 bool VirtualDisplay::click(QPoint at) const
@@ -116,6 +160,45 @@ bool VirtualDisplay::drag(QPoint from, QPoint to) const
     }
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
     return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::flick(QPoint from, QPoint to) const
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= kFlickSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kFlickSteps;
+        arguments << QStringLiteral("sleep") << QString::fromLatin1(kFlickPause) << QStringLiteral("mousemove")
+                  << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::press(QPoint at) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                               QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousedown"),
+                                               QStringLiteral("1")});
+}
+
+bool VirtualDisplay::release() const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool VirtualDisplay::wheel(QPoint at, int notches) const
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+    const QString button = QString::fromLatin1(notches > 0 ? kWheelDown : kWheelUp);
+    for (int notch = 0; notch < std::abs(notches); ++notch)
+        arguments << QStringLiteral("sleep") << QString::fromLatin1(kNotchPause) << QStringLiteral("click") << button;
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool VirtualDisplay::type(const QString& text) const
+{
+    return runTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 bool VirtualDisplay::requestClose(const QString& windowClass) const

@@ -31,6 +31,17 @@ public:
     bool pressKey(const QString& keyName) const;
     // A press at `from`, a move in small steps to `to`, a release: a swipe of a finger.
     bool drag(QPoint from, QPoint to) const;
+    // A quick swipe released while still moving (a few large steps, no rest before the
+    // release): the flick that sets a phone's list gliding.
+    bool flick(QPoint from, QPoint to) const;
+    // The left button pressed at a point and held (released by release()): a finger resting.
+    bool press(QPoint at) const;
+    bool release() const;
+    // Wheel clicks with the pointer at a point: positive notches scroll down (towards the end
+    // of a list), negative ones up.
+    bool wheel(QPoint at, int notches) const;
+    // Text typed on the keyboard into whatever has the keyboard's focus.
+    bool type(const QString& text) const;
     // Sends the top-level window of that WM_CLASS instance what a window manager sends when its
     // close button is pressed (a WM_DELETE_WINDOW client message). False without such a window.
     bool requestClose(const QString& windowClass) const;
@@ -43,6 +54,7 @@ public:
     [[nodiscard]] QImage grab(QRect area) const;
 
 private:
+    bool startOnce();
     bool runTool(const QString& program, const QStringList& arguments) const;
 
     std::unique_ptr<QProcess> m_server;

@@ -178,4 +178,37 @@ TEST_F(HotSectionDetailTest, EveryHotItemOpensItsOwnProgramme)
     EXPECT_FALSE(names.contains(QStringLiteral("精彩节目")));
 }
 
+// The live list's longest category: one operator's "其他" holds a thousand and one channels,
+// each with its own id and number, and the category's own list names every one of them.
+TEST_F(HotSectionDetailTest, OneOperatorsOtherGroupHoldsAThousandAndOneChannels)
+{
+    const QJsonArray table =
+        answerOf(GuideOperations::defaultList(server, request({{QStringLiteral("prov_id"), QStringLiteral("302")},
+                                                               {QStringLiteral("pdate"), QStringLiteral("2026-12-14 08:40:00")}})))
+            .array();
+    QSet<QString> inGroup;
+    QSet<QString> numbers;
+    for (const QJsonValue& value : table) {
+        const QJsonObject channel = value.toObject();
+        if (channel.value(QLatin1String("tag_id")).toString().split(QLatin1Char(',')).contains(QLatin1String("4"))) {
+            inGroup.insert(channel.value(QLatin1String("id")).toString());
+            numbers.insert(channel.value(QLatin1String("control_id")).toString());
+        }
+    }
+    EXPECT_EQ(inGroup.size(), 1001);
+    EXPECT_EQ(numbers.size(), inGroup.size()) << "two channels of the group share a number";
+    const QJsonArray category =
+        answerOf(GuideOperations::channelsOfCategory(server, request({{QStringLiteral("category"), QStringLiteral("4")}}))).array();
+    QSet<QString> listed;
+    for (const QJsonValue& value : category)
+        listed.insert(value.toObject().value(QLatin1String("id")).toString());
+    EXPECT_TRUE(listed.contains(inGroup));
+    // The other operators keep their own short tables.
+    const QJsonArray other =
+        answerOf(GuideOperations::defaultList(server, request({{QStringLiteral("prov_id"), QStringLiteral("301")},
+                                                               {QStringLiteral("pdate"), QStringLiteral("2026-12-14 08:40:00")}})))
+            .array();
+    EXPECT_LT(other.size(), 20);
+}
+
 } // namespace

@@ -231,6 +231,7 @@ struct MoveCase {
     int from;
     int to;
     QList<qint64> orders; // order values of channels 1..6 afterwards
+    QList<qint64> shown;  // the channels from the top down, then and when the list is read again
 };
 
 class MoveRows : public ChannelEditorTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -258,15 +259,19 @@ TEST_P(MoveRows, ShiftTheOrderValuesBetweenAndRowsKeepAddressingTheirChannels)
 
     driver().tap(editor->doneItem());
     EXPECT_FALSE(editor->channelTableView()->isEditing());
-    // A later query lists by control number again.
+    EXPECT_EQ(shownIds(editor), GetParam().shown);
+    // A later query (an added channel, or the editor opened again after a restart) keeps the
+    // user's order; the added channel comes last.
     editor->updateChannelWithChannelModel(listed(99, QStringLiteral("新"), QStringLiteral("1")));
     editor->loadChannel();
-    EXPECT_EQ(shownIds(editor).mid(0, 6), QList<qint64>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(shownIds(editor), GetParam().shown + QList<qint64>{99});
+    ChannelManagerViewController* reopened = openEditor();
+    EXPECT_EQ(shownIds(reopened), GetParam().shown + QList<qint64>{99});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveRows,
-                         ::testing::Values(MoveCase{"up_5_to_2", 5, 2, {100, 101, 103, 104, 105, 102}},
-                                           MoveCase{"down_2_to_5", 2, 5, {100, 101, 105, 102, 103, 104}}),
+                         ::testing::Values(MoveCase{"up_5_to_2", 5, 2, {100, 101, 103, 104, 105, 102}, {1, 2, 6, 3, 4, 5}},
+                                           MoveCase{"down_2_to_5", 2, 5, {100, 101, 105, 102, 103, 104}, {1, 2, 4, 5, 6, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelEditorTest, PickerWheelsSetTheControlNumberAndMarkPageZeroStale)

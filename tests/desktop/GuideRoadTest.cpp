@@ -1,0 +1,220 @@
+// The guide on a real desktop: a set-top box's live list of an operator, a channel's one-tap
+// switch (its digits and OK as WAV images), a programme reserved from a channel's schedule and
+// its reminder once the clock reaches it (the app started again on a clock the road sets), and
+// the operator's longest category flung through to its end.
+#include "tests/desktop/DesktopRoads.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace roads {
+
+namespace {
+
+const QString kBox = QStringLiteral("客厅机顶盒");
+const QString kOperator = QStringLiteral("浙江电信IPTV");
+const QString kLiveTab = QStringLiteral("频道遥控");
+const QString kFirstLocal = QStringLiteral("杭州综合");
+// A channel of three digits, the first and the last the same: 101.
+const QString kSwitched = QStringLiteral("CCTV-1 综合 高清");
+constexpr int kSwitchedDigits = 3;
+const QString kReservationDone = QStringLiteral("节目预约成功，将在开播前5分钟提醒您!");
+const QString kReminderTitle = QStringLiteral("提醒");
+// The long category: one of its first and its last of a thousand and one channels.
+const QString kLongCategoryFirst = QStringLiteral("地方台0001");
+const QString kLongCategoryLast = QStringLiteral("地方台1000");
+constexpr int kMostFlicks = 10;
+constexpr int kLiveRow = 90;
+// The reminder comes this long after the clock the road sets at the restart.
+constexpr int kReminderLeadSeconds = 8;
+const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+
+// A view of the live list's row whose title is `title`: the view named `name` level with it.
+std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, const QString& name)
+{
+    const QList<ShownView> shown = app.views();
+    std::optional<ShownView> label;
+    for (const ShownView& view : shown) {
+        if (view.name == QLatin1String("titleLabel") && view.text == title)
+            label = view;
+    }
+    if (!label)
+        return std::nullopt;
+    for (const ShownView& view : shown) {
+        const int middle = view.place.center().y();
+        if (view.name == name && middle >= label->place.top() && middle < label->place.top() + kLiveRow * 3 / 4)
+            return view;
+    }
+    return std::nullopt;
+}
+
+struct StoredReminder {
+    QDateTime fireDate;
+    QString text;
+};
+
+// The reminders the app keeps in its data folder (read only).
+QList<StoredReminder> storedReminders(const QString& dataRoot)
+{
+    QFile file(QDir(dataRoot).filePath(QStringLiteral("Documents/local-notifications.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<StoredReminder> reminders;
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("scheduled")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        reminders << StoredReminder{QDateTime::fromMSecsSinceEpoch(qint64(entry.value(QLatin1String("fireDate")).toDouble()), QTimeZone::utc()),
+                                    entry.value(QLatin1String("alertBody")).toString()};
+    }
+    return reminders;
+}
+
+} // namespace
+
+class GuideRoad : public DesktopRoads {
+protected:
+    // The box's panel, its live list on the operator.
+    void openTheLiveList(const DesktopApp& app, bool chooseOperator)
+    {
+        const auto box = app.waitForText(kBox);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(app.tap(*box));
+        if (chooseOperator) {
+            const auto provider = tapUntil(app, hasText(kLiveTab), hasText(kOperator));
+            ASSERT_TRUE(provider) << "no operator to choose";
+            ASSERT_TRUE(app.tap(*provider));
+            ASSERT_TRUE(app.waitForText(kFirstLocal)) << "no channels of " << kOperator.toStdString();
+        } else {
+            ASSERT_TRUE(tapUntil(app, hasText(kLiveTab), hasText(kFirstLocal))) << "no live list";
+        }
+    }
+};
+
+TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCategory)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("guide"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp* app = &startApp(root, QStringLiteral("guide"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(*app));
+
+    // The box's OK key, twice (a key's image may alternate): what a switch ends with.
+    const auto box = app->waitForText(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(app->tap(*box));
+    QList<QByteArray> okImages;
+    const auto ok = app->waitForName(QStringLiteral("okButton"));
+    ASSERT_TRUE(ok) << "no OK key on the box's panel";
+    for (int press = 0; press < 2; ++press) {
+        const QStringList before = sentSounds(root);
+        ASSERT_TRUE(app->tap(*ok));
+        const QStringList codes = waitForCodes(*app, root, before, 1);
+        ASSERT_EQ(codes.size(), 1);
+        okImages << contentOf(codes.first());
+    }
+    const auto home = app->waitForName(kLeftBarButton);
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(app->tap(*home));
+    ASSERT_TRUE(app->waitFor(isHomeButton));
+
+    // The live list of the operator chosen on the way in.
+    ASSERT_NO_FATAL_FAILURE(openTheLiveList(*app, true));
+    lookAt(QStringLiteral("guide-live-list"));
+
+    // A channel's switch: its three digits (the first and the last alike) and OK.
+    ASSERT_TRUE(tapUntil(*app, hasName(QStringLiteral("category1")), hasNameAndText(QStringLiteral("titleLabel"), kSwitched)))
+        << "no " << kSwitched.toStdString() << " under 央视";
+    const auto rc = inLiveRow(*app, kSwitched, QStringLiteral("rcButton"));
+    ASSERT_TRUE(rc) << "no switch on the row of " << kSwitched.toStdString();
+    QStringList before = sentSounds(root);
+    ASSERT_TRUE(app->tap(*rc));
+    const QStringList codes = waitForCodesToSettle(*app, root, before, kSwitchedDigits + 1);
+    ASSERT_EQ(codes.size(), kSwitchedDigits + 1) << "the switch sent " << codes.size() << " codes";
+    for (const QString& code : codes)
+        EXPECT_TRUE(isAccessorySound(code));
+    EXPECT_EQ(contentOf(codes.at(0)), contentOf(codes.at(2))) << "the number's two 1s sent different codes";
+    EXPECT_NE(contentOf(codes.at(0)), contentOf(codes.at(1))) << "1 and 0 sent the same code";
+    EXPECT_TRUE(okImages.contains(contentOf(codes.last()))) << "the switch does not end with OK";
+
+    // A reservation from the channel's schedule: the first programme still to come.
+    const auto schedule = inLiveRow(*app, kSwitched, QStringLiteral("epgButton"));
+    ASSERT_TRUE(schedule);
+    ASSERT_TRUE(app->tap(*schedule));
+    const auto order = app->waitForName(QStringLiteral("btnOrder"));
+    ASSERT_TRUE(order) << "no programme to reserve in the schedule";
+    std::optional<ShownView> title;
+    for (const ShownView& view : app->views()) {
+        if (view.name == QLatin1String("title") && order->place.center().y() >= view.place.top() && order->place.center().y() < view.place.bottom() + 10)
+            title = view;
+    }
+    ASSERT_TRUE(title) << "no programme name on the reserved row";
+    const QList<StoredReminder> remindersBefore = storedReminders(root);
+    ASSERT_TRUE(app->tap(*order));
+    ASSERT_TRUE(app->waitForText(kReservationDone)) << "no word of the reservation";
+    lookAt(QStringLiteral("guide-reserved"));
+    const auto answer = app->waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
+    if (answer)
+        ASSERT_TRUE(app->tap(*answer));
+    QList<StoredReminder> reminders = storedReminders(root);
+    ProgressWait stored = app->progressWait();
+    while (reminders.size() <= remindersBefore.size() && stored.goesOn()) {
+        QThread::msleep(100);
+        reminders = storedReminders(root);
+    }
+    ASSERT_EQ(reminders.size(), remindersBefore.size() + 1) << "the reservation keeps no reminder";
+    const StoredReminder reminder = reminders.last();
+    EXPECT_TRUE(reminder.text.contains(title->text)) << reminder.text.toStdString();
+
+    // Its reminder: the app started again on a clock a few seconds before the reminder is due
+    // (the clock the road sets, as a test's virtual clock does) shows it once it comes due.
+    ASSERT_TRUE(QFileInfo::exists(kFakeClockLibrary)) << "no libfaketime (scripts/install-deps installs it)";
+    QProcessEnvironment clock;
+    clock.insert(QStringLiteral("LD_PRELOAD"), kFakeClockLibrary);
+    clock.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    clock.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + reminder.fireDate.addSecs(-kReminderLeadSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // Timers keep the real monotonic clock; only the date moves.
+    clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    app = &restart(*app, root, QStringLiteral("guide-reminder"), {}, clock);
+    const auto shown = app->waitFor(hasTextPart(title->text));
+    ASSERT_TRUE(shown) << "no reminder of " << title->text.toStdString() << " once its time came: " << app->whyNot().toStdString();
+    EXPECT_TRUE(app->waitForText(kReminderTitle)) << "the reminder's alert does not show";
+    lookAt(QStringLiteral("guide-reminder"));
+
+    // Back on the real clock.
+    app = &restart(*app, root, QStringLiteral("guide-after-reminder"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(*app));
+
+    // The operator's longest category (reached by swiping the list's pages: the bar does not
+    // show it) flung through: its end within ten flicks.
+    ASSERT_NO_FATAL_FAILURE(openTheLiveList(*app, false));
+    constexpr int kCategories = 7;
+    for (int page = 0; page < kCategories; ++page) {
+        if (app->waitFor(hasNameAndText(QStringLiteral("titleLabel"), kLongCategoryFirst), 1500))
+            break;
+        ASSERT_TRUE(app->swipe(QPoint(kWindowWidth - 40, 400), QPoint(30, 400)));
+    }
+    ASSERT_TRUE(app->waitFor(hasNameAndText(QStringLiteral("titleLabel"), kLongCategoryFirst))) << "the long category cannot be reached";
+    lookAt(QStringLiteral("guide-long-category"));
+    int flicks = 0;
+    while (flicks < kMostFlicks && !app->showsText(kLongCategoryLast)) {
+        ASSERT_TRUE(app->flick(QPoint(kWindowWidth / 2, 560), QPoint(kWindowWidth / 2, 160)));
+        ++flicks;
+        // The list glides on after the flick: read it once it rests.
+        app->waitFor(hasName(QStringLiteral("titleLabel")), 3000);
+    }
+    EXPECT_TRUE(app->waitForText(kLongCategoryLast, 3000)) << "the end of the 1,001 channels is not reached within " << kMostFlicks << " flicks";
+    lookAt(QStringLiteral("guide-long-category-flung"));
+    app->sendSignal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(kExitMs), 0);
+}
+
+} // namespace roads

@@ -1,0 +1,143 @@
+// News on a real desktop: a programme's 资讯 (a channel's detail while its news programme is on
+// air: the app and a stand-in of its own on a clock the road sets to that evening), a category,
+// an article scrolled by the wheel, and the category editor's drags inside and between its
+// sections.
+#include "tests/desktop/DesktopRoads.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace roads {
+
+namespace {
+
+const QString kBox = QStringLiteral("客厅机顶盒");
+const QString kOperator = QStringLiteral("华数电视");
+const QString kLiveTab = QStringLiteral("频道遥控");
+// CCTV-1 airs its own news programme, whose detail has news, from 19:00 to 19:31 Beijing time.
+const QString kNewsChannel = QStringLiteral("CCTV-1 综合");
+const QTime kOnAir(19, 5);
+const QString kNewsTab = QStringLiteral("bar_资讯");
+// The category whose list pages through many articles.
+const QString kCategory = QStringLiteral("评论");
+const QString kFirstCategory = QStringLiteral("要闻");
+const QString kMoreSection = QStringLiteral("titleLabel2");
+const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+constexpr int kWheelNotches = 3;
+
+std::optional<ShownView> editorCell(const DesktopApp& app, const QString& text)
+{
+    std::optional<ShownView> found;
+    for (const ShownView& view : app.views()) {
+        if (view.name == QLatin1String("label") && view.text == text)
+            found = view;
+    }
+    return found;
+}
+
+} // namespace
+
+class NewsRoad : public DesktopRoads {};
+
+TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDrags)
+{
+    ASSERT_TRUE(QFileInfo::exists(kFakeClockLibrary)) << "no libfaketime (scripts/install-deps installs it)";
+    const QString root = laterStartDataRoot(QStringLiteral("news"));
+    ASSERT_FALSE(root.isEmpty());
+
+    // This evening in Beijing, for the app and a stand-in of its own: the guide's programmes
+    // are the stand-in's, the app's clock follows the stand-in's.
+    const QDate today = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Shanghai")).date();
+    const QDateTime evening(today, kOnAir, QTimeZone("Asia/Shanghai"));
+    QProcessEnvironment clock;
+    clock.insert(QStringLiteral("LD_PRELOAD"), kFakeClockLibrary);
+    clock.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    clock.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + evening.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    StandInProcess server(outputPath(QStringLiteral("news-server.log")));
+    ASSERT_TRUE(server.start(clock)) << "the stand-in did not start on the evening's clock";
+    const QString config = writeConfig(server.baseUrl(), m_root.filePath(QStringLiteral("news-config.json")));
+    ASSERT_FALSE(config.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("news"), {}, clock, &server, config);
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+
+    // The box's live list on its operator: the news channel's row opens its programme.
+    const auto box = app.waitForText(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(app.tap(*box));
+    const auto provider = tapUntil(app, hasText(kLiveTab), hasText(kOperator));
+    ASSERT_TRUE(provider) << "no operator to choose";
+    ASSERT_TRUE(app.tap(*provider));
+    ASSERT_TRUE(tapUntil(app, hasName(QStringLiteral("category1")), hasNameAndText(QStringLiteral("titleLabel"), kNewsChannel)))
+        << "no " << kNewsChannel.toStdString() << " under 央视";
+    const auto channel = app.waitFor(hasNameAndText(QStringLiteral("titleLabel"), kNewsChannel));
+    ASSERT_TRUE(channel);
+    const auto news = tapUntil(app, hasNameAndText(QStringLiteral("titleLabel"), kNewsChannel), hasName(kNewsTab));
+    ASSERT_TRUE(news) << "the programme on air has no news";
+    ASSERT_TRUE(app.tap(*news));
+
+    // A category: its list asked for (the page opens on another one) and shown.
+    ASSERT_TRUE(app.waitFor(hasText(kFirstCategory))) << "no news categories";
+    const auto lists = [&server] { return server.requestLines().filter(QStringLiteral("c=news_list")).size(); };
+    qsizetype listsBefore = lists();
+    const auto firstCategory = app.waitFor(hasText(kFirstCategory));
+    ASSERT_TRUE(firstCategory);
+    ASSERT_TRUE(app.tap(*firstCategory));
+    ProgressWait asked = app.progressWait();
+    while (lists() <= listsBefore && asked.goesOn())
+        QThread::msleep(50);
+    EXPECT_GT(lists(), listsBefore) << "a tap on " << kFirstCategory.toStdString() << " asks for no list";
+    const auto category = tapUntil(app, hasText(kCategory), hasName(QStringLiteral("itemView")));
+    ASSERT_TRUE(category) << "the category " << kCategory.toStdString() << " shows no articles";
+    lookAt(QStringLiteral("news-category"));
+
+    // An article, scrolled by the wheel.
+    std::optional<ShownView> first;
+    for (const ShownView& view : app.views()) {
+        if (view.name == QLatin1String("itemView") && (!first || view.place.top() < first->place.top()))
+            first = view;
+    }
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(app.tap(*first));
+    const auto heading = app.waitForName(QStringLiteral("bodyTitleLabel"));
+    ASSERT_TRUE(heading) << "no article";
+    ASSERT_TRUE(app.waitUntilGone(hasName(QStringLiteral("progressOverlay")))) << "the article does not load";
+    const auto before = app.waitForName(QStringLiteral("bodyTitleLabel"));
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(app.wheel(QPoint(kWindowWidth / 2, before->place.bottom() + 60), kWheelNotches));
+    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("bodyTitleLabel") && view.place.top() < before->place.top(); }, 5000))
+        << "the wheel does not scroll the article";
+    lookAt(QStringLiteral("news-article-wheeled"));
+    const auto back = app.waitForName(QStringLiteral("backButton"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(app.tap(*back));
+
+    // The category editor: a cell dragged inside its section, and one into the other section.
+    const auto editor = tapUntil(app, hasName(QStringLiteral("cateConfigButton")), hasName(kMoreSection));
+    ASSERT_TRUE(editor) << "no category editor";
+    const auto moved = editorCell(app, kFirstCategory);
+    const auto last = editorCell(app, QStringLiteral("视频"));
+    ASSERT_TRUE(moved && last);
+    lookAt(QStringLiteral("news-editor"));
+    ASSERT_TRUE(app.swipe(moved->place.center(), last->place.center() + QPoint(10, 0)));
+    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kFirstCategory && view.place.left() > moved->place.left(); }, 3000))
+        << "a drag does not move " << kFirstCategory.toStdString() << " inside its section";
+    const auto other = editorCell(app, kCategory);
+    const auto more = app.waitForName(kMoreSection);
+    ASSERT_TRUE(other && more);
+    ASSERT_TRUE(app.swipe(other->place.center(), QPoint(more->place.left(), more->place.bottom() + 40)));
+    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kCategory && view.place.top() > more->place.top(); }, 3000))
+        << "a drag does not move " << kCategory.toStdString() << " into the other section";
+    lookAt(QStringLiteral("news-editor-dragged"));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
+}
+
+} // namespace roads
