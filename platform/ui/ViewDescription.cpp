@@ -61,8 +61,13 @@ QString ViewDescription::textOf(const QWidget* view)
         return label->text();
     if (const auto* button = qobject_cast<const Button*>(view))
         return button->currentTitle();
-    if (const auto* field = qobject_cast<const TextField*>(view))
+    if (const auto* field = qobject_cast<const TextField*>(view)) {
+        // A password is told by its length only, as the field itself shows it: the description is
+        // a file other programs read.
+        if (field->isSecureTextEntry())
+            return QString(field->text().size(), QChar(0x25CF));
         return field->text();
+    }
     if (const auto* textView = qobject_cast<const TextView*>(view))
         return textView->text();
     return {};

@@ -1,6 +1,7 @@
 // The headless picture of a window: written when the window changes, not on a timer.
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewDescription.h"
 #include "platform/ui/WindowSnapshotter.h"
@@ -137,6 +138,30 @@ TEST(ViewDescriptionTest, ListsTheVisibleNamedAndTextViewsClippedAndInPaintingOr
               QRect(30, 120, 90, 20));
     EXPECT_EQ(entries.at(2).toObject().value(QStringLiteral("enabled")), QJsonValue(false));
     EXPECT_EQ(entries.at(2).toObject().value(QStringLiteral("class")), QStringLiteral("Button"));
+}
+
+// A password typed into a field never reaches the description other programs read.
+TEST(ViewDescriptionTest, APasswordFieldIsDescribedByItsLengthOnly)
+{
+    View window;
+    window.setFixedSize(200, 100);
+    auto* password = new TextField();
+    password->setName(QStringLiteral("passwordField"));
+    password->setSecureTextEntry(true);
+    password->setText(QStringLiteral("123456"));
+    password->setFrame(QRectF(0, 0, 200, 40));
+    window.addSubview(password);
+    auto* name = new TextField();
+    name->setName(QStringLiteral("nameField"));
+    name->setText(QStringLiteral("zhangwei"));
+    name->setFrame(QRectF(0, 50, 200, 40));
+    window.addSubview(name);
+    window.show();
+
+    const QByteArray written = QJsonDocument(ViewDescription::describe(&window)).toJson();
+    EXPECT_FALSE(written.contains("123456")) << written.toStdString();
+    EXPECT_TRUE(written.contains(QString(6, QChar(0x25CF)).toUtf8())) << written.toStdString();
+    EXPECT_TRUE(written.contains("zhangwei")) << written.toStdString();
 }
 
 // One field of every view in a written description, in its order; empty when there is none.
