@@ -115,6 +115,7 @@ void TableView::enqueue(TableViewCell* cell)
 {
     cell->setHidden(true);
     cell->setSelected(false);
+    cell->setLifted(false);
     if (cell->isKeptByDataSource())
         return;
     if (cell->reuseIdentifier().isEmpty()) {
@@ -248,10 +249,12 @@ void TableView::reorderDrag(TableViewCell* cell, qreal dy, bool dropped)
         // The row follows the finger; the table holds still meanwhile.
         setScrollEnabled(false);
         cell->raise();
+        cell->setLifted(true);
         cell->setFrame(home.translated(0, dy));
         return;
     }
     setScrollEnabled(true);
+    cell->setLifted(false);
     cell->setFrame(home);
     const int section = from->section;
     const int rows = numberOfRows(section);
