@@ -136,6 +136,7 @@ private:
     void buildTopArea();
     void buildMenu();
     void buildItemView();
+    void buildPanelHint();
     void addGestures();
     void observeContainer();
     void layoutPage();
@@ -167,6 +168,7 @@ private:
     QPointer<Button> m_btnOrder;
     QPointer<Button> m_btnFavorite;
     QPointer<Button> m_remoteButton;
+    QPointer<Button> m_panelHint;
     QPointer<Button> m_btnAddWeibo;
     QPointer<Button> m_btnBarrage;
     QPointer<Button> m_btnShare;

@@ -572,6 +572,26 @@ INSTANTIATE_TEST_SUITE_P(
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A user who never swiped there learns of the panel from the tab at the page's edge: on screen,
+// at the right edge, in reach, and a tap on it opens the panel.
+TEST_F(DetailTest, ATabAtThePagesEdgeShowsThereIsARemotePanelAndOpensIt)
+{
+    open(channelOf(1, 101));
+    ASSERT_TRUE(drawer);
+    View* hint = driver().findByName(QStringLiteral("remotePanelHint"));
+    ASSERT_TRUE(hint) << "nothing on the page hints at the panel";
+    const QRect shown = QRect(hint->mapTo(window(), QPoint(0, 0)), hint->size()) & window()->rect();
+    EXPECT_GE(shown.width(), 12);
+    EXPECT_EQ(shown.right(), window()->rect().right()) << "not at the right edge";
+    QWidget* top = window()->childAt(shown.center());
+    EXPECT_TRUE(top == hint || hint->isAncestorOf(top)) << "covered by " << (top ? top->objectName().toStdString() : "nothing");
+    corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController_panelHint"));
+
+    ASSERT_TRUE(driver().tapAt(hint, QPointF(shown.center() - hint->mapTo(window(), QPoint(0, 0)))));
+    corvex::test::advance(1);
+    EXPECT_TRUE(drawer->isRightOpen());
+}
+
 // The switch of the panel says what it did where the user looks, over the panel: the channel it
 // switched to, or (the engine's word, over the whole window) that there is no remote.
 struct SwitchWordCase {
