@@ -65,8 +65,8 @@ const QColor kPosterBackground(40, 40, 40);
 const QColor kMenuBackground(247, 247, 247);
 const QColor kStatusBackground(128, 128, 128);
 // The tab at the page's right edge that shows a remote panel lies behind the page (a swipe to
-// the left or a tap opens it): half of it on screen, a chevron pointing the way.
-constexpr qreal kHintWidth = 36;
+// the left or a tap opens it): a narrow rounded tab against the edge, a chevron pointing the way.
+constexpr qreal kHintWidth = 22;
 constexpr qreal kHintHeight = 64;
 constexpr qreal kHintFontSize = 20;
 constexpr auto kHintGlyph = "‹";
@@ -230,11 +230,9 @@ void LiveDetailsViewController::buildPanelHint()
 {
     m_panelHint = new Button(QRectF(0, 0, kHintWidth, kHintHeight));
     m_panelHint->setName(QStringLiteral("remotePanelHint"));
+    m_panelHint->titleLabel()->setFont(boldSystemFont(kHintFontSize));
     m_panelHint->setTitle(QString::fromUtf8(kHintGlyph));
     m_panelHint->setTitleColor(Qt::white);
-    m_panelHint->titleLabel()->setFont(boldSystemFont(kHintFontSize));
-    // The glyph in the middle of the half on screen.
-    m_panelHint->setContentEdgeInsets(EdgeInsets{0, 0, 0, kHintWidth / 2});
     m_panelHint->setBackgroundColor(kHintBackground);
     m_panelHint->setCornerRadius(kHintWidth / 2);
     QPointer<LiveDetailsViewController> self(this);
@@ -379,10 +377,10 @@ void LiveDetailsViewController::layoutPage()
     const qreal itemTop = below + kMenuHeight;
     // The container already keeps this page clear of its bottom bar.
     m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop)));
-    // Half the tab past the edge, in the middle of the information; only where a panel can open.
+    // Against the right edge, in the middle of the information; only where a panel can open.
     SideDrawerController* drawer = sideDrawerController();
     m_panelHint->setHidden(m_fullScreen || !drawer || !drawer->rightViewController() || ShareHelper::instance().isNeedEPG());
-    m_panelHint->setFrame(QRectF(width - kHintWidth / 2, itemTop + (m_itemView->frame().height() - kHintHeight) / 2,
+    m_panelHint->setFrame(QRectF(width - kHintWidth, itemTop + (m_itemView->frame().height() - kHintHeight) / 2,
                                  kHintWidth, kHintHeight));
     view()->bringSubviewToFront(m_panelHint);
     if (m_rcStatus)
