@@ -1,6 +1,6 @@
 #include "news/list/TouchView.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "news/list/OrderCells.h"
 #include "platform/ui/Label.h"
 
