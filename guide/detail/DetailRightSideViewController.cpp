@@ -1,8 +1,10 @@
 #include "guide/detail/DetailRightSideViewController.h"
 
 #include "kit/ScreenMetrics.h"
+#include "engine/RDeviceLocalControl.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Font.h"
@@ -33,6 +35,12 @@ constexpr auto kVolumeUpTitle = "音量+";
 constexpr auto kVolumeDownTitle = "音量-";
 constexpr auto kMuteTitle = "静音";
 constexpr auto kProgramTitle = "换台";
+// The switch's word on the panel: the channel number it sent.
+constexpr auto kProgramFeedback = "换台 %1";
+constexpr qreal kFeedbackHeight = 18;
+constexpr qreal kFeedbackGap = 1;
+constexpr qreal kFeedbackFontSize = 11;
+const QColor kFeedbackColor(31, 175, 239);
 
 // Two columns when two keys fit with room around them, else one.
 constexpr int columnsFor(qreal panelWidth)
@@ -144,6 +152,7 @@ void DetailRightSideViewController::viewDidLayoutSubviews()
         }
         y += step;
     }
+    placeProgramFeedback();
 }
 
 void DetailRightSideViewController::rdBackClick()
@@ -168,6 +177,46 @@ void DetailRightSideViewController::rdSoundClick()
 
 void DetailRightSideViewController::remoteProgramClick()
 {
-    // Whatever the number, 0 included: the channel the detail was opened for.
+    // Whatever the number, 0 included: the channel the detail was opened for. Sent codes show
+    // nothing of their own, so the panel says what went; without a remote the engine says so
+    // over the whole window.
+    const bool hasRemote = RDeviceLocalControl::sharedManager().device() != nullptr;
     CorvexSDK::changeChannel(unsigned(m_remoteId));
+    if (hasRemote)
+        showProgramFeedback(localizedString(QString::fromUtf8(kProgramFeedback)).arg(m_remoteId));
+}
+
+void DetailRightSideViewController::showProgramFeedback(const QString& text)
+{
+    if (!m_feedback) {
+        m_feedback = new Label();
+        m_feedback->setName(QStringLiteral("programFeedback"));
+        m_feedback->setFont(systemFont(kFeedbackFontSize));
+        m_feedback->setTextColor(Qt::white);
+        m_feedback->setTextAlignment(Qt::AlignCenter);
+        m_feedback->setBackgroundColor(kFeedbackColor);
+        m_feedback->setCornerRadius(kFeedbackHeight / 2);
+        m_feedback->setUserInteractionEnabled(false);
+        view()->addSubview(m_feedback);
+    }
+    m_feedback->setText(text);
+    placeProgramFeedback();
+    m_feedback->setHidden(false);
+    m_feedback->raise();
+    Scheduler::instance().cancel(m_feedbackTask);
+    QPointer<Label> feedback = m_feedback;
+    m_feedbackTask = Scheduler::instance().after(kFeedbackDuration, [feedback] {
+        if (feedback)
+            feedback->setHidden(true);
+    });
+}
+
+// In the gap between the switch and the key name above it, across the panel.
+void DetailRightSideViewController::placeProgramFeedback()
+{
+    if (!m_feedback || !m_program)
+        return;
+    const QRectF key = m_program->frame();
+    const qreal width = std::max<qreal>(0, view()->bounds().width() - 2 * kNarrowEdge);
+    m_feedback->setFrame(QRectF(kNarrowEdge, key.top() - kFeedbackGap - kFeedbackHeight, width, kFeedbackHeight));
 }

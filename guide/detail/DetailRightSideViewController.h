@@ -6,11 +6,14 @@
 
 #include <QList>
 #include <QPointer>
+#include <QString>
 
 // The remote side panel in the right side of the programme detail's drawer: five keys acting on
 // the TV through the current remote (back, volume up, volume down, mute, and switching to the
 // detail's channel by its control number, 0 included). Without a current remote the engine says
-// "请选择遥控器" and nothing is sent. Registered as the nib "DetailRightSideViewController".
+// "请选择遥控器" and nothing is sent. A switch that sent its codes says so on the panel itself,
+// just above its key ("换台 12"), for a few seconds. Registered as the nib
+// "DetailRightSideViewController".
 class DetailRightSideViewController final : public ViewController {
     Q_OBJECT
     // The adapter hands the channel's control number over by this name.
@@ -44,6 +47,8 @@ public:
     [[nodiscard]] Button* volumeDownButton() const { return m_volumeDown; }
     [[nodiscard]] Button* muteButton() const { return m_mute; }
     [[nodiscard]] Button* programButton() const { return m_program; }
+    // How long the switch's word ("programFeedback") stays above its key.
+    static constexpr double kFeedbackDuration = 2.0;
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
@@ -52,6 +57,8 @@ public:
 private:
     static constexpr auto kGlyphProperty = "glyph";
     Button* makeKey(const QString& name, const char* image, const char* title, void (DetailRightSideViewController::*action)());
+    void showProgramFeedback(const QString& text);
+    void placeProgramFeedback();
 
     qint64 m_remoteId = 0;
     QPointer<Button> m_back;
@@ -60,4 +67,6 @@ private:
     QPointer<Button> m_mute;
     QPointer<Button> m_program;
     QList<QPointer<Label>> m_titles; // each key's name, in key order
+    QPointer<Label> m_feedback;
+    quint64 m_feedbackTask = 0;
 };

@@ -70,6 +70,13 @@ const QColor kPosterBackground(40, 40, 40);
 const QColor kMenuBackground(247, 247, 247);
 const QColor kShowingText(90, 90, 90);
 const QColor kStatusBackground(128, 128, 128);
+// The tab at the page's right edge that shows a remote panel lies behind the page (a swipe to
+// the left or a tap opens it): a narrow rounded tab against the edge, a chevron pointing the way.
+constexpr qreal kHintWidth = 22;
+constexpr qreal kHintHeight = 64;
+constexpr qreal kHintFontSize = 20;
+constexpr auto kHintGlyph = "‹";
+const QColor kHintBackground(46, 52, 61, 200);
 
 QPixmap image(const char* name)
 {
@@ -158,6 +165,7 @@ void LiveDetailsViewController::loadView()
     buildTopArea();
     buildMenu();
     buildItemView();
+    buildPanelHint();
 }
 
 void LiveDetailsViewController::buildTitleBar()
@@ -222,6 +230,23 @@ void LiveDetailsViewController::buildMenu()
                               QStringLiteral("btn_live_barrage_sel"), &LiveDetailsViewController::showWeiboBarrageView);
     m_btnShare = menuButton(QStringLiteral("btnShare"), QStringLiteral("btn_shared"), QString(),
                             &LiveDetailsViewController::shareClick);
+}
+
+void LiveDetailsViewController::buildPanelHint()
+{
+    m_panelHint = new Button(QRectF(0, 0, kHintWidth, kHintHeight));
+    m_panelHint->setName(QStringLiteral("remotePanelHint"));
+    m_panelHint->titleLabel()->setFont(boldSystemFont(kHintFontSize));
+    m_panelHint->setTitle(QString::fromUtf8(kHintGlyph));
+    m_panelHint->setTitleColor(Qt::white);
+    m_panelHint->setBackgroundColor(kHintBackground);
+    m_panelHint->setCornerRadius(kHintWidth / 2);
+    QPointer<LiveDetailsViewController> self(this);
+    m_panelHint->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
+        if (SideDrawerController* drawer = self ? self->sideDrawerController() : nullptr)
+            drawer->toggleRight(true);
+    });
+    view()->addSubview(m_panelHint);
 }
 
 void LiveDetailsViewController::buildItemView()
@@ -370,6 +395,12 @@ void LiveDetailsViewController::layoutPage()
     }
     // The container already keeps this page clear of its bottom bar.
     m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop)));
+    // Against the right edge, in the middle of the information; only where a panel can open.
+    SideDrawerController* drawer = sideDrawerController();
+    m_panelHint->setHidden(m_fullScreen || !drawer || !drawer->rightViewController() || ShareHelper::instance().isNeedEPG());
+    m_panelHint->setFrame(QRectF(width - kHintWidth, itemTop + (m_itemView->frame().height() - kHintHeight) / 2,
+                                 kHintWidth, kHintHeight));
+    view()->bringSubviewToFront(m_panelHint);
     if (m_rcStatus)
         view()->bringSubviewToFront(m_rcStatus);
     if (m_sendWeibo && m_sendWeibo->isViewLoaded()) {

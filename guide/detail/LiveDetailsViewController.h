@@ -143,6 +143,7 @@ private:
     void buildTopArea();
     void buildMenu();
     void buildItemView();
+    void buildPanelHint();
     void addGestures();
     void observeContainer();
     void layoutPage();
@@ -175,6 +176,7 @@ private:
     QPointer<Label> m_lblShowing;
     QPointer<Button> m_btnFavorite;
     QPointer<Button> m_remoteButton;
+    QPointer<Button> m_panelHint;
     QPointer<Button> m_btnAddWeibo;
     QPointer<Button> m_btnBarrage;
     QPointer<Button> m_btnShare;

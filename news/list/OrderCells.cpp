@@ -43,8 +43,9 @@ void OrderCells::move(TouchView* cell, Section section, std::optional<qsizetype>
 
 QRectF OrderCells::slotFrame(Section section, qsizetype index, int s) const
 {
-    const QPointF origin = section == Section::Subscribed ? OrderGrid::subscribedSlot(index) : OrderGrid::moreSlot(index, s);
-    return QRectF(origin, QSizeF(OrderGrid::kCellWidth, OrderGrid::kCellHeight));
+    const QPointF origin = section == Section::Subscribed ? OrderGrid::subscribedSlot(index, m_columns)
+                                                         : OrderGrid::moreSlot(index, s, m_columns);
+    return QRectF(origin, QSizeF(m_columns.cellWidth, OrderGrid::kCellHeight));
 }
 
 void OrderCells::apply(const TouchView* except)

@@ -22,6 +22,10 @@ public:
     // Where a cell is now: its section and index.
     [[nodiscard]] qsizetype indexOf(const TouchView* cell) const;
 
+    // The grid's measures across, for the editor's width (the 320-point grid until set).
+    void setColumns(const OrderGrid::Columns& columns) { m_columns = columns; }
+    [[nodiscard]] const OrderGrid::Columns& columns() const { return m_columns; }
+
     void setMoreTitle(Label* title) { m_moreTitle = title; }
     [[nodiscard]] Label* moreTitle() const { return m_moreTitle; }
 
@@ -43,4 +47,5 @@ private:
     QList<TouchView*> m_subscribed;
     QList<TouchView*> m_more;
     QPointer<Label> m_moreTitle;
+    OrderGrid::Columns m_columns;
 };

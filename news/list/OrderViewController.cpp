@@ -1,7 +1,6 @@
 #include "news/list/OrderViewController.h"
 
 #include "news/list/OrderCells.h"
-#include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -14,7 +13,6 @@ const QColor kTitleColor(187, 1, 1);
 // The platform's plain grey.
 constexpr auto kTitle = "我的订阅";
 constexpr auto kMoreTitle = "更多频道";
-constexpr qreal kTitleX = 110;
 constexpr qreal kTitleY = 25;
 constexpr qreal kTitleWidth = 100;
 constexpr qreal kTitleHeight = 40;
@@ -47,11 +45,13 @@ void OrderViewController::setDisableCates(const QList<NewsCategory>& categories)
     m_disableCates = categories;
 }
 
+// The screen's own root view, which tells the editor when its width changes; clear, the opener
+// gives it its ground.
 void OrderViewController::loadView()
 {
-    auto* root = new View(QRectF(QPointF(0, 0), AppInfo::instance().screenSize()));
-    root->setName(QStringLiteral("orderView"));
-    setView(root);
+    ViewController::loadView();
+    view()->setName(QStringLiteral("orderView"));
+    view()->setBackgroundColor(Qt::transparent);
 }
 
 void OrderViewController::viewDidLoad()
@@ -59,11 +59,40 @@ void OrderViewController::viewDidLoad()
     ViewController::viewDidLoad();
     buildTitles();
     buildCells();
+    layOutForWidth();
+}
+
+void OrderViewController::viewDidLayoutSubviews()
+{
+    ViewController::viewDidLayoutSubviews();
+    layOutForWidth();
+}
+
+qreal OrderViewController::titleX(qreal width)
+{
+    return (width - kTitleWidth) / 2;
+}
+
+// The grid spreads over the editor's width and the titles stay in its middle; a width already
+// laid out is left alone, so a cell under the finger keeps its place.
+void OrderViewController::layOutForWidth()
+{
+    if (!m_titleLabel || !m_titleLabel2)
+        return; // still being built
+    const qreal width = view()->bounds().width();
+    if (width <= 0 || width == m_laidOutWidth)
+        return;
+    m_laidOutWidth = width;
+    const qreal x = titleX(width);
+    m_titleLabel->setFrame(QRectF(x, kTitleY, kTitleWidth, kTitleHeight));
+    m_titleLabel2->setFrame(QRectF(x, m_titleLabel2->frame().y(), kTitleWidth, kMoreTitleHeight));
+    m_cells->setColumns(OrderGrid::Columns::forWidth(width));
+    m_cells->place();
 }
 
 void OrderViewController::buildTitles()
 {
-    m_titleLabel = new Label(QRectF(kTitleX, kTitleY, kTitleWidth, kTitleHeight));
+    m_titleLabel = new Label(QRectF(titleX(view()->bounds().width()), kTitleY, kTitleWidth, kTitleHeight));
     m_titleLabel->setName(QStringLiteral("titleLabel"));
     m_titleLabel->setFont(systemFont(kTitleFontSize));
     m_titleLabel->setTextAlignment(Qt::AlignCenter);
@@ -72,7 +101,7 @@ void OrderViewController::buildTitles()
     view()->addSubview(m_titleLabel);
 
     const int s = OrderGrid::array2StartY(m_categories.size());
-    m_titleLabel2 = new Label(QRectF(kTitleX, OrderGrid::moreTitleY(s), kTitleWidth, kMoreTitleHeight));
+    m_titleLabel2 = new Label(QRectF(m_titleLabel->frame().x(), OrderGrid::moreTitleY(s), kTitleWidth, kMoreTitleHeight));
     m_titleLabel2->setName(QStringLiteral("titleLabel2"));
     m_titleLabel2->setFont(systemFont(kMoreTitleFontSize));
     m_titleLabel2->setTextAlignment(Qt::AlignCenter);

@@ -17,7 +17,8 @@ class OrderCells;
 // programme's categories and "更多频道" with the hidden ones, as grids of cells that are dragged
 // or tapped between the two; the fixed categories stay in front. The arrangement lives only in
 // the editor's cell lists: nothing stores it and nothing reads it back. The corner button closes
-// the editor.
+// the editor. The grids and titles are laid out for the editor's width (titleX,
+// OrderGrid::Columns::forWidth).
 class OrderViewController final : public ViewController {
     Q_OBJECT
 
@@ -37,7 +38,11 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
+
+    // The left edge of both titles, centred over an editor of that width.
+    [[nodiscard]] static qreal titleX(qreal width);
 
     // Slides the editor up and takes it out of the screen that holds it.
     void close();
@@ -54,6 +59,7 @@ private:
     void buildTitles();
     void buildCells();
     [[nodiscard]] TouchView::Fixing fixingOf(const NewsCategory& category) const;
+    void layOutForWidth();
 
     QList<NewsCategory> m_categories;
     QList<NewsCategory> m_hiddenCategories;
@@ -63,4 +69,5 @@ private:
     QPointer<Label> m_titleLabel2;
     QPointer<Button> m_backButton;
     bool m_closing = false;
+    qreal m_laidOutWidth = 0;
 };

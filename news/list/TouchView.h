@@ -24,24 +24,34 @@ constexpr qreal kCellHeight = 40;
 constexpr int kColumns = 5;
 constexpr qreal kLeft = 25;
 constexpr qreal kTop = 60;
-constexpr qreal kRight = kLeft + kColumns * kCellWidth;
+
+// The grid's measures across: drawn for 320 points (a margin of 25 and five columns of 54), and
+// spread in proportion over a wider or narrower editor, so the grid fills the width it has.
+// Without one the functions below take the 320-point grid.
+struct Columns {
+    qreal left = kLeft;
+    qreal cellWidth = kCellWidth;
+    [[nodiscard]] qreal right() const { return left + kColumns * cellWidth; }
+    [[nodiscard]] static Columns forWidth(qreal width);
+    friend bool operator==(const Columns&, const Columns&) = default;
+};
 
 // The row offset of the more section: the subscribed rows plus one (1 for none).
 [[nodiscard]] int array2StartY(qsizetype subscribedCount);
-[[nodiscard]] QPointF subscribedSlot(qsizetype k);
-[[nodiscard]] QPointF moreSlot(qsizetype k, int s);
+[[nodiscard]] QPointF subscribedSlot(qsizetype k, const Columns& columns = {});
+[[nodiscard]] QPointF moreSlot(qsizetype k, int s, const Columns& columns = {});
 [[nodiscard]] qreal moreTitleY(int s);
 // The top edge of the more section's first row.
 [[nodiscard]] qreal moreTop(int s);
 
 // The centre of a cell held at `start` (in the cell) whose finger is at `touch`.
-[[nodiscard]] QPointF cellCentre(const QPointF& touch, const QPointF& start);
+[[nodiscard]] QPointF cellCentre(const QPointF& touch, const QPointF& start, const Columns& columns = {});
 // Whether a centre lies over the occupied slots of a section of `count` cells.
-[[nodiscard]] bool inSubscribedArea(qsizetype count, const QPointF& centre);
-[[nodiscard]] bool inMoreArea(qsizetype count, int s, const QPointF& centre);
+[[nodiscard]] bool inSubscribedArea(qsizetype count, const QPointF& centre, const Columns& columns = {});
+[[nodiscard]] bool inMoreArea(qsizetype count, int s, const QPointF& centre, const Columns& columns = {});
 // The slot under a centre (integer parts, divisions truncating toward zero).
-[[nodiscard]] int subscribedIndexAt(const QPointF& centre);
-[[nodiscard]] int moreIndexAt(const QPointF& centre, int s);
+[[nodiscard]] int subscribedIndexAt(const QPointF& centre, const Columns& columns = {});
+[[nodiscard]] int moreIndexAt(const QPointF& centre, int s, const Columns& columns = {});
 
 // Where a dragged cell goes while the finger moves, from either section: a section and an index
 // in it (none: the end). Nothing when it stays: over a fixed slot (nothing is put before the
@@ -52,13 +62,13 @@ struct Move {
     friend bool operator==(const Move&, const Move&) = default;
 };
 [[nodiscard]] std::optional<Move> moveFor(const QPointF& centre, qsizetype subscribedCount,
-                                          qsizetype moreCount, qsizetype fixedCount);
+                                          qsizetype moreCount, qsizetype fixedCount, const Columns& columns = {});
 
 // What a release after a drag does: every cell goes to the slot of its place in its list, or the
 // dragged cell first goes back to the place it had when the touch began.
 enum class Release { LayOut, PutBack };
 [[nodiscard]] Release releaseFor(const QPointF& touch, const QPointF& start, qsizetype subscribedCount,
-                                 qsizetype moreCount);
+                                 qsizetype moreCount, const Columns& columns = {});
 
 } // namespace OrderGrid
 
@@ -72,7 +82,6 @@ class TouchView final : public View {
 
 public:
     static constexpr qreal kLabelInset = 2;
-    static constexpr qreal kLabelWidth = 50;
     static constexpr qreal kLabelHeight = 36;
     // Dark enough to read on the fixed categories' grey (99 on it was 4 : 1).
     static inline const QColor kTextColor{80, 80, 80};
@@ -91,6 +100,9 @@ public:
     void setSection(OrderGrid::Section section) { m_section = section; }
 
     void layoutSubviews() override;
+    // A movable cell follows the finger from its first move: a pan of the page around the
+    // editor never takes its touch.
+    [[nodiscard]] bool followsTouchItself() const override { return !isFixed(); }
 
 protected:
     void touchesBegan(const QPointF& point) override;

@@ -48,6 +48,7 @@ TableView::TableView(const QRectF& frame, Style style)
             showDeleteConfirmation(*path);
     });
     m_swipe->setDirection(SwipeGestureRecognizer::Direction::Left);
+    m_swipe->setDelegate(this);
     addGestureRecognizer(m_swipe);
     panGestureRecognizer()->requireGestureRecognizerToFail(m_swipe);
 }
@@ -115,6 +116,7 @@ void TableView::enqueue(TableViewCell* cell)
 {
     cell->setHidden(true);
     cell->setSelected(false);
+    cell->setLifted(false);
     if (cell->isKeptByDataSource())
         return;
     if (cell->reuseIdentifier().isEmpty()) {
@@ -248,10 +250,12 @@ void TableView::reorderDrag(TableViewCell* cell, qreal dy, bool dropped)
         // The row follows the finger; the table holds still meanwhile.
         setScrollEnabled(false);
         cell->raise();
+        cell->setLifted(true);
         cell->setFrame(home.translated(0, dy));
         return;
     }
     setScrollEnabled(true);
+    cell->setLifted(false);
     cell->setFrame(home);
     const int section = from->section;
     const int rows = numberOfRows(section);
@@ -392,12 +396,25 @@ void TableView::tapRow(const IndexPath& path)
         m_tableDelegate->didSelectRow(this, path);
 }
 
+bool TableView::canShowDeleteConfirmation(const IndexPath& path)
+{
+    if (!m_dataSource || !m_dataSource->canEditRow(this, path))
+        return false;
+    return !m_tableDelegate || m_tableDelegate->editingStyleForRow(this, path) == TableViewCellEditingStyle::Delete;
+}
+
+bool TableView::gestureRecognizerShouldBegin(GestureRecognizer* recognizer)
+{
+    if (recognizer != m_swipe)
+        return ScrollView::gestureRecognizerShouldBegin(recognizer);
+    const auto path = indexPathForRowAtPoint(recognizer->locationInView(contentView()));
+    return path && canShowDeleteConfirmation(*path);
+}
+
 bool TableView::showDeleteConfirmation(const IndexPath& path)
 {
     hideDeleteConfirmation();
-    if (!m_dataSource || !m_dataSource->canEditRow(this, path))
-        return false;
-    if (m_tableDelegate && m_tableDelegate->editingStyleForRow(this, path) != TableViewCellEditingStyle::Delete)
+    if (!canShowDeleteConfirmation(path))
         return false;
     TableViewCell* cell = cellForRow(path);
     if (!cell)

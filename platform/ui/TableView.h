@@ -154,6 +154,9 @@ public:
 
     // Swipe to delete: shows the delete button of a row (what a left swipe on it does).
     bool showDeleteConfirmation(const IndexPath& indexPath);
+    // Whether the row would show a delete button; a left swipe over any other row is not the
+    // list's, and a page around the list may take it.
+    [[nodiscard]] bool canShowDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
     [[nodiscard]] std::optional<IndexPath> rowShowingDelete() const { return m_swiped; }
     [[nodiscard]] Button* deleteConfirmationButton() const { return m_deleteButton; }
@@ -162,6 +165,7 @@ public:
     void jumpToSectionIndex(int index);
 
     void layoutSubviews() override;
+    bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
 
 protected:
     void contentOffsetDidChange() override;

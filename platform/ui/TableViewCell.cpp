@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 constexpr qreal kInset = 15;
 constexpr qreal kAccessoryWidth = 20;
 constexpr qreal kReorderWidth = 40;
+// A lifted row: its fill a shade lighter than what lies behind the list, and a shadow this deep
+// inside its top and bottom edges.
+constexpr int kLiftedLighter = 118;
+constexpr qreal kLiftedShadow = 4;
+const QColor kLiftedShadowColor(0, 0, 0, 90);
 
 // Three grey bars; a drag on them moves the row.
 class ReorderControl final : public View {
@@ -21,6 +27,10 @@ public:
     {
         setName(QStringLiteral("reorderControl"));
     }
+
+    // The row moves at the first move of the finger, whichever way it goes: neither the list's
+    // pan nor a pager around the list takes the touch from the handle.
+    [[nodiscard]] bool followsTouchItself() const override { return true; }
 
 protected:
     // Distances are taken on the screen: the handle moves along with the row it drags.
@@ -155,6 +165,25 @@ void TableViewCell::setShowsReorderControl(bool shows)
     layoutSubviews();
 }
 
+void TableViewCell::setLifted(bool lifted)
+{
+    if (m_lifted == lifted)
+        return;
+    m_lifted = lifted;
+    update();
+}
+
+QColor TableViewCell::liftedFill() const
+{
+    if (backgroundColor().alpha() == 255)
+        return backgroundColor();
+    for (const View* behind = superview(); behind; behind = behind->superview()) {
+        if (behind->backgroundColor().alpha() == 255)
+            return behind->backgroundColor().lighter(kLiftedLighter);
+    }
+    return Qt::white;
+}
+
 void TableViewCell::setEditingIndent(qreal indent)
 {
     if (qFuzzyCompare(indent + 1, m_editingIndent + 1))
@@ -207,6 +236,17 @@ void TableViewCell::paintEvent(QPaintEvent* event)
     View::paintEvent(event);
     QPainter painter(this);
     const QRectF all(QPointF(0, 0), frame().size());
+    if (m_lifted) {
+        painter.fillRect(all, liftedFill());
+        QLinearGradient top(all.topLeft(), all.topLeft() + QPointF(0, kLiftedShadow));
+        top.setColorAt(0, kLiftedShadowColor);
+        top.setColorAt(1, Qt::transparent);
+        painter.fillRect(QRectF(all.topLeft(), QSizeF(all.width(), kLiftedShadow)), top);
+        QLinearGradient bottom(all.bottomLeft(), all.bottomLeft() - QPointF(0, kLiftedShadow));
+        bottom.setColorAt(0, kLiftedShadowColor);
+        bottom.setColorAt(1, Qt::transparent);
+        painter.fillRect(QRectF(all.left(), all.bottom() - kLiftedShadow, all.width(), kLiftedShadow), bottom);
+    }
     if ((m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None)
         painter.fillRect(all, QColor(217, 217, 217));
     painter.setRenderHint(QPainter::Antialiasing);

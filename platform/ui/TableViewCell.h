@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -53,6 +54,12 @@ public:
     // The table hears a drag of the handle: each move, and the drop, with the vertical distance
     // from where the drag began.
     void setOnReorderDrag(std::function<void(qreal dy, bool dropped)> onDrag) { m_onReorderDrag = std::move(onDrag); }
+    // A row held by its handle is drawn lifted off the list: opaque (its own background, or the
+    // first opaque one behind the list, a shade lighter) with a shadow at its edges, so the rows
+    // it passes over never show through it.
+    void setLifted(bool lifted);
+    [[nodiscard]] bool isLifted() const { return m_lifted; }
+    [[nodiscard]] QColor liftedFill() const;
 
     void layoutSubviews() override;
 
@@ -75,4 +82,5 @@ private:
     std::function<void(qreal, bool)> m_onReorderDrag;
     bool m_selected = false;
     bool m_highlighted = false;
+    bool m_lifted = false;
 };

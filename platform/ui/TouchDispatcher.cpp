@@ -37,6 +37,17 @@ bool simultaneous(GestureRecognizer* a, GestureRecognizer* b)
     return b->delegate() && b->delegate()->gestureRecognizerShouldRecognizeSimultaneously(b, a);
 }
 
+// Whether the touch began on a view inside `owner` (a recogniser's view) that follows the finger
+// itself, or on one of its parts (a cell's label).
+bool beganOnFollower(View* touched, const View* owner)
+{
+    for (QWidget* w = touched; w && w != owner; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(w); view && view->followsTouchItself())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TouchDispatcher& TouchDispatcher::instance()
@@ -188,6 +199,11 @@ void TouchDispatcher::resolve()
             // keeps a sideways drag from the row's swipe).
             if (auto* control = qobject_cast<Control*>(touchedView());
                 control && control != r->view() && control->isEnabled() && (r->isTap() || qobject_cast<Slider*>(control))) {
+                r->fail();
+                changed = true;
+                continue;
+            }
+            if (beganOnFollower(touchedView(), r->view())) {
                 r->fail();
                 changed = true;
                 continue;

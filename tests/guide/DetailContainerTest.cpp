@@ -1,4 +1,5 @@
 #include "account/ShareHelper.h"
+#include "engine/RDeviceLocalControl.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"
@@ -8,6 +9,8 @@
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/detail/LiveDetailsViewController.h"
+#include "guide/detail/ParagraphTextView.h"
+#include "guide/detail/ProgramInfosView.h"
 #include "guide/hots/HotsDetailOpener.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "guide/schedule/ProgramEPG.h"
@@ -15,10 +18,13 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ScreenLint.h"
@@ -28,6 +34,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -516,6 +525,138 @@ TEST_F(DetailTest, TheSidePanelShowsLegibleKeysAcrossItsWidth)
     EXPECT_NEAR(keys.center().x(), area.center().x(), 2);
     EXPECT_GE(columns.size(), 2) << "one narrow column in a wide panel";
 }
+
+// Where a swipe towards the left starts on the detail's page (the window's y, or none when that
+// part is not on screen), and whether it opens the remote side panel: everywhere but what
+// scrolls sideways itself.
+struct PanelSwipeCase {
+    const char* name;
+    std::function<std::optional<int>(LiveDetailsViewController*, QWidget*)> y;
+};
+
+std::optional<int> middleShown(QWidget* view, QWidget* window)
+{
+    if (!view || !view->isVisible())
+        return std::nullopt;
+    const QRect visible = QRect(view->mapTo(window, QPoint(0, 0)), view->size()) & window->rect();
+    return visible.height() > 20 ? std::optional<int>(visible.center().y()) : std::nullopt;
+}
+
+class DetailPanelSwipe : public DetailTest, public ::testing::WithParamInterface<PanelSwipeCase> {};
+
+TEST_P(DetailPanelSwipe, OpensTheRemotePanel)
+{
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    auto* live = qobject_cast<LiveDetailsViewController*>(detail->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    const std::optional<int> y = GetParam().y(live, window());
+    ASSERT_TRUE(y) << "not on screen";
+    driver().drag(QPointF(window()->width() - 40, *y), QPointF(80, *y));
+    corvex::test::advance(1);
+    EXPECT_TRUE(drawer->isRightOpen()) << "a swipe at y " << *y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DetailPanelSwipe,
+    ::testing::Values(PanelSwipeCase{"TopOfThePage", [](LiveDetailsViewController*, QWidget*) { return std::optional<int>(150); }},
+                      PanelSwipeCase{"InformationText",
+                                     [](LiveDetailsViewController* live, QWidget* window) {
+                                         ProgramInfosView* infos = live->itemView()->pgmInfosView();
+                                         return middleShown(infos ? infos->mDetails() : nullptr, window);
+                                     }},
+                      PanelSwipeCase{"InformationList",
+                                     [](LiveDetailsViewController* live, QWidget* window) {
+                                         ProgramInfosView* infos = live->itemView()->pgmInfosView();
+                                         return middleShown(infos ? infos->tableView() : nullptr, window);
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A user who never swiped there learns of the panel from the tab at the page's edge: on screen,
+// at the right edge, in reach, and a tap on it opens the panel.
+TEST_F(DetailTest, ATabAtThePagesEdgeShowsThereIsARemotePanelAndOpensIt)
+{
+    open(channelOf(1, 101));
+    ASSERT_TRUE(drawer);
+    View* hint = driver().findByName(QStringLiteral("remotePanelHint"));
+    ASSERT_TRUE(hint) << "nothing on the page hints at the panel";
+    const QRect shown = QRect(hint->mapTo(window(), QPoint(0, 0)), hint->size()) & window()->rect();
+    EXPECT_GE(shown.width(), 12);
+    EXPECT_EQ(shown.right(), window()->rect().right()) << "not at the right edge";
+    QWidget* top = window()->childAt(shown.center());
+    EXPECT_TRUE(top == hint || hint->isAncestorOf(top)) << "covered by " << (top ? top->objectName().toStdString() : "nothing");
+    corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController_panelHint"));
+
+    ASSERT_TRUE(driver().tapAt(hint, QPointF(shown.center() - hint->mapTo(window(), QPoint(0, 0)))));
+    corvex::test::advance(1);
+    EXPECT_TRUE(drawer->isRightOpen());
+}
+
+// The switch of the panel says what it did where the user looks, over the panel: the channel it
+// switched to, or (the engine's word, over the whole window) that there is no remote.
+struct SwitchWordCase {
+    const char* name;
+    bool withRemote;
+    const char* word;
+    std::size_t sends;
+};
+
+class DetailPanelSwitch : public DetailTest, public ::testing::WithParamInterface<SwitchWordCase> {};
+
+TEST_P(DetailPanelSwitch, SaysWhatItDidOverThePanel)
+{
+    const SwitchWordCase& c = GetParam();
+    if (c.withRemote) {
+        QJsonObject keys;
+        for (const char* name : {"1", "ok"})
+            keys.insert(QString::fromLatin1(name), key(QStringLiteral("1,38000,%1").arg(QString::fromLatin1(name))));
+        RDeviceLocalControl::sharedManager().setDevice(saveRemote(1, keys));
+    } else {
+        RDeviceLocalControl::sharedManager().setDevice(nullptr);
+    }
+    open(channelOf(1, 101));
+    ASSERT_TRUE(drawer);
+    driver().drag(QPointF(window()->width() - 40, 150), QPointF(80, 150));
+    corvex::test::advance(1);
+    ASSERT_TRUE(drawer->isRightOpen());
+    auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
+    ASSERT_TRUE(panel);
+
+    ASSERT_TRUE(driver().tap(panel->programButton()));
+    EXPECT_EQ(recorder.records().size(), c.sends);
+    auto* word = qobject_cast<Label*>(driver().findByName(QStringLiteral("programFeedback")));
+    if (!c.withRemote) {
+        // The engine's word, over the window's middle, above everything the window shows.
+        EXPECT_FALSE(word) << "a second word on the panel";
+        EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8(c.word));
+        View* overlay = ProgressOverlay::shared().overlayView();
+        ASSERT_TRUE(overlay && overlay->isVisible());
+        EXPECT_TRUE(window()->overlays().contains(overlay));
+        return;
+    }
+    ASSERT_TRUE(word) << "the switch said nothing on the panel";
+    EXPECT_EQ(word->text(), QString::fromUtf8(c.word));
+    // On the panel as it shows, above the switch, whole, and drawn over whatever lies there.
+    const QRect area(panel->view()->mapTo(window(), QPoint(0, 0)), panel->view()->size());
+    const QRect shown(word->mapTo(window(), QPoint(0, 0)), word->size());
+    const QRect key(panel->programButton()->mapTo(window(), QPoint(0, 0)), panel->programButton()->size());
+    EXPECT_TRUE((area & window()->rect()).contains(shown));
+    EXPECT_LE(shown.bottom(), key.top());
+    EXPECT_GE(word->width(), word->textSize(word->width()).width()) << "the word does not fit";
+    const QImage shot = window()->grab().toImage();
+    const qreal scale = shot.devicePixelRatio();
+    const QPoint inside(int((shown.left() + shown.height()) * scale), int(shown.center().y() * scale));
+    EXPECT_EQ(shot.pixelColor(inside).rgb(), word->backgroundColor().rgb()) << "the word is not drawn on top";
+    corvex::test::grabPng(window(), QStringLiteral("DetailRightSideViewController_switched_%1").arg(QString::fromLatin1(c.name)));
+
+    corvex::test::advance(DetailRightSideViewController::kFeedbackDuration + 0.1);
+    EXPECT_FALSE(word->isVisible()) << "the word stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Remotes, DetailPanelSwitch,
+                         ::testing::Values(SwitchWordCase{"Switched", true, "换台 1", 1},
+                                           SwitchWordCase{"NoRemote", false, "请选择遥控器", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Live video ---
 

@@ -11,6 +11,9 @@
 #include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "news/list/NewsListViewController.h"
+#include "news/list/OrderCells.h"
+#include "news/list/OrderViewController.h"
+#include "news/list/TouchView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -398,39 +401,60 @@ TEST_F(NewsListScreenTest, TheSixthCategoryShowsBesideTheEditorButtonAndATapSele
     EXPECT_FALSE(sixth->isEnabled());
 }
 
-TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
-{
-    corvex::Scoped<CorvexSDKRegistry> registry;
+// The programme detail of the stand-in's channel with news, opened as the guide opens it: the
+// news list is its "资讯" tab, inside the detail's drawer.
+class NewsInDetailTest : public NewsListScreenTest {
+protected:
+    NewsListViewController* openTheDetailsNewsTab()
+    {
+        installGuide();
+        installNews();
+        setPage(2, 0, range(1, 10));
+        auto* root = new ViewController;
+        navigation = new NavigationController(root);
+        window()->setRootViewController(navigation);
+        advance(0.5);
+        ChannelModel channel; // the stand-in's record 101 has news
+        channel.cid = 1;
+        channel.pid = 101;
+        channel.controlId = 1;
+        channel.name = QStringLiteral("CCTV-1 综合");
+        DetailControllerAdapter adapter;
+        SideDrawerController* drawer = adapter.pushDetailViewController(root, channel, false);
+        EXPECT_TRUE(drawer);
+        if (!drawer)
+            return nullptr;
+        auto* detail = qobject_cast<DetailTabBarViewController*>(drawer->centerViewController());
+        EXPECT_TRUE(waitUntil([detail] { return detail->buttomToolView() != nullptr; }));
+        advance(1.0);
+        // The information page's own request holds the screen under its loading overlay until it
+        // is answered.
+        EXPECT_TRUE(waitForTouches());
+        EXPECT_TRUE(driver().tapText(QStringLiteral("资讯")));
+        auto* list = qobject_cast<NewsListViewController*>(detail->selectedViewController());
+        EXPECT_TRUE(list);
+        if (!list)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([list] { return list->tableAt(1) && list->tableAt(1)->numberOfRows(0) == 5; }));
+        advance(1.0);
+        m_root = root;
+        return list;
+    }
+    [[nodiscard]] ViewController* opener() const { return m_root; }
+
+    corvex::Scoped<CorvexSDKRegistry> sdk;
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
     corvex::Scoped<DetailPageRegistry> detailPages;
-    installGuide();
-    installNews();
-    setPage(2, 0, range(1, 10));
-    auto* root = new ViewController;
-    navigation = new NavigationController(root);
-    window()->setRootViewController(navigation);
-    advance(0.5);
-    ChannelModel channel; // the stand-in's record 101 has news
-    channel.cid = 1;
-    channel.pid = 101;
-    channel.controlId = 1;
-    channel.name = QStringLiteral("CCTV-1 综合");
-    DetailControllerAdapter adapter;
-    SideDrawerController* drawer = adapter.pushDetailViewController(root, channel, false);
-    ASSERT_TRUE(drawer);
-    auto* detail = qobject_cast<DetailTabBarViewController*>(drawer->centerViewController());
-    ASSERT_TRUE(waitUntil([detail] { return detail->buttomToolView() != nullptr; }));
-    advance(1.0);
-    // The information page's own request holds the screen under its loading overlay until it
-    // is answered.
-    ASSERT_TRUE(waitForTouches());
-    ASSERT_TRUE(driver().tapText(QStringLiteral("资讯")));
-    auto* list = qobject_cast<NewsListViewController*>(detail->selectedViewController());
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(waitUntil([list] { return list->tableAt(1) && list->tableAt(1)->numberOfRows(0) == 5; }));
-    advance(1.0);
 
+private:
+    ViewController* m_root = nullptr;
+};
+
+TEST_F(NewsInDetailTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
+{
+    NewsListViewController* list = openTheDetailsNewsTab();
+    ASSERT_TRUE(list);
     const qreal statusBar = Application::shared().statusBarHeight();
     for (View* top : {static_cast<View*>(list->buttonWithTag(1)), static_cast<View*>(list->cateConfigButton())}) {
         ASSERT_TRUE(top);
@@ -442,7 +466,44 @@ TEST_F(NewsListScreenTest, TheDetailsNewsTabLiesBelowTheStatusBarAndLeadsBack)
     ASSERT_TRUE(list->baseBackButton()) << "the page has no way back";
     ASSERT_TRUE(driver().tap(list->baseBackButton()));
     advance(1.0);
-    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_EQ(navigation->topViewController(), opener());
+}
+
+// The category editor over the detail's news tab: its cells follow the finger, within their
+// section and into the other one, though the detail's drawer pans with any drag on the page.
+TEST_F(NewsInDetailTest, TheCategoryEditorsCellsDragWithinAndBetweenTheSections)
+{
+    NewsListViewController* list = openTheDetailsNewsTab();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(driver().tap(list->cateConfigButton()));
+    advance(NewsListViewController::kEditorSlideDuration + 0.1);
+    OrderViewController* editor = list->orderViewController();
+    ASSERT_TRUE(editor);
+    const QList<TouchView*> subscribed = editor->subscribedCells();
+    ASSERT_FALSE(subscribed.isEmpty());
+    TouchView* cell = subscribed.last();
+    ASSERT_FALSE(cell->isFixed()) << "the stand-in's programme has no category to move";
+    const QString name = cell->touchViewModel().cname;
+    corvex::test::grabPng(window(), QStringLiteral("OrderViewController_inDetail"));
+    const auto middleOf = [this](QWidget* view) { return QPointF(view->mapTo(window(), QPoint(view->width() / 2, view->height() / 2))); };
+
+    // Down into the more section, below its title.
+    const QPointF belowTitle = middleOf(editor->titleLabel2()) + QPointF(0, OrderGrid::kCellHeight);
+    driver().drag(middleOf(cell), belowTitle, 12);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    ASSERT_EQ(editor->moreCells(), QList<TouchView*>{cell}) << name.toStdString() << " stayed where it was";
+    EXPECT_EQ(editor->subscribedCells(), subscribed.mid(0, subscribed.size() - 1));
+
+    // Back up, to the right of the last subscribed cell, and along that row onto the first free
+    // slot: it is the last subscribed one again.
+    const QPointF right = middleOf(editor->subscribedCells().last()) + QPointF(2 * OrderGrid::kCellWidth, 0);
+    driver().drag(middleOf(cell), right, 12);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(editor->subscribedCells(), subscribed);
+    EXPECT_TRUE(editor->moreCells().isEmpty());
+    auto* drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
+    ASSERT_TRUE(drawer);
+    EXPECT_FALSE(drawer->isRightOpen()) << "the drags opened the remote panel";
 }
 
 TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)

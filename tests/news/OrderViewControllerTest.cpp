@@ -3,6 +3,7 @@
 #include "news/list/OrderCells.h"
 #include "news/list/OrderViewController.h"
 #include "news/list/TouchView.h"
+#include "platform/core/AppInfo.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,9 @@ void PrintTo(const Move& move, std::ostream* os)
 } // namespace OrderGrid
 
 namespace {
+
+constexpr qreal kNarrowWidth = 320;
+constexpr qreal kNarrowHeight = 568;
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -133,9 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The editor on screen ----------------------------------------------------------------------
 
-// The editor alone as the window's page, so window and editor coordinates are the same.
+// The editor alone as the window's page, so window and editor coordinates are the same, on a
+// phone of 320 points: the grid's numbers below are the ones it is drawn with there.
 class OrderEditorTest : public corvex::test::ScreenTest {
 protected:
+    void SetUp() override
+    {
+        AppInfo::instance().setScreenSize(QSizeF(kNarrowWidth, kNarrowHeight));
+        ScreenTest::SetUp();
+    }
     void TearDown() override
     {
         window()->setRootViewController(nullptr);
@@ -262,7 +272,7 @@ TEST_F(OrderEditorTest, BuildsTitlesCellsAndTheCornerButton)
 
     Button* back = editor->backButton();
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->frame(), QRectF(375 - 56, 667 - 44, 56, 44));
+    EXPECT_EQ(back->frame(), QRectF(kNarrowWidth - 56, kNarrowHeight - 44, 56, 44));
     EXPECT_FALSE(back->imageForState(unsigned(ControlState::Normal)).isNull());
     EXPECT_FALSE(back->imageForState(unsigned(ControlState::Highlighted)).isNull());
 }
@@ -438,6 +448,78 @@ INSTANTIATE_TEST_SUITE_P(Edges, OrderEditorPutBackTest,
                          ::testing::Values(PutBackCase{"LeftOfX25", 7, {5, 20}, {20, 120}, 5},
                                            PutBackCase{"AboveY60", 6, {27, 5}, {200, 55}, 3}),
                          [](const ::testing::TestParamInfo<PutBackCase>& info) { return std::string(info.param.name); });
+
+// --- The editor at each phone width ---------------------------------------------------------------
+
+struct WidthCase {
+    const char* name;
+    qreal width;
+    qreal height;
+};
+
+class OrderEditorWidthTest : public corvex::test::ScreenTest, public ::testing::WithParamInterface<WidthCase> {
+protected:
+    void SetUp() override
+    {
+        AppInfo::instance().setScreenSize(QSizeF(GetParam().width, GetParam().height));
+        ScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        window()->setRootViewController(nullptr);
+        processEvents();
+        ScreenTest::TearDown();
+    }
+};
+
+TEST_P(OrderEditorWidthTest, TitlesSitInTheMiddleAndTheGridFillsTheWidth)
+{
+    const qreal width = GetParam().width;
+    const QList<NewsCategory> shown = categories(7, 1, kNames);
+    auto* editor = new OrderViewController(shown, categories(3, 101, kHiddenNames));
+    editor->setDisableCates(shown.mid(0, 2));
+    window()->setRootViewController(editor);
+    processEvents();
+    advance(0.1);
+    ASSERT_EQ(window()->frame().width(), width);
+
+    for (Label* title : {editor->titleLabel(), editor->titleLabel2()})
+        EXPECT_DOUBLE_EQ(title->frame().center().x(), width / 2) << title->text().toStdString();
+    // The first row's five cells reach from the left margin to as far from the right edge.
+    const QList<TouchView*> cells = editor->subscribedCells();
+    const qreal margin = cells[0]->frame().left();
+    EXPECT_GT(margin, 0);
+    EXPECT_NEAR(width - cells[4]->frame().right(), margin, 1);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NEAR(cells[i]->frame().left(), cells[i - 1]->frame().right(), 0.001) << i;
+    for (const TouchView* cell : cells) {
+        EXPECT_NEAR(cell->label()->frame().width(), cell->frame().width() - 2 * TouchView::kLabelInset, 0.001);
+        EXPECT_EQ(cell->frame().height(), OrderGrid::kCellHeight);
+    }
+    EXPECT_EQ(editor->backButton()->frame().right(), width);
+    corvex::test::grabPng(window(), QStringLiteral("OrderViewController_%1").arg(int(width)));
+
+    // A drag follows the cells where they are drawn: the sixth, held by its middle, onto the
+    // fourth slot of the first row; then into the more section's second slot.
+    TouchView* sixth = cells[5];
+    const QPointF grip(sixth->frame().width() / 2, OrderGrid::kCellHeight / 2);
+    driver().drag(sixth->frame().topLeft() + grip, cells[3]->frame().center(), 12);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(editor->subscribedCells().indexOf(sixth), 3);
+    const QPointF secondMore = editor->moreCells()[1]->frame().center();
+    driver().drag(sixth->frame().center(), secondMore, 12);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(editor->moreCells().indexOf(sixth), 1);
+    EXPECT_EQ(editor->subscribedCells().size(), 6);
+    const OrderGrid::Columns columns = OrderGrid::Columns::forWidth(width);
+    for (qsizetype i = 0; i < editor->moreCells().size(); ++i)
+        EXPECT_EQ(editor->moreCells()[i]->frame().topLeft(), OrderGrid::moreSlot(i, editor->array2StartY(), columns)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, OrderEditorWidthTest,
+                         ::testing::Values(WidthCase{"Narrow320", 320, 568}, WidthCase{"Panel375", 375, 667},
+                                           WidthCase{"Wide414", 414, 736}),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
 
 // --- Opened from the news list -----------------------------------------------------------------
 

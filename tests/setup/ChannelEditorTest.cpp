@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TableViewCell.h"
@@ -12,9 +13,14 @@
 #include "setup/channels/ChannelNumberPickerDelegate.h"
 #include "tests/setup/ChannelsFixture.h"
 
+#include <QImage>
+#include <QTest>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 using corvex::test::advance;
+using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
 namespace {
@@ -273,6 +279,115 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveRows,
                          ::testing::Values(MoveCase{"up_5_to_2", 5, 2, {100, 101, 103, 104, 105, 102}, {1, 2, 6, 3, 4, 5}},
                                            MoveCase{"down_2_to_5", 2, 5, {100, 101, 105, 102, 103, 104}, {1, 2, 4, 5, 6, 3}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How a hand drags a row's handle: where the pointer goes after the press, in points from the
+// handle's middle, and how long it rests before moving.
+struct HandleDragCase {
+    const char* name;
+    int row;
+    QList<QPointF> path;
+    double rest;
+    QList<qint64> order; // channels on page 0 afterwards
+};
+
+QList<QPointF> straight(const QPointF& to, int steps)
+{
+    QList<QPointF> path;
+    for (int i = 1; i <= steps; ++i)
+        path << to * (double(i) / steps);
+    return path;
+}
+
+// A hand that drifts towards the middle of the screen first: its first moves go sideways more
+// than down, as a pager's pan would take them.
+QList<QPointF> sidewaysFirst(qreal dy)
+{
+    QList<QPointF> path{{-4, 1}, {-8, 2}, {-12, 3}, {-16, 4}};
+    for (const QPointF& p : straight({0, dy - 4}, 20))
+        path << QPointF(-16, 4) + p;
+    return path;
+}
+
+class HandleDrags : public ChannelEditorTest, public ::testing::WithParamInterface<HandleDragCase> {};
+
+TEST_P(HandleDrags, MoveTheRowAtOnceWhateverTheFirstMoves)
+{
+    const HandleDragCase& c = GetParam();
+    storeTable(6);
+    ChannelManagerViewController* editor = openEditor();
+    ASSERT_TRUE(driver().tap(editor->editItem()));
+    View* handle = row(editor, c.row)->reorderControl();
+    ASSERT_NE(handle, nullptr);
+    const QPointF middle = handle->mapTo(handle->window(), QPointF(handle->width() / 2.0, handle->height() / 2.0));
+    QList<QPointF> points{middle};
+    for (const QPointF& step : c.path)
+        points << middle + step;
+
+    driver().dragThrough(points, c.rest);
+    advance(1);
+
+    EXPECT_EQ(shownIds(editor), c.order);
+    EXPECT_EQ(editor->scrollView()->contentOffset(), QPointF(0, 0)) << "the pages stay on my channels";
+    EXPECT_EQ(editor->segmentControl()->selectedSegmentIndex(), 0);
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandleDrags,
+    ::testing::Values(HandleDragCase{"straight_down", 0, straight({0, 110}, 40), 0, {2, 3, 1, 4, 5, 6}},
+                      HandleDragCase{"one_jump", 0, {{0, 110}}, 0, {2, 3, 1, 4, 5, 6}},
+                      HandleDragCase{"rested_first", 0, straight({0, 110}, 40), 0.6, {2, 3, 1, 4, 5, 6}},
+                      HandleDragCase{"sideways_first_down", 0, sidewaysFirst(110), 0, {2, 3, 1, 4, 5, 6}},
+                      HandleDragCase{"sideways_first_up", 4, sidewaysFirst(-160), 0, {1, 5, 2, 3, 4, 6}},
+                      HandleDragCase{"sideways_only_after_moving", 0, straight({0, 60}, 10) << QPointF(-40, 62) << QPointF(-60, 60), 0,
+                                     {2, 1, 3, 4, 5, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChannelEditorTest, ARowHeldByItsHandleIsDrawnOpaqueOverTheRowsItPasses)
+{
+    // A short name dragged over a long one: where the short name ends the long one would show
+    // through a see-through row.
+    storeChannel(1, kHuashu, QStringLiteral("甲"), 0, 1, 100);
+    storeChannel(2, kHuashu, QStringLiteral("中央电视台综合频道高清"), 0, 2, 101);
+    storeChannel(3, kHuashu, QStringLiteral("乙"), 0, 3, 102);
+    db().saveAreaChannelWithCids(QStringLiteral("1,2,3"), QStringLiteral("1"), kHuashu);
+    db().saveContext();
+    ChannelManagerViewController* editor = openEditor();
+    ASSERT_TRUE(driver().tap(editor->editItem()));
+    ChannelEditCell* held = row(editor, 0);
+    View* handle = held->reorderControl();
+    ASSERT_NE(handle, nullptr);
+    QWindow* window = handle->window()->windowHandle();
+    const QPoint start = handle->mapTo(handle->window(), QPoint(handle->width() / 2, handle->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int dy = 5; dy <= ChannelEditCell::kRowHeight; dy += 5)
+        QTest::mouseMove(window, start + QPoint(0, dy), 16);
+    processEvents();
+
+    EXPECT_TRUE(held->isLifted());
+    const QRect over = QRect(held->mapTo(held->window(), QPoint(0, 0)), held->size());
+    ASSERT_EQ(over.top(), row(editor, 1)->mapTo(held->window(), QPoint(0, 0)).y()) << "held right over the second row";
+    const QImage shot = held->window()->grab().toImage();
+    corvex::test::grabPng(held->window(), QStringLiteral("ChannelManagerViewController-dragging"));
+    // Right of the short name and left of the number button, in the middle of the row's height:
+    // one colour, the lifted row's own fill.
+    const Label* name = held->nameLabel();
+    const int left = over.left() + int(name->x()) + 40;
+    const int right = over.left() + int(held->numButton()->mapTo(held, QPoint(0, 0)).x()) - 10;
+    const QRgb fill = shot.pixel(left, over.center().y());
+    int others = 0;
+    for (int y = over.top() + 12; y < over.bottom() - 12; ++y) {
+        for (int x = left; x < right; ++x)
+            others += shot.pixel(x, y) != fill;
+    }
+    EXPECT_EQ(others, 0) << "the row beneath shows through the held one";
+    EXPECT_EQ(fill, held->liftedFill().rgb());
+
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, int(ChannelEditCell::kRowHeight)), 16);
+    processEvents();
+    EXPECT_EQ(shownIds(editor), QList<qint64>({2, 1, 3}));
+    EXPECT_FALSE(row(editor, 1)->isLifted());
+}
 
 TEST_F(ChannelEditorTest, PickerWheelsSetTheControlNumberAndMarkPageZeroStale)
 {

@@ -236,6 +236,21 @@ void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) const
     processEvents();
 }
 
+void ScreenDriver::dragThrough(const QList<QPointF>& points, double hold) const
+{
+    if (points.isEmpty())
+        return;
+    QWindow* handle = m_root->window()->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, points.first().toPoint());
+    processEvents();
+    if (hold > 0)
+        advance(hold);
+    for (const QPointF& point : points.mid(1))
+        QTest::mouseMove(handle, point.toPoint(), 16);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, points.last().toPoint(), 16);
+    processEvents();
+}
+
 void ScreenDriver::dragPastEnd(ScrollView* scroll) const
 {
     const QPointF low = toWindow(scroll, QPointF(scroll->width() / 2.0, scroll->height() * 0.8));

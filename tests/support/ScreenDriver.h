@@ -54,6 +54,10 @@ public:
     void longPress(QWidget* view, double seconds = 0.6) const;
     // A drag in window coordinates in small steps.
     void drag(const QPointF& from, const QPointF& to, int steps = 10) const;
+    // A hand's drag in window coordinates: pressed at the first point, held still for `hold`
+    // seconds of the virtual clock, then moved through the other points one move each, released
+    // at the last (a mouse's first moves are small and rarely straight).
+    void dragThrough(const QList<QPointF>& points, double hold = 0) const;
     // Slides a list up until its end shows and on past it, as a user asking for more; and down
     // past its top, as a user pulling it to refresh. Neither waits for the content to settle.
     void dragPastEnd(ScrollView* scroll) const;
