@@ -534,7 +534,7 @@ TEST_P(HotsFailure, SaysItFailedAndLoadsOnceAskedAgain)
     ASSERT_TRUE(waitUntil([this] { return page->isCached(page->currentCategoryId()) && !page->categories().isEmpty(); }));
     advance(1.0);
     EXPECT_FALSE(noticeShown());
-    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("金鹰独播剧场")});
     EXPECT_GE(page->currentTable()->numberOfRows(0), 1);
 }
 
