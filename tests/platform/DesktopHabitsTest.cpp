@@ -23,8 +23,10 @@
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QStyleHints>
 
 #include <gtest/gtest.h>
 
@@ -564,8 +566,9 @@ TEST_F(DesktopHabits, TheWheelScrollsAnUprightListAndHandsItsEndToTheViewAround)
     outer->addSubview(list);
     list->reloadData();
 
+    // A notch moves the desktop's wheel lines of rows.
     driver().turnWheel(list, -2);
-    EXPECT_EQ(list->contentOffset(), QPointF(0, 80));
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 2 * QGuiApplication::styleHints()->wheelScrollLines() * 44));
     EXPECT_EQ(outer->contentOffset(), QPointF(0, 0));
     driver().turnWheel(list, -100);
     EXPECT_EQ(list->contentOffset(), list->maximumOffset());
@@ -588,7 +591,7 @@ TEST_F(DesktopHabits, APickerColumnSettlesOnARowAfterTheWheel)
     EXPECT_EQ(column->contentOffset().y(), 2 * row);
     // A drag leaves the column between two rows; the next notch lands on the next row down.
     const QPointF middle = column->mapTo(window(), QPointF(column->width() / 2, column->height() / 2));
-    driver().drag(middle, middle - QPointF(0, 1.5 * row));
+    driver().drag(middle, middle - QPointF(0, 1.5 * row), 10, corvex::test::DragRelease::AfterRest);
     advance(1.0);
     const qreal dragged = column->contentOffset().y();
     const qreal between = dragged / row;
