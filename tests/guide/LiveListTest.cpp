@@ -15,6 +15,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
@@ -585,6 +586,36 @@ TEST_F(LiveTest, ARowWithoutScheduleEntryOpensNothingAndLeavesTheGuardFree)
     EXPECT_FALSE(page->isScheduleBusy());
     ASSERT_TRUE(driver().tap(row(1)->epgButton()));
     ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+}
+
+// The category bar is wider than the screen ("其他" lies past its right edge) and all buttons:
+// a drag that starts on one slides the bar and chooses nothing; the last category is then
+// tapped where it shows.
+TEST_F(LiveTest, TheCategoryBarSlidesUnderADragFromOneOfItsButtons)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ScrollView* bar = page->categoryView();
+    Button* other = page->categoryButton(4);
+    ASSERT_NE(other, nullptr);
+    auto inWindow = [&](const View* view) {
+        return QRectF(window()->rect()).contains(QRectF(view->mapTo(window(), QPoint(0, 0)), view->size()));
+    };
+    ASSERT_FALSE(inWindow(other)) << "the last category starts off screen";
+    const qint64 before = page->currentCategoryId();
+
+    Button* start = page->categoryButton(1); // "央视", a button in the bar's visible part
+    const QPointF from = start->mapTo(window(), QPointF(start->width() / 2, start->height() / 2));
+    driver().drag(from, from - QPointF(200, 0), 10, corvex::test::DragRelease::AfterRest);
+    settle();
+    EXPECT_GT(bar->contentOffset().x(), 0);
+    EXPECT_EQ(page->currentCategoryId(), before) << "the drag chose the category it started on";
+    ASSERT_TRUE(inWindow(other));
+
+    ASSERT_TRUE(driver().tap(other));
+    settle();
+    EXPECT_EQ(page->currentCategoryId(), 4);
 }
 
 TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)
