@@ -318,9 +318,14 @@ void ScreenDriver::pressMouseBackButton() const
 
 void ScreenDriver::turnWheel(QWidget* view, int notches, Qt::Orientation orientation) const
 {
+    turnWheelAt(view, QPointF(view->width() / 2.0, view->height() / 2.0), notches, orientation);
+}
+
+void ScreenDriver::turnWheelAt(QWidget* view, const QPointF& point, int notches, Qt::Orientation orientation) const
+{
     constexpr int kNotch = 120; // eighths of a degree, as a mouse reports one click
     QWindow* handle = view->window()->windowHandle();
-    const QPointF at = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+    const QPointF at = toWindow(view, point);
     const int sign = notches < 0 ? -1 : 1;
     for (int i = 0; i < std::abs(notches); ++i) {
         const QPoint angle = orientation == Qt::Vertical ? QPoint(0, sign * kNotch) : QPoint(sign * kNotch, 0);

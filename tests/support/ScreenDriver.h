@@ -75,6 +75,8 @@ public:
     // Turns the mouse wheel over the middle of the view, one event a notch as a mouse sends
     // them: positive notches away from the user (up), or to the left for a sideways wheel.
     void turnWheel(QWidget* view, int notches, Qt::Orientation orientation = Qt::Vertical) const;
+    // The same over a point of the view (its coordinates), for a view taller than the window.
+    void turnWheelAt(QWidget* view, const QPointF& point, int notches, Qt::Orientation orientation = Qt::Vertical) const;
     // A touchpad's scroll over the middle of the view: `events` events of `pixels` each, as a
     // two-finger swipe sends them (positive y away from the user, showing what lies above).
     void scrollPixels(QWidget* view, const QPoint& pixels, int events = 1) const;
