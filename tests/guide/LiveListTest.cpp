@@ -16,6 +16,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
@@ -29,6 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -422,6 +425,24 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     EXPECT_FALSE(page->isScheduleBusy());
     tapAlertButton(alert, 0);
     EXPECT_EQ(navigation->viewControllers().size(), 1);
+}
+
+// However long the page's name, the title's text (cut short when long) starts after the dot.
+TEST_F(LiveTest, TheTitlesDotStaysBesideALongName)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    RCWIFITitleView* title = page->titleView();
+    ASSERT_TRUE(title);
+    for (const QString& name : {QStringLiteral("频道"), QStringLiteral("我家客厅里那台大屏幕液晶电视机的频道")}) {
+        title->setTitleWithCategoryName(name);
+        Label* label = title->titleLabel();
+        const qreal shown = std::min(label->textSize(label->width()).width(), qreal(label->width()));
+        const qreal textLeft = label->frame().left() + (label->width() - shown) / 2;
+        EXPECT_GE(title->statusIconView()->frame().left(), 0) << name.toStdString();
+        EXPECT_LT(title->statusIconView()->frame().right(), textLeft) << name.toStdString();
+    }
 }
 
 TEST_F(LiveTest, TheDotFollowsTheAccessoryWhileOnScreen)

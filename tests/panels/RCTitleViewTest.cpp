@@ -165,6 +165,7 @@ TEST_P(TitleViewNames, LeaveTheDotBesideTheText)
     corvex::test::processEvents();
 
     const QImage drawn = title->grab().toImage();
+    corvex::test::grabPng(bar, QStringLiteral("RCTitleView_%1").arg(QLatin1String(GetParam().name)));
     const QRect dot = View::pixelsOf(title->statusDotFrame());
     ASSERT_GE(dot.left(), 0);
     // The title's white text: its leftmost and rightmost drawn columns.
