@@ -7,6 +7,7 @@
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/live/CategoryBarView.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/core/AppInfo.h"
@@ -89,7 +90,7 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
     ViewController::loadView();
     View* root = view();
     root->setName(rootName);
-    m_categoryView = new ScrollView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
+    m_categoryView = new CategoryBarView(QRectF(0, 0, screen.width(), kCategoryBarHeight));
     m_categoryView->setName(QStringLiteral("categoryView"));
     m_categoryView->setShowsHorizontalScrollIndicator(false);
     root->addSubview(m_categoryView);

@@ -72,11 +72,14 @@ void RCWIFITitleView::layoutSubviews()
     const QRectF area = bounds();
     if (!m_titleLabel)
         return;
-    m_titleLabel->setFrame(area);
+    // The title is centred and leaves the dot its room on both sides: a long name is cut short
+    // before the dot, which sits just before its text.
+    const qreal room = m_statusIconView ? kDotSide + kDotGap : 0;
+    const qreal labelWidth = std::max<qreal>(0, area.width() - 2 * room);
+    m_titleLabel->setFrame(QRectF(room, area.top(), labelWidth, area.height()));
     if (!m_statusIconView)
         return;
-    // The dot sits just before the centred title.
-    const qreal textWidth = std::min(m_titleLabel->textSize(area.width()).width(), area.width() - 2 * (kDotSide + kDotGap));
+    const qreal textWidth = std::min(m_titleLabel->textSize(labelWidth).width(), labelWidth);
     const QSizeF dot = m_statusIconView->frame().size();
     const qreal x = std::max<qreal>(0, (area.width() - textWidth) / 2 - kDotGap - dot.width());
     m_statusIconView->setFrame(QRectF(QPointF(x, (area.height() - dot.height()) / 2), dot));

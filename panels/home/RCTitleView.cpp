@@ -96,9 +96,12 @@ void RCTitleView::layoutSubviews()
         m_actionButton->setFrame(area);
     if (!m_titleLabel)
         return;
-    // The title is centred; the dot sits just before its text.
-    const qreal textWidth = std::min(m_titleLabel->textSize(area.width()).width(), area.width() - 2 * (kDotSide + kDotGap));
-    m_titleLabel->setFrame(area);
+    // The title is centred and leaves the dot its room on both sides (so that it stays
+    // centred): a long name is cut short before the dot, which sits just before its text.
+    const qreal room = kDotSide + kDotGap;
+    const qreal labelWidth = std::max<qreal>(0, area.width() - 2 * room);
+    m_titleLabel->setFrame(QRectF(room, area.top(), labelWidth, area.height()));
+    const qreal textWidth = std::min(m_titleLabel->textSize(labelWidth).width(), labelWidth);
     const QSizeF dot = m_statusDotFrame.size();
     const qreal x = std::max<qreal>(0, (area.width() - textWidth) / 2 - kDotGap - dot.width());
     update(statusDotPixels());

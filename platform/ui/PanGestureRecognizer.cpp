@@ -2,9 +2,15 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kPanSlop = 10;
+// The moves that make up the speed of a release: those of the last tenth of a second.
+constexpr qint64 kVelocityWindowMs = 100;
+// A finger that rested this long before lifting has no speed left.
+constexpr qint64 kRestBeforeReleaseMs = 100;
 
 } // namespace
 
@@ -33,19 +39,39 @@ bool PanGestureRecognizer::canBeginWithMovement(const QPointF&) const
     return true;
 }
 
+void PanGestureRecognizer::addSample(const QPointF& point, qint64 timeMs)
+{
+    m_samples.push_back(Sample{point, timeMs});
+    // Keeps the newest sample at or before the window's start, so the span covers the window.
+    while (m_samples.size() > 2 && timeMs - m_samples[1].timeMs >= kVelocityWindowMs)
+        m_samples.erase(m_samples.begin());
+}
+
+QPointF PanGestureRecognizer::velocityOfSamples() const
+{
+    if (m_samples.size() < 2)
+        return m_velocity;
+    const Sample& first = m_samples.front();
+    const Sample& last = m_samples.back();
+    // Moves the window system stamped with one millisecond came within it.
+    const qint64 dt = std::max<qint64>(1, last.timeMs - first.timeMs);
+    return (last.point - first.point) * (1000.0 / double(dt));
+}
+
 void PanGestureRecognizer::began(const QPointF& point, qint64 timeMs)
 {
     m_origin = point;
     m_last = point;
     m_lastTime = timeMs;
     m_velocity = {};
+    m_samples.clear();
+    addSample(point, timeMs);
 }
 
 void PanGestureRecognizer::moved(const QPointF& point, qint64 timeMs)
 {
-    const qint64 dt = timeMs - m_lastTime;
-    if (dt > 0)
-        m_velocity = (point - m_last) * (1000.0 / double(dt));
+    addSample(point, timeMs);
+    m_velocity = velocityOfSamples();
     m_last = point;
     m_lastTime = timeMs;
     if (isActive()) {
@@ -67,12 +93,14 @@ void PanGestureRecognizer::moved(const QPointF& point, qint64 timeMs)
 
 void PanGestureRecognizer::ended(const QPointF& point, qint64 timeMs)
 {
-    // A release where the last move was keeps that move's speed; a pause before it stops it.
+    // A release keeps the speed of the last moves; a rest before it stops it.
     const qint64 dt = timeMs - m_lastTime;
-    if (dt > 0 && point != m_last)
-        m_velocity = (point - m_last) * (1000.0 / double(dt));
-    else if (dt >= 100)
+    if (point != m_last) {
+        addSample(point, timeMs);
+        m_velocity = velocityOfSamples();
+    } else if (dt >= kRestBeforeReleaseMs) {
         m_velocity = {};
+    }
     if (isActive())
         end();
     else
@@ -82,4 +110,5 @@ void PanGestureRecognizer::ended(const QPointF& point, qint64 timeMs)
 void PanGestureRecognizer::reset()
 {
     m_velocity = {};
+    m_samples.clear();
 }

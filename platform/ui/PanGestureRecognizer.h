@@ -2,6 +2,8 @@
 
 #include "platform/ui/GestureRecognizer.h"
 
+#include <vector>
+
 // A drag: begins once the touch moved a few points, reports its translation and velocity.
 class PanGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
@@ -12,7 +14,8 @@ public:
     // Distance moved since the gesture began (points), in any view's coordinates alike.
     [[nodiscard]] QPointF translationInView(const View* view = nullptr) const;
     void setTranslation(const QPointF& translation, const View* view = nullptr);
-    // Points per second of the last move.
+    // Points per second over the last moves (the last tenth of a second), so one uneven step
+    // of the mouse does not decide how fast a flick was; zero after the finger rested.
     [[nodiscard]] QPointF velocityInView(const View* view = nullptr) const;
 
 protected:
@@ -24,8 +27,17 @@ protected:
     void reset() override;
 
 private:
+    struct Sample {
+        QPointF point;
+        qint64 timeMs = 0;
+    };
+    void addSample(const QPointF& point, qint64 timeMs);
+    [[nodiscard]] QPointF velocityOfSamples() const;
+
     QPointF m_origin;
     QPointF m_last;
     QPointF m_velocity;
     qint64 m_lastTime = 0;
+    // The recent moves, oldest first; only those within the velocity window are kept.
+    std::vector<Sample> m_samples;
 };

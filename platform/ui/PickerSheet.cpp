@@ -10,11 +10,18 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr qreal kToolbarHeight = 44;
+// A mouse's notch, in Qt's eighths of a degree.
+constexpr qreal kNotchAngle = 120;
 
 } // namespace
 
@@ -64,9 +71,12 @@ PickerSheet::PickerSheet(const QList<QStringList>& columns, const QString& title
         table->setTag(c);
         table->setDataSource(this);
         table->setDelegate(this);
+        // The wheel chooses here before the column would only scroll.
+        table->installEventFilter(this);
         m_panel->addSubview(table);
         m_tables.append(table);
         m_selected.append(m_columns.at(c).isEmpty() ? -1 : 0);
+        m_wheelPending.append(0);
     }
 }
 
@@ -87,6 +97,7 @@ void PickerSheet::setColumn(int column, const QStringList& rows)
         return;
     m_columns[column] = rows;
     m_selected[column] = rows.isEmpty() ? -1 : 0;
+    m_wheelPending[column] = 0;
     m_tables[column]->reloadData();
     if (!rows.isEmpty())
         m_tables[column]->selectRow({0, 0}, false);
@@ -114,13 +125,65 @@ TableViewCell* PickerSheet::cellForRow(TableView* table, const IndexPath& path)
 
 void PickerSheet::didSelectRow(TableView* table, const IndexPath& path)
 {
-    const int column = table->tag();
+    choose(path.row, table->tag());
+}
+
+void PickerSheet::choose(int row, int column)
+{
+    TableView* table = m_tables.value(column);
+    if (!table)
+        return;
     const int old = m_selected[column];
-    m_selected[column] = path.row;
-    if (m_delegate && old != path.row)
-        table->reloadRows({IndexPath{0, old}, IndexPath{0, path.row}}, TableViewRowAnimation::None);
+    m_selected[column] = row;
+    if (m_delegate && old != row)
+        table->reloadRows({IndexPath{0, old}, IndexPath{0, row}}, TableViewRowAnimation::None);
     if (m_onChange)
-        m_onChange(path.row, column);
+        m_onChange(row, column);
+}
+
+bool PickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return View::eventFilter(watched, event);
+    const int column = int(m_tables.indexOf(qobject_cast<TableView*>(watched)));
+    if (column < 0)
+        return View::eventFilter(watched, event);
+    return turnColumn(column, *static_cast<QWheelEvent*>(event));
+}
+
+bool PickerSheet::turnColumn(int column, const QWheelEvent& wheel)
+{
+    TableView* table = m_tables.at(column);
+    const int count = int(m_columns.at(column).size());
+    const bool pixels = !wheel.pixelDelta().isNull();
+    const qreal delta = pixels ? wheel.pixelDelta().y() : wheel.angleDelta().y();
+    // A sideways wheel is not the column's: it goes on to what is around it.
+    if (delta == 0 || count == 0)
+        return false;
+    const qreal perRow = pixels ? table->rowHeight() : kNotchAngle;
+    if (perRow <= 0)
+        return true;
+    qreal& pending = m_wheelPending[column];
+    pending += delta;
+    const int rows = int(std::trunc(pending / perRow));
+    if (rows == 0)
+        return true;
+    pending -= rows * perRow;
+    // A turn down (a negative delta) brings the rows below up: the choice moves down.
+    const int from = std::max(0, m_selected.at(column));
+    const int row = std::clamp(from - rows, 0, count - 1);
+    if (row == from) {
+        pending = 0;
+        return true;
+    }
+    table->selectRow({0, row}, false);
+    choose(row, column);
+    // The chosen row in the middle of the column, as far as the column's ends allow.
+    const QRectF chosen = table->rectForRow({0, row});
+    const qreal middle = chosen.center().y() - table->bounds().height() / 2;
+    const qreal y = std::clamp(middle, table->minimumOffset().y(), table->maximumOffset().y());
+    table->setContentOffset(QPointF(table->contentOffset().x(), y), true);
+    return true;
 }
 
 void PickerSheet::show()

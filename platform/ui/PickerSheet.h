@@ -10,6 +10,7 @@
 #include <optional>
 
 class Button;
+class QWheelEvent;
 class Label;
 class PickerSheet;
 
@@ -30,7 +31,10 @@ public:
 };
 
 // A picker in a sheet at the bottom of the window: one list of choices per column, a cancel
-// and a done button. Done reports the chosen row of every column.
+// and a done button. Done reports the chosen row of every column. A tap on a row chooses it;
+// the wheel over a column moves its choice a row a notch (a touchpad's pixels a row a row's
+// height) and turns the column to keep the chosen row in its middle, so what shows as chosen is
+// always what done reports.
 class PickerSheet : public View, private TableViewDataSource, private TableViewDelegate {
     Q_OBJECT
 
@@ -66,7 +70,14 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes `row` the column's choice as a tap would, and reports it.
+    void choose(int row, int column);
+    // Moves the column's choice by whole notches of the wheel; true when the wheel was its.
+    bool turnColumn(int column, const QWheelEvent& wheel);
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -84,4 +95,6 @@ private:
     PickerSheetDelegate* m_delegate = nullptr;
     bool m_showsSelectionIndicator = true;
     bool m_showing = false;
+    // Wheel movement per column not yet worth a whole row (eighths of a degree or pixels).
+    QList<qreal> m_wheelPending;
 };

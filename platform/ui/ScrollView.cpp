@@ -5,8 +5,12 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TouchDispatcher.h"
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,10 +22,30 @@ ScrollView::SimultaneousRule& simultaneousRule()
 }
 
 constexpr double kPagingVelocity = 300;
-// One notch of a mouse wheel, in Qt's eighths of a degree, moves this many points (a touchpad's
-// pixels count as points); a stepped view takes one step a notch.
+// One notch of a mouse wheel, in Qt's eighths of a degree (a touchpad's pixels count as
+// points). A stepped view takes one step a notch, counting this many points a notch of a
+// touchpad; a free view moves the desktop's wheel lines of its line height.
 constexpr qreal kNotchAngle = 120;
 constexpr qreal kPointsPerNotch = 40;
+// A line of a view that has no rows of its own (an article, a form).
+constexpr qreal kDefaultWheelLine = 40;
+// The glide: a release slower than this stays where it is; a glide slower than the stop speed
+// ends; no glide runs faster than the limit, however often it is flicked on.
+constexpr double kMinimumGlideVelocity = 100;
+constexpr double kStopVelocity = 30;
+// A stronger flick also slows more gently, as a phone's fling does, so that a hard one crosses
+// a long list: above the reference speed the time constant grows with the speed's power, up to
+// a limit.
+constexpr double kGlideReferenceVelocity = 2000;
+constexpr double kGlideStretchPower = 0.6;
+constexpr double kMaximumGlideStretch = 3;
+constexpr double kMaximumGlideVelocity = 25000;
+// One frame of a glide, as the view animations draw theirs.
+constexpr double kGlideFrameInterval = 1.0 / 60.0;
+// Past an end a glide is braked this much harder, from at most this speed, before it springs
+// back: it shows the end was hit without throwing the content far out of view.
+constexpr double kBounceTimeConstant = 0.05;
+constexpr double kMaximumBounceVelocity = 1600;
 // How far off a step boundary an offset may be and still count as on it.
 constexpr qreal kStepSlack = 0.01;
 
@@ -38,6 +62,13 @@ public:
     }
 
 protected:
+    void began(const QPointF& point, qint64 timeMs) override
+    {
+        // A finger on a gliding list stops it, as on a phone.
+        m_owner->stopGliding(ScrollView::StopReason::Press);
+        PanGestureRecognizer::began(point, timeMs);
+    }
+
     bool canBeginWithMovement(const QPointF& delta) const override
     {
         if (!m_owner->isScrollEnabled())
@@ -68,6 +99,12 @@ ScrollView::ScrollView(const QRectF& frame)
     m_pan->setDelegate(this);
     addGestureRecognizer(m_pan);
     layoutSubviews();
+}
+
+ScrollView::~ScrollView()
+{
+    if (m_glideTick)
+        Scheduler::instance().cancel(m_glideTick);
 }
 
 bool ScrollView::gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer* recognizer, GestureRecognizer* other)
@@ -133,6 +170,8 @@ bool ScrollView::canScrollVertically() const
 
 void ScrollView::setContentOffset(const QPointF& offset, bool animated)
 {
+    // A place set by the program wins over a glide that is under way.
+    stopGliding(StopReason::Other);
     if (offset == m_offset && !animated)
         return;
     m_offset = offset;
@@ -208,6 +247,25 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
             return;
         // After willEndDragging: a view riding on the scroll view may have changed the inset.
         QPointF target = clamped(m_offset);
+        if (!m_paging) {
+            // The content follows the finger, so it glides against the finger's own direction.
+            const QPointF v = pan->velocityInView(this);
+            QPointF glide(canScrollHorizontally() ? -v.x() : 0, canScrollVertically() ? -v.y() : 0);
+            const QPointF before = m_velocityAtPress;
+            m_velocityAtPress = {};
+            // A flick on a list that still glided the same way when pressed adds that speed.
+            auto boost = [](qreal flick, qreal earlier) {
+                return (flick > 0 && earlier > 0) || (flick < 0 && earlier < 0) ? flick + earlier : flick;
+            };
+            glide = QPointF(boost(glide.x(), before.x()), boost(glide.y(), before.y()));
+            if (std::hypot(glide.x(), glide.y()) >= kMinimumGlideVelocity) {
+                if (m_delegate)
+                    m_delegate->scrollViewDidEndDragging(this, true);
+                if (self)
+                    startGliding(glide);
+                return;
+            }
+        }
         if (m_paging && bounds().width() > 0 && bounds().height() > 0) {
             const QPointF v = pan->velocityInView(this);
             // A quick flick goes one page on; otherwise the nearest page wins.
@@ -224,6 +282,114 @@ void ScrollView::handlePan(GestureRecognizer* recognizer)
         break;
     }
     }
+}
+
+double ScrollView::glideTimeConstant(double speed)
+{
+    const double stretch = std::pow(std::max(1.0, speed / kGlideReferenceVelocity), kGlideStretchPower);
+    return kGlideTimeConstant * std::min(stretch, kMaximumGlideStretch);
+}
+
+void ScrollView::moveOffset(const QPointF& offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    applyOffset(false);
+    QPointer<ScrollView> self(this);
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+    if (self)
+        emit didScroll();
+}
+
+void ScrollView::startGliding(const QPointF& velocity)
+{
+    const qreal speed = std::hypot(velocity.x(), velocity.y());
+    m_glideVelocity = speed > kMaximumGlideVelocity ? velocity * (kMaximumGlideVelocity / speed) : velocity;
+    m_glideConstant = glideTimeConstant(std::min(speed, kMaximumGlideVelocity));
+    m_glideTime = Scheduler::instance().now();
+    if (!m_glideTick) {
+        QPointer<ScrollView> self(this);
+        m_glideTick = Scheduler::instance().every(kGlideFrameInterval, [self] {
+            if (self)
+                self->glideStep();
+        });
+    }
+}
+
+void ScrollView::glideStep()
+{
+    const double now = Scheduler::instance().now();
+    const double dt = std::max(0.0, now - m_glideTime);
+    m_glideTime = now;
+    const QPointF min = minimumOffset();
+    const QPointF max = maximumOffset();
+    // Per axis: where the exponentially slowing glide is after dt. At or past an end and going
+    // on outwards it is braked hard; the spring-back brings it inside once it stops.
+    auto glide = [&](qreal& velocity, qreal offset, qreal low, qreal high) {
+        if (velocity == 0)
+            return offset;
+        const bool pastEnd = (velocity > 0 && offset >= high) || (velocity < 0 && offset <= low);
+        if (!pastEnd && (offset < low || offset > high)) {
+            velocity = 0;
+            return offset;
+        }
+        const double constant = pastEnd ? kBounceTimeConstant : m_glideConstant;
+        const double decay = std::exp(-dt / constant);
+        qreal next = offset + velocity * constant * (1 - decay);
+        velocity *= decay;
+        if (!pastEnd && (next < low || next > high)) {
+            // Hitting an end: only part of the speed carries on past it, from the end itself.
+            next = next < low ? low : high;
+            velocity = m_bounces ? std::clamp<qreal>(velocity, -kMaximumBounceVelocity, kMaximumBounceVelocity) : 0;
+        }
+        if (std::abs(velocity) < kStopVelocity)
+            velocity = 0;
+        return next;
+    };
+    const QPointF next(glide(m_glideVelocity.rx(), m_offset.x(), min.x(), max.x()),
+                       glide(m_glideVelocity.ry(), m_offset.y(), min.y(), max.y()));
+    QPointer<ScrollView> self(this);
+    moveOffset(next);
+    if (!self)
+        return;
+    if (m_glideVelocity.isNull())
+        finishGliding();
+}
+
+void ScrollView::stopGliding(StopReason reason)
+{
+    if (!m_glideTick)
+        return;
+    Scheduler::instance().cancel(m_glideTick);
+    m_glideTick = 0;
+    m_velocityAtPress = reason == StopReason::Press ? m_glideVelocity : QPointF();
+    m_glideVelocity = {};
+}
+
+void ScrollView::finishGliding()
+{
+    Scheduler::instance().cancel(m_glideTick);
+    m_glideTick = 0;
+    m_glideVelocity = {};
+    const QPointF inside = clamped(m_offset);
+    QPointer<ScrollView> self(this);
+    if (inside != m_offset) {
+        m_offset = inside;
+        applyOffset(true);
+        if (m_delegate)
+            m_delegate->scrollViewDidScroll(this);
+        if (self)
+            emit didScroll();
+        Scheduler::instance().after(kSettleDuration, [self] {
+            if (self && self->m_delegate)
+                self->m_delegate->scrollViewDidEndDecelerating(self);
+        });
+        return;
+    }
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDecelerating(this);
 }
 
 void ScrollView::endDragging(QPointF target)
@@ -253,7 +419,11 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (kPointsPerNotch / kNotchAngle)
+    stopGliding(StopReason::Other);
+    const bool stepped = m_paging || m_wheelStep > 0;
+    // A stepped view counts notches; a free one moves the desktop's lines a notch.
+    const qreal perNotch = stepped ? kPointsPerNotch : QGuiApplication::styleHints()->wheelScrollLines() * wheelLineHeight();
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (perNotch / kNotchAngle)
                                                  : QPointF(event->pixelDelta());
     const bool vertical = canScrollVertically();
     const bool horizontal = canScrollHorizontally();
@@ -263,7 +433,6 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         delta.setY(0);
     if (!horizontal)
         delta.setX(0);
-    const bool stepped = m_paging || m_wheelStep > 0;
     if (delta.isNull()) {
         event->ignore();
         return;
@@ -292,6 +461,11 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         m_delegate->scrollViewWillBeginDragging(this);
     if (self)
         endDragging(target);
+}
+
+qreal ScrollView::wheelLineHeight() const
+{
+    return kDefaultWheelLine;
 }
 
 std::optional<QPointF> ScrollView::wheelTarget(const QPointF& delta)

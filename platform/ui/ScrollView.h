@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Registry.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -31,8 +32,15 @@ public:
 // offset says which part shows. Dragging (mouse or finger) and the wheel scroll it; with
 // paging it settles on whole pages of its own size.
 //
+// A drag released while moving glides on and slows down as on a phone: it starts at the speed
+// of the last moves and loses it exponentially; at an end it runs a little past and springs
+// back (when the view bounces). A press stops the glide, and a flick made while it still runs
+// the same way adds to it, so repeated flicks cover a long list quickly. The glide moves on the
+// scheduler's clock, one frame at a time.
+//
 // The wheel scrolls freely, or by whole steps: a page of a paged view, or the wheel step set
-// (a picker's row). A step taken by the wheel settles and is reported as a swipe's is. A view
+// (a picker's row). Freely, a notch moves the desktop's wheel lines (its "wheel scroll lines"
+// setting) of the view's line height; a touchpad's pixels move as many points. A step taken by the wheel settles and is reported as a swipe's is. A view
 // that scrolls only sideways takes an upright wheel as sideways, unless the pointer is over
 // something inside it that scrolls upright (a list on one of its pages).
 class ScrollView : public View, public GestureRecognizerDelegate {
@@ -40,11 +48,17 @@ class ScrollView : public View, public GestureRecognizerDelegate {
 
 public:
     static constexpr double kSettleDuration = 0.3;
+    // A gentle glide loses its speed by e (about 63 %) every this many seconds.
+    static constexpr double kGlideTimeConstant = 0.5;
+    // The time constant of a glide that starts at `speed` points per second: longer for a
+    // stronger flick (up to three times the gentle one).
+    [[nodiscard]] static double glideTimeConstant(double speed);
     // Whether this scroll view's pan may run together with another recogniser; the app may
     // install a rule for every scroll view.
     using SimultaneousRule = std::function<bool(ScrollView* scrollView, GestureRecognizer* other)>;
 
     explicit ScrollView(const QRectF& frame = QRectF());
+    ~ScrollView() override;
 
     [[nodiscard]] QSizeF contentSize() const { return m_contentSize; }
     void setContentSize(const QSizeF& size);
@@ -72,6 +86,10 @@ public:
     [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
     void setCanCancelContentTouches(bool can) { m_canCancel = can; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
+    // True while a released drag glides on (or springs back from an end after one).
+    [[nodiscard]] bool isDecelerating() const { return m_glideTick != 0; }
+    // Points per second the content moves while gliding (the offset's own direction).
+    [[nodiscard]] QPointF glideVelocity() const { return m_glideVelocity; }
     // Points one notch of the wheel moves when not paging; 0 (the default) scrolls freely.
     [[nodiscard]] qreal wheelStep() const { return m_wheelStep; }
     void setWheelStep(qreal points) { m_wheelStep = points; }
@@ -109,11 +127,24 @@ protected:
     // A list that runs downwards (rows, a grid of lines): the upright wheel over it is its own,
     // even while everything fits, so pages around it never turn with it.
     [[nodiscard]] virtual bool isUprightList() const { return false; }
+    // The height of one of the wheel's lines: a list's row; a notch moves the desktop's number
+    // of them.
+    [[nodiscard]] virtual qreal wheelLineHeight() const;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class ScrollPanGestureRecognizer;
     void applyOffset(bool animated);
+    // Moves the offset and tells the delegate and the riders, as every scroll does.
+    void moveOffset(const QPointF& offset);
+    // Glides on from the end of a drag at `velocity` (points per second, offset direction).
+    void startGliding(const QPointF& velocity);
+    void glideStep();
+    // Ends a glide where it is; `Reason::Press` keeps its speed for a flick that follows.
+    enum class StopReason { Press, Other };
+    void stopGliding(StopReason reason);
+    // After a glide: springs back inside from past an end, then tells the delegate it ended.
+    void finishGliding();
     void handlePan(GestureRecognizer* recognizer);
     // The end of a drag, or of a wheel step: settles at `target` and tells the delegate.
     void endDragging(QPointF target);
@@ -142,6 +173,12 @@ private:
     bool m_canCancel = true;
     bool m_dragging = false;
     qreal m_wheelStep = 0;
+    Scheduler::TaskId m_glideTick = 0;
+    QPointF m_glideVelocity;
+    double m_glideTime = 0;
+    double m_glideConstant = kGlideTimeConstant;
+    // The glide's speed when a press stopped it: a flick that follows the same way adds it.
+    QPointF m_velocityAtPress;
     // Wheel movement not yet worth a whole step.
     QPointF m_wheelPending;
 };

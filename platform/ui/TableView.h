@@ -170,6 +170,8 @@ public:
 protected:
     void contentOffsetDidChange() override;
     [[nodiscard]] bool isUprightList() const override { return true; }
+    // A notch of the wheel moves whole rows.
+    [[nodiscard]] qreal wheelLineHeight() const override { return m_rowHeight; }
 
 private:
     struct Section {

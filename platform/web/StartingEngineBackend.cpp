@@ -286,6 +286,11 @@ void StartingEngineBackend::stopLoading()
     endToldStart(stopped);
 }
 
+bool StartingEngineBackend::pageScrollsItself() const
+{
+    return m_engine && m_engine->pageScrollsItself();
+}
+
 void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
 {
     WebViewBackend::setJavaScriptEnabled(enabled);

@@ -55,6 +55,7 @@ public:
     void reload() override;
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
+    [[nodiscard]] bool pageScrollsItself() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,10 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 WebView::WebView(const QRectF& frame)
@@ -25,7 +29,41 @@ WebView::WebView(const QRectF& frame)
         page->setParent(this);
         page->setGeometry(rect());
         page->show();
+        watchWheel(page);
     }
+}
+
+void WebView::watchWheel(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        watchWheel(child);
+}
+
+bool WebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded) {
+        // The engine makes the widget that takes the input once it draws its first page.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchWheel(child);
+    } else if (event->type() == QEvent::Wheel && m_backend && !m_backend->pageScrollsItself()) {
+        if (auto* from = qobject_cast<QWidget*>(watched); from && passWheelOn(from, *static_cast<QWheelEvent*>(event)))
+            return true;
+    }
+    return View::eventFilter(watched, event);
+}
+
+bool WebView::passWheelOn(QWidget* from, const QWheelEvent& wheel)
+{
+    for (QWidget* around = parentWidget(); around; around = around->parentWidget()) {
+        QWheelEvent passed(from->mapTo(around, wheel.position()), wheel.globalPosition(), wheel.pixelDelta(),
+                           wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted());
+        passed.setAccepted(false);
+        QCoreApplication::sendEvent(around, &passed);
+        if (passed.isAccepted() || around->isWindow())
+            break;
+    }
+    return true;
 }
 
 WebView::~WebView()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QWheelEvent;
 class WebView;
 
 // Hears what a web view's page does. Every navigation, the app's own loads included, is asked
@@ -30,7 +31,8 @@ public:
 };
 
 // Shows a web page: loads an address (with header fields of the app's choice) or an HTML text,
-// runs scripts in it, goes back, reloads and stops. The engine behind it comes from the
+// runs scripts in it, goes back, reloads and stops. The wheel over a page that does not scroll
+// itself (shown whole inside a scrolling screen) goes on to the views around it. The engine behind it comes from the
 // installed WebViewBackendFactory: QtWebEngine without one; screen tests install one making
 // WebViewTestBackend.
 class WebView : public View, private WebViewBackend::Client {
@@ -67,7 +69,15 @@ public:
     [[nodiscard]] WebViewBackend* backend() const { return m_backend; }
     void layoutSubviews() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Hears the wheel over the page's widget and every widget the engine puts inside it.
+    void watchWheel(QWidget* widget);
+    // Hands the wheel to the views around the web view, innermost first, as an unused wheel
+    // travels up; true when one took it or none would.
+    bool passWheelOn(QWidget* from, const QWheelEvent& wheel);
     bool backendShouldStartLoad(const WebNavigationAction& action) override;
     void backendDidStartLoad() override;
     void backendDidFinishLoad() override;

@@ -149,6 +149,10 @@ public:
         return m_headerRule ? m_headerRule(url) : HeaderList();
     }
 
+    // Whether the page is taller than the view and scrolls under the wheel itself; a page shown
+    // whole (an article's body, sized to its text) leaves the wheel to what holds it.
+    [[nodiscard]] virtual bool pageScrollsItself() const { return false; }
+
     // Whether the page's own scripts run (on unless switched off). Scripts the app runs with
     // evaluateJavaScript run either way, apart from the page's.
     [[nodiscard]] bool isJavaScriptEnabled() const { return m_javaScriptEnabled; }

@@ -208,6 +208,12 @@ QWidget* WebEngineBackend::widget()
     return m_view;
 }
 
+bool WebEngineBackend::pageScrollsItself() const
+{
+    // The page's size as the engine last reported it; a pixel's rounding is no scrolling.
+    return m_page && m_view && m_page->contentsSize().height() > m_view->height() + 1;
+}
+
 void WebEngineBackend::loadRequest(const WebLoadRequest& request)
 {
     static_cast<void>(widget());

@@ -48,6 +48,7 @@ public:
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
     void setRequestHeaderRule(HeaderRule rule) override;
+    [[nodiscard]] bool pageScrollsItself() const override;
 
 private:
     friend class WebEnginePage;

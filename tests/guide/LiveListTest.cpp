@@ -15,6 +15,8 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableViewCell.h"
@@ -28,6 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -477,6 +481,24 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     EXPECT_EQ(navigation->viewControllers().size(), 1);
 }
 
+// However long the page's name, the title's text (cut short when long) starts after the dot.
+TEST_F(LiveTest, TheTitlesDotStaysBesideALongName)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    RCWIFITitleView* title = page->titleView();
+    ASSERT_TRUE(title);
+    for (const QString& name : {QStringLiteral("频道"), QStringLiteral("我家客厅里那台大屏幕液晶电视机的频道")}) {
+        title->setTitleWithCategoryName(name);
+        Label* label = title->titleLabel();
+        const qreal shown = std::min(label->textSize(label->width()).width(), qreal(label->width()));
+        const qreal textLeft = label->frame().left() + (label->width() - shown) / 2;
+        EXPECT_GE(title->statusIconView()->frame().left(), 0) << name.toStdString();
+        EXPECT_LT(title->statusIconView()->frame().right(), textLeft) << name.toStdString();
+    }
+}
+
 TEST_F(LiveTest, TheDotFollowsTheAccessoryWhileOnScreen)
 {
     recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
@@ -639,6 +661,36 @@ TEST_F(LiveTest, ARowWithoutScheduleEntryOpensNothingAndLeavesTheGuardFree)
     EXPECT_FALSE(page->isScheduleBusy());
     ASSERT_TRUE(driver().tap(row(1)->epgButton()));
     ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+}
+
+// The category bar is wider than the screen ("其他" lies past its right edge) and all buttons:
+// a drag that starts on one slides the bar and chooses nothing; the last category is then
+// tapped where it shows.
+TEST_F(LiveTest, TheCategoryBarSlidesUnderADragFromOneOfItsButtons)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ScrollView* bar = page->categoryView();
+    Button* other = page->categoryButton(4);
+    ASSERT_NE(other, nullptr);
+    auto inWindow = [&](const View* view) {
+        return QRectF(window()->rect()).contains(QRectF(view->mapTo(window(), QPoint(0, 0)), view->size()));
+    };
+    ASSERT_FALSE(inWindow(other)) << "the last category starts off screen";
+    const qint64 before = page->currentCategoryId();
+
+    Button* start = page->categoryButton(1); // "央视", a button in the bar's visible part
+    const QPointF from = start->mapTo(window(), QPointF(start->width() / 2, start->height() / 2));
+    driver().drag(from, from - QPointF(200, 0), 10, corvex::test::DragRelease::AfterRest);
+    settle();
+    EXPECT_GT(bar->contentOffset().x(), 0);
+    EXPECT_EQ(page->currentCategoryId(), before) << "the drag chose the category it started on";
+    ASSERT_TRUE(inWindow(other));
+
+    ASSERT_TRUE(driver().tap(other));
+    settle();
+    EXPECT_EQ(page->currentCategoryId(), 4);
 }
 
 TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)

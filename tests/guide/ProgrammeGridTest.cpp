@@ -539,7 +539,9 @@ TEST_F(GridTest, AfterEachScrollTheWindowShowsWhatAFreshPaintOfItShows)
         if (step.wheelNotches != 0)
             driver().turnWheel(shown, step.wheelNotches);
         else
-            driver().drag(middle, middle - QPointF(0, step.dragBy));
+            // Held before lifting: a glide would carry the grid to an end and leave the wheel
+            // steps after it nothing to move.
+            driver().drag(middle, middle - QPointF(0, step.dragBy), 10, corvex::test::DragRelease::AfterRest);
         settle();
         EXPECT_NE(shown->contentOffset().y(), before);
         const QImage onScreen = window()->screen()->grabWindow(window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);

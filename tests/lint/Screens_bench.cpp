@@ -23,7 +23,9 @@
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
 #include "platform/core/HeapPolicy.h"
+#include "platform/core/RealClock.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -39,12 +41,14 @@
 #include "tests/lint/LintPaths.h"
 #include "tests/lint/ScreenLintFixture.h"
 #include "tests/support/LiveHeap.h"
+#include "tests/support/ScreenDriver.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -54,7 +58,12 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTest>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +102,10 @@ constexpr qint64 kOpeningCategory = 3;
 // One frame of a quick drag: 60 frames a second at 1,500 points a second.
 constexpr qreal kScrollStep = 25;
 constexpr int kScrollFrames = 240;
+// A quick flick: 420 points in six moves 16 ms apart.
+constexpr qreal kFlickDistance = 420;
+constexpr int kFlickMoves = 6;
+constexpr int kFlickMoveMs = 16;
 
 double milliseconds(Clock::duration d)
 {
@@ -629,6 +642,196 @@ void scrollProgrammeGrid(benchmark::State& state)
     scrollFrames(state, grid);
 }
 BENCHMARK(scrollProgrammeGrid)->Iterations(kScrollFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Flinging and the wheel
+
+// A quick flick of 420 points in a tenth of a second (6 moves a frame apart, in real time, so
+// that a scroller timing the events itself sees the same speed), lifted while moving, at the
+// middle of `target` in `window`.
+void flickUp(QWidget* window, QWidget* target)
+{
+    QWindow* handle = window->windowHandle();
+    const QPoint start = target->mapTo(window, QPoint(target->width() / 2, target->height() * 4 / 5));
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= kFlickMoves; ++i) {
+        QThread::msleep(kFlickMoveMs);
+        QTest::mouseMove(handle, start - QPoint(0, int(kFlickDistance * i / kFlickMoves)), kFlickMoveMs);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, int(kFlickDistance)), 1);
+    QCoreApplication::processEvents();
+}
+
+// Counts the window's painted frames (its update requests) and the moves of a list.
+class FrameCount final : public QObject {
+public:
+    explicit FrameCount(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FrameCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    FrameCount(const FrameCount&) = delete;
+    FrameCount& operator=(const FrameCount&) = delete;
+    [[nodiscard]] int frames() const { return m_frames; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == m_window)
+            ++m_frames;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_frames = 0;
+};
+
+struct Glide {
+    double rows = 0;
+    double seconds = 0;
+    int frames = 0;
+};
+
+// Turns the event loop on the real clock until `moving` ends (or ten seconds); what the list
+// moved meanwhile, in rows, and the frames the window painted.
+Glide timeGlide(QWidget* window, const std::function<qreal()>& offset, const std::function<bool()>& moving, qreal rowHeight,
+                qreal before)
+{
+    FrameCount count(window);
+    const auto start = Clock::now();
+    auto last = start;
+    qreal seen = offset();
+    while (moving() && Clock::now() - start < kGiveUp) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Scheduler::instance().runDueTasks();
+        if (offset() != seen) {
+            seen = offset();
+            last = Clock::now();
+        }
+    }
+    return Glide{(offset() - before) / rowHeight, milliseconds(last - start) / 1000, count.frames()};
+}
+
+void reportGlides(benchmark::State& state, const std::vector<Glide>& screen, const std::vector<Glide>& anchor)
+{
+    auto figures = [](const std::vector<Glide>& glides, auto field) {
+        std::vector<double> values;
+        for (const Glide& g : glides)
+            values.push_back(field(g));
+        return median(values);
+    };
+    auto rows = [](const Glide& g) { return g.rows; };
+    auto fps = [](const Glide& g) { return g.seconds > 0 ? g.frames / g.seconds : 0; };
+    auto seconds = [](const Glide& g) { return g.seconds; };
+    state.counters["rows_per_flick"] = figures(screen, rows);
+    state.counters["glide_s"] = figures(screen, seconds);
+    state.counters["fps"] = figures(screen, fps);
+    state.counters["anchor_rows_per_flick"] = figures(anchor, rows);
+    state.counters["anchor_glide_s"] = figures(anchor, seconds);
+    state.counters["anchor_fps"] = figures(anchor, fps);
+}
+
+// A flick on the live list of 1,000 channels, gliding on the app's real clock, against a
+// QListWidget of as many rows of the same height flicked through QScroller: rows per flick, the
+// glide's length and the frames painted per second while it glides.
+void flingLiveList(benchmark::State& state)
+{
+    BenchApp app;
+    const auto box = boxWithThousandChannels(app);
+    LiveViewController* page = box ? showLiveList(app, box) : nullptr;
+    if (!page || !app.driver().tap(page->categoryButton(kTimedCategory))) {
+        state.SkipWithError("the live list did not open");
+        return;
+    }
+    app.settle(1);
+    TableView* table = page->tableForCategory(kTimedCategory);
+    const qreal rowHeight = table->rowHeight();
+    state.counters["rows"] = table->numberOfRows(0);
+
+    QWidget anchorWindow;
+    anchorWindow.resize(kPhoneWidth, 667);
+    auto* list = new QListWidget(&anchorWindow);
+    list->setGeometry(0, 0, kPhoneWidth, 667);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setUniformItemSizes(true);
+    for (int i = 0; i < table->numberOfRows(0); ++i) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 频道 %1  19:00 晚间节目 %1").arg(i + 1), list);
+        item->setSizeHint(QSize(kPhoneWidth, int(rowHeight)));
+    }
+    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    anchorWindow.show();
+    processEvents();
+
+    std::vector<Glide> screen;
+    std::vector<Glide> anchor;
+    for (auto _ : state) {
+        {
+            // The glide on the real clock, as the app runs it.
+            corvex::Scoped<::Clock> real(std::make_shared<RealClock>());
+            table->setContentOffset(QPointF(0, 0));
+            processEvents();
+            const auto start = Clock::now();
+            flickUp(app.window(), table);
+            screen.push_back(timeGlide(app.window(), [table] { return table->contentOffset().y(); },
+                                       [table] { return table->isDecelerating() || table->isAnimating(); }, rowHeight, 0));
+            state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
+        }
+        list->verticalScrollBar()->setValue(0);
+        processEvents();
+        QScroller* scroller = QScroller::scroller(list->viewport());
+        flickUp(&anchorWindow, list->viewport());
+        anchor.push_back(timeGlide(&anchorWindow, [list] { return qreal(list->verticalScrollBar()->value()); },
+                                   [scroller] { return scroller->state() != QScroller::Inactive; }, rowHeight, 0));
+    }
+    reportGlides(state, screen, anchor);
+}
+BENCHMARK(flingLiveList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One notch of the wheel over the live list against one over a QListWidget of rows of the same
+// height (Qt's own wheel handling, scrolling by pixels): the rows each moves.
+void wheelLiveList(benchmark::State& state)
+{
+    BenchApp app;
+    const auto box = boxWithThousandChannels(app);
+    LiveViewController* page = box ? showLiveList(app, box) : nullptr;
+    if (!page || !app.driver().tap(page->categoryButton(kTimedCategory))) {
+        state.SkipWithError("the live list did not open");
+        return;
+    }
+    app.settle(1);
+    TableView* table = page->tableForCategory(kTimedCategory);
+    const qreal rowHeight = table->rowHeight();
+    QWidget anchorWindow;
+    anchorWindow.resize(kPhoneWidth, 667);
+    auto* list = new QListWidget(&anchorWindow);
+    list->setGeometry(0, 0, kPhoneWidth, 667);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int i = 0; i < table->numberOfRows(0); ++i) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 频道 %1").arg(i + 1), list);
+        item->setSizeHint(QSize(kPhoneWidth, int(rowHeight)));
+    }
+    QScroller::grabGesture(list->viewport(), QScroller::LeftMouseButtonGesture);
+    anchorWindow.show();
+    processEvents();
+    corvex::test::ScreenDriver anchorDriver(&anchorWindow);
+    std::vector<double> screen;
+    std::vector<double> anchor;
+    for (auto _ : state) {
+        table->setContentOffset(QPointF(0, 0));
+        const auto start = Clock::now();
+        app.driver().turnWheel(table, -1);
+        state.SetIterationTime(milliseconds(Clock::now() - start) / 1000);
+        screen.push_back(table->contentOffset().y() / rowHeight);
+        list->verticalScrollBar()->setValue(0);
+        anchorDriver.turnWheel(list->viewport(), -1);
+        anchor.push_back(list->verticalScrollBar()->value() / rowHeight);
+    }
+    state.counters["rows_per_notch"] = median(screen);
+    state.counters["anchor_rows_per_notch"] = median(anchor);
+}
+BENCHMARK(wheelLiveList)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Memory over rounds of every screen
 

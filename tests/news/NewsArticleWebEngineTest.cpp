@@ -1,7 +1,11 @@
-// The article body on the real web engine (Chromium starts: seconds, so one test).
+// The article body on the real web engine (Chromium starts: seconds, so few tests).
 #include "news/article/GZNewsDetailViewController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/web/WebEngine.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +62,35 @@ TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndOnlyATappedLinkLeavesForT
     // Still the article's own page (a data: address), not the linked one.
     EXPECT_EQ(evaluate(body, QStringLiteral("location.protocol")).toString(), QStringLiteral("data:"));
     EXPECT_TRUE(evaluate(body, QStringLiteral("document.getElementById('go') !== null")).toBool());
+}
+
+// The body is as tall as its text and does not scroll itself: the wheel over it scrolls the
+// article, as it does over the title.
+TEST_F(NewsArticleWebEngineTest, TheWheelOverTheBodyScrollsTheArticle)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
+    QString body;
+    for (int i = 0; i < 60; ++i)
+        body += QStringLiteral("<p>第%1段：今晚的节目从七点开始，先是新闻，然后是天气预报。</p>").arg(i);
+    server.setOperation(QStringLiteral("news_details"), [body](const StandInRequest&) {
+        QJsonObject answer{{QStringLiteral("id"), 42}, {QStringLiteral("title"), QStringLiteral("长文")}, {QStringLiteral("content"), body}};
+        return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    });
+    auto* article = new GZNewsDetailViewController(42);
+    show(article, [article] { return article->newsMode().has_value(); });
+    ASSERT_TRUE(waitUntil([article] { return article->isContentHeightCalc(); }, 20000));
+    ScrollView* page = article->scrollView();
+    ASSERT_GT(page->maximumOffset().y(), 300) << "the article is taller than the screen";
+    ASSERT_EQ(page->contentOffset().y(), 0);
+
+    // Over the body's first lines, where they show in the window.
+    WebView* bodyView = article->contentsView();
+    QWidget* shownIn = bodyView->window();
+    const QRect shown = QRect(bodyView->mapTo(shownIn, QPoint(0, 0)), bodyView->size()) & shownIn->rect();
+    ASSERT_FALSE(shown.isEmpty()) << "the body shows in the window";
+    driver().turnWheelAt(bodyView, bodyView->mapFrom(shownIn, shown.center()), -1);
+    EXPECT_TRUE(waitUntil([page] { return page->contentOffset().y() > 0; }, 5000));
 }

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -139,5 +141,57 @@ TEST_F(TitleViewOnScreen, TheActionButtonReachesOnlyASetDelegate)
     ASSERT_TRUE(driver().tap(title->actionButton()));
     EXPECT_EQ(delegate.pressed, QList<Button*>{title->actionButton()});
 }
+
+// A remote's name of any length: the dot stands clear of the title's first drawn character, the
+// title (cut short when long) stays centred.
+struct LongTitleCase {
+    const char* name;
+    QString title;
+};
+
+class TitleViewNames : public TitleViewOnScreen, public ::testing::WithParamInterface<LongTitleCase> {};
+
+TEST_P(TitleViewNames, LeaveTheDotBesideTheText)
+{
+    auto* bar = new View(QRectF(0, 20, 375, 44));
+    bar->setBackgroundColor(QColor(20, 40, 80));
+    window()->addSubview(bar);
+    RCTitleView* title = RCTitleView::makeFromNib();
+    title->setFrame(QRectF(87.5, 0, 200, 44));
+    bar->addSubview(title);
+    title->titleLabel()->setText(GetParam().title);
+    title->setStatusOn(true);
+    title->layoutSubviews();
+    corvex::test::processEvents();
+
+    const QImage drawn = title->grab().toImage();
+    corvex::test::grabPng(bar, QStringLiteral("RCTitleView_%1").arg(QLatin1String(GetParam().name)));
+    const QRect dot = View::pixelsOf(title->statusDotFrame());
+    ASSERT_GE(dot.left(), 0);
+    // The title's white text: its leftmost and rightmost drawn columns.
+    int left = drawn.width();
+    int right = -1;
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (c.red() > 160 && c.green() > 160 && c.blue() > 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_LE(left, right) << "no title drawn";
+    EXPECT_GT(left, dot.right() + 2) << "the dot is drawn over the title's first character";
+    EXPECT_LT(right, drawn.width() - 1);
+    // Centred: as much room on either side of the text, give or take a glyph's bearing.
+    EXPECT_NEAR(left, drawn.width() - 1 - right, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TitleViewNames,
+    ::testing::Values(LongTitleCase{"Short", QStringLiteral("客厅空调")},
+                      LongTitleCase{"FifteenCharacters", QStringLiteral("我家客厅里那台大屏幕液晶电视机")},
+                      LongTitleCase{"LongLatin", QStringLiteral("Living room television by the window")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

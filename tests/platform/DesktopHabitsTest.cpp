@@ -23,8 +23,10 @@
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QStyleHints>
 
 #include <gtest/gtest.h>
 
@@ -564,42 +566,67 @@ TEST_F(DesktopHabits, TheWheelScrollsAnUprightListAndHandsItsEndToTheViewAround)
     outer->addSubview(list);
     list->reloadData();
 
+    // A notch moves the desktop's wheel lines of rows.
     driver().turnWheel(list, -2);
-    EXPECT_EQ(list->contentOffset(), QPointF(0, 80));
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 2 * QGuiApplication::styleHints()->wheelScrollLines() * 44));
     EXPECT_EQ(outer->contentOffset(), QPointF(0, 0));
     driver().turnWheel(list, -100);
     EXPECT_EQ(list->contentOffset(), list->maximumOffset());
     EXPECT_GT(outer->contentOffset().y(), 0);
 }
 
-TEST_F(DesktopHabits, APickerColumnSettlesOnARowAfterTheWheel)
+// The wheel over a picker column moves its choice, never only the rows: what shows as chosen
+// is what the picker reports, and the chosen row stays in view.
+TEST_F(DesktopHabits, APickerColumnsWheelMovesItsChoice)
 {
     QStringList digits;
     for (int i = 0; i < 30; ++i)
         digits << QString::number(i % 10);
+    QList<int> changes;
     auto* picker = new PickerSheet({digits, digits});
+    picker->setOnChange([&](int row, int) { changes << row; });
+    QList<int> done;
+    picker->setOnDone([&](const QList<int>& rows) { done = rows; });
     picker->show();
     TableView* column = picker->columnTable(0);
     const qreal row = column->rectForRow({0, 1}).height();
     ASSERT_GT(row, 0);
+    auto shownWhole = [column](int r) {
+        const QRectF rect = column->rectForRow({0, r}).translated(0, -column->contentOffset().y());
+        return rect.top() >= 0 && rect.bottom() <= column->height();
+    };
 
     driver().turnWheel(column, -2);
     advance(1.0);
-    EXPECT_EQ(column->contentOffset().y(), 2 * row);
-    // A drag leaves the column between two rows; the next notch lands on the next row down.
+    EXPECT_EQ(picker->selectedRowInColumn(0), 2);
+    EXPECT_EQ(changes, QList<int>({1, 2})) << "each notch chooses, as each tap would";
+    // Far down the choice stays in the middle of the column as it turns.
+    driver().turnWheel(column, -12);
+    advance(1.0);
+    EXPECT_EQ(picker->selectedRowInColumn(0), 14);
+    ASSERT_TRUE(shownWhole(14));
+    EXPECT_TRUE(column->cellForRow({0, 14})->isSelected());
+    EXPECT_NEAR(column->rectForRow({0, 14}).center().y() - column->contentOffset().y(), column->height() / 2, 1);
+    // A drag only scrolls; the next notch moves on from the choice, wherever the rows are.
     const QPointF middle = column->mapTo(window(), QPointF(column->width() / 2, column->height() / 2));
-    driver().drag(middle, middle - QPointF(0, 1.5 * row));
+    driver().drag(middle, middle + QPointF(0, 2.5 * row), 10, corvex::test::DragRelease::AfterRest);
     advance(1.0);
-    const qreal dragged = column->contentOffset().y();
-    const qreal between = dragged / row;
-    ASSERT_GT(between - std::floor(between), 0.1) << dragged;
-    driver().turnWheel(column, -1);
-    advance(1.0);
-    EXPECT_EQ(column->contentOffset().y(), (std::floor(between) + 1) * row);
     driver().turnWheel(column, 1);
     advance(1.0);
-    EXPECT_EQ(column->contentOffset().y(), std::floor(between) * row);
-    EXPECT_EQ(picker->columnTable(1)->contentOffset().y(), 0);
+    EXPECT_EQ(picker->selectedRowInColumn(0), 13);
+    EXPECT_TRUE(shownWhole(13));
+    // Past the first row nothing moves; the other column kept its own.
+    driver().turnWheel(column, 40);
+    advance(1.0);
+    EXPECT_EQ(picker->selectedRowInColumn(0), 0);
+    EXPECT_EQ(column->contentOffset().y(), 0);
+    EXPECT_EQ(picker->selectedRowInColumn(1), 0);
+    // A touchpad moves the choice a row for every row's height of pixels.
+    driver().scrollPixels(picker->columnTable(1), QPoint(0, -int(row / 2)), 5);
+    EXPECT_EQ(picker->selectedRowInColumn(1), 2);
+
+    ASSERT_TRUE(driver().tapText(QStringLiteral("确定")));
+    EXPECT_EQ(done, QList<int>({0, 2}));
 }
 
 // A web page's engine takes every key and button it is given, so they never reach the window:

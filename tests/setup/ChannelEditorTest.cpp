@@ -459,6 +459,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickerNumber,
                                            WheelCase{"no_row", {3, -1, 5}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Choosing a channel's number with the mouse: taps on rows and wheel notches over the three
+// wheels (hundreds, tens, ones); done stores the digits the wheels show as chosen.
+struct WheelTurn {
+    int wheel;
+    int notches; // negative: turned down, the digits grow
+};
+struct NumberByWheelCase {
+    const char* name;
+    QList<int> tappedRows; // a row tapped on each wheel first; -1 none
+    QList<WheelTurn> turns;
+    int stored;
+};
+
+class NumberByWheel : public ChannelEditorTest, public ::testing::WithParamInterface<NumberByWheelCase> {};
+
+TEST_P(NumberByWheel, StoresWhatTheWheelsShow)
+{
+    const NumberByWheelCase& c = GetParam();
+    storeTable(1);
+    ChannelManagerViewController* editor = openEditor();
+    driver().tap(row(editor, 0)->numButton());
+    PickerSheet* picker = editor->numberPicker();
+    ASSERT_NE(picker, nullptr);
+    advance(0.5);
+    for (int wheel = 0; wheel < c.tappedRows.size(); ++wheel) {
+        if (c.tappedRows.at(wheel) >= 0)
+            ASSERT_TRUE(driver().tapRow(picker->columnTable(wheel), {0, c.tappedRows.at(wheel)}));
+    }
+    for (const WheelTurn& turn : c.turns) {
+        driver().turnWheel(picker->columnTable(turn.wheel), turn.notches);
+        advance(0.5);
+    }
+    // Each wheel shows its chosen digit, in view and in the chosen colour, and only that one.
+    QList<int> shown;
+    for (int wheel = 0; wheel < 3; ++wheel) {
+        TableView* column = picker->columnTable(wheel);
+        int chosen = -1;
+        for (TableViewCell* cell : column->visibleCells()) {
+            const QRectF rect = cell->frame().translated(0, -column->contentOffset().y());
+            if (cell->textLabel()->textColor() != QColor(Qt::black) && rect.top() >= 0 && rect.bottom() <= column->height()) {
+                EXPECT_EQ(chosen, -1) << "two chosen digits on wheel " << wheel;
+                chosen = cell->textLabel()->text().toInt();
+            }
+        }
+        shown << chosen;
+    }
+    EXPECT_EQ(shown[0] * 100 + shown[1] * 10 + shown[2], c.stored) << "shown";
+    driver().tapText(QStringLiteral("确定"));
+    EXPECT_EQ(stored(1, kHuashu)->controlId(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, NumberByWheel,
+    ::testing::Values(NumberByWheelCase{"ThreeNotchesOnTheOnes", {}, {{2, -3}}, 3},
+                      NumberByWheelCase{"TenTappedThenEightNotches", {-1, 1}, {{2, -8}}, 18},
+                      NumberByWheelCase{"EveryWheel", {}, {{0, -3}, {1, -2}, {2, -5}}, 325},
+                      NumberByWheelCase{"BackUpAfterGoingDown", {}, {{2, -6}, {2, 2}}, 4},
+                      NumberByWheelCase{"UpPastTheFirstDigit", {}, {{1, 3}}, 0},
+                      NumberByWheelCase{"DownPastTheLastDigit", {}, {{2, -15}}, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChannelEditorTest, BackOnAStackGoesBack)
 {
     storeTable(1);

@@ -31,6 +31,10 @@ namespace corvex::test {
 
 namespace {
 
+// One frame between the moves of a drag, and a rest long enough to leave a finger no speed.
+constexpr int kFrameMs = 16;
+constexpr int kRestMs = 200;
+
 bool shown(const QWidget* widget, const QWidget* root)
 {
     return widget->isVisibleTo(root) || widget == root;
@@ -188,7 +192,7 @@ bool ScreenDriver::dragIntoView(ScrollView* scroll, const QRectF& contentRect) c
         const QPointF step(std::clamp(miss.x(), -w * 0.6, w * 0.6), std::clamp(miss.y(), -h * 0.6, h * 0.6));
         const QPointF from(w / 2.0 - step.x() / 2.0, h / 2.0 - step.y() / 2.0);
         const QPointF before = scroll->contentOffset();
-        drag(toWindow(scroll, from), toWindow(scroll, from + step), 20);
+        drag(toWindow(scroll, from), toWindow(scroll, from + step), 20, DragRelease::AfterRest);
         advance(1.0);
         if (scroll->contentOffset() == before)
             return false;
@@ -224,15 +228,29 @@ void ScreenDriver::longPress(QWidget* view, double seconds) const
     processEvents();
 }
 
-void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps) const
+void ScreenDriver::drag(const QPointF& from, const QPointF& to, int steps, DragRelease release) const
 {
     QWindow* handle = m_root->window()->windowHandle();
     QTest::mousePress(handle, Qt::LeftButton, {}, from.toPoint());
     for (int i = 1; i <= steps; ++i) {
         const QPointF p = from + (to - from) * (double(i) / steps);
-        QTest::mouseMove(handle, p.toPoint(), 16);
+        QTest::mouseMove(handle, p.toPoint(), kFrameMs);
     }
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), 16);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), release == DragRelease::Moving ? kFrameMs : kRestMs);
+    processEvents();
+}
+
+void ScreenDriver::flick(const QPointF& from, const QPointF& to, int milliseconds) const
+{
+    QWindow* handle = m_root->window()->windowHandle();
+    const int steps = std::max(1, milliseconds / kFrameMs);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from.toPoint());
+    // The first move takes the pan past its slop; the speed is measured from it on.
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF p = from + (to - from) * (double(i) / steps);
+        QTest::mouseMove(handle, p.toPoint(), milliseconds / steps);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to.toPoint(), 1);
     processEvents();
 }
 
@@ -262,7 +280,7 @@ void ScreenDriver::dragPastEnd(ScrollView* scroll) const
         reached = reached || scroll->contentOffset().y() >= scroll->maximumOffset().y() - 1;
     });
     for (int i = 0; i < 40 && !reached; ++i)
-        drag(low, high, 20);
+        drag(low, high, 20, DragRelease::AfterRest);
     QObject::disconnect(watch);
 }
 
@@ -277,11 +295,11 @@ void ScreenDriver::dragPastTop(ScrollView* scroll) const
         const qreal remaining = before - scroll->minimumOffset().y();
         if (remaining <= 1)
             break;
-        drag(high, QPointF(high.x(), high.y() + std::min(remaining, low.y() - high.y())), 20);
+        drag(high, QPointF(high.x(), high.y() + std::min(remaining, low.y() - high.y())), 20, DragRelease::AfterRest);
         if (scroll->contentOffset().y() >= before)
             break;
     }
-    drag(high, low, 20);
+    drag(high, low, 20, DragRelease::AfterRest);
 }
 
 void ScreenDriver::type(QWidget* field, const QString& text)
@@ -315,9 +333,14 @@ void ScreenDriver::pressMouseBackButton() const
 
 void ScreenDriver::turnWheel(QWidget* view, int notches, Qt::Orientation orientation) const
 {
+    turnWheelAt(view, QPointF(view->width() / 2.0, view->height() / 2.0), notches, orientation);
+}
+
+void ScreenDriver::turnWheelAt(QWidget* view, const QPointF& point, int notches, Qt::Orientation orientation) const
+{
     constexpr int kNotch = 120; // eighths of a degree, as a mouse reports one click
     QWindow* handle = view->window()->windowHandle();
-    const QPointF at = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+    const QPointF at = toWindow(view, point);
     const int sign = notches < 0 ? -1 : 1;
     for (int i = 0; i < std::abs(notches); ++i) {
         const QPoint angle = orientation == Qt::Vertical ? QPoint(0, sign * kNotch) : QPoint(sign * kNotch, 0);
@@ -325,6 +348,20 @@ void ScreenDriver::turnWheel(QWidget* view, int notches, Qt::Orientation orienta
                           Qt::NoScrollPhase, false);
         // Delivered as the window system delivers it: to the window, which finds the widget
         // under the pointer and lets the wheel travel up to whatever scrolls.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::instance()->notify(handle, &wheel);
+    }
+    processEvents();
+}
+
+void ScreenDriver::scrollPixels(QWidget* view, const QPoint& pixels, int events) const
+{
+    QWindow* handle = view->window()->windowHandle();
+    const QPointF at = toWindow(view, QPointF(view->width() / 2.0, view->height() / 2.0));
+    for (int i = 0; i < events; ++i) {
+        // A touchpad reports its pixels and an angle for programs that read only angles.
+        const Qt::ScrollPhase phase = i == 0 ? Qt::ScrollBegin : Qt::ScrollUpdate;
+        QWheelEvent wheel(at, handle->mapToGlobal(at), pixels, pixels * 2, Qt::NoButton, Qt::NoModifier, phase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QCoreApplication::instance()->notify(handle, &wheel);
     }

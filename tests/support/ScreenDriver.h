@@ -18,6 +18,10 @@ class Window;
 
 namespace corvex::test {
 
+// How a drag ends: the finger lifts while still moving (a list glides on), or rests first so
+// the content stays where it was put.
+enum class DragRelease { Moving, AfterRest };
+
 // Finds views of a shown window and touches them the way a user would (real mouse events
 // through the window, so overlays, hidden views and gestures all play their part).
 class ScreenDriver final {
@@ -52,12 +56,15 @@ public:
     bool dragIntoView(ScrollView* scroll, const QRectF& contentRect) const;
     // A press held for `seconds` of the virtual clock, then released.
     void longPress(QWidget* view, double seconds = 0.6) const;
-    // A drag in window coordinates in small steps.
-    void drag(const QPointF& from, const QPointF& to, int steps = 10) const;
+    // A drag in window coordinates in small steps, one a frame (16 ms of the events' clock).
+    void drag(const QPointF& from, const QPointF& to, int steps = 10, DragRelease release = DragRelease::Moving) const;
     // A hand's drag in window coordinates: pressed at the first point, held still for `hold`
     // seconds of the virtual clock, then moved through the other points one move each, released
     // at the last (a mouse's first moves are small and rarely straight).
     void dragThrough(const QList<QPointF>& points, double hold = 0) const;
+    // A quick flick in window coordinates: the way from `from` to `to` in `milliseconds`, in
+    // moves a frame apart, lifted while moving; its speed is the way over the time.
+    void flick(const QPointF& from, const QPointF& to, int milliseconds = 100) const;
     // Slides a list up until its end shows and on past it, as a user asking for more; and down
     // past its top, as a user pulling it to refresh. Neither waits for the content to settle.
     void dragPastEnd(ScrollView* scroll) const;
@@ -72,6 +79,11 @@ public:
     // Turns the mouse wheel over the middle of the view, one event a notch as a mouse sends
     // them: positive notches away from the user (up), or to the left for a sideways wheel.
     void turnWheel(QWidget* view, int notches, Qt::Orientation orientation = Qt::Vertical) const;
+    // The same over a point of the view (its coordinates), for a view taller than the window.
+    void turnWheelAt(QWidget* view, const QPointF& point, int notches, Qt::Orientation orientation = Qt::Vertical) const;
+    // A touchpad's scroll over the middle of the view: `events` events of `pixels` each, as a
+    // two-finger swipe sends them (positive y away from the user, showing what lies above).
+    void scrollPixels(QWidget* view, const QPoint& pixels, int events = 1) const;
 
     [[nodiscard]] QWidget* root() const { return m_root; }
 
