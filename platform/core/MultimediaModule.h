@@ -55,6 +55,8 @@ private:
     const QStringList m_candidates;
     mutable std::mutex m_mutex;
     bool m_tried = false;
-    QLibrary* m_library = nullptr; // kept for the whole run: the module's objects outlive this
+    // The module's code stays mapped for the whole run (it is never unloaded: the players and
+    // outputs it made may outlive this object); the handle itself goes with this object.
+    std::unique_ptr<QLibrary> m_library;
     QString m_problem;
 };
