@@ -23,6 +23,8 @@ Q_LOGGING_CATEGORY(lcNet, "corvex.net")
 
 constexpr auto kNamePrefix = "corvex-";
 constexpr auto kLockFileName = ".instance.lock";
+// The lock file holds a process id and a socket's path.
+constexpr qint64 kMaxLockFile = 4096;
 constexpr auto kPrivateFolderName = ".instance";
 constexpr auto kRuntimeVariable = "XDG_RUNTIME_DIR";
 // The running app's answers: the message was taken, or it was too large.
@@ -161,14 +163,15 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
                             .arg(kMaxMessage);
             return Claim::Refused;
         }
-        switch (deliver(message, deadline)) {
+        const QString socketPath = runningSocket();
+        switch (socketPath.isEmpty() ? Delivery::NotListening : deliver(socketPath, message, deadline)) {
         case Delivery::Delivered:
             return Claim::HandedOver;
         case Delivery::Refused:
             m_problem = QStringLiteral("The running app refused what was handed to it as too large.");
             return Claim::Refused;
         case Delivery::Stranger:
-            m_problem = QStringLiteral("The hand-over socket %1 is served by another user's program; nothing was sent.").arg(m_name);
+            m_problem = QStringLiteral("The hand-over socket %1 is served by another user's program; nothing was sent.").arg(socketPath);
             return Claim::Failed;
         case Delivery::NoAnswer:
             m_problem = QStringLiteral("The app that runs on this data folder did not answer.");
@@ -177,17 +180,29 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            m_problem = QStringLiteral("Another start holds this data folder but does not listen on %1.").arg(m_name);
+            m_problem = QStringLiteral("Another start holds this data folder but does not listen for hand-overs.");
             return Claim::Failed;
         }
         std::this_thread::sleep_for(kRetryInterval);
     }
 }
 
-SingleInstance::Delivery SingleInstance::deliver(const QByteArray& message, std::chrono::steady_clock::time_point deadline)
+QString SingleInstance::runningSocket() const
+{
+    QFile lock(QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName)));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    // The process id, then the socket's path once it listens.
+    const QList<QByteArray> lines = lock.read(kMaxLockFile).split('\n');
+    const QString path = lines.size() > 1 ? QFile::decodeName(lines.at(1)) : QString();
+    return QDir::isAbsolutePath(path) ? path : QString();
+}
+
+SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, const QByteArray& message,
+                                                 std::chrono::steady_clock::time_point deadline)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(millisecondsUntil(deadline)))
         return Delivery::NotListening;
     if (!isSameUser(socket.socketDescriptor())) {
@@ -234,6 +249,10 @@ bool SingleInstance::listen(Receiver receiver)
         return false;
     }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { accept(); });
+    // Where later starts find this one, whatever runtime folder they were given.
+    const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + QFile::encodeName(m_name) + '\n';
+    if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
+        qCWarning(lcNet) << "cannot note the hand-over socket in the lock file";
     return true;
 }
 

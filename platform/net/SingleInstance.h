@@ -14,7 +14,8 @@ class QLocalServer;
 // when another start holds the lock, hands its message (an opened URL, a push) to that one over a
 // local socket and ends. The socket lives in a folder only this user can create files in (the
 // user's runtime folder, else a private folder of the data folder), and each end checks that the
-// other is a process of the same user before anything passes.
+// other is a process of the same user before anything passes. The running app notes its socket's
+// path in the lock file, so that a later start finds it whatever runtime folder it was given.
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
@@ -47,7 +48,7 @@ public:
     // folder ".instance" of the data folder (made private when it is made).
     [[nodiscard]] static QString defaultSocketFolder(const QString& dataRoot);
 
-    // The socket's full path.
+    // The full path of the socket this start listens on once it runs.
     [[nodiscard]] QString serverName() const { return m_name; }
     // Takes the data folder, or hands the message to the start that holds it, waiting up to
     // `wait` for that one to listen (it takes the folder over if that start ends first). Safe
@@ -64,7 +65,11 @@ private:
     enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer };
 
     bool tryLock();
-    [[nodiscard]] Delivery deliver(const QByteArray& message, std::chrono::steady_clock::time_point deadline);
+    // The socket the start that holds the folder listens on, from its lock file; empty until it
+    // listens.
+    [[nodiscard]] QString runningSocket() const;
+    [[nodiscard]] Delivery deliver(const QString& socketPath, const QByteArray& message,
+                                   std::chrono::steady_clock::time_point deadline);
     void accept();
 
     QString m_dataRoot;

@@ -188,6 +188,23 @@ TEST_F(SingleInstanceTest, TheFirstStartRunsAndALaterOneHandsItsMessageOver)
     EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
 }
 
+// A later start given another runtime folder (another session of the same user, a test's own
+// folder) still finds the running app: it reads the socket's path from the folder's lock file.
+TEST_F(SingleInstanceTest, ALaterStartWithAnotherRuntimeFolderStillHandsOver)
+{
+    QTemporaryDir ownFolder;
+    ASSERT_TRUE(ownFolder.isValid());
+    SingleInstance running(dataRoot(), ownFolder.path());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+
+    SingleInstance later(dataRoot());
+    ASSERT_NE(QFileInfo(later.serverName()).path(), ownFolder.path());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
 // Two starts at the same moment: the one that took the folder runs, and the other never does,
 // whether it finds the first listening already, still starting, or gone.
 TEST_F(SingleInstanceTest, ASecondStartNeverRunsWhileTheFirstHoldsTheFolder)
@@ -417,7 +434,9 @@ TEST_F(SingleInstanceTest, AStartChecksTheListenerIsThisUsersBeforeHandingOver)
         GTEST_SKIP() << "needs a second user: the tests run as root for it";
     SingleInstance holder(dataRoot());
     ASSERT_EQ(holder.claim("{}", 0ms), Claim::Running);
-    QDir().mkpath(QFileInfo(holder.serverName()).path());
+    ASSERT_TRUE(holder.listen(receiver()));
+    // Another user's process now behind the socket's path.
+    ASSERT_EQ(::unlink(QFile::encodeName(holder.serverName()).constData()), 0);
     StrangerListener stranger(holder.serverName(), StrangerListener::Binder::ThisUser);
     ASSERT_TRUE(stranger.isListening());
 
@@ -425,6 +444,7 @@ TEST_F(SingleInstanceTest, AStartChecksTheListenerIsThisUsersBeforeHandingOver)
     EXPECT_EQ(claimAside(later, kUrlMessage, 500ms), Claim::Failed);
     EXPECT_TRUE(later.problem().contains(QStringLiteral("another user"))) << later.problem().toStdString();
     EXPECT_TRUE(stranger.received().isEmpty());
+    EXPECT_TRUE(received.isEmpty());
 }
 
 // The running app checks its peer too: a process of another user that reaches the socket (here
