@@ -13,15 +13,15 @@ set(floors
   platform/webengine 14
   engine 20
   engine/screens 21
-  app/base 30
+  helpers 30
   data 40
-  app/kit 50
-  data/screens 60
+  kit 50
+  account 60
   panels 70
   setup 80
   guide 90
   news 100
-  app 110)
+  shell 110)
 
 # floor_of(<path> <out-rank> <out-folder>): the rank and folder of a path, or -1 outside the table.
 function(floor_of path out_rank out_folder)
@@ -49,11 +49,24 @@ endfunction()
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT: the checkout to check")
 endif()
-file(GLOB_RECURSE sources RELATIVE "${ROOT}"
-     "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp"
-     "${ROOT}/app/*.h" "${ROOT}/app/*.cpp" "${ROOT}/data/*.h" "${ROOT}/data/*.cpp"
-     "${ROOT}/panels/*.h" "${ROOT}/panels/*.cpp" "${ROOT}/setup/*.h" "${ROOT}/setup/*.cpp"
-     "${ROOT}/guide/*.h" "${ROOT}/guide/*.cpp" "${ROOT}/news/*.h" "${ROOT}/news/*.cpp")
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/IncludeLines.cmake")
+set(project_folders platform engine helpers data kit account panels setup guide news shell)
+# Every source under a folder of the table: a new top folder that is left out of the table is
+# named as in no floor, not skipped.
+set(sources "")
+foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
+  list(APPEND sources ${found})
+endforeach()
+file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
+foreach(top IN LISTS tops)
+  if(IS_DIRECTORY "${ROOT}/${top}" AND NOT top MATCHES "^(\\.|build|tests$|server$|cmake$|docs$|resources$|scripts$)")
+    file(GLOB_RECURSE stray RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
+    list(APPEND sources ${stray})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES sources)
 set(failures "")
 set(checked 0)
 foreach(source IN LISTS sources)
@@ -62,9 +75,11 @@ foreach(source IN LISTS sources)
     list(APPEND failures "${source}: in no floor of the table")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+  corvex_project_includes("${ROOT}/${source}" "${ROOT}" "${project_folders}" headers climbing)
+  foreach(header IN LISTS climbing)
+    list(APPEND failures "${source} (${source_folder}) includes ${header} by a relative path, which hides its floor")
+  endforeach()
+  foreach(header IN LISTS headers)
     math(EXPR checked "${checked} + 1")
     floor_of("${header}" header_rank header_folder)
     if(header_rank GREATER source_rank)

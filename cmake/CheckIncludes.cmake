@@ -1,15 +1,16 @@
 # Fails when a source includes a header of the project outside the folders its target may use.
+# Both forms are read, "…" and <…>; a path that climbs out of the source's folder ("../…") and
+# lands in the project is refused outright, since it would hide which folder it reaches.
 cmake_policy(SET CMP0057 NEW)
 include("${RULES}")
+include("${CMAKE_CURRENT_LIST_DIR}/IncludeLines.cmake")
 set(failures "")
 foreach(source IN LISTS CHECK_SOURCES)
-  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-    string(REGEX MATCH "^[^/]+" top "${header}")
-    if(NOT top IN_LIST CHECK_FOLDERS)
-      continue()
-    endif()
+  corvex_project_includes("${source}" "${CHECK_ROOT}" "${CHECK_FOLDERS}" headers climbing)
+  foreach(header IN LISTS climbing)
+    list(APPEND failures "${source}: includes ${header} by a relative path; name it from the top folder")
+  endforeach()
+  foreach(header IN LISTS headers)
     get_filename_component(dir "${header}" DIRECTORY)
     if(NOT dir IN_LIST CHECK_ALLOWED)
       list(APPEND failures "${source}: includes ${header}, which ${CHECK_TARGET} may not use")

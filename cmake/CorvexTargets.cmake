@@ -6,7 +6,19 @@
 # which are libraries of their own) belongs to the target, so adding a class never means editing
 # a list. A source may include headers of its own folders and of the folders its DEPENDS may
 # include, nothing else of the project: any other include fails the build.
-set(CORVEX_PROJECT_FOLDERS platform engine app data panels setup guide news server tests)
+set(CORVEX_PROJECT_FOLDERS platform engine helpers data kit account panels setup guide news shell server tests)
+
+# Writes a generated file only when its text changed: a configure with nothing new then leaves
+# every file's time alone, and nothing that depends on one (the include checks) runs again.
+function(corvex_write_if_changed path text)
+  if(EXISTS "${path}")
+    file(READ "${path}" old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE "${path}" "${text}")
+endfunction()
 
 # Unity builds: a target's sources compile in batches of a few files each, so the Qt, GoogleTest
 # and project headers are parsed, the precompiled header loaded and their inline code generated
@@ -113,13 +125,17 @@ function(corvex_library target)
 
   # The include check runs before the target's sources are compiled, and again when one changes.
   set(rules "${CMAKE_BINARY_DIR}/include-rules/${target}.cmake")
-  file(WRITE "${rules}" "set(CHECK_TARGET \"${target}\")\nset(CHECK_SOURCES \"${sources}\")\n"
-                        "set(CHECK_ALLOWED \"${allowed}\")\nset(CHECK_FOLDERS \"${CORVEX_PROJECT_FOLDERS}\")\n")
+  string(CONCAT rules_text
+    "set(CHECK_TARGET \"${target}\")\nset(CHECK_SOURCES \"${sources}\")\n"
+    "set(CHECK_ALLOWED \"${allowed}\")\nset(CHECK_FOLDERS \"${CORVEX_PROJECT_FOLDERS}\")\n"
+    "set(CHECK_ROOT \"${CMAKE_SOURCE_DIR}\")\n")
+  corvex_write_if_changed("${rules}" "${rules_text}")
   set(stamp "${CMAKE_BINARY_DIR}/include-rules/${target}.checked")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
     DEPENDS ${sources} "${rules}" "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+            "${CMAKE_SOURCE_DIR}/cmake/IncludeLines.cmake"
     COMMENT "Checking the includes of ${target}" VERBATIM)
   add_custom_target(${target}_includes DEPENDS "${stamp}")
   add_dependencies(${target} ${target}_includes)
@@ -207,8 +223,9 @@ function(corvex_add_suites target)
     BYPRODUCTS "${list_file}" VERBATIM)
   # The listing is written after linking: a changed listing script relinks so it is written anew.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/ListSuites.cmake")
-  file(WRITE "${include_file}"
+  string(CONCAT include_text
     "if(EXISTS \"${list_file}\")\n  include(\"${list_file}\")\nelse()\n"
     "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  corvex_write_if_changed("${include_file}" "${include_text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

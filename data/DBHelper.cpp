@@ -1,7 +1,7 @@
 #include "data/DBHelper.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/base/DateUtils.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/DateUtils.h"
 #include "data/records/JsonLenient.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"

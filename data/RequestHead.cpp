@@ -1,7 +1,7 @@
 #include "data/RequestHead.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/base/Utils.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/Utils.h"
 #include "engine/CXRequestURL.h"
 #include "platform/core/AppInfo.h"
 

@@ -1,7 +1,7 @@
 #include "data/RequestHelper.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/base/StringUtils.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/StringUtils.h"
 #include "data/DBHelper.h"
 #include "data/RequestHead.h"
 #include "data/SessionManager.h"

@@ -1,6 +1,6 @@
 #include "data/SessionManager.h"
 
-#include "app/base/Utils.h"
+#include "helpers/Utils.h"
 #include "data/records/JsonLenient.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"

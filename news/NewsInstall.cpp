@@ -1,6 +1,6 @@
 #include "news/NewsInstall.h"
 
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "news/article/NewsShareRegistry.h"

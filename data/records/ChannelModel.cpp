@@ -1,6 +1,6 @@
 #include "data/records/ChannelModel.h"
 
-#include "app/base/DateUtils.h"
+#include "helpers/DateUtils.h"
 #include "data/db/Channel.h"
 #include "data/records/JsonLenient.h"
 

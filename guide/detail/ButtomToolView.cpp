@@ -1,7 +1,7 @@
 #include "guide/detail/ButtomToolView.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

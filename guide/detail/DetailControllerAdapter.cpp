@@ -1,6 +1,6 @@
 #include "guide/detail/DetailControllerAdapter.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "platform/core/AppInfo.h"

@@ -1,6 +1,6 @@
 #include "guide/detail/DetailRightSideViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"

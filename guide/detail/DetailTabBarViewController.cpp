@@ -1,10 +1,10 @@
 #include "guide/detail/DetailTabBarViewController.h"
 
-#include "app/base/DateUtils.h"
-#include "app/kit/AlertViewCompatibility.h"
+#include "helpers/DateUtils.h"
+#include "kit/AlertViewCompatibility.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/GuideInstall.h"

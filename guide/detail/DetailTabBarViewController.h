@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderModel.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"

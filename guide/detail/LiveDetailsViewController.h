@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/ScreenMetrics.h"
-#include "data/screens/LoginControllerDelegate.h"
+#include "kit/BaseViewController.h"
+#include "kit/ScreenMetrics.h"
+#include "account/LoginControllerDelegate.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/LiveDetailPage.h"
 #include "guide/detail/LivePosterView.h"

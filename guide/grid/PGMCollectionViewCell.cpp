@@ -1,6 +1,6 @@
 #include "guide/grid/PGMCollectionViewCell.h"
 
-#include "app/kit/ImageUtils.h"
+#include "kit/ImageUtils.h"
 #include "guide/live/LiveProgressView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"

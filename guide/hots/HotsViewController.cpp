@@ -1,6 +1,6 @@
 #include "guide/hots/HotsViewController.h"
 
-#include "app/kit/HudView.h"
+#include "kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/db/Channel.h"

@@ -1,6 +1,6 @@
 #include "guide/live/LiveItemView.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SystemColors.h"

@@ -1,9 +1,9 @@
 #include "guide/live/LiveViewController.h"
 
-#include "app/base/DateUtils.h"
-#include "app/base/ProviderHelper.h"
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/MoveableTableView.h"
+#include "helpers/DateUtils.h"
+#include "helpers/ProviderHelper.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/MoveableTableView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"

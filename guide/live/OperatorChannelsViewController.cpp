@@ -1,7 +1,7 @@
 #include "guide/live/OperatorChannelsViewController.h"
 
-#include "app/base/ProviderHelper.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/ProviderHelper.h"
+#include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RemoteDevice.h"

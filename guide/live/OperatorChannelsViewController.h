@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderModel.h"
 #include "data/db/Channel.h"
 #include "engine/screens/CXModViewController.h"
 #include "guide/live/RCWIFITitleView.h"

@@ -1,8 +1,8 @@
 #include "guide/reservations/DetailsSetting.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/base/Utils.h"
-#include "app/kit/AlertViewCompatibility.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/Utils.h"
+#include "kit/AlertViewCompatibility.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ReservationRules.h"

@@ -1,6 +1,6 @@
 #include "guide/reservations/HelperShareSheet.h"
 
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "platform/core/Scheduler.h"
 
 #include <QImage>

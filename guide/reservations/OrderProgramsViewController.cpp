@@ -1,7 +1,7 @@
 #include "guide/reservations/OrderProgramsViewController.h"
 
-#include "app/base/DateUtils.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/DateUtils.h"
+#include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "engine/screens/CXHudView.h"
 #include "guide/models/ChannelModel.h"

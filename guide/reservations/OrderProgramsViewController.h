@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "data/db/OrderedLivPgm.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"

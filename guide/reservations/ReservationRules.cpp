@@ -1,6 +1,6 @@
 #include "guide/reservations/ReservationRules.h"
 
-#include "app/base/DateUtils.h"
+#include "helpers/DateUtils.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "guide/schedule/ChannelEPGViewController.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "guide/schedule/ChannelEPGViewController.h"
 
-#include "app/base/DateUtils.h"
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
+#include "helpers/DateUtils.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/reservations/DetailsSetting.h"

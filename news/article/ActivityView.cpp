@@ -1,6 +1,6 @@
 #include "news/article/ActivityView.h"
 
-#include "app/kit/ColorUtils.h"
+#include "kit/ColorUtils.h"
 #include "platform/core/Scheduler.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/Font.h"

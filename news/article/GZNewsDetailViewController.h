@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/NavigationBarHider.h"
-#include "app/kit/ScreenLoading.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/BaseViewController.h"
+#include "kit/NavigationBarHider.h"
+#include "kit/ScreenLoading.h"
+#include "kit/ScreenMetrics.h"
 #include "data/records/NewsModel.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"

@@ -1,6 +1,6 @@
 #include "news/article/LumoPhotoScrollViewController.h"
 
-#include "app/base/Utils.h"
+#include "helpers/Utils.h"
 #include "data/RequestHelper.h"
 #include "news/article/LumoPhotoView.h"
 #include "news/article/NewsShareRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/NavigationBarHider.h"
-#include "app/kit/ScreenLoading.h"
+#include "kit/NavigationBarHider.h"
+#include "kit/ScreenLoading.h"
 #include "data/records/NewsModel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"

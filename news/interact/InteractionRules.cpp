@@ -1,6 +1,6 @@
 #include "news/interact/InteractionRules.h"
 
-#include "app/base/URLParser.h"
+#include "helpers/URLParser.h"
 
 namespace {
 

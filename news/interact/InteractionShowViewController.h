@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/NavigationBarHider.h"
-#include "data/screens/LoginControllerDelegate.h"
+#include "kit/BaseViewController.h"
+#include "kit/NavigationBarHider.h"
+#include "account/LoginControllerDelegate.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"
 

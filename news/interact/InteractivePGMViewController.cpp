@@ -1,7 +1,7 @@
 #include "news/interact/InteractivePGMViewController.h"
 
-#include "app/kit/ImageUtils.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ImageUtils.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "news/interact/InteractionShowViewController.h"
 #include "news/interact/ProgramInteractionView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/NavigationBarHider.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/NavigationBarHider.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CXModViewController.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/screens/LoginControllerDelegate.h"
+#include "account/LoginControllerDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "platform/web/WebView.h"

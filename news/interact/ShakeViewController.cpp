@@ -1,9 +1,9 @@
 #include "news/interact/ShakeViewController.h"
 
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
-#include "app/kit/ImageUtils.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
+#include "kit/ImageUtils.h"
+#include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/NavigationBarHider.h"
+#include "kit/BaseViewController.h"
+#include "kit/NavigationBarHider.h"
 #include "data/db/Interact.h"
 #include "platform/ui/MotionResponder.h"
 #include "platform/ui/TableView.h"

@@ -1,6 +1,6 @@
 #include "news/list/LivePlayViewController.h"
 
-#include "app/kit/ArrayDataSource.h"
+#include "kit/ArrayDataSource.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/MoviePlayer.h"
 #include "news/article/MoviePlayerFactory.h"

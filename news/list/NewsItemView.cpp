@@ -1,6 +1,6 @@
 #include "news/list/NewsItemView.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

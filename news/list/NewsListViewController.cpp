@@ -1,8 +1,8 @@
 #include "news/list/NewsListViewController.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ArrayDataSource.h"
-#include "app/kit/CXBaseViewController.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ArrayDataSource.h"
+#include "kit/CXBaseViewController.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
-#include "app/kit/NavigationBarHider.h"
-#include "app/kit/ScreenLoading.h"
+#include "kit/BaseViewController.h"
+#include "kit/NavigationBarHider.h"
+#include "kit/ScreenLoading.h"
 #include "data/records/NewsCategory.h"
 #include "data/records/NewsModel.h"
 #include "news/list/LivePlayViewController.h"

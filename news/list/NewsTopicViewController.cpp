@@ -1,7 +1,7 @@
 #include "news/list/NewsTopicViewController.h"
 
-#include "app/kit/ArrayDataSource.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ArrayDataSource.h"
+#include "kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "news/article/NewsShareRegistry.h"

@@ -1,7 +1,7 @@
 #include "panels/devices/AirConditionViewController.h"
 
-#include "app/kit/ButtonUtil.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ButtonUtil.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/devices/AirConditionDisplayView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXBaseViewController.h"
+#include "kit/CXBaseViewController.h"
 #include "panels/devices/PanelDescription.h"
 #include "panels/home/RCTitleView.h"
 #include "panels/kit/ZPOtherKeysView.h"

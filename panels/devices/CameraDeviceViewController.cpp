@@ -1,6 +1,6 @@
 #include "panels/devices/CameraDeviceViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "panels/kit/RDShotButton133.h"
 #include "panels/kit/RDTimerButton.h"

@@ -1,6 +1,6 @@
 #include "panels/devices/LightsViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDColorButton80.h"

@@ -1,6 +1,6 @@
 #include "panels/devices/NumberPad.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/RDLongRoundButton80.h"
 #include "panels/kit/RDRoundButton150.h"
 #include "platform/ui/Button.h"

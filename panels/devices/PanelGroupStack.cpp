@@ -1,6 +1,6 @@
 #include "panels/devices/PanelGroupStack.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/View.h"

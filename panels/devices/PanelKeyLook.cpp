@@ -1,6 +1,6 @@
 #include "panels/devices/PanelKeyLook.h"
 
-#include "app/kit/ButtonUtil.h"
+#include "kit/ButtonUtil.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 

@@ -1,6 +1,6 @@
 #include "panels/devices/RCSmartTopBoxViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDCursorGroupView.h"

@@ -1,6 +1,6 @@
 #include "panels/devices/SoundDeviceViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDCursorGroupView.h"
 #include "panels/kit/RDPlayControlBasicView.h"

@@ -1,6 +1,6 @@
 #include "panels/devices/SquareKeyRow.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/RDSquareButton176.h"
 #include "platform/core/AppInfo.h"

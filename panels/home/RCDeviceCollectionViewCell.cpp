@@ -1,6 +1,6 @@
 #include "panels/home/RCDeviceCollectionViewCell.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/ui/Button.h"

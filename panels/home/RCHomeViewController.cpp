@@ -1,9 +1,9 @@
 #include "panels/home/RCHomeViewController.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/AppConfigure.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"

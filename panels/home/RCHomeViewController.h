@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "panels/home/QRCodeScanDelegate.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "panels/home/RCInitialViewController.h"
 
-#include "app/kit/ButtonUtil.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ButtonUtil.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/ZappomaticusHelper.h"
 #include "platform/core/AppInfo.h"

@@ -1,6 +1,6 @@
 #include "panels/home/RCTitleView.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/BoxPainter.h"
 #include "platform/ui/Button.h"

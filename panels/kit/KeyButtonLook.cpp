@@ -1,6 +1,6 @@
 #include "panels/kit/KeyButtonLook.h"
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"

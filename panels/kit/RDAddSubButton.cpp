@@ -1,7 +1,7 @@
 #include "panels/kit/RDAddSubButton.h"
 
-#include "app/kit/CXFadeButton.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/CXFadeButton.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Font.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 #include "panels/kit/NibBackedView.h"
 
 #include <QColor>

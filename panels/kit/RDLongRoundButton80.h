@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // A capsule digit key of the set-top box panel; the code that makes it gives it its frame.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // A round play-control key (previous, next, backward, forward).
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -1,6 +1,6 @@
 #include "panels/kit/RDRoundButton150.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 
 namespace {

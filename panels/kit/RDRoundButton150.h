@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // A round digit key made in code; pressed it takes the larger round key's highlight.
 // It styles and sizes itself when made, from the screen width at that moment.

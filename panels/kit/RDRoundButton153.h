@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // The large round key (the pad's OK key, the light panel's top keys).
 // It styles and sizes itself when made, from the screen width at that moment.

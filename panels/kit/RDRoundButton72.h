@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // A small round key (the middle keys of the rocker groups, the direction pad's arrows, the corner keys of the cursor group).
 // It styles and sizes itself when made, from the screen width at that moment.

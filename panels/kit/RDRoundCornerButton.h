@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // The rounded-rectangle key of the extra keys grid.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXFadeButton.h"
+#include "kit/CXFadeButton.h"
 
 // The rounded square key (power and toggle keys); selected it shows its "on" face.
 // It styles and sizes itself when made, from the screen width at that moment.

@@ -1,6 +1,6 @@
 #include "panels/kit/RDVolGroupView.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "panels/kit/RDAddSubButton.h"

@@ -1,7 +1,7 @@
 #include "panels/kit/ZPOtherKeysView.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ScreenMetrics.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/RDRoundCornerButton.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "setup/channels/ChannelManagerViewController.h"
 
-#include "app/kit/HudView.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/HudView.h"
+#include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Analytics.h"

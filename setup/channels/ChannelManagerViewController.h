@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
-#include "app/kit/BaseViewController.h"
+#include "helpers/ProviderModel.h"
+#include "kit/BaseViewController.h"
 #include "data/db/Channel.h"
 #include "data/records/CategoryModel.h"
 #include "data/records/ChannelModel.h"

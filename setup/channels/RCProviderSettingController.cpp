@@ -1,9 +1,9 @@
 #include "setup/channels/RCProviderSettingController.h"
 
-#include "app/kit/ANPopoverSlider.h"
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ANPopoverSlider.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
+#include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"

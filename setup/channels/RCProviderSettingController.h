@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
-#include "app/kit/CXBaseViewController.h"
+#include "helpers/ProviderModel.h"
+#include "kit/CXBaseViewController.h"
 #include "platform/ui/TableView.h"
 
 #include <functional>

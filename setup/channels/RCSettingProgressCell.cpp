@@ -1,6 +1,6 @@
 #include "setup/channels/RCSettingProgressCell.h"
 
-#include "app/kit/ANPopoverSlider.h"
+#include "kit/ANPopoverSlider.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"

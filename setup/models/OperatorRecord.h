@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderModel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/ProviderHelper.h"
+#include "helpers/ProviderHelper.h"
 
 #include <QtGlobal>
 

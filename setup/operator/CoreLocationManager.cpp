@@ -1,6 +1,6 @@
 #include "setup/operator/CoreLocationManager.h"
 
-#include "app/kit/AlertViewCompatibility.h"
+#include "kit/AlertViewCompatibility.h"
 #include "platform/core/LocationServices.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"

@@ -1,6 +1,6 @@
 #include "setup/operator/LocationSelectViewController.h"
 
-#include "app/kit/HudView.h"
+#include "kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"

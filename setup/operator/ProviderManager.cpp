@@ -1,7 +1,7 @@
 #include "setup/operator/ProviderManager.h"
 
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/StringTable.h"

@@ -1,7 +1,7 @@
 #include "setup/operator/RCCarrierViewController.h"
 
-#include "app/kit/HudView.h"
-#include "app/kit/ScreenMetrics.h"
+#include "kit/HudView.h"
+#include "kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/ActivityIndicatorView.h"

@@ -1,6 +1,6 @@
 #include "setup/wizard/AddRDevicesViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDRemoteDataManager.h"
 #include "engine/RemoteDevice.h"

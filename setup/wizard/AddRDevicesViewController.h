@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXBaseViewController.h"
+#include "kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "platform/ui/CapturePreviewView.h"
 #include "platform/ui/CaptureSession.h"
 #include "platform/ui/ImageView.h"

@@ -1,6 +1,6 @@
 #include "setup/wizard/RCBrandSelectViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/screens/CXHudView.h"
 #include "panels/home/RCTitleView.h"

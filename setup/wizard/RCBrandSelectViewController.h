@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXBaseViewController.h"
+#include "kit/CXBaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
 #include "setup/models/DeviceBrandModel.h"

@@ -1,6 +1,6 @@
 #include "setup/wizard/RCConnectSettingViewController.h"
 
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

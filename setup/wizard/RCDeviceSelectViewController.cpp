@@ -1,8 +1,8 @@
 #include "setup/wizard/RCDeviceSelectViewController.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ButtonUtil.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ButtonUtil.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/CXRequestHelper.h"
 #include "engine/RDConnectionManager.h"

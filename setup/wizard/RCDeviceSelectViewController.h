@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/CXBaseViewController.h"
+#include "kit/CXBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 

@@ -1,7 +1,7 @@
 #include "setup/wizard/RDRemoteTypesController.h"
 
-#include "app/base/AppConfigure.h"
-#include "app/kit/ScreenMetrics.h"
+#include "helpers/AppConfigure.h"
+#include "kit/ScreenMetrics.h"
 #include "data/records/JsonLenient.h"
 #include "engine/ConnectScheme.h"
 #include "engine/screens/CorvexSDK.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"

@@ -1,20 +1,20 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
-#include "app/AppDelegate.h"
-#include "app/AppInstall.h"
-#include "app/InitApplicationHelper.h"
-#include "app/PushHelper.h"
-#include "app/RecommendAdvsViewController.h"
-#include "app/RunSampleData.h"
-#include "app/WelcomeViewController.h"
-#include "app/base/AppConfigure.h"
-#include "app/base/LaunchState.h"
-#include "app/base/Utils.h"
-#include "app/kit/KitInstall.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppInstall.h"
+#include "shell/InitApplicationHelper.h"
+#include "shell/PushHelper.h"
+#include "shell/RecommendAdvsViewController.h"
+#include "shell/RunSampleData.h"
+#include "shell/WelcomeViewController.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/LaunchState.h"
+#include "helpers/Utils.h"
+#include "kit/KitInstall.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"
-#include "data/screens/DataInstall.h"
-#include "data/screens/WebViewViewController.h"
+#include "account/AccountInstall.h"
+#include "account/WebViewViewController.h"
 #include "engine/AccessoryChooserFactory.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
@@ -112,7 +112,7 @@ protected:
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
-        installData();
+        installAccount();
         // The stand-in answers the init with a server time of its own and fails the advert.
         answerInit(QStringLiteral("1002"));
         server.setOperation(QStringLiteral("home_pic"), [](const StandInRequest&) {
@@ -205,7 +205,7 @@ protected:
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
-    // installData(), installApp() and the tests register into registries of the test's own.
+    // installAccount(), installApp() and the tests register into registries of the test's own.
     corvex::test::DataRegistrations registrations;
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
@@ -849,7 +849,7 @@ TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
     // Every folder the app installs, so the home beside the drawer is the app's own.
     installKit();
-    installData();
+    installAccount();
     installPanels();
     installApp();
     markLaunchedBefore();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/base/ProviderHelper.h"
-#include "app/kit/HomeCenter.h"
+#include "helpers/ProviderHelper.h"
+#include "kit/HomeCenter.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/core/Scoped.h"

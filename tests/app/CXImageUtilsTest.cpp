@@ -1,4 +1,4 @@
-#include "app/kit/CXViewUtils.h"
+#include "kit/CXViewUtils.h"
 #include "engine/screens/CXImageUtils.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scoped.h"

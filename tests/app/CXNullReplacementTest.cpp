@@ -1,4 +1,4 @@
-#include "app/base/CXNullReplacement.h"
+#include "helpers/CXNullReplacement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "app/base/DateUtils.h"
+#include "helpers/DateUtils.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // The about and help screens of the drawer: labels, the contact sheet (call, mail through the
 // desktop, copy), the quiet edition, the help screen's buttons and its confirmation.
-#include "app/AboutViewController.h"
-#include "app/base/AppConfigure.h"
-#include "data/screens/HelpViewController.h"
+#include "shell/AboutViewController.h"
+#include "helpers/AppConfigure.h"
+#include "account/HelpViewController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

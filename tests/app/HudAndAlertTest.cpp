@@ -1,6 +1,6 @@
 // The HUD helpers and the alert helper over the one progress overlay.
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/HudView.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HudView.h"
 #include "engine/screens/CXHudView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"

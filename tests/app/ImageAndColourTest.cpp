@@ -1,5 +1,5 @@
-#include "app/kit/ColorUtils.h"
-#include "app/kit/ImageUtils.h"
+#include "kit/ColorUtils.h"
+#include "kit/ImageUtils.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

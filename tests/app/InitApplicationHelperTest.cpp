@@ -1,9 +1,9 @@
-#include "app/InitApplicationHelper.h"
-#include "app/base/AppConfigure.h"
-#include "app/base/LaunchState.h"
+#include "shell/InitApplicationHelper.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/LaunchState.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
-#include "data/screens/DataInstall.h"
+#include "account/AccountInstall.h"
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteDevice.h"
@@ -62,7 +62,7 @@ protected:
         ContentOperations::install(server);
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
-        installData();
+        installAccount();
         madeHelper.emplace(QString());
     }
     void TearDown() override
@@ -118,7 +118,7 @@ protected:
 
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
-    // installData() registers into registries of the test's own.
+    // installAccount() registers into registries of the test's own.
     corvex::test::DataRegistrations registrations;
     StandInServer server;
     // Made once the test's data root is in place (it writes the analytics log there).

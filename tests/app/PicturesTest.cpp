@@ -3,7 +3,7 @@
 // test keys, module pages) and from the sources themselves, so a new row or a new call is
 // checked without touching this file.
 #include "CorvexPaths.h"
-#include "app/kit/BaseViewController.h"
+#include "kit/BaseViewController.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/RDRemoteDataManager.h"
 #include "engine/screens/CXWebModViewController.h"

@@ -1,5 +1,5 @@
-#include "app/base/ProviderHelper.h"
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderHelper.h"
+#include "helpers/ProviderModel.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonDocument>

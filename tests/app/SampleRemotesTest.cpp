@@ -1,6 +1,6 @@
 // The run sample's projector and audio set: stored under the names a user would give them, with
 // a code for every key their panels bind.
-#include "app/RunSampleData.h"
+#include "shell/RunSampleData.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/CorvexSDK.h"

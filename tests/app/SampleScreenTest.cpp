@@ -1,9 +1,9 @@
 // A sample screen built on the base screens and the platform: a navigation bar with a Chinese
 // title over a grid of remote cells, and an alert over it. The PNG it writes
 // (build/test-output/sample_screen.png) is the one to look at when the look of screens changes.
-#include "app/kit/AlertViewCompatibility.h"
-#include "app/kit/BaseViewController.h"
-#include "app/kit/PanNavigationController.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/BaseViewController.h"
+#include "kit/PanNavigationController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"

@@ -1,4 +1,4 @@
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 

@@ -1,11 +1,11 @@
 // The drawer's menu with the account part installed: its rows, what each puts into the
 // drawer's centre, the vibration switch, the share sheet and the way home.
-#include "app/AboutViewController.h"
-#include "app/AppDelegate.h"
-#include "app/SettingViewController.h"
-#include "data/screens/LoginViewController.h"
-#include "data/screens/UserInfoViewController.h"
-#include "data/screens/WebViewViewController.h"
+#include "shell/AboutViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/SettingViewController.h"
+#include "account/LoginViewController.h"
+#include "account/UserInfoViewController.h"
+#include "account/WebViewViewController.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"

@@ -1,9 +1,9 @@
 // The splash advert over the real content road and the stand-in's web site: which answer is
 // kept, what is downloaded, and when the launcher hears "the advert is ready".
-#include "app/RecommendAdvsViewController.h"
-#include "app/base/HomePicture.h"
+#include "shell/RecommendAdvsViewController.h"
+#include "helpers/HomePicture.h"
 #include "data/RequestHelper.h"
-#include "data/screens/DataInstall.h"
+#include "account/AccountInstall.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
@@ -33,7 +33,7 @@ protected:
         ContentOperations::install(server);
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
-        installData();
+        installAccount();
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
         processEvents(300);
     }
 
-    // installData() registers into registries of the test's own.
+    // installAccount() registers into registries of the test's own.
     corvex::test::DataRegistrations registrations;
     StandInServer server;
     corvex::Scoped<ImageCache> cache;

@@ -1,8 +1,8 @@
 // The splash advert and the welcome guide on a small phone screen: what the user sees, when
 // the launch may go on, and which answers and timers still reach the launcher.
-#include "app/RecommendAdvsViewController.h"
-#include "app/WelcomeViewController.h"
-#include "app/base/HomePicture.h"
+#include "shell/RecommendAdvsViewController.h"
+#include "shell/WelcomeViewController.h"
+#include "helpers/HomePicture.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"

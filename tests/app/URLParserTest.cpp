@@ -1,4 +1,4 @@
-#include "app/base/URLParser.h"
+#include "helpers/URLParser.h"
 
 #include <gtest/gtest.h>
 

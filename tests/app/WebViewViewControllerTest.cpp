@@ -1,9 +1,9 @@
 // The in-app browser on the test web engine: what it loads (address, `uid`, "client"), the
 // page's "corvex" commands and who may send them, login, leaving, and its look.
 #include "data/SessionManager.h"
-#include "data/screens/LoginControllerDelegate.h"
-#include "data/screens/UserLoginManager.h"
-#include "data/screens/WebViewViewController.h"
+#include "account/LoginControllerDelegate.h"
+#include "account/UserLoginManager.h"
+#include "account/WebViewViewController.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"

@@ -1,6 +1,6 @@
 // The in-app browser on the real web engine against pages of the stand-in (Chromium starts:
 // seconds, so one test).
-#include "data/screens/WebViewViewController.h"
+#include "account/WebViewViewController.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/kit/HomeCenter.h"
+#include "kit/HomeCenter.h"
 #include "data/SessionManager.h"
-#include "data/screens/DataInstall.h"
-#include "data/screens/ShareHelper.h"
+#include "account/AccountInstall.h"
+#include "account/ShareHelper.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
@@ -44,7 +44,7 @@ protected:
         SessionManager::sharedSession().reset();
         SessionManager::sharedSession().setWebDataWiper([] {});
         ShareHelper::instance().reset();
-        installData();
+        installAccount();
     }
     void TearDown() override
     {
@@ -86,7 +86,7 @@ protected:
     }
     [[nodiscard]] static ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
 
-    // installData() and the tests register into registries of their own.
+    // installAccount() and the tests register into registries of their own.
     DataRegistrations registrations;
     StandInServer server;
     Scoped<SharingClient> sharing;

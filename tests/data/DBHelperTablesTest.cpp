@@ -1,4 +1,4 @@
-#include "app/base/DateUtils.h"
+#include "helpers/DateUtils.h"
 #include "data/DBHelper.h"
 #include "platform/core/Scheduler.h"
 #include "platform/store/PersistentStoreCoordinator.h"

@@ -4,7 +4,7 @@
 
 namespace corvex::test {
 
-// The registries installData() fills besides those of the folders below it, scoped to the test
+// The registries installAccount() fills besides those of the folders below it, scoped to the test
 // (see AppRegistrations). The panels and the remote setup register only into those.
 struct DataRegistrations : AppRegistrations {};
 

@@ -1,5 +1,5 @@
-#include "app/base/AppConfigure.h"
-#include "app/base/ProviderModel.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "platform/core/Configuration.h"

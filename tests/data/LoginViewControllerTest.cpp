@@ -1,8 +1,8 @@
 // The login screen against the stand-in server: the form checks, an own login from the drawer
 // and from an opener, registration, the social logins through the sharing and QQ stand-ins,
 // going back, and its look.
-#include "data/screens/LoginViewController.h"
-#include "data/screens/UserAgreementViewController.h"
+#include "account/LoginViewController.h"
+#include "account/UserAgreementViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"

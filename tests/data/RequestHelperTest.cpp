@@ -1,4 +1,4 @@
-#include "app/base/AppConfigure.h"
+#include "helpers/AppConfigure.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "platform/core/AppInfo.h"

@@ -1,6 +1,6 @@
 // Sharing through the sharing and QQ stand-ins: the share texts, the sheet and its targets,
 // mail through the desktop, what the user is told of a share and of a QQ chat request.
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "platform/ui/ActionSheet.h"
 #include "tests/data/AccountScreenTest.h"
 

@@ -1,5 +1,5 @@
 // The social account list over the sharing stand-in: its rows, the cache file and the switches.
-#include "data/screens/SocialAccountListViewController.h"
+#include "account/SocialAccountListViewController.h"
 #include "platform/core/PropertyList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"

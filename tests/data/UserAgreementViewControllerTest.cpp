@@ -1,5 +1,5 @@
 // The agreement screen: what it shows of the server's answer, and that it asks every time.
-#include "data/screens/UserAgreementViewController.h"
+#include "account/UserAgreementViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"

@@ -1,8 +1,8 @@
 // The profile screen against the stand-in server: loading, the field checks of a save, the
 // server's answers to a save, and logging out of the drawer.
-#include "app/SettingViewController.h"
+#include "shell/SettingViewController.h"
 #include "data/RequestHelper.h"
-#include "data/screens/UserInfoViewController.h"
+#include "account/UserInfoViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/base/DateUtils.h"
+#include "helpers/DateUtils.h"
 #include "guide/GuideInstall.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"

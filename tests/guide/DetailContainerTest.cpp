@@ -1,4 +1,4 @@
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/ButtomToolView.h"
 #include "guide/detail/DetailControllerAdapter.h"

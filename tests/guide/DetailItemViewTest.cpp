@@ -1,5 +1,5 @@
 // The detail page view (information, Weibo and quiz pages) and the remote side panel.
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "engine/RDeviceLocalControl.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailItemView.h"

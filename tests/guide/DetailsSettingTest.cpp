@@ -1,5 +1,5 @@
-#include "app/base/AppConfigure.h"
-#include "app/base/Utils.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/Utils.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReminderScheduler.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "engine/RemoteDevice.h"
 #include "guide/GuideInstall.h"
 #include "guide/models/ProgrammeDetailRegistry.h"

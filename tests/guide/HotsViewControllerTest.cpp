@@ -1,4 +1,4 @@
-#include "app/base/AppConfigure.h"
+#include "helpers/AppConfigure.h"
 #include "data/DBHelper.h"
 #include "data/db/Channel.h"
 #include "engine/RDeviceLocalControl.h"

@@ -1,4 +1,4 @@
-#include "app/base/ProviderModel.h"
+#include "helpers/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "engine/RDeviceLocalControl.h"

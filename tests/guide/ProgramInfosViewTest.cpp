@@ -1,5 +1,5 @@
 // The information page of a programme detail: introductions, later broadcasts and reservations.
-#include "data/screens/ShareHelper.h"
+#include "account/ShareHelper.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramInfosViewTableViewCell.h"
 #include "platform/core/AppInfo.h"

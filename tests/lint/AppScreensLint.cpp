@@ -1,12 +1,12 @@
 // The frame's screens: the splash and the welcome guide, the drawer's menu and the screens it
 // opens (login, profile, help, about, the in-app browser), the accessory chooser, and the
 // module pages the library adds to a remote (a web page, a page of tips).
-#include "app/AppDelegate.h"
-#include "app/RecommendAdvsViewController.h"
-#include "app/WelcomeViewController.h"
-#include "data/screens/LoginViewController.h"
-#include "data/screens/SocialAccountListViewController.h"
-#include "data/screens/UserInfoViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/RecommendAdvsViewController.h"
+#include "shell/WelcomeViewController.h"
+#include "account/LoginViewController.h"
+#include "account/SocialAccountListViewController.h"
+#include "account/UserInfoViewController.h"
 #include "engine/RDConnectionManager.h"
 #include "panels/devices/BaseSubDeviceView.h"
 #include "platform/ui/NavigationController.h"

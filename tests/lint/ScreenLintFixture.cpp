@@ -1,15 +1,15 @@
 #include "tests/lint/ScreenLintFixture.h"
 
-#include "app/AppDelegate.h"
-#include "app/AppInstall.h"
-#include "app/RunSampleData.h"
-#include "app/base/ProviderModel.h"
-#include "app/kit/HomeCenter.h"
-#include "app/kit/KitInstall.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppInstall.h"
+#include "shell/RunSampleData.h"
+#include "helpers/ProviderModel.h"
+#include "kit/HomeCenter.h"
+#include "kit/KitInstall.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
-#include "data/screens/DataInstall.h"
+#include "account/AccountInstall.h"
 #include "engine/CXModelConfigModel.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/GuideInstall.h"
@@ -216,7 +216,7 @@ void ScreenLintTest::SetUp()
     CorvexSDK::registerApp(Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppKey)),
                            Configuration::instance().string(QString::fromLatin1(Configuration::kEngineAppSecret)));
     installKit();
-    installData();
+    installAccount();
     installPanels();
     installSetup();
     installGuide();

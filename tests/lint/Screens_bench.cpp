@@ -11,7 +11,7 @@
 // The pixmap cache's fill (totalUsed), which Qt declares for its own tests only; before any
 // header that could bring in the pixmap cache's.
 #define Q_TEST_QPIXMAPCACHE
-#include "app/kit/HomeCenter.h"
+#include "kit/HomeCenter.h"
 #include "data/DBHelper.h"
 #include "data/SessionManager.h"
 #include "engine/RemoteDevice.h"

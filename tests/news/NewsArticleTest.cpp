@@ -1,6 +1,6 @@
 #include "data/DBHelper.h"
 #include "data/records/UserModel.h"
-#include "data/screens/UserLoginManager.h"
+#include "account/UserLoginManager.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"

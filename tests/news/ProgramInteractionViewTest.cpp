@@ -1,8 +1,8 @@
 // The quiz page on the test web engine: its address, the "client" header, the in-page commands
 // and the login they start.
-#include "app/base/AppConfigure.h"
+#include "helpers/AppConfigure.h"
 #include "data/SessionManager.h"
-#include "data/screens/LoginViewController.h"
+#include "account/LoginViewController.h"
 #include "news/interact/InteractionRules.h"
 #include "news/interact/ProgramInteractionHost.h"
 #include "news/interact/ProgramInteractionView.h"

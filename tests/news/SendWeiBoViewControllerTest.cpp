@@ -1,4 +1,4 @@
-#include "app/kit/HudView.h"
+#include "kit/HudView.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/records/UserModel.h"

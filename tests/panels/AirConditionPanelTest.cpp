@@ -1,6 +1,6 @@
 // The air-conditioner panel: the appliance model it keeps (power, mode, two temperatures), the
 // key names it builds and hands over, and the state it shares with the home in the user defaults.
-#include "app/kit/ScreenMetrics.h"
+#include "kit/ScreenMetrics.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AirConditionDisplayView.h"
 #include "panels/devices/AirConditionViewController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/base/AppConfigure.h"
-#include "app/base/ProviderModel.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ProgressOverlay.h"

@@ -1,4 +1,4 @@
-#include "app/base/ProviderHelper.h"
+#include "helpers/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ProgressOverlay.h"

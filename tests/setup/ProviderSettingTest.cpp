@@ -1,5 +1,5 @@
-#include "app/kit/ANPopoverSlider.h"
-#include "app/kit/ANPopoverView.h"
+#include "kit/ANPopoverSlider.h"
+#include "kit/ANPopoverView.h"
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RDeviceLocalControl.h"

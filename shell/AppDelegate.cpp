@@ -1,0 +1,693 @@
+#include "shell/AppDelegate.h"
+
+#include "shell/AppLog.h"
+#include "shell/InitApplicationHelper.h"
+#include "shell/PushHelper.h"
+#include "shell/RecommendAdvsViewController.h"
+#include "shell/WelcomeViewController.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/Utils.h"
+#include "kit/AlertViewCompatibility.h"
+#include "kit/HomeCenter.h"
+#include "kit/HudView.h"
+#include "kit/ScreenMetrics.h"
+#include "data/RequestAnswer.h"
+#include "data/RequestHelper.h"
+#include "data/SessionManager.h"
+#include "account/WebViewViewController.h"
+#include "engine/CXDBManager.h"
+#include "engine/screens/CXPlaceholderViewController.h"
+#include "engine/screens/CorvexSDK.h"
+#include "platform/audio/OutputVolume.h"
+#include "platform/core/Analytics.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PushClient.h"
+#include "platform/core/UrlHandBacks.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/AfterFirstPaint.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
+#include "platform/ui/Window.h"
+#include "platform/web/WebPageProcess.h"
+#include "platform/web/WebPageProcessFactory.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <utility>
+
+namespace {
+
+constexpr auto kSettingsPlaceholderTitle = "设置";
+constexpr auto kLaunchEvent = "Application_launched";
+constexpr auto kBackgroundLabel = "应用进入后台";
+constexpr auto kTerminateLabel = "关闭应用";
+constexpr auto kReminderTitle = "提醒";
+constexpr auto kReminderDismiss = "我知道了";
+constexpr auto kReminderTextKey = "alert_text";
+constexpr auto kQQSchemePrefix = "tencent";
+constexpr auto kUndefinedAuthId = "undefined";
+constexpr auto kPushChannel = "Develop channel";
+
+constexpr float kFallbackVolume = 0.25f;
+constexpr float kDirectDriveVolume = 1.0f;
+constexpr float kFskVolume = 0.875f;
+constexpr unsigned kDirectDriveType = 1;
+constexpr unsigned kFskType = 2;
+
+constexpr double kNarrowLeftSize = 90.0;
+constexpr double kMiddleLeftSize = 100.0;
+constexpr double kWideLeftSize = 120.0;
+
+AppDelegate* g_application = nullptr;
+
+UserDefaults& defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+// Seconds since 1 January 2001 (GMT), the phone's reference date.
+double secondsSinceReferenceDate()
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return double(reference.msecsTo(Scheduler::instance().currentDateTime())) / 1000.0;
+}
+
+// The auth id of an attribution answer: the text after the first "=" of the query, up to the
+// next "=" or the end; nothing without "=".
+QString authIdOf(const QUrl& url)
+{
+    const QStringList pieces = url.query(QUrl::FullyDecoded).split(QLatin1Char('='));
+    return pieces.size() > 1 ? pieces.at(1) : QString();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+{
+    g_application = this;
+    // A store that could only be opened for reading, a broken one set aside or one that could not
+    // be opened is told once, whichever stack found it.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification), [this](const Notification& notification) {
+            const QString problem = notification.object.toString();
+            if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
+                return;
+            m_storeProblems.append(problem);
+            showStoreProblem();
+        });
+}
+
+void AppDelegate::showStoreProblem()
+{
+    if (m_storeProblems.isEmpty() || !m_window || !m_window->isVisible())
+        return;
+    for (const QString& problem : std::as_const(m_storeProblems))
+        HudView::showWaring(problem);
+    m_toldStoreProblems.append(m_storeProblems);
+    m_storeProblems.clear();
+}
+
+AppDelegate::~AppDelegate()
+{
+    *m_alive = false;
+    cancelEnterRequest();
+    cancelPendingInit();
+    if (g_application == this)
+        g_application = nullptr;
+    if (m_window)
+        m_window->setRootViewController(nullptr);
+    delete m_adViewController;
+}
+
+AppDelegate* AppDelegate::application()
+{
+    return g_application;
+}
+
+InitApplicationHelper& AppDelegate::appInitHelper()
+{
+    if (!m_appInitHelper) {
+        m_appInitHelper = std::make_unique<InitApplicationHelper>();
+        if (m_updateOfferHeld)
+            m_appInitHelper->holdUpdateOffer(true);
+    }
+    return *m_appInitHelper;
+}
+
+RecommendAdvsViewController* AppDelegate::adViewController()
+{
+    if (!m_adViewController)
+        m_adViewController = new RecommendAdvsViewController(this);
+    return m_adViewController;
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
+{
+    saveCurrentVolume();
+    if (options.remoteNotification)
+        m_hasAPN = true;
+    Application::shared().setStatusBarOrientation(AppConfigure::screenPortraitUpsideDown()
+                                                      ? InterfaceOrientation::PortraitUpsideDown
+                                                      : InterfaceOrientation::Portrait);
+    m_window = std::make_unique<Window>();
+    m_window->setWindowTitle(AppInfo::instance().displayName());
+    // A first start in this version opens on its welcome guide. The splash is then built only
+    // when the guide ends: its launch picture, footer and fonts (and a grab of it to fade from)
+    // would cost the guide's first picture for a screen the user never gets to see.
+    const bool guide = firstStartUpInThisVersion() && !m_hasAPN;
+    if (guide)
+        showGuideView();
+    else
+        showDefaultScreen();
+    m_window->makeKeyAndVisible();
+    showStoreProblem();
+
+    loadDefaults();
+    if (!guide)
+        requestEnter();
+    if (AppConfigure::firstLaunch())
+        tryBusinessAuth();
+    else
+        requestInit();
+
+    const QJsonObject launchPush = options.remoteNotification.value_or(QJsonObject());
+    // Nothing showed the reminders that came due while the app was closed: each is shown now,
+    // once. Then the launch clears the badge and what was delivered; the reminders still to come
+    // stay scheduled.
+    LocalNotificationCenter::instance().presentMissed();
+    LocalNotificationCenter::instance().setBadgeNumber(0);
+    LocalNotificationCenter::instance().clearDelivered();
+    PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
+                                 QString::fromLatin1(kPushChannel), true);
+    m_pushHelper = std::make_unique<PushHelper>(launchPush);
+    if (options.remoteNotification)
+        m_pushHelper->didTouchRemoteNotification(launchPush);
+    return true;
+}
+
+void AppDelegate::saveCurrentVolume()
+{
+    defaults().setFloat(OutputVolume::instance().volume(), key(kOldVolumeKey));
+    defaults().synchronize();
+}
+
+void AppDelegate::loadDefaults()
+{
+    if (AppConfigure::firstLaunch()) {
+        // "HasLaunchedOnce" is written by the seeding of the default remotes when the home is
+        // entered: quitting before that must not lose them for good.
+        defaults().setBool(true, key(kAutoLoginKey));
+        defaults().setBool(true, key(kVibrateKey));
+        defaults().setBool(false, key(kOnlyOneVibrateKey));
+        defaults().synchronize();
+        return;
+    }
+    if (defaults().boolForKey(key(kAutoLoginKey)))
+        SessionManager::sharedSession().autoLogin();
+    else
+        SessionManager::sharedSession().logout();
+}
+
+bool AppDelegate::firstStartUpInThisVersion() const
+{
+    return !defaults().boolForKey(Utils::appVersion());
+}
+
+void AppDelegate::showDefaultScreen()
+{
+    auto* splash = new NavigationController(adViewController());
+    splash->setNavigationBarHidden(true);
+    m_window->setRootViewController(splash);
+    m_rootViewController = splash;
+}
+
+void AppDelegate::showGuideView()
+{
+    auto* guide = NibRegistry::instance().loadFirst<WelcomeViewController>(QStringLiteral("WelcomeViewController"));
+    if (!guide)
+        guide = new WelcomeViewController();
+    std::weak_ptr<bool> alive = m_alive;
+    guide->scrollViewToEndView([this, alive](bool) {
+        if (!alive.lock())
+            return;
+        defaults().setObject(1, Utils::appVersion());
+        defaults().synchronize();
+        Application::shared().setStatusBarHidden(false, StatusBarAnimation::Fade);
+        Application::shared().setStatusBarStyle(StatusBarStyle::Default);
+        showDefaultScreen();
+        showADImageView();
+        m_updateOfferHeld = false;
+        appInitHelper().holdUpdateOffer(false);
+    });
+    // The store's update offer waits for the guide's end instead of covering it. The helper
+    // that would show it (and starts the analytics and the alerts' look) is made once the guide
+    // has shown its first picture, unless something asks for it before.
+    m_updateOfferHeld = true;
+    if (m_appInitHelper)
+        m_appInitHelper->holdUpdateOffer(true);
+    else
+        AfterFirstPaint::run(m_window.get(), [this, alive] {
+            if (alive.lock())
+                (void)appInitHelper();
+        });
+    m_window->setRootViewController(guide, true);
+    // The container it was in is released later, after this turn of the event loop.
+    keepAdViewController();
+}
+
+void AppDelegate::keepAdViewController()
+{
+    // The splash container goes with the screen it is replaced by; the advert screen lives on
+    // for the whole process (the guide's end shows it again, its finished block stays set).
+    if (!m_adViewController)
+        return;
+    m_adViewController->removeFromParentViewController();
+    if (m_adViewController->isViewLoaded())
+        m_adViewController->view()->removeFromSuperview();
+    m_adViewController->setParent(this);
+}
+
+void AppDelegate::tryBusinessAuth()
+{
+    QString site = Configuration::instance().webSiteBaseUrl().toString();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    const QUrl page(site + QString::fromLatin1(kAttributionPath)
+                    + QStringLiteral("?t=%1").arg(secondsSinceReferenceDate(), 0, 'f', 6));
+    if (!page.isValid() || site.isEmpty()) {
+        requestInit();
+        return;
+    }
+    m_attributionPending = true;
+    std::weak_ptr<bool> alive = m_alive;
+    // The page needs the web engine, whose start takes seconds: it is made once the window has
+    // shown its first picture (or after kAttributionPageDelay, for a window that is not drawn),
+    // so a first run shows its guide at once. The answer is awaited from now on.
+    const auto makePage = [this, alive, page] {
+        if (alive.lock())
+            makeAttributionPage(page);
+    };
+    AfterFirstPaint::run(m_window.get(), makePage);
+    m_attributionPageTask = Scheduler::instance().after(kAttributionPageDelay, makePage);
+    m_pendingInit = Scheduler::instance().after(kAttributionInitDelay, [this, alive] {
+        if (!alive.lock())
+            return;
+        m_pendingInit = 0;
+        requestInit();
+    });
+}
+
+void AppDelegate::makeAttributionPage(const QUrl& page)
+{
+    if (m_attributionPageTask != 0)
+        Scheduler::instance().cancel(std::exchange(m_attributionPageTask, 0));
+    if (m_attributionPageMade || !m_attributionPending)
+        return;
+    m_attributionPageMade = true;
+    // The page is invisible: it only tells the maker's site that this installation started, and
+    // the site may answer through the app's URL scheme. Made by the helper where there is one, so
+    // that the web engine never comes into the app's process for it; else here.
+    if (startAttributionProcess(page))
+        return;
+    m_attributionPage = new WebView();
+    m_attributionPage->setParent(m_window.get());
+    m_attributionPage->setGeometry(0, 0, 1, 1);
+    m_attributionPage->setAlpha(0.0);
+    m_attributionPage->setDelegate(this);
+    m_attributionPage->loadRequest(page);
+}
+
+bool AppDelegate::startAttributionProcess(const QUrl& page)
+{
+    const std::shared_ptr<WebPageProcessFactory> factory = WebPageProcessFactory::seam().get();
+    WebPageProcess* process = factory ? factory->make() : nullptr;
+    if (!process)
+        return false;
+    process->setParent(this);
+    connect(process, &WebPageProcess::answered, this, &AppDelegate::attributionAnswered);
+    // A page that ended without answering (or a helper that died) leaves the answer to the timer.
+    connect(process, &WebPageProcess::ended, this, &AppDelegate::dropAttributionPage);
+    if (!process->start(page, Configuration::instance().webSiteBaseUrl(), {QString::fromLatin1(kAppScheme)})) {
+        delete process;
+        return false;
+    }
+    m_attributionProcess = process;
+    return true;
+}
+
+void AppDelegate::attributionAnswered(const QUrl& url)
+{
+    openURL(url);
+    // The page has answered: its view, and the engine's page and renderer with it (or the helper
+    // process), go now rather than whenever the page's own load ends.
+    dropAttributionPage();
+}
+
+void AppDelegate::webViewDidFinishLoad(WebView* webView)
+{
+    if (webView == m_attributionPage)
+        dropAttributionPage();
+}
+
+void AppDelegate::webViewDidFailLoad(WebView* webView, const WebError&)
+{
+    if (webView == m_attributionPage)
+        dropAttributionPage();
+}
+
+bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
+{
+    if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
+        attributionAnswered(action.url);
+        return false;
+    }
+    return true;
+}
+
+void AppDelegate::dropAttributionPage()
+{
+    if (WebPageProcess* process = m_attributionProcess.data()) {
+        m_attributionProcess = nullptr;
+        process->disconnect(this);
+        // Let go: it ends by itself (or is killed) and is deleted then.
+        process->stop();
+        if (process->isRunning())
+            connect(process, &WebPageProcess::ended, process, &QObject::deleteLater);
+        else
+            process->deleteLater();
+    }
+    if (!m_attributionPage)
+        return;
+    m_attributionPage->setDelegate(nullptr);
+    m_attributionPage->deleteLater();
+    m_attributionPage = nullptr;
+}
+
+void AppDelegate::cancelPendingInit()
+{
+    if (m_pendingInit != 0)
+        Scheduler::instance().cancel(m_pendingInit);
+    m_pendingInit = 0;
+}
+
+void AppDelegate::requestInit()
+{
+    // The attribution answer is taken only until the first init goes out.
+    m_attributionPending = false;
+    cancelPendingInit();
+    std::weak_ptr<bool> alive = m_alive;
+    appInitHelper().requestInit([this, alive](bool) {
+        if (!alive.lock())
+            return;
+        requestEnter();
+        requestAD();
+    });
+}
+
+bool AppDelegate::requestEnter()
+{
+    if (m_hasAPN)
+        return false;
+    if (!appInitHelper().wasInitialRequestDone() || isShowingGuideView())
+        return false;
+    std::weak_ptr<bool> alive = m_alive;
+    m_enterTasks.append(Scheduler::instance().after(kEnterDelay, [this, alive] {
+        if (alive.lock())
+            showRCHome();
+    }));
+    return true;
+}
+
+void AppDelegate::cancelEnterRequest()
+{
+    for (const Scheduler::TaskId id : std::as_const(m_enterTasks))
+        Scheduler::instance().cancel(id);
+    m_enterTasks.clear();
+}
+
+void AppDelegate::requestAD()
+{
+    std::weak_ptr<bool> alive = m_alive;
+    adViewController()->requestSplash([this, alive](bool finished) {
+        if (!alive.lock() || isShowingGuideView())
+            return;
+        if (!finished) {
+            showADImageView();
+            return;
+        }
+        if (m_hasAPN)
+            return;
+        Scheduler::instance().runOnMain([this, alive] {
+            if (alive.lock())
+                showRCHome();
+        });
+    });
+}
+
+void AppDelegate::showADImageView()
+{
+    if (isShowingGuideView() || m_hasAPN)
+        return;
+    adViewController()->reloadADImage();
+    cancelEnterRequest();
+}
+
+double AppDelegate::leftSizeForScreenWidth(double width)
+{
+    if (width > ScreenMetrics::kPanelDesignWidth)
+        return kWideLeftSize;
+    if (width > ScreenMetrics::kNarrowDesignWidth)
+        return kMiddleLeftSize;
+    return kNarrowLeftSize;
+}
+
+void AppDelegate::showRCHome()
+{
+    // The home is built once: a late second init answer or a push's back action find it there.
+    if (m_homeBuilt)
+        return;
+    m_homeBuilt = true;
+    cancelEnterRequest();
+    adViewController()->cancelShowAD();
+    appInitHelper().setupCorvexSDK();
+    Application::shared().setStatusBarHidden(false, StatusBarAnimation::Fade);
+    Application::shared().setStatusBarStyle(StatusBarStyle::LightContent);
+
+    ViewController* scene = SceneRegistry::instance().instantiateScene(QString::fromLatin1(kHomeStoryboard),
+                                                                       QString::fromLatin1(kHomeScene));
+    if (!scene)
+        scene = new CXPlaceholderViewController(QString::fromLatin1(kHomeScene));
+    auto* home = qobject_cast<NavigationController*>(scene);
+    if (!home)
+        home = new NavigationController(scene);
+    m_homeViewController = home;
+    HomeCenter::setCurrentCenterViewController(home);
+
+    auto* settings = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(kSettingsNib));
+    if (!settings)
+        settings = new CXPlaceholderViewController(QString::fromUtf8(kSettingsPlaceholderTitle));
+    auto* drawer = new SideDrawerController(home, settings);
+    drawer->setLeftSize(leftSizeForScreenWidth(AppInfo::instance().screenSize().width()));
+    drawer->setCenterHiddenInteraction(SideDrawerController::CenterHiddenInteraction::TapToClose);
+    m_window->setRootViewController(drawer, true);
+    m_rootViewController = drawer;
+    keepAdViewController();
+    // The splash is not seen again once the home is there; its screen-sized pictures go now
+    // rather than being held for the whole run.
+    adViewController()->releasePictures();
+}
+
+bool AppDelegate::isShowingGuideView() const
+{
+    return m_window && qobject_cast<WelcomeViewController*>(m_window->rootViewController()) != nullptr;
+}
+
+bool AppDelegate::wasHomeShown() const
+{
+    return m_window && qobject_cast<SideDrawerController*>(m_window->rootViewController()) != nullptr;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    if (AppConfigure::platformVersion() == 0)
+        Analytics::instance().endEvent(QString::fromLatin1(kLaunchEvent), QString::fromUtf8(kBackgroundLabel));
+    const float old = defaults().floatForKey(key(kOldVolumeKey));
+    OutputVolume::instance().setVolume(old == 0.0f ? kFallbackVolume : old);
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    saveCurrentVolume();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (!CorvexSDK::isConnected())
+        return;
+    if (const auto volume = volumeForRemoteType(CorvexSDK::currentRemoteType()))
+        OutputVolume::instance().setVolume(*volume);
+}
+
+std::optional<float> AppDelegate::volumeForRemoteType(unsigned remoteType)
+{
+    switch (remoteType) {
+    case kDirectDriveType:
+        return kDirectDriveVolume;
+    case kFskType:
+        return kFskVolume;
+    default:
+        return std::nullopt;
+    }
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (AppConfigure::platformVersion() == 0)
+        Analytics::instance().endEvent(QString::fromLatin1(kLaunchEvent), QString::fromUtf8(kTerminateLabel));
+}
+
+bool AppDelegate::openURL(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String(kAppScheme), Qt::CaseInsensitive) == 0) {
+        handleUrl(url);
+        return false;
+    }
+    if (url.toString().startsWith(QLatin1String(kQQSchemePrefix)))
+        return UrlHandBacks::instance().handleQQ(url);
+    return UrlHandBacks::instance().handleSharing(url);
+}
+
+void AppDelegate::handleUrl(const QUrl& url)
+{
+    // Only the answer of this installation's own attribution page is obeyed; any other
+    // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
+    if (!m_attributionPending) {
+        qCInfo(lcApp) << "app-scheme URL ignored outside the attribution";
+        return;
+    }
+    m_attributionPending = false;
+    cancelPendingInit();
+    // A partner id stored already is kept; the launch still needs its init.
+    if (AppConfigure::businessIsAuth()) {
+        requestInit();
+        return;
+    }
+    const QString authId = authIdOf(url);
+    if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
+        requestInit();
+        return;
+    }
+    requestBusinessAuth(QString(), authId);
+}
+
+void AppDelegate::requestBusinessAuth(const QString&, const QString& authId)
+{
+    std::weak_ptr<bool> alive = m_alive;
+    RequestHelper::shareRequestHelper().authWithCode(QString(), authId, [this, alive](const RequestAnswer& answer) {
+        if (!alive.lock())
+            return;
+        const QJsonObject result = answer.value().toObject();
+        if (!answer.isFailure() && result.value(QLatin1String("status")).toVariant().toInt() == 1) {
+            const QString appId = result.value(QLatin1String("appid")).toVariant().toString();
+            if (!appId.isEmpty())
+                AppConfigure::saveAppId(appId);
+        }
+        requestInit();
+    });
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token)
+{
+    PushClient::instance().registerDeviceToken(token);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QJsonObject& payload)
+{
+    m_hasAPN = true;
+    if (m_pushHelper)
+        m_pushHelper->didReceiveRemoteNotification(payload);
+    else
+        pushEndedWithoutPage();
+}
+
+void AppDelegate::didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo)
+{
+    AlertViewCompatibility::instance().showSimpleAlertInViewController(
+        m_window ? m_window->rootViewController() : nullptr, QString::fromUtf8(kReminderTitle),
+        userInfo.value(QString::fromLatin1(kReminderTextKey)).toString(), QString::fromUtf8(kReminderDismiss), QString(),
+        {});
+    LocalNotificationCenter::instance().cancel(identifier);
+}
+
+void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)
+{
+    if (contentId.isEmpty() && !wasHomeShown()) {
+        pushEndedWithoutPage();
+        return;
+    }
+    // An empty address opens no page here: there is nothing to show.
+    if (contentId.isEmpty()) {
+        m_hasAPN = false;
+        return;
+    }
+    showInteractionView(contentId);
+}
+
+void AppDelegate::showRemoteNotificationProgram(qint64)
+{
+    pushEndedWithoutPage();
+}
+
+void AppDelegate::showRemoteMessageInWebview(const QString& contentId)
+{
+    m_hasAPN = true;
+    showInteractionView(contentId);
+}
+
+void AppDelegate::showInteractionView(const QString& urlString)
+{
+    if (!m_window)
+        return;
+    auto* browser = new WebViewViewController(urlString);
+    ViewController* root = m_window->rootViewController();
+    std::weak_ptr<bool> alive = m_alive;
+    QPointer<ViewController> presenter;
+    if (auto* splash = qobject_cast<NavigationController*>(root)) {
+        splash->pushViewController(browser, true);
+    } else if (root) {
+        presenter = root;
+        root->presentViewController(new NavigationController(browser), true);
+    }
+    browser->setBackHandler([this, alive, presenter] {
+        if (!alive.lock())
+            return;
+        m_hasAPN = false;
+        if (!wasHomeShown())
+            showRCHome();
+        // The page closes wherever it was presented, also when the guide it covered was replaced.
+        if (presenter && presenter->presentedViewController())
+            presenter->dismissViewController(true);
+        else if (m_rootViewController && m_rootViewController->presentedViewController())
+            m_rootViewController->dismissViewController(true);
+    });
+}
+
+void AppDelegate::pushEndedWithoutPage()
+{
+    m_hasAPN = false;
+    if (!wasHomeShown())
+        showRCHome();
+}

@@ -1,0 +1,10 @@
+#include "shell/AppInstall.h"
+
+#include "shell/SettingViewController.h"
+#include "shell/WelcomeViewController.h"
+
+void installApp()
+{
+    WelcomeViewController::registerNib();
+    SettingViewController::registerNib();
+}

@@ -1,0 +1,3 @@
+#include "shell/AppLog.h"
+
+Q_LOGGING_CATEGORY(lcApp, "corvex.app")

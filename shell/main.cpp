@@ -1,0 +1,264 @@
+// Entry point: reads the configuration, prepares the platform, lets each folder register its
+// screens and opens the phone-sized window on the remote home.
+#include "shell/AppDelegate.h"
+#include "shell/AppInstall.h"
+#include "shell/RunSampleData.h"
+#include "helpers/AppConfigure.h"
+#include "kit/KitInstall.h"
+#include "account/AccountInstall.h"
+#include "engine/CXHostSettings.h"
+#include "guide/GuideInstall.h"
+#include "guide/reservations/HelperShareSheet.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
+#include "news/NewsInstall.h"
+#include "panels/PanelsInstall.h"
+#include "platform/audio/DefaultAudio.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/EventDispatcherPolicy.h"
+#include "platform/core/HeapPolicy.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/PushClient.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/StopSignals.h"
+#include "platform/media/MediaBackend.h"
+#include "platform/net/SingleInstance.h"
+#include "platform/ui/AfterFirstPaint.h"
+#include "platform/ui/AppFonts.h"
+#include "platform/ui/AppLifecycle.h"
+#include "platform/ui/CaptureDevice.h"
+#include "platform/ui/DesktopNotifier.h"
+#include "platform/ui/MotionSource.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowSnapshotter.h"
+#include "platform/web/WebEngine.h"
+#include "setup/SetupInstall.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// What a later start hands the running app: an opened URL or a push payload, as one JSON line.
+QByteArray handOverMessage(const QString& url, const QJsonObject& push)
+{
+    QJsonObject message;
+    if (!url.isEmpty())
+        message.insert(QStringLiteral("url"), url);
+    if (!push.isEmpty())
+        message.insert(QStringLiteral("push"), push);
+    return message.isEmpty() ? QByteArray() : QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+// A push payload from a file: a JSON object, or nothing (with a message) when it is not one.
+std::optional<QJsonObject> readPushFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read the push file %s\n", qPrintable(path));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &error);
+    if (!document.isObject()) {
+        std::fprintf(stderr, "The push file %s holds no JSON object\n", qPrintable(path));
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Before anything large is allocated: pictures freed as screens close go back to the system.
+    HeapPolicy::apply();
+    const bool headless = !hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine itself is loaded with the first web page. The web pages' in-page command
+    // links, and the attribution page's answer through the app's URL scheme, only reach the app
+    // when the engine knows their schemes from its start.
+    WebEngine::prepareBeforeApplication();
+    WebEngine::registerAppSchemes({AppDelegate::kAppScheme});
+
+    MediaBackend::chooseBeforeApplication();
+    // Qt's own event loop rather than GLib's: GLib's makes a system call for every event posted,
+    // two for each view a screen makes (unless the user chose with QT_NO_GLIB themselves).
+    EventDispatcherPolicy::chooseBeforeApplication();
+    QApplication app(argc, argv);
+    EventDispatcherPolicy::settleAfterApplication();
+    QApplication::setApplicationName(QStringLiteral("CorVexTV"));
+    AppFonts::install(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));
+    parser.addHelpOption();
+    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file (JSON)."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption snapshotOption(
+        QStringLiteral("snapshot"), QStringLiteral("Write a PNG of the window here whenever it changes."), QStringLiteral("png"));
+    const QCommandLineOption describeOption(
+        QStringLiteral("describe"),
+        QStringLiteral("Write what the window shows (texts, names and places of its views) as JSON here whenever it changes."),
+        QStringLiteral("json"));
+    const QCommandLineOption dataOption(QStringLiteral("data-root"), QStringLiteral("Folder of the app's data."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
+                                          QStringLiteral("Store sample remotes and a shop entry when none are stored."));
+    const QCommandLineOption pushOption(QStringLiteral("push"),
+                                        QStringLiteral("A push payload (JSON file): launch from it, or hand it to the running app."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption qrPictureOption(QStringLiteral("qr-picture"),
+                                             QStringLiteral("The QR scanner reads this picture instead of a camera."),
+                                             QStringLiteral("png"));
+    const QCommandLineOption qrTextOption(QStringLiteral("qr-text"),
+                                          QStringLiteral("The QR scanner reads this text instead of a camera."), QStringLiteral("text"));
+    parser.addOptions({configOption, snapshotOption, describeOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
+    parser.process(app);
+
+    if (parser.isSet(dataOption))
+        AppInfo::instance().setDataRoot(QDir(parser.value(dataOption)).absolutePath());
+
+    const QString openedUrl = parser.positionalArguments().value(0);
+    std::optional<QJsonObject> launchPush;
+    if (parser.isSet(pushOption)) {
+        launchPush = readPushFile(parser.value(pushOption));
+        if (!launchPush)
+            return 2;
+    }
+    // One running app per data folder: the start that takes the folder runs; a later one hands
+    // its URL or push over and ends (waiting for the running one to listen if it started a moment
+    // before).
+    SingleInstance instance(AppInfo::instance().dataRoot());
+    const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
+    switch (instance.claim(message.isEmpty() ? QByteArray("{}") : message)) {
+    case SingleInstance::Claim::Running:
+        break;
+    case SingleInstance::Claim::HandedOver:
+        std::printf("Handed over to the running app.\n");
+        return 0;
+    case SingleInstance::Claim::Refused:
+    case SingleInstance::Claim::Failed:
+        std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
+        return 1;
+    }
+
+    QString configProblem;
+    if (parser.isSet(configOption)) {
+        if (!Configuration::instance().load(parser.value(configOption), &configProblem))
+            std::fprintf(stderr, "%s\n", qPrintable(configProblem));
+    }
+
+    // The engine cannot see the edition configuration; it asks through these.
+    const corvex::Scoped<CXHostSettings> hostSettings(std::make_shared<CXHostSettings>(
+        [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); }));
+
+    // IR sound goes to the sound device; without one, each image is written as a .wav file. Which
+    // of the two is asked of the sound server after the first picture (or at the first sound),
+    // with the route: both need the multimedia module, which the first picture does not wait for.
+    const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
+
+    // The guide's reminders and share sheet are the platform's and the app's.
+    const corvex::Scoped<ReminderScheduler> reminders(std::make_shared<PlatformReminderScheduler>());
+    const corvex::Scoped<ShareSheet> shareSheet(std::make_shared<HelperShareSheet>());
+
+    // The QR scanner's camera: the machine's, or a picture or text given here.
+    const corvex::Scoped<CaptureDevice> captureDevice;
+    if (parser.isSet(qrPictureOption))
+        captureDevice->usePictureFile(QFileInfo(parser.value(qrPictureOption)).absoluteFilePath());
+    else if (parser.isSet(qrTextOption))
+        captureDevice->useText(parser.value(qrTextOption));
+
+    // Each folder registers its screens, in building order. The engine itself is registered when
+    // the home is entered: its accessory chooser then shows over the home, never over the splash
+    // or the welcome guide.
+    installKit();
+    installAccount();
+    installPanels();
+    installSetup();
+    installGuide();
+    installNews();
+    installApp();
+
+    AppDelegate delegate;
+    if (parser.isSet(sampleOption))
+        storeRunSampleData();
+    const bool listening = instance.listen([&delegate](const QByteArray& received) {
+        const QJsonObject object = QJsonDocument::fromJson(received).object();
+        if (object.value(QLatin1String("url")).isString())
+            delegate.openURL(QUrl(object.value(QLatin1String("url")).toString()));
+        if (object.value(QLatin1String("push")).isObject())
+            delegate.didReceiveRemoteNotification(object.value(QLatin1String("push")).toObject());
+        if (Window* shown = delegate.window()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    });
+    if (!listening)
+        std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));
+
+    // Reminders that come due while the app runs show on the desktop and reach the app.
+    DesktopNotifier notifier(AppInfo::instance().displayName());
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
+    LocalNotificationCenter::instance().setHandler([&delegate](const ScheduledNotification& due) {
+        delegate.didReceiveLocalNotification(due.identifier, due.userInfo);
+    });
+    const AppLifecycle lifecycle({[&delegate] { delegate.applicationDidEnterBackground(); },
+                                  [&delegate] { delegate.applicationWillEnterForeground(); },
+                                  [&delegate] { delegate.applicationDidBecomeActive(); },
+                                  [&delegate] { delegate.applicationWillTerminate(); }});
+
+    AppDelegate::LaunchOptions options;
+    options.remoteNotification = launchPush;
+    delegate.didFinishLaunchingWithOptions(options);
+    delegate.didRegisterForRemoteNotificationsWithDeviceToken(PushClient::instance().deviceToken());
+    if (!openedUrl.isEmpty())
+        delegate.openURL(QUrl(openedUrl));
+    Window& window = *delegate.window();
+    // No motion sensor on a desktop: a shortcut shakes the phone.
+    MotionSource::instance().installShortcut(&window);
+
+    std::unique_ptr<WindowSnapshotter> snapshotter;
+    if (headless || parser.isSet(snapshotOption) || parser.isSet(describeOption)) {
+        QString path;
+        if (parser.isSet(snapshotOption))
+            path = QDir(parser.value(snapshotOption)).absolutePath();
+        else if (headless)
+            path = QDir::current().filePath(QStringLiteral("build/run/window.png"));
+        snapshotter = std::make_unique<WindowSnapshotter>(&window, path);
+        if (parser.isSet(describeOption))
+            snapshotter->setDescriptionPath(QDir(parser.value(describeOption)).absolutePath());
+        if (!path.isEmpty())
+            std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
+        std::fflush(stdout);
+    }
+    AfterFirstPaint::run(&window, [&audio] {
+        audio.choose();
+        std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
+        std::fflush(stdout);
+    });
+    // Ctrl-C and a polite kill end the app as its window's close button does: through the event
+    // loop, so everything is let go while Qt still stands, and the status is 0.
+    const StopSignals stopSignals([] { QCoreApplication::quit(); });
+    return app.exec();
+}

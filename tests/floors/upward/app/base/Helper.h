@@ -1,3 +1,0 @@
-#pragma once
-// A widget-free helper reaching up into the screen kit: the floor check must name it.
-#include "app/kit/Screen.h"

@@ -1,3 +1,0 @@
-#pragma once
-// The kit may use the helpers below it.
-#include "app/base/Helper.h"

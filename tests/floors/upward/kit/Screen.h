@@ -1,0 +1,3 @@
+#pragma once
+// The kit may use the helpers below it.
+#include "helpers/Helper.h"
