@@ -27,7 +27,7 @@ TopBarLine::TopBarLine(View* parent, qreal belowWindowTop)
 
 bool TopBarLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_parent) {
+    if (watched == m_parent.get()) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -44,12 +44,14 @@ bool TopBarLine::eventFilter(QObject* watched, QEvent* event)
 
 void TopBarLine::place()
 {
-    if (!m_parent)
+    // Null once the parent is gone or being taken down past its View part.
+    const View* parent = qobject_cast<const View*>(m_parent.get());
+    if (!parent)
         return;
     // Where the parent starts in the window: 0 for a screen at the window's top, the bar's
     // bottom for one under a navigation bar.
-    const qreal parentTop = m_parent->mapTo(m_parent->window(), QPoint(0, 0)).y();
-    const QRectF wanted(0, std::max<qreal>(0, m_belowWindowTop - parentTop), m_parent->bounds().width(), kLineHeight);
+    const qreal parentTop = parent->mapTo(parent->window(), QPoint(0, 0)).y();
+    const QRectF wanted(0, std::max<qreal>(0, m_belowWindowTop - parentTop), parent->bounds().width(), kLineHeight);
     if (frame() != wanted)
         setFrame(wanted);
 }

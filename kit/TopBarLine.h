@@ -23,6 +23,8 @@ protected:
 private:
     void place();
 
-    QPointer<View> m_parent;
+    // The parent as the object it watches: its events still reach the filter while the parent
+    // is taken down, when it is no longer a View (a QPointer<View> would cast it to one).
+    QPointer<QObject> m_parent;
     qreal m_belowWindowTop = 0;
 };

@@ -146,12 +146,21 @@ int main(int argc, char** argv)
         if (!launchPush)
             return 2;
     }
-    // One running app per data folder: a later start hands its URL or push over and ends.
+    // One running app per data folder: the start that takes the folder runs; a later one hands
+    // its URL or push over and ends (waiting for the running one to listen if it started a moment
+    // before).
     SingleInstance instance(AppInfo::instance().dataRoot());
     const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
-    if (instance.handOver(message.isEmpty() ? QByteArray("{}") : message)) {
+    switch (instance.claim(message.isEmpty() ? QByteArray("{}") : message)) {
+    case SingleInstance::Claim::Running:
+        break;
+    case SingleInstance::Claim::HandedOver:
         std::printf("Handed over to the running app.\n");
         return 0;
+    case SingleInstance::Claim::Refused:
+    case SingleInstance::Claim::Failed:
+        std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
+        return 1;
     }
 
     QString configProblem;
@@ -194,7 +203,7 @@ int main(int argc, char** argv)
     AppDelegate delegate;
     if (parser.isSet(sampleOption))
         storeRunSampleData();
-    instance.listen([&delegate](const QByteArray& received) {
+    const bool listening = instance.listen([&delegate](const QByteArray& received) {
         const QJsonObject object = QJsonDocument::fromJson(received).object();
         if (object.value(QLatin1String("url")).isString())
             delegate.openURL(QUrl(object.value(QLatin1String("url")).toString()));
@@ -205,6 +214,8 @@ int main(int argc, char** argv)
             shown->activateWindow();
         }
     });
+    if (!listening)
+        std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));
 
     // Reminders that come due while the app runs show on the desktop and reach the app.
     DesktopNotifier notifier(AppInfo::instance().displayName());

@@ -1,5 +1,6 @@
 #include "platform/audio/DefaultAudio.h"
 
+#include "platform/audio/AudioModuleEntries.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/audio/LazyAudioOutput.h"
 #include "platform/audio/LazyAudioRoute.h"
@@ -7,13 +8,6 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/MultimediaModule.h"
 #include "platform/core/Scheduler.h"
-
-namespace {
-
-using MakeOutput = AudioOutput* (*)();
-using MakeRoute = AudioRoute* (*)();
-
-} // namespace
 
 DefaultAudio::DefaultAudio(const QString& fallbackFolder)
     : m_output(std::make_shared<LazyAudioOutput>([fallbackFolder] { return makeOutput(fallbackFolder); }))
@@ -30,7 +24,7 @@ void DefaultAudio::choose() const
 std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFolder)
 {
     if (Scheduler::isMainThread()) {
-        if (const auto make = MultimediaModule::shared()->entry<MakeOutput>("corvex_multimedia_make_audio_output")) {
+        if (const auto make = MultimediaModule::shared()->entry(AudioModuleEntries::kMakeOutput)) {
             if (AudioOutput* device = make())
                 return std::shared_ptr<AudioOutput>(device);
         }
@@ -45,7 +39,7 @@ std::shared_ptr<AudioOutput> DefaultAudio::makeOutput(const QString& fallbackFol
 
 std::shared_ptr<AudioRoute> DefaultAudio::makeRoute()
 {
-    if (const auto make = MultimediaModule::shared()->entry<MakeRoute>("corvex_multimedia_make_audio_route")) {
+    if (const auto make = MultimediaModule::shared()->entry(AudioModuleEntries::kMakeRoute)) {
         if (AudioRoute* route = make())
             return std::shared_ptr<AudioRoute>(route);
     }

@@ -18,7 +18,8 @@ MultimediaModule::MultimediaModule(QStringList candidatePaths)
 {
 }
 
-// The library itself stays loaded: players and outputs it made may still be in use.
+// The handle goes, the library stays loaded (it was loaded not to be unloaded): players and
+// outputs it made may still be in use.
 MultimediaModule::~MultimediaModule() = default;
 
 corvex::Seam<MultimediaModule>& MultimediaModule::seam()
@@ -74,16 +75,15 @@ void MultimediaModule::load()
             problems << path + QStringLiteral(": no such file");
             continue;
         }
-        auto* library = new QLibrary(QFileInfo(path).absoluteFilePath());
+        auto library = std::make_unique<QLibrary>(QFileInfo(path).absoluteFilePath());
         // Every symbol bound now: a module that does not fit the program fails here, cleanly,
         // not at its first call.
         library->setLoadHints(QLibrary::PreventUnloadHint | QLibrary::ResolveAllSymbolsHint);
         if (!library->load() || !library->resolve(kCheckEntry)) {
             problems << path + QStringLiteral(": ") + library->errorString();
-            delete library;
             continue;
         }
-        m_library = library;
+        m_library = std::move(library);
         return;
     }
     m_problem = problems.join(QStringLiteral("; "));

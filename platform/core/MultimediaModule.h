@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ModuleEntry.h"
 #include "platform/core/Seam.h"
 
 #include <QString>
@@ -41,11 +42,11 @@ public:
     [[nodiscard]] bool isLoaded() const;
     // Why the module could not be loaded (empty while loaded or not yet tried).
     [[nodiscard]] QString problem() const;
-    // An entry point by name, loading the module first; null when there is none.
+    // An entry point as its floor declares it, loading the module first; null when there is none.
     template <class Function>
-    [[nodiscard]] Function entry(const char* name)
+    [[nodiscard]] Function* entry(ModuleEntry<Function> point)
     {
-        return reinterpret_cast<Function>(resolve(name));
+        return reinterpret_cast<Function*>(resolve(point.name));
     }
 
 private:
@@ -55,6 +56,8 @@ private:
     const QStringList m_candidates;
     mutable std::mutex m_mutex;
     bool m_tried = false;
-    QLibrary* m_library = nullptr; // kept for the whole run: the module's objects outlive this
+    // The module's code stays mapped for the whole run (it is never unloaded: the players and
+    // outputs it made may outlive this object); the handle itself goes with this object.
+    std::unique_ptr<QLibrary> m_library;
     QString m_problem;
 };

@@ -1,5 +1,7 @@
 #include "platform/core/UrlHandBacks.h"
 
+#include <QDebug>
+
 UrlHandBacks& UrlHandBacks::instance()
 {
     return *seam().get();
@@ -13,26 +15,43 @@ corvex::Seam<UrlHandBacks>& UrlHandBacks::seam()
 
 bool UrlHandBacks::handleQQ(const QUrl& url)
 {
-    std::lock_guard lock(m_mutex);
-    m_qq.append(url);
-    return true;
+    return keep(m_qq, url);
 }
 
 bool UrlHandBacks::handleSharing(const QUrl& url)
 {
-    std::lock_guard lock(m_mutex);
-    m_sharing.append(url);
+    return keep(m_sharing, url);
+}
+
+QList<QUrl> UrlHandBacks::takeQQUrls()
+{
+    return take(m_qq);
+}
+
+QList<QUrl> UrlHandBacks::takeSharingUrls()
+{
+    return take(m_sharing);
+}
+
+bool UrlHandBacks::keep(std::deque<QUrl>& kept, const QUrl& url)
+{
+    // The encoded length: what the URL holds, whatever its characters.
+    const qsizetype length = url.toEncoded().size();
+    if (length > kMaxUrlLength) {
+        qWarning().noquote() << "A handed-back URL of" << length << "bytes was refused: at most" << kMaxUrlLength;
+        return false;
+    }
+    const std::lock_guard lock(m_mutex);
+    kept.push_back(url);
+    while (qsizetype(kept.size()) > kKeptPerClient)
+        kept.pop_front();
     return true;
 }
 
-QList<QUrl> UrlHandBacks::qqUrls() const
+QList<QUrl> UrlHandBacks::take(std::deque<QUrl>& kept)
 {
-    std::lock_guard lock(m_mutex);
-    return m_qq;
-}
-
-QList<QUrl> UrlHandBacks::sharingUrls() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_sharing;
+    const std::lock_guard lock(m_mutex);
+    QList<QUrl> taken(kept.begin(), kept.end());
+    kept.clear();
+    return taken;
 }

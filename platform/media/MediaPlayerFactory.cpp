@@ -1,14 +1,9 @@
 #include "platform/media/MediaPlayerFactory.h"
 
 #include "platform/core/MultimediaModule.h"
+#include "platform/media/MediaModuleEntries.h"
 
 #include <memory>
-
-namespace {
-
-using MakePlayer = MediaPlayer* (*)();
-
-} // namespace
 
 MediaPlayerFactory::MediaPlayerFactory(Make make)
     : m_make(std::move(make))
@@ -25,7 +20,7 @@ corvex::Seam<MediaPlayerFactory>& MediaPlayerFactory::seam()
     // Qt Multimedia's player, from the multimedia module; none when the module cannot be loaded.
     static corvex::Seam<MediaPlayerFactory> seam([] {
         return std::make_shared<MediaPlayerFactory>([]() -> MediaPlayer* {
-            const auto make = MultimediaModule::shared()->entry<MakePlayer>("corvex_multimedia_make_media_player");
+            const auto make = MultimediaModule::shared()->entry(MediaModuleEntries::kMakePlayer);
             return make ? make() : nullptr;
         });
     });

@@ -1,9 +1,13 @@
 // The multimedia module's entry points, looked up by name by the floors that use them (see
-// platform/core/MultimediaModule.h). Each hands back a new object the caller owns, or null.
+// platform/core/MultimediaModule.h), each declared once on its floor. Each hands back a new object
+// the caller owns, or null.
+#include "platform/audio/AudioModuleEntries.h"
+#include "platform/media/MediaModuleEntries.h"
 #include "platform/multimedia/CameraCaptureInput.h"
 #include "platform/multimedia/PulseAudioRoute.h"
 #include "platform/multimedia/QtAudioOutput.h"
 #include "platform/multimedia/QtMediaPlayer.h"
+#include "platform/ui/CameraModuleEntries.h"
 
 #include <QAudioDevice>
 #include <QCameraDevice>

@@ -95,15 +95,15 @@ struct PulseAudioRoute::Connection {
             return;
         auto* connection = static_cast<Connection*>(self);
         QString name;
-        auto availability = Availability::Unknown;
+        auto availability = AudioPort::Availability::Unknown;
         if (const auto* port = info->active_port) {
             name = QString::fromUtf8(port->name);
             if (port->available == PA_PORT_AVAILABLE_NO)
-                availability = Availability::No;
+                availability = AudioPort::Availability::No;
             else if (port->available == PA_PORT_AVAILABLE_YES)
-                availability = Availability::Yes;
+                availability = AudioPort::Availability::Yes;
         }
-        connection->route->serverReported(portFromSink(name, availability, int(info->n_ports)));
+        connection->route->serverReported(AudioPort::fromSinkPort(name, availability, int(info->n_ports)));
     }
 };
 
@@ -140,25 +140,6 @@ bool PulseAudioRoute::serverKnowsRoute() const
 {
     std::lock_guard lock(m_mutex);
     return m_known.has_value();
-}
-
-std::optional<AudioPort> PulseAudioRoute::portFromSink(const QString& activePortName, Availability availability,
-                                                       int portCount)
-{
-    if (portCount <= 0 || activePortName.isEmpty())
-        return std::nullopt;
-    const QString name = activePortName.toLower();
-    if (name.contains(QLatin1String("headphone")) || name.contains(QLatin1String("headset"))) {
-        // The server keeps a headphone port active for a moment after the plug is pulled.
-        if (availability == Availability::No)
-            return AudioPort{AudioPort::Type::BuiltInSpeaker, activePortName};
-        return AudioPort{AudioPort::Type::Headphones, activePortName};
-    }
-    if (name.contains(QLatin1String("speaker")))
-        return AudioPort{AudioPort::Type::BuiltInSpeaker, activePortName};
-    if (name.contains(QLatin1String("lineout")) || name.contains(QLatin1String("line-out")))
-        return AudioPort{AudioPort::Type::LineOut, activePortName};
-    return AudioPort{AudioPort::Type::Other, activePortName};
 }
 
 void PulseAudioRoute::serverReported(std::optional<AudioPort> port)

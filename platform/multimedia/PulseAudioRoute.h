@@ -13,19 +13,12 @@ class PulseAudioRoute final : public AudioRoute {
     Q_OBJECT
 
 public:
-    // How the server reports whether a port has something plugged in.
-    enum class Availability { Unknown, No, Yes };
-
     explicit PulseAudioRoute(QObject* parent = nullptr);
     ~PulseAudioRoute() override;
 
     [[nodiscard]] AudioPortList currentOutputs() const override;
     // True once the server has described the route.
     [[nodiscard]] bool serverKnowsRoute() const;
-
-    // The output a sink's active port stands for; nothing when the sink has no ports to tell by.
-    [[nodiscard]] static std::optional<AudioPort> portFromSink(const QString& activePortName,
-                                                               Availability availability, int portCount);
 
     // Sound server thread: the route it reports now (nothing: it cannot tell).
     void serverReported(std::optional<AudioPort> port);

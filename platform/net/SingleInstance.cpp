@@ -1,73 +1,299 @@
 #include "platform/net/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcNet, "corvex.net")
+
 constexpr auto kNamePrefix = "corvex-";
-// A message is one line: the sender writes it and closes.
-constexpr qint64 kMaxMessage = 1 << 20;
+constexpr auto kLockFileName = ".instance.lock";
+// The lock file holds a process id and a socket's path.
+constexpr qint64 kMaxLockFile = 4096;
+constexpr auto kPrivateFolderName = ".instance";
+constexpr auto kRuntimeVariable = "XDG_RUNTIME_DIR";
+// The running app's answers: the message was taken, or it was too large.
+constexpr auto kTakenAnswer = "ok";
+constexpr auto kTooLargeAnswer = "too-large";
+// A start that found the folder held tries the socket again this often while it waits.
+constexpr std::chrono::milliseconds kRetryInterval{20};
+// However short the wait, a running app that accepted the connection gets this long to answer.
+constexpr std::chrono::milliseconds kAnswerFloor{2000};
+constexpr mode_t kPrivateMode = S_IRWXU;
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
+}
+
+// A folder of this user that nobody else may enter (and so nobody else can make a file in).
+bool isPrivateFolder(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Makes the folder when it is missing; a folder of this user that others may enter is closed.
+bool ensurePrivateFolder(const QString& path, QString* problem)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), kPrivateMode) != 0 && errno != EEXIST) {
+        *problem = QStringLiteral("Cannot make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+        ::chmod(native.constData(), kPrivateMode);
+    if (isPrivateFolder(path))
+        return true;
+    *problem = QStringLiteral("The folder %1 is not a private folder of this user").arg(path);
+    return false;
+}
+
+// The user id of the process at the other end of a connected local socket; -1 when unknown.
+qint64 peerUser(qintptr descriptor)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return -1;
+    return qint64(credentials.uid);
+}
+
+bool isSameUser(qintptr descriptor)
+{
+    return peerUser(descriptor) == qint64(::geteuid());
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataRoot)
-    : m_name(QString::fromLatin1(kNamePrefix)
-             + QString::fromLatin1(QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)))
+    : SingleInstance(dataRoot, defaultSocketFolder(dataRoot))
+{
+}
+
+SingleInstance::SingleInstance(const QString& dataRoot, const QString& socketFolder)
+    : m_dataRoot(dataRoot)
+    , m_folder(socketFolder)
+    , m_name(QDir(socketFolder).filePath(
+          QString::fromLatin1(kNamePrefix)
+          + QString::fromLatin1(QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha1).toHex().left(16))))
 {
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
+    if (m_server) {
         m_server->close();
+        m_server.reset();
+    }
+    if (m_lock >= 0)
+        ::close(m_lock); // lets the next start take the folder
 }
 
-bool SingleInstance::handOver(const QByteArray& message, int timeoutMs) const
+QString SingleInstance::defaultSocketFolder(const QString& dataRoot)
+{
+    const QString runtime = qEnvironmentVariable(kRuntimeVariable);
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    return QDir(dataRoot).filePath(QString::fromLatin1(kPrivateFolderName));
+}
+
+bool SingleInstance::tryLock()
+{
+    if (m_lock >= 0)
+        return true;
+    QDir().mkpath(m_dataRoot);
+    const QString path = QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName));
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        m_problem = QStringLiteral("Cannot open the lock file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    int result = 0;
+    do {
+        result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        if (error != EWOULDBLOCK)
+            m_problem = QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    // Which process holds the folder, for a person who looks; the lock itself is the kernel's.
+    const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(descriptor, 0) == 0 && ::write(descriptor, pid.constData(), size_t(pid.size())) < 0)
+        qCWarning(lcNet) << "cannot write the process id into" << path;
+    m_lock = descriptor;
+    return true;
+}
+
+SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chrono::milliseconds wait)
+{
+    m_problem.clear();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (tryLock())
+            return Claim::Running;
+        if (!m_problem.isEmpty())
+            return Claim::Failed;
+        if (message.size() > kMaxMessage) {
+            m_problem = QStringLiteral("The app already runs on this data folder, and what was to be handed to it is too large "
+                                       "(%1 bytes; at most %2).")
+                            .arg(message.size())
+                            .arg(kMaxMessage);
+            return Claim::Refused;
+        }
+        const QString socketPath = runningSocket();
+        switch (socketPath.isEmpty() ? Delivery::NotListening : deliver(socketPath, message, deadline)) {
+        case Delivery::Delivered:
+            return Claim::HandedOver;
+        case Delivery::Refused:
+            m_problem = QStringLiteral("The running app refused what was handed to it as too large.");
+            return Claim::Refused;
+        case Delivery::Stranger:
+            m_problem = QStringLiteral("The hand-over socket %1 is served by another user's program; nothing was sent.").arg(socketPath);
+            return Claim::Failed;
+        case Delivery::NoAnswer:
+            m_problem = QStringLiteral("The app that runs on this data folder did not answer.");
+            return Claim::Failed;
+        case Delivery::NotListening:
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_problem = QStringLiteral("Another start holds this data folder but does not listen for hand-overs.");
+            return Claim::Failed;
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+}
+
+QString SingleInstance::runningSocket() const
+{
+    QFile lock(QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName)));
+    if (!lock.open(QIODevice::ReadOnly))
+        return {};
+    // The process id, then the socket's path once it listens.
+    const QList<QByteArray> lines = lock.read(kMaxLockFile).split('\n');
+    const QString path = lines.size() > 1 ? QFile::decodeName(lines.at(1)) : QString();
+    return QDir::isAbsolutePath(path) ? path : QString();
+}
+
+SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, const QByteArray& message,
+                                                 std::chrono::steady_clock::time_point deadline)
 {
     QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(millisecondsUntil(deadline)))
+        return Delivery::NotListening;
+    if (!isSameUser(socket.socketDescriptor())) {
+        socket.abort();
+        return Delivery::Stranger;
+    }
+    const auto answerBy = std::max(deadline, std::chrono::steady_clock::now() + kAnswerFloor);
     socket.write(message);
     socket.write("\n");
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(millisecondsUntil(answerBy)))
+            return Delivery::NoAnswer;
+    }
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(millisecondsUntil(answerBy)))
+            break;
+    }
+    const QByteArray answer = socket.readLine().trimmed();
+    socket.abort();
+    if (answer == kTakenAnswer)
+        return Delivery::Delivered;
+    if (answer == kTooLargeAnswer)
+        return Delivery::Refused;
+    return Delivery::NoAnswer;
 }
 
 bool SingleInstance::listen(Receiver receiver)
 {
     m_receiver = std::move(receiver);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name)) {
-        QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
-            return false;
+    if (m_lock < 0) {
+        m_problem = QStringLiteral("This start does not hold the data folder.");
+        return false;
     }
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            auto buffer = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-                buffer->append(socket->readAll());
-                if (buffer->size() > kMaxMessage)
-                    socket->abort();
-            });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, buffer] {
-                buffer->append(socket->readAll());
-                socket->deleteLater();
-                if (buffer->size() > kMaxMessage)
-                    return;
-                const QByteArray message = buffer->trimmed();
-                if (!message.isEmpty() && m_receiver)
-                    m_receiver(message);
-            });
-        }
-    });
+    if (!ensurePrivateFolder(m_folder, &m_problem))
+        return false;
+    // No socket options: the folder is what keeps others out, and an option makes Qt bind in a
+    // temporary folder beside the socket first, whose longer path may not fit a socket address.
+    m_server = std::make_unique<QLocalServer>();
+    // This start holds the folder: a socket here is one a crashed run left.
+    QLocalServer::removeServer(m_name);
+    if (!m_server->listen(m_name)) {
+        m_problem = QStringLiteral("Cannot listen on %1: %2").arg(m_name, m_server->errorString());
+        m_server.reset();
+        return false;
+    }
+    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { accept(); });
+    // Where later starts find this one, whatever runtime folder they were given.
+    const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + QFile::encodeName(m_name) + '\n';
+    if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
+        qCWarning(lcNet) << "cannot note the hand-over socket in the lock file";
     return true;
+}
+
+void SingleInstance::accept()
+{
+    struct Pending {
+        QByteArray buffer;
+        bool answered = false;
+    };
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!isSameUser(socket->socketDescriptor())) {
+            qCWarning(lcNet) << "refused a hand-over from a process of user" << peerUser(socket->socketDescriptor());
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto pending = std::make_shared<Pending>();
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] {
+            const QByteArray read = socket->readAll();
+            if (pending->answered)
+                return;
+            pending->buffer.append(read);
+            const qsizetype end = pending->buffer.indexOf('\n');
+            if (end < 0 && pending->buffer.size() <= kMaxMessage)
+                return;
+            pending->answered = true;
+            if (end < 0 || end > kMaxMessage) {
+                pending->buffer.clear();
+                socket->write(kTooLargeAnswer);
+                socket->write("\n");
+                socket->disconnectFromServer();
+                return;
+            }
+            const QByteArray message = pending->buffer.left(end).trimmed();
+            pending->buffer.clear();
+            socket->write(kTakenAnswer);
+            socket->write("\n");
+            socket->disconnectFromServer();
+            if (!message.isEmpty() && m_receiver)
+                m_receiver(message);
+        });
+    }
 }

@@ -3,32 +3,80 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class QLocalServer;
 
-// One running app per data folder: the first start listens on a local socket named after its
-// data root; a later start with something to hand over (an opened URL, a push) sends it to the
-// running one and exits.
+// One running app per data folder. A start first claims the folder: it takes the folder's lock
+// file (held until this object goes, or the process ends however it ends) and then runs, or,
+// when another start holds the lock, hands its message (an opened URL, a push) to that one over a
+// local socket and ends. The socket lives in a folder only this user can create files in (the
+// user's runtime folder, else a private folder of the data folder), and each end checks that the
+// other is a process of the same user before anything passes. The running app notes its socket's
+// path in the lock file, so that a later start finds it whatever runtime folder it was given.
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
 
+    // What a claim came to.
+    enum class Claim {
+        Running,    // this start holds the data folder: go on, and listen
+        HandedOver, // the running app took the message
+        Refused,    // the message was too large to hand over; nothing was taken
+        Failed,     // the folder is held, but nothing of this user answers on its socket in time,
+                    // or its lock file cannot be made (problem() says which)
+    };
+
+    // A message is one line of at most this many bytes: an opened URL or a push payload is far
+    // shorter; anything larger is refused by both ends.
+    static constexpr qsizetype kMaxMessage = 64 * 1024;
+    // How long a start whose folder is held waits for the running app to answer: the other start
+    // may have taken the lock a moment ago and not listen yet.
+    static constexpr std::chrono::milliseconds kDefaultWait{30000};
+
+    // The socket in the user's runtime folder, or in a private folder of the data folder.
     explicit SingleInstance(const QString& dataRoot);
+    // The socket in socketFolder (which the caller made private).
+    SingleInstance(const QString& dataRoot, const QString& socketFolder);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
+    // $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else the
+    // folder ".instance" of the data folder (made private when it is made).
+    [[nodiscard]] static QString defaultSocketFolder(const QString& dataRoot);
+
+    // The full path of the socket this start listens on once it runs.
     [[nodiscard]] QString serverName() const { return m_name; }
-    // True when a running instance took the message.
-    [[nodiscard]] bool handOver(const QByteArray& message, int timeoutMs = 2000) const;
-    // Starts listening (a stale socket of a crashed run is removed first); messages reach the
-    // receiver on the main thread. False when the socket cannot be made.
+    // Takes the data folder, or hands the message to the start that holds it, waiting up to
+    // `wait` for that one to listen (it takes the folder over if that start ends first). Safe
+    // off the main thread.
+    [[nodiscard]] Claim claim(const QByteArray& message, std::chrono::milliseconds wait = kDefaultWait);
+    // Starts listening, only after a claim came to Running (a socket left by a crashed run is
+    // removed first); messages reach the receiver on this thread. False (with problem()) when
+    // the socket cannot be made.
     bool listen(Receiver receiver);
+    // Why the last claim or listen did not come to Running, HandedOver or listening, for the user.
+    [[nodiscard]] QString problem() const { return m_problem; }
 
 private:
+    enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer };
+
+    bool tryLock();
+    // The socket the start that holds the folder listens on, from its lock file; empty until it
+    // listens.
+    [[nodiscard]] QString runningSocket() const;
+    [[nodiscard]] Delivery deliver(const QString& socketPath, const QByteArray& message,
+                                   std::chrono::steady_clock::time_point deadline);
+    void accept();
+
+    QString m_dataRoot;
+    QString m_folder;
     QString m_name;
+    int m_lock = -1;
     std::unique_ptr<QLocalServer> m_server;
     Receiver m_receiver;
+    QString m_problem;
 };

@@ -2,11 +2,10 @@
 
 #include "platform/core/MultimediaModule.h"
 #include "platform/core/StringTable.h"
+#include "platform/ui/CameraModuleEntries.h"
 #include "platform/ui/PictureCaptureInput.h"
 
 namespace {
-
-using MakeCameraInput = CaptureInput* (*)();
 
 void setError(QString* error, const char* text)
 {
@@ -52,7 +51,7 @@ std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
     switch (m_source) {
     case Source::Camera: {
         // The camera is reached through the multimedia module: without it, as without a camera.
-        const auto make = MultimediaModule::shared()->entry<MakeCameraInput>("corvex_multimedia_make_camera_input");
+        const auto make = MultimediaModule::shared()->entry(CameraModuleEntries::kMakeCameraInput);
         std::unique_ptr<CaptureInput> camera(make ? make() : nullptr);
         if (!camera)
             setError(error, kNoCameraError);

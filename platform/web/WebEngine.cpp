@@ -2,6 +2,7 @@
 
 #include "platform/core/ModuleFiles.h"
 #include "platform/ui/TextureHost.h"
+#include "platform/web/WebEngineModuleEntries.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,9 @@ constexpr int kLastCertificateError = -299;
 
 constexpr auto kModuleFile = "libcorvex_webengine.so";
 
-using ViewHost = QWidget* (*)(QWidget*);
-using Start = void (*)(ViewHost);
-using RegisterAppSchemes = void (*)(const QList<QByteArray>&);
-using MakeBackend = WebViewBackend* (*)();
-using RemoveAllData = void (*)();
+using RegisterAppSchemes = decltype(&corvex_webengine_register_app_schemes);
+using MakeBackend = decltype(&corvex_webengine_make_backend);
+using RemoveAllData = decltype(&corvex_webengine_remove_all_data);
 
 // The engine draws into a texture: its view joins the window only between two events.
 QWidget* hostView(QWidget* view)
@@ -84,10 +83,10 @@ Module& loadModule()
         }
         auto* library = new QLibrary(QFileInfo(path).absoluteFilePath());
         library->setLoadHints(QLibrary::PreventUnloadHint);
-        const auto start = reinterpret_cast<Start>(library->resolve("corvex_webengine_start"));
-        const auto make = reinterpret_cast<MakeBackend>(library->resolve("corvex_webengine_make_backend"));
-        const auto remove = reinterpret_cast<RemoveAllData>(library->resolve("corvex_webengine_remove_all_data"));
-        const auto schemes = reinterpret_cast<RegisterAppSchemes>(library->resolve("corvex_webengine_register_app_schemes"));
+        const auto start = WebEngineModuleEntries::kStart.in(*library);
+        const auto make = WebEngineModuleEntries::kMakeBackend.in(*library);
+        const auto remove = WebEngineModuleEntries::kRemoveAllData.in(*library);
+        const auto schemes = WebEngineModuleEntries::kRegisterAppSchemes.in(*library);
         if (!start || !make || !remove || !schemes) {
             problems << path + QStringLiteral(": ") + library->errorString();
             delete library;

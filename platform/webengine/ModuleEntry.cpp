@@ -1,5 +1,6 @@
-// The web engine module's entry points, looked up by name when the app loads the module (see
-// platform/web/WebEngine.cpp for their contract).
+// The web engine module's entry points, looked up by name when the app loads the module, declared
+// once for both (platform/web/WebEngineModuleEntries.h).
+#include "platform/web/WebEngineModuleEntries.h"
 #include "platform/webengine/WebEngineBackend.h"
 
 #include <QByteArray>
@@ -14,12 +15,11 @@ WebEngineBackend::ViewHost viewHost = nullptr;
 
 extern "C" {
 
-Q_DECL_EXPORT void corvex_webengine_start(WebEngineBackend::ViewHost host)
+Q_DECL_EXPORT void corvex_webengine_start(CorvexWebEngineViewHost host)
 {
     viewHost = host;
 }
 
-// Called as the module loads (before the engine's first page), and again for schemes added later.
 Q_DECL_EXPORT void corvex_webengine_register_app_schemes(const QList<QByteArray>& appUrlSchemes)
 {
     WebEngineBackend::registerAppSchemes(appUrlSchemes);

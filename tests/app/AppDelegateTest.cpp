@@ -613,8 +613,8 @@ TEST_F(AppDelegateTest, OtherUrlsGoToTheQQOrTheSharingClient)
     delegate = std::make_unique<AppDelegate>();
     EXPECT_TRUE(delegate->openURL(QUrl(QStringLiteral("tencent123://x"))));
     EXPECT_TRUE(delegate->openURL(QUrl(QStringLiteral("wx5b18e2d6c0f49a7e://oauth?code=1"))));
-    EXPECT_EQ(UrlHandBacks::instance().qqUrls(), QList<QUrl>{QUrl(QStringLiteral("tencent123://x"))});
-    EXPECT_EQ(UrlHandBacks::instance().sharingUrls().size(), 1);
+    EXPECT_EQ(UrlHandBacks::instance().takeQQUrls(), QList<QUrl>{QUrl(QStringLiteral("tencent123://x"))});
+    EXPECT_EQ(UrlHandBacks::instance().takeSharingUrls().size(), 1);
     // Outside the first launch's attribution an app-scheme URL does nothing.
     EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
     processEvents(100);

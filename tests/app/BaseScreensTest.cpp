@@ -149,6 +149,22 @@ TEST_F(BaseScreensTest, LinesSitUnderTheBarAndAtTheTop)
     EXPECT_EQ(lines, QList<QRectF>({QRectF(0, 64, 375, 1), QRectF(0, 0, 375, 1)}));
 }
 
+// A screen with the line under its top bar goes while the pointer rests on it (the last widget
+// the mouse reached): the events its view still gets while it is taken down reach the line's
+// watch after the view stopped being a View, and the line must not read it as one.
+TEST_F(BaseScreensTest, AScreenWithTheTopBarLineGoesWhileThePointerRestsOnIt)
+{
+    auto* page = new BaseViewController();
+    window()->setRootViewController(page);
+    page->needLineView();
+    advance(1);
+    ASSERT_TRUE(driver().tapAt(page->view(), QPointF(187, 400)));
+    auto* next = new BaseViewController();
+    window()->setRootViewController(next);
+    processEvents(50);
+    EXPECT_EQ(window()->rootViewController(), next);
+}
+
 TEST_F(BaseScreensTest, TopViewOnAnUntitledPageShowsAnEmptyTitle)
 {
     auto* page = new BaseViewController();

@@ -7,7 +7,6 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
-#include "platform/multimedia/PulseAudioRoute.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAudioDevice>
@@ -223,7 +222,7 @@ TEST_F(AudioOutputTest, ALazyOutputWithNothingChosenPlaysNothingAndSaysSo)
 struct SinkPortCase {
     const char* name;
     const char* port;
-    PulseAudioRoute::Availability availability;
+    AudioPort::Availability availability;
     int portCount;
     std::optional<AudioPort::Type> expected;
 };
@@ -233,14 +232,14 @@ class SinkPortTest : public ::testing::TestWithParam<SinkPortCase> {};
 TEST_P(SinkPortTest, ActivePortGivesTheOutput)
 {
     const auto& c = GetParam();
-    const auto port = PulseAudioRoute::portFromSink(QString::fromLatin1(c.port), c.availability, c.portCount);
+    const auto port = AudioPort::fromSinkPort(QString::fromLatin1(c.port), c.availability, c.portCount);
     ASSERT_EQ(port.has_value(), c.expected.has_value());
     if (port) {
         EXPECT_EQ(port->type, *c.expected);
     }
 }
 
-using A = PulseAudioRoute::Availability;
+using A = AudioPort::Availability;
 using T = AudioPort::Type;
 INSTANTIATE_TEST_SUITE_P(
     Ports, SinkPortTest,
@@ -263,11 +262,17 @@ TEST_F(AudioOutputTest, RouteSettingDecidesWhereTheServerCannotTell)
     EXPECT_EQ(route.currentOutputs().first().type, AudioPort::Type::BuiltInSpeaker);
 }
 
-TEST_F(AudioOutputTest, PulseRouteWithoutServerFallsBackToTheSetting)
+// The multimedia module's route (the sound server's, where the build has PulseAudio): with no
+// server to describe the route, the setting does.
+TEST_F(AudioOutputTest, TheModulesRouteWithoutServerFallsBackToTheSetting)
 {
-    PulseAudioRoute route;
+    const auto route = DefaultAudio::makeRoute();
+    ASSERT_NE(route, nullptr);
     advance(0);
-    if (route.serverKnowsRoute())
+    Configuration::instance().set(QString::fromLatin1(Configuration::kAudioRouteFallback), QStringLiteral("speaker"));
+    if (route->currentOutputs() != AudioRoute::outputsFromSetting())
         GTEST_SKIP() << "a sound server describes the route here";
-    EXPECT_TRUE(route.hasHeadphones());
+    EXPECT_FALSE(route->hasHeadphones());
+    Configuration::instance().set(QString::fromLatin1(Configuration::kAudioRouteFallback), QStringLiteral("headphones"));
+    EXPECT_TRUE(route->hasHeadphones());
 }

@@ -8,6 +8,19 @@
 
 namespace {
 
+// Under the address sanitizer the allocator is the sanitizer's own, which has no such setting.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 // A block as a decoded picture is: written all over, so its pages are resident.
 void* picture(size_t bytes)
 {
@@ -23,6 +36,10 @@ void* picture(size_t bytes)
 // cannot take them in.
 TEST(HeapPolicyTest, PicturesOfClosedScreensAreGivenBack)
 {
+    if (kSanitizerAllocator) {
+        EXPECT_FALSE(HeapPolicy::apply()) << "the policy claims a setting the sanitizer's allocator does not have";
+        GTEST_SKIP() << "the address sanitizer's allocator keeps memory its own way";
+    }
     ASSERT_TRUE(HeapPolicy::apply());
     constexpr size_t kMb = 1024 * 1024;
     const size_t freeHeap = mallinfo2().fordblks;

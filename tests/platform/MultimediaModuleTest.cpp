@@ -7,6 +7,7 @@
 #include "platform/core/MultimediaModule.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/StringTable.h"
+#include "platform/media/MediaModuleEntries.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/MediaPlayerFactory.h"
 #include "platform/ui/CaptureDevice.h"
@@ -29,8 +30,6 @@ namespace {
 
 class MultimediaModuleTest : public AppTest {};
 
-using MakePlayer = MediaPlayer* (*)();
-
 // The module as the app finds it: next to the program in the build folder (the test binaries
 // one folder below), loaded by the app's own path, and the factory's player is its player.
 TEST_F(MultimediaModuleTest, TheBuildsModuleIsFoundAndMakesThePlayers)
@@ -39,8 +38,8 @@ TEST_F(MultimediaModuleTest, TheBuildsModuleIsFoundAndMakesThePlayers)
     ASSERT_TRUE(module.isAvailable()) << module.problem().toStdString();
     EXPECT_TRUE(module.isLoaded());
     EXPECT_TRUE(module.problem().isEmpty());
-    EXPECT_NE(module.entry<MakePlayer>("corvex_multimedia_make_media_player"), nullptr);
-    EXPECT_EQ(module.entry<MakePlayer>("corvex_multimedia_no_such_entry"), nullptr);
+    EXPECT_NE(module.entry(MediaModuleEntries::kMakePlayer), nullptr);
+    EXPECT_EQ(module.entry(ModuleEntry<MediaPlayer*()>{"corvex_multimedia_no_such_entry"}), nullptr);
 
     const corvex::Scoped<MediaPlayerFactory> factory(nullptr);
     const std::unique_ptr<MediaPlayer> player(MediaPlayerFactory::seam().get()->make());

@@ -1,4 +1,6 @@
-#include "platform/multimedia/QtMediaPlayer.h"
+#include "platform/core/Scoped.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaPlayerFactory.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
@@ -11,23 +13,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
 
 using corvex::test::waitUntil;
 
-// The Qt Multimedia backend against the stand-in's sample video (made at build time when
-// ffmpeg is at hand) and against an address that is no video.
+// The Qt Multimedia backend, as the multimedia module makes it for the app, against the
+// stand-in's sample video (made at build time when ffmpeg is at hand) and against an address that
+// is no video.
 class QtMediaPlayerTest : public corvex::test::StandInTest {
 protected:
-    std::optional<MediaPlayer::AssetKeys> load(QtMediaPlayer& player, const QUrl& url)
+    std::unique_ptr<MediaPlayer> makePlayer()
+    {
+        std::unique_ptr<MediaPlayer> player(MediaPlayerFactory::seam().get()->make());
+        EXPECT_NE(player, nullptr) << "the multimedia module made no player";
+        if (player)
+            EXPECT_STREQ(player->metaObject()->className(), "QtMediaPlayer");
+        return player;
+    }
+
+    std::optional<MediaPlayer::AssetKeys> load(MediaPlayer& player, const QUrl& url)
     {
         std::optional<MediaPlayer::AssetKeys> keys;
         player.loadAsset(url, [&](const MediaPlayer::AssetKeys& answer) { keys = answer; });
         waitUntil([&] { return keys.has_value(); }, 15000);
         return keys;
     }
+
+    const corvex::Scoped<MediaPlayerFactory> factory{nullptr};
 };
 
 // How many of the picture's pixels, on a coarse grid, are not black: a decoded test pattern
@@ -55,7 +70,9 @@ TEST_P(SampleMediaTest, LoadsPlayableAndItsItemBecomesReady)
     const QString path = QString::fromLatin1(GetParam());
     if (!QFile::exists(StandInServer::sampleMediaDir() + path.mid(QString::fromLatin1(StandInServer::kMediaPath).size())))
         GTEST_SKIP() << "no sample media (ffmpeg missing at build time)";
-    QtMediaPlayer player;
+    const auto made = makePlayer();
+    ASSERT_NE(made, nullptr);
+    MediaPlayer& player = *made;
     const QUrl url(server.baseUrl() + path);
     const auto keys = load(player, url);
     ASSERT_TRUE(keys.has_value());
@@ -80,7 +97,9 @@ TEST_F(QtMediaPlayerTest, TheLiveStreamShowsAPicture)
     const QString path = QString::fromLatin1(StandInServer::kLiveStream);
     if (!QFile::exists(StandInServer::sampleMediaDir() + path.mid(QString::fromLatin1(StandInServer::kMediaPath).size())))
         GTEST_SKIP() << "no sample stream (ffmpeg missing at build time)";
-    QtMediaPlayer player;
+    const auto made = makePlayer();
+    ASSERT_NE(made, nullptr);
+    MediaPlayer& player = *made;
     const QUrl url(server.baseUrl() + QStringLiteral("/live/cctv1.m3u8"));
     const auto keys = load(player, url);
     ASSERT_TRUE(keys.has_value());
@@ -97,7 +116,9 @@ TEST_F(QtMediaPlayerTest, TheLiveStreamShowsAPicture)
 
 TEST_F(QtMediaPlayerTest, AnAddressThatIsNoVideoFailsToLoad)
 {
-    QtMediaPlayer player;
+    const auto made = makePlayer();
+    ASSERT_NE(made, nullptr);
+    MediaPlayer& player = *made;
     const auto keys = load(player, QUrl(server.baseUrl() + QStringLiteral("/static/news/missing.mp4")));
     ASSERT_TRUE(keys.has_value());
     EXPECT_FALSE(keys->loaded && keys->playable);

@@ -1,0 +1,488 @@
+#include "platform/net/SingleInstance.h"
+#include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using corvex::test::waitUntil;
+using Claim = SingleInstance::Claim;
+using namespace std::chrono_literals;
+
+// The user another local user's processes run as in these tests.
+constexpr uid_t kOtherUser = 65534;
+constexpr auto kUrlMessage = R"({"url":"zappomaticus:?x=secret"})";
+
+bool runsAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Claims on a thread of its own while this thread runs the event loop, where a listening
+// instance of the test answers.
+Claim claimAside(SingleInstance& start, const QByteArray& message, std::chrono::milliseconds wait = 10s)
+{
+    std::atomic<bool> done{false};
+    Claim result = Claim::Failed;
+    std::thread thread([&] {
+        result = start.claim(message, wait);
+        done = true;
+    });
+    waitUntil([&] { return done.load(); }, 60000);
+    thread.join();
+    return result;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode;
+}
+
+uid_t ownerOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_uid;
+}
+
+sockaddr_un addressOf(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(), std::min(sizeof address.sun_path - 1, size_t(native.size())));
+    return address;
+}
+
+// A process of another user (as root: the user nobody; else this user) that listens on a local
+// socket as the running app would: it answers "ok" to every message and reports through a pipe
+// what it was sent. Only system calls after the fork.
+class StrangerListener {
+public:
+    // Where the socket file comes from: the stranger makes it, or this process makes it (where
+    // only this user may) and the stranger listens on it.
+    enum class Binder { Stranger, ThisUser };
+
+    StrangerListener(const QString& path, Binder binder)
+        : m_path(path)
+    {
+        int ready[2];
+        int report[2];
+        if (::pipe(ready) != 0 || ::pipe(report) != 0)
+            return;
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = addressOf(path);
+        if (binder == Binder::ThisUser && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(report[0]);
+            if (runsAsRoot() && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
+                ::_exit(3);
+            if (binder == Binder::Stranger && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+                ::_exit(4);
+            if (::listen(socket, 8) != 0)
+                ::_exit(5);
+            (void)::write(ready[1], "r", 1);
+            for (;;) {
+                const int connection = ::accept(socket, nullptr, nullptr);
+                if (connection < 0)
+                    ::_exit(6);
+                char buffer[4096];
+                ssize_t count = 0;
+                while ((count = ::read(connection, buffer, sizeof buffer)) > 0) {
+                    (void)::write(report[1], buffer, size_t(count));
+                    if (std::memchr(buffer, '\n', size_t(count)))
+                        break;
+                }
+                (void)::write(connection, "ok\n", 3);
+                ::close(connection);
+            }
+        }
+        ::close(socket);
+        ::close(ready[1]);
+        ::close(report[1]);
+        char byte = 0;
+        m_listening = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        m_report = report[0];
+    }
+
+    ~StrangerListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_report >= 0)
+            ::close(m_report);
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+
+    [[nodiscard]] bool isListening() const { return m_listening; }
+
+    // What it was sent until now (the pipe is read without waiting).
+    [[nodiscard]] QByteArray received()
+    {
+        QByteArray all;
+        ::fcntl(m_report, F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::read(m_report, buffer, sizeof buffer)) > 0)
+            all.append(buffer, count);
+        return all;
+    }
+
+private:
+    QString m_path;
+    pid_t m_pid = -1;
+    int m_report = -1;
+    bool m_listening = false;
+};
+
+class SingleInstanceTest : public corvex::test::AppTest {
+protected:
+    // Everything the listening instance was handed.
+    QList<QByteArray> received;
+    SingleInstance::Receiver receiver()
+    {
+        return [this](const QByteArray& message) { received << message; };
+    }
+};
+
+TEST_F(SingleInstanceTest, TheFirstStartRunsAndALaterOneHandsItsMessageOver)
+{
+    SingleInstance running(dataRoot());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running) << running.problem().toStdString();
+    ASSERT_TRUE(running.listen(receiver())) << running.problem().toStdString();
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
+// A later start given another runtime folder (another session of the same user, a test's own
+// folder) still finds the running app: it reads the socket's path from the folder's lock file.
+TEST_F(SingleInstanceTest, ALaterStartWithAnotherRuntimeFolderStillHandsOver)
+{
+    QTemporaryDir ownFolder;
+    ASSERT_TRUE(ownFolder.isValid());
+    SingleInstance running(dataRoot(), ownFolder.path());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+
+    SingleInstance later(dataRoot());
+    ASSERT_NE(QFileInfo(later.serverName()).path(), ownFolder.path());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
+// Two starts at the same moment: the one that took the folder runs, and the other never does,
+// whether it finds the first listening already, still starting, or gone.
+TEST_F(SingleInstanceTest, ASecondStartNeverRunsWhileTheFirstHoldsTheFolder)
+{
+    SingleInstance first(dataRoot());
+    ASSERT_EQ(first.claim("{}", 0ms), Claim::Running);
+
+    SingleInstance second(dataRoot());
+    EXPECT_EQ(second.claim(kUrlMessage, 0ms), Claim::Failed);
+    EXPECT_FALSE(second.problem().isEmpty());
+    EXPECT_FALSE(second.listen(receiver())) << "the second start took the socket over";
+    ASSERT_TRUE(first.listen(receiver()));
+
+    SingleInstance third(dataRoot());
+    EXPECT_EQ(claimAside(third, kUrlMessage), Claim::HandedOver) << third.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received.size(), 1);
+}
+
+TEST_F(SingleInstanceTest, AStartWaitsForTheOneThatIsStillStartingAndHandsOver)
+{
+    SingleInstance first(dataRoot());
+    ASSERT_EQ(first.claim("{}", 0ms), Claim::Running);
+
+    SingleInstance second(dataRoot());
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    Claim result = Claim::Failed;
+    std::thread thread([&] {
+        started = true;
+        result = second.claim(kUrlMessage, 20s);
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return started.load(); }));
+    corvex::test::processEvents(100);
+    EXPECT_FALSE(done.load()) << "the second start did not wait for the first to listen";
+    ASSERT_TRUE(first.listen(receiver()));
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 30000));
+    thread.join();
+    EXPECT_EQ(result, Claim::HandedOver) << second.problem().toStdString();
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
+TEST_F(SingleInstanceTest, AStartWaitingForOneThatEndsBeforeListeningRunsItself)
+{
+    auto first = std::make_unique<SingleInstance>(dataRoot());
+    ASSERT_EQ(first->claim("{}", 0ms), Claim::Running);
+
+    SingleInstance second(dataRoot());
+    std::atomic<bool> done{false};
+    Claim result = Claim::Failed;
+    std::thread thread([&] {
+        result = second.claim(kUrlMessage, 20s);
+        done = true;
+    });
+    corvex::test::processEvents(100);
+    EXPECT_FALSE(done.load());
+    first.reset();
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 30000));
+    thread.join();
+    EXPECT_EQ(result, Claim::Running) << second.problem().toStdString();
+    EXPECT_TRUE(second.listen(receiver())) << second.problem().toStdString();
+}
+
+// A message longer than the bound is refused on the sender's side, with a reason for the user,
+// and never reaches the running app; one at the bound passes.
+struct SizeCase {
+    const char* name;
+    qsizetype size;
+    Claim expected;
+};
+
+class HandOverSizeTest : public SingleInstanceTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(HandOverSizeTest, OnlyMessagesWithinTheBoundAreHandedOver)
+{
+    SingleInstance running(dataRoot());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+
+    const QByteArray message(GetParam().size, 'u');
+    SingleInstance later(dataRoot());
+    const Claim claim = claimAside(later, message);
+    EXPECT_EQ(claim, GetParam().expected) << later.problem().toStdString();
+    if (GetParam().expected == Claim::Refused) {
+        EXPECT_TRUE(later.problem().contains(QString::number(message.size()))) << later.problem().toStdString();
+        corvex::test::processEvents(50);
+        EXPECT_TRUE(received.isEmpty());
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+        EXPECT_EQ(received.first().size(), message.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HandOverSizeTest,
+                         ::testing::Values(SizeCase{"AtTheBound", SingleInstance::kMaxMessage, Claim::HandedOver},
+                                           SizeCase{"OneByteOver", SingleInstance::kMaxMessage + 1, Claim::Refused},
+                                           SizeCase{"FourHundredKilobytes", 400 * 1024, Claim::Refused}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A sender that skips the check (another program) gets the running app's refusal, and the app
+// keeps nothing of what it sent.
+TEST_F(SingleInstanceTest, TheRunningAppRefusesAnOversizeMessageOfAnotherSender)
+{
+    SingleInstance running(dataRoot());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+
+    std::atomic<bool> done{false};
+    QByteArray answer;
+    std::thread thread([&] {
+        QLocalSocket socket;
+        socket.connectToServer(running.serverName());
+        if (socket.waitForConnected(5000)) {
+            socket.write(QByteArray(SingleInstance::kMaxMessage * 2, 'u'));
+            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
+            }
+            while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
+            }
+            answer = socket.readLine().trimmed();
+        }
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 20000));
+    thread.join();
+    EXPECT_EQ(answer, QByteArray("too-large"));
+    EXPECT_TRUE(received.isEmpty());
+}
+
+// Only this user can make the socket: the user's runtime folder when nobody else may enter it,
+// else a private folder of the data folder.
+struct FolderCase {
+    const char* name;
+    // The runtime folder's mode; nothing: the variable is unset.
+    std::optional<mode_t> runtimeMode;
+    bool inRuntimeFolder;
+};
+
+class SocketFolderTest : public SingleInstanceTest, public ::testing::WithParamInterface<FolderCase> {
+protected:
+    void SetUp() override
+    {
+        SingleInstanceTest::SetUp();
+        m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        SingleInstanceTest::TearDown();
+    }
+
+private:
+    QByteArray m_savedRuntime;
+};
+
+TEST_P(SocketFolderTest, TheSocketLivesWhereOnlyThisUserCanMakeIt)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    if (GetParam().runtimeMode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), *GetParam().runtimeMode), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    } else {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    SingleInstance running(dataRoot());
+    const QString folder = QFileInfo(running.serverName()).path();
+    EXPECT_EQ(folder == runtime.path(), GetParam().inRuntimeFolder) << folder.toStdString();
+    EXPECT_NE(folder, QDir::tempPath()) << "the socket is in the shared temporary folder";
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver())) << running.problem().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(running.serverName()));
+    EXPECT_EQ(ownerOf(folder), ::geteuid());
+    EXPECT_EQ(modeOf(folder) & (S_IRWXG | S_IRWXO), 0U) << "others may enter " << folder.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SocketFolderTest,
+                         ::testing::Values(FolderCase{"PrivateRuntimeFolder", S_IRWXU, true},
+                                           FolderCase{"RuntimeFolderOthersMayEnter", S_IRWXU | S_IRWXG | S_IRWXO, false},
+                                           FolderCase{"NoRuntimeFolder", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another local user who listens first, where the socket used to be (the shared temporary
+// folder) or at the socket's own path, is never handed anything: the start runs itself.
+struct StrangerCase {
+    const char* name;
+    // The path the stranger listens on, for a start on dataRoot.
+    QString (*path)(const SingleInstance& start);
+    StrangerListener::Binder binder;
+};
+
+class StrangerListenerTest : public SingleInstanceTest, public ::testing::WithParamInterface<StrangerCase> {};
+
+TEST_P(StrangerListenerTest, AStartNeverHandsOverToIt)
+{
+    if (!runsAsRoot() && GetParam().binder == StrangerListener::Binder::ThisUser)
+        GTEST_SKIP() << "needs a second user: the tests run as root for it";
+    SingleInstance start(dataRoot());
+    StrangerListener stranger(GetParam().path(start), GetParam().binder);
+    ASSERT_TRUE(stranger.isListening());
+
+    EXPECT_EQ(claimAside(start, kUrlMessage), Claim::Running) << start.problem().toStdString();
+    ASSERT_TRUE(start.listen(receiver())) << start.problem().toStdString();
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_TRUE(stranger.received().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, StrangerListenerTest,
+    ::testing::Values(StrangerCase{"InTheSharedTemporaryFolder",
+                                   [](const SingleInstance& start) {
+                                       return QDir(QDir::tempPath()).filePath(QFileInfo(start.serverName()).fileName());
+                                   },
+                                   StrangerListener::Binder::Stranger},
+                      StrangerCase{"AtTheSocketsPath", [](const SingleInstance& start) { return start.serverName(); },
+                                   StrangerListener::Binder::ThisUser}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While the folder is held, a listener of another user at the socket's path (a socket file of
+// this user, but another user's process behind it) gets nothing: the start checks its peer.
+TEST_F(SingleInstanceTest, AStartChecksTheListenerIsThisUsersBeforeHandingOver)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "needs a second user: the tests run as root for it";
+    SingleInstance holder(dataRoot());
+    ASSERT_EQ(holder.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(holder.listen(receiver()));
+    // Another user's process now behind the socket's path.
+    ASSERT_EQ(::unlink(QFile::encodeName(holder.serverName()).constData()), 0);
+    StrangerListener stranger(holder.serverName(), StrangerListener::Binder::ThisUser);
+    ASSERT_TRUE(stranger.isListening());
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage, 500ms), Claim::Failed);
+    EXPECT_TRUE(later.problem().contains(QStringLiteral("another user"))) << later.problem().toStdString();
+    EXPECT_TRUE(stranger.received().isEmpty());
+    EXPECT_TRUE(received.isEmpty());
+}
+
+// The running app checks its peer too: a process of another user that reaches the socket (here
+// its folder and file opened to everyone) is not heard.
+TEST_F(SingleInstanceTest, TheRunningAppHearsNoOtherUser)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "needs a second user: the tests run as root for it";
+    QTemporaryDir open;
+    ASSERT_TRUE(open.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0700), 0);
+    SingleInstance running(dataRoot(), open.path());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(running.serverName()).constData(), 0777), 0);
+
+    const sockaddr_un address = addressOf(running.serverName());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(3);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(4);
+        (void)::write(socket, kUrlMessage, std::strlen(kUrlMessage));
+        (void)::write(socket, "\n", 1);
+        char answer[8] = {};
+        // 0: closed without an answer; 1: the app answered.
+        ::_exit(::read(socket, answer, sizeof answer) > 0 ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    EXPECT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3, 4: the stranger could not reach the socket; 1: the app answered it";
+    corvex::test::processEvents(50);
+    EXPECT_TRUE(received.isEmpty());
+}
+
+} // namespace
