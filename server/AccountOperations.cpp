@@ -1,5 +1,9 @@
 #include "server/AccountOperations.h"
 
+#include "platform/core/Scheduler.h"
+#include "server/LoginThrottle.h"
+#include "server/ServerLog.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,9 +27,17 @@
 namespace {
 
 constexpr auto kStateFile = "accounts.json";
+// A damaged account file is kept beside the new one under this suffix and the time it was found.
+constexpr auto kDamagedSuffix = ".damaged-";
+constexpr auto kDamagedStampFormat = "yyyyMMdd-HHmmss";
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
-constexpr int kKeyRounds = 10000;
+// Rounds of the key derivation for passwords set from now on. Keys kept by earlier versions
+// (without their rounds) took kLegacyKeyRounds, and are derived anew at their next login.
+constexpr int kKeyRounds = 600000;
+constexpr int kLegacyKeyRounds = 10000;
+// For tests only: fewer rounds, so that the many logins of a test run stay quick.
+constexpr auto kKeyRoundsVariable = "CORVEX_SERVER_KEY_ROUNDS";
 
 struct Account {
     qint64 uid = 0;
@@ -33,6 +45,7 @@ struct Account {
     // The password as the app sends it (a digest) is kept only as a salted key derived from it.
     QByteArray salt;
     QByteArray passwordKey;
+    int keyRounds = kKeyRounds;
     QString nickname;
     QJsonObject profile;    // phone, email, truename, address, postcode, face_url
 };
@@ -42,28 +55,35 @@ QString md5(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QByteArray derivedKey(const QString& digest, const QByteArray& salt)
+int configuredKeyRounds()
+{
+    bool ok = false;
+    const int rounds = qEnvironmentVariableIntValue(kKeyRoundsVariable, &ok);
+    return ok && rounds > 0 ? rounds : kKeyRounds;
+}
+
+QByteArray newSalt()
+{
+    QByteArray salt(kSaltBytes, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return salt;
+}
+
+// Slow on purpose; never called with the book's lock held, so that other accounts' operations
+// do not wait behind it.
+QByteArray derivedKey(const QString& digest, const QByteArray& salt, int rounds)
 {
     const QByteArray password = digest.toUtf8();
     QByteArray key(kKeyBytes, '\0');
     PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      int(salt.size()), kKeyRounds, EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char*>(key.data()));
+                      int(salt.size()), rounds, EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char*>(key.data()));
     return key;
 }
 
-void setPassword(Account& account, const QString& digest)
+bool keysMatch(const QByteArray& derived, const QByteArray& kept)
 {
-    account.salt.resize(kSaltBytes);
-    QRandomGenerator::system()->generate(account.salt.begin(), account.salt.end());
-    account.passwordKey = derivedKey(digest, account.salt);
-}
-
-bool passwordMatches(const Account& account, const QString& digest)
-{
-    if (account.passwordKey.size() != kKeyBytes || digest.isEmpty())
-        return false;
-    const QByteArray key = derivedKey(digest, account.salt);
-    return CRYPTO_memcmp(key.constData(), account.passwordKey.constData(), size_t(kKeyBytes)) == 0;
+    return kept.size() == kKeyBytes && derived.size() == kKeyBytes
+           && CRYPTO_memcmp(derived.constData(), kept.constData(), size_t(kKeyBytes)) == 0;
 }
 
 // Sessions are looked up by a digest of their id, so the ids themselves are never kept.
@@ -93,7 +113,9 @@ public:
         Account sample;
         sample.uid = AccountOperations::kSampleUid;
         sample.user = QString::fromLatin1(AccountOperations::kSampleUser);
-        setPassword(sample, md5(QStringLiteral("123456")));
+        sample.salt = newSalt();
+        sample.keyRounds = m_keyRounds;
+        sample.passwordKey = derivedKey(md5(QStringLiteral("123456")), sample.salt, m_keyRounds);
         sample.nickname = QStringLiteral("张伟");
         sample.profile = {{QStringLiteral("phone"), QStringLiteral("13800138000")},
                           {QStringLiteral("email"), QStringLiteral("zhangwei@example.com")},
@@ -104,12 +126,47 @@ public:
         load();
     }
 
+    // Every attempt costs one key derivation, whether the name is known or not, so the time of
+    // the answer does not tell which names have accounts; failures slow further attempts.
     StandInResponse login(const StandInRequest& request)
     {
+        const QString user = request.queryValue(QStringLiteral("user"));
+        const QString digest = request.queryValue(QStringLiteral("pwd"));
+        QByteArray salt = m_unknownSalt;
+        QByteArray kept;
+        int rounds = m_keyRounds;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_throttle.waitLeft(user, request.remoteAddress, Scheduler::instance().now()) > 0)
+                return refusal(4, "登录尝试过于频繁，请稍后再试");
+            if (const auto it = m_accounts.constFind(user); it != m_accounts.constEnd()) {
+                salt = it->salt;
+                kept = it->passwordKey;
+                rounds = it->keyRounds;
+            }
+        }
+        const bool matches = keysMatch(derivedKey(digest, salt, rounds), kept) && !digest.isEmpty();
+        // A key of fewer rounds than today's is derived anew while the password is at hand. It is
+        // done whether the password matched or not, so such an account's refusal takes no less
+        // time than an unknown name's.
+        QByteArray newerSalt;
+        QByteArray newerKey;
+        if (rounds < m_keyRounds) {
+            newerSalt = newSalt();
+            newerKey = derivedKey(digest, newerSalt, m_keyRounds);
+        }
         std::lock_guard lock(m_mutex);
-        const auto it = m_accounts.constFind(request.queryValue(QStringLiteral("user")));
-        if (it == m_accounts.constEnd() || !passwordMatches(*it, request.queryValue(QStringLiteral("pwd"))))
+        const auto it = m_accounts.find(user);
+        if (!matches || it == m_accounts.end()) {
+            m_throttle.failed(user, request.remoteAddress, Scheduler::instance().now());
             return refusal(1, "用户名或密码错误");
+        }
+        m_throttle.succeeded(user);
+        if (!newerKey.isEmpty() && it->passwordKey == kept) {
+            it->salt = newerSalt;
+            it->passwordKey = newerKey;
+            it->keyRounds = m_keyRounds;
+        }
         return jsonAnswer(loginAnswer(*it));
     }
 
@@ -119,14 +176,22 @@ public:
         const QString digest = request.queryValue(QStringLiteral("pwd"));
         if (user.trimmed().isEmpty() || digest.size() != 32)
             return refusal(3, "用户名或密码不能为空");
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_accounts.contains(user))
+                return refusal(2, "该用户名已被注册");
+        }
+        Account account;
+        account.user = user;
+        account.salt = newSalt();
+        account.keyRounds = m_keyRounds;
+        account.passwordKey = derivedKey(digest, account.salt, m_keyRounds);
+        account.nickname = user;
         std::lock_guard lock(m_mutex);
+        // Asked for twice at once: the first to get here has it.
         if (m_accounts.contains(user))
             return refusal(2, "该用户名已被注册");
-        Account account;
         account.uid = m_nextUid++;
-        account.user = user;
-        setPassword(account, digest);
-        account.nickname = user;
         m_accounts.insert(user, account);
         return jsonAnswer(loginAnswer(account));
     }
@@ -181,6 +246,16 @@ public:
         return jsonAnswer({{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("保存成功")}});
     }
 
+    std::optional<AccountOperations::Author> authorOf(const QString& session)
+    {
+        std::lock_guard lock(m_mutex);
+        const Account* account = bySession(session);
+        if (!account)
+            return std::nullopt;
+        const QString face = account->profile.value(QLatin1String("face_url")).toString();
+        return AccountOperations::Author{account->uid, account->nickname, face.isEmpty() ? avatar(*account) : face};
+    }
+
 private:
     QString avatar(const Account& account) const
     {
@@ -219,12 +294,21 @@ private:
     // passwords), their latest sessions (by digest) and the next number to hand out.
     void load()
     {
-        if (m_file.isEmpty())
+        if (m_file.isEmpty() || !QFileInfo::exists(m_file))
             return;
         QFile file(m_file);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            setAside(file.errorString());
             return;
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        }
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (!document.isObject()) {
+            setAside(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object"));
+            return;
+        }
+        const QJsonObject root = document.object();
         for (const QJsonValue& value : root.value(QLatin1String("accounts")).toArray()) {
             const QJsonObject saved = value.toObject();
             Account account;
@@ -232,6 +316,7 @@ private:
             account.user = saved.value(QLatin1String("user")).toString();
             account.salt = QByteArray::fromBase64(saved.value(QLatin1String("salt")).toString().toLatin1());
             account.passwordKey = QByteArray::fromBase64(saved.value(QLatin1String("key")).toString().toLatin1());
+            account.keyRounds = saved.value(QLatin1String("rounds")).toInt(kLegacyKeyRounds);
             account.nickname = saved.value(QLatin1String("nickname")).toString();
             account.profile = saved.value(QLatin1String("profile")).toObject();
             if (account.user.isEmpty())
@@ -247,9 +332,28 @@ private:
         m_nextUid = std::max(m_nextUid, root.value(QLatin1String("nextUid")).toInteger());
     }
 
+    // An account file that cannot be read is never written over: its accounts may still be
+    // recovered by hand. It is moved aside and a new one is started; when even the move fails,
+    // nothing is written at all for this run.
+    void setAside(const QString& reason)
+    {
+        const QString stamp = Scheduler::instance().currentDateTime().toString(QString::fromLatin1(kDamagedStampFormat));
+        QString aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp;
+        for (int n = 1; QFileInfo::exists(aside); ++n)
+            aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp + QLatin1Char('-') + QString::number(n);
+        if (QFile::rename(m_file, aside)) {
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + "): moved to" << aside
+                                          << "and a new one is started.";
+            return;
+        }
+        m_saving = false;
+        qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + ") nor moved aside:"
+                                      << "accounts are kept in memory only for this run.";
+    }
+
     void save() const
     {
-        if (m_file.isEmpty())
+        if (m_file.isEmpty() || !m_saving)
             return;
         QJsonArray accounts;
         for (const Account& account : m_accounts) {
@@ -257,31 +361,41 @@ private:
                                         {QStringLiteral("user"), account.user},
                                         {QStringLiteral("salt"), QString::fromLatin1(account.salt.toBase64())},
                                         {QStringLiteral("key"), QString::fromLatin1(account.passwordKey.toBase64())},
+                                        {QStringLiteral("rounds"), account.keyRounds},
                                         {QStringLiteral("nickname"), account.nickname},
                                         {QStringLiteral("profile"), account.profile},
                                         {QStringLiteral("sessions"), QJsonArray::fromStringList(m_sessionsOf.value(account.user))}});
         }
         QDir().mkpath(QFileInfo(m_file).absolutePath());
         QSaveFile file(m_file);
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
             return;
+        }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson());
-        file.commit();
+        if (!file.commit())
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
     }
 
     std::mutex m_mutex;
     const StandInServer& m_server;
+    const int m_keyRounds = configuredKeyRounds();
+    // What an unknown name's attempt derives its key with, so it takes as long as a known one's.
+    const QByteArray m_unknownSalt = newSalt();
+    LoginThrottle m_throttle;
     const QString m_file;
     QHash<QString, Account> m_accounts;
     QHash<QString, QString> m_sessions; // digest of a session id -> account key
     QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions' digests, oldest first
     qint64 m_nextUid = 2048;
+    // Off when a damaged account file could not be moved aside, so it is never written over.
+    bool m_saving = true;
 };
 
 } // namespace
 
-void AccountOperations::install(StandInServer& server)
+AccountOperations::AuthorLookup AccountOperations::install(StandInServer& server)
 {
     auto book = std::make_shared<AccountBook>(server);
     server.setOperation(QStringLiteral("login"), [book](const StandInRequest& r) { return book->login(r); });
@@ -302,4 +416,5 @@ void AccountOperations::install(StandInServer& server)
     server.setOperation(QStringLiteral("count_capa"), [](const StandInRequest&) {
         return jsonAnswer({{QStringLiteral("status"), 1}});
     });
+    return [book](const QString& session) { return book->authorOf(session); };
 }

@@ -2,7 +2,11 @@
 
 #include "server/StandInServer.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The account side of the stand-in server: accounts kept in memory, and in the server's state
 // folder when it has one, so that a restart finds them and their sessions again (one sample
@@ -21,6 +25,15 @@ public:
     static constexpr auto kPartnerAppId = "2001";
     static constexpr int kSessionsPerAccount = 8;
 
-    // Registers the operations on the server; the accounts live as long as the server.
-    static void install(StandInServer& server);
+    // Who a session belongs to, as other operations name the author of what it sends.
+    struct Author {
+        qint64 uid = 0;
+        QString nickname;
+        QString avatar;
+    };
+    using AuthorLookup = std::function<std::optional<Author>(const QString& session)>;
+
+    // Registers the operations on the server; the accounts live as long as the server (and as
+    // long as the lookup returned, which reads them).
+    static AuthorLookup install(StandInServer& server);
 };

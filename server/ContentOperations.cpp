@@ -4,6 +4,7 @@
 #include "server/AccountOperations.h"
 #include "server/ClientChecks.h"
 #include "server/GuideOperations.h"
+#include "server/ReviewBook.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -16,11 +17,18 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr auto kServerTimeFormat = "yyyy-MM-dd HH:mm:ss";
 constexpr auto kServerTimeZone = "Asia/Shanghai";
+constexpr auto kPostTimeFormat = "yyyy-MM-dd HH:mm";
+// What a review sent from the app shows as its source and its author when the session names no
+// account of this server.
+constexpr auto kReviewSource = "手机客户端";
+constexpr auto kUnknownAuthor = "网友";
+constexpr int kReviewPostType = 0;
 
 const QHash<QString, ContentOperations::Family>& families()
 {
@@ -92,6 +100,19 @@ QByteArray readSample(const StandInServer& server, const QString& c)
     return server.withBaseUrl(file.readAll());
 }
 
+// The news category that pages through kLongCategorySize items made from the sample's items,
+// with ids from kLongCategoryFirstId; and the category with the topic items.
+constexpr int kLongCategory = 2;
+constexpr int kTopicCategory = 3;
+constexpr int kLongCategorySize = 23;
+constexpr int kLongCategoryFirstId = 31001;
+
+// The title of the long category's item made from `title` as its `index`th (from 0).
+QString longCategoryTitle(const QString& title, int index)
+{
+    return QStringLiteral("%1（%2）").arg(title).arg(index + 1);
+}
+
 // The items of page `pn` (from 1; 0 counts as 1) of `ps` items.
 QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
 {
@@ -110,10 +131,6 @@ QJsonArray pageOf(const QJsonArray& items, const StandInRequest& request)
 // test-pattern video; any other category has the sample's items on its first page only.
 StandInResponse newsList(const StandInServer& server, const StandInRequest& request)
 {
-    constexpr int kLongCategory = 2;
-    constexpr int kTopicCategory = 3;
-    constexpr int kLongCategorySize = 23;
-    constexpr int kLongCategoryFirstId = 31001;
     const auto topicItemsKey = QStringLiteral("topicCategory");
     const int category = request.queryValue(QStringLiteral("sign")).toInt();
     QJsonObject answer = QJsonDocument::fromJson(
@@ -129,7 +146,7 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
         for (int i = 0; i < kLongCategorySize; ++i) {
             QJsonObject item = sample.at(i % sample.size()).toObject();
             item.insert(QStringLiteral("id"), kLongCategoryFirstId + i);
-            item.insert(QStringLiteral("title"), QStringLiteral("%1（%2）").arg(item.value(QStringLiteral("title")).toString()).arg(i + 1));
+            item.insert(QStringLiteral("title"), longCategoryTitle(item.value(QStringLiteral("title")).toString(), i));
             items.append(item);
         }
     } else {
@@ -137,6 +154,51 @@ StandInResponse newsList(const StandInServer& server, const StandInRequest& requ
     }
     answer.insert(QStringLiteral("result"), pageOf(items, request));
     return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+// The article a news item opens: the sample's article of its id; for an item of the long
+// category, the article of the sample item it was made from, under its own id and title; for a
+// topic's item, one made from the item. Nothing for an id no sample item has.
+std::optional<QJsonObject> newsArticle(const StandInServer& server, qint64 id)
+{
+    const QJsonObject articles = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_articles"))).object();
+    const QJsonObject plain = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_details"))).object();
+    const auto byId = [&](qint64 wanted) -> std::optional<QJsonObject> {
+        const QJsonValue article = articles.value(QString::number(wanted));
+        if (article.isObject())
+            return article.toObject();
+        if (plain.value(QStringLiteral("id")).toInteger() == wanted)
+            return plain;
+        return std::nullopt;
+    };
+    if (auto article = byId(id))
+        return article;
+    const QJsonArray sample = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_list"))).object().value(QStringLiteral("result")).toArray();
+    if (id >= kLongCategoryFirstId && id < kLongCategoryFirstId + kLongCategorySize && !sample.isEmpty()) {
+        const int index = int(id - kLongCategoryFirstId);
+        const QJsonObject source = sample.at(index % sample.size()).toObject();
+        if (auto article = byId(source.value(QStringLiteral("id")).toInteger())) {
+            article->insert(QStringLiteral("id"), id);
+            article->insert(QStringLiteral("title"), longCategoryTitle(source.value(QStringLiteral("title")).toString(), index));
+            return article;
+        }
+    }
+    const QJsonObject topics = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_topics"))).object();
+    for (const QJsonValue& topic : topics) {
+        for (const QJsonValue& value : topic.toObject().value(QStringLiteral("result")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("id")).toInteger() != id)
+                continue;
+            QJsonObject article = item;
+            const QString introduce = item.value(QStringLiteral("introduce")).toString();
+            article.insert(QStringLiteral("content"), QStringLiteral("<p>%1。</p>").arg(introduce.toHtmlEscaped()));
+            article.insert(QStringLiteral("outcome"), plain.value(QStringLiteral("outcome")));
+            article.insert(QStringLiteral("type"), 0);
+            article.insert(QStringLiteral("isTopic"), 0);
+            return article;
+        }
+    }
+    return std::nullopt;
 }
 
 // A news topic ("id") page by page ("pn" from 1, "ps" a page): its banner and share link with
@@ -207,8 +269,30 @@ StandInResponse ContentOperations::sendComment(const StandInRequest& request)
     return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
+namespace {
+
+// A review as a post of the programme's list, by the account of its session.
+QJsonObject reviewPost(const StandInRequest& request, const std::optional<AccountOperations::Author>& author)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone));
+    return {{QStringLiteral("topic_uid"), author ? QString::number(author->uid) : QString()},
+            {QStringLiteral("topic_img"), author ? author->avatar : QString()},
+            {QStringLiteral("topic_name"), author ? author->nickname : QString::fromUtf8(kUnknownAuthor)},
+            {QStringLiteral("topic_text"), request.fields.value(QStringLiteral("content")).trimmed()},
+            {QStringLiteral("topic_time"), now.toString(QString::fromLatin1(kPostTimeFormat))},
+            {QStringLiteral("topic_from"), QString::fromUtf8(kReviewSource)},
+            {QStringLiteral("topic_type"), kReviewPostType},
+            {QStringLiteral("thumbnail_pic"), QString()},
+            {QStringLiteral("bmiddle_pic"), QString()},
+            {QStringLiteral("original_pic"), QString()}};
+}
+
+} // namespace
+
 void ContentOperations::install(StandInServer& server)
 {
+    const AccountOperations::AuthorLookup authorOf = AccountOperations::install(server);
+    const auto reviews = std::make_shared<ReviewBook>(server.stateDir());
     server.addCheck(&ContentOperations::checkFamily);
     server.addCheck([](const StandInRequest& request) -> std::optional<StandInResponse> {
         if (!familyOf(request.c))
@@ -218,10 +302,19 @@ void ContentOperations::install(StandInServer& server)
         return checkHead(request);
     });
     server.setOperation(QStringLiteral("init"), [&server](const StandInRequest& request) { return init(server, request); });
-    server.setOperation(QStringLiteral("send_comment"), [&server](const StandInRequest& request) {
+    server.setOperation(QStringLiteral("send_comment"), [&server, authorOf, reviews](const StandInRequest& request) {
         if (server.switchesFor(QStringLiteral("send_comment")).refuse)
             return refusal(500, 9, "评论发表失败，请稍后再试");
-        return sendComment(request);
+        StandInResponse answer = sendComment(request);
+        if (answer.status != 200)
+            return answer;
+        const QString pid = request.fields.value(QStringLiteral("pid"));
+        if (!ReviewBook::isProgrammeId(pid))
+            return refusal(400, 4, "节目不存在");
+        // A review that could not be kept is not reported as sent.
+        if (!reviews->add(pid, reviewPost(request, authorOf(request.queryValue(QStringLiteral("uid"))))))
+            return refusal(500, 9, "评论发表失败，请稍后再试");
+        return answer;
     });
     server.setOperation(QStringLiteral("provider_list"), [&server](const StandInRequest& request) {
         // The sample holds the operators of a few cities; any other city has none.
@@ -230,11 +323,9 @@ void ContentOperations::install(StandInServer& server)
         return StandInResponse::json(QJsonDocument(operators).toJson(QJsonDocument::Compact));
     });
     server.setOperation(QStringLiteral("news_details"), [&server](const StandInRequest& request) {
-        // Articles by id; any other id gets the sample article.
-        const QJsonObject articles = QJsonDocument::fromJson(readSample(server, QStringLiteral("news_articles"))).object();
-        const QJsonValue article = articles.value(request.queryValue(QStringLiteral("id")));
-        if (article.isObject())
-            return StandInResponse::json(QJsonDocument(article.toObject()).toJson(QJsonDocument::Compact));
+        // Each sample item's own article; an id no sample item has gets the plain sample article.
+        if (const auto article = newsArticle(server, request.queryValue(QStringLiteral("id")).toLongLong()))
+            return StandInResponse::json(QJsonDocument(*article).toJson(QJsonDocument::Compact));
         return StandInResponse::json(readSample(server, QStringLiteral("news_details")));
     });
     server.setOperation(QStringLiteral("news_list"), [&server](const StandInRequest& request) {
@@ -243,12 +334,17 @@ void ContentOperations::install(StandInServer& server)
     server.setOperation(QStringLiteral("news_topics"), [&server](const StandInRequest& request) {
         return newsTopics(server, request);
     });
-    server.setOperation(QStringLiteral("pgm_weibo"), [&server](const StandInRequest& request) {
-        // The programme's posts page by page ("pn" from 1, "ps" a page).
+    server.setOperation(QStringLiteral("pgm_weibo"), [&server, reviews](const StandInRequest& request) {
+        // The programme's posts page by page ("pn" from 1, "ps" a page): the reviews sent for
+        // it, newest first, then the sample's posts.
         QJsonObject answer = QJsonDocument::fromJson(readSample(server, QStringLiteral("pgm_weibo"))).object();
-        answer.insert(QStringLiteral("weibo_list"), pageOf(answer.value(QStringLiteral("weibo_list")).toArray(), request));
+        QJsonArray posts = reviews->reviewsOf(request.queryValue(QStringLiteral("pid")));
+        for (const QJsonValue& post : answer.value(QStringLiteral("weibo_list")).toArray())
+            posts.append(post);
+        answer.insert(QStringLiteral("total"), answer.value(QStringLiteral("total")).toInt() + posts.size()
+                                                   - answer.value(QStringLiteral("weibo_list")).toArray().size());
+        answer.insert(QStringLiteral("weibo_list"), pageOf(posts, request));
         return StandInResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
     GuideOperations::install(server);
-    AccountOperations::install(server);
 }

@@ -26,6 +26,7 @@ struct StandInRequest {
     QByteArray body;
     QString m;                             // from the query, else from the body
     QString c;
+    QString remoteAddress;                 // the client's address, as the server saw it
 
     [[nodiscard]] QString queryValue(const QString& key) const;
     [[nodiscard]] bool hasQueryItem(const QString& key) const;

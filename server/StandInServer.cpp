@@ -3,6 +3,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
 #include "server/ClientChecks.h"
+#include "server/HeadGatedServer.h"
 #include "server/StandInCipher.h"
 #include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
@@ -55,6 +56,7 @@ StandInRequest recordOf(const httplib::Request& req)
     StandInRequest r;
     r.method = fromStd(req.method);
     r.path = fromStd(req.path);
+    r.remoteAddress = fromStd(req.remote_addr);
     const auto q = req.target.find('?');
     if (q != std::string::npos)
         r.rawQuery = QByteArray::fromStdString(req.target.substr(q + 1));
@@ -124,12 +126,16 @@ bool StandInServer::start(quint16 port, const QString& host)
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    m_server = std::make_unique<httplib::Server>();
-    // One request per connection: an idle keep-alive connection would delay stop() by seconds.
+    int headTimeLimitMs = kDefaultHeadTimeLimitMs;
+    {
+        std::lock_guard lock(m_mutex);
+        headTimeLimitMs = m_headTimeLimitMs;
+    }
+    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
+    // One request per connection (the gated server answers each with "Connection: close"). A
+    // connection the client opened but never used waits at the gate, which stop() closes at
+    // once; the read timeout applies to a body, once the head is in.
     m_server->set_keep_alive_max_count(1);
-    // A connection the client opened but never used (a request dropped when its screen went)
-    // holds a worker, and so stop(), until this runs out: 5 s by default.
-    m_server->set_keep_alive_timeout(1);
     m_server->set_read_timeout(5, 0);
     {
         std::lock_guard lock(m_mutex);
@@ -319,6 +325,7 @@ bool StandInServer::start(quint16 port, const QString& host)
         return false;
     }
     m_port = quint16(bound);
+    m_server->widenAcceptQueue();
     m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
     return true;
 }
@@ -403,6 +410,7 @@ void StandInServer::stop()
     m_server->stop();
     if (m_thread.joinable())
         m_thread.join();
+    m_server->finish();
     m_server.reset();
     m_port = 0;
 }
@@ -472,6 +480,12 @@ void StandInServer::setHistoryLimit(qsizetype limit)
     std::lock_guard lock(m_mutex);
     m_historyLimit = std::max<qsizetype>(limit, 1);
     trimHistory();
+}
+
+void StandInServer::setHeadTimeLimit(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_headTimeLimitMs = std::max(milliseconds, 1);
 }
 
 void StandInServer::setBodyLimit(qsizetype bytes)

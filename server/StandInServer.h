@@ -17,9 +17,7 @@
 #include <optional>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+class HeadGatedServer;
 
 // A stand-in for the maker's server: answers GET and POST on "/dov2012/l4.php", dispatching on
 // the operation name `c`, from handlers registered in code or from the sample file
@@ -82,6 +80,11 @@ public:
     void setHistoryLimit(qsizetype limit);
     // Takes effect at the next start().
     void setBodyLimit(qsizetype bytes);
+    // A request's head must arrive whole within this time, else it is answered 408 and its
+    // connection closed; until then a connection holds no worker, so slow or idle clients do not
+    // keep the others waiting. Takes effect at the next start().
+    static constexpr int kDefaultHeadTimeLimitMs = 4000;
+    void setHeadTimeLimit(int milliseconds);
     // Requests received since the start or the last clearRequests(), including those the
     // history no longer holds.
     [[nodiscard]] qsizetype requestCount() const;
@@ -145,7 +148,7 @@ private:
 
     QString m_dataDir;
     std::function<void(const QString& line)> m_requestLog;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HeadGatedServer> m_server;
     std::thread m_thread;
     quint16 m_port = 0;
 
@@ -158,6 +161,7 @@ private:
     qsizetype m_requestCount = 0;
     qsizetype m_historyLimit = kDefaultHistoryLimit;
     qsizetype m_bodyLimit = kDefaultBodyLimit;
+    int m_headTimeLimitMs = kDefaultHeadTimeLimitMs;
     QStringList m_staticPaths;
     QList<StandInRequest> m_webPageRequests;
     QStringList m_streamRequests;

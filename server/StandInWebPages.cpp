@@ -110,8 +110,11 @@ QByteArray StandInWebPages::downloadPage()
 
 namespace {
 
-// The four in-page commands of the quiz pages, pointing back at the stand-in's own pages.
-QString quizCommandLinks(const QString& base)
+// The four in-page commands of the quiz pages, pointing back at the stand-in's own pages. The
+// login link is hidden from a visitor who is signed in, but stays in the page for its script.
+enum class LoginLink { Shown, Hidden };
+
+QString quizCommandLinks(const QString& base, LoginLink login = LoginLink::Shown)
 {
     const QString quiz = base + QStringLiteral("/mobile.php?mod=interact&code=lgm&client=iOS&l_id=0");
     const QString shareQuery = QStringLiteral("title=%1&content=%2&url=%3")
@@ -120,11 +123,11 @@ QString quizCommandLinks(const QString& base)
                                         QString::fromLatin1(QUrl::toPercentEncoding(quiz)));
     const QString encodedQuiz = QString::fromLatin1(QUrl::toPercentEncoding(quiz));
     const QString whoAmI = QString::fromLatin1(QUrl::toPercentEncoding(base + QString::fromLatin1(StandInWebPages::kWhoAmILink)));
-    return QStringLiteral("<p><a id='login' href='corvex://login/%1'>登录后参与竞猜</a></p>"
+    return QStringLiteral("<p%5><a id='login' href='corvex://login/%1'>登录后参与竞猜</a></p>"
                           "<p><a id='share' href='corvex://share/show?%2'>分享给朋友</a></p>"
                           "<p><a id='return' href='corvex://setReturnUrl?url=%3'>设置返回页</a></p>"
                           "<p><a id='open' href='corvex://open?url=%4'>查看我的身份</a></p>")
-        .arg(quiz, shareQuery, encodedQuiz, whoAmI);
+        .arg(quiz, shareQuery, encodedQuiz, whoAmI, login == LoginLink::Hidden ? QStringLiteral(" hidden") : QString());
 }
 
 } // namespace
@@ -132,12 +135,16 @@ QString quizCommandLinks(const QString& base)
 QByteArray StandInWebPages::quizPage(const QString& base, const QString& uid, const QString& sectionId,
                                      const QString& client)
 {
+    // The app sends "(null)" for a visitor without a session.
+    const bool signedIn = !uid.isEmpty() && uid != QLatin1String("(null)");
+    // What the page was given stays in it, hidden, as a quiz's script would read it.
     const QString body = QStringLiteral("<h2>猜猜今晚谁夺冠？</h2>"
                                         "<p>A 北京队 &nbsp; B 上海队 &nbsp; C 广东队</p>"
-                                        "<p>uid：<span id='uid'>%1</span></p><p>l_id：<span id='lid'>%2</span></p>"
-                                        "<p>client：<span id='client'>%3</span></p>")
+                                        "<div id='received' hidden><span id='uid'>%1</span><span id='lid'>%2</span>"
+                                        "<span id='client'>%3</span></div>")
                              .arg(uid.toHtmlEscaped(), sectionId.toHtmlEscaped(), client.toHtmlEscaped())
-        + quizCommandLinks(base);
+        + (signedIn ? QStringLiteral("<p id='status'>已登录，选出你的答案即可参与竞猜。</p>") : QString())
+        + quizCommandLinks(base, signedIn ? LoginLink::Hidden : LoginLink::Shown);
     return page(QStringLiteral("互动竞猜"), body).toUtf8();
 }
 

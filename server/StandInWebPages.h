@@ -44,8 +44,9 @@ public:
     // The mall's front page for mod=mall&code=mallindex; any other query: a short notice.
     [[nodiscard]] static QByteArray mallPage(const QString& mod, const QString& code);
     [[nodiscard]] static QByteArray downloadPage();
-    // The quiz "猜猜今晚谁夺冠？": shows the `uid`, `l_id` and "client" it received (as text) and
-    // holds the four command links (login, share, setReturnUrl, open); `base` as for demoPage.
+    // The quiz "猜猜今晚谁夺冠？": holds the `uid`, `l_id` and "client" it received (as hidden
+    // text, for the page's script) and the four command links (login, share, setReturnUrl, open);
+    // the login link shows only to a visitor without a session. `base` as for demoPage.
     [[nodiscard]] static QByteArray quizPage(const QString& base, const QString& uid, const QString& sectionId,
                                              const QString& client);
     // The same links on a page that names itself as being elsewhere.

@@ -110,8 +110,12 @@ void LivePlayViewController::setupLiveItems(const QList<NewsModel>& items)
     std::stable_sort(sorted.begin(), sorted.end(), [](const NewsModel& a, const NewsModel& b) { return a.newsId > b.newsId; });
     m_liveItems = sorted.size() >= 2 ? sorted.mid(1) : sorted;
     reloadGrid();
-    if (!m_liveItems.isEmpty())
-        play(playableUrl(sorted.first().thumb));
+    // The video itself; a server that names no video but the picture's address (which then
+    // is the video) is played from that.
+    if (!m_liveItems.isEmpty()) {
+        const NewsModel& newest = sorted.first();
+        play(playableUrl(newest.mediaPath.trimmed().isEmpty() ? newest.thumb : newest.mediaPath));
+    }
 }
 
 void LivePlayViewController::reloadGrid()

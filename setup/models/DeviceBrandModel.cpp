@@ -2,7 +2,27 @@
 
 #include "data/records/JsonLenient.h"
 
+#include <QHash>
 #include <QJsonArray>
+
+namespace {
+
+// Brands that the Chinese collation files under another reading of their first character:
+// each spelt with a character that has only the reading the brand's users know.
+const QHash<QString, QString>& brandReadings()
+{
+    static const QHash<QString, QString> readings = {
+        {QStringLiteral("长虹"), QStringLiteral("常虹")}, // cháng, not zhǎng
+        {QStringLiteral("长城"), QStringLiteral("常城")},
+        {QStringLiteral("长安"), QStringLiteral("常安")},
+        {QStringLiteral("长帝"), QStringLiteral("常帝")},
+        {QStringLiteral("长岭"), QStringLiteral("常岭")},
+        {QStringLiteral("厦华"), QStringLiteral("夏华")}, // xià, as in 厦门, not shà
+    };
+    return readings;
+}
+
+} // namespace
 
 DeviceBrandModel::DeviceBrandModel(qint64 bid, QString name, int common)
     : m_bid(bid)
@@ -26,6 +46,11 @@ std::optional<QList<DeviceBrandModel>> DeviceBrandModel::listFrom(const QJsonVal
     for (const QJsonValue& record : answer[QLatin1String("result")].toArray())
         brands.append(fromRecord(record));
     return brands;
+}
+
+QString DeviceBrandModel::indexName() const
+{
+    return brandReadings().value(m_disName, m_disName);
 }
 
 DeviceBrandModel DeviceBrandModel::headerRow(const QString& title)

@@ -27,6 +27,10 @@ public:
 
     [[nodiscard]] qint64 bid() const { return m_bid; }
     [[nodiscard]] const QString& dis_name() const { return m_disName; }
+    // The name as the alphabetical index files and sorts it: the shown name, except for brands
+    // whose first character the collation reads otherwise than their users say it (长虹 is
+    // "cháng hóng", not "zhǎng"), which are spelt with a character of the right reading.
+    [[nodiscard]] QString indexName() const;
     [[nodiscard]] int common() const { return m_common; }
     [[nodiscard]] bool isHeaderRow() const { return m_common == kHeaderRow; }
     [[nodiscard]] bool isCommon() const { return m_common == kCommon; }

@@ -190,13 +190,13 @@ void RCBrandSelectViewController::configureSections()
     const int count = int(m_collation->sectionTitles().size());
     QList<QList<DeviceBrandModel>> sections(count);
     for (const DeviceBrandModel& brand : std::as_const(m_otherDevices)) {
-        const int section = m_collation->sectionForName(brand.dis_name());
+        const int section = m_collation->sectionForName(brand.indexName());
         if (section >= 0 && section < count)
             sections[section].append(brand);
     }
     for (auto& section : sections) {
         std::stable_sort(section.begin(), section.end(), [this](const DeviceBrandModel& a, const DeviceBrandModel& b) {
-            return m_collation->compare(a.dis_name(), b.dis_name()) < 0;
+            return m_collation->compare(a.indexName(), b.indexName()) < 0;
         });
     }
     m_sections = {m_commonDevices};

@@ -104,7 +104,7 @@ protected:
     {
         server.setOperation(QStringLiteral("lanmu_cats"), [](const StandInRequest&) {
             return StandInResponse::json(
-                R"([{"cid":-1,"name":"本地"},{"cid":"1","name":"热门综艺"},{"cid":"2","name":"热播剧"},{"cid":"3","name":"体育赛事"}])");
+                R"([{"cid":-1,"name":"本地"},{"cid":"1","name":"热播剧"},{"cid":"2","name":"热门综艺"},{"cid":"3","name":"体育赛事"}])");
         });
     }
 
@@ -358,7 +358,7 @@ TEST_F(HotsViewControllerTest, HotSectionsPng)
     advance(1.0);
     EXPECT_DOUBLE_EQ(page->mainContentView()->contentOffset().x(), page->mainContentView()->bounds().width());
     EXPECT_DOUBLE_EQ(page->mainContentView()->contentView()->geometry().x(), -page->mainContentView()->bounds().width());
-    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")});
+    EXPECT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("金鹰独播剧场")});
     const QString path = corvex::test::grabPng(window(), QStringLiteral("HotsViewController"));
     EXPECT_FALSE(QImage(path).isNull());
 }
@@ -413,7 +413,7 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     loadSampleTable(corvex::test::kHangzhouOperator);
     HotsViewController* page = showModulePage();
     ASSERT_TRUE(page);
-    ASSERT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("王牌综艺")}); // 湖南卫视, channel 12
+    ASSERT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("金鹰独播剧场")}); // 湖南卫视, channel 12
 
     ASSERT_TRUE(driver().tap(page->currentHeader()));
     SideDrawerController* drawer = openedDetail();

@@ -134,6 +134,21 @@ TEST_F(LivePlayPageTest, ANewListReplacesTheGridAndThePlayedVideo)
     EXPECT_EQ(page->liveItems().size(), 1);
 }
 
+// An item whose picture is a picture plays its video, not its picture; one that names only a
+// video as its picture still plays that.
+TEST_F(LivePlayPageTest, TheNewestItemsVideoIsPlayedNotItsPicture)
+{
+    QList<NewsModel> list = videos({5, 6});
+    list[1].thumb = QStringLiteral("http://video.example/news/6.png");
+    list[1].mediaPath = QStringLiteral("http://video.example/news/6.mp4");
+    page->setupLiveItems(list);
+    advance(0.5);
+    EXPECT_EQ(player()->contentUrl(), QUrl(QStringLiteral("http://video.example/news/6.mp4")));
+    page->setupLiveItems(videos({7, 8}));
+    advance(0.5);
+    EXPECT_EQ(player()->contentUrl(), QUrl(thumbOf(8)));
+}
+
 TEST_F(LivePlayPageTest, StopInFullScreenKeepsPlaying)
 {
     page->setupLiveItems(videos({1, 2}));

@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -131,7 +134,7 @@ protected:
 
     QNetworkRequest headed(const QString& query, const QByteArray& stamp = "1700000000123")
     {
-        QNetworkRequest r(QUrl(server.baseUrl() + "/dov2012/l4.php?" + query));
+        QNetworkRequest r(QUrl(target->baseUrl() + "/dov2012/l4.php?" + query));
         r.setRawHeader("Cookie", appCookie(stamp));
         r.setRawHeader("User-Agent", userAgent(stamp));
         r.setRawHeader("Authorization", basicAuthorization());
@@ -179,9 +182,135 @@ protected:
         return await(reply);
     }
 
+    // A session of the sample account.
+    QString sampleSession()
+    {
+        const Reply login = await(nam.get(headed("m=live&c=login&user=zhangwei&pwd=e10adc3949ba59abbe56e057f20f883e&appid=1002")));
+        return login.json.object().value("cookie_auth").toString();
+    }
+
+    QJsonArray postsOf(const char* pid)
+    {
+        const Reply r = await(nam.get(headed(QStringLiteral("m=live&c=pgm_weibo&pid=%1&pn=1&ps=15").arg(pid))));
+        EXPECT_EQ(r.status, 200);
+        return r.json.object().value("weibo_list").toArray();
+    }
+
     StandInServer server;
+    // The server the requests go to.
+    StandInServer* target = &server;
     QNetworkAccessManager nam;
 };
+
+// A review sent for a programme shows first in that programme's list, by the account that sent
+// it, and in no other programme's; with a state folder, also after a restart.
+TEST_F(ContentOperationsTest, ASentReviewIsListedFirstForItsProgramme)
+{
+    const QString session = sampleSession();
+    ASSERT_FALSE(session.isEmpty());
+    const int sampleTotal = await(nam.get(headed("m=live&c=pgm_weibo&pid=42&pn=1&ps=15"))).json.object().value("total").toInt();
+    ASSERT_EQ(sendComment("uid=" + session, false).status, 200);
+
+    const Reply listed = await(nam.get(headed("m=live&c=pgm_weibo&pid=42&pn=1&ps=15")));
+    EXPECT_EQ(listed.json.object().value("total").toInt(), sampleTotal + 1);
+    const QJsonObject mine = listed.json.object().value("weibo_list").toArray().first().toObject();
+    EXPECT_EQ(mine.value("topic_text").toString(), QString("好看"));
+    EXPECT_EQ(mine.value("topic_name").toString(), QString("张伟"));
+    EXPECT_EQ(mine.value("topic_uid").toString(), QString("1024"));
+    EXPECT_EQ(mine.value("topic_time").toString(),
+              Scheduler::instance().currentDateTime().toTimeZone(QTimeZone("Asia/Shanghai")).toString("yyyy-MM-dd HH:mm"));
+    EXPECT_NE(postsOf("43").first().toObject().value("topic_text").toString(), QString("好看"));
+
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    for (int run = 0; run < 2; ++run) {
+        StandInServer kept;
+        kept.setStateDir(state.path());
+        ContentOperations::install(kept);
+        ASSERT_TRUE(kept.start());
+        target = &kept;
+        if (run == 0) {
+            const QString keptSession = sampleSession();
+            ASSERT_EQ(sendComment("uid=" + keptSession, false).status, 200);
+        }
+        const QJsonArray posts = postsOf("42");
+        ASSERT_FALSE(posts.isEmpty());
+        EXPECT_EQ(posts.first().toObject().value("topic_text").toString(), QString("好看")) << "run " << run;
+        kept.stop();
+        target = &server;
+    }
+}
+
+// Every item the sample news lists (each category page by page, each topic) opens its own
+// article: its title, of its kind (a video plays, a gallery has its pictures), and a card has a
+// picture, not the video. No id stands for two items.
+// A review the server cannot keep (its folder cannot be made) is refused, not reported as sent.
+TEST_F(ContentOperationsTest, AReviewThatCannotBeKeptIsRefused)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    {
+        QFile blocker(state.filePath(QStringLiteral("reviews")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    StandInServer kept;
+    kept.setStateDir(state.path());
+    ContentOperations::install(kept);
+    ASSERT_TRUE(kept.start());
+    target = &kept;
+    const QString session = sampleSession();
+    const Reply sent = sendComment("uid=" + session, false);
+    EXPECT_EQ(sent.status, 500);
+    EXPECT_NE(sent.json.object().value("code").toInt(), 0);
+    for (const QJsonValue& post : postsOf("42"))
+        EXPECT_NE(post.toObject().value("topic_text").toString(), QString("好看"));
+    kept.stop();
+    target = &server;
+}
+
+TEST_F(ContentOperationsTest, EverySampleNewsItemOpensItsOwnArticle)
+{
+    QHash<qint64, QString> titles;
+    const auto check = [&](const QJsonObject& item, const QString& where) {
+        const qint64 id = item.value("id").toInteger();
+        const QString title = item.value("title").toString();
+        SCOPED_TRACE((where + " item " + QString::number(id) + " " + title).toStdString());
+        EXPECT_EQ(titles.value(id, title), title) << "one id for two items";
+        titles.insert(id, title);
+        EXPECT_FALSE(item.value("imgPath").toString().endsWith(".mp4"));
+        if (item.value("topicId").toInt() != 0) {
+            const Reply topic = await(nam.get(headed(QStringLiteral("m=live&c=news_topics&id=%1&pn=1&ps=10").arg(item.value("topicId").toInt()))));
+            EXPECT_FALSE(topic.json.object().value("result").toArray().isEmpty());
+            return;
+        }
+        const Reply opened = await(nam.get(headed(QStringLiteral("m=live&c=news_details&id=%1").arg(id))));
+        const QJsonObject article = opened.json.object();
+        EXPECT_EQ(article.value("title").toString(), title);
+        EXPECT_EQ(article.value("type").toInt(), item.value("type").toInt());
+        if (item.value("type").toInt() == 2)
+            EXPECT_FALSE(article.value("filePath").toString().isEmpty());
+        if (item.value("type").toInt() == 1)
+            EXPECT_GT(article.value("imgResult").toArray().size(), 1);
+    };
+    constexpr int kPageSize = 10;
+    for (const int category : {1, 2, 3, -1}) {
+        for (int page = 1;; ++page) {
+            const Reply listed = await(nam.get(headed(QStringLiteral("m=live&c=news_list&sign=%1&pn=%2&ps=%3").arg(category).arg(page).arg(kPageSize))));
+            const QJsonArray items = listed.json.object().value("result").toArray();
+            for (const QJsonValue& item : items)
+                check(item.toObject(), QStringLiteral("category %1").arg(category));
+            if (items.size() < kPageSize)
+                break;
+        }
+    }
+    for (const int topic : {7, 8}) {
+        const Reply listed = await(nam.get(headed(QStringLiteral("m=live&c=news_topics&id=%1&pn=1&ps=50").arg(topic))));
+        const QJsonArray items = listed.json.object().value("result").toArray();
+        EXPECT_FALSE(items.isEmpty());
+        for (const QJsonValue& item : items)
+            check(item.toObject(), QStringLiteral("topic %1").arg(topic));
+    }
+}
 
 TEST_F(ContentOperationsTest, InitAnswersTheServerTimeAndTheStartUpValues)
 {

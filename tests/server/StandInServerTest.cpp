@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WebPageRow{"FeedbackNamesTheUserAsText", "/help/all/ios/1002/feedback.html?uid=%3Cb%3E7", "&lt;b&gt;7"},
                       WebPageRow{"Mall", "/mobile.php?mod=mall&code=mallindex&uid=S1", "岚拓控键"},
                       WebPageRow{"OtherMallQuery", "/mobile.php?mod=x", "页面不存在"},
-                      WebPageRow{"QuizShowsItsUidAsText", "/mobile.php?mod=interact&code=lgm&uid=%3Cb%3E9&l_id=3", "&lt;b&gt;9"},
+                      WebPageRow{"QuizHoldsItsUidAsText", "/mobile.php?mod=interact&code=lgm&uid=%3Cb%3E9&l_id=3", "&lt;b&gt;9"},
                       WebPageRow{"QuizHoldsTheLoginCommand", "/mobile.php?mod=interact&code=lgm&uid=U", "corvex://login/"},
                       WebPageRow{"QuizElsewhere", "/web/quiz-elsewhere.html", "corvex://share/show?"},
                       WebPageRow{"Download", "/dcorvex", "咔哒魔盒"}),

@@ -91,6 +91,23 @@ TEST_F(BrandStep, TwoBrandsOfOneInitialAreSortedByTheCollation)
     EXPECT_EQ(namesOf(step->sections().value(sectionTitled(step, QStringLiteral("C")))), QStringList{QStringLiteral("创维")});
 }
 
+// Brands whose first character the collation reads otherwise than their users do ("长" of
+// 长虹 is cháng, not zhǎng; "厦" of 厦华 is xià, as in 厦门) are filed and sorted by the reading
+// people know.
+TEST_F(BrandStep, BrandsAreFiledByTheReadingTheirUsersKnow)
+{
+    answerBrands({brand(1, QStringLiteral("创维"), 0), brand(2, QStringLiteral("长虹"), 0), brand(3, QStringLiteral("天柏"), 0),
+                  brand(4, QStringLiteral("长城"), 0), brand(5, QStringLiteral("夏普"), 0), brand(6, QStringLiteral("厦华"), 0),
+                  brand(7, QStringLiteral("中兴"), 0)});
+    auto* step = showStep(1);
+    EXPECT_EQ(namesOf(step->sections().value(sectionTitled(step, QStringLiteral("C")))),
+              (QStringList{QStringLiteral("长城"), QStringLiteral("长虹"), QStringLiteral("创维")}));
+    EXPECT_EQ(namesOf(step->sections().value(sectionTitled(step, QStringLiteral("X")))),
+              (QStringList{QStringLiteral("厦华"), QStringLiteral("夏普")}));
+    EXPECT_EQ(namesOf(step->sections().value(sectionTitled(step, QStringLiteral("S")))), QStringList{});
+    EXPECT_EQ(namesOf(step->sections().value(sectionTitled(step, QStringLiteral("Z")))), QStringList{QStringLiteral("中兴")});
+}
+
 TEST_F(BrandStep, WithoutCommonBrandsSectionZeroIsEmptyAndTheIndexStillScrolls)
 {
     QJsonArray records;

@@ -54,6 +54,10 @@ void prepareTestProcess()
         qputenv("TZ", "America/New_York");
         tzset();
     }
+    // The stand-in's password keys take a fraction of a second each at their real strength;
+    // the suites log in hundreds of times (child servers of the desktop roads inherit this).
+    if (qEnvironmentVariableIsEmpty("CORVEX_SERVER_KEY_ROUNDS"))
+        qputenv("CORVEX_SERVER_KEY_ROUNDS", "1000");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     MediaBackend::chooseBeforeApplication();

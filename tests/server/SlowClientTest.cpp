@@ -1,0 +1,127 @@
+#include "server/StandInServer.h"
+#include "tests/support/StandInTest.h"
+#include "tests/support/TestSupport.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <vector>
+
+using corvex::test::waitUntil;
+
+namespace {
+
+constexpr auto kHalfHead = "GET /dov2012/l4.php?m=live&c=no_such_op HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+
+// A client on a plain socket, which sends exactly what it is told when it is told.
+class RawClient {
+public:
+    explicit RawClient(quint16 port)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(m_socket); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    [[nodiscard]] bool connected() const { return m_connected; }
+    bool send(const QByteArray& bytes) { return ::send(m_socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size(); }
+    // Takes what arrived without waiting; false once the server closed or reset the connection.
+    bool stillOpen()
+    {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n > 0) {
+                m_received.append(chunk, n);
+                continue;
+            }
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    [[nodiscard]] const QByteArray& received() const { return m_received; }
+
+private:
+    int m_socket = -1;
+    bool m_connected = false;
+    QByteArray m_received;
+};
+
+} // namespace
+
+class SlowClientTest : public corvex::test::StandInTest {
+protected:
+    void restartWithHeadLimit(int milliseconds)
+    {
+        server.stop();
+        server.setHeadTimeLimit(milliseconds);
+        ASSERT_TRUE(server.start());
+    }
+};
+
+// Many connections that sent half a request and went quiet take no worker: a whole request
+// sent after them is answered while they are all still waiting.
+TEST_F(SlowClientTest, IdleHalfSentRequestsDoNotDelayAWholeOne)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(60000));
+    constexpr int kIdle = 64; // far more than the server has workers
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(idle.back()->connected());
+        ASSERT_TRUE(idle.back()->send(kHalfHead));
+    }
+    RawClient whole(server.port());
+    ASSERT_TRUE(whole.connected());
+    ASSERT_TRUE(whole.send(QByteArray(kHalfHead) + "Connection: close\r\n\r\n"));
+    EXPECT_TRUE(waitUntil([&] { return !whole.stillOpen(); }, 20000)) << "the whole request was not answered";
+    EXPECT_TRUE(whole.received().startsWith("HTTP/1.1 404")) << whole.received().toStdString();
+    for (int i = 0; i < kIdle; ++i)
+        EXPECT_TRUE(idle[i]->stillOpen()) << "idle connection " << i << " was cut before the whole request was answered";
+}
+
+// A client sending its head a line at a time, each line well within the read timeout, is still
+// cut when the head as a whole takes too long.
+TEST_F(SlowClientTest, AHeadSentLineByLineIsCutAtTheLimit)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(400));
+    RawClient slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    ASSERT_TRUE(slow.send(kHalfHead));
+    QElapsedTimer sinceLine;
+    sinceLine.start();
+    int lines = 0;
+    const bool cut = waitUntil(
+        [&] {
+            if (!slow.stillOpen())
+                return true;
+            if (sinceLine.elapsed() >= 50) {
+                sinceLine.restart();
+                // A send may fail only once the server closed the connection.
+                if (!slow.send(QByteArray("X-Line: ") + QByteArray::number(++lines) + "\r\n"))
+                    return true;
+            }
+            return false;
+        },
+        15000);
+    EXPECT_TRUE(cut) << "still reading after " << lines << " lines";
+    EXPECT_TRUE(slow.received().isEmpty() || slow.received().startsWith("HTTP/1.1 408")) << slow.received().toStdString();
+    // The server answers others as before.
+    RawClient next(server.port());
+    ASSERT_TRUE(next.send(QByteArray(kHalfHead) + "Connection: close\r\n\r\n"));
+    EXPECT_TRUE(waitUntil([&] { return !next.stillOpen(); }, 10000));
+    EXPECT_TRUE(next.received().startsWith("HTTP/1.1 404")) << next.received().toStdString();
+}
