@@ -2,6 +2,7 @@
 
 #include "platform/core/ModuleFiles.h"
 #include "platform/ui/TextureHost.h"
+#include "platform/web/WebLog.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ Module& loadModule()
         loaded.library = library;
         return loaded;
     }
-    qWarning().noquote() << "The web engine module could not be loaded; web pages are not shown."
+    qCWarning(lcPlatformWeb).noquote() << "The web engine module could not be loaded; web pages are not shown."
                          << problems.join(QStringLiteral("; "));
     return loaded;
 }
