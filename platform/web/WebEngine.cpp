@@ -252,10 +252,10 @@ QString WebEngine::unavailableText()
 
 WebError WebEngine::failure(int phoneCode, const QUrl& url)
 {
-    return WebError{phoneCode, QStringLiteral("NSURLErrorDomain"), failureText(phoneCode), url};
+    return WebError{.code = phoneCode, .localizedDescription = failureText(phoneCode), .failingURL = url};
 }
 
 WebError WebEngine::unavailable(const QUrl& url)
 {
-    return WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"), unavailableText(), url};
+    return WebError{.code = WebError::kUnsupportedURL, .localizedDescription = unavailableText(), .failingURL = url};
 }
