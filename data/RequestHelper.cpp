@@ -3,6 +3,7 @@
 #include "helpers/AppConfigure.h"
 #include "helpers/StringUtils.h"
 #include "data/DBHelper.h"
+#include "data/DataLog.h"
 #include "data/RequestHead.h"
 #include "data/SessionManager.h"
 #include "data/records/JsonLenient.h"
@@ -12,9 +13,6 @@
 
 #include <QBuffer>
 #include <QJsonObject>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcContent, "corvex.data")
 
 namespace {
 
@@ -416,7 +414,7 @@ void RequestHelper::send(const ContentRequest& request, AnswerOrErrorCompletion 
 
 void RequestHelper::failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done)
 {
-    qCInfo(lcContent) << "content request" << request.operation() << "not sent:" << error.localizedDescription;
+    qCInfo(lcData) << "content request" << request.operation() << "not sent:" << error.localizedDescription;
     if (!done)
         return;
     Scheduler::instance().runOnMain([error, done = std::move(done)] { done(RequestAnswer::failure(error)); });
@@ -432,7 +430,7 @@ void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion
                                          [operation = request.operation(), done](const QJsonValue& answer,
                                                                                  const std::optional<HTTPError>& error) {
                                              if (error)
-                                                 qCInfo(lcContent) << "content request" << operation
+                                                 qCInfo(lcData) << "content request" << operation
                                                                    << "failed:" << error->localizedDescription;
                                              if (!done)
                                                  return;

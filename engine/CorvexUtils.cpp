@@ -1,5 +1,6 @@
 #include "engine/CorvexUtils.h"
 
+#include "engine/EngineLog.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 
@@ -105,5 +106,5 @@ QString CorvexUtils::hardwareSimpleDescription(const QString& machine)
 
 void CorvexUtils::log(const QString& text) const
 {
-    qInfo().noquote() << QStringLiteral("log:") << text;
+    qCInfo(lcEngine).noquote() << QStringLiteral("log:") << text;
 }

@@ -1,5 +1,6 @@
 #include "engine/EncryptUtil.h"
 
+#include "engine/EngineLog.h"
 #include "platform/core/Configuration.h"
 
 #include <QCryptographicHash>
@@ -67,7 +68,7 @@ const CipherLibrary& cipherLibrary()
         QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
         library.setLoadHints(QLibrary::PreventUnloadHint);
         if (!library.load()) {
-            qWarning().noquote() << "The cipher library could not be loaded; encoded answers cannot be read."
+            qCWarning(lcEngine).noquote() << "The cipher library could not be loaded; encoded answers cannot be read."
                                  << library.errorString();
             return functions;
         }
@@ -79,7 +80,7 @@ const CipherLibrary& cipherLibrary()
         resolve(library, "EVP_DecryptUpdate", &functions.decryptUpdate);
         resolve(library, "EVP_DecryptFinal_ex", &functions.decryptFinal);
         if (!functions.usable())
-            qWarning().noquote() << "The cipher library lacks a function; encoded answers cannot be read.";
+            qCWarning(lcEngine).noquote() << "The cipher library lacks a function; encoded answers cannot be read.";
         return functions;
     }();
     return loaded;

@@ -2,6 +2,7 @@
 
 #include "engine/DataConvert.h"
 #include "engine/EncryptUtil.h"
+#include "engine/EngineLog.h"
 #include "platform/audio/Vibration.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LenientNumber.h"
@@ -133,7 +134,7 @@ void RDAudioDriver::sendStep(quint64 send)
         QString error;
         player = AudioPlayer::playerWithData(image, &error);
         if (!player)
-            qWarning() << "IR image not playable:" << error;
+            qCWarning(lcEngine) << "IR image not playable:" << error;
     }
     bool prepared = player && player->prepareToPlay();
 
@@ -160,7 +161,7 @@ void RDAudioDriver::sendStep(quint64 send)
                     return;
                 self->m_watchdog = 0;
             }
-            qWarning() << "The audio output never reported the end of an IR image; the send fails.";
+            qCWarning(lcEngine) << "The audio output never reported the end of an IR image; the send fails.";
             self->cancelSend();
         });
         std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #include "engine/RDConnectionManager.h"
 
 #include "engine/AccessoryChooser.h"
+#include "engine/EngineLog.h"
 #include "engine/RDAudioConnection.h"
 #include "engine/RDFSKAudioConnection.h"
 #include "platform/audio/AudioRoute.h"
@@ -39,7 +40,7 @@ void RDConnectionManager::setup()
         disconnect(m_routeWatch);
     m_session = AudioRoute::shared();
     if (!m_session) {
-        qInfo() << "No audio route is installed; the headphone jack is not watched.";
+        qCInfo(lcEngine) << "No audio route is installed; the headphone jack is not watched.";
         return;
     }
     m_routeWatch = QObject::connect(m_session.get(), &AudioRoute::routeChanged, this,
@@ -214,7 +215,7 @@ void RDConnectionManager::showDeviceSelector(ChooserMode mode)
             return;
         AccessoryChooser* chooser = self->soundDevices();
         if (!chooser) {
-            qInfo() << "No accessory chooser is registered; the request to show it is ignored.";
+            qCInfo(lcEngine) << "No accessory chooser is registered; the request to show it is ignored.";
             return;
         }
         chooser->setMode(self->m_plugIn ? ChooserMode::Pick : mode);

@@ -1,6 +1,7 @@
 #include "engine/RemoteControlData.h"
 
 #include "engine/CXDBManager.h"
+#include "engine/EngineLog.h"
 #include "engine/RemoteDevice.h"
 
 namespace {
@@ -102,7 +103,7 @@ bool RemoteControlData::updateRemoteValueWithLocalRid(const QString& localId, co
         rows.last()->setC_value(value);
         QString error;
         if (!CXDBManager::context().save(&error)) {
-            qWarning("A key's code could not be saved: %s", qPrintable(error));
+            qCWarning(lcEngine, "A key's code could not be saved: %s", qPrintable(error));
             return false;
         }
         return true;
@@ -125,7 +126,7 @@ bool RemoteControlData::saveDeviceControlData(const QJsonObject& values)
         row->setValue(QString::fromLatin1(key), ManagedObject::attributeValue(values.value(QLatin1String(key))));
     QString error;
     if (!context.save(&error)) {
-        qWarning("A key row could not be saved: %s", qPrintable(error));
+        qCWarning(lcEngine, "A key row could not be saved: %s", qPrintable(error));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "engine/SoundRemotePlayer.h"
 
+#include "engine/EngineLog.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/AppInfo.h"
 
@@ -21,7 +22,7 @@ bool SoundRemotePlayer::playAudioSoundWithLocalFile(const QString& name)
     QString error;
     auto player = AudioPlayer::playerWithContentsOfFile(path, &error);
     if (!player) {
-        qWarning() << "Sound" << name << "cannot be played:" << error;
+        qCWarning(lcEngine) << "Sound" << name << "cannot be played:" << error;
         return true; // the resource exists; it only cannot be played here
     }
     player->setVolume(1.0f);

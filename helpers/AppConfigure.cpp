@@ -1,6 +1,7 @@
 #include "helpers/AppConfigure.h"
 
 #include "helpers/DateUtils.h"
+#include "helpers/HelpersLog.h"
 #include "helpers/LaunchState.h"
 #include "helpers/Utils.h"
 #include "platform/core/AppInfo.h"
@@ -54,7 +55,7 @@ QVariantMap AppConfigure::rudadConfiguration()
     QString problem;
     const QVariant table = readPropertyListFile(path, &problem);
     if (!problem.isEmpty())
-        qWarning().noquote() << "The edition table cannot be read:" << problem;
+        qCWarning(lcHelpers).noquote() << "The edition table cannot be read:" << problem;
     QString bundle = AppInfo::instance().bundleIdentifier();
     bundle.remove(key(kEnterpriseMark));
     return table.toMap().value(bundle).toMap();

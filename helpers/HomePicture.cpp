@@ -1,18 +1,16 @@
 #include "helpers/HomePicture.h"
 
+#include "helpers/HelpersLog.h"
 #include "platform/core/AppInfo.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <utility>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHomePicture, "corvex.app.base")
 
 constexpr auto kFileName = "HomePicture";
 constexpr auto kClassName = "HomePicture";
@@ -57,7 +55,7 @@ bool HomePicture::deleteFile(const QString& path)
     if (!file.exists())
         return false;
     if (!file.remove()) {
-        qCWarning(lcHomePicture) << "could not remove the stored advert:" << file.errorString();
+        qCWarning(lcHelpers) << "could not remove the stored advert:" << file.errorString();
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "kit/ImageUtils.h"
 
+#include "kit/KitLog.h"
 #include "platform/core/AppInfo.h"
 
 #include <QDebug>
@@ -60,7 +61,7 @@ QImage resizedImageWithContentMode(const QImage& image, ResizeContentMode mode, 
         ratio = std::max(horizontal, vertical);
         break;
     default:
-        qWarning().noquote() << QStringLiteral("Unsupported content mode: %1").arg(static_cast<long>(mode));
+        qCWarning(lcKit).noquote() << QStringLiteral("Unsupported content mode: %1").arg(static_cast<long>(mode));
         return {};
     }
     return resizedImage(image, QSizeF(image.size()) * ratio, quality);
@@ -102,7 +103,6 @@ QImage scaleImage(const QImage& image, const QSize& size)
         return {};
     const int x = std::max(0, (image.width() - size.width()) / 2);
     const int y = std::max(0, (image.height() - size.height()) / 2);
-    qDebug() << "centred part at" << x << y;
     return croppedImage(image, QRect(QPoint(x, y), size));
 }
 

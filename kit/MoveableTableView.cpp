@@ -2,13 +2,6 @@
 
 #include "platform/ui/Button.h"
 
-namespace {
-
-// The inner scroller some table implementations keep between the table and its cells.
-constexpr auto kWrapperClassName = "UITableViewWrapperView";
-
-} // namespace
-
 MoveableTableView::MoveableTableView(const QRectF& frame, Style style)
     : TableView(frame, style)
 {
@@ -21,16 +14,11 @@ void MoveableTableView::awakeFromNib()
     configure();
 }
 
+// The table scrolls its cells itself, with no inner scroller between them, so turning off the
+// delay on the table reaches every button in a cell.
 void MoveableTableView::configure()
 {
     setDelaysContentTouches(false);
-    for (QObject* child : children()) {
-        if (qstrcmp(child->metaObject()->className(), kWrapperClassName) == 0) {
-            if (auto* scroll = qobject_cast<ScrollView*>(child))
-                scroll->setDelaysContentTouches(false);
-            break;
-        }
-    }
 }
 
 bool MoveableTableView::touchesShouldCancelInContentView(View* view) const

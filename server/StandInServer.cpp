@@ -86,6 +86,11 @@ StandInRequest recordOf(const httplib::Request& req)
     return r;
 }
 
+void answerHtml(httplib::Response& res, const QByteArray& page)
+{
+    res.set_content(page.toStdString(), "text/html; charset=utf-8");
+}
+
 void write(httplib::Response& res, const StandInResponse& answer)
 {
     res.status = answer.status;
@@ -122,6 +127,20 @@ bool StandInServer::start(quint16 port, const QString& host)
 {
     if (m_server)
         return true;
+    makeServer();
+    logRequests();
+    routeEndpoint();
+    routeDemoPages();
+    routeStoreLookup();
+    routeHelpPages();
+    routeSitePages();
+    routeStreams();
+    mountFiles();
+    return bindAndListen(port, host);
+}
+
+void StandInServer::makeServer()
+{
     {
         std::lock_guard lock(m_mutex);
         m_stopping = false;
@@ -141,6 +160,23 @@ bool StandInServer::start(quint16 port, const QString& host)
         std::lock_guard lock(m_mutex);
         m_server->set_payload_max_length(size_t(m_bodyLimit));
     }
+}
+
+void StandInServer::logRequests()
+{
+    if (!m_requestLog)
+        return;
+    m_server->set_logger([log = m_requestLog](const httplib::Request& req, const httplib::Response& res) {
+        QString line = fromStd(req.method) + QLatin1Char(' ') + fromStd(req.path);
+        const QString c = QString::fromStdString(req.get_param_value("c"));
+        if (!c.isEmpty())
+            line += QStringLiteral(" c=") + c;
+        log(line + QLatin1Char(' ') + QString::number(res.status));
+    });
+}
+
+void StandInServer::routeEndpoint()
+{
     const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
         const StandInRequest request = recordOf(req);
         // Read before the request is seen: a test that sees it may move the virtual clock on at
@@ -155,17 +191,12 @@ bool StandInServer::start(quint16 port, const QString& host)
         m_changed.notify_all();
         write(res, dispatch(request, received));
     };
-    if (m_requestLog) {
-        m_server->set_logger([log = m_requestLog](const httplib::Request& req, const httplib::Response& res) {
-            QString line = fromStd(req.method) + QLatin1Char(' ') + fromStd(req.path);
-            const QString c = QString::fromStdString(req.get_param_value("c"));
-            if (!c.isEmpty())
-                line += QStringLiteral(" c=") + c;
-            log(line + QLatin1Char(' ') + QString::number(res.status));
-        });
-    }
     m_server->Get(kEndpointPath, handle);
     m_server->Post(kEndpointPath, handle);
+}
+
+void StandInServer::routeDemoPages()
+{
     m_server->Get(StandInWebPages::kDemoPath, [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(StandInWebPages::demoPage(baseUrl()).toStdString(), "text/html; charset=utf-8");
     });
@@ -188,6 +219,10 @@ bool StandInServer::start(quint16 port, const QString& host)
         m_changed.notify_all();
         res.set_content(StandInWebPages::attributionPage(partner).toStdString(), "text/html; charset=utf-8");
     });
+}
+
+void StandInServer::routeStoreLookup()
+{
     m_server->Get(kStoreLookupPath, [this](const httplib::Request& req, httplib::Response& res) {
         QJsonObject app;
         {
@@ -207,6 +242,10 @@ bool StandInServer::start(quint16 port, const QString& host)
         const QJsonObject answer{{QStringLiteral("resultCount"), results.size()}, {QStringLiteral("results"), results}};
         res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     });
+}
+
+void StandInServer::routeHelpPages()
+{
     m_server->Get(kHelpPathPattern, [](const httplib::Request& req, httplib::Response& res) {
         const QString page = QString::fromStdString(req.matches[1].str());
         // The drawer's help and feedback pages live under the same folder as the add-remote ones.
@@ -236,15 +275,16 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         res.set_content(StandInWebPages::feedbackThanksPage().toStdString(), "text/html; charset=utf-8");
     });
-    const auto html = [](httplib::Response& res, const QByteArray& page) {
-        res.set_content(page.toStdString(), "text/html; charset=utf-8");
-    };
-    m_server->Get(StandInWebPages::kHelpPath, [html](const httplib::Request&, httplib::Response& res) {
-        html(res, StandInWebPages::helpPage());
+    m_server->Get(StandInWebPages::kHelpPath, [](const httplib::Request&, httplib::Response& res) {
+        answerHtml(res, StandInWebPages::helpPage());
     });
-    m_server->Get(StandInWebPages::kFeedbackPath, [html](const httplib::Request& req, httplib::Response& res) {
-        html(res, StandInWebPages::feedbackPage(QString::fromStdString(req.get_param_value("uid"))));
+    m_server->Get(StandInWebPages::kFeedbackPath, [](const httplib::Request& req, httplib::Response& res) {
+        answerHtml(res, StandInWebPages::feedbackPage(QString::fromStdString(req.get_param_value("uid"))));
     });
+}
+
+void StandInServer::routeSitePages()
+{
     const auto recordWebPage = [this](const httplib::Request& req) {
         {
             std::lock_guard lock(m_mutex);
@@ -253,28 +293,28 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         m_changed.notify_all();
     };
-    m_server->Get(StandInWebPages::kMallPath, [this, html, recordWebPage](const httplib::Request& req, httplib::Response& res) {
+    m_server->Get(StandInWebPages::kMallPath, [this, recordWebPage](const httplib::Request& req, httplib::Response& res) {
         recordWebPage(req);
         const QString mod = QString::fromStdString(req.get_param_value("mod"));
         if (mod == QLatin1String("interact")) {
-            html(res, StandInWebPages::quizPage(baseUrl(), QString::fromStdString(req.get_param_value("uid")),
-                                                QString::fromStdString(req.get_param_value("l_id")),
-                                                QString::fromStdString(req.get_header_value("client"))));
+            answerHtml(res, StandInWebPages::quizPage(baseUrl(), QString::fromStdString(req.get_param_value("uid")),
+                                                      QString::fromStdString(req.get_param_value("l_id")),
+                                                      QString::fromStdString(req.get_header_value("client"))));
             return;
         }
-        html(res, StandInWebPages::mallPage(mod, QString::fromStdString(req.get_param_value("code"))));
+        answerHtml(res, StandInWebPages::mallPage(mod, QString::fromStdString(req.get_param_value("code"))));
     });
-    m_server->Get(StandInWebPages::kQuizElsewherePath, [this, html, recordWebPage](const httplib::Request& req, httplib::Response& res) {
+    m_server->Get(StandInWebPages::kQuizElsewherePath, [this, recordWebPage](const httplib::Request& req, httplib::Response& res) {
         recordWebPage(req);
-        html(res, StandInWebPages::quizElsewherePage(baseUrl()));
+        answerHtml(res, StandInWebPages::quizElsewherePage(baseUrl()));
     });
-    m_server->Get(StandInWebPages::kDownloadPath, [html](const httplib::Request&, httplib::Response& res) {
-        html(res, StandInWebPages::downloadPage());
+    m_server->Get(StandInWebPages::kDownloadPath, [](const httplib::Request&, httplib::Response& res) {
+        answerHtml(res, StandInWebPages::downloadPage());
     });
-    m_server->Get(StandInWebPages::kShopPath, [html](const httplib::Request&, httplib::Response& res) {
-        html(res, StandInWebPages::shopPage());
+    m_server->Get(StandInWebPages::kShopPath, [](const httplib::Request&, httplib::Response& res) {
+        answerHtml(res, StandInWebPages::shopPage());
     });
-    m_server->Get(StandInWebPages::kProgrammeSharePattern, [this, html](const httplib::Request& req, httplib::Response& res) {
+    m_server->Get(StandInWebPages::kProgrammeSharePattern, [this](const httplib::Request& req, httplib::Response& res) {
         // The programme's own record of the sample details, else the plain one.
         const auto sample = sampleAnswer(QStringLiteral("pgm_details"));
         const QJsonObject all = sample ? QJsonDocument::fromJson(sample->body).object() : QJsonObject();
@@ -282,9 +322,13 @@ bool StandInServer::start(quint16 port, const QString& host)
         if (record.isEmpty())
             record = all.value(QLatin1String("default")).toObject();
         const QString picture = record.value(QLatin1String("program_img")).toArray().first().toObject().value(QLatin1String("img_src")).toString();
-        html(res, StandInWebPages::programmeSharePage(record.value(QLatin1String("program_name")).toString(), picture,
-                                                      record.value(QLatin1String("more")).toObject().value(QLatin1String("m_details")).toString()));
+        answerHtml(res, StandInWebPages::programmeSharePage(record.value(QLatin1String("program_name")).toString(), picture,
+                                                            record.value(QLatin1String("more")).toObject().value(QLatin1String("m_details")).toString()));
     });
+}
+
+void StandInServer::routeStreams()
+{
     m_server->Get(kStreamPathPattern, [this](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard lock(m_mutex);
@@ -299,6 +343,10 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         res.set_redirect((baseUrl() + liveStreamPath()).toStdString(), 302);
     });
+}
+
+void StandInServer::mountFiles()
+{
     if (const QString media = sampleMediaDir(); !media.isEmpty())
         m_server->set_mount_point(kMediaPath, media.toStdString());
     m_server->set_file_extension_and_mimetype_mapping("m3u8", "application/vnd.apple.mpegurl");
@@ -314,6 +362,10 @@ bool StandInServer::start(quint16 port, const QString& host)
         }
         m_changed.notify_all();
     });
+}
+
+bool StandInServer::bindAndListen(quint16 port, const QString& host)
+{
     const std::string hostName = host.toStdString();
     int bound = -1;
     if (port == 0)

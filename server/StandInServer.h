@@ -137,6 +137,24 @@ public:
     [[nodiscard]] std::optional<QStringList> writePushSamples(const QString& dir) const;
 
 private:
+    // The stages of start(), in this order: the server and its limits, the request log, the
+    // routes (the endpoint first), the folders served as files, and the port.
+    void makeServer();
+    void logRequests();
+    void routeEndpoint();
+    // The pages for trying the in-app browser by hand (demo, frame, who-am-I) and the first
+    // launch's attribution page.
+    void routeDemoPages();
+    void routeStoreLookup();
+    void routeHelpPages();
+    // The web site's pages: mall and quiz, download, shop, programme shares.
+    void routeSitePages();
+    void routeStreams();
+    void mountFiles();
+    // Binds host:port (any free port for 0) and listens on the server's thread; false, with the
+    // server let go, when the port cannot be bound.
+    bool bindAndListen(quint16 port, const QString& host);
+
     // `received`: the Scheduler's time when the request was recorded, which a delayed answer
     // counts from.
     StandInResponse dispatch(const StandInRequest& request, double received);

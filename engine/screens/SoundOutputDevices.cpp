@@ -5,6 +5,7 @@
 #include "engine/ConnectScheme.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/screens/BrowserRegistry.h"
+#include "engine/screens/EngineScreensLog.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/AppInfo.h"
@@ -290,7 +291,7 @@ void SoundOutputDevices::present()
     Window* window = Application::shared().keyWindow();
     ViewController* root = window ? window->rootViewController() : nullptr;
     if (!root || !root->isViewLoaded() || !root->view()->isVisible()) {
-        qInfo() << "The accessory chooser has no screen on view to show over.";
+        qCInfo(lcEngineScreens) << "The accessory chooser has no screen on view to show over.";
         return;
     }
     // Left behind on a screen that went: taken off it properly before it shows again.
@@ -351,7 +352,7 @@ void SoundOutputDevices::updateConnectSchemeList()
             }
             if (self->m_rcSystemList.isEmpty()) {
                 self->m_listProblem = error ? ListProblem::RequestFailed : ListProblem::NoKinds;
-                qInfo() << "The accessory chooser has no kind to show:" << (error ? "the list request failed." : "the list is empty.");
+                qCInfo(lcEngineScreens) << "The accessory chooser has no kind to show:" << (error ? "the list request failed." : "the list is empty.");
             } else {
                 self->m_listProblem = ListProblem::None;
             }
@@ -460,7 +461,7 @@ void SoundOutputDevices::buyButtonAction()
         return;
     // Only web addresses are opened: the link comes from the server.
     if (!isWebAddress(m_shopURL)) {
-        qInfo() << "The accessory's buy link is not a web address and is not opened.";
+        qCInfo(lcEngineScreens) << "The accessory's buy link is not a web address and is not opened.";
         return;
     }
     showWebviewWithURLString(m_shopURL);

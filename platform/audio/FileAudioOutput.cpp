@@ -1,5 +1,6 @@
 #include "platform/audio/FileAudioOutput.h"
 
+#include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Scheduler.h"
 
@@ -40,7 +41,7 @@ struct FileAudioOutput::Folder {
     {
         std::lock_guard lock(mutex);
         if (retention == Retention::WhilePlaying && !QFile::remove(file) && QFile::exists(file))
-            qWarning() << "A played IR sound file could not be removed:" << QFileInfo(file).fileName();
+            qCWarning(lcPlatformAudio) << "A played IR sound file could not be removed:" << QFileInfo(file).fileName();
         playing.removeOne(file);
     }
 };

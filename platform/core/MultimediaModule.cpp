@@ -1,5 +1,6 @@
 #include "platform/core/MultimediaModule.h"
 
+#include "platform/core/CoreLog.h"
 #include "platform/core/ModuleFiles.h"
 
 #include <QDebug>
@@ -87,6 +88,6 @@ void MultimediaModule::load()
         return;
     }
     m_problem = problems.join(QStringLiteral("; "));
-    qWarning().noquote() << "The multimedia module could not be loaded: no sound device, streams or camera."
+    qCWarning(lcPlatformCore).noquote() << "The multimedia module could not be loaded: no sound device, streams or camera."
                          << m_problem;
 }

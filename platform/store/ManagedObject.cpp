@@ -1,6 +1,7 @@
 #include "platform/store/ManagedObject.h"
 
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/StoreLog.h"
 
 #include <QtDebug>
 
@@ -11,7 +12,7 @@ int ManagedObject::attributeIndex(const QString& key) const
 {
     const int index = m_entity ? m_entity->indexOf(key) : -1;
     if (index < 0) {
-        qCritical("Entity %s has no attribute %s", m_entity ? qPrintable(m_entity->name()) : "(none)", qPrintable(key));
+        qCCritical(lcPlatformStore, "Entity %s has no attribute %s", m_entity ? qPrintable(m_entity->name()) : "(none)", qPrintable(key));
         Q_ASSERT_X(false, "ManagedObject", "unknown attribute");
     }
     return index;

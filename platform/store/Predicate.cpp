@@ -2,6 +2,7 @@
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
+#include "platform/store/StoreLog.h"
 
 #include <QHashFunctions>
 #include <QtDebug>
@@ -92,7 +93,7 @@ int attributeIndex(const EntityDescription& entity, const QString& key)
 {
     const int index = entity.indexOf(key);
     if (index < 0) {
-        qCritical("Predicate names the unknown attribute %s of %s", qPrintable(key), qPrintable(entity.name()));
+        qCCritical(lcPlatformStore, "Predicate names the unknown attribute %s of %s", qPrintable(key), qPrintable(entity.name()));
         Q_ASSERT_X(false, "Predicate", "unknown attribute");
     }
     return index;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/UiLog.h"
 
 #include <QDebug>
 
@@ -193,7 +194,7 @@ bool CollectionView::performBatchUpdates(const std::function<void()>& updates, s
             consistent = false;
     }
     if (!consistent)
-        qWarning() << "CollectionView: the item count after a batch update does not match; reloading instead";
+        qCWarning(lcPlatformUi) << "CollectionView: the item count after a batch update does not match; reloading instead";
     m_lastConsistent = consistent;
     m_pendingDeletes.clear();
     reloadData();

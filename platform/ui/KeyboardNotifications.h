@@ -6,9 +6,9 @@
 // under kKeyboardFrameEndKey.
 namespace KeyboardNotifications {
 
-constexpr auto kDidShow = "UIKeyboardDidShowNotification";
-constexpr auto kDidHide = "UIKeyboardDidHideNotification";
-constexpr auto kDidChangeFrame = "UIKeyboardDidChangeFrameNotification";
-constexpr auto kKeyboardFrameEndKey = "UIKeyboardFrameEndUserInfoKey";
+constexpr auto kDidShow = "KeyboardDidShowNotification";
+constexpr auto kDidHide = "KeyboardDidHideNotification";
+constexpr auto kDidChangeFrame = "KeyboardDidChangeFrameNotification";
+constexpr auto kKeyboardFrameEndKey = "KeyboardFrameEndUserInfoKey";
 
 } // namespace KeyboardNotifications

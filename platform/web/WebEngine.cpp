@@ -3,6 +3,7 @@
 #include "platform/core/ModuleFiles.h"
 #include "platform/ui/TextureHost.h"
 #include "platform/web/WebEngineModuleEntries.h"
+#include "platform/web/WebLog.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <QCoreApplication>
@@ -100,7 +101,7 @@ Module& loadModule()
         loaded.library = library;
         return loaded;
     }
-    qWarning().noquote() << "The web engine module could not be loaded; web pages are not shown."
+    qCWarning(lcPlatformWeb).noquote() << "The web engine module could not be loaded; web pages are not shown."
                          << problems.join(QStringLiteral("; "));
     return loaded;
 }
@@ -250,10 +251,10 @@ QString WebEngine::unavailableText()
 
 WebError WebEngine::failure(int phoneCode, const QUrl& url)
 {
-    return WebError{phoneCode, QStringLiteral("NSURLErrorDomain"), failureText(phoneCode), url};
+    return WebError{.code = phoneCode, .localizedDescription = failureText(phoneCode), .failingURL = url};
 }
 
 WebError WebEngine::unavailable(const QUrl& url)
 {
-    return WebError{WebError::kUnsupportedURL, QStringLiteral("NSURLErrorDomain"), unavailableText(), url};
+    return WebError{.code = WebError::kUnsupportedURL, .localizedDescription = unavailableText(), .failingURL = url};
 }

@@ -1,5 +1,6 @@
 #include "platform/web/WebPageProcess.h"
 
+#include "platform/web/WebLog.h"
 #include "platform/web/WebViewBackend.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ QString WebPageProcess::findHelper()
 bool WebPageProcess::start(const QUrl& page, const QUrl& site, const QStringList& answerSchemes, int timeLimitSeconds)
 {
     if (m_started || !WebViewBackend::isLoadableURL(page) || !sameOrigin(page, site)) {
-        qWarning() << "A web page process is only started once, on an address of the configured site";
+        qCWarning(lcPlatformWeb) << "A web page process is only started once, on an address of the configured site";
         return false;
     }
     m_started = true;
@@ -93,7 +94,7 @@ bool WebPageProcess::start(const QUrl& page, const QUrl& site, const QStringList
     connect(m_process, &QProcess::finished, this, &WebPageProcess::finish);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            qWarning().noquote() << "The web page helper could not be started:" << m_process->errorString();
+            qCWarning(lcPlatformWeb).noquote() << "The web page helper could not be started:" << m_process->errorString();
             finish();
         }
     });
@@ -101,7 +102,7 @@ bool WebPageProcess::start(const QUrl& page, const QUrl& site, const QStringList
     m_killTimer->setSingleShot(true);
     connect(m_killTimer, &QTimer::timeout, this, [this] {
         if (isRunning()) {
-            qWarning() << "The web page helper did not end in time; it is stopped";
+            qCWarning(lcPlatformWeb) << "The web page helper did not end in time; it is stopped";
             m_process->kill();
         }
     });
@@ -155,7 +156,7 @@ void WebPageProcess::takeLine(const QByteArray& raw)
     } else if (line == "finished" || line == "timeout" || line.startsWith("failed")) {
         return;
     }
-    qWarning() << "The web page helper wrote a line that is not an answer of the app's; it is ignored";
+    qCWarning(lcPlatformWeb) << "The web page helper wrote a line that is not an answer of the app's; it is ignored";
 }
 
 void WebPageProcess::finish()

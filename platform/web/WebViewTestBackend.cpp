@@ -197,8 +197,9 @@ void WebViewTestBackend::failLoad(int code, const QString& description)
     m_backPending = false;
     m_loading = false;
     if (client())
-        client()->backendDidFailLoad(WebError{code, QStringLiteral("NSURLErrorDomain"),
-                                              description.isNull() ? WebEngine::failureText(code) : description, m_url});
+        client()->backendDidFailLoad(WebError{.code = code,
+                                              .localizedDescription = description.isNull() ? WebEngine::failureText(code) : description,
+                                              .failingURL = m_url});
 }
 
 void WebViewTestBackend::setScriptResult(const QString& script, const QVariant& result)

@@ -1,0 +1,3 @@
+#include "engine/screens/EngineScreensLog.h"
+
+Q_LOGGING_CATEGORY(lcEngineScreens, "corvex.engine.screens")

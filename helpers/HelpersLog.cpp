@@ -1,0 +1,3 @@
+#include "helpers/HelpersLog.h"
+
+Q_LOGGING_CATEGORY(lcHelpers, "corvex.helpers")

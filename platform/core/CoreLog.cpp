@@ -1,0 +1,3 @@
+#include "platform/core/CoreLog.h"
+
+Q_LOGGING_CATEGORY(lcPlatformCore, "corvex.platform.core")

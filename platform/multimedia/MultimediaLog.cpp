@@ -1,0 +1,3 @@
+#include "platform/multimedia/MultimediaLog.h"
+
+Q_LOGGING_CATEGORY(lcMultimedia, "corvex.platform.multimedia")

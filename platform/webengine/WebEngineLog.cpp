@@ -1,0 +1,3 @@
+#include "platform/webengine/WebEngineLog.h"
+
+Q_LOGGING_CATEGORY(lcWebEngine, "corvex.platform.webengine")

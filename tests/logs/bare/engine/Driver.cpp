@@ -1,0 +1,4 @@
+void tell(const char* text)
+{
+    qInfo("bare format %s", text);
+}

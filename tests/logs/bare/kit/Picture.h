@@ -1,0 +1,3 @@
+#pragma once
+
+inline void trace() { qDebug () << "bare with a blank"; }
