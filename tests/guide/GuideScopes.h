@@ -44,9 +44,6 @@ protected:
     // After the window is up.
     void setUpGuide()
     {
-        // The detail pages leave what they share (the channel, whether the guide is needed) in the
-        // app-lived share helper; a test starts without another test's.
-        ShareHelper::instance().reset();
         ContentOperations::install(server);
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
@@ -56,7 +53,6 @@ protected:
     // After the window is gone.
     void tearDownGuide()
     {
-        ShareHelper::instance().reset();
         server.stop();
     }
 
@@ -95,6 +91,9 @@ protected:
     corvex::Scoped<DBHelper> db{nullptr};
     corvex::Scoped<ReminderScheduler> reminders;
     corvex::Scoped<RecordingShareSheet> sheet;
+    // The detail pages leave what they share (the channel, whether the guide is needed) in the
+    // app-lived share helper; a test starts with a fresh one.
+    corvex::Scoped<ShareHelper> share;
     corvex::Scoped<RecordingDetailRegistry> details;
     corvex::Scoped<PendingImageLoader> pictures;
 };
