@@ -47,8 +47,13 @@ void systemAlert(const QString& title, const QString& message)
 
 ShareHelper& ShareHelper::instance()
 {
-    static ShareHelper helper;
-    return helper;
+    return *seam().get();
+}
+
+corvex::Seam<ShareHelper>& ShareHelper::seam()
+{
+    static corvex::Seam<ShareHelper> seam([] { return std::make_shared<ShareHelper>(); });
+    return seam;
 }
 
 void ShareHelper::auth(SocialPlatform platform, const AuthHandler& handler)
@@ -200,11 +205,3 @@ void ShareHelper::setupChannelModel(const ChannelModel& channel)
     m_channelModel = copy;
 }
 
-void ShareHelper::reset()
-{
-    m_isNeedEPG = false;
-    m_isNeedChannel = false;
-    m_navigationController = nullptr;
-    m_channelModel.reset();
-    m_livePgm.reset();
-}

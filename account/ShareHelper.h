@@ -2,6 +2,7 @@
 
 #include "data/records/ChannelModel.h"
 #include "data/records/LiveProgram.h"
+#include "platform/core/Seam.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SharingClient.h"
 
@@ -27,7 +28,12 @@ public:
 
     using AuthHandler = SharingClient::UserHandler;
 
+    // No context yet.
+    ShareHelper() = default;
+
     [[nodiscard]] static ShareHelper& instance();
+    // Where instance() comes from; a test scopes a fresh one (a new process's helper).
+    [[nodiscard]] static corvex::Seam<ShareHelper>& seam();
 
     // Authorises the platform and fetches the user's profile; the handler gets the client's
     // answer unchanged.
@@ -72,14 +78,10 @@ public:
     [[nodiscard]] const std::optional<LiveProgram>& livePgm() const { return m_livePgm; }
     void setLivePgm(std::optional<LiveProgram> program) { m_livePgm = std::move(program); }
 
-    // Forgets the context (tests: a new process).
-    void reset();
-
     ShareHelper(const ShareHelper&) = delete;
     ShareHelper& operator=(const ShareHelper&) = delete;
 
 private:
-    ShareHelper() = default;
     [[nodiscard]] static ShareContent content(const QString& title, const std::optional<QString>& text,
                                               const QString& webUrl, const QString& shareText);
     static void showResult(SocialPlatform platform, ShareState state, const SocialError& error);

@@ -29,8 +29,13 @@ SessionManager::SessionManager()
 
 SessionManager& SessionManager::sharedSession()
 {
-    static SessionManager session;
-    return session;
+    return *seam().get();
+}
+
+corvex::Seam<SessionManager>& SessionManager::seam()
+{
+    static corvex::Seam<SessionManager> seam([] { return std::make_shared<SessionManager>(); });
+    return seam;
 }
 
 bool SessionManager::isLogin() const
@@ -121,7 +126,3 @@ void SessionManager::setWebDataWiper(WebDataWiper wiper)
     m_webDataWiper = std::move(wiper);
 }
 
-void SessionManager::reset()
-{
-    m_user.reset();
-}

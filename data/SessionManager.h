@@ -2,6 +2,7 @@
 
 #include "data/records/TokenModel.h"
 #include "data/records/UserModel.h"
+#include "platform/core/Seam.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -24,7 +25,12 @@ public:
     // Removes the web engine's cookies, cache and site data.
     using WebDataWiper = std::function<void()>;
 
+    // Nobody logged in, nothing read yet.
+    SessionManager();
+
     [[nodiscard]] static SessionManager& sharedSession();
+    // Where sharedSession() comes from; a test scopes a fresh one (a new process's session).
+    [[nodiscard]] static corvex::Seam<SessionManager>& seam();
 
     [[nodiscard]] const std::optional<UserModel>& user() const { return m_user; }
     // The current user for in-place edits (the profile screen); null when nobody is logged in.
@@ -49,15 +55,10 @@ public:
     // The web engine's store is replaced in tests; the default clears the shared web profile.
     void setWebDataWiper(WebDataWiper wiper);
     [[nodiscard]] WebDataWiper webDataWiper() const { return m_webDataWiper; }
-    // Forgets the user in memory (tests: a new process).
-    void reset();
-
     SessionManager(const SessionManager&) = delete;
     SessionManager& operator=(const SessionManager&) = delete;
 
 private:
-    SessionManager();
-
     std::optional<UserModel> m_user;
     WebDataWiper m_webDataWiper;
 };

@@ -126,7 +126,6 @@ protected:
         });
         // An earlier run stored a user: a later launch restores it (auto-login) or logs it out,
         // which wipes the web data.
-        SessionManager::sharedSession().reset();
         SessionManager::sharedSession().setWebDataWiper([this] { ++logouts; });
         UserModel user;
         user.uid = 7;
@@ -140,8 +139,6 @@ protected:
         delegate.reset();
         processEvents();
         server.stop();
-        SessionManager::sharedSession().reset();
-        SessionManager::sharedSession().setWebDataWiper([] {});
         AppTest::TearDown();
     }
 
@@ -213,6 +210,7 @@ protected:
 
     // installAccount(), installApp() and the tests register into registries of the test's own.
     corvex::test::DataRegistrations registrations;
+    corvex::Scoped<SessionManager> freshSession; // nobody in memory, as at a launch
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
     corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};

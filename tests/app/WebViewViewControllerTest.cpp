@@ -80,7 +80,6 @@ protected:
         WebViewTestBackend::resetInstances();
         Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey),
                                       QStringList{QStringLiteral("127.0.0.1")});
-        SessionManager::sharedSession().reset();
         nibs->registerNib(QString::fromLatin1(UserLoginManager::kLoginNib), NibRegistry::Builder([this] {
                               return QList<QObject*>{new AnsweringLoginScreen([this](LoginControllerDelegate* delegate) {
                                   loginSucceeds = [delegate] { delegate->loginSuccess(); };
@@ -112,7 +111,6 @@ protected:
     {
         window()->setRootViewController(nullptr);
         processEvents();
-        SessionManager::sharedSession().reset();
         ScreenTest::TearDown();
     }
 
@@ -152,6 +150,7 @@ protected:
         return buttons.isEmpty() ? nullptr : buttons.first();
     }
 
+    corvex::Scoped<SessionManager> freshSession; // nobody logged in
     corvex::Scoped<WebViewBackendFactory> m_factory{WebViewTestBackend::factory()};
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SharingClient> sharing;

@@ -2,6 +2,7 @@
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
 #include "server/AccountOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
@@ -42,16 +43,7 @@ private:
 
 class AccountOperationsTest : public corvex::test::ContentServerTest {
 protected:
-    void SetUp() override
-    {
-        ContentServerTest::SetUp();
-        SessionManager::sharedSession().reset();
-    }
-    void TearDown() override
-    {
-        SessionManager::sharedSession().reset();
-        ContentServerTest::TearDown();
-    }
+    corvex::Scoped<SessionManager> freshSession; // nobody logged in
 };
 
 TEST_F(AccountOperationsTest, LoginAndRegisterSendTheDigestNeverThePassword)

@@ -41,9 +41,7 @@ protected:
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
         WebViewTestBackend::resetInstances();
-        SessionManager::sharedSession().reset();
         SessionManager::sharedSession().setWebDataWiper([] {});
-        ShareHelper::instance().reset();
         installAccount();
     }
     void TearDown() override
@@ -54,7 +52,6 @@ protected:
         if (ViewController* home = HomeCenter::currentCenterViewController(); home && !home->parent())
             delete home;
         HomeCenter::setCurrentCenterViewController(nullptr);
-        SessionManager::sharedSession().reset();
         server.stop();
         ScreenTest::TearDown();
     }
@@ -86,6 +83,9 @@ protected:
     }
     [[nodiscard]] static ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
 
+    // Nobody logged in, no share context: what a new process starts with.
+    Scoped<SessionManager> freshSession;
+    Scoped<ShareHelper> freshShare;
     // installAccount() and the tests register into registries of their own.
     DataRegistrations registrations;
     StandInServer server;

@@ -4,6 +4,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "server/ContentOperations.h"
@@ -47,11 +48,9 @@ protected:
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         AppInfo::instance().setDisplayName(QString::fromUtf8("遥控精灵"));
-        SessionManager::sharedSession().reset();
     }
     void TearDown() override
     {
-        SessionManager::sharedSession().reset();
         server.stop();
         AppTest::TearDown();
     }
@@ -93,6 +92,7 @@ protected:
         return withCredential;
     }
 
+    corvex::Scoped<SessionManager> freshSession; // nobody logged in
     StandInServer server;
     RequestHelper& helper = RequestHelper::shareRequestHelper();
 };

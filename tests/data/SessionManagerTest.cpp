@@ -41,14 +41,6 @@ TokenModel sinaToken()
     return token;
 }
 
-// A later start of the app: nothing in memory, the defaults read back from their file.
-[[nodiscard]] std::unique_ptr<corvex::Scoped<UserDefaults>> restart()
-{
-    UserDefaults::standardUserDefaults().synchronize();
-    SessionManager::sharedSession().reset();
-    return std::make_unique<corvex::Scoped<UserDefaults>>(nullptr);
-}
-
 } // namespace
 
 class SessionManagerTest : public corvex::test::ScreenTest {
@@ -56,39 +48,47 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        session.reset();
-        wipes = 0;
-        previousWiper = session.webDataWiper();
-        session.setWebDataWiper([this] { ++wipes; });
-    }
-    void TearDown() override
-    {
-        session.setWebDataWiper(previousWiper);
-        session.reset();
-        ScreenTest::TearDown();
+        countWipes();
     }
     void setAutoLogin(bool on) { UserDefaults::standardUserDefaults().setBool(on, QString::fromLatin1(SessionManager::kAutoLoginKey)); }
 
-    SessionManager& session = SessionManager::sharedSession();
-    SessionManager::WebDataWiper previousWiper;
+    // A later start of the app: a new session with nothing in memory, the defaults read back
+    // from their file (for as long as the returned scope lives).
+    [[nodiscard]] std::unique_ptr<corvex::Scoped<UserDefaults>> restart()
+    {
+        UserDefaults::standardUserDefaults().synchronize();
+        m_session = std::make_unique<corvex::Scoped<SessionManager>>();
+        countWipes();
+        return std::make_unique<corvex::Scoped<UserDefaults>>(nullptr);
+    }
+
+    [[nodiscard]] static SessionManager& session() { return SessionManager::sharedSession(); }
     int wipes = 0;
+
+private:
+    void countWipes()
+    {
+        session().setWebDataWiper([this] { ++wipes; });
+    }
+
+    std::unique_ptr<corvex::Scoped<SessionManager>> m_session = std::make_unique<corvex::Scoped<SessionManager>>();
 };
 
 TEST_F(SessionManagerTest, AutoLoginBringsTheUserBackWithTheBoundToken)
 {
     setAutoLogin(true);
-    session.saveLoginInfo(loginAnswer(1024), "123456", sinaToken());
-    EXPECT_TRUE(session.isLogin());
+    session().saveLoginInfo(loginAnswer(1024), "123456", sinaToken());
+    EXPECT_TRUE(session().isLogin());
     EXPECT_FALSE(UserDefaults::standardUserDefaults().dataForKey("UserKey").isEmpty());
     EXPECT_FALSE(UserDefaults::standardUserDefaults().dataForKey("sinaWeiboBindingKey_1024").isEmpty());
-    session.mutableUser()->qq = sinaToken();
-    Utils::storeArchiverData(session.user()->encodeWithCoder(), "UserKey");
+    session().mutableUser()->qq = sinaToken();
+    Utils::storeArchiverData(session().user()->encodeWithCoder(), "UserKey");
 
     const auto restarted = restart();
-    EXPECT_FALSE(session.isLogin());
-    session.autoLogin();
-    ASSERT_TRUE(session.user().has_value());
-    const UserModel& user = *session.user();
+    EXPECT_FALSE(session().isLogin());
+    session().autoLogin();
+    ASSERT_TRUE(session().user().has_value());
+    const UserModel& user = *session().user();
     EXPECT_EQ(user.uid, 1024);
     EXPECT_EQ(user.authId, "S1");
     EXPECT_EQ(user.password, "");
@@ -113,29 +113,29 @@ TEST_F(SessionManagerTest, WithoutAutoLoginTheStoredUserIsLeftAsItWas)
     setAutoLogin(false);
     Utils::storeArchiverData(QVariant(), "UserKey");
     const QByteArray before = UserDefaults::standardUserDefaults().dataForKey("UserKey");
-    session.saveLoginInfo(loginAnswer(1024), "pw", std::nullopt);
-    EXPECT_TRUE(session.isLogin());
+    session().saveLoginInfo(loginAnswer(1024), "pw", std::nullopt);
+    EXPECT_TRUE(session().isLogin());
     EXPECT_EQ(UserDefaults::standardUserDefaults().dataForKey("UserKey"), before);
     EXPECT_FALSE(UserLoginManager::getInstance().isUserLogin());
     const auto restarted = restart();
-    session.autoLogin();
-    EXPECT_FALSE(session.user().has_value());
+    session().autoLogin();
+    EXPECT_FALSE(session().user().has_value());
 }
 
 TEST_F(SessionManagerTest, AnOwnLoginKeepsTheAccountsBindingAndLogoutKeepsItToo)
 {
     setAutoLogin(true);
-    session.saveLoginInfo(loginAnswer(1024), "", sinaToken());
-    session.logout();
-    session.saveLoginInfo(loginAnswer(1024), "123456", std::nullopt);
-    ASSERT_TRUE(session.user()->sina.has_value());
-    EXPECT_EQ(session.user()->sina->token, "sina-token");
+    session().saveLoginInfo(loginAnswer(1024), "", sinaToken());
+    session().logout();
+    session().saveLoginInfo(loginAnswer(1024), "123456", std::nullopt);
+    ASSERT_TRUE(session().user()->sina.has_value());
+    EXPECT_EQ(session().user()->sina->token, "sina-token");
 
     const QString cookies = AppInfo::instance().dataRoot() + "/Library/Cookies";
     QDir().mkpath(cookies);
     QFile(cookies + "/Cookies.binarycookies").open(QIODevice::WriteOnly);
-    session.logout();
-    EXPECT_FALSE(session.isLogin());
+    session().logout();
+    EXPECT_FALSE(session().isLogin());
     EXPECT_FALSE(Utils::fetchArchiverDataForKey("UserKey").isValid());
     EXPECT_FALSE(UserDefaults::standardUserDefaults().dataForKey("UserKey").isEmpty()) << "the archive of no object";
     EXPECT_FALSE(UserLoginManager::getInstance().isUserLogin());
@@ -149,15 +149,15 @@ TEST_F(SessionManagerTest, OnlyWeiboTokensAreBound)
     setAutoLogin(true);
     TokenModel qq = sinaToken();
     qq.weiboType = TokenModel::QQ;
-    session.saveLoginInfo(loginAnswer(7), "", qq);
+    session().saveLoginInfo(loginAnswer(7), "", qq);
     TokenModel tencent = sinaToken();
     tencent.weiboType = TokenModel::TencentWeibo;
-    session.saveBindedWeibo(tencent);
+    session().saveBindedWeibo(tencent);
     const QStringList keys = UserDefaults::standardUserDefaults().allKeys();
     EXPECT_FALSE(keys.contains("sinaWeiboBindingKey_7"));
     EXPECT_TRUE(keys.contains("tencentWeiboBindingKey_7"));
-    EXPECT_FALSE(session.user()->sina.has_value());
-    EXPECT_TRUE(session.user()->qqWeibo.has_value());
+    EXPECT_FALSE(session().user()->sina.has_value());
+    EXPECT_TRUE(session().user()->qqWeibo.has_value());
 }
 
 TEST_F(SessionManagerTest, AnswerWithoutSessionIdIsNotLoggedInButStored)
@@ -165,10 +165,10 @@ TEST_F(SessionManagerTest, AnswerWithoutSessionIdIsNotLoggedInButStored)
     setAutoLogin(true);
     QJsonObject answer = loginAnswer(1024);
     answer.remove("cookie_auth");
-    session.saveLoginInfo(answer, "", std::nullopt);
-    EXPECT_FALSE(session.isLogin());
+    session().saveLoginInfo(answer, "", std::nullopt);
+    EXPECT_FALSE(session().isLogin());
     EXPECT_TRUE(UserLoginManager::getInstance().isUserLogin());
-    session.saveLoginInfo(loginAnswer(0), "", std::nullopt);
+    session().saveLoginInfo(loginAnswer(0), "", std::nullopt);
     EXPECT_FALSE(UserLoginManager::getInstance().isUserLogin());
 }
 
@@ -194,7 +194,7 @@ TEST_F(SessionManagerTest, LoginManagerRunsAtOnceForAStoredUserOrAfterTheLoginSc
     EXPECT_EQ(root->presentedViewController(), nullptr);
 
     setAutoLogin(true);
-    session.saveLoginInfo(loginAnswer(1024), "", std::nullopt);
+    session().saveLoginInfo(loginAnswer(1024), "", std::nullopt);
     statuses.clear();
     manager.userLoginWithViewController(root, [&](int status) { statuses << status; });
     EXPECT_EQ(statuses, QList<int>{0});

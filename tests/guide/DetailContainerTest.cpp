@@ -82,7 +82,6 @@ protected:
     {
         GuideScreenTest::SetUp();
         corvex::test::setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
-        ShareHelper::instance().reset();
         opener = new ViewController();
         navigation = new NavigationController(opener);
         window()->setRootViewController(navigation);
@@ -94,7 +93,6 @@ protected:
     void TearDown() override
     {
         NotificationCenter::defaultCenter().removeObserver(&observer);
-        ShareHelper::instance().reset();
         GuideScreenTest::TearDown();
     }
 

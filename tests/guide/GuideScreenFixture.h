@@ -3,98 +3,31 @@
 #include "helpers/ProviderModel.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
-#include "account/ShareHelper.h"
 #include "engine/RemoteDevice.h"
-#include "guide/GuideInstall.h"
-#include "guide/models/ProgrammeDetailRegistry.h"
-#include "guide/reservations/ReminderScheduler.h"
-#include "platform/core/Configuration.h"
-#include "platform/core/Scoped.h"
-#include "server/ContentOperations.h"
-#include "server/StandInServer.h"
-#include "setup/SetupInstall.h"
-#include "tests/engine/screens/FacadeFixture.h"
-#include "tests/guide/GuideRegistrations.h"
+#include "tests/engine/screens/FacadeScopes.h"
+#include "tests/guide/GuideScopes.h"
 #include "tests/guide/GuideTestSupport.h"
-#include "tests/support/PendingImageLoader.h"
-#include "tests/support/RecordingDriver.h"
+#include "tests/support/ScreenTest.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
 
 namespace corvex::test {
 
-// Records the programme details the guide opens instead of pushing them.
-class RecordingDetailRegistry final : public ProgrammeDetailRegistry {
-public:
-    void pushDetailViewController(ViewController* /*from*/, const Request& request, bool /*animated*/) override
-    {
-        opened.push_back(request);
-    }
-    std::vector<Request> opened;
-};
-
-// A shown phone window with the facade's fresh engine, the setup and the guide installed, the stand-in server
-// answering the content road, a fresh app database, reminder list, share sheet and detail
-// opener, and the commands to the accessory recorded.
-class GuideScreenTest : public FacadeTest {
+// A shown phone window with the facade's fresh engine and the guide's stand-in, database and
+// recorders beside it (GuideScopes).
+class GuideScreenTest : public ScreenTest, protected FacadeScopes, protected GuideScopes {
 protected:
     void SetUp() override
     {
-        FacadeTest::SetUp();
-        // The detail pages leave what they share (the channel, whether the guide is needed) in the
-        // app-lived share helper; a test starts without another test's.
-        ShareHelper::instance().reset();
-        ContentOperations::install(server);
-        ASSERT_TRUE(server.start());
-        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
-        installSetup(); // the channel table download and the operator finder come from the setup
-        installGuide();
+        ScreenTest::SetUp();
+        setUpGuide();
     }
     void TearDown() override
     {
-        FacadeTest::TearDown();
-        ShareHelper::instance().reset();
-        server.stop();
+        ScreenTest::TearDown();
+        tearDownGuide();
     }
-
-    // The requests of operation c the stand-in answered (not its credential challenges).
-    [[nodiscard]] QList<StandInRequest> answered(const QString& c) const
-    {
-        QList<StandInRequest> all;
-        for (const StandInRequest& request : server.requestsFor(c)) {
-            if (!request.header("authorization").isEmpty())
-                all << request;
-        }
-        return all;
-    }
-
-    // Lets the road deliver what is in flight.
-    static void settle()
-    {
-        processEvents(50);
-        advance(1);
-        processEvents(10);
-    }
-    // Settles, then waits until every picture the screens asked for (logos and posters from
-    // the stand-in) has arrived and been laid out: what a picture of the screen needs.
-    void settlePictures()
-    {
-        settle();
-        EXPECT_TRUE(waitUntil([this] { return pictures->pending() == 0; })) << pictures->pending() << " pictures on their way";
-        settle();
-        EXPECT_TRUE(waitUntil([this] { return pictures->pending() == 0; })) << pictures->pending() << " pictures on their way";
-    }
-
-    // installSetup(), installGuide() and the tests register into registries of the test's own.
-    corvex::test::GuideRegistrations registrations;
-    StandInServer server;
-    CommandRecorder recorder;
-    corvex::Scoped<DBHelper> db{nullptr};
-    corvex::Scoped<ReminderScheduler> reminders;
-    corvex::Scoped<RecordingShareSheet> sheet;
-    corvex::Scoped<RecordingDetailRegistry> details;
-    corvex::Scoped<PendingImageLoader> pictures;
 };
 
 // The operator and remote of the screens that list an operator's channels.
@@ -131,11 +64,12 @@ inline ProviderModel huashu()
 }
 
 // A set-top-box remote with number and OK keys, for the screens that list an operator's channels.
-class OperatorRemoteTest : public GuideScreenTest {
+class OperatorRemoteTest : public ScreenTest, protected FacadeScopes, protected GuideScopes {
 protected:
     void SetUp() override
     {
-        GuideScreenTest::SetUp();
+        ScreenTest::SetUp();
+        setUpGuide();
         setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
         QJsonObject keys;
         for (const char* text : {"1", "2", "3", "4", "5", "ok"}) {
@@ -145,6 +79,11 @@ protected:
         device = saveRemote(1, keys, kDeviceId);
         device->setDevice_id(kDeviceId);
         device->save();
+    }
+    void TearDown() override
+    {
+        ScreenTest::TearDown();
+        tearDownGuide();
     }
 
     // An operator's channel table as the stand-in serves it, stored.

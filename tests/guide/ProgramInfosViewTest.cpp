@@ -50,10 +50,6 @@ protected:
     {
         closeAlerts();
         window()->setRootViewController(nullptr);
-        ShareHelper::instance().reset();
-        ShareHelper::instance().setIsNeedChannel(false);
-        ShareHelper::instance().setChannelModel(std::nullopt);
-        ShareHelper::instance().setLivePgm(std::nullopt);
         GuideScreenTest::TearDown();
     }
 

@@ -66,7 +66,7 @@ protected:
     {
         QJsonObject commands;
         for (const QString& k : keys)
-            commands.insert(k, FacadeTest::key(rid + QLatin1Char(' ') + k));
+            commands.insert(k, FacadeScopes::key(rid + QLatin1Char(' ') + k));
         auto tv = saveRemote(2, commands, rid);
         tv->setShow_name(name);
         EXPECT_TRUE(tv->save());

@@ -216,6 +216,29 @@ protected:
         corvex::test::advance(1);
     }
 
+    // The user's way into the edit screen: "编辑" on the "More" list.
+    MoreEditController* openEditScreen()
+    {
+        tapTab(4);
+        if (!driver().tapText(QString::fromUtf8(MoreListController::kEditTitle)))
+            return nullptr;
+        corvex::test::advance(1);
+        return qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
+    }
+
+    // Taps the "↑" of the row showing the page's title.
+    bool moveUp(MoreEditController* edit, const QString& title)
+    {
+        for (TableViewCell* cell : edit->tableView()->visibleCells()) {
+            if (cell->textLabel()->text() == title && cell->accessoryView()) {
+                const bool tapped = driver().tap(cell->accessoryView());
+                corvex::test::advance(0.5);
+                return tapped;
+            }
+        }
+        return false;
+    }
+
     CustomTabBarController* tabs = nullptr;
 };
 
@@ -286,31 +309,8 @@ TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
     EXPECT_TRUE(tabs->isMoreListShown());
 }
 
-// The user's way through the edit screen: "编辑" on the "More" list, "↑" on rows, "完成".
-class MoreEditByTaps : public MoreListTest {
-protected:
-    MoreEditController* openEditScreen()
-    {
-        tapTab(4);
-        if (!driver().tapText(QString::fromUtf8(MoreListController::kEditTitle)))
-            return nullptr;
-        corvex::test::advance(1);
-        return qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
-    }
-
-    // Taps the "↑" of the row showing the page's title.
-    bool moveUp(MoreEditController* edit, const QString& title)
-    {
-        for (TableViewCell* cell : edit->tableView()->visibleCells()) {
-            if (cell->textLabel()->text() == title && cell->accessoryView()) {
-                const bool tapped = driver().tap(cell->accessoryView());
-                corvex::test::advance(0.5);
-                return tapped;
-            }
-        }
-        return false;
-    }
-};
+// The user's way through the edit screen, with the list's helpers.
+using MoreEditByTaps = MoreListTest;
 
 TEST_F(MoreEditByTaps, AModulePageMovedAboveThePanelIsStoredAndComesFirstAtTheNextOpening)
 {

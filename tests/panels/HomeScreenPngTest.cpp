@@ -23,7 +23,8 @@ TEST_F(HomeTest, PictureOfFourRemotesInTheEditMode)
     UserDefaults::standardUserDefaults().setObject(QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("1")}},
                                                    QStringLiteral("LocalDeviceIdKey") + light->localDevice_id());
     ASSERT_TRUE(showHome());
-    home->handleLongPress(nullptr);
+    driver().longPress(remoteCell(0));
+    ASSERT_TRUE(home->isEditing());
     advance(1);
     ASSERT_EQ(home->collectionView()->numberOfItems(0), 5);
     EXPECT_EQ(remoteCell(0)->displayNameLabel()->text(), QStringLiteral("客厅电视"));

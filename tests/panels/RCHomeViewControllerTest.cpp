@@ -103,8 +103,10 @@ TEST_P(HomePower, HandsOverTheKeyOfTheTypeAndFlipsTheFlag)
         UserDefaults::standardUserDefaults().setObject(QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("1")}},
                                                        QStringLiteral("LocalDeviceIdKey") + remote->localDevice_id());
     ASSERT_TRUE(showHome());
-    if (c.editing)
-        home->handleLongPress(nullptr);
+    if (c.editing) {
+        driver().longPress(remoteCell(0));
+        ASSERT_TRUE(home->isEditing());
+    }
     RCDeviceCollectionViewCell* cell = remoteCell(0);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->isPowerOn(), c.storedOn && (c.type == 6 || c.type == 7 || c.type == 8));
@@ -283,8 +285,9 @@ TEST_F(HomeTest, CancellingTheDeleteAlertKeepsTheRemote)
 {
     storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9013"));
     ASSERT_TRUE(showHome());
-    home->handleLongPress(nullptr);
-    remoteCell(0)->deleteButtonDidClick();
+    driver().longPress(remoteCell(0));
+    ASSERT_TRUE(home->isEditing());
+    ASSERT_TRUE(driver().tap(remoteCell(0)->deleteButton()));
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
     tapAlertButton(AlertView::visibleAlerts().front(), 0);
     advance(1);
@@ -296,7 +299,7 @@ TEST_F(HomeTest, DeletingTheLastRemoteWhileEditingEndsTheEditModeAndCentresTheAd
 {
     const auto only = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9014"));
     ASSERT_TRUE(showHome());
-    home->handleLongPress(nullptr);
+    driver().longPress(remoteCell(0));
     ASSERT_TRUE(home->isEditing());
 
     home->deleteRDeive(only);

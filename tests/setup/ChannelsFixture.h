@@ -6,28 +6,32 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "server/ContentOperations.h"
-#include "tests/setup/SetupScreenFixture.h"
+#include "tests/engine/screens/FacadeScopes.h"
+#include "tests/setup/SetupScopes.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QStringList>
 #include <QVariantList>
 
 // The setup screens with the stand-in server answering the content road, the city chosen, and
 // helpers that store channel rows and area lists in the fresh app database.
-class ChannelsTest : public SetupScreenTest {
+class ChannelsTest : public corvex::test::ScreenTest, protected FacadeScopes, protected SetupScopes {
 protected:
     static constexpr qint64 kCity = 85;
     static constexpr qint64 kHuashu = 301;
 
     void SetUp() override
     {
-        SetupScreenTest::SetUp();
+        ScreenTest::SetUp();
+        setUpSetup(window(), Panels::Absent);
         ContentOperations::install(server);
         UserDefaults::standardUserDefaults().setInteger(kCity, QString::fromLatin1(AppConfigure::kCityIdKey));
     }
     void TearDown() override
     {
         corvex::test::advance(4); // with the base's second, overlays and animations end on this test's clock
-        SetupScreenTest::TearDown();
+        tearDownSetup();
+        ScreenTest::TearDown();
     }
 
     static DBHelper& db() { return DBHelper::instance(); }

@@ -8,7 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "server/ContentOperations.h"
-#include "tests/setup/SetupScreenFixture.h"
+#include "tests/engine/screens/FacadeScopes.h"
+#include "tests/setup/SetupScopes.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -134,12 +136,18 @@ inline LocationManager::Authorization FakeLocationManager::authorizationStatus()
 
 // The setup screens with the stand-in server answering the content road, a location service the
 // test drives, and helpers that find the operator sheet and the alerts on screen.
-class OperatorTest : public SetupScreenTest {
+class OperatorTest : public corvex::test::ScreenTest, protected FacadeScopes, protected SetupScopes {
 protected:
     void SetUp() override
     {
-        SetupScreenTest::SetUp();
+        ScreenTest::SetUp();
+        setUpSetup(window(), Panels::Absent);
         ContentOperations::install(server);
+    }
+    void TearDown() override
+    {
+        tearDownSetup();
+        ScreenTest::TearDown();
     }
 
     // Lets the road deliver what is in flight and the sheets and alerts slide in.

@@ -19,7 +19,9 @@
 #include "server/CodeLibraryOperations.h"
 #include "setup/wizard/RDCreateManager.h"
 #include "tests/panels/HomeScene.h"
-#include "tests/setup/SetupScreenFixture.h"
+#include "tests/engine/screens/FacadeScopes.h"
+#include "tests/setup/SetupScopes.h"
+#include "tests/support/ScreenTest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,21 +31,22 @@
 // The setup screens with the panels installed under them, the stand-in server with its code
 // library behind the engine's client, the add-remote flow's shared state fresh for each test,
 // and the home shown as the app opens it.
-class WizardTest : public SetupScreenTest {
+class WizardTest : public corvex::test::ScreenTest, protected FacadeScopes, protected SetupScopes {
 protected:
     // A wall time the client's check values can be checked against.
     static constexpr qint64 kWallStart = 1500000000000;
 
-    WizardTest()
-        : SetupScreenTest(Panels::Installed)
-    {
-    }
-
     void SetUp() override
     {
-        SetupScreenTest::SetUp();
+        ScreenTest::SetUp();
+        setUpSetup(window(), Panels::Installed);
         Scheduler::instance().setVirtualWallStart(kWallStart);
         catalog = CodeLibraryOperations::install(server);
+    }
+    void TearDown() override
+    {
+        tearDownSetup();
+        ScreenTest::TearDown();
     }
 
     // Waits until the stand-in answered `count` requests of operation c and the app handled them.
