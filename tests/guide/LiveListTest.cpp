@@ -100,6 +100,23 @@ protected:
 
     LiveViewController* page = nullptr;
     NavigationController* navigation = nullptr;
+    void showZhejiangIptv()
+    {
+        ProviderModel provider;
+        provider.provider = QStringLiteral("浙江电信IPTV");
+        provider.prov_id = 302;
+        provider.area_id = 85;
+        provider.area_name = QStringLiteral("杭州");
+        provider.local_type = QStringLiteral("2");
+        OperatorRemoteTest::chooseOperator(provider);
+        OperatorRemoteTest::loadSampleTable(provider.prov_id);
+        show();
+    }
+    [[nodiscard]] bool saysNoChannels()
+    {
+        View* shown = driver().findByText(QStringLiteral("暂无频道"));
+        return shown && shown->isVisibleTo(window()) && window()->rect().intersects(QRect(shown->mapTo(window(), QPoint(0, 0)), shown->size()));
+    }
 };
 
 struct OpeningCase {
@@ -222,28 +239,10 @@ struct EmptyCategoryCase {
     qint64 category;
 };
 
-class LiveZhejiangTest : public LiveTest {
-protected:
-    void showZhejiangIptv()
-    {
-        ProviderModel provider;
-        provider.provider = QStringLiteral("浙江电信IPTV");
-        provider.prov_id = 302;
-        provider.area_id = 85;
-        provider.area_name = QStringLiteral("杭州");
-        provider.local_type = QStringLiteral("2");
-        OperatorRemoteTest::chooseOperator(provider);
-        OperatorRemoteTest::loadSampleTable(provider.prov_id);
-        show();
-    }
-    [[nodiscard]] bool saysNoChannels()
-    {
-        View* shown = driver().findByText(QStringLiteral("暂无频道"));
-        return shown && shown->isVisibleTo(window()) && window()->rect().intersects(QRect(shown->mapTo(window(), QPoint(0, 0)), shown->size()));
-    }
-};
+// The Zhejiang IPTV operator, whose 最近 and 高清 categories hold no channel.
+using LiveZhejiangTest = LiveTest;
 
-class LiveEmptyCategory : public LiveZhejiangTest, public ::testing::WithParamInterface<EmptyCategoryCase> { };
+class LiveEmptyCategory : public LiveTest, public ::testing::WithParamInterface<EmptyCategoryCase> { };
 
 TEST_P(LiveEmptyCategory, SaysThereAreNoChannels)
 {
