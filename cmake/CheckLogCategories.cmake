@@ -7,15 +7,8 @@
 cmake_minimum_required(VERSION 3.25)
 set(folders platform engine helpers data kit)
 
-# Sources still to move to their library's category, relative to ROOT; the list only shrinks.
-set(pending
-  data/DBHelper.cpp
-  engine/CXDBManager.cpp
-  platform/core/UserDefaults.cpp
-  platform/store/ManagedObjectContext.cpp
-  platform/store/PersistentStoreCoordinator.cpp
-  platform/ui/TableView.cpp
-  platform/webengine/WebEngineBackend.cpp)
+# Sources allowed to log through the default category, relative to ROOT: none.
+set(pending)
 
 set(found 0)
 foreach(folder IN LISTS folders)

@@ -1,5 +1,6 @@
 #include "data/DBHelper.h"
 
+#include "data/DataLog.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/DateUtils.h"
 #include "data/records/JsonLenient.h"
@@ -191,7 +192,7 @@ std::shared_ptr<PersistentStoreCoordinator> DBHelper::persistentStoreCoordinator
         QString error;
         const bool opened = m_coordinator->addSQLiteStore(path, &error);
         if (!opened)
-            qWarning("The app database could not be opened: %s", qPrintable(error));
+            qCWarning(lcData, "The app database could not be opened: %s", qPrintable(error));
         // The engine's stack opens the same file: whichever comes first finds the problem (a
         // broken file is moved aside only once) and tells it in the engine's words.
         CXDBManager::reportStoreProblem(*m_coordinator, opened);
@@ -227,7 +228,7 @@ bool DBHelper::saveContext()
     }
     QString error;
     if (!context->save(&error)) {
-        qWarning("Saving the app database failed: %s", qPrintable(error));
+        qCWarning(lcData, "Saving the app database failed: %s", qPrintable(error));
         return false;
     }
     return true;
@@ -519,7 +520,7 @@ void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
     const auto stored = fetch<Channel>(Predicate::equal(QStringLiteral("providerId"), operatorId), {}, 0, &ok);
     if (!ok) {
         // Without the stored rows every channel would be added a second time.
-        qWarning("The channel list could not be merged: the stored channels cannot be read");
+        qCWarning(lcData, "The channel list could not be merged: the stored channels cannot be read");
         return;
     }
     QHash<qint64, ChannelPtr> byCid;
@@ -537,7 +538,7 @@ void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
         // An item without a usable id cannot be matched again and would pollute the groups.
         const auto cid = idValue(jsonAttribute(item, "id"));
         if (!cid) {
-            qWarning("A channel item without an id was skipped");
+            qCWarning(lcData, "A channel item without an id was skipped");
             continue;
         }
         ChannelPtr channel = byCid.value(*cid);
@@ -655,7 +656,7 @@ bool DBHelper::saveOneOrderLivePgmWithDatas(const LiveProgram& program)
     row->setString(QStringLiteral("pgm_imgSrc"), program.img_v_src.isEmpty() ? program.img_src : program.img_v_src);
     QString error;
     if (!action.commit(&error)) {
-        qWarning("Saving a reservation failed: %s", qPrintable(error));
+        qCWarning(lcData, "Saving a reservation failed: %s", qPrintable(error));
         return false;
     }
     return true;
@@ -676,7 +677,7 @@ bool DBHelper::deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid)
     QString error;
     const bool saved = action.commit(&error);
     if (!saved) {
-        qWarning("Deleting a reservation failed: %s", qPrintable(error));
+        qCWarning(lcData, "Deleting a reservation failed: %s", qPrintable(error));
     }
     return saved;
 }
@@ -824,7 +825,7 @@ bool DBHelper::saveNewInteract()
     QString error;
     const bool saved = context->save(&error);
     if (!saved) {
-        qWarning("Saving an interaction failed: %s", qPrintable(error));
+        qCWarning(lcData, "Saving an interaction failed: %s", qPrintable(error));
     }
     return saved;
 }

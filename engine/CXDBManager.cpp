@@ -3,6 +3,7 @@
 #include "engine/CXModelConfigModel.h"
 #include "engine/CXRemoteDeviceTypeModel.h"
 #include "engine/ConnectScheme.h"
+#include "engine/EngineLog.h"
 #include "engine/RemoteControlData.h"
 #include "engine/RemoteDevice.h"
 #include "engine/StoreMark.h"
@@ -84,7 +85,7 @@ std::shared_ptr<PersistentStoreCoordinator> CXDBManager::persistentStoreCoordina
         QString error;
         const bool opened = m_coordinator->addSQLiteStore(path, &error);
         if (!opened)
-            qWarning("Unresolved error %s, %s", qPrintable(error), qPrintable(QString(QLatin1String(kStoreFileName))));
+            qCWarning(lcEngine, "Unresolved error %s, %s", qPrintable(error), qPrintable(QString(QLatin1String(kStoreFileName))));
         reportStoreProblem(*m_coordinator, opened);
     }
     return m_coordinator;
@@ -119,7 +120,7 @@ void CXDBManager::saveContext()
     ManagedObjectContext& context = managedObjectContext();
     QString error;
     if (context.hasChanges() && !context.save(&error))
-        qWarning("Unresolved error %s", qPrintable(error));
+        qCWarning(lcEngine, "Unresolved error %s", qPrintable(error));
 }
 
 ManagedObjectContext& CXDBManager::context()

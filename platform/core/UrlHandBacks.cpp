@@ -1,5 +1,7 @@
 #include "platform/core/UrlHandBacks.h"
 
+#include "platform/core/CoreLog.h"
+
 #include <QDebug>
 
 UrlHandBacks& UrlHandBacks::instance()
@@ -38,7 +40,7 @@ bool UrlHandBacks::keep(std::deque<QUrl>& kept, const QUrl& url)
     // The encoded length: what the URL holds, whatever its characters.
     const qsizetype length = url.toEncoded().size();
     if (length > kMaxUrlLength) {
-        qWarning().noquote() << "A handed-back URL of" << length << "bytes was refused: at most" << kMaxUrlLength;
+        qCWarning(lcPlatformCore).noquote() << "A handed-back URL of" << length << "bytes was refused: at most" << kMaxUrlLength;
         return false;
     }
     const std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/CoreLog.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -145,13 +146,13 @@ void UserDefaults::setAside(const char* why)
         target = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
     if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0) {
         m_movedAsidePath = target;
-        qWarning("The preferences file %s; it was moved aside and the settings start afresh.", why);
+        qCWarning(lcPlatformCore, "The preferences file %s; it was moved aside and the settings start afresh.", why);
         return;
     }
     // Kept where it is; the settings of this run are not written over it.
     m_movedAsidePath = m_path;
     m_writeRefused = true;
-    qWarning("The preferences file %s and cannot be moved aside; the settings of this run are not saved.", why);
+    qCWarning(lcPlatformCore, "The preferences file %s and cannot be moved aside; the settings of this run are not saved.", why);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
@@ -352,10 +353,10 @@ bool UserDefaults::writePending()
         m_dirty = true; // tried again with the next change, synchronize or quit
     }
     if (result == WriteResult::DiskFull) {
-        qWarning() << "The user defaults could not be written: the disk is full.";
+        qCWarning(lcPlatformCore) << "The user defaults could not be written: the disk is full.";
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDiskFullNotification), m_path);
     } else {
-        qWarning() << "The user defaults could not be written.";
+        qCWarning(lcPlatformCore) << "The user defaults could not be written.";
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "platform/store/ManagedObjectContext.h"
 
+#include "platform/store/StoreLog.h"
+
 #include <QHashFunctions>
 #include <QSet>
 #include <QtDebug>
@@ -56,7 +58,7 @@ ManagedObjectPtr ManagedObjectContext::insertNewObject(const QString& entityName
 {
     const auto entity = m_coordinator->managedObjectModel().entity(entityName);
     if (!entity) {
-        qCritical("The object model has no entity %s", qPrintable(entityName));
+        qCCritical(lcPlatformStore, "The object model has no entity %s", qPrintable(entityName));
         return nullptr;
     }
     ManagedObjectPtr object = entity->create();
@@ -261,7 +263,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchReq
         *ok = false;
     const auto entity = m_coordinator->managedObjectModel().entity(request.entityName);
     if (!entity) {
-        qCritical("The object model has no entity %s", qPrintable(request.entityName));
+        qCCritical(lcPlatformStore, "The object model has no entity %s", qPrintable(request.entityName));
         return {};
     }
     QString error;
@@ -300,7 +302,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchReq
         for (const SortDescriptor& sort : request.sortDescriptors) {
             const int index = entity->indexOf(sort.key);
             if (index < 0) {
-                qCritical("Sort by the unknown attribute %s of %s", qPrintable(sort.key), qPrintable(entity->name()));
+                qCCritical(lcPlatformStore, "Sort by the unknown attribute %s of %s", qPrintable(sort.key), qPrintable(entity->name()));
                 return {};
             }
             keys << qMakePair(index, entity->attributes().at(index).type);
@@ -448,7 +450,7 @@ bool ManagedObjectContext::save(QString* error)
     QList<qint64> keys;
     QString reason;
     if (!m_coordinator->commit(changes, &keys, &reason)) {
-        qWarning("The store could not save: %s", qPrintable(reason));
+        qCWarning(lcPlatformStore, "The store could not save: %s", qPrintable(reason));
         if (error)
             *error = reason;
         // Only the running operation failed; what other code left pending waits for the next save.

@@ -2,6 +2,7 @@
 
 #include "platform/core/LoopTurn.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/store/StoreLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -440,9 +441,9 @@ bool PersistentStoreCoordinator::rebuild(QString* error)
         rebuiltPaths().insert(m_path, count);
         m_seenRebuilds = count;
     }
-    qWarning("The store file was damaged inside; it was moved aside and rebuilt from what could be read.");
+    qCWarning(lcPlatformStore, "The store file was damaged inside; it was moved aside and rebuilt from what could be read.");
     if (!lost.isEmpty())
-        qWarning("Rows of %s could not be read from the damaged store.", qPrintable(lost.join(QStringLiteral(", "))));
+        qCWarning(lcPlatformStore, "Rows of %s could not be read from the damaged store.", qPrintable(lost.join(QStringLiteral(", "))));
     NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreRebuiltNotification), aside);
     return true;
 }
@@ -454,7 +455,7 @@ bool PersistentStoreCoordinator::recoverFromDamage()
     QString error;
     if (rebuild(&error))
         return true;
-    qWarning("The damaged store could not be rebuilt: %s", qPrintable(error));
+    qCWarning(lcPlatformStore, "The damaged store could not be rebuilt: %s", qPrintable(error));
     return false;
 }
 
@@ -474,7 +475,7 @@ void PersistentStoreCoordinator::followRebuild()
         // Another coordinator put a rebuilt file in this one's place.
         QString error;
         if (!addSQLiteStore(m_path, &error))
-            qWarning("The rebuilt store could not be opened: %s", qPrintable(error));
+            qCWarning(lcPlatformStore, "The rebuilt store could not be opened: %s", qPrintable(error));
     }
 }
 
@@ -534,7 +535,7 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
                 *error = QStringLiteral("the store file is damaged and cannot be moved aside");
             return false;
         }
-        qWarning("The store file was not a database; it was moved aside and a new store was made.");
+        qCWarning(lcPlatformStore, "The store file was not a database; it was moved aside and a new store was made.");
         opened = ensureOwnerOnlyFile(path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
         if (opened == OpenResult::Opened && !migrate(error))
             opened = OpenResult::Failed;
@@ -542,7 +543,7 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     if (opened == OpenResult::Failed && isDiskFullReason(reason)) {
         // Not the file's fault: told as a full disk, not as a read-only store.
         m_diskFull = true;
-        qWarning("The disk is full: the store's tables could not be brought up to date.");
+        qCWarning(lcPlatformStore, "The disk is full: the store's tables could not be brought up to date.");
         NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
     }
     if (opened == OpenResult::Failed && info.isFile() && !isLockedReason(reason)) {
@@ -584,7 +585,7 @@ bool PersistentStoreCoordinator::openForReading(QString* error)
     }
     // The tables cannot be brought up to date: what is there is read as it is.
     m_readOnly = true;
-    qWarning("The store file cannot be written: saved data can be read, but nothing can be saved.");
+    qCWarning(lcPlatformStore, "The store file cannot be written: saved data can be read, but nothing can be saved.");
     return true;
 }
 
@@ -658,7 +659,7 @@ bool PersistentStoreCoordinator::beginWrite(QString* error)
         }
         // Another connection (a second instance, a backup tool) holds the write lock: wait a
         // little longer each time for it to let go.
-        qWarning("The store is locked; trying the save again in %d ms.", pauseMs);
+        qCWarning(lcPlatformStore, "The store is locked; trying the save again in %d ms.", pauseMs);
         QThread::msleep(ulong(pauseMs));
         pauseMs *= 2;
     }

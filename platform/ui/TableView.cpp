@@ -9,6 +9,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/UiLog.h"
 
 #include <QDebug>
 
@@ -292,7 +293,7 @@ bool TableView::deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnima
             consistent = false;
     }
     if (!consistent)
-        qWarning() << "TableView: the row count after a delete does not match; reloading instead";
+        qCWarning(lcPlatformUi) << "TableView: the row count after a delete does not match; reloading instead";
     reloadData();
     return consistent;
 }
@@ -309,7 +310,7 @@ bool TableView::insertRows(const QList<IndexPath>& indexPaths, TableViewRowAnima
             consistent = false;
     }
     if (!consistent)
-        qWarning() << "TableView: the row count after an insert does not match; reloading instead";
+        qCWarning(lcPlatformUi) << "TableView: the row count after an insert does not match; reloading instead";
     reloadData();
     return consistent;
 }

@@ -54,7 +54,7 @@ struct WebError {
     static constexpr int kUnknown = -1;
 
     int code = kUnknown;
-    QString domain = QStringLiteral("NSURLErrorDomain");
+    QString domain = QStringLiteral("corvex.web");
     QString localizedDescription;
     QUrl failingURL;
 };

@@ -1,6 +1,7 @@
 #include "platform/webengine/WebEngineBackend.h"
 
 #include "platform/web/WebEngine.h"
+#include "platform/webengine/WebEngineLog.h"
 
 #include <QDebug>
 #include <QWebEngineCookieStore>
@@ -411,7 +412,7 @@ void WebEngineBackend::decideNewWindow(const QUrl& url)
     }
     // Only a web address may replace the page: a data: or file: page never does.
     if (!isLoadableURL(url)) {
-        qWarning() << "A page asked for a new window of a scheme that is never loaded:" << url.scheme();
+        qCWarning(lcWebEngine) << "A page asked for a new window of a scheme that is never loaded:" << url.scheme();
         return;
     }
     WebNavigationAction action;
@@ -439,7 +440,7 @@ void WebEngineBackend::decideCommand(const QUrl& url, bool isMainFrame, bool new
 
 void WebEngineBackend::refuseLoad(const QUrl& url)
 {
-    qWarning() << "The web view loads web addresses only, not" << url.scheme();
+    qCWarning(lcWebEngine) << "The web view loads web addresses only, not" << url.scheme();
     QPointer<WebEngineBackend> guard(this);
     QMetaObject::invokeMethod(this, [guard, url] {
         if (guard && guard->client())
@@ -478,7 +479,7 @@ void WebEngineBackend::handleLoading(const QWebEngineLoadingInfo& info)
             if (m_loading) {
                 m_loading = false;
                 if (client())
-                    client()->backendDidFailLoad(WebError{WebError::kCancelled, QStringLiteral("NSURLErrorDomain"),
+                    client()->backendDidFailLoad(WebError{WebError::kCancelled, WebError{}.domain,
                                                           QStringLiteral("cancelled"), m_page->url()});
             }
             return;
