@@ -35,15 +35,18 @@ protected:
         ASSERT_TRUE(app.tap(*row));
     }
 
-    // Types into the field named `name` and waits until it shows what was typed.
-    static void typeInto(const DesktopApp& app, const QString& name, const QString& text)
+    // Types into the field named `name` and waits until it shows what was typed (a password
+    // field only as many bullets: its text never reaches the description).
+    enum class Shown { Text, Hidden };
+    static void typeInto(const DesktopApp& app, const QString& name, const QString& text, Shown shown = Shown::Text)
     {
         const auto field = app.waitForName(name);
         ASSERT_TRUE(field) << "no field " << name.toStdString();
         ASSERT_TRUE(app.tap(*field));
         ASSERT_TRUE(app.pressKey(QStringLiteral("ctrl+a")));
         ASSERT_TRUE(app.type(text));
-        ASSERT_TRUE(app.waitFor(hasNameAndText(name, text))) << name.toStdString() << " does not show what was typed";
+        const QString expected = shown == Shown::Text ? text : QString(text.size(), QChar(0x25CF));
+        ASSERT_TRUE(app.waitFor(hasNameAndText(name, expected))) << name.toStdString() << " does not show what was typed";
     }
 };
 
@@ -56,7 +59,7 @@ TEST_F(AccountRoad, TheSampleAccountLogsInEditsItsProfileStaysLoggedInAfterARest
 
     ASSERT_NO_FATAL_FAILURE(openDrawerRow(*app, kLoginRow));
     ASSERT_NO_FATAL_FAILURE(typeInto(*app, QStringLiteral("usernameField"), kUser));
-    ASSERT_NO_FATAL_FAILURE(typeInto(*app, QStringLiteral("passwordField"), kPassword));
+    ASSERT_NO_FATAL_FAILURE(typeInto(*app, QStringLiteral("passwordField"), kPassword, Shown::Hidden));
     lookAt(QStringLiteral("account-login"));
     const auto login = app->waitForName(QStringLiteral("loginButton"));
     ASSERT_TRUE(login);
