@@ -14,7 +14,7 @@ PanelKeyBinding squareKey(const char* outlet, const char* keyName, const char* i
 {
     const QString picture = QString::fromLatin1(image);
     return PanelKeyBinding{QStringLiteral("keysView.") + QString::fromLatin1(outlet), QString::fromLatin1(keyName),
-                           picture, picture, localizedString(QString::fromUtf8(title)), true};
+                           picture, picture, localizedString(QString::fromUtf8(title)), TitlePlacement::UnderImage};
 }
 
 } // namespace

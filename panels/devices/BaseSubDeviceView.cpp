@@ -6,6 +6,7 @@
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/NumberPad.h"
+#include "panels/devices/PanelGroupStack.h"
 #include "panels/devices/PanelKeyLook.h"
 #include "panels/devices/PanelKeyToggles.h"
 #include "panels/devices/TvRemoteBinding.h"
@@ -111,6 +112,15 @@ void BaseSubDeviceView::viewDidLoad()
     fitContent();
 }
 
+void BaseSubDeviceView::buildKeyArea(View* area)
+{
+    PanelGroupStack stack(area);
+    for (KeyGroup group : std::as_const(m_description.groups))
+        stack.addGroup(group);
+    if (m_description.numberPad != NumberPadKind::None)
+        stack.addNumberPad(m_description.padPath, m_description.numberPad);
+}
+
 void BaseSubDeviceView::viewDidLayoutSubviews()
 {
     CXBaseViewController::viewDidLayoutSubviews();
@@ -187,7 +197,7 @@ void BaseSubDeviceView::applyBindings()
         if (!control)
             continue;
         if (auto* button = qobject_cast<Button*>(control))
-            decoratePanelKey(button, binding.image, binding.highlightedImage, binding.title, binding.titleUnderImage);
+            decoratePanelKey(button, binding.image, binding.highlightedImage, binding.title, binding.titlePlacement);
         m_buttonKeyPairs.insert(binding.key, control);
     }
     for (const PanelLabel& label : std::as_const(m_description.labels)) {

@@ -111,8 +111,10 @@ public:
     void updateConnectState(bool connected);
 
 protected:
-    // Lays the panel's widgets out in the key area (named so the description's paths find them).
-    virtual void buildKeyArea(View* /*area*/) {}
+    // Lays the panel's widgets out in the key area (named so the description's paths find them):
+    // unless a panel lays out its own, the description's groups stacked down the area, then the
+    // view of its number pad.
+    virtual void buildKeyArea(View* area);
     // The key area reaches down to `bottom` (and its margin below) as if a view ended there:
     // room kept for a view the panel makes only when it is first asked for.
     void reserveKeyAreaTo(qreal bottom);

@@ -23,11 +23,11 @@ PanelDescription FanDeviceViewController::panelDescription()
     d.mainKeys = {"power", "poweroff", "mode", "oscillation", "fanspeed", "timer"};
     d.bindings = {PanelKeyBinding{QStringLiteral("keysView.fanSpeed"), QStringLiteral("fanspeed"),
                                   QStringLiteral("IconFans"), QStringLiteral("IconFans"),
-                                  localizedString(QStringLiteral("风速")), true}};
+                                  localizedString(QStringLiteral("风速")), TitlePlacement::UnderImage}};
     // The power key is no key of the table: it stays enabled whatever the remote has.
     d.toggles = {KeyToggle{QStringLiteral("keysView.powerButton"), QStringLiteral("power"), QStringLiteral("poweroff"),
                            ToggleKind::PowerFlag, QStringLiteral("IconPower"), localizedString(QStringLiteral("开关")),
-                           true}};
+                           TitlePlacement::UnderImage}};
     d.functionRows = {FunctionRow{QStringLiteral("functionButtonView"),
                                   {QStringLiteral("oscillation"), QStringLiteral("mode"), QStringLiteral("timer")},
                                   {QStringLiteral("摇头"), QStringLiteral("风类"), QStringLiteral("定时")},

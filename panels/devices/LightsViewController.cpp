@@ -2,17 +2,13 @@
 
 #include "kit/ScreenMetrics.h"
 #include "panels/devices/PanelGroupStack.h"
-#include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDColorButton80.h"
-#include "panels/kit/RDLightGroupView.h"
 #include "platform/core/AppInfo.h"
 
 #include <QColor>
 
 namespace {
 
-constexpr qreal kTopGroupHeight = 100;
-constexpr qreal kLightGroupHeight = 170;
 constexpr qreal kColorRowStep = 62;
 constexpr int kColorsPerRow = 4;
 constexpr auto kColorKeyPrefix = "c_";
@@ -55,11 +51,11 @@ PanelDescription LightsViewController::panelDescription()
         panelKey(QStringLiteral("lightTopButtonGroup.multiColorButton"), "multicolor", "", "多彩"),
         panelKey(kRockerPath + QStringLiteral(".addButton"), "lightness+"),
         panelKey(kRockerPath + QStringLiteral(".subButton"), "lightness-"),
-        panelKey(QStringLiteral("singleAddSubGroupView.leftButton"), "power", "IconPower", "开灯", true),
-        panelKey(QStringLiteral("singleAddSubGroupView.rightButton"), "poweroff", "IconPower", "关灯", true),
+        panelKey(QStringLiteral("singleAddSubGroupView.leftButton"), "power", "IconPower", "开灯", TitlePlacement::UnderImage),
+        panelKey(QStringLiteral("singleAddSubGroupView.rightButton"), "poweroff", "IconPower", "关灯", TitlePlacement::UnderImage),
     };
     for (const ColorKey& color : colorKeys())
-        d.bindings << PanelKeyBinding{colorPath(color), QLatin1String(kColorKeyPrefix) + color.hex, {}, {}, {}, false};
+        d.bindings << PanelKeyBinding{colorPath(color), QLatin1String(kColorKeyPrefix) + color.hex, {}, {}, {}};
     // Every key with a button is a main key.
     for (const PanelKeyBinding& binding : std::as_const(d.bindings))
         d.mainKeys << binding.key;
@@ -77,8 +73,8 @@ void LightsViewController::buildKeyArea(View* area)
     const qreal w = AppInfo::instance().screenSize().width();
     const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
     PanelGroupStack stack(area);
-    stack.add<LightTopButtonGroupView>(QStringLiteral("lightTopButtonGroup"), kTopGroupHeight * k);
-    stack.add<RDLightGroupView>(QStringLiteral("singleAddSubGroupView"), kLightGroupHeight * k);
+    stack.addGroup(KeyGroup::LightTop);
+    stack.addGroup(KeyGroup::Light);
     const int rows = (colorKeys().size() + kColorsPerRow - 1) / kColorsPerRow;
     View* colors = stack.add<View>(kColorsView, rows * kColorRowStep * k);
     for (int i = 0; i < colorKeys().size(); ++i) {

@@ -4,25 +4,31 @@
 #include <QString>
 #include <QStringList>
 
+// Where a key's title stands against its image.
+enum class TitlePlacement {
+    ButtonsOwn, // where the button itself puts it
+    UnderImage, // under the image, 4 points apart on a 320-point screen; shrinks to fit the key
+};
+
 // One key button of a panel: where the widget sits (a path of view names from the panel's key
 // area, e.g. "cursorGroupView.cursorView.upButton"), the key it sends and how it looks. Empty
-// images and titles leave the widget's own look. With titleUnderImage the title stands under the
-// image, 4 points apart on a 320-point screen.
+// images and titles leave the widget's own look.
 struct PanelKeyBinding {
     QString path;
     QString key;
     QString image;
     QString highlightedImage;
     QString title;
-    bool titleUnderImage = false;
+    TitlePlacement titlePlacement = TitlePlacement::ButtonsOwn;
 };
 
 // A key button whose picture is the same in both states; empty texts keep the widget's own look.
 [[nodiscard]] inline PanelKeyBinding panelKey(const QString& path, const char* keyName, const char* image = "",
-                                              const char* title = "", bool titleUnderImage = false)
+                                              const char* title = "",
+                                              TitlePlacement placement = TitlePlacement::ButtonsOwn)
 {
     const QString picture = QString::fromLatin1(image);
-    return PanelKeyBinding{path, QString::fromLatin1(keyName), picture, picture, QString::fromUtf8(title), titleUnderImage};
+    return PanelKeyBinding{path, QString::fromLatin1(keyName), picture, picture, QString::fromUtf8(title), placement};
 }
 
 // A text a panel puts into its key area: a rocker's caption (the path names the rocker) or a
@@ -47,6 +53,20 @@ enum class BindingRule {
     DisableWithPlayPause, // as Disable; the play/pause toggle is disabled when both its keys are missing
     Hide,                 // the button is hidden (and disabled)
     HideWithRocker,       // as Hide; a missing rocker key hides the whole rocker (rockerPath)
+};
+
+// The key groups panels stack down their key area (PanelGroupStack), each under its outlet
+// name and at its height on every panel that has it.
+enum class KeyGroup {
+    Top,         // "topButtonGroupView": three keys in a row
+    AddSub,      // "addSubGroupView": two rockers, two keys between them
+    Volume,      // "volGroupView": a volume rocker between two keys
+    LoneRocker,  // "addSubGroupView": one rocker at its own size, centred in its row
+    Cursor,      // "cursorGroupView": the direction pad, a key at each corner
+    PlayBasic,   // "playControlBasicView": previous, play/pause, next
+    PlayControl, // "rdPlayControlGroupView": the basic row, and previous, rewind, forward, next
+    LightTop,    // "lightTopButtonGroup": mode, the two timers, multicolour
+    Light,       // "singleAddSubGroupView": the brightness rocker between on and off
 };
 
 // The twelve-key pads panels build in code into the view at padPath.
@@ -80,7 +100,7 @@ struct KeyToggle {
     ToggleKind kind = ToggleKind::SelectedState;
     QString image;
     QString title;
-    bool titleUnderImage = false;
+    TitlePlacement titlePlacement = TitlePlacement::ButtonsOwn;
 };
 
 // A fixed row of function keys laid out by the grid at path in its second form; each returned
@@ -108,6 +128,8 @@ struct TvBindingKeys {
 // toggles, TV binding keys, other keys, binding) and the panel class adds only the layout of its
 // widgets.
 struct PanelDescription {
+    // The groups stacked down the key area, top first; the number pad's view follows them.
+    QList<KeyGroup> groups;
     QStringList mainKeys;
     QList<PanelKeyBinding> bindings;
     QList<PanelLabel> labels;
@@ -133,4 +155,39 @@ struct PanelDescription {
 {
     return {QStringLiteral("topButtonGroupView.leftButton"), QStringLiteral("topButtonGroupView.middleButton"),
             QStringLiteral("topButtonGroupView.rightButton")};
+}
+
+// The direction pad of the cursor group: its centre sends `centreKey` (with `centreImage`, or
+// the pad's own look), the four arrows send their directions.
+[[nodiscard]] inline QList<PanelKeyBinding> cursorPadKeys(const char* centreKey = "ok", const char* centreImage = "")
+{
+    const QString pad = QStringLiteral("cursorGroupView.cursorView.");
+    return {panelKey(pad + QStringLiteral("okButton"), centreKey, centreImage),
+            panelKey(pad + QStringLiteral("upButton"), "up"),
+            panelKey(pad + QStringLiteral("downButton"), "down"),
+            panelKey(pad + QStringLiteral("leftButton"), "left"),
+            panelKey(pad + QStringLiteral("rightButton"), "right")};
+}
+
+// The volume group's keys: the rocker's two, open/close ("switch") on its left and mute on its
+// right.
+[[nodiscard]] inline QList<PanelKeyBinding> volumeGroupKeys()
+{
+    return {panelKey(QStringLiteral("volGroupView.volAddSubButton.addButton"), "vol+"),
+            panelKey(QStringLiteral("volGroupView.volAddSubButton.subButton"), "vol-"),
+            panelKey(QStringLiteral("volGroupView.leftButton"), "switch", "icon_opening_contract"),
+            panelKey(QStringLiteral("volGroupView.rightButton"), "mute", "icon_rdMute")};
+}
+
+// The TV power and TV input keys in the middle and on the right of the top row, the chooser
+// opening under that row: the box panels' binding keys.
+[[nodiscard]] inline TvBindingKeys topRowTvBinding()
+{
+    return TvBindingKeys{QStringLiteral("topButtonGroupView.middleButton"),
+                         QStringLiteral("topButtonGroupView.rightButton"),
+                         QStringLiteral("topButtonGroupView"),
+                         QStringLiteral("icon_rdPower"),
+                         QStringLiteral("电视机开关"),
+                         QStringLiteral("icon_rdSource"),
+                         QStringLiteral("输入选择")};
 }

@@ -37,7 +37,7 @@ bool titleUnderImage(const Button* key)
 } // namespace
 
 void decoratePanelKey(Button* button, const QString& image, const QString& highlightedImage, const QString& title,
-                      bool titleUnderImage)
+                      TitlePlacement placement)
 {
     if (!button)
         return;
@@ -53,7 +53,7 @@ void decoratePanelKey(Button* button, const QString& image, const QString& highl
         button->setImage(highlightedImage == image ? picture : ImageView::imageNamed(highlightedImage), ControlState::Highlighted);
     if (!title.isEmpty())
         button->setTitle(title);
-    if (titleUnderImage) {
+    if (placement == TitlePlacement::UnderImage) {
         button->setTitleAdjustsFontSizeToFitWidth(true, kMinimumTitleScale);
         updateButtonTitleAndImageSpace(button, kTitleImageGap);
     }

@@ -18,7 +18,7 @@ void PanelKeyToggles::setUp()
         auto* button = qobject_cast<Button*>(m_panel->controlAtPath(toggle.path));
         if (!button)
             continue;
-        decoratePanelKey(button, toggle.image, toggle.image, toggle.title, toggle.titleUnderImage);
+        decoratePanelKey(button, toggle.image, toggle.image, toggle.title, toggle.titlePlacement);
         button->addTarget(ControlEvent::TouchUpInside,
                           [this, i](Control* sender) { toggleClicked(i, qobject_cast<Button*>(sender)); });
     }

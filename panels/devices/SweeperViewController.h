@@ -14,7 +14,4 @@ public:
     explicit SweeperViewController(QObject* parent = nullptr);
 
     [[nodiscard]] static PanelDescription panelDescription();
-
-protected:
-    void buildKeyArea(View* area) override;
 };

@@ -1,18 +1,7 @@
 #include "panels/devices/TVDevicesViewController.h"
 
-#include "kit/ScreenMetrics.h"
-#include "panels/devices/NumberPad.h"
-#include "panels/devices/PanelGroupStack.h"
-#include "panels/kit/RDAddSubGroupView.h"
-#include "panels/kit/RDCursorGroupView.h"
-#include "panels/kit/RDTopButtonGroupView.h"
-#include "platform/core/AppInfo.h"
-
 namespace {
 
-constexpr qreal kTopGroupHeight = 84;
-constexpr qreal kAddSubGroupHeight = 170;
-constexpr qreal kCursorGroupRatio = 209.0 / 375.0;
 constexpr qreal kInfoFontSize = 20;
 constexpr qreal kDashFontSize = 32;
 
@@ -37,12 +26,13 @@ TVDevicesViewController::TVDevicesViewController(QObject* parent)
 PanelDescription TVDevicesViewController::panelDescription()
 {
     PanelDescription d;
+    d.groups = {KeyGroup::Top, KeyGroup::AddSub, KeyGroup::Cursor};
     d.mainKeys = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "-/--", "0", "back", "vol+", "vol-", "ch+",
                   "ch-", "mute", "power", "signal", "boot", "menu", "up", "down", "left", "right", "ok"};
     d.bindings = {
-        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", true),
-        panelKey("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", true),
-        panelKey("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", true),
+        panelKey("topButtonGroupView.leftButton", "power", "icon_rdPower", "电源开关", TitlePlacement::UnderImage),
+        panelKey("topButtonGroupView.middleButton", "signal", "icon_rdSource", "输入选择", TitlePlacement::UnderImage),
+        panelKey("topButtonGroupView.rightButton", "boot", "icon_rdHome", "主页", TitlePlacement::UnderImage),
         panelKey("addSubGroupView.leftAddSubButton.addButton", "ch+"),
         panelKey("addSubGroupView.leftAddSubButton.subButton", "ch-"),
         panelKey("addSubGroupView.rightAddSubButton.addButton", "vol+"),
@@ -52,12 +42,8 @@ PanelDescription TVDevicesViewController::panelDescription()
         panelKey("addSubGroupView.middleBottomButton", "exit", "", "退出"),
         panelKey("cursorGroupView.leftTopButton", "menu", "icon_rdMenu"),
         panelKey("cursorGroupView.rightTopButton", "back", "icon_rdBack"),
-        panelKey("cursorGroupView.cursorView.okButton", "ok"),
-        panelKey("cursorGroupView.cursorView.upButton", "up"),
-        panelKey("cursorGroupView.cursorView.downButton", "down"),
-        panelKey("cursorGroupView.cursorView.leftButton", "left"),
-        panelKey("cursorGroupView.cursorView.rightButton", "right"),
     };
+    d.bindings << cursorPadKeys();
     d.labels = {{QStringLiteral("addSubGroupView.leftAddSubButton"), QStringLiteral("频道")},
                 {QStringLiteral("addSubGroupView.rightAddSubButton"), QStringLiteral("音量")}};
     d.hiddenPaths = {QStringLiteral("cursorGroupView.leftBottomButton"), QStringLiteral("cursorGroupView.rightBottomButton")};
@@ -68,15 +54,4 @@ PanelDescription TVDevicesViewController::panelDescription()
     d.bindingRule = BindingRule::Disable;
     d.titleRows = {topRowPaths()};
     return d;
-}
-
-void TVDevicesViewController::buildKeyArea(View* area)
-{
-    const qreal w = AppInfo::instance().screenSize().width();
-    const qreal k = ScreenMetrics::scale(w, ScreenMetrics::kPanelDesignWidth);
-    PanelGroupStack stack(area);
-    stack.add<RDTopButtonGroupView>(QStringLiteral("topButtonGroupView"), kTopGroupHeight * k);
-    stack.add<RDAddSubGroupView>(QStringLiteral("addSubGroupView"), kAddSubGroupHeight * k);
-    stack.add<RDCursorGroupView>(QStringLiteral("cursorGroupView"), w * kCursorGroupRatio);
-    stack.add<View>(QStringLiteral("deviceNumberView"), NumberPad::padHeight(NumberPadKind::Round12, w));
 }

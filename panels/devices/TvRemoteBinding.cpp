@@ -42,8 +42,8 @@ void TvRemoteBinding::setUp()
         return;
     m_powerButton = qobject_cast<Button*>(m_panel->controlAtPath(m_keys.powerPath));
     m_sourceButton = qobject_cast<Button*>(m_panel->controlAtPath(m_keys.sourcePath));
-    decoratePanelKey(m_powerButton, m_keys.powerImage, m_keys.powerImage, m_keys.powerTitle, true);
-    decoratePanelKey(m_sourceButton, m_keys.sourceImage, m_keys.sourceImage, m_keys.sourceTitle, true);
+    decoratePanelKey(m_powerButton, m_keys.powerImage, m_keys.powerImage, m_keys.powerTitle, TitlePlacement::UnderImage);
+    decoratePanelKey(m_sourceButton, m_keys.sourceImage, m_keys.sourceImage, m_keys.sourceTitle, TitlePlacement::UnderImage);
     for (Button* button : {m_powerButton.data(), m_sourceButton.data()}) {
         if (button)
             button->addTarget(ControlEvent::TouchUpInside,

@@ -14,6 +14,10 @@ constexpr qreal kPrefetch = 50;
 
 CollectionView::CollectionView(const QRectF& frame)
     : ScrollView(frame)
+    , m_cells([](CollectionViewCell* cell) {
+        cell->setHighlighted(false);
+        return true;
+    })
 {
     m_tap = new TapGestureRecognizer([this](GestureRecognizer* g) {
         if (auto path = indexPathForItemAtPoint(g->locationInView(contentView())))
@@ -31,37 +35,14 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate)
 
 void CollectionView::registerCell(const QString& identifier, CellMaker maker)
 {
-    m_makers.insert(identifier, std::move(maker));
+    m_cells.registerCell(identifier, std::move(maker));
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath&)
 {
-    auto& pool = m_pool[identifier];
-    if (!pool.isEmpty()) {
-        CollectionViewCell* cell = pool.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto maker = m_makers.constFind(identifier);
-    Q_ASSERT_X(maker != m_makers.cend(), "CollectionView", "no cell registered for the identifier");
-    if (maker == m_makers.cend())
-        return nullptr;
-    CollectionViewCell* cell = (*maker)();
-    if (cell)
-        cell->setReuseIdentifier(identifier);
+    CollectionViewCell* cell = m_cells.dequeue(identifier);
+    Q_ASSERT_X(cell || m_cells.hasMaker(identifier), "CollectionView", "no cell registered for the identifier");
     return cell;
-}
-
-void CollectionView::enqueue(CollectionViewCell* cell)
-{
-    cell->setHidden(true);
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    m_pool[cell->reuseIdentifier()].append(cell);
 }
 
 void CollectionView::computeLayout()
@@ -165,9 +146,7 @@ void CollectionView::computeLayout()
 void CollectionView::reloadData()
 {
     m_laidOut = true;
-    for (CollectionViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
-    m_visible.clear();
+    m_cells.recycleVisible();
     qDeleteAll(m_headers);
     m_headers.clear();
     qDeleteAll(m_footers);
@@ -214,21 +193,17 @@ void CollectionView::deleteItems(const QList<IndexPath>& indexPaths)
 
 CollectionViewCell* CollectionView::cellForItem(const IndexPath& path) const
 {
-    return m_visible.value(path, nullptr);
+    return m_cells.visibleCell(path);
 }
 
 QList<CollectionViewCell*> CollectionView::visibleCells() const
 {
-    return m_visible.values();
+    return m_cells.visibleCells();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
 {
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(const QPointF& point) const
@@ -298,7 +273,7 @@ void CollectionView::contentOffsetDidChange()
     // two paints joined at a seam (a border's corner drawn twice, say).
     const QRectF shown(contentOffset(), bounds().size());
     if (!m_lastShown.isNull() && shown != m_lastShown) {
-        for (CollectionViewCell* cell : std::as_const(m_visible)) {
+        for (CollectionViewCell* cell : m_cells.visible()) {
             const QRectF frame = cell->frame();
             if (frame.intersects(shown) && !m_lastShown.contains(frame))
                 cell->update();
@@ -335,31 +310,22 @@ void CollectionView::layoutVisible()
         footer->setFrame(it.value());
     }
     // Items that left the view give their cells back before new items ask for cells.
-    QMap<IndexPath, CollectionViewCell*> keep;
     QList<IndexPath> wanted;
     for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
-        if (!it.value().intersects(shown))
-            continue;
-        wanted.append(it.key());
-        if (CollectionViewCell* cell = m_visible.take(it.key()))
-            keep.insert(it.key(), cell);
+        if (it.value().intersects(shown))
+            wanted.append(it.key());
     }
-    for (CollectionViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
-    m_visible.clear();
-    for (const IndexPath& path : std::as_const(wanted)) {
-        CollectionViewCell* cell = keep.value(path, nullptr);
-        if (!cell) {
-            cell = m_dataSource->cellForItem(this, path);
+    m_cells.show(
+        wanted,
+        [this](const IndexPath& path) {
+            CollectionViewCell* cell = m_dataSource->cellForItem(this, path);
             if (!cell)
-                continue;
+                return cell;
             if (cell->superview() != contentView())
                 addSubview(cell);
             cell->setHidden(false);
             cell->setSelected(m_selected.contains(path));
-            keep.insert(path, cell);
-        }
-        cell->setFrame(m_frames.value(path));
-    }
-    m_visible = keep;
+            return cell;
+        },
+        [this, &wanted](CollectionViewCell* cell, qsizetype index) { cell->setFrame(m_frames.value(wanted.at(index))); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/EdgeInsets.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -133,13 +134,10 @@ protected:
 private:
     void computeLayout();
     void layoutVisible();
-    void enqueue(CollectionViewCell* cell);
 
     CollectionViewDataSource* m_dataSource = nullptr;
     CollectionViewDelegate* m_collectionDelegate = nullptr;
-    QHash<QString, CellMaker> m_makers;
-    QHash<QString, QList<CollectionViewCell*>> m_pool;
-    QMap<IndexPath, CollectionViewCell*> m_visible;
+    CellRecycler<CollectionViewCell> m_cells;
     QMap<int, View*> m_headers;
     QList<int> m_counts;
     QMap<IndexPath, QRectF> m_frames;

@@ -29,6 +29,11 @@ constexpr qreal kPrefetch = 44;
 TableView::TableView(const QRectF& frame, Style style)
     : ScrollView(frame)
     , m_style(style)
+    // A cell its data source keeps is never handed out to another row.
+    , m_cells([](TableViewCell* cell) {
+        cell->setLifted(false);
+        return !cell->isKeptByDataSource();
+    })
 {
     setBackgroundColor(style == Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
     setAlwaysBounceVertical(true);
@@ -86,24 +91,12 @@ void TableView::setTableFooterView(View* view)
 
 void TableView::registerCell(const QString& identifier, CellMaker maker)
 {
-    m_makers.insert(identifier, std::move(maker));
+    m_cells.registerCell(identifier, std::move(maker));
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
 {
-    auto& pool = m_pool[identifier];
-    if (!pool.isEmpty()) {
-        TableViewCell* cell = pool.takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto maker = m_makers.constFind(identifier);
-    if (maker == m_makers.cend())
-        return nullptr;
-    TableViewCell* cell = (*maker)();
-    if (cell)
-        cell->setReuseIdentifier(identifier);
-    return cell;
+    return m_cells.dequeue(identifier);
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const IndexPath&)
@@ -111,20 +104,6 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const I
     TableViewCell* cell = dequeueReusableCell(identifier);
     Q_ASSERT_X(cell, "TableView", "no cell registered for the identifier");
     return cell;
-}
-
-void TableView::enqueue(TableViewCell* cell)
-{
-    cell->setHidden(true);
-    cell->setSelected(false);
-    cell->setLifted(false);
-    if (cell->isKeptByDataSource())
-        return;
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    m_pool[cell->reuseIdentifier()].append(cell);
 }
 
 qreal TableView::headerHeightFor(int section)
@@ -179,9 +158,7 @@ void TableView::reloadData()
 {
     m_laidOut = true;
     hideDeleteConfirmation();
-    for (TableViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
-    m_visible.clear();
+    m_cells.recycleVisible();
     qDeleteAll(m_headers);
     m_headers.clear();
     m_selected.reset();
@@ -195,11 +172,11 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths, TableViewRowAnima
     if (!m_dataSource)
         return;
     for (const IndexPath& path : indexPaths) {
-        TableViewCell* old = m_visible.take(path);
+        TableViewCell* old = m_cells.takeVisible(path);
         if (!old)
             continue;
         const QRectF frame = old->frame();
-        enqueue(old);
+        m_cells.enqueue(old);
         TableViewCell* cell = m_dataSource->cellForRow(this, path);
         if (!cell)
             continue;
@@ -209,7 +186,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths, TableViewRowAnima
         cell->setSelected(m_selected == path);
         cell->setFrame(frame);
         applyEditing(cell, path);
-        m_visible.insert(path, cell);
+        m_cells.setVisible(path, cell);
     }
 }
 
@@ -219,7 +196,7 @@ void TableView::setEditing(bool editing, bool)
         return;
     m_editing = editing;
     hideDeleteConfirmation();
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+    for (auto it = m_cells.visible().cbegin(); it != m_cells.visible().cend(); ++it)
         applyEditing(it.value(), it.key());
 }
 
@@ -347,21 +324,17 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPointF& point)
 
 TableViewCell* TableView::cellForRow(const IndexPath& path) const
 {
-    return m_visible.value(path, nullptr);
+    return m_cells.visibleCell(path);
 }
 
 QList<TableViewCell*> TableView::visibleCells() const
 {
-    return m_visible.values();
+    return m_cells.visibleCells();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 void TableView::scrollToRow(const IndexPath& path, bool animated)
@@ -553,30 +526,25 @@ void TableView::layoutVisible()
             wanted.append({IndexPath{s, r}, rect});
         }
     }
-    QMap<IndexPath, TableViewCell*> keep;
-    for (const auto& want : std::as_const(wanted)) {
-        if (TableViewCell* cell = m_visible.take(want.first))
-            keep.insert(want.first, cell);
-    }
-    for (TableViewCell* cell : std::as_const(m_visible))
-        enqueue(cell);
-    m_visible.clear();
-    for (const auto& want : std::as_const(wanted)) {
-        TableViewCell* cell = keep.value(want.first, nullptr);
-        if (!cell) {
-            cell = m_dataSource->cellForRow(this, want.first);
+    QList<IndexPath> paths;
+    for (const auto& want : std::as_const(wanted))
+        paths.append(want.first);
+    m_cells.show(
+        paths,
+        [this](const IndexPath& path) {
+            TableViewCell* cell = m_dataSource->cellForRow(this, path);
             if (!cell)
-                continue;
+                return cell;
             if (cell->superview() != contentView())
                 addSubview(cell);
             cell->setHidden(false);
-            cell->setSelected(m_selected == want.first);
-            keep.insert(want.first, cell);
-        }
-        cell->setFrame(want.second);
-        applyEditing(cell, want.first);
-    }
-    m_visible = keep;
+            cell->setSelected(m_selected == path);
+            return cell;
+        },
+        [this, &wanted](TableViewCell* cell, qsizetype index) {
+            cell->setFrame(wanted.at(index).second);
+            applyEditing(cell, wanted.at(index).first);
+        });
     if (m_deleteButton)
         m_deleteButton->raise();
     if (m_indexView)

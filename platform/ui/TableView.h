@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 
@@ -182,7 +183,6 @@ private:
     };
     void computeLayout();
     void layoutVisible();
-    void enqueue(TableViewCell* cell);
     void refreshIndex();
     void applyEditing(TableViewCell* cell, const IndexPath& indexPath);
     void reorderDrag(TableViewCell* cell, qreal dy, bool dropped);
@@ -191,9 +191,7 @@ private:
     Style m_style;
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
-    QHash<QString, CellMaker> m_makers;
-    QHash<QString, QList<TableViewCell*>> m_pool;
-    QMap<IndexPath, TableViewCell*> m_visible;
+    CellRecycler<TableViewCell> m_cells;
     QMap<int, View*> m_headers;
     QList<int> m_rowCounts;
     QList<Section> m_sections;

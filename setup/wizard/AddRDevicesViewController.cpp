@@ -21,7 +21,6 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SystemColors.h"
 #include "setup/wizard/RDCreateManager.h"
-#include "setup/wizard/WizardStepConventions.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -103,11 +102,10 @@ QPixmap turnedHalfway(const QPixmap& image)
 } // namespace
 
 AddRDevicesViewController::AddRDevicesViewController(int type, const DeviceBrandModel& brand, QObject* parent)
-    : CXBaseViewController(parent)
+    : WizardStep(helpPageForType(type), StepBar::FlowLook, parent)
     , m_type(type)
     , m_brand(brand)
     , m_deviceTypeName(deviceTypeNameForType(type))
-    , m_conventions(new WizardStepConventions(this, helpPageForType(type)))
 {
 }
 
@@ -132,11 +130,6 @@ QString AddRDevicesViewController::helpPageForType(int type)
 {
     const TypeEntry* entry = entryOf(type);
     return entry ? QString::fromLatin1(entry->helpPage) : QString();
-}
-
-RCTitleView* AddRDevicesViewController::titleView() const
-{
-    return m_conventions->titleView();
 }
 
 // ---- Building
@@ -317,9 +310,8 @@ void AddRDevicesViewController::viewDidLoad()
     m_marrSubdevices.clear();
     m_isOddNumTap = true;
     m_autoSend = false;
-    m_conventions->install(localizedString(kTitle));
-    m_helpButton = m_conventions->helpButton();
-    m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
+    conventions().install(localizedString(kTitle));
+    updateConnectState(RDConnectionManager::sharedManager().isConnected());
     showTestView(false);
     const QString icon = deviceTypeIconForType(m_type);
     m_imgvDeviceIcon->setImage(icon.isEmpty() ? QPixmap() : QPixmap::fromImage(imageNamed(icon)));
@@ -331,35 +323,17 @@ void AddRDevicesViewController::viewDidLoad()
 
 void AddRDevicesViewController::viewWillAppear(bool animated)
 {
-    CXBaseViewController::viewWillAppear(animated);
-    m_conventions->willAppear();
+    WizardStep::viewWillAppear(animated);
     layoutViews();
-}
-
-void AddRDevicesViewController::viewDidAppear(bool animated)
-{
-    CXBaseViewController::viewDidAppear(animated);
-    m_conventions->didAppear();
 }
 
 void AddRDevicesViewController::viewDidDisappear(bool animated)
 {
-    CXBaseViewController::viewDidDisappear(animated);
-    m_conventions->didDisappear();
-    if (m_conventions->hasLeftStack()) {
+    WizardStep::viewDidDisappear(animated);
+    if (conventions().hasLeftStack()) {
         stopAutoSendTimer();
         CXRequestHelper::cancelRequest(m_request);
     }
-}
-
-void AddRDevicesViewController::deviceDidConnect()
-{
-    m_conventions->updateConnectState(true);
-}
-
-void AddRDevicesViewController::deviceDidDisConnect()
-{
-    m_conventions->updateConnectState(false);
 }
 
 // ---- Candidates
@@ -644,14 +618,9 @@ void AddRDevicesViewController::remoteMatchSuccessClick()
 
 // ---- Pages and leaving
 
-void AddRDevicesViewController::helpAction()
-{
-    m_conventions->helpAction();
-}
-
 void AddRDevicesViewController::contactDidClick()
 {
-    m_conventions->pushBrowser(WizardStepConventions::helpPageUrl(QString::fromLatin1(WizardStepConventions::kFeedbackPage)));
+    conventions().pushBrowser(WizardStepConventions::helpPageUrl(QString::fromLatin1(WizardStepConventions::kFeedbackPage)));
 }
 
 void AddRDevicesViewController::backStep()

@@ -9,6 +9,7 @@
 #include "platform/ui/View.h"
 #include "setup/models/DeviceBrandModel.h"
 #include "setup/models/RemoteCandidate.h"
+#include "setup/wizard/WizardStep.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,8 +19,6 @@
 
 class GestureRecognizer;
 class LongPressGestureRecognizer;
-class RCTitleView;
-class WizardStepConventions;
 
 // The last step of adding a remote ("添加遥控器"): the code library's candidate code sets of the
 // chosen brand and type, one after another. The user fires the candidate's test key at the
@@ -29,7 +28,7 @@ class WizardStepConventions;
 // remote and hands it to the flow's completion (RDCreateManager). Odd tests send a key's "_r"
 // alternate where the candidate has one; the parity runs on across candidates. Leaving the
 // stack cancels only the request this screen started.
-class AddRDevicesViewController final : public CXBaseViewController {
+class AddRDevicesViewController final : public WizardStep<CXBaseViewController> {
     Q_OBJECT
 
 public:
@@ -53,11 +52,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
-    [[nodiscard]] bool prefersStatusBarHidden() const override { return false; }
 
     // Algorithms.
     void requestDeviceInfo();
@@ -74,13 +70,10 @@ public:
     void nextOrPreviousDevices(Button* sender);
     void remoteMatchSuccessClick();
     void remoteMatchFalseClick();
-    void helpAction();
     void contactDidClick();
     void backStep();
     void exit();
     void showTestView(bool show);
-    void deviceDidConnect();
-    void deviceDidDisConnect();
 
     [[nodiscard]] int type() const { return m_type; }
     [[nodiscard]] const DeviceBrandModel& brand() const { return m_brand; }
@@ -103,9 +96,7 @@ public:
     [[nodiscard]] Button* contactButton() const { return m_contactButton; }
     [[nodiscard]] Button* btnNotMatchRemote() const { return m_btnNotMatchRemote; }
     [[nodiscard]] Button* btnTrueMatchRemote() const { return m_btnTrueMatchRemote; }
-    [[nodiscard]] Button* helpButton() const { return m_helpButton; }
     [[nodiscard]] LongPressGestureRecognizer* longPressGesture() const { return m_longPressGesture; }
-    [[nodiscard]] RCTitleView* titleView() const;
 
 private:
     void buildHeader();
@@ -130,7 +121,6 @@ private:
     bool m_autoSend = false;
     Scheduler::TaskId m_autoSendTestKeyTimer = 0;
     CXRequestHelper::Handle m_request;
-    WizardStepConventions* m_conventions = nullptr;
 
     QPointer<ImageView> m_background;
     QPointer<ImageView> m_imgvDeviceIcon;
@@ -145,6 +135,5 @@ private:
     QPointer<Button> m_contactButton;
     QPointer<Button> m_btnNotMatchRemote;
     QPointer<Button> m_btnTrueMatchRemote;
-    QPointer<Button> m_helpButton;
     LongPressGestureRecognizer* m_longPressGesture = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "platform/ui/TableViewCell.h"
 #include "setup/wizard/AddRDevicesViewController.h"
 #include "setup/wizard/RCBrandTableViewCell.h"
-#include "setup/wizard/WizardStepConventions.h"
 
 #include <QPointer>
 
@@ -32,23 +31,12 @@ constexpr auto kNoUsableAnswer = "网络不给力，请稍后再试";
 } // namespace
 
 RCBrandSelectViewController::RCBrandSelectViewController(int type, QObject* parent)
-    : CXBaseViewController(parent)
+    : WizardStep(QString::fromLatin1(kHelpPage), StepBar::FlowLook, parent)
     , m_type(type)
-    , m_conventions(new WizardStepConventions(this, QString::fromLatin1(kHelpPage)))
 {
 }
 
 RCBrandSelectViewController::~RCBrandSelectViewController() = default;
-
-Button* RCBrandSelectViewController::helpButton() const
-{
-    return m_conventions->helpButton();
-}
-
-RCTitleView* RCBrandSelectViewController::titleView() const
-{
-    return m_conventions->titleView();
-}
 
 void RCBrandSelectViewController::loadView()
 {
@@ -103,33 +91,30 @@ void RCBrandSelectViewController::viewDidLoad()
 {
     CXBaseViewController::viewDidLoad();
     m_requestAllowed = true; // the shared client, taken when the view loads
-    m_conventions->install(localizedString(kTitle));
-    m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
+    conventions().install(localizedString(kTitle));
+    updateConnectState(RDConnectionManager::sharedManager().isConnected());
     layoutViews();
     requestBrandDeviceList();
 }
 
 void RCBrandSelectViewController::viewWillAppear(bool animated)
 {
-    CXBaseViewController::viewWillAppear(animated);
-    m_conventions->willAppear();
+    WizardStep::viewWillAppear(animated);
     layoutViews();
 }
 
 void RCBrandSelectViewController::viewDidAppear(bool animated)
 {
-    CXBaseViewController::viewDidAppear(animated);
     m_leftStack = false;
-    m_conventions->didAppear();
+    WizardStep::viewDidAppear(animated);
 }
 
 void RCBrandSelectViewController::viewDidDisappear(bool animated)
 {
-    CXBaseViewController::viewDidDisappear(animated);
-    m_conventions->didDisappear();
+    WizardStep::viewDidDisappear(animated);
     // Popped, not covered by the test screen: only this screen's own request ends, and it ends
     // without a word (nobody is left to retry for).
-    if (m_conventions->hasLeftStack()) {
+    if (conventions().hasLeftStack()) {
         m_leftStack = true;
         CXRequestHelper::cancelRequest(m_request);
     }
@@ -218,26 +203,6 @@ void RCBrandSelectViewController::backAction()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
-}
-
-void RCBrandSelectViewController::helpAction()
-{
-    m_conventions->helpAction();
-}
-
-void RCBrandSelectViewController::deviceDidConnect()
-{
-    updateConnectState(true);
-}
-
-void RCBrandSelectViewController::deviceDidDisConnect()
-{
-    updateConnectState(false);
-}
-
-void RCBrandSelectViewController::updateConnectState(bool connected)
-{
-    m_conventions->updateConnectState(connected);
 }
 
 // ---- Table

@@ -4,6 +4,7 @@
 #include "engine/CXRequestHelper.h"
 #include "platform/ui/TableView.h"
 #include "setup/models/DeviceBrandModel.h"
+#include "setup/wizard/WizardStep.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,8 +13,6 @@
 
 class Button;
 class IndexedCollation;
-class RCTitleView;
-class WizardStepConventions;
 
 // The step of adding a remote that chooses the brand ("选择品牌"): the code library's brands of
 // the chosen device type in one table, the common brands first between the header rows
@@ -21,7 +20,9 @@ class WizardStepConventions;
 // language with an index at the side ("∙" leads to the common brands). A tap on a brand pushes
 // the test screen with the type and the brand. A failed request offers "取消"/"重试"; leaving
 // the stack cancels this screen's own request silently.
-class RCBrandSelectViewController final : public CXBaseViewController, public TableViewDataSource, public TableViewDelegate {
+class RCBrandSelectViewController final : public WizardStep<CXBaseViewController>,
+                                          public TableViewDataSource,
+                                          public TableViewDelegate {
     Q_OBJECT
 
 public:
@@ -41,14 +42,8 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
-    [[nodiscard]] bool prefersStatusBarHidden() const override { return false; }
 
     void backAction();
-    void helpAction();
-    void deviceDidConnect();
-    void deviceDidDisConnect();
-    void updateConnectState(bool connected);
     void requestBrandDeviceList();
     void handleBrandAnswer(const QJsonValue& answer, const std::optional<HTTPError>& error);
     void configureSections();
@@ -68,8 +63,6 @@ public:
     [[nodiscard]] const QList<DeviceBrandModel>& commonDevices() const { return m_commonDevices; }
     [[nodiscard]] const QList<QList<DeviceBrandModel>>& sections() const { return m_sections; }
     [[nodiscard]] TableView* tableView() const { return m_tableView; }
-    [[nodiscard]] Button* helpButton() const;
-    [[nodiscard]] RCTitleView* titleView() const;
     [[nodiscard]] const IndexedCollation* collation() const { return m_collation.get(); }
 
 private:
@@ -84,6 +77,5 @@ private:
     CXRequestHelper::Handle m_request;
     bool m_requestAllowed = false;
     bool m_leftStack = false;
-    WizardStepConventions* m_conventions = nullptr;
     QPointer<TableView> m_tableView;
 };

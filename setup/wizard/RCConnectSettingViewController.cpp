@@ -15,8 +15,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledTextLabel.h"
-#include "platform/ui/SystemColors.h"
-#include "setup/wizard/WizardStepConventions.h"
 
 #include <QUrl>
 
@@ -25,8 +23,6 @@
 
 namespace {
 
-const QColor kButtonBorder(255, 255, 255, 84); // white at 33 %
-const QColor kNextColor = QColor::fromRgbF(0.12156862765550613, 0.686274528503418, 0.9372549057006836);
 constexpr auto kPictureImage = "img_connect_accessory";
 constexpr auto kShopTitle = "购买岚拓控键";
 constexpr auto kNextTitle = "下一步";
@@ -47,7 +43,6 @@ constexpr qreal kGap = 16;
 constexpr qreal kButtonHeight = 44;
 constexpr qreal kButtonGap = 12;
 constexpr qreal kBottomGap = 20;
-constexpr qreal kButtonFont = 16;
 constexpr qreal kDetailFont = 14;
 
 } // namespace
@@ -67,25 +62,13 @@ std::optional<StyledText> RCConnectSettingViewController::introduction()
     return RtfReader::readFile(path);
 }
 
+// Opened from the home, the guide keeps the bar the home set up.
 RCConnectSettingViewController::RCConnectSettingViewController(QObject* parent)
-    : BaseViewController(parent)
-    , m_conventions(new WizardStepConventions(this, QString::fromLatin1(kHelpPage)))
+    : WizardStep(QString::fromLatin1(kHelpPage), StepBar::OpenersLook, parent)
 {
-    m_conventions->setOnConnect([this] { deviceDidConnect(); });
-    m_conventions->setOnDisconnect([this] { deviceDidDisConnect(); });
 }
 
 RCConnectSettingViewController::~RCConnectSettingViewController() = default;
-
-Button* RCConnectSettingViewController::helpButton() const
-{
-    return m_conventions->helpButton();
-}
-
-RCTitleView* RCConnectSettingViewController::titleView() const
-{
-    return m_conventions->titleView();
-}
 
 // ---- Building
 
@@ -132,24 +115,11 @@ void RCConnectSettingViewController::buildPage()
 
 void RCConnectSettingViewController::buildButtons()
 {
-    m_shopButton = new Button();
-    m_shopButton->setName(QStringLiteral("shopButton"));
-    m_shopButton->setTitle(localizedString(kShopTitle));
-    m_shopButton->setTitleColor(Qt::white);
-    m_shopButton->titleLabel()->setFont(systemFont(kButtonFont));
-    m_shopButton->setBorderColor(kButtonBorder);
-    m_shopButton->setBorderWidth(1);
-    m_shopButton->setCornerRadius(kButtonHeight / 2);
+    m_shopButton = WizardStepConventions::footButton(FootButton::Shop, localizedString(kShopTitle), kButtonHeight);
     m_shopButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shopAction(); });
     m_page->addSubview(m_shopButton);
 
-    m_nextButton = new Button();
-    m_nextButton->setName(QStringLiteral("nextButton"));
-    m_nextButton->setTitle(localizedString(kNextTitle));
-    m_nextButton->setTitleColor(SystemColors::titleOnBrightFill());
-    m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
-    m_nextButton->setBackgroundColor(kNextColor);
-    m_nextButton->setCornerRadius(kButtonHeight / 2);
+    m_nextButton = WizardStepConventions::footButton(FootButton::Next, localizedString(kNextTitle), kButtonHeight);
     m_nextButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { nextAction(); });
     m_page->addSubview(m_nextButton);
 }
@@ -189,25 +159,13 @@ void RCConnectSettingViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     // Back arrow, help button and the title view with the app's dot; no title of its own.
-    m_conventions->install(QString());
+    conventions().install(QString());
     showIntroduction();
     updateTitleViewStatus(CorvexSDK::isConnected());
     const HeightRule rule = heightRuleForScreen(AppInfo::instance().screenSize().height());
     m_scrollViewBottom = rule.scrollViewBottom;
     m_viewHeight = rule.viewHeight;
     view()->setNeedsLayout();
-}
-
-void RCConnectSettingViewController::viewDidAppear(bool animated)
-{
-    BaseViewController::viewDidAppear(animated);
-    m_conventions->didAppear();
-}
-
-void RCConnectSettingViewController::viewDidDisappear(bool animated)
-{
-    BaseViewController::viewDidDisappear(animated);
-    m_conventions->didDisappear();
 }
 
 void RCConnectSettingViewController::showIntroduction()
@@ -235,15 +193,10 @@ void RCConnectSettingViewController::backAction()
         navigation->popViewController(true);
 }
 
-void RCConnectSettingViewController::helpAction()
-{
-    m_conventions->helpAction();
-}
-
 void RCConnectSettingViewController::shopAction()
 {
     const QString base = Configuration::instance().serverBaseUrl().toString(QUrl::StripTrailingSlash);
-    m_conventions->pushBrowser(base + QString::fromLatin1(kShopPath));
+    conventions().pushBrowser(base + QString::fromLatin1(kShopPath));
 }
 
 void RCConnectSettingViewController::deviceDidConnect()
@@ -269,5 +222,5 @@ void RCConnectSettingViewController::deviceDidDisConnect()
 
 void RCConnectSettingViewController::updateTitleViewStatus(bool connected)
 {
-    m_conventions->updateConnectState(connected);
+    updateConnectState(connected);
 }

@@ -9,14 +9,12 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StyledTextLabel.h"
 #include "platform/ui/View.h"
+#include "setup/wizard/WizardStep.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <optional>
-
-class RCTitleView;
-class WizardStepConventions;
 
 // The one-page guide to the headphone-jack IR accessory ("岚拓控键"): a headline saying whether it
 // is connected, the introduction (RTF resource "CXKIntroduce") while it is not, a help page, the
@@ -24,7 +22,7 @@ class WizardStepConventions;
 // while the guide is visible moves on to the device type step at once. The opener's handler is
 // kept and never run; the flow's completion is whatever the last start of the add-remote flow
 // left behind. Reads the accessory state only; stores nothing.
-class RCConnectSettingViewController final : public BaseViewController, public RCConnectionGuide {
+class RCConnectSettingViewController final : public WizardStep<BaseViewController>, public RCConnectionGuide {
     Q_OBJECT
 
 public:
@@ -52,27 +50,20 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
-    [[nodiscard]] bool prefersStatusBarHidden() const override { return false; }
     [[nodiscard]] bool shouldAutorotate() const override { return true; }
 
     void nextAction();
     void backAction();
-    void helpAction();
     void shopAction();
-    void deviceDidConnect();
-    void deviceDidDisConnect();
+    void deviceDidConnect() override;
+    void deviceDidDisConnect() override;
     void updateTitleViewStatus(bool connected);
 
     [[nodiscard]] Label* titleText() const { return m_titleText; }
     [[nodiscard]] StyledTextLabel* detailText() const { return m_detailText; }
-    [[nodiscard]] Button* helpButton() const;
     [[nodiscard]] Button* shopButton() const { return m_shopButton; }
     [[nodiscard]] Button* nextButton() const { return m_nextButton; }
-    [[nodiscard]] RCTitleView* titleView() const;
     [[nodiscard]] ScrollView* scrollView() const { return m_scrollView; }
     [[nodiscard]] qreal scrollViewBottomConstraint() const { return m_scrollViewBottom; }
     [[nodiscard]] qreal viewHeightConstraint() const { return m_viewHeight; }
@@ -83,7 +74,6 @@ private:
     void showIntroduction();
 
     std::function<void()> m_handler;
-    WizardStepConventions* m_conventions = nullptr;
     qreal m_scrollViewBottom = 0;
     qreal m_viewHeight = 0;
     QPointer<ImageView> m_background;

@@ -21,7 +21,6 @@
 #include "platform/ui/ScrollView.h"
 #include "setup/wizard/RCBrandSelectViewController.h"
 #include "setup/wizard/RCDeviceTypeButton.h"
-#include "setup/wizard/WizardStepConventions.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -66,8 +65,7 @@ void setExitEnabled(Button* exit, bool enabled)
 } // namespace
 
 RCDeviceSelectViewController::RCDeviceSelectViewController(QObject* parent)
-    : CXBaseViewController(parent)
-    , m_conventions(new WizardStepConventions(this, QString::fromLatin1(kHelpPage)))
+    : WizardStep(QString::fromLatin1(kHelpPage), StepBar::FlowLook, parent)
 {
 }
 
@@ -86,16 +84,6 @@ qreal RCDeviceSelectViewController::titleFontSize(qreal w)
 int RCDeviceSelectViewController::rowsFor(int count)
 {
     return count <= 0 ? 0 : (count - 1) / kColumns + 1;
-}
-
-Button* RCDeviceSelectViewController::helpButton() const
-{
-    return m_conventions->helpButton();
-}
-
-RCTitleView* RCDeviceSelectViewController::titleView() const
-{
-    return m_conventions->titleView();
 }
 
 QList<RCDeviceTypeButton*> RCDeviceSelectViewController::typeButtons() const
@@ -173,8 +161,8 @@ void RCDeviceSelectViewController::viewDidLoad()
 {
     CXBaseViewController::viewDidLoad();
     setExitEnabled(m_exitButton, false);
-    m_conventions->install(localizedString(kTitle));
-    m_conventions->updateConnectState(RDConnectionManager::sharedManager().isConnected());
+    conventions().install(localizedString(kTitle));
+    updateConnectState(RDConnectionManager::sharedManager().isConnected());
     m_types = CXRemoteDeviceTypeModel::fetchRemoteDeviceType();
     if (!m_types.isEmpty())
         configButtonsWithTypes(m_types);
@@ -185,21 +173,8 @@ void RCDeviceSelectViewController::viewDidLoad()
 
 void RCDeviceSelectViewController::viewWillAppear(bool animated)
 {
-    CXBaseViewController::viewWillAppear(animated);
-    m_conventions->willAppear();
+    WizardStep::viewWillAppear(animated);
     layoutViews();
-}
-
-void RCDeviceSelectViewController::viewDidAppear(bool animated)
-{
-    CXBaseViewController::viewDidAppear(animated);
-    m_conventions->didAppear();
-}
-
-void RCDeviceSelectViewController::viewDidDisappear(bool animated)
-{
-    CXBaseViewController::viewDidDisappear(animated);
-    m_conventions->didDisappear();
 }
 
 // ---- The request
@@ -326,24 +301,4 @@ void RCDeviceSelectViewController::back()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popViewController(true);
-}
-
-void RCDeviceSelectViewController::helpAction()
-{
-    m_conventions->helpAction();
-}
-
-void RCDeviceSelectViewController::deviceDidConnect()
-{
-    updateConnectState(true);
-}
-
-void RCDeviceSelectViewController::deviceDidDisConnect()
-{
-    updateConnectState(false);
-}
-
-void RCDeviceSelectViewController::updateConnectState(bool connected)
-{
-    m_conventions->updateConnectState(connected);
 }

@@ -3,6 +3,7 @@
 #include "kit/CXBaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "setup/wizard/WizardStep.h"
 
 #include <QList>
 #include <QPointer>
@@ -11,16 +12,14 @@
 
 class CXRemoteDeviceTypeModel;
 class RCDeviceTypeButton;
-class RCTitleView;
 class View;
-class WizardStepConventions;
 
 // The step of adding a remote that chooses the kind of appliance ("选择遥控设备类型"): the
 // stored device types at once as a grid of buttons, three per row (icon above name), refreshed
 // from the code library; a tap pushes the brand step for that type. With an empty store it
 // shows "正在加载" until the answer comes, and a failure then offers "取消"/"重试". Leaving the
 // screen cancels nothing: a late answer still updates the store.
-class RCDeviceSelectViewController final : public CXBaseViewController {
+class RCDeviceSelectViewController final : public WizardStep<CXBaseViewController> {
     Q_OBJECT
 
 public:
@@ -42,19 +41,11 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
-    [[nodiscard]] bool prefersStatusBarHidden() const override { return false; }
 
     void deviceDidSelected(Button* button);
     void next();
     void back();
-    void helpAction();
-    void deviceDidConnect();
-    void deviceDidDisConnect();
-    void updateConnectState(bool connected);
     void alertViewClickedButtonAtIndex(AlertView* alert, int index) override;
 
     void requestDeviceTypes();
@@ -67,8 +58,6 @@ public:
     [[nodiscard]] Button* exitButton() const { return m_exitButton; }
     [[nodiscard]] Button* lastSelectedBtn() const { return m_lastSelectedBtn; }
     [[nodiscard]] QList<RCDeviceTypeButton*> typeButtons() const;
-    [[nodiscard]] Button* helpButton() const;
-    [[nodiscard]] RCTitleView* titleView() const;
 
 private:
     void buildContent();
@@ -77,7 +66,6 @@ private:
     void placeIconAboveTitle(Button* button) const;
 
     QList<std::shared_ptr<CXRemoteDeviceTypeModel>> m_types;
-    WizardStepConventions* m_conventions = nullptr;
     QPointer<ScrollView> m_scrollView;
     QPointer<View> m_contentView;
     QPointer<Button> m_exitButton;

@@ -16,8 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/SystemColors.h"
-#include "setup/wizard/WizardStepConventions.h"
 
 #include <QUrl>
 
@@ -26,7 +24,6 @@ namespace {
 const QColor kLineColor(255, 255, 255, 26);     // white at 10 %
 const QColor kSelectedColor(255, 255, 255, 51); // white at 20 %
 const QColor kButtonBorder(255, 255, 255, 84);  // white at 33 %
-const QColor kNextColor(31, 175, 239);
 constexpr auto kShopTitle = "去购买";
 constexpr auto kNextTitle = "下一步";
 constexpr qreal kSideMargin = 20;
@@ -36,7 +33,6 @@ constexpr qreal kDescFont = 14;
 constexpr qreal kButtonHeight = 44;
 constexpr qreal kButtonGap = 12;
 constexpr qreal kBottomMargin = 24;
-constexpr qreal kButtonFont = 16;
 constexpr qreal kCellFont = 14;
 
 qreal screenWidth()
@@ -54,10 +50,8 @@ qreal hairline()
 } // namespace
 
 RDRemoteTypesController::RDRemoteTypesController(QObject* parent)
-    : BaseViewController(parent)
-    , m_conventions(new WizardStepConventions(this, QString::fromLatin1(kHelpPage)))
+    : WizardStep(QString::fromLatin1(kHelpPage), StepBar::FlowLook, parent)
 {
-    m_conventions->setOnConnect([this] { nextButtonClick(); });
 }
 
 RDRemoteTypesController::~RDRemoteTypesController() = default;
@@ -65,16 +59,6 @@ RDRemoteTypesController::~RDRemoteTypesController() = default;
 qreal RDRemoteTypesController::cellSide(qreal w)
 {
     return (w + 1) / 3;
-}
-
-Button* RDRemoteTypesController::helpButton() const
-{
-    return m_conventions->helpButton();
-}
-
-RCTitleView* RDRemoteTypesController::titleView() const
-{
-    return m_conventions->titleView();
 }
 
 // ---- Building
@@ -115,24 +99,11 @@ void RDRemoteTypesController::buildDescription()
 
 void RDRemoteTypesController::buildButtons()
 {
-    m_shopButton = new Button();
-    m_shopButton->setName(QStringLiteral("shopButton"));
-    m_shopButton->setTitle(localizedString(kShopTitle));
-    m_shopButton->setTitleColor(Qt::white);
-    m_shopButton->titleLabel()->setFont(systemFont(kButtonFont));
-    m_shopButton->setBorderColor(kButtonBorder);
-    m_shopButton->setBorderWidth(1);
-    m_shopButton->setCornerRadius(kButtonHeight / 2);
+    m_shopButton = WizardStepConventions::footButton(FootButton::Shop, localizedString(kShopTitle), kButtonHeight);
     m_shopButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { shopAction(); });
     view()->addSubview(m_shopButton);
 
-    m_nextButton = new Button();
-    m_nextButton->setName(QStringLiteral("nextButton"));
-    m_nextButton->setTitle(localizedString(kNextTitle));
-    m_nextButton->setTitleColor(SystemColors::titleOnBrightFill());
-    m_nextButton->titleLabel()->setFont(systemFont(kButtonFont));
-    m_nextButton->setBackgroundColor(kNextColor);
-    m_nextButton->setCornerRadius(kButtonHeight / 2);
+    m_nextButton = WizardStepConventions::footButton(FootButton::Next, localizedString(kNextTitle), kButtonHeight);
     m_nextButton->addTarget(ControlEvent::TouchUpInside, [this](Control*) { nextButtonClick(); });
     view()->addSubview(m_nextButton);
 }
@@ -169,7 +140,7 @@ void RDRemoteTypesController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     m_rcSystemList = ConnectScheme::fetchSchemeList();
-    m_conventions->install(localizedString(kTitle));
+    conventions().install(localizedString(kTitle));
     if (Button* help = helpButton())
         help->setBorderColor(kButtonBorder);
     layoutViews();
@@ -180,23 +151,15 @@ void RDRemoteTypesController::viewDidLoad()
 
 void RDRemoteTypesController::viewWillAppear(bool animated)
 {
-    BaseViewController::viewWillAppear(animated);
-    m_conventions->willAppear();
+    WizardStep::viewWillAppear(animated);
     layoutViews();
-}
-
-void RDRemoteTypesController::viewDidAppear(bool animated)
-{
-    BaseViewController::viewDidAppear(animated);
-    m_conventions->didAppear();
 }
 
 void RDRemoteTypesController::viewDidDisappear(bool animated)
 {
-    BaseViewController::viewDidDisappear(animated);
-    m_conventions->didDisappear();
+    WizardStep::viewDidDisappear(animated);
     // Popped, not covered by the next step: this screen's own request ends, nobody else's.
-    if (m_conventions->hasLeftStack())
+    if (conventions().hasLeftStack())
         CXRequestHelper::cancelRequest(m_request);
 }
 
@@ -204,13 +167,13 @@ void RDRemoteTypesController::viewDidDisappear(bool animated)
 
 void RDRemoteTypesController::helpButtonClick()
 {
-    m_conventions->helpAction();
+    helpAction();
 }
 
 void RDRemoteTypesController::shopAction()
 {
     if (!m_shopURL.isEmpty())
-        m_conventions->pushBrowser(m_shopURL);
+        conventions().pushBrowser(m_shopURL);
 }
 
 void RDRemoteTypesController::nextButtonClick()
@@ -222,16 +185,6 @@ void RDRemoteTypesController::deviceDidConnect()
 {
     updateConnectState(true);
     nextButtonClick();
-}
-
-void RDRemoteTypesController::deviceDidDisConnect()
-{
-    updateConnectState(false);
-}
-
-void RDRemoteTypesController::updateConnectState(bool connected)
-{
-    m_conventions->updateConnectState(connected);
 }
 
 // ---- Refresh

@@ -6,6 +6,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "setup/wizard/WizardStep.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,8 +15,6 @@
 #include <memory>
 
 class ConnectScheme;
-class RCTitleView;
-class WizardStepConventions;
 
 // The first step of adding a remote while the IR accessory is not connected ("选择遥控配件"):
 // the accessory kinds the engine keeps as a grid of six squares (picture and name), the
@@ -24,9 +23,9 @@ class WizardStepConventions;
 // when that list has a newer version (no message either way). It moves on to the device type
 // step when the accessory gets connected or the user taps next. Leaving the stack cancels its
 // own request; being covered cancels nothing.
-class RDRemoteTypesController final : public BaseViewController,
-                                public CollectionViewDataSource,
-                                public CollectionViewDelegate {
+class RDRemoteTypesController final : public WizardStep<BaseViewController>,
+                                      public CollectionViewDataSource,
+                                      public CollectionViewDelegate {
     Q_OBJECT
 
 public:
@@ -44,19 +43,14 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    [[nodiscard]] StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
-    [[nodiscard]] bool prefersStatusBarHidden() const override { return false; }
 
     // Actions.
     void helpButtonClick();
     void shopAction();
     void nextButtonClick();
-    void deviceDidConnect();
-    void deviceDidDisConnect();
-    void updateConnectState(bool connected);
+    void deviceDidConnect() override;
 
     // Refresh from the code library.
     void requestRemoteControlSystemList();
@@ -77,10 +71,8 @@ public:
     [[nodiscard]] CollectionView* collectionView() const { return m_collectionView; }
     [[nodiscard]] Label* descLabel() const { return m_descLabel; }
     [[nodiscard]] QString shopURL() const { return m_shopURL; }
-    [[nodiscard]] Button* helpButton() const;
     [[nodiscard]] Button* shopButton() const { return m_shopButton; }
     [[nodiscard]] Button* nextButton() const { return m_nextButton; }
-    [[nodiscard]] RCTitleView* titleView() const;
     // How many times the grid was reloaded after the view was set up.
     [[nodiscard]] int reloadCount() const { return m_reloads; }
 
@@ -93,7 +85,6 @@ private:
     QList<std::shared_ptr<ConnectScheme>> m_rcSystemList;
     QString m_shopURL;
     CXRequestHelper::Handle m_request;
-    WizardStepConventions* m_conventions = nullptr;
     QPointer<ImageView> m_background;
     QPointer<CollectionView> m_collectionView;
     QPointer<Label> m_descLabel;

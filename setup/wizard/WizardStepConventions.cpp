@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPainter>
@@ -22,13 +23,15 @@
 
 namespace {
 
-
 const QColor kBarOverlay(255, 255, 255, 26); // white at 10 %
 const QColor kHelpBorder(255, 255, 255, 84); // white at 33 %
 constexpr auto kHelpTitle = "帮助";
 constexpr qreal kHelpWidth = 44;
 constexpr qreal kHelpHeight = 26;
 constexpr qreal kHelpFont = 13;
+const QColor kShopBorder(255, 255, 255, 84); // white at 33 %
+const QColor kNextColor(31, 175, 239);
+constexpr qreal kFootButtonFont = 16;
 
 // The picture drawn in one colour, as a bar draws a template image in its tint.
 QPixmap tinted(const QPixmap& image, const QColor& color)
@@ -72,6 +75,24 @@ bool WizardStepConventions::pushBrowser(const QString& url) const
     if (!m_step || !isWebAddress(url))
         return false;
     return BrowserRegistry::push(m_step->navigationController(), url.trimmed()) != nullptr;
+}
+
+Button* WizardStepConventions::footButton(FootButton kind, const QString& title, qreal height)
+{
+    auto* button = new Button();
+    const bool shop = kind == FootButton::Shop;
+    button->setName(shop ? QStringLiteral("shopButton") : QStringLiteral("nextButton"));
+    button->setTitle(title);
+    button->setTitleColor(shop ? QColor(Qt::white) : SystemColors::titleOnBrightFill());
+    button->titleLabel()->setFont(systemFont(kFootButtonFont));
+    if (shop) {
+        button->setBorderColor(kShopBorder);
+        button->setBorderWidth(1);
+    } else {
+        button->setBackgroundColor(kNextColor);
+    }
+    button->setCornerRadius(height / 2);
+    return button;
 }
 
 void WizardStepConventions::install(const QString& title)

@@ -15,6 +15,10 @@ class View;
 
 class ViewController;
 
+// The two buttons at the foot of the accessory steps, with round ends: the shop page's outlined
+// in white ("shopButton"), the next step's filled with the flow's blue ("nextButton").
+enum class FootButton { Shop, Next };
+
 // What the accessory, device type and brand steps of the add-remote flow (and the test screen)
 // share: the white bar over the step's dark background (tint white, a white overlay at 10 %, no
 // hairline), the back arrow that pops the step, the help button on the right that opens the
@@ -40,6 +44,8 @@ public:
     [[nodiscard]] static bool isWebAddress(const QString& text);
     // Pushes the address in the in-app browser on the step's stack; false when refused.
     bool pushBrowser(const QString& url) const;
+    // A foot button with its title, `height` high; the step adds its action and places it.
+    [[nodiscard]] static Button* footButton(FootButton kind, const QString& title, qreal height);
 
     // Once, when the step's view has loaded: bar buttons and the title view with its title.
     void install(const QString& title);

@@ -234,7 +234,7 @@ PanelDescription powerToggle()
     PanelDescription d;
     d.mainKeys = {QStringLiteral("power"), QStringLiteral("poweroff")};
     d.toggles = {KeyToggle{QStringLiteral("powerButton"), QStringLiteral("power"), QStringLiteral("poweroff"),
-                           ToggleKind::PowerFlag, {}, {}, false}};
+                           ToggleKind::PowerFlag, {}, {}}};
     return d;
 }
 
@@ -281,7 +281,7 @@ PanelDescription playPause(BindingRule rule)
     PanelDescription d;
     d.mainKeys = {QStringLiteral("play"), QStringLiteral("pause")};
     d.toggles = {KeyToggle{QStringLiteral("playPauseButton"), QStringLiteral("play"), QStringLiteral("pause"),
-                           ToggleKind::SelectedState, {}, {}, false}};
+                           ToggleKind::SelectedState, {}, {}}};
     d.bindingRule = rule;
     return d;
 }
@@ -324,7 +324,7 @@ TEST_F(PanelTest, TheSweeperGridListsAlternatesAsKeysOfTheirOwnWithoutExtendingT
 {
     PanelDescription d;
     d.mainKeys = {QStringLiteral("up"), QStringLiteral("ok")};
-    d.bindings = {{QStringLiteral("upButton"), QStringLiteral("up"), {}, {}, {}, false}};
+    d.bindings = {{QStringLiteral("upButton"), QStringLiteral("up"), {}, {}, {}}};
     d.otherKeys = OtherKeysMode::Sweeper;
     openPanel(d, rows(QList<FixtureRow>{{QStringLiteral("ok"), QString(), {}},
                                         {QStringLiteral("start"), QStringLiteral("清扫"), {}},
@@ -348,9 +348,9 @@ TEST_P(RockerRule, OneMissingHalfHidesTheWholeRocker)
 {
     PanelDescription d;
     d.mainKeys = {QStringLiteral("lightness+"), QStringLiteral("lightness-"), QStringLiteral("power")};
-    d.bindings = {{QStringLiteral("lightGroup.rocker.addButton"), QStringLiteral("lightness+"), {}, {}, {}, false},
-                  {QStringLiteral("lightGroup.rocker.subButton"), QStringLiteral("lightness-"), {}, {}, {}, false},
-                  {QStringLiteral("lightGroup.leftButton"), QStringLiteral("power"), {}, {}, {}, false}};
+    d.bindings = {{QStringLiteral("lightGroup.rocker.addButton"), QStringLiteral("lightness+"), {}, {}, {}},
+                  {QStringLiteral("lightGroup.rocker.subButton"), QStringLiteral("lightness-"), {}, {}, {}},
+                  {QStringLiteral("lightGroup.leftButton"), QStringLiteral("power"), {}, {}, {}}};
     d.bindingRule = BindingRule::HideWithRocker;
     d.rockerPath = QStringLiteral("lightGroup.rocker");
     d.rockerKeys = {QStringLiteral("lightness+"), QStringLiteral("lightness-")};

@@ -1,5 +1,8 @@
 // The rocker and the key groups: nibs with the group as owner, outlets filled as soon as the
-// group is made, the three attachments, and a missing nib failing by name.
+// group is made, the three attachments, a missing nib failing by name, and the standard groups
+// stacked down a panel's key area.
+#include "panels/devices/NumberPad.h"
+#include "panels/devices/PanelGroupStack.h"
 #include "panels/kit/LightTopButtonGroupView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDAddSubGroupView.h"
@@ -219,6 +222,66 @@ INSTANTIATE_TEST_SUITE_P(Widths, CursorGroupSizeTest,
                          [](const ::testing::TestParamInfo<CursorSizeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct StackCase {
+    const char* name;
+    qreal screenWidth;
+};
+
+class StandardGroupStackTest : public corvex::test::KitTest, public ::testing::WithParamInterface<StackCase> {};
+
+// Each standard group comes as its class under its outlet name, full width at the height every
+// panel gives it, each below the previous with the scaled gap; the lone rocker keeps its own
+// width, centred. The number pad's view follows as high as its pad.
+TEST_P(StandardGroupStackTest, StacksEachGroupUnderItsOutletAtItsHeight)
+{
+    const qreal w = GetParam().screenWidth;
+    useScreenWidth(w);
+    const qreal k = w / 375;
+    struct Expected {
+        KeyGroup group;
+        const char* outlet;
+        const char* className;
+        qreal width;
+        qreal height;
+    };
+    const QList<Expected> expected{
+        {KeyGroup::Top, "topButtonGroupView", "RDTopButtonGroupView", w, 84 * k},
+        {KeyGroup::AddSub, "addSubGroupView", "RDAddSubGroupView", w, 170 * k},
+        {KeyGroup::Volume, "volGroupView", "RDVolGroupView", w, 170 * k},
+        {KeyGroup::LoneRocker, "addSubGroupView", "RDAddSubButton", RDAddSubButton::rockerWidth(w),
+         RDAddSubButton::rockerHeight(w)},
+        {KeyGroup::Cursor, "cursorGroupView", "RDCursorGroupView", w, 209 * k},
+        {KeyGroup::PlayBasic, "playControlBasicView", "RDPlayControlBasicView", w, 80 * k},
+        {KeyGroup::PlayControl, "rdPlayControlGroupView", "RDPlayControlGroupView", w, 170 * k},
+        {KeyGroup::LightTop, "lightTopButtonGroup", "LightTopButtonGroupView", w, 100 * k},
+        {KeyGroup::Light, "singleAddSubGroupView", "RDLightGroupView", w, 170 * k},
+    };
+    View area(QRectF(0, 0, w, 0));
+    PanelGroupStack stack(&area);
+    qreal top = 6 * k;
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.outlet);
+        View* group = stack.addGroup(e.group);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->name(), QString::fromLatin1(e.outlet));
+        EXPECT_STREQ(group->metaObject()->className(), e.className);
+        EXPECT_EQ(group->superview(), &area);
+        EXPECT_NEAR(group->frame().left(), (w - e.width) / 2, kTolerance);
+        EXPECT_NEAR(group->frame().top(), top, kTolerance);
+        EXPECT_NEAR(group->frame().width(), e.width, kTolerance);
+        EXPECT_NEAR(group->frame().height(), e.height, kTolerance);
+        top += e.height + 8 * k;
+    }
+    View* pad = stack.addNumberPad(QStringLiteral("deviceNumbersView"), NumberPadKind::Long12);
+    EXPECT_EQ(pad->name(), QStringLiteral("deviceNumbersView"));
+    EXPECT_NEAR(pad->frame().top(), top, kTolerance);
+    EXPECT_NEAR(pad->frame().height(), NumberPad::padHeight(NumberPadKind::Long12, w), kTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StandardGroupStackTest,
+                         ::testing::Values(StackCase{"W320", 320}, StackCase{"W375", 375}, StackCase{"W414", 414}),
+                         [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
 
 class KeyGroupsTest : public corvex::test::KitTest {};
 
