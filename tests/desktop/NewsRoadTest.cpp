@@ -1,7 +1,6 @@
 // News on a real desktop: a programme's 资讯 (a channel's detail while its news programme is on
 // air: the app and a stand-in of its own on a clock the road sets to that evening), a category,
-// an article scrolled by the wheel, and the category editor's drags inside and between its
-// sections.
+// an article scrolled by the wheel, and the category editor's drags between its sections.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QDateTime>
@@ -28,7 +27,10 @@ const QString kNewsTab = QStringLiteral("bar_资讯");
 // The category whose list pages through many articles.
 const QString kCategory = QStringLiteral("评论");
 const QString kFirstCategory = QStringLiteral("要闻");
+// The first two categories are fixed in the editor; the last one moves.
+const QString kMovableCategory = QStringLiteral("视频");
 const QString kMoreSection = QStringLiteral("titleLabel2");
+const QString kMoreTitle = QStringLiteral("更多频道");
 const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 constexpr int kWheelNotches = 3;
 
@@ -119,23 +121,32 @@ TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDr
     ASSERT_TRUE(back);
     ASSERT_TRUE(app.tap(*back));
 
-    // The category editor: a cell dragged inside its section, and one into the other section.
+    // The category editor: the programme's first categories are fixed and stay put; its last one
+    // is dragged down into 更多频道 and back up into its own place.
     const auto editor = tapUntil(app, hasName(QStringLiteral("cateConfigButton")), hasName(kMoreSection));
     ASSERT_TRUE(editor) << "no category editor";
-    const auto moved = editorCell(app, kFirstCategory);
-    const auto last = editorCell(app, QStringLiteral("视频"));
-    ASSERT_TRUE(moved && last);
-    lookAt(QStringLiteral("news-editor"));
-    ASSERT_TRUE(app.swipe(moved->place.center(), last->place.center() + QPoint(10, 0)));
-    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kFirstCategory && view.place.left() > moved->place.left(); }, 3000))
-        << "a drag does not move " << kFirstCategory.toStdString() << " inside its section";
-    const auto other = editorCell(app, kCategory);
+    const auto fixedCell = editorCell(app, kFirstCategory);
+    const auto moved = editorCell(app, kMovableCategory);
     const auto more = app.waitForName(kMoreSection);
-    ASSERT_TRUE(other && more);
-    ASSERT_TRUE(app.swipe(other->place.center(), QPoint(more->place.left(), more->place.bottom() + 40)));
-    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kCategory && view.place.top() > more->place.top(); }, 3000))
-        << "a drag does not move " << kCategory.toStdString() << " into the other section";
+    ASSERT_TRUE(fixedCell && moved && more);
+    lookAt(QStringLiteral("news-editor"));
+    // A fixed category stays where it is when dragged down; the X server hands the drags over in
+    // order, so once the next drag shows, this one has been seen too.
+    const QPoint belowTheTitle(more->place.center().x(), more->place.bottom() + 40);
+    ASSERT_TRUE(app.swipe(fixedCell->place.center(), belowTheTitle));
+    ASSERT_TRUE(app.swipe(moved->place.center(), belowTheTitle));
+    const auto below = app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kMovableCategory && view.place.top() > more->place.bottom(); }, 3000);
+    EXPECT_TRUE(below) << "a drag does not move " << kMovableCategory.toStdString() << " into " << kMoreTitle.toStdString();
     lookAt(QStringLiteral("news-editor-dragged"));
+    if (below) {
+        ASSERT_TRUE(app.swipe(below->place.center(), moved->place.center()));
+        EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("label") && view.text == kMovableCategory && view.place == moved->place; }, 3000))
+            << "a drag does not move " << kMovableCategory.toStdString() << " back among the subscribed categories";
+        lookAt(QStringLiteral("news-editor-dragged-back"));
+    }
+    const auto fixedAfter = editorCell(app, kFirstCategory);
+    ASSERT_TRUE(fixedAfter);
+    EXPECT_EQ(fixedAfter->place, fixedCell->place) << "the fixed category " << kFirstCategory.toStdString() << " moved";
     app.sendSignal(SIGTERM);
     EXPECT_EQ(app.waitForExit(kExitMs), 0);
 }
