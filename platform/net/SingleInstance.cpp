@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +28,10 @@ constexpr auto kLockFileName = ".instance.lock";
 // The lock file holds a process id and a socket's path.
 constexpr qint64 kMaxLockFile = 4096;
 constexpr auto kPrivateFolderName = ".instance";
+// The last resort for the socket, a private folder of the temporary folder, is named so per user.
+constexpr auto kTemporaryFolderPrefix = "corvex-";
+// A socket's path fits a socket address with its terminating zero, or the socket cannot be made.
+constexpr qsizetype kMaxSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 constexpr auto kRuntimeVariable = "XDG_RUNTIME_DIR";
 // The running app's answers: the message was taken, or it was too large.
 constexpr auto kTakenAnswer = "ok";
@@ -83,6 +89,17 @@ bool isSameUser(qintptr descriptor)
     return peerUser(descriptor) == qint64(::geteuid());
 }
 
+QString socketPath(const QString& folder, const QString& dataRoot)
+{
+    return QDir(folder).filePath(QString::fromLatin1(kNamePrefix)
+                                 + QString::fromLatin1(QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
+}
+
+bool fitsSocketAddress(const QString& path)
+{
+    return QFile::encodeName(path).size() <= kMaxSocketPath;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataRoot)
@@ -93,9 +110,7 @@ SingleInstance::SingleInstance(const QString& dataRoot)
 SingleInstance::SingleInstance(const QString& dataRoot, const QString& socketFolder)
     : m_dataRoot(dataRoot)
     , m_folder(socketFolder)
-    , m_name(QDir(socketFolder).filePath(
-          QString::fromLatin1(kNamePrefix)
-          + QString::fromLatin1(QCryptographicHash::hash(dataRoot.toUtf8(), QCryptographicHash::Sha1).toHex().left(16))))
+    , m_name(socketPath(socketFolder, dataRoot))
 {
 }
 
@@ -111,10 +126,20 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultSocketFolder(const QString& dataRoot)
 {
+    // A deep runtime or data folder leaves no room in a socket address for the socket's name:
+    // the first private place whose socket path fits is taken, and later starts read which one
+    // from the lock file.
+    QStringList candidates;
     const QString runtime = qEnvironmentVariable(kRuntimeVariable);
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
-        return runtime;
-    return QDir(dataRoot).filePath(QString::fromLatin1(kPrivateFolderName));
+        candidates << runtime;
+    candidates << QDir(dataRoot).filePath(QString::fromLatin1(kPrivateFolderName))
+               << QDir(QDir::tempPath()).filePath(QString::fromLatin1(kTemporaryFolderPrefix) + QString::number(::geteuid()));
+    for (const QString& folder : std::as_const(candidates)) {
+        if (fitsSocketAddress(socketPath(folder, dataRoot)))
+            return folder;
+    }
+    return candidates.constFirst(); // listen() says why no socket can be made there
 }
 
 bool SingleInstance::tryLock()
@@ -163,7 +188,12 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
                             .arg(kMaxMessage);
             return Claim::Refused;
         }
-        const QString socketPath = runningSocket();
+        const RunningNote running = runningNote();
+        if (!running.refusal.isEmpty()) {
+            m_problem = QStringLiteral("The app that runs on this data folder takes no hand-overs: %1").arg(running.refusal);
+            return Claim::Failed;
+        }
+        const QString& socketPath = running.socket;
         switch (socketPath.isEmpty() ? Delivery::NotListening : deliver(socketPath, message, deadline)) {
         case Delivery::Delivered:
             return Claim::HandedOver;
@@ -187,15 +217,35 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
     }
 }
 
-QString SingleInstance::runningSocket() const
+SingleInstance::RunningNote SingleInstance::runningNote() const
 {
     QFile lock(QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName)));
     if (!lock.open(QIODevice::ReadOnly))
         return {};
-    // The process id, then the socket's path once it listens.
+    // The process id, then the socket's path once it listens, or an empty line and why it
+    // cannot listen.
     const QList<QByteArray> lines = lock.read(kMaxLockFile).split('\n');
+    RunningNote note;
     const QString path = lines.size() > 1 ? QFile::decodeName(lines.at(1)) : QString();
-    return QDir::isAbsolutePath(path) ? path : QString();
+    if (QDir::isAbsolutePath(path))
+        note.socket = path;
+    else if (path.isEmpty() && lines.size() > 2)
+        note.refusal = QString::fromUtf8(lines.at(2)).trimmed();
+    return note;
+}
+
+void SingleInstance::noteInLockFile(const QByteArray& socketLine, const QByteArray& refusalLine)
+{
+    const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + socketLine + '\n' + refusalLine + '\n';
+    if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
+        qCWarning(lcNet) << "cannot note the hand-over socket in the lock file";
+}
+
+void SingleInstance::noteCannotListen()
+{
+    // A later start then ends at once with the reason, rather than wait for a socket that never
+    // comes.
+    noteInLockFile(QByteArray(), m_problem.simplified().toUtf8());
 }
 
 SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, const QByteArray& message,
@@ -236,8 +286,10 @@ bool SingleInstance::listen(Receiver receiver)
         m_problem = QStringLiteral("This start does not hold the data folder.");
         return false;
     }
-    if (!ensurePrivateFolder(m_folder, &m_problem))
+    if (!ensurePrivateFolder(m_folder, &m_problem)) {
+        noteCannotListen();
         return false;
+    }
     // No socket options: the folder is what keeps others out, and an option makes Qt bind in a
     // temporary folder beside the socket first, whose longer path may not fit a socket address.
     m_server = std::make_unique<QLocalServer>();
@@ -246,13 +298,12 @@ bool SingleInstance::listen(Receiver receiver)
     if (!m_server->listen(m_name)) {
         m_problem = QStringLiteral("Cannot listen on %1: %2").arg(m_name, m_server->errorString());
         m_server.reset();
+        noteCannotListen();
         return false;
     }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { accept(); });
     // Where later starts find this one, whatever runtime folder they were given.
-    const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + QFile::encodeName(m_name) + '\n';
-    if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
-        qCWarning(lcNet) << "cannot note the hand-over socket in the lock file";
+    noteInLockFile(QFile::encodeName(m_name), QByteArray());
     return true;
 }
 

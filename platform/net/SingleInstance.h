@@ -13,7 +13,8 @@ class QLocalServer;
 // file (held until this object goes, or the process ends however it ends) and then runs, or,
 // when another start holds the lock, hands its message (an opened URL, a push) to that one over a
 // local socket and ends. The socket lives in a folder only this user can create files in (the
-// user's runtime folder, else a private folder of the data folder), and each end checks that the
+// user's runtime folder, else a private folder of the data folder or of the temporary folder,
+// whichever leaves room for the socket's name in a socket address), and each end checks that the
 // other is a process of the same user before anything passes. The running app notes its socket's
 // path in the lock file, so that a later start finds it whatever runtime folder it was given.
 class SingleInstance final {
@@ -33,8 +34,9 @@ public:
     // shorter; anything larger is refused by both ends.
     static constexpr qsizetype kMaxMessage = 64 * 1024;
     // How long a start whose folder is held waits for the running app to answer: the other start
-    // may have taken the lock a moment ago and not listen yet.
-    static constexpr std::chrono::milliseconds kDefaultWait{30000};
+    // may have taken the lock a moment ago and not listen yet. A person (or a script) who started
+    // it is told soon when it does not; a running app that cannot listen says so at once.
+    static constexpr std::chrono::milliseconds kDefaultWait{10000};
 
     // The socket in the user's runtime folder, or in a private folder of the data folder.
     explicit SingleInstance(const QString& dataRoot);
@@ -45,7 +47,9 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else the
-    // folder ".instance" of the data folder (made private when it is made).
+    // folder ".instance" of the data folder, else a folder "corvex-<user id>" of the temporary
+    // folder (made private when it is made): the first where the socket's path fits a socket
+    // address.
     [[nodiscard]] static QString defaultSocketFolder(const QString& dataRoot);
 
     // The full path of the socket this start listens on once it runs.
@@ -64,10 +68,17 @@ public:
 private:
     enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer };
 
+    // What the start that holds the folder noted in its lock file: the socket it listens on, or
+    // why it cannot listen; both empty until it has tried.
+    struct RunningNote {
+        QString socket;
+        QString refusal;
+    };
+
     bool tryLock();
-    // The socket the start that holds the folder listens on, from its lock file; empty until it
-    // listens.
-    [[nodiscard]] QString runningSocket() const;
+    [[nodiscard]] RunningNote runningNote() const;
+    void noteInLockFile(const QByteArray& socketLine, const QByteArray& refusalLine);
+    void noteCannotListen();
     [[nodiscard]] Delivery deliver(const QString& socketPath, const QByteArray& message,
                                    std::chrono::steady_clock::time_point deadline);
     void accept();

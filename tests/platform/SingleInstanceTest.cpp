@@ -388,6 +388,56 @@ INSTANTIATE_TEST_SUITE_P(Folders, SocketFolderTest,
                                            FolderCase{"NoRuntimeFolder", std::nullopt, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A runtime folder deep enough that a socket in it would not fit a socket address (a test's
+// own folder, a long home): the app still listens, in a private folder whose path fits, and a
+// later start given the same folder hands over.
+TEST_F(SocketFolderTest, ARuntimeFolderTooDeepForASocketStillTakesHandOvers)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString deep = QDir(base.path()).filePath(QString(120, QLatin1Char('r')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_EQ(::chmod(QFile::encodeName(deep).constData(), S_IRWXU), 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+
+    SingleInstance running(dataRoot());
+    EXPECT_LT(QFile::encodeName(running.serverName()).size(), qsizetype(sizeof(sockaddr_un::sun_path)))
+        << running.serverName().toStdString();
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver())) << running.problem().toStdString();
+    const QString folder = QFileInfo(running.serverName()).path();
+    EXPECT_EQ(ownerOf(folder), ::geteuid());
+    EXPECT_EQ(modeOf(folder) & (S_IRWXG | S_IRWXO), 0U) << "others may enter " << folder.toStdString();
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
+// A running app that could not listen says so in the lock file: a later start ends at once with
+// the reason instead of waiting its whole wait for a socket that never comes.
+TEST_F(SingleInstanceTest, ALaterStartEndsAtOnceWithTheReasonWhenTheRunningAppCannotListen)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString notAFolder = QDir(base.path()).filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    SingleInstance running(dataRoot(), notAFolder);
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_FALSE(running.listen(receiver()));
+
+    SingleInstance later(dataRoot());
+    const auto wait = 20s;
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(claimAside(later, kUrlMessage, wait), Claim::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, wait / 2) << "the later start waited for a socket that never comes";
+    EXPECT_TRUE(later.problem().contains(notAFolder)) << later.problem().toStdString();
+    EXPECT_TRUE(received.isEmpty());
+}
+
 // Another local user who listens first, where the socket used to be (the shared temporary
 // folder) or at the socket's own path, is never handed anything: the start runs itself.
 struct StrangerCase {
