@@ -39,9 +39,9 @@ bool PanGestureRecognizer::canBeginWithMovement(const QPointF&) const
     return true;
 }
 
-void PanGestureRecognizer::addSample(const QPointF& point, qint64 timeMs)
+void PanGestureRecognizer::addSample(const QPointF& point, qint64 timeMs, SampleKind kind)
 {
-    m_samples.push_back(Sample{point, timeMs});
+    m_samples.push_back(Sample{point, timeMs, kind});
     // Keeps the newest sample at or before the window's start, so the span covers the window.
     while (m_samples.size() > 2 && timeMs - m_samples[1].timeMs >= kVelocityWindowMs)
         m_samples.erase(m_samples.begin());
@@ -51,7 +51,11 @@ QPointF PanGestureRecognizer::velocityOfSamples() const
 {
     if (m_samples.size() < 2)
         return m_velocity;
-    const Sample& first = m_samples.front();
+    // The finger rested at the press for however long it was held before moving: once two
+    // moves tell the speed, that rest is no part of it (a hold of a few tens of milliseconds
+    // would otherwise halve a hard flick).
+    const bool fromFirstMove = m_samples.front().kind == SampleKind::Press && m_samples.size() > 2;
+    const Sample& first = fromFirstMove ? m_samples[1] : m_samples.front();
     const Sample& last = m_samples.back();
     // Moves the window system stamped with one millisecond came within it.
     const qint64 dt = std::max<qint64>(1, last.timeMs - first.timeMs);
@@ -65,7 +69,7 @@ void PanGestureRecognizer::began(const QPointF& point, qint64 timeMs)
     m_lastTime = timeMs;
     m_velocity = {};
     m_samples.clear();
-    addSample(point, timeMs);
+    addSample(point, timeMs, SampleKind::Press);
 }
 
 void PanGestureRecognizer::moved(const QPointF& point, qint64 timeMs)

@@ -27,11 +27,13 @@ protected:
     void reset() override;
 
 private:
+    enum class SampleKind { Press, Move };
     struct Sample {
         QPointF point;
         qint64 timeMs = 0;
+        SampleKind kind = SampleKind::Move;
     };
-    void addSample(const QPointF& point, qint64 timeMs);
+    void addSample(const QPointF& point, qint64 timeMs, SampleKind kind = SampleKind::Move);
     [[nodiscard]] QPointF velocityOfSamples() const;
 
     QPointF m_origin;

@@ -169,6 +169,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"Slow", 40, 1008, DragRelease::Moving, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScrollGlide, AFlickHeldAtItsPressGlidesAtTheSpeedOfItsMoves)
+{
+    // The finger rests at the press (70 ms) and then whips 400 points upwards in four moves
+    // 10 ms apart, lifting while moving: the speed it let go at is 10,000 points a second.
+    QWindow* handle = window()->windowHandle();
+    const QPoint from = at(0.8).toPoint();
+    constexpr int kMoves = 4;
+    constexpr int kStep = 100;
+    constexpr int kHeldMs = 70;
+    constexpr int kMoveMs = 10;
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= kMoves; ++i)
+        QTest::mouseMove(handle, from - QPoint(0, kStep * i), i == 1 ? kHeldMs + kMoveMs : kMoveMs);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(0, kStep * kMoves), 1);
+    ASSERT_TRUE(list->isDecelerating());
+    EXPECT_NEAR(list->glideVelocity().y(), 10000, 500) << "the rest at the press is not part of the flick's speed";
+}
+
 TEST_F(ScrollGlide, APressStopsTheGlideWhereItIs)
 {
     flickUp(420);
