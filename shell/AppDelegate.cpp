@@ -220,15 +220,26 @@ void AppDelegate::saveCurrentVolume()
 
 void AppDelegate::loadDefaults()
 {
-    if (AppConfigure::firstLaunch()) {
-        // "HasLaunchedOnce" is written by the seeding of the default remotes when the home is
-        // entered: quitting before that must not lose them for good.
-        defaults().setBool(true, key(kAutoLoginKey));
-        defaults().setBool(true, key(kVibrateKey));
-        defaults().setBool(false, key(kOnlyOneVibrateKey));
+    // A new user's defaults go in wherever they are missing, not only when this start counts as
+    // the first: the store may have been seeded (and "HasLaunchedOnce" written) before the
+    // question was first asked, as with the sample data, and a preferences file moved aside
+    // loses them too. Without them a login would be logged out by the next start.
+    bool added = false;
+    const auto addMissing = [&added](const char* name, bool value) {
+        if (defaults().contains(key(name)))
+            return;
+        defaults().setBool(value, key(name));
+        added = true;
+    };
+    addMissing(kAutoLoginKey, true);
+    addMissing(kVibrateKey, true);
+    addMissing(kOnlyOneVibrateKey, false);
+    if (added)
         defaults().synchronize();
+    // "HasLaunchedOnce" is written by the seeding of the default remotes when the home is
+    // entered: quitting before that must not lose them for good.
+    if (AppConfigure::firstLaunch())
         return;
-    }
     if (defaults().boolForKey(key(kAutoLoginKey)))
         SessionManager::sharedSession().autoLogin();
     else

@@ -1208,6 +1208,18 @@ TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTh
     EXPECT_EQ(storedRemoteNames().size(), 3);
 }
 
+// The sample data fills the store before the first launch asks whether it is the first: the
+// new user's defaults (auto-login on) must be written all the same, or a login made in this run
+// is logged out by the next start.
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataTurnsAutoLoginOnForTheNextStart)
+{
+    storeRunSampleData();
+    launch();
+    EXPECT_TRUE(defaults().boolForKey(AppDelegate::kAutoLoginKey));
+    EXPECT_TRUE(defaults().boolForKey(AppDelegate::kVibrateKey));
+    EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
+}
+
 TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
 {
     storeRunSampleData();
