@@ -21,9 +21,11 @@ constexpr int kToolCapMs = 120000;
 constexpr int kToolPollMs = 100;
 constexpr int kToolCpuStepMs = 20;
 constexpr int kDragSteps = 12;
-// A flick: four moves 10 ms apart, released at once (about 30 px a millisecond for 400 px).
+// A quick flick: four moves 6 ms apart, released at once (400 px in about 25 ms, as a hand
+// flings a long list). A loaded machine stretches xdotool's pauses, so a slower nominal flick
+// fell to half its speed there.
 constexpr int kFlickSteps = 4;
-constexpr auto kFlickPause = "0.01";
+constexpr auto kFlickPause = "0.006";
 // X's wheel buttons.
 constexpr auto kWheelUp = "4";
 constexpr auto kWheelDown = "5";
