@@ -519,18 +519,23 @@ protected:
     }
 
     // The home as a start leaves it: the store's update offer cancelled and the accessory picked
-    // (a start always asks once, the jack counting as used), whichever comes first.
+    // (a start always asks once, the jack counting as used), whichever comes first. The chooser
+    // comes when the audio output first reports the jack, which on a loaded machine can be
+    // seconds after the store answered: the home is settled only once it has been answered.
     void settleTheHome(const DesktopApp& app) const
     {
         ASSERT_TRUE(app.waitFor(isHomeButton)) << "no home\n" << app.output().toStdString();
         ProgressWait wait = app.progressWait();
         int quietPolls = 0;
-        while (quietPolls < 10 && wait.goesOn()) {
+        bool chooserAnswered = false;
+        while ((!chooserAnswered || quietPolls < 10) && wait.goesOn()) {
             const QList<ShownView> shown = app.views();
             const auto cancel = std::find_if(shown.crbegin(), shown.crend(), [](const ShownView& view) {
                 return view.className == QLatin1String("Button") && view.text == kUpdateCancel;
             });
             const auto kind = std::find_if(shown.crbegin(), shown.crend(), hasText(kFirstAccessory));
+            const bool asking = std::any_of(shown.cbegin(), shown.cend(), hasText(kChooserTitle))
+                || std::any_of(shown.cbegin(), shown.cend(), hasText(kUpdateTitle));
             // The offer lies over the chooser: it is answered first.
             if (cancel != shown.crend()) {
                 ASSERT_TRUE(app.tap(*cancel));
@@ -539,12 +544,17 @@ protected:
             } else if (kind != shown.crend()) {
                 ASSERT_TRUE(app.tap(*kind));
                 ASSERT_TRUE(app.waitUntilGone(hasText(kChooserTitle))) << "a tap on the accessory leaves the chooser up";
+                chooserAnswered = true;
                 quietPolls = 0;
+            } else if (asking) {
+                quietPolls = 0; // a title without its buttons yet: still coming in
             } else if (lookups() > m_lookupsBefore) {
                 ++quietPolls; // the store answered: its offer, if any, is about to show
             }
             QThread::msleep(100);
         }
+        ASSERT_TRUE(chooserAnswered) << "the accessory chooser never came: " << wait.why().toStdString()
+                                     << "\n" << app.output().toStdString();
         ASSERT_FALSE(app.showsText(kChooserTitle));
         ASSERT_FALSE(app.showsText(kUpdateTitle));
     }
