@@ -83,10 +83,11 @@ TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDr
     ASSERT_TRUE(channel);
     const auto news = tapUntil(app, hasNameAndText(QStringLiteral("titleLabel"), kNewsChannel), hasName(kNewsTab));
     ASSERT_TRUE(news) << "the programme on air has no news";
-    ASSERT_TRUE(app.tap(*news));
+    // A tap while the detail still slides in can land where its tab was a moment before: tap
+    // again until the categories show.
+    ASSERT_TRUE(tapUntil(app, hasName(kNewsTab), hasText(kFirstCategory))) << "no news categories";
 
     // A category: its list asked for (the page opens on another one) and shown.
-    ASSERT_TRUE(app.waitFor(hasText(kFirstCategory))) << "no news categories";
     const auto lists = [&server] { return server.requestLines().filter(QStringLiteral("c=news_list")).size(); };
     qsizetype listsBefore = lists();
     const auto firstCategory = app.waitFor(hasText(kFirstCategory));
