@@ -161,8 +161,16 @@ void RequestHeadGate::run()
             if (progress == Progress::Complete) {
                 m_ready(p.socket, std::move(p.received));
             } else if (progress == Progress::Waiting && now >= p.deadline) {
-                // Also a client that keeps sending a little: the limit is for the whole head.
-                refuse(p.socket);
+                // Also a client that keeps sending a little: the limit is for the whole head. A
+                // connection that sent nothing at all was opened ahead of a request it never
+                // needed: it is closed without a word, as any server drops an idle connection.
+                // An answer there would be read as the answer to the next request the client
+                // sends on it, and an access manager that does not read an idle connection
+                // never sees it closed behind the answer: its next request waits forever.
+                if (p.received.empty())
+                    closeSocket(p.socket);
+                else
+                    refuse(p.socket);
             } else if (progress == Progress::Waiting) {
                 continue;
             }

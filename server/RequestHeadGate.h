@@ -10,8 +10,9 @@
 // Holds the connections of the stand-in server until their request head has arrived whole, on
 // one thread for all of them, so that a client that sends its head slowly, or not at all, holds
 // no worker: only a connection with its head complete is handed on (with the bytes read so
-// far). A head not complete within the time limit is answered 408 and its connection closed;
-// so is a connection beyond the pending limit. Sockets are plain descriptors; the gate owns a
+// far). A head begun but not complete within the time limit is answered 408 and its connection
+// closed; so is a connection beyond the pending limit. A connection that sent nothing within the
+// limit is closed without an answer. Sockets are plain descriptors; the gate owns a
 // socket from adopt() until it hands it on or closes it.
 class RequestHeadGate final {
 public:

@@ -4,6 +4,10 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -124,4 +128,40 @@ TEST_F(SlowClientTest, AHeadSentLineByLineIsCutAtTheLimit)
     ASSERT_TRUE(next.send(QByteArray(kHalfHead) + "Connection: close\r\n\r\n"));
     EXPECT_TRUE(waitUntil([&] { return !next.stillOpen(); }, 10000));
     EXPECT_TRUE(next.received().startsWith("HTTP/1.1 404")) << next.received().toStdString();
+}
+
+// A connection opened ahead of a request and never used is dropped without an answer: a 408 on
+// it would be taken for the answer to whatever the client sends there next.
+TEST_F(SlowClientTest, AConnectionThatSentNothingIsClosedWithoutAnAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(200));
+    RawClient unused(server.port());
+    ASSERT_TRUE(unused.connected());
+    EXPECT_TRUE(waitUntil([&] { return !unused.stillOpen(); }, 15000)) << "an unused connection is kept";
+    EXPECT_TRUE(unused.received().isEmpty()) << unused.received().toStdString();
+}
+
+// The access manager keeps a connection it opened but did not need, idle, and reads nothing on
+// it while no request is out. Once the stand-in dropped it, the next request must still be
+// answered: on a connection that was closed without a word the manager sees the close and
+// opens another one.
+TEST_F(SlowClientTest, TheAccessManagersNextRequestIsAnsweredAfterItsIdleConnectionWasDropped)
+{
+    constexpr int kLimitMs = 200;
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(kLimitMs));
+    QNetworkAccessManager network;
+    network.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    // Real time: the gate's limit runs on the wall clock, past it the connection is dropped.
+    QElapsedTimer idle;
+    idle.start();
+    waitUntil([&] { return idle.elapsed() > 5 * kLimitMs; }, 20000);
+
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/dov2012/l4.php?m=live&c=no_such_op").arg(server.port())));
+    request.setTransferTimeout(10000);
+    QNetworkReply* reply = network.get(request);
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 20000));
+    EXPECT_NE(reply->error(), QNetworkReply::OperationCanceledError) << "the request was never answered";
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404)
+        << qPrintable(reply->errorString());
+    delete reply;
 }
