@@ -71,6 +71,26 @@ TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUn
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(HudAndAlertTest, ASuccessThatLetsTouchesPassLeavesTheMaskForLaterShows)
+{
+    auto* page = new View(window()->bounds());
+    auto* button = new Button(QRectF(50, 400, 275, 60));
+    button->setTitle(QStringLiteral("遥控"));
+    page->addSubview(button);
+    window()->insertSubview(page, 0);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+
+    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
+    HudView::showSuccessMessage(QStringLiteral("更新完成"), HudView::Touches::Pass);
+    ASSERT_TRUE(overlay().isVisible());
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "the fading message takes the tap";
+    HudView::showErrorMessage(QStringLiteral("加载失败"));
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "a later message shows with the mask the loading overlay left";
+}
+
 TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterMessagesLetTouchesPass)
 {
     auto* page = new View(window()->bounds());
