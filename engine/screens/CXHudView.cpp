@@ -21,6 +21,17 @@ void showLoading(const QString& text, View* view, ProgressOverlay::Style style)
     overlay().clearExtensionView();
 }
 
+// Shows a message through `show`, letting touches pass for it alone when asked.
+template <class Show>
+void showLettingTouches(CXHudView::Touches touches, Show show)
+{
+    const ProgressOverlay::MaskType left = overlay().defaultMaskType();
+    if (touches == CXHudView::Touches::Pass)
+        overlay().setDefaultMaskType(ProgressOverlay::MaskType::None);
+    show();
+    overlay().setDefaultMaskType(left);
+}
+
 } // namespace
 
 CXHudView& CXHudView::sharedHud()
@@ -63,10 +74,10 @@ void CXHudView::showMessage(const QString& text)
     showMessage(text, nullptr);
 }
 
-void CXHudView::showErrorMessage(const QString& text)
+void CXHudView::showErrorMessage(const QString& text, Touches touches)
 {
     overlay().setDefaultStyle(ProgressOverlay::Style::Light);
-    overlay().showError(text);
+    showLettingTouches(touches, [&] { overlay().showError(text); });
 }
 
 void CXHudView::showSuccessMessage(const QString& text)
@@ -81,10 +92,10 @@ void CXHudView::showErrorDarkMessage(const QString& text)
     overlay().showError(text);
 }
 
-void CXHudView::showSuccessDarkMessage(const QString& text)
+void CXHudView::showSuccessDarkMessage(const QString& text, Touches touches)
 {
     overlay().setDefaultStyle(ProgressOverlay::Style::Dark);
-    overlay().showSuccess(text);
+    showLettingTouches(touches, [&] { overlay().showSuccess(text); });
 }
 
 void CXHudView::showWaring(const QString& text)

@@ -29,7 +29,8 @@ class SegmentedControl;
 // It marks channels liked or hidden, reorders them, gives them control numbers, and adds or
 // removes channels; every edit is saved at once and posts nothing (the guide reads the rows when
 // it next needs them). Without an operator it works on operator id 0. When the operator has no
-// stored table it downloads it first.
+// stored table it downloads it first, behind a loading overlay; its outcome message lets touches
+// pass, so the rows can be edited at once.
 class ChannelManagerViewController final : public BaseViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate,

@@ -71,6 +71,44 @@ TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUn
     EXPECT_EQ(taps, 1);
 }
 
+// A success shown after a loading overlay over a view, letting touches pass, by either helper.
+struct PassingCase {
+    const char* name;
+    std::function<void(View* over)> load;
+    std::function<void()> succeed;
+};
+
+class SuccessLettingTouchesPass : public HudAndAlertTest, public ::testing::WithParamInterface<PassingCase> {};
+
+TEST_P(SuccessLettingTouchesPass, LeavesTheMaskForLaterShows)
+{
+    auto* page = new View(window()->bounds());
+    auto* button = new Button(QRectF(50, 400, 275, 60));
+    button->setTitle(QStringLiteral("遥控"));
+    page->addSubview(button);
+    window()->insertSubview(page, 0);
+    int taps = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+
+    GetParam().load(page);
+    GetParam().succeed();
+    ASSERT_EQ(overlay().kind(), ProgressOverlay::Kind::Success);
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "the fading message takes the tap";
+    HudView::showErrorMessage(QStringLiteral("加载失败"));
+    driver().tapAt(button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "a later message shows with the mask the loading overlay left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, SuccessLettingTouchesPass,
+    ::testing::Values(
+        PassingCase{"app", [](View* over) { HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), over); },
+                    [] { HudView::showSuccessMessage(QStringLiteral("更新完成"), HudView::Touches::Pass); }},
+        PassingCase{"remote", [](View* over) { CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("加载中"), over); },
+                    [] { CXHudView::showSuccessDarkMessage(QStringLiteral("更新完成"), CXHudView::Touches::Pass); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterMessagesLetTouchesPass)
 {
     auto* page = new View(window()->bounds());

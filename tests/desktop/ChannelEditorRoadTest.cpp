@@ -2,6 +2,7 @@
 // 频道管理 a channel liked, one hidden, two numbers set (with taps and with the wheel on the
 // number picker) and a row dragged by its handle at once; a restart keeps the order and the
 // numbers, and one-tap switching in the live list then sends the new numbers' digits and OK.
+// The editor reached through the operator sheet takes a handle's drag as soon as its rows show.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QHash>
@@ -161,6 +162,29 @@ protected:
         ASSERT_TRUE(app.waitForText(kDragged));
     }
 
+    // 编辑 tapped once, then a row's handle pressed and moved two rows down without a rest: the
+    // row follows; 完成 ends the editing.
+    void dragByItsHandleAtOnce(const DesktopApp& app, const QStringList& orderBefore, const QString& picture)
+    {
+        const auto edit = app.waitForName(QStringLiteral("editItem"));
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(app.tap(*edit));
+        ASSERT_TRUE(app.waitForName(QStringLiteral("doneItem"))) << "编辑 does not start editing";
+        const auto handle = inRow(app, kDragged, QStringLiteral("reorderControl"), kEditorRow);
+        ASSERT_TRUE(handle) << "no handle on the row of " << kDragged.toStdString();
+        const QPoint from = handle->place.center();
+        ASSERT_TRUE(app.swipe(from, from + QPoint(0, 2 * kEditorRow + kEditorRow / 4)));
+        QStringList expectedOrder = orderBefore;
+        expectedOrder.move(expectedOrder.indexOf(kDragged), expectedOrder.indexOf(kDragged) + 2);
+        EXPECT_TRUE(app.waitFor([&](const ShownView&) { return editorOrder(app).mid(0, 4) == expectedOrder.mid(0, 4); }, 5000))
+            << "the dragged row did not move: " << editorOrder(app).join(QLatin1Char(' ')).toStdString();
+        lookAt(picture);
+        const auto done = app.waitForName(QStringLiteral("doneItem"));
+        ASSERT_TRUE(done);
+        ASSERT_TRUE(app.tap(*done));
+        ASSERT_TRUE(app.waitForName(QStringLiteral("editItem")));
+    }
+
     // The numbers of the editor's rows, by channel.
     static QHash<QString, QString> editorNumbers(const DesktopApp& app)
     {
@@ -263,24 +287,8 @@ TEST_F(ChannelEditorRoad, LikesHidesNumbersAndOrderSurviveARestartAndSwitchingSe
     EXPECT_TRUE(wheeled) << "the wheel's number does not show on the row: "
                          << inRow(*app, kWheeled, QStringLiteral("numButton"), kEditorRow).value_or(ShownView{}).text.toStdString();
 
-    // In 编辑, a row's handle drags it at once: pressed and moved two rows down without a rest.
-    const auto edit = app->waitForName(QStringLiteral("editItem"));
-    ASSERT_TRUE(edit);
-    ASSERT_TRUE(app->tap(*edit));
-    ASSERT_TRUE(app->waitForName(QStringLiteral("doneItem"))) << "编辑 does not start editing";
-    const auto handle = inRow(*app, kDragged, QStringLiteral("reorderControl"), kEditorRow);
-    ASSERT_TRUE(handle) << "no handle on the row of " << kDragged.toStdString();
-    const QPoint from = handle->place.center();
-    ASSERT_TRUE(app->swipe(from, from + QPoint(0, 2 * kEditorRow + kEditorRow / 4)));
-    QStringList expectedOrder = orderBefore;
-    expectedOrder.move(expectedOrder.indexOf(kDragged), expectedOrder.indexOf(kDragged) + 2);
-    EXPECT_TRUE(app->waitFor([&](const ShownView&) { return editorOrder(*app).mid(0, 4) == expectedOrder.mid(0, 4); }, 5000))
-        << "the dragged row did not move: " << editorOrder(*app).join(QLatin1Char(' ')).toStdString();
-    lookAt(QStringLiteral("channels-dragged"));
-    const auto done = app->waitForName(QStringLiteral("doneItem"));
-    ASSERT_TRUE(done);
-    ASSERT_TRUE(app->tap(*done));
-    ASSERT_TRUE(app->waitForName(QStringLiteral("editItem")));
+    // In 编辑, a row's handle drags it at once.
+    ASSERT_NO_FATAL_FAILURE(dragByItsHandleAtOnce(*app, orderBefore, QStringLiteral("channels-dragged")));
     const QStringList orderAfter = editorOrder(*app);
     const QHash<QString, QString> numbersAfter = editorNumbers(*app);
     EXPECT_EQ(numbersAfter.value(kTapped), kTappedNumber);
@@ -330,6 +338,39 @@ TEST_F(ChannelEditorRoad, LikesHidesNumbersAndOrderSurviveARestartAndSwitchingSe
     }
     app->sendSignal(SIGTERM);
     EXPECT_EQ(app->waitForExit(kExitMs), 0);
+}
+
+// A box without an operator: 遥控设置 → 频道管理 asks for the operator in the sheet, the pick opens
+// the editor, which downloads the operator's table; as soon as its rows show, 编辑 and a row's
+// handle take the first touch (the message that the table came in does not hold them up).
+TEST_F(ChannelEditorRoad, ReachedThroughTheOperatorSheetItsHandlesDragAtOnce)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("channels-sheet"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("channels-sheet"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    const auto box = app.waitForText(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(app.tap(*box));
+    const auto settings = tapUntil(app, hasText(kMoreTab), hasText(kRemoteSettings));
+    ASSERT_TRUE(settings) << "the 更多 tab does not open";
+    ASSERT_TRUE(app.tap(*settings));
+    const auto manager = app.waitForText(kChannelManager);
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(app.tap(*manager));
+    const auto provider = app.waitForText(kOperator);
+    ASSERT_TRUE(provider) << "no operator sheet for a box without an operator";
+    lookAt(QStringLiteral("channels-sheet-operators"));
+    ASSERT_TRUE(app.tap(*provider));
+    ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("editItem")))) << "no channel editor after the pick";
+    ASSERT_TRUE(app.waitForText(kDragged)) << "the operator's table does not show";
+    const QStringList orderBefore = editorOrder(app);
+    ASSERT_GE(orderBefore.indexOf(kDragged), 0);
+    ASSERT_LE(orderBefore.indexOf(kDragged) + 2, orderBefore.size() - 1);
+
+    ASSERT_NO_FATAL_FAILURE(dragByItsHandleAtOnce(app, orderBefore, QStringLiteral("channels-sheet-dragged")));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
 }
 
 } // namespace roads

@@ -161,6 +161,23 @@ TEST_F(LiveTest, WithoutOperatorTheChooserLeadsToADownloadedLocalList)
     EXPECT_FALSE(page->currentList().isEmpty());
 }
 
+TEST_F(LiveTest, RightAfterTheDownloadARowsSwitchTakesTheFirstTap)
+{
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    corvex::Scoped<RecordingChooser> chooser;
+    show();
+    chooser->pending(gehua());
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return ProgressOverlay::shared().status() == QStringLiteral("更新完成"); }));
+    settle();
+    ChannelItemView* first = row(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(ProgressOverlay::shared().isVisible()) << "the message has gone before the tap";
+
+    ASSERT_TRUE(driver().tap(first->rcButton()));
+
+    EXPECT_EQ(recorder.records().size(), 1u) << "the fading 更新完成 takes the tap";
+}
+
 // A chooser that ends without a choice (a cancelled sheet) never answers: the page says why it
 // lists nothing, and its button asks again.
 TEST_F(LiveTest, WithoutAnAnswerFromTheChooserAHintExplainsAndAsksAgain)

@@ -1,7 +1,11 @@
 #include "helpers/ProviderHelper.h"
 #include "data/DBHelper.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
+#include "setup/channels/ChannelEditCell.h"
+#include "setup/channels/ChannelManagerViewController.h"
 #include "setup/operator/ChannelTableDownloader.h"
 #include "setup/operator/CoreLocationManager.h"
 #include "setup/operator/ProviderManager.h"
@@ -353,6 +357,66 @@ TEST_F(FinderTest, PictureOfTheOperatorSheet)
     advance(0.5);
     const QString path = corvex::test::grabPng(window(), QStringLiteral("ProviderManager"));
     EXPECT_FALSE(path.isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor reached through the operator sheet
+
+// A set-top box without an operator: 遥控设置 → 频道管理 locates the city, offers its operators
+// in the sheet, and the pick opens the channel editor, which downloads the operator's table.
+class EditorThroughTheSheetTest : public OperatorTest {
+protected:
+    // The editor once its table came in, as a user finds it after picking `name`.
+    ChannelManagerViewController* openThroughTheSheet(const QString& name)
+    {
+        std::shared_ptr<RemoteDevice> box = saveRemote(1, QJsonObject{{QStringLiteral("ok"), key(QStringLiteral("code-ok"))}});
+        auto* stack = qobject_cast<NavigationController*>(CorvexSDK::settingControllerWithDevice(box));
+        if (!stack)
+            return nullptr;
+        window()->setRootViewController(stack);
+        advance(0.5);
+        if (!driver().tapText(QStringLiteral("频道管理")))
+            return nullptr;
+        location->locateIn(QStringLiteral("杭州"));
+        if (!waitForSheet() || !driver().tapText(name))
+            return nullptr;
+        auto* editor = qobject_cast<ChannelManagerViewController*>(stack->topViewController());
+        if (!editor || !waitUntil([&] { return editor->fetchResults().size() >= 3; }))
+            return nullptr;
+        processEvents(10);
+        advance(0.5); // the push slides in
+        return editor;
+    }
+
+    [[nodiscard]] static QStringList shownNames(ChannelManagerViewController* editor)
+    {
+        QStringList names;
+        for (const ChannelPtr& channel : editor->fetchResults())
+            names << channel->name();
+        return names;
+    }
+};
+
+TEST_F(EditorThroughTheSheetTest, AHandleDragsItsRowAtOnceRightAfterTheTableCame)
+{
+    ChannelManagerViewController* editor = openThroughTheSheet(QStringLiteral("华数电视"));
+    ASSERT_NE(editor, nullptr) << "no editor after the operator was picked";
+    ASSERT_TRUE(driver().tap(editor->editItem()));
+    auto* held = qobject_cast<ChannelEditCell*>(editor->channelTableView()->cellForRow({0, 0}));
+    ASSERT_NE(held, nullptr);
+    View* handle = held->reorderControl();
+    ASSERT_NE(handle, nullptr) << "编辑 shows no handles";
+    QStringList expected = shownNames(editor);
+    expected.move(0, 2);
+    const QPointF middle = handle->mapTo(handle->window(), QPointF(handle->width() / 2.0, handle->height() / 2.0));
+    QList<QPointF> points{middle};
+    for (int step = 1; step <= 40; ++step)
+        points << middle + QPointF(0, 2.25 * ChannelEditCell::kRowHeight * step / 40);
+
+    driver().dragThrough(points);
+    advance(1);
+
+    EXPECT_EQ(shownNames(editor), expected) << "the row did not follow its handle";
 }
 
 // ---------------------------------------------------------------------------------------------
