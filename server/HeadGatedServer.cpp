@@ -116,10 +116,11 @@ private:
 
 } // namespace
 
-HeadGatedServer::HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::size_t workers)
+HeadGatedServer::HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::chrono::milliseconds idleTimeLimit,
+                                 std::size_t workers)
     : m_workers(std::make_unique<httplib::ThreadPool>(workers))
 {
-    m_gate = std::make_unique<RequestHeadGate>(headTimeLimit, [this](int socket, std::string received) {
+    m_gate = std::make_unique<RequestHeadGate>(headTimeLimit, idleTimeLimit, [this](int socket, std::string received) {
         m_workers->enqueue([this, socket, received = std::move(received)]() mutable { serve(socket, std::move(received)); });
     });
 }

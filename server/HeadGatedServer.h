@@ -10,11 +10,12 @@
 
 // The HTTP server of the stand-in: cpp-httplib's, with every connection held at a
 // RequestHeadGate until its request head is complete, so that slow or idle clients cannot take
-// the workers from the others. A head must arrive whole within the head time limit; the body
+// the workers from the others. A head must arrive whole within the head time limit of its first
+// byte, a connection that sends nothing is dropped after the idle limit; the body
 // then reads with the server's ordinary read timeout. One request per connection.
 class HeadGatedServer final : public httplib::Server {
 public:
-    HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::size_t workers);
+    HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::chrono::milliseconds idleTimeLimit, std::size_t workers);
     ~HeadGatedServer() override;
 
     // Call after binding: lets a burst of connections queue for accepting instead of having

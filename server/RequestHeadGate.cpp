@@ -30,8 +30,9 @@ bool headEnds(const std::string& received, std::size_t from)
 
 } // namespace
 
-RequestHeadGate::RequestHeadGate(std::chrono::milliseconds timeLimit, Ready ready)
+RequestHeadGate::RequestHeadGate(std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit, Ready ready)
     : m_timeLimit(timeLimit)
+    , m_idleLimit(std::max(idleLimit, timeLimit))
     , m_ready(std::move(ready))
 {
     int fds[2] = {-1, -1};
@@ -122,7 +123,7 @@ void RequestHeadGate::run()
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 break;
-            const auto deadline = Clock::now() + m_timeLimit;
+            const auto deadline = Clock::now() + m_idleLimit;
             for (const int socket : m_adopted) {
                 if (pending.size() >= kPendingLimit)
                     refuse(socket);
@@ -156,17 +157,19 @@ void RequestHeadGate::run()
         for (std::size_t i = pending.size(); i-- > 0;) {
             Pending& p = pending[i];
             Progress progress = Progress::Waiting;
-            if (polled[i + 1].revents != 0)
+            if (polled[i + 1].revents != 0) {
+                const bool idle = p.received.empty();
                 progress = readMore(p);
+                // The head's own limit counts from its first byte.
+                if (idle && progress == Progress::Waiting && !p.received.empty())
+                    p.deadline = std::min(p.deadline, now + m_timeLimit);
+            }
             if (progress == Progress::Complete) {
                 m_ready(p.socket, std::move(p.received));
             } else if (progress == Progress::Waiting && now >= p.deadline) {
                 // Also a client that keeps sending a little: the limit is for the whole head. A
-                // connection that sent nothing at all was opened ahead of a request it never
-                // needed: it is closed without a word, as any server drops an idle connection.
-                // An answer there would be read as the answer to the next request the client
-                // sends on it, and an access manager that does not read an idle connection
-                // never sees it closed behind the answer: its next request waits forever.
+                // connection that sent nothing at all is closed without a word: an answer there
+                // would be read as the answer to the next request the client sends on it.
                 if (p.received.empty())
                     closeSocket(p.socket);
                 else

@@ -10,9 +10,10 @@
 // Holds the connections of the stand-in server until their request head has arrived whole, on
 // one thread for all of them, so that a client that sends its head slowly, or not at all, holds
 // no worker: only a connection with its head complete is handed on (with the bytes read so
-// far). A head begun but not complete within the time limit is answered 408 and its connection
-// closed; so is a connection beyond the pending limit. A connection that sent nothing within the
-// limit is closed without an answer. Sockets are plain descriptors; the gate owns a
+// far). A head not complete within the time limit from its first byte is answered 408 and its
+// connection closed; so is a connection beyond the pending limit. A connection that sends nothing
+// at all is kept, idle, for the idle limit and then closed without an answer, as servers drop
+// idle connections: clients open connections ahead of their requests and use them later. Sockets are plain descriptors; the gate owns a
 // socket from adopt() until it hands it on or closes it.
 class RequestHeadGate final {
 public:
@@ -23,7 +24,7 @@ public:
     static constexpr std::size_t kHeadLimitBytes = 64 * 1024;
     static constexpr std::size_t kPendingLimit = 4096;
 
-    RequestHeadGate(std::chrono::milliseconds timeLimit, Ready ready);
+    RequestHeadGate(std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit, Ready ready);
     ~RequestHeadGate();
 
     RequestHeadGate(const RequestHeadGate&) = delete;
@@ -48,6 +49,7 @@ private:
     static void refuse(int socket);
 
     const std::chrono::milliseconds m_timeLimit;
+    const std::chrono::milliseconds m_idleLimit;
     const Ready m_ready;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

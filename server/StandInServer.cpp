@@ -146,11 +146,14 @@ void StandInServer::makeServer()
         m_stopping = false;
     }
     int headTimeLimitMs = kDefaultHeadTimeLimitMs;
+    int idleTimeLimitMs = kDefaultIdleTimeLimitMs;
     {
         std::lock_guard lock(m_mutex);
         headTimeLimitMs = m_headTimeLimitMs;
+        idleTimeLimitMs = m_idleTimeLimitMs;
     }
-    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
+    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs),
+                                                 std::chrono::milliseconds(idleTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
     // One request per connection (the gated server answers each with "Connection: close"). A
     // connection the client opened but never used waits at the gate, which stop() closes at
     // once; the read timeout applies to a body, once the head is in.
@@ -538,6 +541,12 @@ void StandInServer::setHeadTimeLimit(int milliseconds)
 {
     std::lock_guard lock(m_mutex);
     m_headTimeLimitMs = std::max(milliseconds, 1);
+}
+
+void StandInServer::setIdleTimeLimit(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_idleTimeLimitMs = std::max(milliseconds, 1);
 }
 
 void StandInServer::setBodyLimit(qsizetype bytes)

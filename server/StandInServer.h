@@ -85,6 +85,10 @@ public:
     // keep the others waiting. Takes effect at the next start().
     static constexpr int kDefaultHeadTimeLimitMs = 4000;
     void setHeadTimeLimit(int milliseconds);
+    // A connection that sends nothing is kept this long (a client opens connections ahead of its
+    // requests), then closed without an answer. Takes effect at the next start().
+    static constexpr int kDefaultIdleTimeLimitMs = 30000;
+    void setIdleTimeLimit(int milliseconds);
     // Requests received since the start or the last clearRequests(), including those the
     // history no longer holds.
     [[nodiscard]] qsizetype requestCount() const;
@@ -180,6 +184,7 @@ private:
     qsizetype m_historyLimit = kDefaultHistoryLimit;
     qsizetype m_bodyLimit = kDefaultBodyLimit;
     int m_headTimeLimitMs = kDefaultHeadTimeLimitMs;
+    int m_idleTimeLimitMs = kDefaultIdleTimeLimitMs;
     QStringList m_staticPaths;
     QList<StandInRequest> m_webPageRequests;
     QStringList m_streamRequests;

@@ -68,11 +68,19 @@ private:
 
 class SlowClientTest : public corvex::test::StandInTest {
 protected:
-    void restartWithHeadLimit(int milliseconds)
+    void restartWithHeadLimit(int milliseconds, int idleMilliseconds = StandInServer::kDefaultIdleTimeLimitMs)
     {
         server.stop();
         server.setHeadTimeLimit(milliseconds);
+        server.setIdleTimeLimit(idleMilliseconds);
         ASSERT_TRUE(server.start());
+    }
+    // Lets real time pass: the gate's limits run on the wall clock.
+    static void letPass(int milliseconds)
+    {
+        QElapsedTimer passing;
+        passing.start();
+        waitUntil([&] { return passing.elapsed() > milliseconds; }, milliseconds + 20000);
     }
 };
 
@@ -130,11 +138,25 @@ TEST_F(SlowClientTest, AHeadSentLineByLineIsCutAtTheLimit)
     EXPECT_TRUE(next.received().startsWith("HTTP/1.1 404")) << next.received().toStdString();
 }
 
-// A connection opened ahead of a request and never used is dropped without an answer: a 408 on
-// it would be taken for the answer to whatever the client sends there next.
+// A connection opened ahead of a request is kept past the head's limit: clients open them early
+// and send on them later. Its head, once begun, has the head's limit.
+TEST_F(SlowClientTest, AConnectionOpenedAheadIsAnsweredWhenItsRequestComesLater)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(200, 60000));
+    RawClient early(server.port());
+    ASSERT_TRUE(early.connected());
+    letPass(1000);
+    ASSERT_TRUE(early.stillOpen()) << early.received().toStdString();
+    ASSERT_TRUE(early.send(QByteArray(kHalfHead) + "Connection: close\r\n\r\n"));
+    EXPECT_TRUE(waitUntil([&] { return !early.stillOpen(); }, 10000));
+    EXPECT_TRUE(early.received().startsWith("HTTP/1.1 404")) << early.received().toStdString();
+}
+
+// An unused connection is dropped after the idle limit without an answer: a 408 there would be
+// taken for the answer to whatever the client sends on it next.
 TEST_F(SlowClientTest, AConnectionThatSentNothingIsClosedWithoutAnAnswer)
 {
-    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(200));
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(200, 400));
     RawClient unused(server.port());
     ASSERT_TRUE(unused.connected());
     EXPECT_TRUE(waitUntil([&] { return !unused.stillOpen(); }, 15000)) << "an unused connection is kept";
@@ -147,14 +169,10 @@ TEST_F(SlowClientTest, AConnectionThatSentNothingIsClosedWithoutAnAnswer)
 // opens another one.
 TEST_F(SlowClientTest, TheAccessManagersNextRequestIsAnsweredAfterItsIdleConnectionWasDropped)
 {
-    constexpr int kLimitMs = 200;
-    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(kLimitMs));
+    ASSERT_NO_FATAL_FAILURE(restartWithHeadLimit(200, 400));
     QNetworkAccessManager network;
     network.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    // Real time: the gate's limit runs on the wall clock, past it the connection is dropped.
-    QElapsedTimer idle;
-    idle.start();
-    waitUntil([&] { return idle.elapsed() > 5 * kLimitMs; }, 20000);
+    letPass(1500);
 
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/dov2012/l4.php?m=live&c=no_such_op").arg(server.port())));
     request.setTransferTimeout(10000);
