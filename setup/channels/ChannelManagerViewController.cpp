@@ -364,9 +364,21 @@ void ChannelManagerViewController::setStatus(Button* sender, qint64 (*rule)(qint
     if (!channel)
         return;
     m_selectedChannel = channel;
-    channel->setStatus(rule(channel->status()));
+    saveEdit([&] { channel->setStatus(rule(channel->status())); });
     m_channelTableView->reloadData();
-    DBHelper::instance().saveContext();
+}
+
+bool ChannelManagerViewController::saveEdit(const std::function<void()>& edit)
+{
+    ManagedObjectContext* context = DBHelper::instance().managedObjectContext();
+    if (!context)
+        return false;
+    StoreTransaction action(*context);
+    edit();
+    if (action.commit())
+        return true;
+    HudView::showErrorMessage(localizedString(kSaveFailed));
+    return false;
 }
 
 void ChannelManagerViewController::favorChannel(Button* sender)
@@ -420,10 +432,9 @@ void ChannelManagerViewController::changeControllNum(Button* sender)
         self->m_selectedChannel = channel;
         const int number = ChannelNumberPickerDelegate::numberFromRows(rows);
         if (number >= 0 && channel->controlId() != number) {
-            channel->setControlId(number);
-            DBHelper::instance().saveContext();
+            if (self->saveEdit([&] { channel->setControlId(number); }))
+                self->m_isUpdate = true;
             self->m_channelTableView->reloadData();
-            self->m_isUpdate = true;
         }
         self->m_selectedChannel.reset();
     });
@@ -778,16 +789,19 @@ void ChannelManagerViewController::moveRow(TableView* tableView, const IndexPath
         return;
     const ChannelPtr moved = m_fetchResults.at(from.row);
     const qint64 targetOrder = m_fetchResults.at(to.row)->orderId();
-    if (from.row > to.row) {
-        for (int r = to.row; r < from.row; ++r)
-            m_fetchResults.at(r)->setOrderId(m_fetchResults.at(r)->orderId() + 1);
-    } else {
-        for (int r = from.row + 1; r <= to.row; ++r)
-            m_fetchResults.at(r)->setOrderId(m_fetchResults.at(r)->orderId() - 1);
-    }
-    moved->setOrderId(targetOrder);
-    m_fetchResults.move(from.row, to.row);
-    DBHelper::instance().saveContext();
+    const bool saved = saveEdit([&] {
+        if (from.row > to.row) {
+            for (int r = to.row; r < from.row; ++r)
+                m_fetchResults.at(r)->setOrderId(m_fetchResults.at(r)->orderId() + 1);
+        } else {
+            for (int r = from.row + 1; r <= to.row; ++r)
+                m_fetchResults.at(r)->setOrderId(m_fetchResults.at(r)->orderId() - 1);
+        }
+        moved->setOrderId(targetOrder);
+    });
+    // Refused, the rows stay in the stored order: the table reloads them after the move.
+    if (saved)
+        m_fetchResults.move(from.row, to.row);
 }
 
 std::optional<qreal> ChannelManagerViewController::heightForRow(TableView* tableView, const IndexPath&)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class Button;
@@ -27,10 +28,11 @@ class SegmentedControl;
 // with status below 4, listed by control number) on page 0, the server's channels by category
 // on page 1 and by keyword on page 2, in a paging scroll view chosen by a three-segment title.
 // It marks channels liked or hidden, reorders them, gives them control numbers, and adds or
-// removes channels; every edit is saved at once and posts nothing (the guide reads the rows when
-// it next needs them). Without an operator it works on operator id 0. When the operator has no
-// stored table it downloads it first, behind a loading overlay; its outcome message lets touches
-// pass, so the rows can be edited at once.
+// removes channels; every edit is saved at once as one commit (one the store refuses is told and
+// undone on the screen) and posts nothing (the guide reads the rows when it next needs them).
+// Without an operator it works on operator id 0. When the operator has no stored table it
+// downloads it first, behind a loading overlay; its outcome message lets touches pass, so the
+// rows can be edited at once.
 class ChannelManagerViewController final : public BaseViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate,
@@ -135,6 +137,9 @@ private:
     [[nodiscard]] ChannelSearchView* ensureSearchView();
     [[nodiscard]] ChannelPtr rowChannel(const Button* sender, int base) const;
     void setStatus(Button* sender, qint64 (*rule)(qint64));
+    // Makes one edit of my channels and saves it as one commit; a save the store refuses is
+    // told, and the edit is undone so the rows show what the store holds.
+    bool saveEdit(const std::function<void()>& edit);
     void markedChanged(const ChannelModel& model, bool marked);
 
     std::optional<ProviderModel> m_provider;

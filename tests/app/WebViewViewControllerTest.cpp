@@ -465,6 +465,11 @@ TEST_F(WebViewViewControllerTest, AFailureShowsOnACardThatStandsOutFromAWhitePag
     const QPoint card = (QPointF(box.left() - 4, box.center().y()) * scale).toPoint();
     const QPoint pageSpot = (QPointF(8, box.center().y()) * scale).toPoint();
     EXPECT_GE(corvex::test::contrastRatio(shot.pixel(card), shot.pixel(pageSpot)), 3.0) << "no card around the message";
+    // The screen lint sees the same: nothing on the message's card is hard to read or lost.
+    for (const corvex::test::LintFinding& finding : corvex::test::ScreenLint(window()).run()) {
+        EXPECT_FALSE(finding.rule == corvex::test::LintRule::Contrast && finding.path.startsWith(QStringLiteral("progressOverlay")))
+            << finding.path.toStdString() << ": " << finding.detail.toStdString();
+    }
 }
 
 TEST_F(WebViewViewControllerTest, BrowserRegistryMakesTheBrowser)

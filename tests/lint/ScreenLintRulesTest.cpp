@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/View.h"
@@ -213,7 +214,39 @@ INSTANTIATE_TEST_SUITE_P(
                      dim->addSubview(panel);
                      label(panel, QRectF(10, 10, 200, 24), QColor(0, 0, 0, 190), 12);
                  },
-                 LintRule::Contrast}),
+                 LintRule::Contrast},
+        // A message laid over a screen without a dim must lie on a card of its own: black text
+        // straight on a white page reads well and still passes for the page's own words.
+        RuleCase{"AMessageOverAPageWithoutACardBlendsIn",
+                 [](View* page) {
+                     auto* layer = new View(QRectF(0, 0, page->width(), page->height()));
+                     page->hostWindow()->addOverlay(layer);
+                     label(layer, QRectF(40, 200, 200, 24), Qt::black, 15, QStringLiteral("网络不给力，请稍后再试"));
+                 },
+                 LintRule::Contrast},
+        RuleCase{"AMessageOnADarkCardStandsOut",
+                 [](View* page) {
+                     auto* layer = new View(QRectF(0, 0, page->width(), page->height()));
+                     page->hostWindow()->addOverlay(layer);
+                     auto* card = new View(QRectF(30, 180, 220, 64));
+                     card->setBackgroundColor(QColor(0, 0, 0, 204));
+                     layer->addSubview(card);
+                     label(card, QRectF(10, 20, 200, 24), Qt::white, 15, QStringLiteral("网络不给力，请稍后再试"));
+                 },
+                 std::nullopt},
+        // The progress overlay's light card is white on a white page; its dark one stands out.
+        RuleCase{"TheLightProgressCardVanishesOnAWhitePage",
+                 [](View*) {
+                     ProgressOverlay::shared().setDefaultStyle(ProgressOverlay::Style::Light);
+                     ProgressOverlay::shared().showError(QStringLiteral("网络不给力，请稍后再试"));
+                 },
+                 LintRule::Contrast},
+        RuleCase{"TheDarkProgressCardStandsOutOnAWhitePage",
+                 [](View*) {
+                     ProgressOverlay::shared().setDefaultStyle(ProgressOverlay::Style::Dark);
+                     ProgressOverlay::shared().showError(QStringLiteral("网络不给力，请稍后再试"));
+                 },
+                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -158,6 +158,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusTaps,
                                            StatusCase{"removed_like", 6, true, 1}, StatusCase{"removed_hide", 6, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each edit of my channels is one save. One the store refuses (a full disk, a store held by
+// another program) is told, and nothing of it stays: not in the file, not pending for a later
+// save, not on the screen.
+enum class Edit { Like, Hide, Number, Reorder };
+
+struct RefusedEditCase {
+    const char* name;
+    Edit edit;
+};
+
+class RefusedEdits : public ChannelEditorTest, public ::testing::WithParamInterface<RefusedEditCase> {};
+
+TEST_P(RefusedEdits, AreToldAndTheRowsShowWhatIsStored)
+{
+    storeTable(3); // channels 1..3, numbers 10, 20, 30, order values 100..102
+    ChannelManagerViewController* editor = openEditor();
+    ASSERT_EQ(shownIds(editor), QList<qint64>({1, 2, 3}));
+    ASSERT_TRUE(refuseWrites(QStringLiteral("UPDATE"), QStringLiteral("Channel")));
+
+    switch (GetParam().edit) {
+    case Edit::Like:
+        ASSERT_TRUE(driver().tap(row(editor, 0)->likeButton()));
+        break;
+    case Edit::Hide:
+        ASSERT_TRUE(driver().tap(row(editor, 0)->hidenButton()));
+        break;
+    case Edit::Number: {
+        ASSERT_TRUE(driver().tap(row(editor, 0)->numButton()));
+        PickerSheet* picker = editor->numberPicker();
+        ASSERT_NE(picker, nullptr);
+        advance(0.5);
+        ASSERT_TRUE(driver().tapRow(picker->columnTable(1), {0, 4}));
+        ASSERT_TRUE(driver().tapRow(picker->columnTable(2), {0, 2}));
+        ASSERT_TRUE(driver().tapText(QStringLiteral("确定")));
+        break;
+    }
+    case Edit::Reorder: {
+        ASSERT_TRUE(driver().tap(editor->editItem()));
+        View* handle = row(editor, 0)->reorderControl();
+        ASSERT_NE(handle, nullptr);
+        const QPointF middle = handle->mapTo(handle->window(), QPointF(handle->width() / 2.0, handle->height() / 2.0));
+        QList<QPointF> points{middle};
+        for (int i = 1; i <= 40; ++i)
+            points << middle + QPointF(0, 110.0 * i / 40);
+        driver().dragThrough(points, 0);
+        advance(1);
+        break;
+    }
+    }
+    processEvents();
+
+    EXPECT_EQ(overlayKind(), ProgressOverlay::Kind::Error);
+    EXPECT_EQ(overlayText(), QStringLiteral("保存失败，请稍后再试"));
+    EXPECT_FALSE(db().managedObjectContext()->hasChanges()) << "the refused edit waits for a later save";
+    for (qint64 cid = 1; cid <= 3; ++cid) {
+        EXPECT_EQ(storedValue(cid, kHuashu, QStringLiteral("status")).toLongLong(), 0) << cid;
+        EXPECT_EQ(storedValue(cid, kHuashu, QStringLiteral("controlId")).toLongLong(), cid * 10) << cid;
+        EXPECT_EQ(storedValue(cid, kHuashu, QStringLiteral("orderId")).toLongLong(), 99 + cid) << cid;
+    }
+    // The screen shows the stored rows, as the editor opened again would.
+    EXPECT_EQ(shownIds(editor), QList<qint64>({1, 2, 3}));
+    for (int r = 0; r < 3; ++r) {
+        ChannelEditCell* cell = row(editor, r);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->nameLabel()->text(), QStringLiteral("频道%1").arg(r + 1));
+        EXPECT_EQ(cell->numButton()->currentTitle(), QString::number((r + 1) * 10));
+        EXPECT_FALSE(cell->likeButton()->isSelected()) << r;
+        EXPECT_FALSE(cell->hidenButton()->isSelected()) << r;
+    }
+    EXPECT_FALSE(editor->isUpdate()) << "the guide's list would be read again for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedEdits,
+                         ::testing::Values(RefusedEditCase{"like", Edit::Like}, RefusedEditCase{"hide", Edit::Hide},
+                                           RefusedEditCase{"number", Edit::Number}, RefusedEditCase{"reorder", Edit::Reorder}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChannelEditorTest, RemovingALikedChannelKeepsTheLikeForItsReturnAndDropsItFromPageZero)
 {
     storeTable(3);

@@ -14,8 +14,6 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QSemaphore>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,15 +173,7 @@ TEST_F(ChannelPagesTest, AnAddTheStoreRefusesLeavesTheChannelUnmarkedAndNothingP
     const QList<ChannelModel> list = editor->allChannelDict().value(2);
     ASSERT_FALSE(list.isEmpty());
     // The channel's groups are refused (a full disk, a store held by another program).
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        raw.setDatabaseName(db().persistentStoreCoordinator()->storePath());
-        ASSERT_TRUE(raw.open());
-        QSqlQuery refuse(raw);
-        ASSERT_TRUE(refuse.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON AreaChannel "
-                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    ASSERT_TRUE(refuseWrites(QStringLiteral("INSERT"), QStringLiteral("AreaChannel")));
 
     driver().tap(listedRow(page, 0)->selectButton());
     settle();

@@ -10,7 +10,10 @@
 #include "tests/setup/SetupScopes.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 
 // The setup screens with the stand-in server answering the content road, the city chosen, and
@@ -71,6 +74,21 @@ protected:
 
     static ChannelPtr stored(qint64 cid, qint64 providerId) { return db().channelWithCid(cid, providerId); }
 
+    // From now on the store refuses `operation` (INSERT, UPDATE, DELETE) on `table`, as a full
+    // disk or a store held by another program would; false when the refusal could not be set.
+    static bool refuseWrites(const QString& operation, const QString& table)
+    {
+        return runRaw(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                          .arg(operation, table))
+            .isValid();
+    }
+
+    // A column of a channel's row as the file holds it, read past the app's context.
+    static QVariant storedValue(qint64 cid, qint64 providerId, const QString& column)
+    {
+        return runRaw(QStringLiteral("SELECT %1 FROM Channel WHERE cid = %2 AND providerId = %3").arg(column).arg(cid).arg(providerId));
+    }
+
     // Waits until the stand-in answered `count` requests of c, then lets the answers arrive.
     bool waitAnswered(const QString& c, int count = 1)
     {
@@ -84,6 +102,25 @@ protected:
         corvex::test::processEvents(50);
         corvex::test::advance(0.1);
         corvex::test::processEvents(10);
+    }
+
+    // Runs one statement on a connection of its own; the first column of its first row, true
+    // for a statement without rows, invalid on failure.
+    static QVariant runRaw(const QString& statement)
+    {
+        const QString name = QStringLiteral("raw");
+        QVariant result;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(db().persistentStoreCoordinator()->storePath());
+            if (raw.open()) {
+                QSqlQuery query(raw);
+                if (query.exec(statement))
+                    result = query.next() ? query.value(0) : QVariant(true);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return result;
     }
 
     [[nodiscard]] static QString overlayText() { return ProgressOverlay::shared().status(); }

@@ -141,6 +141,28 @@ Ink compareInk(const QImage& shown, const QImage& behind, double quantile = kPic
     return ink;
 }
 
+// How strongly a surface stands out from what lies under it: the median contrast over every
+// pixel of the area, unchanged ones included, so a card that is there only at its rounded
+// corners or a few specks does not count as one.
+double surfaceContrast(const QImage& shown, const QImage& under)
+{
+    std::vector<double> ratios;
+    const int w = std::min(shown.width(), under.width());
+    const int h = std::min(shown.height(), under.height());
+    ratios.reserve(size_t(std::max(0, w * h)));
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(under.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            ratios.push_back(contrastRatio(a[x], b[x]));
+    }
+    if (ratios.empty())
+        return 1.0;
+    const auto at = ratios.begin() + std::ptrdiff_t(ratios.size() / 2);
+    std::nth_element(ratios.begin(), at, ratios.end());
+    return *at;
+}
+
 bool hasVisiblePixel(const QPixmap& pixmap)
 {
     if (pixmap.isNull())
@@ -822,6 +844,57 @@ private:
             ink2 = compareInk(shown, render(area), kTextQuantile);
         }
         checkTextContrast(index, shownText(label), ink2);
+        checkOverlaySurface(index, label, area);
+    }
+
+    // The layer over the screens a node belongs to (an alert, a sheet, the progress overlay, a
+    // banner), or -1 for a node of the screens themselves.
+    [[nodiscard]] int overlayLayer(int index) const
+    {
+        int up = index;
+        while (up >= 0 && m_nodes[size_t(up)].parent >= 0 && m_nodes[size_t(m_nodes[size_t(up)].parent)].view != m_window)
+            up = m_nodes[size_t(up)].parent;
+        if (up < 0 || m_nodes[size_t(up)].parent < 0)
+            return -1;
+        return m_window->overlays().contains(m_nodes[size_t(up)].view) ? up : -1;
+    }
+
+    // A text laid over a screen without dimming it (a message, a banner) must lie on a card that
+    // stands out from the screen beneath: the text alone reads well on a page of the same
+    // colour as its card and still passes for the page's own words. What is laid over a dim
+    // needs no such card: the dim already tells the screen is not what is asked about.
+    void checkOverlaySurface(int index, Label* label, const QRect& area)
+    {
+        const int layer = overlayLayer(index);
+        if (layer < 0)
+            return;
+        const Node& root = m_nodes[size_t(layer)];
+        const bool dims = containsWithSlack(root.rect, QRectF(QPointF(0, 0), m_window->size()))
+            && root.view->backgroundColor().alpha() > 0;
+        if (dims)
+            return;
+        const QColor text = label->textColor();
+        const QColor highlighted = label->highlightedTextColor();
+        label->setTextColor(Qt::transparent);
+        label->setHighlightedTextColor(Qt::transparent);
+        const QImage card = render(area);
+        QImage beneath;
+        {
+            // The label and every view of the layer around it make the card; without them the
+            // screen beneath shows.
+            PaintSuppressor hide;
+            for (int up = index; up >= 0 && up >= layer; up = m_nodes[size_t(up)].parent)
+                hide.watch(m_nodes[size_t(up)].view);
+            beneath = render(area);
+        }
+        label->setTextColor(text);
+        label->setHighlightedTextColor(highlighted);
+        const double contrast = surfaceContrast(card, beneath);
+        if (contrast < ScreenLint::kLargeContrast) {
+            report(LintRule::Contrast, index,
+                   QStringLiteral("text \"%1\" over the screen lies on no card that stands out from it (contrast %2 : 1, needs 3 : 1)")
+                       .arg(label->text().left(20), QString::number(contrast, 'f', 2)));
+        }
     }
 
     void checkTextCut(int index, const ShownText& label, const QRectF& rect)

@@ -13,7 +13,8 @@ enum class LintRule {
     Reach,        // a control or text lies outside the window, clipped, or under a bar, with no scrolling that brings it out
     Overlap,      // a control lies under another control
     Picture,      // an image view or a key shows no picture (none, fully transparent, or a plain key face)
-    Contrast,     // text or a picture is too faint against what is painted behind it
+    Contrast,     // text or a picture is too faint against what is painted behind it, or a text laid over
+                  // the screens without a dim lies on no card that stands out from the screen beneath
     DisabledLook, // a disabled control looks like an enabled one, or an enabled one looks dimmed
     TextCut,      // a text is cut with "…" or clipped
 };
