@@ -114,9 +114,16 @@ TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDr
     ASSERT_TRUE(app.waitUntilGone(hasName(QStringLiteral("progressOverlay")))) << "the article does not load";
     const auto before = app.waitForName(QStringLiteral("bodyTitleLabel"));
     ASSERT_TRUE(before);
-    ASSERT_TRUE(app.wheel(QPoint(kWindowWidth / 2, before->place.bottom() + 60), kWheelNotches));
-    EXPECT_TRUE(app.waitFor([&](const ShownView& view) { return view.name == QLatin1String("bodyTitleLabel") && view.place.top() < before->place.top(); }, 5000))
-        << "the wheel does not scroll the article";
+    // The body's page grows as its pictures come in, and until the article has taken its new
+    // height the page scrolls itself and keeps the wheel: a user turns the wheel again.
+    const auto scrolled = [&](const ShownView& view) { return view.name == QLatin1String("bodyTitleLabel") && view.place.top() < before->place.top(); };
+    std::optional<ShownView> moved;
+    ProgressWait turning = app.progressWait();
+    while (!moved && turning.goesOn()) {
+        ASSERT_TRUE(app.wheel(QPoint(kWindowWidth / 2, before->place.bottom() + 60), kWheelNotches));
+        moved = app.waitFor(scrolled, 2000);
+    }
+    EXPECT_TRUE(moved) << "the wheel does not scroll the article: " << turning.why().toStdString();
     lookAt(QStringLiteral("news-article-wheeled"));
     const auto back = app.waitForName(QStringLiteral("backButton"));
     ASSERT_TRUE(back);
