@@ -117,13 +117,13 @@ TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDr
     // The body's page grows as its pictures come in, and until the article has taken its new
     // height the page scrolls itself and keeps the wheel: a user turns the wheel again.
     const auto scrolled = [&](const ShownView& view) { return view.name == QLatin1String("bodyTitleLabel") && view.place.top() < before->place.top(); };
-    std::optional<ShownView> moved;
+    std::optional<ShownView> wheeled;
     ProgressWait turning = app.progressWait();
-    while (!moved && turning.goesOn()) {
+    while (!wheeled && turning.goesOn()) {
         ASSERT_TRUE(app.wheel(QPoint(kWindowWidth / 2, before->place.bottom() + 60), kWheelNotches));
-        moved = app.waitFor(scrolled, 2000);
+        wheeled = app.waitFor(scrolled, 2000);
     }
-    EXPECT_TRUE(moved) << "the wheel does not scroll the article: " << turning.why().toStdString();
+    EXPECT_TRUE(wheeled) << "the wheel does not scroll the article: " << turning.why().toStdString();
     lookAt(QStringLiteral("news-article-wheeled"));
     const auto back = app.waitForName(QStringLiteral("backButton"));
     ASSERT_TRUE(back);
