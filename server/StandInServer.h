@@ -86,8 +86,10 @@ public:
     static constexpr int kDefaultHeadTimeLimitMs = 4000;
     void setHeadTimeLimit(int milliseconds);
     // A connection that sends nothing is kept this long (a client opens connections ahead of its
-    // requests), then closed without an answer. Takes effect at the next start().
-    static constexpr int kDefaultIdleTimeLimitMs = 30000;
+    // requests), then closed without an answer: longer than an access manager keeps an unused
+    // connection (two minutes), so that it is the client that lets it go. Takes effect at the
+    // next start().
+    static constexpr int kDefaultIdleTimeLimitMs = 180000;
     void setIdleTimeLimit(int milliseconds);
     // Requests received since the start or the last clearRequests(), including those the
     // history no longer holds.
