@@ -741,29 +741,43 @@ TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
     EXPECT_TRUE(alert->message().isEmpty());
 }
 
-// A programme push with the guide installed, as the app runs: "去看看" opens the detail of the
-// programme the push names, on the home.
-class ProgrammePushTest : public RunningPushTest {
+// The guide on the home, as the app has it: what a programme push opens. The push fixtures take
+// it in beside their own level.
+class ProgrammeDetailOnHome {
 protected:
-    void SetUp() override
+    // Before the launch: the home and the guide's detail come from these.
+    static void installHome()
     {
         installKit();
         installAccount();
         installPanels();
         installSetup();
         installGuide();
-        RunningPushTest::SetUp();
     }
 
-    [[nodiscard]] DetailTabBarViewController* openedDetail() const
+    // The programme detail on top of the app's home, if any.
+    [[nodiscard]] static DetailTabBarViewController* openedDetail(AppDelegate& delegate)
     {
-        NavigationController* home = delegate->currentCenterViewController();
+        NavigationController* home = delegate.currentCenterViewController();
         auto* drawer = home ? qobject_cast<SideDrawerController*>(home->topViewController()) : nullptr;
         return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
     }
 
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
     corvex::Scoped<DetailPageRegistry> detailPages;
+};
+
+// A programme push with the guide installed, as the app runs: "去看看" opens the detail of the
+// programme the push names, on the home.
+class ProgrammePushTest : public RunningPushTest, protected ProgrammeDetailOnHome {
+protected:
+    void SetUp() override
+    {
+        installHome();
+        RunningPushTest::SetUp();
+    }
+
+    [[nodiscard]] DetailTabBarViewController* openedDetail() const { return ProgrammeDetailOnHome::openedDetail(*delegate); }
 };
 
 TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
@@ -784,6 +798,40 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
     EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
     EXPECT_FALSE(delegate->hasAPN());
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
+}
+
+// The app started by a touch on a programme push: nothing asks first, the home comes at once and
+// the window shows the detail of the programme the push names.
+class ProgrammeLaunchPushTest : public AppDelegateTest, protected ProgrammeDetailOnHome {
+protected:
+    void SetUp() override
+    {
+        installHome();
+        AppDelegateTest::SetUp();
+    }
+};
+
+TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch(push(9, QStringLiteral("101"), QStringLiteral("你关注的节目《新闻联播》开始了")));
+    EXPECT_EQ(alertTitled(QStringLiteral("最新消息")), nullptr) << "a push the app starts from is not asked about";
+    ASSERT_TRUE(homeShown()) << "the splash's wait is skipped";
+    ASSERT_TRUE(waitUntil([&] { return openedDetail(*delegate) != nullptr; })) << "the home shows without the detail";
+    DetailTabBarViewController* detail = openedDetail(*delegate);
+    ASSERT_TRUE(waitUntil([&] {
+        processEvents(10);
+        return !server.requestsFor(QStringLiteral("pgm_details")).isEmpty() && detail->buttomToolView();
+    }));
+    advance(1.0);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("pgm_details")).last().queryValue(QStringLiteral("rid")), QStringLiteral("101"));
+    // What the window shows: the programme's page with the detail's bar, nothing over it.
+    EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
+    EXPECT_NE(driver().findByText(QStringLiteral("详情")), nullptr) << "the detail's bar shows";
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_FALSE(delegate->hasAPN());
+    corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammeLaunchPushDetail"));
 }
 
 // Bad payloads before the home: no page, and the way home is not held up.

@@ -8,6 +8,7 @@
 #include "news/NewsInstall.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
+#include "news/list/LivePlayItemView.h"
 #include "news/list/LivePlayViewController.h"
 #include "news/list/NewsListPaging.h"
 #include "news/list/NewsListViewController.h"
@@ -15,7 +16,9 @@
 #include "news/list/OrderViewController.h"
 #include "news/list/TouchView.h"
 #include "platform/ui/Application.h"
+#include "platform/image/ImageCache.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NibRegistry.h"
@@ -25,8 +28,10 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
+#include "tests/support/PendingImageLoader.h"
 
 #include <QHash>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -661,6 +666,42 @@ TEST_F(NewsListStandInTest, PagesThroughTheStandInsLongCategoryAndDrawsIt)
     ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_list")).last().queryValue(QStringLiteral("pn")) == QStringLiteral("4"); }));
     advance(1.0);
     EXPECT_EQ(screen->tableAt(1)->numberOfRows(0), 18) << "an empty page 4 adds nothing";
+}
+
+// The stand-in's videos as the app gets them: the cards under the newest video show each item's
+// own picture, fetched over HTTP, where the placeholder stood while it came.
+TEST_F(NewsListStandInTest, TheVideoCardsShowTheirPictures)
+{
+    useTheAppsPictureLoading();
+    corvex::Scoped<ImageCache> cache;
+    corvex::Scoped<corvex::test::PendingImageLoader> arriving;
+    auto* screen = new NewsListViewController(kWithVideos, kProgramme);
+    show(screen, [&] { return screen->tableAt(1) && screen->tableAt(1)->numberOfRows(0) > 0; });
+    const int askedBefore = arriving->asked();
+    ASSERT_TRUE(driver().tap(screen->buttonWithTag(3)));
+    LivePlayViewController* page = screen->livePlayController();
+    ASSERT_TRUE(waitUntil([&] { return page && page->liveItems().size() == 4; })) << "the stand-in has five videos";
+    advance(1.0);
+    // Every card asked for its picture, and every answer is in.
+    ASSERT_TRUE(waitUntil([&] { return arriving->asked() >= askedBefore + 4 && arriving->pending() == 0; }));
+    advance(1.0);
+
+    const QImage placeholder = ImageView::imageNamed(QString::fromLatin1(LivePlayItemView::kPlaceholder)).toImage();
+    int cards = 0;
+    for (LivePlayItemView* card : page->view()->findChildren<LivePlayItemView*>()) {
+        if (!card->isVisibleTo(window()) || card->tag() == 0)
+            continue;
+        ++cards;
+        const QImage shown = card->imageView()->image().toImage();
+        const QString file = server.dataDir() + QStringLiteral("/static/news/%1.png").arg(card->tag());
+        ASSERT_TRUE(QFileInfo::exists(file)) << card->tag();
+        EXPECT_FALSE(shown.isNull()) << card->tag();
+        EXPECT_TRUE(shown != placeholder) << card->tag() << " shows the placeholder";
+        EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == QImage(file).convertToFormat(QImage::Format_RGB32))
+            << card->tag() << " shows another picture than its own";
+    }
+    EXPECT_EQ(cards, 4);
+    corvex::test::grabPng(window(), QStringLiteral("LivePlayViewController_StandIn"));
 }
 
 } // namespace

@@ -167,6 +167,10 @@ protected:
         advance(1.0);
     }
 
+    // From here on pictures come as in the app: fetched over HTTP from the stand-in through the
+    // shared image cache, not read from its folder.
+    void useTheAppsPictureLoading() { m_loader.reset(); }
+
     [[nodiscard]] QString albumFolder() const { return m_albumDir.path() + QStringLiteral("/相册"); }
 
     // installNews() and the tests register into registries of the test's own.
