@@ -1,6 +1,7 @@
 #include "tests/desktop/StandInProcess.h"
 
 #include "tests/desktop/DesktopPaths.h"
+#include "tests/desktop/ProgressWait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,7 +11,11 @@
 namespace {
 
 constexpr int kPollMs = 50;
-constexpr int kStartMs = 15000;
+// A start that is still using processor time is waited for: on a loaded machine the stand-in
+// (its samples read, under libfaketime) can take longer than any fixed bound.
+constexpr int kStallMs = 15000;
+constexpr int kCapMs = 120000;
+constexpr int kCpuStepMs = 20;
 
 } // namespace
 
@@ -40,11 +45,11 @@ bool StandInProcess::start(const QProcessEnvironment& added)
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_logPath);
     m_process->start(QString::fromUtf8(kServerBinary), {QStringLiteral("--port"), QStringLiteral("0")});
-    if (!m_process->waitForStarted(kStartMs))
+    if (!m_process->waitForStarted(kStallMs))
         return false;
     static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+)"));
-    const QDeadlineTimer deadline(kStartMs);
-    while (!deadline.hasExpired() && m_process->state() == QProcess::Running) {
+    ProgressWait starting(kStallMs, kCapMs, {processSign(m_process->processId(), kCpuStepMs), fileSign(m_logPath)});
+    while (starting.goesOn() && m_process->state() == QProcess::Running) {
         QFile log(m_logPath);
         if (log.open(QIODevice::ReadOnly)) {
             const QRegularExpressionMatch match = listening.match(QString::fromUtf8(log.readAll()));
