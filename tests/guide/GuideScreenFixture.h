@@ -95,7 +95,9 @@ protected:
                 DBHelper::instance().updateChannelList(answer.array(), providerId);
             done = true;
         });
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        // Storing the whole table takes over 5 s of processor time in the sanitized build (under
+        // a second in the plain one): the bound is for a request that never ends, not for speed.
+        ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
     }
     void chooseOperator(const ProviderModel& provider)
     {
