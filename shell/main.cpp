@@ -50,42 +50,32 @@
 
 namespace {
 
+// The statuses a start ends with before the app runs.
+constexpr int kHandedOverStatus = 0;
+constexpr int kNotHandedOverStatus = 1;
+constexpr int kBadPushFileStatus = 2;
+
+// What the command line asks for; a valued option that was not given is empty.
+struct CommandLine {
+    std::optional<QString> configFile;
+    std::optional<QString> snapshotPath;
+    std::optional<QString> describePath;
+    std::optional<QString> dataRoot;
+    bool sampleData = false;
+    std::optional<QString> pushFile;
+    std::optional<QString> qrPicture;
+    std::optional<QString> qrText;
+    QString openedUrl;
+};
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// What a later start hands the running app: an opened URL or a push payload, as one JSON line.
-QByteArray handOverMessage(const QString& url, const QJsonObject& push)
-{
-    QJsonObject message;
-    if (!url.isEmpty())
-        message.insert(QStringLiteral("url"), url);
-    if (!push.isEmpty())
-        message.insert(QStringLiteral("push"), push);
-    return message.isEmpty() ? QByteArray() : QJsonDocument(message).toJson(QJsonDocument::Compact);
-}
-
-// A push payload from a file: a JSON object, or nothing (with a message) when it is not one.
-std::optional<QJsonObject> readPushFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "Cannot read the push file %s\n", qPrintable(path));
-        return std::nullopt;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &error);
-    if (!document.isObject()) {
-        std::fprintf(stderr, "The push file %s holds no JSON object\n", qPrintable(path));
-        return std::nullopt;
-    }
-    return document.object();
-}
-
-} // namespace
-
-int main(int argc, char** argv)
+// What must be chosen before the application object exists. True when the app runs without a
+// display (and then draws offscreen).
+bool prepareProcess()
 {
     // Before anything large is allocated: pictures freed as screens close go back to the system.
     HeapPolicy::apply();
@@ -104,11 +94,24 @@ int main(int argc, char** argv)
     // Qt's own event loop rather than GLib's: GLib's makes a system call for every event posted,
     // two for each view a screen makes (unless the user chose with QT_NO_GLIB themselves).
     EventDispatcherPolicy::chooseBeforeApplication();
-    QApplication app(argc, argv);
+    return headless;
+}
+
+void settleApplication(QApplication& app)
+{
     EventDispatcherPolicy::settleAfterApplication();
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
     AppFonts::install(app);
+}
 
+std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+}
+
+// Ends the process on --help or an unknown option, as the parser does.
+CommandLine readCommandLine(const QApplication& app)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));
     parser.addHelpOption();
@@ -136,62 +139,116 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
     parser.process(app);
 
-    if (parser.isSet(dataOption))
-        AppInfo::instance().setDataRoot(QDir(parser.value(dataOption)).absolutePath());
+    CommandLine line;
+    line.configFile = valueIfSet(parser, configOption);
+    line.snapshotPath = valueIfSet(parser, snapshotOption);
+    line.describePath = valueIfSet(parser, describeOption);
+    line.dataRoot = valueIfSet(parser, dataOption);
+    line.sampleData = parser.isSet(sampleOption);
+    line.pushFile = valueIfSet(parser, pushOption);
+    line.qrPicture = valueIfSet(parser, qrPictureOption);
+    line.qrText = valueIfSet(parser, qrTextOption);
+    line.openedUrl = parser.positionalArguments().value(0);
+    return line;
+}
 
-    const QString openedUrl = parser.positionalArguments().value(0);
-    std::optional<QJsonObject> launchPush;
-    if (parser.isSet(pushOption)) {
-        launchPush = readPushFile(parser.value(pushOption));
-        if (!launchPush)
-            return 2;
+void chooseDataFolder(const CommandLine& line)
+{
+    if (line.dataRoot)
+        AppInfo::instance().setDataRoot(QDir(*line.dataRoot).absolutePath());
+}
+
+// A push payload from a file: a JSON object, or nothing (with a message) when it is not one.
+std::optional<QJsonObject> readPushFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read the push file %s\n", qPrintable(path));
+        return std::nullopt;
     }
-    // One running app per data folder: the start that takes the folder runs; a later one hands
-    // its URL or push over and ends (waiting for the running one to listen if it started a moment
-    // before).
-    SingleInstance instance(AppInfo::instance().dataRoot());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &error);
+    if (!document.isObject()) {
+        std::fprintf(stderr, "The push file %s holds no JSON object\n", qPrintable(path));
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+// What a later start hands the running app: an opened URL or a push payload, as one JSON line.
+QByteArray handOverMessage(const QString& url, const QJsonObject& push)
+{
+    QJsonObject message;
+    if (!url.isEmpty())
+        message.insert(QStringLiteral("url"), url);
+    if (!push.isEmpty())
+        message.insert(QStringLiteral("push"), push);
+    return message.isEmpty() ? QByteArray() : QJsonDocument(message).toJson(QJsonDocument::Compact);
+}
+
+// One running app per data folder: the start that takes the folder runs (nothing is returned); a
+// later one hands its URL or push over and ends with the status returned (waiting for the running
+// one to listen if it started a moment before).
+std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const QString& openedUrl,
+                                            const std::optional<QJsonObject>& launchPush)
+{
     const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
     switch (instance.claim(message.isEmpty() ? QByteArray("{}") : message)) {
     case SingleInstance::Claim::Running:
         break;
     case SingleInstance::Claim::HandedOver:
         std::printf("Handed over to the running app.\n");
-        return 0;
+        return kHandedOverStatus;
     case SingleInstance::Claim::Refused:
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
-        return 1;
+        return kNotHandedOverStatus;
     }
+    return std::nullopt;
+}
 
+void loadConfiguration(const CommandLine& line)
+{
     QString configProblem;
-    if (parser.isSet(configOption)) {
-        if (!Configuration::instance().load(parser.value(configOption), &configProblem))
+    if (line.configFile) {
+        if (!Configuration::instance().load(*line.configFile, &configProblem))
             std::fprintf(stderr, "%s\n", qPrintable(configProblem));
     }
+}
+
+// The services the screens reach through seams, replaced by the desktop's own for as long as the
+// app runs. The members are made in this order and let go in the reverse one.
+struct DesktopServices {
+    explicit DesktopServices(const CommandLine& line);
 
     // The engine cannot see the edition configuration; it asks through these.
-    const corvex::Scoped<CXHostSettings> hostSettings(std::make_shared<CXHostSettings>(
-        [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); }));
-
-    // IR sound goes to the sound device; without one, each image is written as a .wav file. Which
-    // of the two is asked of the sound server after the first picture (or at the first sound),
-    // with the route: both need the multimedia module, which the first picture does not wait for.
-    const DefaultAudio audio(QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio")));
-
+    const corvex::Scoped<CXHostSettings> hostSettings{std::make_shared<CXHostSettings>(
+        [] { return AppConfigure::appid(); }, [] { return AppConfigure::isChinese(); })};
+    // IR sound goes to the sound device; without one, each image is written as a .wav file.
+    // Which of the two is asked of the sound server after the first picture (or at the first
+    // sound), with the route: both need the multimedia module, which the first picture does not
+    // wait for.
+    const DefaultAudio audio{QDir(AppInfo::instance().tempPath()).filePath(QStringLiteral("ir-audio"))};
     // The guide's reminders and share sheet are the platform's and the app's.
-    const corvex::Scoped<ReminderScheduler> reminders(std::make_shared<PlatformReminderScheduler>());
-    const corvex::Scoped<ShareSheet> shareSheet(std::make_shared<HelperShareSheet>());
-
-    // The QR scanner's camera: the machine's, or a picture or text given here.
+    const corvex::Scoped<ReminderScheduler> reminders{std::make_shared<PlatformReminderScheduler>()};
+    const corvex::Scoped<ShareSheet> shareSheet{std::make_shared<HelperShareSheet>()};
+    // The QR scanner's camera: the machine's, or a picture or text given on the command line.
     const corvex::Scoped<CaptureDevice> captureDevice;
-    if (parser.isSet(qrPictureOption))
-        captureDevice->usePictureFile(QFileInfo(parser.value(qrPictureOption)).absoluteFilePath());
-    else if (parser.isSet(qrTextOption))
-        captureDevice->useText(parser.value(qrTextOption));
+};
 
-    // Each folder registers its screens, in building order. The engine itself is registered when
-    // the home is entered: its accessory chooser then shows over the home, never over the splash
-    // or the welcome guide.
+DesktopServices::DesktopServices(const CommandLine& line)
+{
+    if (line.qrPicture)
+        captureDevice->usePictureFile(QFileInfo(*line.qrPicture).absoluteFilePath());
+    else if (line.qrText)
+        captureDevice->useText(*line.qrText);
+}
+
+// Each folder registers its screens, in building order. The engine itself is registered when the
+// home is entered: its accessory chooser then shows over the home, never over the splash or the
+// welcome guide.
+void installFloors()
+{
     installKit();
     installAccount();
     installPanels();
@@ -199,10 +256,17 @@ int main(int argc, char** argv)
     installGuide();
     installNews();
     installApp();
+}
 
-    AppDelegate delegate;
-    if (parser.isSet(sampleOption))
+void storeSampleData(const CommandLine& line)
+{
+    if (line.sampleData)
         storeRunSampleData();
+}
+
+// What a later start hands over reaches the delegate, and the window comes to the front.
+void listenForHandOvers(SingleInstance& instance, AppDelegate& delegate)
+{
     const bool listening = instance.listen([&delegate](const QByteArray& received) {
         const QJsonObject object = QJsonDocument::fromJson(received).object();
         if (object.value(QLatin1String("url")).isString())
@@ -216,49 +280,101 @@ int main(int argc, char** argv)
     });
     if (!listening)
         std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));
+}
 
-    // Reminders that come due while the app runs show on the desktop and reach the app.
-    DesktopNotifier notifier(AppInfo::instance().displayName());
+// Reminders that come due while the app runs show on the desktop and reach the app.
+void showRemindersOnDesktop(DesktopNotifier& notifier, AppDelegate& delegate)
+{
     LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
     LocalNotificationCenter::instance().setHandler([&delegate](const ScheduledNotification& due) {
         delegate.didReceiveLocalNotification(due.identifier, due.userInfo);
     });
-    const AppLifecycle lifecycle({[&delegate] { delegate.applicationDidEnterBackground(); },
-                                  [&delegate] { delegate.applicationWillEnterForeground(); },
-                                  [&delegate] { delegate.applicationDidBecomeActive(); },
-                                  [&delegate] { delegate.applicationWillTerminate(); }});
+}
 
+// The desktop session's comings and goings reach the delegate as the phone's would.
+AppLifecycle followDesktopLifecycle(AppDelegate& delegate)
+{
+    return AppLifecycle({[&delegate] { delegate.applicationDidEnterBackground(); },
+                         [&delegate] { delegate.applicationWillEnterForeground(); },
+                         [&delegate] { delegate.applicationDidBecomeActive(); },
+                         [&delegate] { delegate.applicationWillTerminate(); }});
+}
+
+// Launches the app as the phone would (from the push, then with the opened URL) and returns its
+// window.
+Window& showWindow(AppDelegate& delegate, const CommandLine& line, const std::optional<QJsonObject>& launchPush)
+{
     AppDelegate::LaunchOptions options;
     options.remoteNotification = launchPush;
     delegate.didFinishLaunchingWithOptions(options);
     delegate.didRegisterForRemoteNotificationsWithDeviceToken(PushClient::instance().deviceToken());
-    if (!openedUrl.isEmpty())
-        delegate.openURL(QUrl(openedUrl));
+    if (!line.openedUrl.isEmpty())
+        delegate.openURL(QUrl(line.openedUrl));
     Window& window = *delegate.window();
     // No motion sensor on a desktop: a shortcut shakes the phone.
     MotionSource::instance().installShortcut(&window);
+    return window;
+}
 
-    std::unique_ptr<WindowSnapshotter> snapshotter;
-    if (headless || parser.isSet(snapshotOption) || parser.isSet(describeOption)) {
-        QString path;
-        if (parser.isSet(snapshotOption))
-            path = QDir(parser.value(snapshotOption)).absolutePath();
-        else if (headless)
-            path = QDir::current().filePath(QStringLiteral("build/run/window.png"));
-        snapshotter = std::make_unique<WindowSnapshotter>(&window, path);
-        if (parser.isSet(describeOption))
-            snapshotter->setDescriptionPath(QDir(parser.value(describeOption)).absolutePath());
-        if (!path.isEmpty())
-            std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
-        std::fflush(stdout);
-    }
+// The window's picture (and what it shows) written whenever it changes: where asked, and always
+// without a display, where nobody could see it otherwise.
+std::unique_ptr<WindowSnapshotter> snapshotWindow(Window& window, const CommandLine& line, bool headless)
+{
+    if (!headless && !line.snapshotPath && !line.describePath)
+        return nullptr;
+    QString path;
+    if (line.snapshotPath)
+        path = QDir(*line.snapshotPath).absolutePath();
+    else if (headless)
+        path = QDir::current().filePath(QStringLiteral("build/run/window.png"));
+    auto snapshotter = std::make_unique<WindowSnapshotter>(&window, path);
+    if (line.describePath)
+        snapshotter->setDescriptionPath(QDir(*line.describePath).absolutePath());
+    if (!path.isEmpty())
+        std::printf("Writing the window to %s whenever it changes.\n", qPrintable(snapshotter->filePath()));
+    std::fflush(stdout);
+    return snapshotter;
+}
+
+void chooseAudioAfterFirstPaint(Window& window, const DefaultAudio& audio)
+{
     AfterFirstPaint::run(&window, [&audio] {
         audio.choose();
         std::printf("IR audio: %s\n", qPrintable(audio.output().description()));
         std::fflush(stdout);
     });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool headless = prepareProcess();
+    QApplication app(argc, argv);
+    settleApplication(app);
+    const CommandLine line = readCommandLine(app);
+    chooseDataFolder(line);
+    std::optional<QJsonObject> launchPush;
+    if (line.pushFile && !(launchPush = readPushFile(*line.pushFile)))
+        return kBadPushFileStatus;
+    SingleInstance instance(AppInfo::instance().dataRoot());
+    if (const std::optional<int> status = takeDataFolderOrHandOver(instance, line.openedUrl, launchPush))
+        return *status;
+    loadConfiguration(line);
+    const DesktopServices services(line);
+    installFloors();
+
+    AppDelegate delegate;
+    storeSampleData(line);
+    listenForHandOvers(instance, delegate);
+    DesktopNotifier notifier(AppInfo::instance().displayName());
+    showRemindersOnDesktop(notifier, delegate);
+    const AppLifecycle lifecycle = followDesktopLifecycle(delegate);
+    Window& window = showWindow(delegate, line, launchPush);
+    const std::unique_ptr<WindowSnapshotter> snapshotter = snapshotWindow(window, line, headless);
+    chooseAudioAfterFirstPaint(window, services.audio);
     // Ctrl-C and a polite kill end the app as its window's close button does: through the event
     // loop, so everything is let go while Qt still stands, and the status is 0.
     const StopSignals stopSignals([] { QCoreApplication::quit(); });
-    return app.exec();
+    return QApplication::exec();
 }

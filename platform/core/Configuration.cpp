@@ -166,8 +166,3 @@ void Configuration::set(const QString& key, const QVariant& value)
     m_values.insert(key, value);
 }
 
-void Configuration::reset()
-{
-    std::lock_guard lock(m_mutex);
-    m_values = defaults();
-}

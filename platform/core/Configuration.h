@@ -71,8 +71,6 @@ public:
 
     // Overrides one value (tests, the run script).
     void set(const QString& key, const QVariant& value);
-    // Back to the built-in defaults.
-    void reset();
 
     [[nodiscard]] static QVariantMap defaults();
 

@@ -3,9 +3,9 @@
 #include "platform/core/Configuration.h"
 #include "platform/net/Gzip.h"
 #include "platform/net/HTTPResponseSerializer.h"
+#include "platform/net/SharedNetwork.h"
 
 #include <QAuthenticator>
-#include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -65,13 +65,6 @@ Decoded decode(const HTTPResponseSerializer& serializer, const HTTPURLResponse& 
     return result;
 }
 
-// The access manager every session manager sends through; made on first use.
-QPointer<QNetworkAccessManager>& sharedNetworkSlot()
-{
-    static QPointer<QNetworkAccessManager> network;
-    return network;
-}
-
 QByteArray formBody(const HTTPSessionManager::Parameters& fields)
 {
     QByteArray body;
@@ -129,30 +122,6 @@ HTTPSessionManager::HTTPSessionManager()
 }
 
 HTTPSessionManager::~HTTPSessionManager() = default;
-
-QNetworkAccessManager* HTTPSessionManager::sharedNetwork()
-{
-    auto& network = sharedNetworkSlot();
-    if (!network)
-        network = new QNetworkAccessManager(QCoreApplication::instance()); // lives as long as the application
-    return network;
-}
-
-void HTTPSessionManager::resetSharedNetwork()
-{
-    auto& slot = sharedNetworkSlot();
-    QNetworkAccessManager* network = slot;
-    if (!network)
-        return;
-    slot.clear();
-    network->disconnect();
-    // A running request's blocks would reach whoever started it, long after a reset.
-    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>())
-        reply->disconnect();
-    network->clearAccessCache(); // closes the idle connections now, not when the manager goes
-    // Deleted later, as one of its replies may still be on the stack.
-    network->deleteLater();
-}
 
 void HTTPSessionManager::setHTTPHeader(const QByteArray& name, const QByteArray& value)
 {
@@ -241,7 +210,7 @@ void HTTPSessionManager::start(const std::shared_ptr<HTTPDataTask>& task, Method
             failure(task.get(), HTTPError::make(HTTPError::Kind::Cancelled, QStringLiteral("已取消")));
         return;
     }
-    QNetworkAccessManager* network = sharedNetwork();
+    QNetworkAccessManager* network = SharedNetwork::current();
     const QUrl url = task->m_url;
     QNetworkRequest request(url);
     for (const auto& [name, value] : m_headers)

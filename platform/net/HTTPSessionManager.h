@@ -69,7 +69,7 @@ struct HTTPFilePart {
 // body cut short; a large or gzip-coded body is inflated and read by the serializer off the main
 // thread (on the real clock), so the window keeps painting meanwhile.
 //
-// Every manager sends through one shared access manager that lives on the main thread, so
+// Every manager sends through one shared access manager (SharedNetwork) on the main thread, so
 // open connections and a credential the server accepted serve the next request too, while the
 // headers, cookies, time-out and challenge handler stay the manager's own. A credential is
 // first sent in answer to a challenge; once the server accepted it, later requests to the same
@@ -99,10 +99,6 @@ public:
     enum class Method { Get, FormPost, MultipartPost };
 
     [[nodiscard]] static std::shared_ptr<HTTPSessionManager> create();
-    // Test seam: forgets the shared access manager with its open connections and accepted
-    // credentials; the next request makes a new one. Requests still running on the old one end
-    // without calling their blocks. Main thread only.
-    static void resetSharedNetwork();
     ~HTTPSessionManager();
 
     HTTPSessionManager(const HTTPSessionManager&) = delete;
@@ -132,7 +128,6 @@ public:
 
 private:
     HTTPSessionManager();
-    [[nodiscard]] static QNetworkAccessManager* sharedNetwork();
     void start(const std::shared_ptr<HTTPDataTask>& task, Method method, const Parameters& fields,
                const QList<HTTPFilePart>& files, const Success& success, const Failure& failure);
     void finish(const std::shared_ptr<HTTPDataTask>& task, QNetworkReply* reply, const Success& success,

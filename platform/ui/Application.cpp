@@ -4,8 +4,13 @@
 
 Application& Application::shared()
 {
-    static Application* app = new Application();
-    return *app;
+    return *seam().get();
+}
+
+corvex::Seam<Application>& Application::seam()
+{
+    static corvex::Seam<Application> seam([] { return std::make_shared<Application>(); });
+    return seam;
 }
 
 Window* Application::keyWindow() const
@@ -67,13 +72,4 @@ void Application::setStatusBarStyle(StatusBarStyle style, bool)
 double Application::statusBarHeight() const
 {
     return m_statusBarHidden ? 0.0 : kStatusBarHeight;
-}
-
-void Application::reset()
-{
-    m_statusBarHidden = false;
-    m_statusBarStyle = StatusBarStyle::Default;
-    m_orientation = InterfaceOrientation::Portrait;
-    m_key = nullptr;
-    m_windows.removeAll(nullptr);
 }

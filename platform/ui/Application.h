@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Seam.h"
 #include "platform/ui/ScreenTypes.h"
 
 #include <QList>
@@ -14,7 +15,12 @@ class Application final : public QObject {
     Q_OBJECT
 
 public:
+    // No windows known, a visible default status bar.
+    Application() = default;
+
     [[nodiscard]] static Application& shared();
+    // Where shared() comes from; a screen test scopes a fresh one.
+    [[nodiscard]] static corvex::Seam<Application>& seam();
 
     [[nodiscard]] Window* keyWindow() const;
     [[nodiscard]] QList<Window*> windows() const;
@@ -31,15 +37,10 @@ public:
     // The status bar's height now: 0 while it is hidden.
     [[nodiscard]] double statusBarHeight() const;
 
-    // Back to a visible default status bar and no windows known (tests).
-    void reset();
-
 signals:
     void statusBarChanged();
 
 private:
-    Application() = default;
-
     QList<QPointer<Window>> m_windows;
     QPointer<Window> m_key;
     bool m_statusBarHidden = false;

@@ -40,17 +40,6 @@ QList<WebViewTestBackend*> WebViewTestBackend::instances()
     return alive;
 }
 
-WebViewTestBackend* WebViewTestBackend::last()
-{
-    const auto alive = instances();
-    return alive.isEmpty() ? nullptr : alive.last();
-}
-
-void WebViewTestBackend::resetInstances()
-{
-    registry().clear();
-}
-
 std::shared_ptr<WebViewBackendFactory> WebViewTestBackend::factory()
 {
     return std::make_shared<WebViewBackendFactory>([] { return new WebViewTestBackend(); });

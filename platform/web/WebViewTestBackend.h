@@ -32,10 +32,8 @@ public:
     explicit WebViewTestBackend(QObject* parent = nullptr);
     ~WebViewTestBackend() override;
 
-    // Every backend made since the last reset, oldest first (deleted ones drop out).
+    // Every backend alive, oldest first (deleted ones drop out).
     [[nodiscard]] static QList<WebViewTestBackend*> instances();
-    [[nodiscard]] static WebViewTestBackend* last();
-    static void resetInstances();
     // A factory of test backends, to install with corvex::Scoped.
     [[nodiscard]] static std::shared_ptr<WebViewBackendFactory> factory();
 

@@ -77,7 +77,6 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        WebViewTestBackend::resetInstances();
         Configuration::instance().set(QString::fromLatin1(WebViewViewController::kMakerHostsKey),
                                       QStringList{QStringLiteral("127.0.0.1")});
         nibs->registerNib(QString::fromLatin1(UserLoginManager::kLoginNib), NibRegistry::Builder([this] {

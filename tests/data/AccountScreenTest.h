@@ -40,7 +40,6 @@ protected:
         ASSERT_TRUE(server.start());
         Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
-        WebViewTestBackend::resetInstances();
         SessionManager::sharedSession().setWebDataWiper([] {});
         installAccount();
     }

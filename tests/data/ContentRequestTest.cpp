@@ -1,5 +1,6 @@
 #include "data/ContentRequest.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,14 @@ TEST(ContentRequestTest, IntegersAndOrderFollowTheCalls)
 
 TEST(ContentRequestTest, UrlIsTheEndpointWithTheEscapedQuery)
 {
+    const corvex::Scoped<Configuration> configuration;
     const auto request = ContentRequest::live("provider_list").query("area_name", QString::fromUtf8("杭州 西"));
     const QString expected = "http://127.0.0.1:8787/dov2012/l4.php?m=live&c=provider_list&area_name=%E6%9D%AD%E5%B7%9E%20%E8%A5%BF";
-    Configuration::instance().set(Configuration::kServerBaseUrl, "http://127.0.0.1:8787");
+    configuration->set(Configuration::kServerBaseUrl, "http://127.0.0.1:8787");
     EXPECT_EQ(request.urlString(), expected);
     // A base URL written with a final "/" gives the same endpoint.
-    Configuration::instance().set(Configuration::kServerBaseUrl, "http://127.0.0.1:8787/");
+    configuration->set(Configuration::kServerBaseUrl, "http://127.0.0.1:8787/");
     EXPECT_EQ(request.urlString(), expected);
-    Configuration::instance().reset();
 }
 
 TEST(ContentRequestTest, BodyFieldsChooseTheMethod)

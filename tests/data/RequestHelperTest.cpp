@@ -7,6 +7,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/HTTPSessionManager.h"
+#include "platform/net/SharedNetwork.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/support/TestSupport.h"
@@ -158,16 +159,21 @@ TEST_F(RequestHelperTest, ASecondRequestIsNotChallengedAgain)
     EXPECT_EQ(requests.size(), 3);
 }
 
-TEST_F(RequestHelperTest, AResetNetworkLayerIsChallengedAgain)
+TEST_F(RequestHelperTest, AFreshNetworkIsChallengedAgainAndTheOneBeforeComesBackWithItsCredential)
 {
-    // The seam the base fixture uses, so that no test inherits an accepted credential.
+    // What the base fixture holds, so that no test inherits an accepted credential.
     providers("a");
-    HTTPSessionManager::resetSharedNetwork();
-    providers("b");
+    {
+        const corvex::Scoped<SharedNetwork> fresh;
+        providers("b");
+    }
+    providers("c");
     const auto requests = server.requestsFor("provider_list");
-    ASSERT_EQ(requests.size(), 4);
+    ASSERT_EQ(requests.size(), 5);
     EXPECT_TRUE(requests[2].header("authorization").isEmpty());
     EXPECT_EQ(requests[2].queryValue("area_name"), QString("b"));
+    EXPECT_FALSE(requests[4].header("authorization").isEmpty());
+    EXPECT_EQ(requests[4].queryValue("area_name"), QString("c"));
 }
 
 TEST_F(RequestHelperTest, ARequestTimesOutAfterTheConfiguredTimeOnTheClock)

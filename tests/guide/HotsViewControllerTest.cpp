@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TabBarController.h"
@@ -112,14 +113,18 @@ protected:
         });
     }
 
-    HotsViewController* showPage()
+    // The page at the root of its own stack, or pushed onto `under`.
+    HotsViewController* showPage(NavigationController* under = nullptr)
     {
         page = new HotsViewController();
         ProviderModel provider;
         provider.provider = QStringLiteral("测试有线");
         provider.prov_id = kOperator;
         page->setProvider(provider);
-        window()->setRootViewController(new NavigationController(page));
+        if (under)
+            under->pushViewController(page, false);
+        else
+            window()->setRootViewController(new NavigationController(page));
         processEvents();
         EXPECT_TRUE(waitUntil([this] { return !page->categories().isEmpty(); }));
         EXPECT_TRUE(waitUntil([this] { return page->isCached(page->currentCategoryId()); }));
@@ -324,7 +329,7 @@ TEST_F(HotsViewControllerTest, OpeningAnItemTakesTheOperatorsControlNumber)
     EXPECT_EQ(opened()[0].controlId, 23u);
     EXPECT_EQ(opened()[0].name, QStringLiteral("湖南卫视"));
 
-    page->hotsHeaderDidClick(); // channel 11 is not stored: the item keeps its own
+    ASSERT_TRUE(driver().tap(page->currentHeader())); // channel 11 is not stored: the item keeps its own
     ASSERT_EQ(opened().size(), 2);
     EXPECT_EQ(opened()[1].sectionName, QStringLiteral("王牌综艺"));
     EXPECT_EQ(opened()[1].controlId, 0u);
@@ -337,10 +342,8 @@ TEST_F(HotsViewControllerTest, HomeLeavesThePage)
     auto* navigation = new NavigationController(root);
     window()->setRootViewController(navigation);
     processEvents();
-    page = new HotsViewController();
-    navigation->pushViewController(page, false);
-    advance(1.0);
-    page->home();
+    showPage(navigation);
+    ASSERT_TRUE(driver().tapBarItem(page->navigationItem()->leftBarButtonItem()));
     advance(1.0);
     EXPECT_EQ(navigation->topViewController(), root);
 }

@@ -38,6 +38,12 @@ protected:
         return article;
     }
 
+    // Slides the article by hand until the card shows, then taps it.
+    bool tapCard(GZNewsDetailViewController* article, View* card)
+    {
+        return card && driver().dragIntoView(article->scrollView(), card->frame()) && driver().tap(card);
+    }
+
     static WebViewTestBackend* engine(GZNewsDetailViewController* article)
     {
         return qobject_cast<WebViewTestBackend*>(article->contentsView()->backend());
@@ -278,7 +284,7 @@ TEST_F(NewsArticleTest, ArticleWithoutIdCannotBeFavourited)
         return StandInResponse::json(R"({"title":"无编号"})");
     });
     auto* article = open(77);
-    article->favoriteNews();
+    ASSERT_TRUE(driver().tap(article->favoriteButton()));
     EXPECT_FALSE(article->favoriteButton()->isSelected());
     EXPECT_FALSE(DBHelper::instance().isFavoriteNews(0));
 }
@@ -352,9 +358,11 @@ TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
 {
     logIn(QStringLiteral("u-8842"));
     auto* own = open(kPictureArticle);
-    own->handleAcitivyTap();
+    finishBody(own, 400);
+    ASSERT_TRUE(tapCard(own, own->activityView()));
     auto* other = open(kGalleryArticle);
-    other->handleAcitivyTap();
+    finishBody(other, 400);
+    ASSERT_TRUE(tapCard(other, other->activityView()));
     ASSERT_EQ(browserPages.size(), 2);
     EXPECT_EQ(browserPages[0], server.baseUrl() + QStringLiteral("/static/pages/quiz.html?from=news&uid=u-8842&client=iphone"));
     EXPECT_EQ(browserPages[1], server.elsewhereUrl() + QStringLiteral("/static/pages/lantern.html?id=5"));
@@ -363,7 +371,8 @@ TEST_F(NewsArticleTest, ActivityLinkCarriesTheSessionOnlyToTheContentSite)
 TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheArticle)
 {
     auto* article = open(kPictureArticle);
-    article->handleAcitivyTap();
+    finishBody(article, 400);
+    ASSERT_TRUE(tapCard(article, article->activityView()));
     advance(1.0);
     const auto presented = [&] {
         return article->presentedViewController() ? article->presentedViewController() : navigation->presentedViewController();
@@ -379,9 +388,15 @@ TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheAr
 TEST_F(NewsArticleTest, AdvertOpensItsLinkAndShareUsesTheThumbnail)
 {
     auto* article = open(kPictureArticle);
-    article->handleAdTap();
+    finishBody(article, 400);
+    ASSERT_TRUE(article->adView());
+    // The advert fetches its picture once it shows, and grows to it.
+    ASSERT_TRUE(driver().dragIntoView(article->scrollView(), article->adView()->frame()));
+    ASSERT_TRUE(waitUntil([&] { return article->adView()->isLoad(); }));
+    advance(1.0);
+    ASSERT_TRUE(tapCard(article, article->adView()));
     EXPECT_EQ(browserPages, QStringList{server.baseUrl() + QStringLiteral("/static/pages/poetry.html")});
-    article->share();
+    ASSERT_TRUE(driver().tap(driver().findByName(QStringLiteral("shareButton"))));
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares[0].title, QStringLiteral("《中国诗词大会》第六季总决赛今晚开播"));
     EXPECT_EQ(shares[0].webUrl, server.baseUrl() + QStringLiteral("/static/pages/news/30101.html"));

@@ -220,7 +220,7 @@ TEST_F(ProgramWeiboTest, AThumbnailOpensTheViewerWithTheFirstFullSizePicture)
     refresh(weibo, 15);
     WeiBoTabCell* cell = weibo->cellAt(0); // the sample's first post has pictures
     ASSERT_TRUE(cell->photoImageView());
-    cell->showImagesView();
+    ASSERT_TRUE(driver().tap(cell->photoImageView()));
     advance(1.0);
     auto* viewer = qobject_cast<MediaImagesViewController*>(window()->rootViewController()->presentedViewController());
     ASSERT_TRUE(viewer);
@@ -229,7 +229,7 @@ TEST_F(ProgramWeiboTest, AThumbnailOpensTheViewerWithTheFirstFullSizePicture)
     // 320 x 240 across 375 points: 281.25 high, centred on the 667-point screen.
     EXPECT_EQ(viewer->imageView()->frame(), QRectF(0, (667 - 281.25) / 2, 375, 281.25));
     corvex::test::grabPng(window(), QStringLiteral("MediaImagesViewController"));
-    viewer->back();
+    ASSERT_TRUE(driver().tap(viewer->mainScrollView()));
     advance(1.0);
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr);
 }
@@ -245,7 +245,8 @@ TEST_F(ProgramWeiboTest, AThumbnailTapDuringARefreshIsIgnored)
     ASSERT_TRUE(waitForAnswered(2));
     EXPECT_TRUE(weibo->marrWeiboLists()->isEmpty());
     ASSERT_TRUE(weibo->cellAt(0)); // the old row still shows
-    weibo->cellAt(0)->showImagesView();
+    ASSERT_TRUE(weibo->cellAt(0)->photoImageView());
+    ASSERT_TRUE(driver().tap(weibo->cellAt(0)->photoImageView()));
     advance(1.0);
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr);
 }

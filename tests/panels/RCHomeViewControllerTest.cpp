@@ -297,12 +297,14 @@ TEST_F(HomeTest, CancellingTheDeleteAlertKeepsTheRemote)
 
 TEST_F(HomeTest, DeletingTheLastRemoteWhileEditingEndsTheEditModeAndCentresTheAddCell)
 {
-    const auto only = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9014"));
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9014"));
     ASSERT_TRUE(showHome());
     driver().longPress(remoteCell(0));
     ASSERT_TRUE(home->isEditing());
 
-    home->deleteRDeive(only);
+    ASSERT_TRUE(driver().tap(remoteCell(0)->deleteButton()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    tapAlertButton(AlertView::visibleAlerts().front(), 1);
     advance(1);
 
     EXPECT_FALSE(home->isEditing());
@@ -317,7 +319,7 @@ TEST_F(HomeTest, DeletingTheLastRemoteWhileEditingEndsTheEditModeAndCentresTheAd
 
 TEST_F(HomeTest, AFailedDeleteSaysSoAndKeepsTheCell)
 {
-    const auto tv = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9015"));
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9015"));
     ASSERT_TRUE(showHome());
     const QString path = CXDBManager::sharedDBManager().persistentStoreCoordinator()->storePath();
     {
@@ -332,7 +334,11 @@ TEST_F(HomeTest, AFailedDeleteSaysSoAndKeepsTheCell)
         }
         QSqlDatabase::removeDatabase(connection);
     }
-    home->deleteRDeive(tv);
+    driver().longPress(remoteCell(0));
+    ASSERT_TRUE(home->isEditing());
+    ASSERT_TRUE(driver().tap(remoteCell(0)->deleteButton()));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    tapAlertButton(AlertView::visibleAlerts().front(), 1);
     advance(0.1);
     EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("删除失败！"));

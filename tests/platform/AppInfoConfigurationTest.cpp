@@ -1,5 +1,6 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/Scoped.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/AppFonts.h"
 #include "tests/support/TestSupport.h"
@@ -61,16 +62,16 @@ TEST_F(PlatformInfoTest, ConfigurationOverridesDefaultsAndRejectsBadValues)
     EXPECT_EQ(config.serverBaseUrl().port(), 9000);
     EXPECT_EQ(config.number(Configuration::kMaxSignalSeconds), 30.0);
 
-    config.reset();
-    EXPECT_FALSE(config.loadFromJson(R"({"serverBaseUrl":"ftp://x","httpPassword":"secret-value-1"})", &error));
-    EXPECT_EQ(config.serverBaseUrl().toString(), QString("http://127.0.0.1:8787"));
-    EXPECT_EQ(config.string(Configuration::kHttpPassword), QString("secret-value-1"));
+    const corvex::Scoped<Configuration> fresh; // the built-in defaults again
+    EXPECT_FALSE(fresh->loadFromJson(R"({"serverBaseUrl":"ftp://x","httpPassword":"secret-value-1"})", &error));
+    EXPECT_EQ(fresh->serverBaseUrl().toString(), QString("http://127.0.0.1:8787"));
+    EXPECT_EQ(fresh->string(Configuration::kHttpPassword), QString("secret-value-1"));
     EXPECT_TRUE(error.contains("serverBaseUrl"));
     EXPECT_FALSE(error.contains("ftp://x")); // values are never quoted back
 
-    EXPECT_FALSE(config.loadFromJson("{not json", &error));
+    EXPECT_FALSE(fresh->loadFromJson("{not json", &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(config.load(dataRoot() + "/missing.json", &error));
+    EXPECT_FALSE(fresh->load(dataRoot() + "/missing.json", &error));
     EXPECT_TRUE(error.contains("built-in"));
 }
 

@@ -159,7 +159,7 @@ TEST_F(AccessoryGrid, LeavingCancelsItsOwnRequestButBeingCoveredDoesNot)
     const auto task = CXRequestHelper::requestHelper().task();
     ASSERT_TRUE(task);
 
-    step->nextButtonClick();
+    ASSERT_TRUE(driver().tap(step->nextButton()));
     advance(0.5);
     EXPECT_EQ(task->state(), HTTPDataTask::State::Running);
 

@@ -2,7 +2,6 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -16,7 +15,6 @@ namespace corvex::test {
 void ScreenTest::SetUp()
 {
     AppTest::SetUp();
-    Application::shared().reset();
     View::setAnimationsEnabled(true);
     m_window = std::make_unique<Window>();
     m_window->makeKeyAndVisible();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Scoped.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenDriver.h"
@@ -35,6 +36,7 @@ protected:
     void closeAlerts();
 
 private:
+    corvex::Scoped<Application> m_application; // no windows of earlier tests, the default status bar
     corvex::Scoped<ProgressOverlay> m_overlay; // with its own defaults, nothing shown
     std::unique_ptr<Window> m_window;
     std::unique_ptr<ScreenDriver> m_driver;

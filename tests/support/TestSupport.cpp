@@ -5,7 +5,6 @@
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/media/MediaBackend.h"
-#include "platform/net/HTTPSessionManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -125,8 +124,6 @@ void AppTest::SetUp()
     m_appInfo->setDataRoot(m_root->path());
     m_appInfo->setPreferredLanguages({QStringLiteral("zh-Hans-CN"), QStringLiteral("en-US")});
     m_configuration->set(QString::fromLatin1(Configuration::kStoreLookupBaseUrl), QString());
-    // No connection or accepted credential of an earlier test serves this one.
-    HTTPSessionManager::resetSharedNetwork();
 }
 
 void AppTest::TearDown()

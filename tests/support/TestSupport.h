@@ -8,6 +8,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/net/SharedNetwork.h"
 
 #include <QString>
 
@@ -66,6 +67,8 @@ private:
     corvex::Scoped<UserDefaults> m_defaults{nullptr}; // read from the data root on first use
     corvex::Scoped<VirtualClock> m_clock;
     corvex::Scoped<Analytics> m_analytics;
+    // No connection or accepted credential of an earlier test serves this one.
+    corvex::Scoped<SharedNetwork> m_network;
 };
 
 } // namespace corvex::test

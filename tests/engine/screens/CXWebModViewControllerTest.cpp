@@ -30,11 +30,6 @@ using corvex::test::advance;
 // A remote's tab container with the web module page on the first tab and another page beside it.
 class WebModPageTest : public corvex::test::ScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        WebViewTestBackend::resetInstances();
-    }
     void show(CXWebModViewController* page, const QString& moduleName = QStringLiteral("天气"))
     {
         page->setTitle(moduleName);
@@ -44,7 +39,8 @@ protected:
         tabs->setViewControllers({new NavigationController(page), other});
         window()->setRootViewController(new NavigationController(tabs));
         advance(0);
-        backend = WebViewTestBackend::last();
+        ASSERT_NE(page->webView(), nullptr);
+        backend = qobject_cast<WebViewTestBackend*>(page->webView()->backend());
         ASSERT_NE(backend, nullptr);
     }
 
@@ -67,7 +63,10 @@ TEST_F(WebModPageTest, LinkWithoutSchemeLoadsOverHttpAndKeepsTheCompletedAddress
 
     auto* secure = CXWebModViewController::initWithUrlString(QStringLiteral("https://m.example.com/a"));
     secure->view();
-    EXPECT_EQ(WebViewTestBackend::last()->loads().first().url, QUrl(QStringLiteral("https://m.example.com/a")));
+    ASSERT_NE(secure->webView(), nullptr);
+    auto* secureBackend = qobject_cast<WebViewTestBackend*>(secure->webView()->backend());
+    ASSERT_NE(secureBackend, nullptr);
+    EXPECT_EQ(secureBackend->loads().first().url, QUrl(QStringLiteral("https://m.example.com/a")));
     delete secure;
 }
 
@@ -305,16 +304,16 @@ TEST_F(WebModuleInTheRemote, PictureOfAWeatherModuleOnItsTab)
     // The user picks the module's tab and the page finishes loading.
     ASSERT_TRUE(driver().tapText(QStringLiteral("天气")));
     advance(1);
-    WebViewTestBackend* backend = WebViewTestBackend::last();
-    ASSERT_NE(backend, nullptr);
-    backend->finishLoad(QStringLiteral("北京天气"));
-    advance(1);
-
     auto* page = qobject_cast<CXWebModViewController*>(
         qobject_cast<NavigationController*>(qobject_cast<TabBarController*>(home->navigationController()->topViewController())
                                                 ->selectedViewController())
             ->topViewController());
     ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->webView(), nullptr);
+    auto* backend = qobject_cast<WebViewTestBackend*>(page->webView()->backend());
+    ASSERT_NE(backend, nullptr);
+    backend->finishLoad(QStringLiteral("北京天气"));
+    advance(1);
     NavigationBar* bar = page->navigationController()->navigationBar();
     EXPECT_EQ(bar->titleLabel()->text(), QStringLiteral("北京天气"));
     // The page's text lies between its bar and the tab bar, and the way home is on the bar.
