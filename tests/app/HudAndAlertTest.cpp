@@ -25,6 +25,24 @@ public:
 
 protected:
     ProgressOverlay& overlay() { return ProgressOverlay::shared(); }
+
+    // A page under the overlays with one button, and the taps that reached it.
+    struct TappablePage {
+        View* page = nullptr;
+        Button* button = nullptr;
+        std::shared_ptr<int> taps = std::make_shared<int>(0);
+    };
+    TappablePage pageWithAButton()
+    {
+        TappablePage made;
+        made.page = new View(window()->bounds());
+        made.button = new Button(QRectF(50, 400, 275, 60));
+        made.button->setTitle(QStringLiteral("遥控"));
+        made.page->addSubview(made.button);
+        window()->insertSubview(made.page, 0);
+        made.button->addTarget(ControlEvent::TouchUpInside, [taps = made.taps](Control*) { ++*taps; });
+        return made;
+    }
 };
 
 struct StayCase {
@@ -51,13 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, MessageStay,
 
 TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUntilItHides)
 {
-    auto* page = new View(window()->bounds());
-    auto* button = new Button(QRectF(50, 400, 275, 60));
-    button->setTitle(QStringLiteral("遥控"));
-    page->addSubview(button);
-    window()->insertSubview(page, 0);
-    int taps = 0;
-    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    const TappablePage made = pageWithAButton();
+    View* page = made.page;
+    Button* button = made.button;
+    const int& taps = *made.taps;
 
     HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
     EXPECT_TRUE(overlay().blocksTouches());
@@ -82,13 +97,10 @@ class SuccessLettingTouchesPass : public HudAndAlertTest, public ::testing::With
 
 TEST_P(SuccessLettingTouchesPass, LeavesTheMaskForLaterShows)
 {
-    auto* page = new View(window()->bounds());
-    auto* button = new Button(QRectF(50, 400, 275, 60));
-    button->setTitle(QStringLiteral("遥控"));
-    page->addSubview(button);
-    window()->insertSubview(page, 0);
-    int taps = 0;
-    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    const TappablePage made = pageWithAButton();
+    View* page = made.page;
+    Button* button = made.button;
+    const int& taps = *made.taps;
 
     GetParam().load(page);
     GetParam().succeed();
@@ -111,13 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterMessagesLetTouchesPass)
 {
-    auto* page = new View(window()->bounds());
-    auto* button = new Button(QRectF(50, 400, 275, 60));
-    button->setTitle(QStringLiteral("遥控"));
-    page->addSubview(button);
-    window()->insertSubview(page, 0);
-    int taps = 0;
-    button->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++taps; });
+    const TappablePage made = pageWithAButton();
+    View* page = made.page;
+    Button* button = made.button;
+    const int& taps = *made.taps;
 
     HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
     HudView::showMessage(QStringLiteral("暂无数据"));

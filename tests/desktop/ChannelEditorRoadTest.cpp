@@ -149,8 +149,8 @@ protected:
         ASSERT_TRUE(app.waitUntilGone(hasName(QStringLiteral("pickerTitle")))) << "确定 leaves the picker up";
     }
 
-    // From the box's panel to the channel editor.
-    void openTheEditor(const DesktopApp& app)
+    // From the box's panel: 更多 → 遥控设置 → 频道管理.
+    static void tapTheChannelManager(const DesktopApp& app)
     {
         const auto settings = tapUntil(app, hasText(kMoreTab), hasText(kRemoteSettings));
         ASSERT_TRUE(settings) << "the 更多 tab does not open";
@@ -158,6 +158,12 @@ protected:
         const auto manager = app.waitForText(kChannelManager);
         ASSERT_TRUE(manager);
         ASSERT_TRUE(app.tap(*manager));
+    }
+
+    // From the box's panel to the channel editor.
+    void openTheEditor(const DesktopApp& app)
+    {
+        ASSERT_NO_FATAL_FAILURE(tapTheChannelManager(app));
         ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("editItem")))) << "no channel editor";
         ASSERT_TRUE(app.waitForText(kDragged));
     }
@@ -352,12 +358,7 @@ TEST_F(ChannelEditorRoad, ReachedThroughTheOperatorSheetItsHandlesDragAtOnce)
     const auto box = app.waitForText(kBox);
     ASSERT_TRUE(box);
     ASSERT_TRUE(app.tap(*box));
-    const auto settings = tapUntil(app, hasText(kMoreTab), hasText(kRemoteSettings));
-    ASSERT_TRUE(settings) << "the 更多 tab does not open";
-    ASSERT_TRUE(app.tap(*settings));
-    const auto manager = app.waitForText(kChannelManager);
-    ASSERT_TRUE(manager);
-    ASSERT_TRUE(app.tap(*manager));
+    ASSERT_NO_FATAL_FAILURE(tapTheChannelManager(app));
     const auto provider = app.waitForText(kOperator);
     ASSERT_TRUE(provider) << "no operator sheet for a box without an operator";
     lookAt(QStringLiteral("channels-sheet-operators"));
