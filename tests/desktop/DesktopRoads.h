@@ -411,6 +411,10 @@ protected:
         }();
         while (pageReads < 3) {
             ASSERT_TRUE(wait.goesOn()) << name.toStdString() << ": no page text on view: " << wait.why().toStdString();
+            // Read before the grab, which is the slow part of a round on a loaded machine: the
+            // sign is due a fifth of a second before the engine loads, and a round that began
+            // in that time sees it, whenever its grab comes back.
+            const bool engineLoadedBeforeTheGrab = app.maps(engineLibrary);
             const QImage picture = s_display->grab(area);
             ASSERT_FALSE(picture.isNull()) << "the screen cannot be read";
             const WindowLook look = lookOf(picture);
@@ -426,7 +430,7 @@ protected:
                        << since.elapsed() << " ms after the tap (" << int(look.blackShare * 100) << "% black; "
                        << (name + QStringLiteral("-blank.png")).toStdString() << ")";
             }
-            if (look.showsSign && !sawSign && !app.maps(engineLibrary)) {
+            if (look.showsSign && !sawSign && !engineLoadedBeforeTheGrab) {
                 picture.save(outputPath(name + QStringLiteral("-sign.png")));
                 sawSign = true;
             }
