@@ -633,7 +633,8 @@ TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
     driver().tap(back);
     advance(1);
     EXPECT_TRUE(drawer->isLeftOpen());
-    editor->back();
+    // The same item, where the slid centre shows it now, closes the drawer.
+    ASSERT_TRUE(driver().tap(back));
     advance(1);
     EXPECT_FALSE(drawer->isLeftOpen());
 }
