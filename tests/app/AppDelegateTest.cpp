@@ -36,10 +36,12 @@
 #include "platform/image/ImageCache.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideDrawerController.h"
@@ -369,7 +371,7 @@ TEST_F(AppDelegateTest, ThePushPageOverTheSplashLeadsHomeWhenLeft)
     ASSERT_NE(splash, nullptr);
     auto* page = qobject_cast<WebViewViewController*>(splash->topViewController());
     ASSERT_NE(page, nullptr);
-    page->cancel();
+    ASSERT_TRUE(driver().tapBarItem(page->navigationItem()->leftBarButtonItem()));
     processEvents();
     EXPECT_FALSE(delegate->hasAPN());
     EXPECT_TRUE(homeShown());
@@ -673,7 +675,8 @@ TEST_P(PushRouting, AlertButtonsAndPages)
         EXPECT_EQ(page != nullptr, opens) << (go ? "go" : "cancel");
         if (page) {
             EXPECT_EQ(page->urlString(), target);
-            page->cancel();
+            advance(1.0); // the page slides in before its back item can be reached
+            ASSERT_TRUE(driver().tapBarItem(page->navigationItem()->leftBarButtonItem()));
             processEvents();
             advance(1.0);
         }

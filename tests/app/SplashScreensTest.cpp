@@ -470,19 +470,35 @@ protected:
         guide->scrollViewToEndView([this](bool follow) { m_ends.append(follow); });
         return guide;
     }
-    static void dragEndAt(WelcomeViewController* guide, qreal pages)
+    // A finger at rest on the last page drags the guide on by `pages` past it and lifts.
+    void dragEndAt(WelcomeViewController* guide, qreal pages)
     {
         ScrollView* scroll = guide->scrollView();
-        scroll->setContentOffset(QPointF(scroll->bounds().width() * pages, 0));
-        guide->scrollViewDidScroll(scroll);
-        guide->scrollViewDidEndDragging(scroll, true);
+        const qreal width = scroll->bounds().width();
+        ASSERT_EQ(scroll->contentOffset().x(), width) << "starts on the last page";
+        const QPointF from = inWindow(scroll, QPointF(width * 0.9, scroll->height() / 2));
+        m_driver->drag(from, from - QPointF(width * (pages - 1), 0), 10, corvex::test::DragRelease::AfterRest);
     }
-    static void restOn(WelcomeViewController* guide, int page)
+    // Swipes the guide to the page (or, on it already, lets a lifted finger's slide settle) and
+    // moves the clock just to the moment the page comes to rest, so what a test times starts
+    // there.
+    void restOn(WelcomeViewController* guide, int page)
     {
         ScrollView* scroll = guide->scrollView();
-        scroll->setContentOffset(QPointF(scroll->bounds().width() * page, 0));
-        guide->scrollViewDidScroll(scroll);
-        guide->scrollViewDidEndDecelerating(scroll);
+        const qreal width = scroll->bounds().width();
+        const int shown = int(std::round(scroll->contentOffset().x() / width));
+        const QPointF right = inWindow(scroll, QPointF(width * 0.9, scroll->height() / 2));
+        const QPointF left = inWindow(scroll, QPointF(width * 0.1, scroll->height() / 2));
+        if (page > shown)
+            m_driver->drag(right, left, 20);
+        else if (page < shown)
+            m_driver->drag(left, right, 20);
+        advance(ScrollView::kSettleDuration);
+        ASSERT_EQ(scroll->contentOffset().x(), width * page);
+    }
+    [[nodiscard]] QPointF inWindow(ScrollView* scroll, const QPointF& point) const
+    {
+        return QPointF(scroll->mapTo(m_window.get(), QPoint(0, 0))) + point;
     }
     QList<bool> m_ends;
 };

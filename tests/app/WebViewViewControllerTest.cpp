@@ -417,7 +417,7 @@ TEST_F(WebViewViewControllerTest, PresentedWithoutHandlerBackDismisses)
     root->presentViewController(new NavigationController(browser), false);
     advance(1.0);
     EXPECT_TRUE(browser->isModal());
-    browser->cancel();
+    ASSERT_TRUE(driver().tapBarItem(browser->navigationItem()->leftBarButtonItem()));
     advance(1.0);
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
@@ -486,7 +486,7 @@ TEST_F(WebViewViewControllerTest, BrowserRegistryMakesTheBrowser)
     ASSERT_NE(page, nullptr);
     advance(1.0);
     // The browser pops itself, then its handler must not pop the page beneath.
-    page->cancel();
+    ASSERT_TRUE(driver().tapBarItem(page->navigationItem()->leftBarButtonItem()));
     advance(1.0);
     EXPECT_EQ(stack->viewControllers(), QList<ViewController*>{root});
 }

@@ -55,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
+        closeAlerts();
         window()->setRootViewController(nullptr);
         corvex::test::processEvents();
         GuideScreenTest::TearDown();

@@ -19,7 +19,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "server/GuideOperations.h"
 #include "server/StandInSwitches.h"
@@ -720,7 +722,11 @@ TEST_F(LiveTest, TheEndOfAScrollRefreshesAtOnceWhenAProgrammeHasEnded)
     DBHelper::instance().saveContext();
     page->reloadCurTable();
     ASSERT_TRUE(page->liveUpdatedChannels().contains(11));
-    page->scrollViewDidEndDragging(page->tableForCategory(3), false);
+    // A short slide of the list, the finger resting before it lifts: the scroll ends there.
+    TableView* table = page->tableForCategory(3);
+    ASSERT_TRUE(table && table->isVisibleTo(window()));
+    const QPointF from = table->mapTo(window(), QPointF(table->width() / 2, table->height() / 2));
+    driver().drag(from, from - QPointF(0, 40), 10, corvex::test::DragRelease::AfterRest);
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("channel_info").isEmpty(); }));
     EXPECT_EQ(answered("channel_info").first().queryValue("cid"), QStringLiteral("11"));
 }
@@ -741,12 +747,19 @@ TEST_F(LiveTest, TheFacadeMakesTheLivePageForItsModule)
     EXPECT_EQ(live->modId(), 12);
 }
 
-TEST_F(LiveItemFonts, ADayWithoutDelegateOnlyColoursItself)
+class LoneWeekDay : public corvex::test::ScreenTest {};
+
+TEST_F(LoneWeekDay, ADayWithoutDelegateOnlyColoursItselfWhenTapped)
 {
-    WeekDayView day(QRectF(0, 0, 50, 40));
-    day.setNormalView();
-    day.clickWeekDay();
-    EXPECT_EQ(day.week()->textColor(), QColor(38, 98, 170));
+    auto* root = new ViewController;
+    window()->setRootViewController(root);
+    auto* day = new WeekDayView(QRectF(0, 100, 50, 40));
+    root->view()->addSubview(day);
+    day->setNormalView();
+    corvex::test::processEvents();
+    ASSERT_TRUE(driver().tap(day));
+    EXPECT_EQ(day->week()->textColor(), QColor(38, 98, 170));
+    window()->setRootViewController(nullptr);
 }
 
 } // namespace

@@ -253,7 +253,7 @@ TEST_F(PlayLivesTest, PlayAfterTheEndAsksTheStandInOnceAndPlaysWhereTheAddressLe
     EXPECT_FALSE(controller->btnPlayControl()->isSelected());
     const int playsBefore = player()->plays;
 
-    controller->playerControl();
+    ASSERT_TRUE(driver().tap(controller->btnPlayControl()));
     ASSERT_TRUE(waitUntil([&] { return player()->loads.size() == 2; }));
     EXPECT_EQ(streamHeads(), 1);
     const QUrl sample(server.baseUrl() + StandInServer::liveStreamPath());
@@ -276,7 +276,7 @@ TEST_F(PlayLivesTest, AHeadWithoutAnswerKeepsTheAddressAndUnmarksPlay)
     playReadyStream(stream());
     player()->reachEnd();
 
-    controller->playerControl();
+    ASSERT_TRUE(driver().tap(controller->btnPlayControl()));
     EXPECT_TRUE(controller->btnPlayControl()->isSelected());
     ASSERT_TRUE(waitUntil([&] { return streamHeads() == 1; }));
     advance(PlayLivesViewController::kResolveTimeout + 0.5);
@@ -291,15 +291,15 @@ TEST_F(PlayLivesTest, PlayPauseAndFullScreenButtons)
     Button* fullScreenButton = nullptr;
     controller->clickPlayerFullScreen([&](Button* sender) { fullScreenButton = sender; });
 
-    controller->playerControl();
+    ASSERT_TRUE(driver().tap(controller->btnPlayControl()));
     EXPECT_FALSE(controller->btnPlayControl()->isSelected());
     EXPECT_DOUBLE_EQ(player()->rate(), 0.0);
-    controller->playerControl();
+    ASSERT_TRUE(driver().tap(controller->btnPlayControl()));
     EXPECT_TRUE(controller->btnPlayControl()->isSelected());
     EXPECT_GT(player()->rate(), 0.0);
     EXPECT_EQ(streamHeads(), 0) << "only a play after the end asks the address again";
 
-    controller->playerFullScreenClick();
+    ASSERT_TRUE(driver().tap(controller->btnPlayerScreenControl()));
     EXPECT_EQ(fullScreenButton, controller->btnPlayerScreenControl());
     const QImage normal = controller->btnPlayerScreenControl()->currentImage().toImage();
     controller->playerScreenState(true);

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 
@@ -268,9 +269,15 @@ TEST_F(GridTest, SwipingToTheThirdPageSelectsAndStoresTheThirdCategory)
     chooseOperator();
     loadSampleTable();
     show();
-    page->pgmContentView()->setContentOffset(QPointF(2 * page->view()->bounds().width(), 0));
-    page->scrollViewDidEndDecelerating(page->pgmContentView());
+    // The page opens on the second category; a swipe to the left turns to the third. A drag
+    // from a card's button keeps to the button, so the finger goes down in the gap right of the
+    // last column.
+    ScrollView* pages = page->pgmContentView();
+    ASSERT_DOUBLE_EQ(pages->contentOffset().x(), pages->width());
+    const QPointF right = pages->mapTo(window(), QPointF(pages->width() - 2, pages->height() / 2));
+    driver().flick(right, right - QPointF(pages->width() * 0.7, 0));
     settle();
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x(), 2 * pages->width());
     EXPECT_EQ(page->currentCategoryId(), 1);
     EXPECT_FALSE(page->categoryButton(1)->isEnabled());
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("CXPGM_7001")), 1);

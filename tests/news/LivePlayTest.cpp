@@ -265,7 +265,7 @@ TEST_F(LivePlayStandInTest, ShowsTheStandInsVideosAndDrawsThem)
         QJsonObject{{QStringLiteral("id"), kVideoCategory}, {QStringLiteral("name"), QStringLiteral("视频")}, {QStringLiteral("disp"), 1}}};
     auto* screen = new NewsListViewController(categories, kProgramme);
     show(screen, [&] { return screen->tableAt(1) && screen->tableAt(1)->numberOfRows(0) > 0; });
-    screen->selectCategoryWithTag(3);
+    ASSERT_TRUE(driver().tap(screen->buttonWithTag(3)));
     LivePlayViewController* page = screen->livePlayController();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->liveItems().size() == 4; }));

@@ -1,6 +1,6 @@
 #include "data/DBHelper.h"
 #include "data/records/UserModel.h"
-#include "account/UserLoginManager.h"
+#include "account/LoginPlaceholderViewController.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
@@ -9,6 +9,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
@@ -378,7 +379,12 @@ TEST_F(NewsArticleTest, LoggedOutActivityTapOpensTheLoginAndCancellingKeepsTheAr
         return article->presentedViewController() ? article->presentedViewController() : navigation->presentedViewController();
     };
     EXPECT_NE(presented(), nullptr);
-    UserLoginManager::getInstance().loginDidCancel();
+    // The user leaves the login by its cancel button.
+    auto* loginStack = qobject_cast<NavigationController*>(presented());
+    ASSERT_NE(loginStack, nullptr);
+    auto* login = qobject_cast<LoginPlaceholderViewController*>(loginStack->topViewController());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(driver().tap(login->cancelButton()));
     advance(1.0);
     EXPECT_EQ(presented(), nullptr);
     EXPECT_EQ(navigation->topViewController(), article);

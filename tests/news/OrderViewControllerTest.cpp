@@ -589,7 +589,7 @@ TEST_P(NewsListEditorOpenTest, TheBarsButtonSlidesTheEditorInAndItsCornerButtonC
     processEvents();
     EXPECT_TRUE(editor.isNull()) << "a closed editor is released";
     // It opens again.
-    screen->openCateConfigView();
+    ASSERT_TRUE(driver().tap(screen->cateConfigButton()));
     EXPECT_NE(screen->orderViewController(), nullptr);
 }
 
@@ -614,7 +614,7 @@ TEST_F(NewsListEditorTest, HiddenCategoriesOfTheProgrammeFillTheMoreSectionAndDr
     DBHelper::instance().saveContext();
 
     NewsListViewController* screen = showList(7);
-    screen->openCateConfigView();
+    ASSERT_TRUE(driver().tap(screen->cateConfigButton()));
     advance(NewsListViewController::kEditorSlideDuration + 0.1);
     OrderViewController* editor = screen->orderViewController();
     ASSERT_NE(editor, nullptr);

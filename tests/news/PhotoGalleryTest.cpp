@@ -109,7 +109,7 @@ TEST_F(PhotoGalleryTest, EmptyGalleryReadsZeroOfZeroAndOffersNothing)
     EXPECT_EQ(gallery->titleLabel()->text(), QStringLiteral("0/0"));
     EXPECT_TRUE(gallery->captionView()->isHidden());
     EXPECT_FALSE(gallery->saveButton()->isEnabled());
-    gallery->saveImage();
+    ASSERT_TRUE(driver().tap(gallery->saveButton())); // taken by the disabled button, which does nothing
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     scrollTo(gallery, 1);
     EXPECT_EQ(gallery->titleLabel()->text(), QStringLiteral("0/0"));

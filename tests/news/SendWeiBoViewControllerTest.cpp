@@ -306,7 +306,9 @@ TEST_F(ComposerTest, DoneBlockRunsOnceWhateverReportsFollow)
     ASSERT_TRUE(settled());
     advance(1);
     EXPECT_EQ(doneRuns, 1);
-    composer->cancelSendWeibo();
+    // The cancel the user taps after the reports (once what they said is closed).
+    closeAlerts();
+    ASSERT_TRUE(driver().tap(composer->cancelButton()));
     EXPECT_EQ(doneRuns, 1);
 }
 

@@ -240,7 +240,7 @@ TEST_F(AppliancePanelTest, SweeperGridListsAKeyAndItsAlternateEachWithItsLabelAn
     const qreal contentHeight = appliance->scrollView()->contentSize().height();
     EXPECT_GE(contentHeight, grid->frame().bottom());
     EXPECT_LT(contentHeight - grid->frame().bottom(), 40);
-    grid->keyDidClickBlock()(QStringLiteral("edge_r"));
+    tapGridKeyOn(appliance, QStringLiteral("edge_r"));
     EXPECT_EQ(recorder.codes(), QStringList{"edge_r code"});
 }
 

@@ -290,15 +290,15 @@ TEST_F(MoreListTest, ARowShowsALargeDownloadedPictureAtTheSizeOfTheOthers)
 
 TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
 {
-    tapTab(4);
-    tabs->beginCustomizing();
-    corvex::test::advance(1);
-    auto* edit = qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
+    MoreEditController* edit = openEditScreen();
     ASSERT_TRUE(edit);
-    // The settings tab keeps its place.
-    EXPECT_FALSE(edit->movePage(6, 0));
-    ASSERT_TRUE(edit->movePage(4, 1));
-    edit->done();
+    // The settings tab keeps its place: its row offers no way up.
+    ASSERT_TRUE(driver().findByText(QStringLiteral("遥控设置")));
+    EXPECT_FALSE(moveUp(edit, QStringLiteral("遥控设置")));
+    // The quiz, fifth, goes up to second place.
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(moveUp(edit, QStringLiteral("互动竞猜"))) << step;
+    ASSERT_TRUE(driver().tapText(QString::fromUtf8(MoreEditController::kDoneTitle)));
     corvex::test::advance(1);
     EXPECT_EQ(orderOf(kQuiz), 0);
     EXPECT_EQ(orderOf(kGrid), 1);
@@ -335,12 +335,8 @@ TEST_F(MoreEditByTaps, AModulePageMovedAboveThePanelIsStoredAndComesFirstAtTheNe
 
 TEST_F(MoreListTest, ClosingTheEditScreenWithoutMovingStoresNothing)
 {
-    tapTab(4);
-    tabs->beginCustomizing();
-    corvex::test::advance(1);
-    auto* edit = qobject_cast<MoreEditController*>(tabs->moreNavigationController()->topViewController());
-    ASSERT_TRUE(edit);
-    edit->done();
+    ASSERT_TRUE(openEditScreen());
+    ASSERT_TRUE(driver().tapText(QString::fromUtf8(MoreEditController::kDoneTitle)));
     corvex::test::advance(1);
     EXPECT_EQ(orderOf(kQuiz), 3);
     EXPECT_EQ(orderOf(kGrid), 0);

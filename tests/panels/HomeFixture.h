@@ -190,18 +190,21 @@ protected:
         }
         return {4, scroll->height() / 2.0};
     }
-    // Taps the extra keys grid's button for the key.
-    void tapGridKey(const QString& key)
+    // Taps the extra keys grid's button for the key (of the described panel, or of another
+    // shown one).
+    void tapGridKey(const QString& key) { tapGridKeyOn(panel, key); }
+    void tapGridKeyOn(BaseSubDeviceView* shown, const QString& key)
     {
-        ASSERT_TRUE(panel->otherKeysView());
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown->otherKeysView());
         // The grid tags each key's button with the key's place in its list.
-        const qsizetype index = panel->otherKeysView()->keysArray().indexOf(key);
+        const qsizetype index = shown->otherKeysView()->keysArray().indexOf(key);
         RDRoundCornerButton* button = nullptr;
-        for (RDRoundCornerButton* candidate : panel->otherKeysView()->findChildren<RDRoundCornerButton*>())
+        for (RDRoundCornerButton* candidate : shown->otherKeysView()->findChildren<RDRoundCornerButton*>())
             if (candidate->tag() == index)
                 button = candidate;
         ASSERT_TRUE(button) << key.toStdString();
-        tapOn(panel, button);
+        tapOn(shown, button);
     }
 
     // installPanels() and the tests register into registries of the test's own.

@@ -479,9 +479,9 @@ TEST_F(ChannelEditorTest, PickerWheelsSetTheControlNumberAndMarkPageZeroStale)
         EXPECT_EQ(picker->selectedRowInColumn(c), 0);
     EXPECT_EQ(picker->columnTable(0)->rectForRow({0, 9}).height(), 44);
 
-    picker->selectRow(3, 0);
-    picker->selectRow(2, 1);
-    picker->selectRow(5, 2);
+    ASSERT_TRUE(driver().tapRow(picker->columnTable(0), {0, 3}));
+    ASSERT_TRUE(driver().tapRow(picker->columnTable(1), {0, 2}));
+    ASSERT_TRUE(driver().tapRow(picker->columnTable(2), {0, 5}));
     driver().tapText(QStringLiteral("确定"));
 
     EXPECT_EQ(stored(2, kHuashu)->controlId(), 325);
@@ -501,7 +501,7 @@ TEST_F(ChannelEditorTest, ConfirmingTheCurrentNumberOrCancellingChangesNothing)
     EXPECT_EQ(row(editor, 1)->numButton()->currentTitle(), QStringLiteral("1200"));
 
     driver().tap(row(editor, 0)->numButton());
-    editor->numberPicker()->selectRow(7, 2);
+    ASSERT_TRUE(driver().tapRow(editor->numberPicker()->columnTable(2), {0, 7}));
     int saves = 0;
     const auto observer = db().managedObjectContext()->addChangeObserver([&](const QSet<QString>&) { ++saves; });
     driver().tapText(QStringLiteral("确定"));
@@ -509,7 +509,7 @@ TEST_F(ChannelEditorTest, ConfirmingTheCurrentNumberOrCancellingChangesNothing)
     EXPECT_FALSE(editor->isUpdate());
 
     driver().tap(row(editor, 1)->numButton());
-    editor->numberPicker()->selectRow(9, 0);
+    ASSERT_TRUE(driver().tapRow(editor->numberPicker()->columnTable(0), {0, 9}));
     driver().tapText(QStringLiteral("取消"));
     EXPECT_EQ(stored(2, kHuashu)->controlId(), 1200);
     EXPECT_EQ(saves, 0);
@@ -633,7 +633,8 @@ TEST_F(ChannelEditorTest, AsTheDrawersCentreBackOpensAndClosesTheDrawer)
     driver().tap(back);
     advance(1);
     EXPECT_TRUE(drawer->isLeftOpen());
-    editor->back();
+    // The same item, where the slid centre shows it now, closes the drawer.
+    ASSERT_TRUE(driver().tap(back));
     advance(1);
     EXPECT_FALSE(drawer->isLeftOpen());
 }

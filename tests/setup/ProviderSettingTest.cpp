@@ -282,7 +282,7 @@ TEST_F(ProviderSettingTest, TheOperatorRowOpensTheChooserWhosePickBecomesTheRemo
     settle();
     ASSERT_TRUE(driver().tapRow(chooser->tableView(), {0, 0}));
     const qint64 picked = chooser->dataArr().at(chooser->selectedIndex()).id();
-    chooser->next();
+    ASSERT_TRUE(driver().tap(chooser->nextButton()));
     advance(1);
 
     EXPECT_EQ(navigation->topViewController(), tab);

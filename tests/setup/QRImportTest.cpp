@@ -6,8 +6,10 @@
 #include "platform/image/QRCode.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/CapturePreviewView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "server/CodeLibraryOperations.h"
 #include "setup/wizard/QRViewController.h"
@@ -301,7 +303,7 @@ TEST_F(QRImportTest, ScannedPictureImportsTheRemoteAndTheHomeListsIt)
 {
     corvex::Scoped<CaptureDevice> device;
     device->usePicture(QRCode::image(QStringLiteral("http://tv.example.com/irs/1001/客厅电视"), 300));
-    home->openScanner();
+    ASSERT_TRUE(driver().tapBarItem(home->navigationItem()->rightBarButtonItem()));
     advance(1);
     ASSERT_TRUE(importEnded());
     advance(1);
@@ -319,7 +321,7 @@ TEST_F(QRImportTest, WithoutCameraTheErrorShowsAndTheScannerStays)
 {
     corvex::Scoped<CaptureDevice> device;
     device->setMissing();
-    home->openScanner();
+    ASSERT_TRUE(driver().tapBarItem(home->navigationItem()->rightBarButtonItem()));
     advance(1);
 
     auto* scanner = qobject_cast<QRViewController*>(navigation->topViewController());
@@ -329,7 +331,7 @@ TEST_F(QRImportTest, WithoutCameraTheErrorShowsAndTheScannerStays)
     EXPECT_TRUE(server.requestsFor(QStringLiteral("code_details")).isEmpty());
 
     // Back: the home implements no cancel, so the scanner pops itself.
-    scanner->back();
+    ASSERT_TRUE(driver().tapBarItem(scanner->navigationItem()->leftBarButtonItem()));
     advance(1);
     EXPECT_EQ(navigation->topViewController(), home);
 }
@@ -340,7 +342,7 @@ TEST_F(QRImportTest, PictureWithoutCodeReadsNothing)
     blank.fill(Qt::white);
     corvex::Scoped<CaptureDevice> device;
     device->usePicture(blank);
-    home->openScanner();
+    ASSERT_TRUE(driver().tapBarItem(home->navigationItem()->rightBarButtonItem()));
     advance(1);
 
     auto* scanner = qobject_cast<QRViewController*>(navigation->topViewController());
