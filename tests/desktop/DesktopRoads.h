@@ -9,6 +9,7 @@
 #include "tests/desktop/VirtualDisplay.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -41,6 +42,24 @@ inline const QString kUpdateCancel = QStringLiteral("取消");
 inline const QString kChooserTitle = QStringLiteral("请选择遥控配件");
 inline const QString kFirstAccessory = QStringLiteral("岚拓控键");
 inline const QString kSettings = QStringLiteral("设置");
+
+inline const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
+
+// The environment of a program whose date and time start at `start` (UTC) and run on from there.
+// Timers keep the real monotonic clock, and so do timed waits on it: by default this libfaketime
+// also moves the deadline of a wait on the monotonic clock by the fake date's distance, so that
+// every timed wait of Qt's (a thread pool's, a wait condition's) ends at once and the app no
+// longer behaves as it does for a user; its forced "monotonic fix" is what does that.
+inline QProcessEnvironment fakeClockFrom(const QDateTime& start)
+{
+    QProcessEnvironment clock;
+    clock.insert(QStringLiteral("LD_PRELOAD"), kFakeClockLibrary);
+    clock.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    clock.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + start.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    clock.insert(QStringLiteral("FAKETIME_FORCE_MONOTONIC_FIX"), QStringLiteral("0"));
+    return clock;
+}
 inline const QString kHelp = QStringLiteral("使用帮助");
 inline const QString kHomeRow = QStringLiteral("首页");
 inline const QString kTv = QStringLiteral("客厅电视");

@@ -38,7 +38,6 @@ constexpr int kMostFlicks = 10;
 constexpr int kLiveRow = 90;
 // The reminder comes this long after the clock the road sets at the restart.
 constexpr int kReminderLeadSeconds = 8;
-const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 
 // A view of the live list's row whose title is `title`: the view named `name` level with it.
 std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, const QString& name)
@@ -177,13 +176,7 @@ TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCa
     // Its reminder: the app started again on a clock a few seconds before the reminder is due
     // (the clock the road sets, as a test's virtual clock does) shows it once it comes due.
     ASSERT_TRUE(QFileInfo::exists(kFakeClockLibrary)) << "no libfaketime (scripts/install-deps installs it)";
-    QProcessEnvironment clock;
-    clock.insert(QStringLiteral("LD_PRELOAD"), kFakeClockLibrary);
-    clock.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    clock.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + reminder.fireDate.addSecs(-kReminderLeadSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    // Timers keep the real monotonic clock; only the date moves.
-    clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-    app = &restart(*app, root, QStringLiteral("guide-reminder"), {}, clock);
+    app = &restart(*app, root, QStringLiteral("guide-reminder"), {}, fakeClockFrom(reminder.fireDate.addSecs(-kReminderLeadSeconds)));
     const auto shown = app->waitFor(hasTextPart(title->text));
     ASSERT_TRUE(shown) << "no reminder of " << title->text.toStdString() << " once its time came: " << app->whyNot().toStdString();
     EXPECT_TRUE(app->waitForText(kReminderTitle)) << "the reminder's alert does not show";

@@ -31,7 +31,6 @@ const QString kFirstCategory = QStringLiteral("要闻");
 const QString kMovableCategory = QStringLiteral("视频");
 const QString kMoreSection = QStringLiteral("titleLabel2");
 const QString kMoreTitle = QStringLiteral("更多频道");
-const QString kFakeClockLibrary = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 constexpr int kWheelNotches = 3;
 
 std::optional<ShownView> editorCell(const DesktopApp& app, const QString& text)
@@ -58,11 +57,7 @@ TEST_F(NewsRoad, AProgrammesNewsCategoryArticleByTheWheelAndTheCategoryEditorsDr
     // are the stand-in's, the app's clock follows the stand-in's.
     const QDate today = QDateTime::currentDateTime().toTimeZone(QTimeZone("Asia/Shanghai")).date();
     const QDateTime evening(today, kOnAir, QTimeZone("Asia/Shanghai"));
-    QProcessEnvironment clock;
-    clock.insert(QStringLiteral("LD_PRELOAD"), kFakeClockLibrary);
-    clock.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    clock.insert(QStringLiteral("FAKETIME"), QLatin1Char('@') + evening.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    clock.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    const QProcessEnvironment clock = fakeClockFrom(evening);
     StandInProcess server(outputPath(QStringLiteral("news-server.log")));
     ASSERT_TRUE(server.start(clock)) << "the stand-in did not start on the evening's clock";
     const QString config = writeConfig(server.baseUrl(), m_root.filePath(QStringLiteral("news-config.json")));
