@@ -1,4 +1,5 @@
 #include "server/StandInServer.h"
+#include "tests/server/RawClient.h"
 #include "tests/support/StandInTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -9,60 +10,17 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <memory>
 #include <vector>
 
+using corvex::test::RawClient;
 using corvex::test::waitUntil;
 
 namespace {
 
 constexpr auto kHalfHead = "GET /dov2012/l4.php?m=live&c=no_such_op HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-
-// A client on a plain socket, which sends exactly what it is told when it is told.
-class RawClient {
-public:
-    explicit RawClient(quint16 port)
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(m_socket); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    [[nodiscard]] bool connected() const { return m_connected; }
-    bool send(const QByteArray& bytes) { return ::send(m_socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size(); }
-    // Takes what arrived without waiting; false once the server closed or reset the connection.
-    bool stillOpen()
-    {
-        char chunk[4096];
-        for (;;) {
-            const ssize_t n = ::recv(m_socket, chunk, sizeof chunk, MSG_DONTWAIT);
-            if (n > 0) {
-                m_received.append(chunk, n);
-                continue;
-            }
-            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        }
-    }
-    [[nodiscard]] const QByteArray& received() const { return m_received; }
-
-private:
-    int m_socket = -1;
-    bool m_connected = false;
-    QByteArray m_received;
-};
 
 } // namespace
 
