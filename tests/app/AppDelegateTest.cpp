@@ -62,6 +62,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -1287,4 +1288,55 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();
     for (const QString& name : names)
         EXPECT_FALSE(name.startsWith(QLatin1Char('/'))) << "an unnamed remote: " << name.toStdString();
+}
+
+// After a kill the remotes are in the store's write-ahead log; the store file is then emptied
+// (a copy, a sync tool, a full disk). The next start keeps both files aside, reads the remotes
+// back from the log and tells the user once, on the home.
+TEST_F(StartRoadTest, AStoreEmptiedBesideItsLogKeepsItsRemotesAndIsToldOnce)
+{
+    const QString store = CXDBManager::applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(CXDBManager::kStoreFileName);
+    QByteArray log;
+    QStringList seeded;
+    {
+        const corvex::Scoped<CXDBManager> firstRun{nullptr};
+        const corvex::Scoped<CorvexSDKRegistry> sdk;
+        const corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+        seeded = storedRemoteNames();
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::ReadOnly));
+        log = killed.readAll();
+    }
+    ASSERT_FALSE(seeded.isEmpty());
+    ASSERT_GT(log.size(), 0);
+    for (const char* suffix : {"-shm", "-open"})
+        QFile::remove(store + QLatin1String(suffix));
+    {
+        QFile emptied(store);
+        ASSERT_TRUE(emptied.resize(0));
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(killed.write(log), log.size());
+    }
+
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch();
+    for (int step = 0; step < 20 && !homeShown(); ++step) {
+        advance(0.5);
+        processEvents(50);
+    }
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames(), seeded);
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().contains(QStringLiteral("遥控器"))) // not the update offer
+            told << alert->message();
+    }
+    EXPECT_EQ(told, QStringList{QString::fromUtf8(CXDBManager::kStoreRebuiltMessage)});
+    const QStringList kept = QDir(QFileInfo(store).path()).entryList({QFileInfo(store).fileName() + QStringLiteral(".broken-*")});
+    EXPECT_EQ(kept.size(), 2) << kept.join(u' ').toStdString(); // the emptied file and its log
+    corvex::test::grabPng(delegate->window(), QStringLiteral("StoreEmptiedBesideItsLogTold"));
 }
