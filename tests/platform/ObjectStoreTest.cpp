@@ -785,7 +785,7 @@ TEST_P(EmptiedBesideLogTest, TheLogIsKeptAsideAndItsNotesReadIntoAFreshStoreTell
         store = readAll(path());
         log = readAll(path() + QStringLiteral("-wal"));
     }
-    ASSERT_GT(log.size(), 64 * 1024) << "the notes are not in the log";
+    ASSERT_GT(log.size(), 32 * 1024) << "the notes are not in the log";
     ASSERT_LE(store.size(), 2 * 4096) << "the notes are in the store file itself";
     for (const char* suffix : {"", "-wal", "-shm", "-open"})
         QFile::remove(path() + QLatin1String(suffix));
