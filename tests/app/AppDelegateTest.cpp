@@ -1060,6 +1060,35 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAs
                                  QStringLiteral("存储空间已满：设置未能保存，请清理空间后再试。")}));
 }
 
+// Preferences whose folder cannot be written (here a file stands in its place, which stops root
+// too): the user hears of it once, with the folder, however many writes fail.
+TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
+{
+    const QString blocked = dataRoot() + QStringLiteral("/blocked");
+    {
+        QFile placeholder(blocked);
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    }
+    const corvex::Scoped<UserDefaults> unwritable(std::make_shared<UserDefaults>(blocked + QStringLiteral("/app.defaults")));
+    delegate = std::make_unique<AppDelegate>();
+    markLaunchedBefore();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    for (int write = 0; write < 3; ++write) {
+        defaults().setInteger(write, QStringLiteral("probe"));
+        EXPECT_FALSE(defaults().synchronize());
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().startsWith(QStringLiteral("设置")))
+            told << alert->message();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(blocked)) << told.first().toStdString();
+}
+
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
     // Every folder the app installs, so the home beside the drawer is the app's own.
