@@ -101,9 +101,7 @@ void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinat
     else if (coordinator.isReadOnly())
         problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
     else if (coordinator.wasRebuilt())
-        // Also told by the observer of rebuilt files, which may not stand yet when the app's
-        // stack opens the file first: the same words, told once.
-        problem = QString::fromUtf8(kStoreRebuiltMessage);
+        return; // told as every rebuild is, by the observer of the rebuilt file
     else if (!coordinator.movedAsidePath().isEmpty())
         problem = QStringLiteral("遥控器数据文件已损坏，已另存备份并新建数据文件。");
     if (!problem.isEmpty())

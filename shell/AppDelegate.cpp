@@ -28,6 +28,7 @@
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -111,6 +112,12 @@ AppDelegate::AppDelegate(QObject* parent)
     NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
         [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
+    // A store rebuilt at its opening by a stack that opened it before the engine's (whose
+    // observer tells it otherwise) is told in the same words, once.
+    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
+                                                    [this](const Notification&) {
+                                                        tellStoreProblem(QString::fromUtf8(CXDBManager::kStoreRebuiltMessage));
+                                                    });
     // A preferences write the full disk refused is told the same way, once.
     NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
                                                     [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
