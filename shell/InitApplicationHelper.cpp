@@ -188,7 +188,7 @@ void InitApplicationHelper::tellIfRemotesWereLost()
         && !found.tables.contains(StoreMark::entityDescription()->name());
     if (olderVersionsStore)
         return;
-    qCWarning(lcApp, "The store holds no remotes although the app has run: they were lost.");
+    qCWarning(lcShell, "The store holds no remotes although the app has run: they were lost.");
     const QString told = found.keptCopy.isEmpty() ? QString::fromUtf8(kRemotesLost)
                                                   : QString::fromUtf8(kRemotesLostKeptCopy).arg(found.keptCopy);
     NotificationCenter::defaultCenter().postNotificationName(QLatin1String(CXDBManager::kStoreProblemNotification), told);
