@@ -23,6 +23,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/SoundOutputDevices.h"
 #include "panels/PanelsInstall.h"
@@ -145,11 +146,20 @@ protected:
         AppTest::TearDown();
     }
 
-    // A launch after an earlier one that saw this version's guide.
+    // A launch after an earlier one that saw this version's guide (and stored the default
+    // remotes, whose mark is in the store: without it the remotes would be taken for lost).
     static void markLaunchedBefore()
     {
-        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        markRunBefore();
         defaults().setObject(1, Utils::appVersion());
+    }
+
+    // The preferences and the store as an earlier run left them.
+    static void markRunBefore()
+    {
+        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        StoreMark::set(CXDBManager::context(), QString::fromLatin1(StoreMark::kDefaultRemotesSeeded));
+        EXPECT_TRUE(CXDBManager::context().save());
     }
 
     // The stand-in's init answer, with the feedback id to tell one answer from another.
@@ -347,7 +357,7 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
 
 TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVersionUnmarked)
 {
-    defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+    markRunBefore();
     defaults().setBool(true, AppDelegate::kAutoLoginKey);
     answerInitAtOnce();
     launch(push(9, QStringLiteral("42abc")));
@@ -1350,7 +1360,8 @@ TEST_F(StartRoadTest, AStoreEmptiedBesideItsLogKeepsItsRemotesAndIsToldOnce)
         ASSERT_EQ(killed.write(log), log.size());
     }
 
-    markLaunchedBefore();
+    // The preferences as the first run left them (the store is opened by the launch itself).
+    defaults().setObject(1, Utils::appVersion());
     answerInitAtOnce();
     launch();
     for (int step = 0; step < 20 && !homeShown(); ++step) {
