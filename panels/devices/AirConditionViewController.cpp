@@ -33,6 +33,8 @@ constexpr auto kPowerOnValue = "1";
 constexpr auto kPowerOffValue = "0";
 constexpr auto kUnsetTemperature = "--";
 
+// The modes in the order the mode key steps through them.
+const QStringList kModelKeys{"aa", "ar", "ad", "aw", "ah"};
 const QStringList kFunctionKeys{"Mode", "Speed", "Direction", "Swing"};
 // Shown as they stand, whatever the interface language.
 const QStringList kFunctionNames{"模式", "风量", "风向", "扫风"};
@@ -54,7 +56,7 @@ PanelDescription AirConditionViewController::panelDescription()
 
 void AirConditionViewController::viewDidLoad()
 {
-    m_modelKeys = {"aa", "ar", "ad", "aw", "ah"};
+    m_modelKeys = kModelKeys;
     m_modelKeyNames.clear();
     for (const char* name : {"自动", "制冷", "抽湿", "送风", "制热"})
         m_modelKeyNames << localizedString(QString::fromUtf8(name));
@@ -167,6 +169,21 @@ void AirConditionViewController::didReceiveMemoryWarning()
     BaseSubDeviceView::didReceiveMemoryWarning();
 }
 
+QString AirConditionViewController::powerKeyForState(const QVariantMap& stored)
+{
+    if (stored.value(QString::fromLatin1(kPowerKey)).toString().toLongLong() == 1)
+        return QString::fromLatin1(kOffKey);
+    QString model = stored.value(QString::fromLatin1(kModelKey)).toString();
+    if (!kModelKeys.contains(model))
+        model = QString::fromLatin1(kCoolModel);
+    if (!hasTemperature(model))
+        return model;
+    qint64 temperature = stored.value(model).toMap().value(QString::fromLatin1(kTempKey)).toLongLong();
+    if (temperature < kMinTemperature || temperature > kMaxTemperature)
+        temperature = kDefaultTemperature;
+    return model + QString::number(temperature);
+}
+
 QString AirConditionViewController::currentModel()
 {
     if (m_currentModel.isEmpty())
@@ -236,6 +253,11 @@ void AirConditionViewController::powerAction()
     } else {
         // Nothing was loaded (no local id): switch on in cooling at the default.
         code = remoteDatasForkey(QString::fromLatin1(kCoolModel) + QString::number(kDefaultTemperature));
+    }
+    // A key without a code is never shown as sent: the appliance did not change either.
+    if (code.isEmpty()) {
+        CXHudView::showMessage(localizedString(QString::fromUtf8(kNoCode)));
+        return;
     }
     sendSinleRemoteCMD(code);
     m_isPowerOn = !m_isPowerOn;

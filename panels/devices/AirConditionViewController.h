@@ -42,6 +42,12 @@ public:
     explicit AirConditionViewController(QObject* parent = nullptr);
 
     [[nodiscard]] static PanelDescription panelDescription();
+    // The key the power key sends from a stored state (as the user defaults keep it): "off" while
+    // it says on, else the stored mode's key with its stored temperature, cooling at 26 where no
+    // mode (or no temperature) is stored. The remote home's power key sends the same.
+    [[nodiscard]] static QString powerKeyForState(const QVariantMap& stored);
+    // Told when a key has no code on this remote: nothing is sent and the state stays.
+    static constexpr auto kNoCode = "遥控失败，暂无遥控数据";
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
