@@ -1271,6 +1271,31 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataTurnsAutoLoginOnForTheNextStart)
     EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
 }
 
+// The samples are stored before the launch; they must not make it a later one: the very first
+// launch still asks for its partner and takes the partner's answer.
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
+{
+    storeRunSampleData();
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
+    });
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    const auto auths = server.requestsFor(QStringLiteral("auth"));
+    ASSERT_EQ(auths.size(), 1);
+    EXPECT_EQ(auths.last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+
+    // The next start in the same folder is a later one, samples or not.
+    delegate.reset();
+    const corvex::Scoped<LaunchState> secondStart;
+    storeRunSampleData();
+    launch();
+    EXPECT_FALSE(delegate->isAttributionPending());
+}
+
 TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
 {
     storeRunSampleData();
