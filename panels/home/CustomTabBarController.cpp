@@ -54,9 +54,14 @@ void CustomTabBarController::viewDidLoad()
     view()->addSubview(background);
     view()->sendSubviewToBack(background);
     view()->setBackgroundColor(Qt::transparent);
+    navigationItem()->setLeftBarButtonItem(makeHomeItem());
+}
+
+BarButtonItem* CustomTabBarController::makeHomeItem()
+{
     const QPixmap homeImage = ImageView::imageNamed(QString::fromLatin1(kHomeImage));
-    navigationItem()->setLeftBarButtonItem(homeImage.isNull() ? new BarButtonItem(QStringLiteral("Home"), [this] { home(); })
-                                                              : new BarButtonItem(homeImage, [this] { home(); }));
+    return homeImage.isNull() ? new BarButtonItem(QStringLiteral("Home"), [this] { home(); })
+                              : new BarButtonItem(homeImage, [this] { home(); });
 }
 
 void CustomTabBarController::viewWillAppear(bool animated)
@@ -95,6 +100,14 @@ bool CustomTabBarController::shouldSelectViewController(TabBarController* tabs, 
         bar->setTintColor(kPlatformTint);
         bar->resetOverlay();
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
+        // The list leaves the remote as the other pages do: by a home item on the left of its
+        // bar (which Escape and the mouse's back button press too).
+        ViewController* list = tabs->moreNavigationController()->viewControllers().value(0);
+        if (list && !list->navigationItem()->leftBarButtonItem()) {
+            BarButtonItem* item = makeHomeItem();
+            item->setTintColor(kPlatformTint);
+            list->navigationItem()->setLeftBarButtonItem(item);
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MoreEditController.h"
 #include "platform/ui/MoreListController.h"
@@ -262,6 +263,58 @@ TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
     EXPECT_FALSE(tabs->isMoreListShown());
     EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(4));
     EXPECT_EQ(tabs->tabBar()->selectedIndex(), 4);
+}
+
+// The "More" list leaves the remote as the other pages do: by a home item on the left of its bar,
+// which Escape and the mouse's back button press; pages opened from it go back to it first.
+enum class LeaveMore { HomeItem, Escape, MouseBack };
+
+class MoreListLeaving : public MoreListTest, public ::testing::WithParamInterface<LeaveMore> { };
+
+TEST_P(MoreListLeaving, GoesBackToTheHome)
+{
+    tapTab(4);
+    ASSERT_TRUE(tabs->isMoreListShown());
+    const QList<Button*> items = tabs->moreNavigationController()->navigationBar()->itemButtons();
+    ASSERT_FALSE(items.isEmpty());
+    Button* home = items.first();
+    ASSERT_TRUE(home->isVisibleTo(window()));
+    EXPECT_LT(home->mapTo(window(), QPoint(0, 0)).x(), window()->width() / 2) << "the home item stands on the left";
+    switch (GetParam()) {
+    case LeaveMore::HomeItem:
+        ASSERT_TRUE(driver().tap(home));
+        break;
+    case LeaveMore::Escape:
+        driver().pressKey(Qt::Key_Escape);
+        break;
+    case LeaveMore::MouseBack:
+        driver().pressMouseBackButton();
+        break;
+    }
+    corvex::test::advance(1);
+    EXPECT_EQ(host->navigationController()->topViewController(), host.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MoreListLeaving, ::testing::Values(LeaveMore::HomeItem, LeaveMore::Escape, LeaveMore::MouseBack),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case LeaveMore::HomeItem: return std::string("HomeItem");
+                             case LeaveMore::Escape: return std::string("Escape");
+                             case LeaveMore::MouseBack: return std::string("MouseBack");
+                             }
+                             return std::string();
+                         });
+
+TEST_F(MoreListTest, EscapeOnTheEditScreenGoesBackToTheListFirst)
+{
+    ASSERT_TRUE(openEditScreen());
+    driver().pressKey(Qt::Key_Escape);
+    corvex::test::advance(1);
+    EXPECT_TRUE(qobject_cast<MoreListController*>(tabs->moreNavigationController()->topViewController()));
+    EXPECT_EQ(host->navigationController()->topViewController(), tabs);
+    driver().pressKey(Qt::Key_Escape);
+    corvex::test::advance(1);
+    EXPECT_EQ(host->navigationController()->topViewController(), host.data());
 }
 
 // A module's picture comes from the server at whatever size it was drawn; its row shows it no
