@@ -33,8 +33,6 @@ constexpr auto kPowerOnValue = "1";
 constexpr auto kPowerOffValue = "0";
 constexpr auto kUnsetTemperature = "--";
 
-// The modes in the order the mode key steps through them.
-const QStringList kModelKeys{"aa", "ar", "ad", "aw", "ah"};
 const QStringList kFunctionKeys{"Mode", "Speed", "Direction", "Swing"};
 // Shown as they stand, whatever the interface language.
 const QStringList kFunctionNames{"模式", "风量", "风向", "扫风"};
@@ -56,7 +54,7 @@ PanelDescription AirConditionViewController::panelDescription()
 
 void AirConditionViewController::viewDidLoad()
 {
-    m_modelKeys = kModelKeys;
+    m_modelKeys = AirConditionerPower::kModelKeys;
     m_modelKeyNames.clear();
     for (const char* name : {"自动", "制冷", "抽湿", "送风", "制热"})
         m_modelKeyNames << localizedString(QString::fromUtf8(name));
@@ -169,21 +167,6 @@ void AirConditionViewController::didReceiveMemoryWarning()
     BaseSubDeviceView::didReceiveMemoryWarning();
 }
 
-QString AirConditionViewController::powerKeyForState(const QVariantMap& stored)
-{
-    if (stored.value(QString::fromLatin1(kPowerKey)).toString().toLongLong() == 1)
-        return QString::fromLatin1(kOffKey);
-    QString model = stored.value(QString::fromLatin1(kModelKey)).toString();
-    if (!kModelKeys.contains(model))
-        model = QString::fromLatin1(kCoolModel);
-    if (!hasTemperature(model))
-        return model;
-    qint64 temperature = stored.value(model).toMap().value(QString::fromLatin1(kTempKey)).toLongLong();
-    if (temperature < kMinTemperature || temperature > kMaxTemperature)
-        temperature = kDefaultTemperature;
-    return model + QString::number(temperature);
-}
-
 QString AirConditionViewController::currentModel()
 {
     if (m_currentModel.isEmpty())
@@ -256,7 +239,7 @@ void AirConditionViewController::powerAction()
     }
     // A key without a code is never shown as sent: the appliance did not change either.
     if (code.isEmpty()) {
-        CXHudView::showMessage(localizedString(QString::fromUtf8(kNoCode)));
+        CXHudView::showMessage(localizedString(QString::fromUtf8(AirConditionerPower::kNoCode)));
         return;
     }
     sendSinleRemoteCMD(code);

@@ -11,7 +11,7 @@
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
-#include "panels/devices/AirConditionViewController.h"
+#include "panels/devices/AirConditionerPower.h"
 #include "panels/home/QRImportLink.h"
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
 #include "panels/home/RCConnectionGuide.h"
@@ -514,14 +514,14 @@ void RCHomeViewController::sendPowerValueWithDevice(const DevicePtr& device, RCD
     QString key = QStringLiteral("power");
     if (type == kAirConditioner) {
         // What the panel's own power key sends: "off", or the stored mode and temperature.
-        key = AirConditionViewController::powerKeyForState(
+        key = AirConditionerPower::keyForState(
             UserDefaults::standardUserDefaults().dictionaryForKey(panelStateKey(localId)));
     } else if (keepsState && cell && cell->isPowerOn() && CorvexSDK::validateSinleRemoteCMD(QStringLiteral("poweroff"), device)) {
         key = QStringLiteral("poweroff");
     }
     // A key without a code is never shown as sent, and the appliance's state stays as it was.
     if (!CorvexSDK::validateSinleRemoteCMD(key, device)) {
-        CXHudView::showMessage(localizedString(QString::fromUtf8(AirConditionViewController::kNoCode)));
+        CXHudView::showMessage(localizedString(QString::fromUtf8(AirConditionerPower::kNoCode)));
         return;
     }
     // Without an accessory the send brings up the chooser instead: nothing went out either.
