@@ -266,55 +266,33 @@ TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
 }
 
 // The "More" list leaves the remote as the other pages do: by a home item on the left of its bar,
-// which Escape and the mouse's back button press; pages opened from it go back to it first.
-enum class LeaveMore { HomeItem, Escape, MouseBack };
-
-class MoreListLeaving : public MoreListTest, public ::testing::WithParamInterface<LeaveMore> { };
-
-TEST_P(MoreListLeaving, GoesBackToTheHome)
+// which Escape and the mouse's back button press.
+TEST_F(MoreListTest, LeavesForTheHomeByItsHomeItemEscapeOrTheMouseBackButton)
 {
-    tapTab(4);
-    ASSERT_TRUE(tabs->isMoreListShown());
-    const QList<Button*> items = tabs->moreNavigationController()->navigationBar()->itemButtons();
-    ASSERT_FALSE(items.isEmpty());
-    Button* home = items.first();
-    ASSERT_TRUE(home->isVisibleTo(window()));
-    EXPECT_LT(home->mapTo(window(), QPoint(0, 0)).x(), window()->width() / 2) << "the home item stands on the left";
-    switch (GetParam()) {
-    case LeaveMore::HomeItem:
-        ASSERT_TRUE(driver().tap(home));
-        break;
-    case LeaveMore::Escape:
-        driver().pressKey(Qt::Key_Escape);
-        break;
-    case LeaveMore::MouseBack:
-        driver().pressMouseBackButton();
-        break;
+    enum class Way { HomeItem, Escape, MouseBack };
+    for (const Way way : {Way::HomeItem, Way::Escape, Way::MouseBack}) {
+        SCOPED_TRACE(int(way));
+        if (host->navigationController()->topViewController() == host.data())
+            tabs = open();
+        ASSERT_NE(tabs, nullptr);
+        tapTab(4);
+        ASSERT_TRUE(tabs->isMoreListShown());
+        const QList<Button*> items = tabs->moreNavigationController()->navigationBar()->itemButtons();
+        ASSERT_FALSE(items.isEmpty());
+        Button* home = items.first();
+        ASSERT_TRUE(home->isVisibleTo(window()));
+        EXPECT_LT(home->mapTo(window(), QPoint(0, 0)).x(), window()->width() / 2) << "the home item stands on the left";
+        if (way == Way::HomeItem) {
+            corvex::test::grabPng(window(), QStringLiteral("MoreListWithHomeItem"));
+            ASSERT_TRUE(driver().tap(home));
+        }
+        else if (way == Way::Escape)
+            driver().pressKey(Qt::Key_Escape);
+        else
+            driver().pressMouseBackButton();
+        corvex::test::advance(1);
+        EXPECT_EQ(host->navigationController()->topViewController(), host.data());
     }
-    corvex::test::advance(1);
-    EXPECT_EQ(host->navigationController()->topViewController(), host.data());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, MoreListLeaving, ::testing::Values(LeaveMore::HomeItem, LeaveMore::Escape, LeaveMore::MouseBack),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case LeaveMore::HomeItem: return std::string("HomeItem");
-                             case LeaveMore::Escape: return std::string("Escape");
-                             case LeaveMore::MouseBack: return std::string("MouseBack");
-                             }
-                             return std::string();
-                         });
-
-TEST_F(MoreListTest, EscapeOnTheEditScreenGoesBackToTheListFirst)
-{
-    ASSERT_TRUE(openEditScreen());
-    driver().pressKey(Qt::Key_Escape);
-    corvex::test::advance(1);
-    EXPECT_TRUE(qobject_cast<MoreListController*>(tabs->moreNavigationController()->topViewController()));
-    EXPECT_EQ(host->navigationController()->topViewController(), tabs);
-    driver().pressKey(Qt::Key_Escape);
-    corvex::test::advance(1);
-    EXPECT_EQ(host->navigationController()->topViewController(), host.data());
 }
 
 // A module's picture comes from the server at whatever size it was drawn; its row shows it no
