@@ -253,7 +253,7 @@ TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNoth
     EXPECT_EQ(panel->temperature(), 28);
 }
 
-TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesOnInCoolingAt26)
+TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSendsNothing)
 {
     storeAc(kAllModeKeys);
     // The id is lost in memory only; the rows stay filed under the stored one.
@@ -263,11 +263,12 @@ TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesO
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
     EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
     power();
-    // Without an id the lookup finds no code: one empty hand-over, which still takes its turn;
-    // the manager answers it without the driver.
+    // Without an id the lookup finds no code: nothing is handed over (the alternation keeps its
+    // turn), the user is told and the power stays off.
     EXPECT_TRUE(recorder.codes().isEmpty());
-    EXPECT_TRUE(panel->isOddNumTap());
-    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_FALSE(panel->isOddNumTap());
+    EXPECT_FALSE(panel->isPowerOn());
+    EXPECT_EQ(message(), QStringLiteral("遥控失败，暂无遥控数据"));
     add();
     leave();
     panel->didReceiveMemoryWarning();
