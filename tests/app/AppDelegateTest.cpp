@@ -1412,9 +1412,8 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
     });
     EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
-    const auto auths = server.requestsFor(QStringLiteral("auth"));
-    ASSERT_EQ(auths.size(), 1);
-    EXPECT_EQ(auths.last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
     EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
 
     // The next start in the same folder is a later one, samples or not.
