@@ -1,9 +1,9 @@
 #include "shell/AppDelegate.h"
 
-#include "shell/AppLog.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
+#include "shell/ShellLog.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
@@ -613,7 +613,7 @@ bool AppDelegate::openURL(const QUrl& url)
         return true;
     }
     if (web) {
-        qCWarning(lcApp).noquote() << "A web address opened with the app was ignored:" << url.toDisplayString();
+        qCWarning(lcShell).noquote() << "A web address opened with the app was ignored:" << url.toDisplayString();
         return false;
     }
     return UrlHandBacks::instance().handleSharing(url);
@@ -642,7 +642,7 @@ void AppDelegate::actOnHandedOverScan()
     m_homeViewController->popToRootViewController(false);
     auto* home = qobject_cast<RCHomeViewController*>(m_homeViewController->viewControllers().value(0));
     if (!home) {
-        qCWarning(lcApp) << "A handed-over QR code was ignored: there is no home to read it on";
+        qCWarning(lcShell) << "A handed-over QR code was ignored: there is no home to read it on";
         return;
     }
     switch (source) {
@@ -665,7 +665,7 @@ void AppDelegate::handleUrl(const QUrl& url)
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
     if (!m_attributionPending) {
-        qCInfo(lcApp) << "app-scheme URL ignored outside the attribution";
+        qCInfo(lcShell) << "app-scheme URL ignored outside the attribution";
         return;
     }
     m_attributionPending = false;

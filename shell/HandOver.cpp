@@ -1,7 +1,7 @@
 #include "shell/HandOver.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/AppLog.h"
+#include "shell/ShellLog.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -49,7 +49,7 @@ void HandOver::deliver(const QByteArray& received, AppDelegate& delegate)
 {
     const std::optional<Content> content = read(received);
     if (!content) {
-        qCWarning(lcApp) << "A hand-over that is no JSON object was ignored";
+        qCWarning(lcShell) << "A hand-over that is no JSON object was ignored";
         return;
     }
     if (!content->url.isEmpty())

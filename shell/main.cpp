@@ -1,9 +1,9 @@
 // Entry point: reads the configuration, prepares the platform, lets each folder register its
 // screens and opens the phone-sized window on the remote home.
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/HandOver.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "helpers/AppConfigure.h"
 #include "kit/KitInstall.h"
 #include "account/AccountInstall.h"
@@ -276,7 +276,7 @@ void installFloors()
     installSetup();
     installGuide();
     installNews();
-    installApp();
+    installShell();
 }
 
 void storeSampleData(const CommandLine& line)
