@@ -100,10 +100,10 @@ TEST_P(TestKeyHandOver, FirstTestOfTheCandidate)
     auto* screen = showTest(c.type);
     tapTest(screen);
     if (c.codes.isEmpty()) {
-        // Nothing to send: the manager answers for the driver.
+        // Nothing to send: the manager answers for the driver, and nothing can be answered.
         EXPECT_TRUE(recorder.records().empty());
         EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控失败，暂无遥控数据"));
-        EXPECT_TRUE(answersShown(screen));
+        EXPECT_FALSE(answersShown(screen));
         return;
     }
     ASSERT_EQ(recorder.records().size(), 1u);
