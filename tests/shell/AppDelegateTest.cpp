@@ -1,6 +1,7 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
 #include "shell/AppDelegate.h"
+#include "shell/HandOver.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
@@ -27,6 +28,7 @@
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/SoundOutputDevices.h"
 #include "panels/PanelsInstall.h"
+#include "panels/home/RCHomeViewController.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/LocalNotificationCenter.h"
@@ -35,9 +37,12 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
+#include "platform/image/QRCode.h"
+#include "platform/net/SingleInstance.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -53,6 +58,7 @@
 #include "platform/web/WebPageProcessFactory.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
@@ -74,8 +80,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -1070,6 +1079,123 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAs
                                  QStringLiteral("存储空间已满：设置未能保存，请清理空间后再试。")}));
 }
 
+// A later start given a QR code to read (--qr-text, --qr-picture) or an import link hands it to
+// the running app, which reads it as the first start would: the scanner opens on the home and
+// imports the remotes; an import link is imported. Two instances of the app's data folder, as two
+// starts have them: the running one listens as the app does, the later one claims the folder.
+struct ScanHandOverCase {
+    const char* name;
+    enum class Give { Text, Picture, Link } give;
+};
+
+class ScanHandOverTest : public AppDelegateTest, public ::testing::WithParamInterface<ScanHandOverCase> {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        CodeLibraryOperations::install(server);
+        installKit();
+        installAccount();
+        installPanels();
+        installSetup();
+        installShell();
+        markLaunchedBefore();
+        answerInitAtOnce();
+        launch();
+        advance(3.0);
+        ASSERT_TRUE(waitUntil([&] { return homeShown(); }));
+        advance(1.0);
+        running = std::make_unique<SingleInstance>(dataRoot());
+        ASSERT_EQ(running->claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running) << running->problem().toStdString();
+        ASSERT_TRUE(running->listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); }));
+    }
+
+    // A later start claims the folder (on a thread of its own: this one runs the running app).
+    SingleInstance::Claim handOver(const HandOver::Content& content)
+    {
+        SingleInstance later(dataRoot());
+        std::atomic<bool> done{false};
+        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+        std::thread thread([&] {
+            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
+            done = true;
+        });
+        waitUntil([&] { return done.load(); }, 60000);
+        thread.join();
+        return claim;
+    }
+
+    [[nodiscard]] static QStringList storedNames()
+    {
+        QStringList names;
+        for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+            names << remote->show_name();
+        return names;
+    }
+
+    corvex::Scoped<CaptureDevice> camera;
+    std::unique_ptr<SingleInstance> running; // the running app's hold on its data folder
+};
+
+TEST_P(ScanHandOverTest, TheRunningAppImportsWhatTheLaterStartWasGiven)
+{
+    const QString link = QStringLiteral("http://tv.example.com/irs/1001/客厅电视");
+    HandOver::Content content;
+    switch (GetParam().give) {
+    case ScanHandOverCase::Give::Text:
+        content.qrText = QStringLiteral("/irs/1001/客厅电视");
+        break;
+    case ScanHandOverCase::Give::Picture: {
+        const QString path = QDir(dataRoot()).filePath(QStringLiteral("scan.png"));
+        ASSERT_TRUE(QRCode::image(link, 300).save(path));
+        content.qrPicture = path;
+        break;
+    }
+    case ScanHandOverCase::Give::Link:
+        content.url = link;
+        break;
+    }
+    // Something else is on screen: the drawer's menu is open.
+    auto* drawer = qobject_cast<SideDrawerController*>(delegate->window()->rootViewController());
+    ASSERT_TRUE(drawer);
+    drawer->openLeft(false);
+    advance(0.5);
+    ASSERT_FALSE(storedNames().contains(QStringLiteral("客厅电视")));
+
+    EXPECT_EQ(handOver(content), SingleInstance::Claim::HandedOver);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.2);
+        return storedNames().contains(QStringLiteral("客厅电视"));
+    })) << "the running app did not import what it was handed";
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().status() == QStringLiteral("遥控器创建成功！"); }));
+    advance(1.0);
+    EXPECT_FALSE(drawer->isSideOpen());
+    EXPECT_TRUE(qobject_cast<RCHomeViewController*>(delegate->currentCenterViewController()->topViewController()))
+        << "the home is not in front after the import";
+    corvex::test::grabPng(delegate->window(), QStringLiteral("HandedOverScan_%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Given, ScanHandOverTest,
+                         ::testing::Values(ScanHandOverCase{"Text", ScanHandOverCase::Give::Text},
+                                           ScanHandOverCase{"Picture", ScanHandOverCase::Give::Picture},
+                                           ScanHandOverCase{"Link", ScanHandOverCase::Give::Link}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A web address that is no import link is ignored, and the log says so.
+TEST_F(AppDelegateTest, AWebAddressOpenedWithTheAppThatItIgnoresIsLogged)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    const bool taken = delegate->openURL(QUrl(QStringLiteral("https://example.com/some/page")));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(taken);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("https://example.com/some/page"))) << logged.first().toStdString();
+    EXPECT_TRUE(handBacks->takeSharingUrls().isEmpty());
 // Preferences whose folder cannot be written (here a file stands in its place, which stops root
 // too): the user hears of it once, with the folder, however many writes fail.
 TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
@@ -1309,6 +1435,30 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataTurnsAutoLoginOnForTheNextStart)
     EXPECT_TRUE(defaults().boolForKey(AppDelegate::kAutoLoginKey));
     EXPECT_TRUE(defaults().boolForKey(AppDelegate::kVibrateKey));
     EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
+}
+
+// The samples are stored before the launch; they must not make it a later one: the very first
+// launch still asks for its partner and takes the partner's answer.
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
+{
+    storeRunSampleData();
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
+    });
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+
+    // The next start in the same folder is a later one, samples or not.
+    delegate.reset();
+    const corvex::Scoped<LaunchState> secondStart;
+    storeRunSampleData();
+    launch();
+    EXPECT_FALSE(delegate->isAttributionPending());
 }
 
 TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
