@@ -227,6 +227,13 @@ protected:
         EXPECT_FALSE(delegate->isAttributionPending());
     }
 
+    // The first launch's attribution page comes once the window has shown its first picture,
+    // which a real display under load may hand over well after launch() returned.
+    [[nodiscard]] bool attributionPageMade() const
+    {
+        return waitUntil([this] { return delegate->attributionPage() != nullptr; }, 30000);
+    }
+
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
@@ -269,7 +276,7 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(Utils::fetchArchiverDataForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
     // The first launch asks the maker's site who brought this installation.
-    ASSERT_NE(delegate->attributionPage(), nullptr);
+    ASSERT_TRUE(attributionPageMade());
     EXPECT_TRUE(delegate->isAttributionPending());
 }
 
@@ -447,6 +454,7 @@ protected:
         AppDelegateTest::SetUp();
         launch();
         ASSERT_TRUE(delegate->isAttributionPending());
+        ASSERT_TRUE(attributionPageMade());
     }
 };
 
