@@ -1,7 +1,8 @@
 // The guide on a real desktop: a set-top box's live list of an operator, a channel's one-tap
 // switch (its digits and OK as WAV images), a programme reserved from a channel's schedule and
 // its reminder once the clock reaches it (the app started again on a clock the road sets), and
-// the operator's longest category flung through to its end.
+// the operator's longest category flung through to its end. And drags that start on a row's or a
+// card's buttons: they scroll and page, and send and open nothing.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QDateTime>
@@ -12,11 +13,16 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <functional>
+#include <utility>
 
 namespace roads {
 
@@ -38,6 +44,14 @@ constexpr int kMostFlicks = 10;
 constexpr int kLiveRow = 90;
 // The reminder comes this long after the clock the road sets at the restart.
 constexpr int kReminderLeadSeconds = 8;
+const QString kGridTab = QStringLiteral("节目遥控");
+// The part of the window where the lists of the live list and the grid lie (below the category
+// bar, above the tab bar), and how far a drag up goes.
+constexpr int kListTop = 180;
+constexpr int kListBottom = 520;
+constexpr int kDragUp = 220;
+// A swipe to the left ends this far from the window's left edge.
+constexpr int kSwipeEnd = 20;
 
 // A view of the live list's row whose title is `title`: the view named `name` level with it.
 std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, const QString& name)
@@ -56,6 +70,70 @@ std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, 
             return view;
     }
     return std::nullopt;
+}
+
+// A shown view named `name` whose middle lies in the lists' part of the window, nearest its
+// middle height; waited for while the app gets on (a page's rows come after it turned).
+std::optional<ShownView> buttonInLists(const DesktopApp& app, const QString& name)
+{
+    const int middle = (kListTop + kListBottom) / 2;
+    const auto find = [&] {
+        std::optional<ShownView> found;
+        for (const ShownView& view : app.views()) {
+            const int y = view.place.center().y();
+            if (view.name != name || y < kListTop || y > kListBottom || view.place.width() < 20)
+                continue;
+            if (!found || std::abs(y - middle) < std::abs(found->place.center().y() - middle))
+                found = view;
+        }
+        return found;
+    };
+    ProgressWait wait = app.progressWait();
+    std::optional<ShownView> found = find();
+    while (!found && wait.goesOn()) {
+        QThread::msleep(100);
+        found = find();
+    }
+    return found;
+}
+
+// The titles of the rows or cards on view, top first; the list scrolled once they changed.
+QStringList shownTitles(const DesktopApp& app)
+{
+    QList<ShownView> titles;
+    for (const ShownView& view : app.views()) {
+        if (view.name == QLatin1String("titleLabel") && !view.text.isEmpty())
+            titles << view;
+    }
+    std::sort(titles.begin(), titles.end(), [](const ShownView& a, const ShownView& b) {
+        return std::pair(a.place.top(), a.place.left()) < std::pair(b.place.top(), b.place.left());
+    });
+    QStringList texts;
+    for (const ShownView& view : titles)
+        texts << view.text + QLatin1Char('@') + QString::number(view.place.top());
+    return texts;
+}
+
+// The name of the chosen category (its button in the bar is the one turned off).
+QString chosenCategory(const DesktopApp& app)
+{
+    for (const ShownView& view : app.views()) {
+        if (view.name.startsWith(QLatin1String("category")) && view.className == QLatin1String("Button") && !view.enabled)
+            return view.name;
+    }
+    return QString();
+}
+
+// Waits until `read` tells something else than `before` (the app answers a gesture as it gets on).
+QString waitForChange(const DesktopApp& app, const std::function<QString()>& read, const QString& before)
+{
+    ProgressWait wait = app.progressWait();
+    QString now = read();
+    while (now == before && wait.goesOn()) {
+        QThread::msleep(100);
+        now = read();
+    }
+    return now;
 }
 
 struct StoredReminder {
@@ -81,6 +159,38 @@ QList<StoredReminder> storedReminders(const QString& dataRoot)
 } // namespace
 
 class GuideRoad : public DesktopRoads {
+protected:
+    // A drag up that starts on the button named `name` in the lists scrolls them, and a swipe
+    // to the left that starts on one turns to the next category; neither sends a code nor opens
+    // anything.
+    void dragAndSwipeFrom(const DesktopApp& app, const QString& root, const QString& name, const QString& look)
+    {
+        const QStringList before = sentSounds(root);
+        const auto start = buttonInLists(app, name);
+        ASSERT_TRUE(start) << "no " << name.toStdString() << " in the middle of the list";
+        const QString titles = shownTitles(app).join(QLatin1Char('|'));
+        ASSERT_FALSE(titles.isEmpty());
+        const QPoint from = start->place.center();
+        ASSERT_TRUE(app.swipe(from, from - QPoint(0, kDragUp)));
+        const QString scrolled = waitForChange(app, [&app] { return shownTitles(app).join(QLatin1Char('|')); }, titles);
+        EXPECT_NE(scrolled, titles) << "a drag up that started on " << name.toStdString() << " did not scroll";
+        lookAt(look + QStringLiteral("-dragged"));
+
+        const auto again = buttonInLists(app, name);
+        ASSERT_TRUE(again) << "no " << name.toStdString() << " in the middle of the list after the drag";
+        const QString category = chosenCategory(app);
+        ASSERT_FALSE(category.isEmpty()) << "no chosen category";
+        ASSERT_TRUE(app.swipe(again->place.center(), QPoint(kSwipeEnd, again->place.center().y())));
+        const QString turned = waitForChange(app, [&app] { return chosenCategory(app); }, category);
+        EXPECT_NE(turned, category) << "a swipe that started on " << name.toStdString() << " did not turn the page";
+        lookAt(look + QStringLiteral("-swiped"));
+
+        EXPECT_TRUE(codesSince(root, before).isEmpty()) << "a drag sent " << codesSince(root, before).size() << " codes";
+        EXPECT_FALSE(app.showsName(QStringLiteral("btnBack"))) << "a drag opened a channel's detail";
+        EXPECT_FALSE(app.showsName(QStringLiteral("btnOrder"))) << "a drag opened a schedule";
+    }
+
+
 protected:
     // The box's panel, its live list on the operator.
     void openTheLiveList(const DesktopApp& app, bool chooseOperator)
@@ -208,6 +318,27 @@ TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCa
     lookAt(QStringLiteral("guide-long-category-flung"));
     app->sendSignal(SIGTERM);
     EXPECT_EQ(app->waitForExit(kExitMs), 0);
+}
+
+// The live list's rows are buttons across their width and the grid's cards nearly cover it: a
+// drag or a swipe that starts on one scrolls or pages, and no WAV appears and no detail opens.
+TEST_F(GuideRoad, DragsThatStartOnRowsAndCardsScrollAndPageAndSendNothing)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("guide-drags"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("guide-drags"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    ASSERT_NO_FATAL_FAILURE(openTheLiveList(app, true));
+    // The first rows' switches and details, then the page after.
+    ASSERT_NO_FATAL_FAILURE(dragAndSwipeFrom(app, root, QStringLiteral("actionBtn"), QStringLiteral("guide-drag-row")));
+    ASSERT_NO_FATAL_FAILURE(dragAndSwipeFrom(app, root, QStringLiteral("rcButton"), QStringLiteral("guide-drag-row-switch")));
+
+    ASSERT_TRUE(tapUntil(app, hasText(kGridTab), hasName(QStringLiteral("detailButton")))) << "no cards in the grid";
+    app.waitFor(hasName(QStringLiteral("titleLabel")));
+    ASSERT_NO_FATAL_FAILURE(dragAndSwipeFrom(app, root, QStringLiteral("detailButton"), QStringLiteral("guide-drag-card")));
+    ASSERT_NO_FATAL_FAILURE(dragAndSwipeFrom(app, root, QStringLiteral("rcButton"), QStringLiteral("guide-drag-card-switch")));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
 }
 
 } // namespace roads

@@ -20,45 +20,45 @@ using corvex::test::DragRelease;
 
 namespace {
 
-constexpr qreal kPageHeight = 600;
-constexpr qreal kListHeight = 2000;
+constexpr qreal kHolderHeight = 600;
+constexpr qreal kHolderListHeight = 2000;
 constexpr qreal kKeyHeight = 80;
 
 // What holds the button.
-enum class Holder {
+enum class ButtonHolder {
     List,         // an upright list
     Pager,        // a sideways pager of two pages
     PagerOfLists, // a pager whose pages are upright lists
     Fixed,        // a scroll view whose content fits (a panel's key area)
 };
 
-enum class Gesture { Tap, SmallWobble, DragUp, SwipeLeft, DragDown };
+enum class ButtonMove { Tap, SmallWobble, DragUp, SwipeLeft, DragDown };
 
-struct DragCase {
+struct ButtonDragCase {
     const char* name;
-    Holder holder;
-    Gesture gesture;
+    ButtonHolder holder;
+    ButtonMove gesture;
     bool listMoves;
     bool pagerTurns;
     bool fires;
 };
 
-class DragFromButton : public corvex::test::ScreenTest, public ::testing::WithParamInterface<DragCase> {
+class DragFromButton : public corvex::test::ScreenTest, public ::testing::WithParamInterface<ButtonDragCase> {
 protected:
-    void build(Holder holder)
+    void build(ButtonHolder holder)
     {
         const qreal width = window()->bounds().width();
         View* host = window();
-        if (holder == Holder::Pager || holder == Holder::PagerOfLists) {
-            pager = new ScrollView(QRectF(0, 0, width, kPageHeight));
+        if (holder == ButtonHolder::Pager || holder == ButtonHolder::PagerOfLists) {
+            pager = new ScrollView(QRectF(0, 0, width, kHolderHeight));
             pager->setPagingEnabled(true);
-            pager->setContentSize(QSizeF(2 * width, kPageHeight));
+            pager->setContentSize(QSizeF(2 * width, kHolderHeight));
             window()->addSubview(pager);
             host = pager;
         }
-        if (holder != Holder::Pager) {
-            list = new ScrollView(QRectF(0, 0, width, kPageHeight));
-            list->setContentSize(QSizeF(width, holder == Holder::Fixed ? kPageHeight : kListHeight));
+        if (holder != ButtonHolder::Pager) {
+            list = new ScrollView(QRectF(0, 0, width, kHolderHeight));
+            list->setContentSize(QSizeF(width, holder == ButtonHolder::Fixed ? kHolderHeight : kHolderListHeight));
             host->addSubview(list);
             host = list;
         }
@@ -69,23 +69,23 @@ protected:
         key->addTarget(ControlEvent::TouchCancel, [this](Control*) { ++cancelled; });
     }
 
-    void perform(Gesture gesture)
+    void perform(ButtonMove gesture)
     {
         const QPointF middle = key->mapTo(window(), QPointF(key->width() / 2, key->height() / 2));
         switch (gesture) {
-        case Gesture::Tap:
+        case ButtonMove::Tap:
             driver().tap(key);
             break;
-        case Gesture::SmallWobble:
+        case ButtonMove::SmallWobble:
             driver().dragThrough({middle, middle + QPointF(3, -4), middle + QPointF(-2, -6)});
             break;
-        case Gesture::DragUp:
+        case ButtonMove::DragUp:
             driver().drag(middle, middle - QPointF(0, 150), 10, DragRelease::AfterRest);
             break;
-        case Gesture::DragDown:
+        case ButtonMove::DragDown:
             driver().drag(middle, middle + QPointF(0, 150), 10, DragRelease::AfterRest);
             break;
-        case Gesture::SwipeLeft:
+        case ButtonMove::SwipeLeft:
             driver().flick(middle, middle - QPointF(window()->bounds().width() * 0.6, 0));
             break;
         }
@@ -102,7 +102,7 @@ protected:
 
 TEST_P(DragFromButton, ScrollsOrPagesAndFiresOnlyOnATap)
 {
-    const DragCase& c = GetParam();
+    const ButtonDragCase& c = GetParam();
     build(c.holder);
     perform(c.gesture);
     if (list)
@@ -116,19 +116,19 @@ TEST_P(DragFromButton, ScrollsOrPagesAndFiresOnlyOnATap)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragFromButton,
-    ::testing::Values(DragCase{"TapOnAListsButton", Holder::List, Gesture::Tap, false, false, true},
-                      DragCase{"WobbleWithinTheSlop", Holder::List, Gesture::SmallWobble, false, false, true},
-                      DragCase{"DragUpScrollsTheList", Holder::List, Gesture::DragUp, true, false, false},
-                      DragCase{"SwipeAcrossAListFiresNothing", Holder::List, Gesture::SwipeLeft, false, false, false},
-                      DragCase{"TapOnAPagersButton", Holder::Pager, Gesture::Tap, false, false, true},
-                      DragCase{"SwipeLeftTurnsThePage", Holder::Pager, Gesture::SwipeLeft, false, true, false},
-                      DragCase{"DragUpOnAPagerFiresNothing", Holder::Pager, Gesture::DragUp, false, false, false},
-                      DragCase{"TapInAPagerOfLists", Holder::PagerOfLists, Gesture::Tap, false, false, true},
-                      DragCase{"DragUpScrollsTheInnerList", Holder::PagerOfLists, Gesture::DragUp, true, false, false},
-                      DragCase{"SwipeLeftTurnsTheOuterPage", Holder::PagerOfLists, Gesture::SwipeLeft, false, true, false},
-                      DragCase{"TapOnAFittingKeyArea", Holder::Fixed, Gesture::Tap, false, false, true},
-                      DragCase{"DragDownOnAFittingKeyAreaSendsNothing", Holder::Fixed, Gesture::DragDown, false, false, false},
-                      DragCase{"SwipeOnAFittingKeyAreaSendsNothing", Holder::Fixed, Gesture::SwipeLeft, false, false, false}),
+    ::testing::Values(ButtonDragCase{"TapOnAListsButton", ButtonHolder::List, ButtonMove::Tap, false, false, true},
+                      ButtonDragCase{"WobbleWithinTheSlop", ButtonHolder::List, ButtonMove::SmallWobble, false, false, true},
+                      ButtonDragCase{"DragUpScrollsTheList", ButtonHolder::List, ButtonMove::DragUp, true, false, false},
+                      ButtonDragCase{"SwipeAcrossAListFiresNothing", ButtonHolder::List, ButtonMove::SwipeLeft, false, false, false},
+                      ButtonDragCase{"TapOnAPagersButton", ButtonHolder::Pager, ButtonMove::Tap, false, false, true},
+                      ButtonDragCase{"SwipeLeftTurnsThePage", ButtonHolder::Pager, ButtonMove::SwipeLeft, false, true, false},
+                      ButtonDragCase{"DragUpOnAPagerFiresNothing", ButtonHolder::Pager, ButtonMove::DragUp, false, false, false},
+                      ButtonDragCase{"TapInAPagerOfLists", ButtonHolder::PagerOfLists, ButtonMove::Tap, false, false, true},
+                      ButtonDragCase{"DragUpScrollsTheInnerList", ButtonHolder::PagerOfLists, ButtonMove::DragUp, true, false, false},
+                      ButtonDragCase{"SwipeLeftTurnsTheOuterPage", ButtonHolder::PagerOfLists, ButtonMove::SwipeLeft, false, true, false},
+                      ButtonDragCase{"TapOnAFittingKeyArea", ButtonHolder::Fixed, ButtonMove::Tap, false, false, true},
+                      ButtonDragCase{"DragDownOnAFittingKeyAreaSendsNothing", ButtonHolder::Fixed, ButtonMove::DragDown, false, false, false},
+                      ButtonDragCase{"SwipeOnAFittingKeyAreaSendsNothing", ButtonHolder::Fixed, ButtonMove::SwipeLeft, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Views that follow a drag themselves keep it: the list around them stays put.
@@ -137,8 +137,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        list = new ScrollView(QRectF(0, 0, window()->bounds().width(), kPageHeight));
-        list->setContentSize(QSizeF(window()->bounds().width(), kListHeight));
+        list = new ScrollView(QRectF(0, 0, window()->bounds().width(), kHolderHeight));
+        list->setContentSize(QSizeF(window()->bounds().width(), kHolderListHeight));
         window()->addSubview(list);
     }
     ScrollView* list = nullptr;
