@@ -3,6 +3,8 @@
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TouchDispatcher.h"
 
 #include <QGuiApplication>
@@ -76,11 +78,14 @@ bool contentTracks(View* touched, const View* owner)
 
 } // namespace
 
-// The drag of a scroll view: begins once the finger passed the slop along an axis the view can
-// scroll, and takes the touch from the view under the finger (a button gets a cancel) unless
-// that view follows the drag itself. A touch that passed the slop is a drag, whichever way it
-// went: a button inside a scroll view never fires at the end of one, so a drag the other way
-// (one a pager around this view takes, or nobody) cancels it too.
+// The drag of a scroll view. Content sees a touch at once (a button lights up, a tap fires on
+// release): the delay of content touches is not used. The pan begins once the finger passed the
+// slop along an axis the view can scroll, and takes the touch from the view under the finger (a
+// button gets a cancel: no highlight, no action) unless that view follows the drag itself. A
+// touch that passed the slop is a drag, whichever way it went: a button inside a scroll view
+// never fires at the end of one, so a drag the other way (one a pager around this view takes,
+// or nobody) cancels it too. Nested views so hand a drag to the innermost one that scrolls its
+// way.
 class ScrollPanGestureRecognizer final : public PanGestureRecognizer {
 public:
     ScrollPanGestureRecognizer(ScrollView* owner, Action action)
@@ -160,6 +165,9 @@ bool ScrollView::touchesShouldCancelInContentView(View* view) const
     // selection, a row's handle), or lies on such a view.
     for (QWidget* w = view; w && w != this; w = w->parentWidget()) {
         if (auto* inner = qobject_cast<View*>(w); inner && inner->followsTouchItself())
+            return false;
+        if (auto* control = qobject_cast<Control*>(w);
+            control && control->isEnabled() && (qobject_cast<Slider*>(control) || qobject_cast<TextField*>(control)))
             return false;
     }
     return true;

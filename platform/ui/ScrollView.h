@@ -32,13 +32,6 @@ public:
 // offset says which part shows. Dragging (mouse or finger) and the wheel scroll it; with
 // paging it settles on whole pages of its own size.
 //
-// Content sees a touch at once (a button lights up and a tap fires on release). Once the finger
-// has moved past a small slop the touch is a drag: along an axis the view scrolls, the view takes
-// it and scrolls, and the content gets a cancel; the other way a view around this one may take
-// it (a pager around a list), and a button here is cancelled all the same. Nested views so hand
-// a drag to the innermost one that scrolls its way. Views that follow a drag themselves (a
-// slider, a text field, a row's handle) keep it.
-//
 // A drag released while moving glides on and slows down as on a phone: it starts at the speed
 // of the last moves and loses it exponentially; at an end it runs a little past and springs
 // back (when the view bounces). A press stops the glide, and a flick made while it still runs
@@ -88,7 +81,8 @@ public:
     void setAlwaysBounceHorizontal(bool bounce) { m_bounceHorizontal = bounce; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
-    // Off, a drag that began on content following the touch (a pressed button) never scrolls.
+    [[nodiscard]] bool delaysContentTouches() const { return m_delaysTouches; }
+    void setDelaysContentTouches(bool delays) { m_delaysTouches = delays; }
     [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
     void setCanCancelContentTouches(bool can) { m_canCancel = can; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
@@ -108,9 +102,7 @@ public:
 
     // Whether a touch on a content view is delivered to it at all.
     [[nodiscard]] virtual bool touchesShouldBegin(View* contentView) const;
-    // Whether a drag that started on a content view may take the touch from it and scroll (the
-    // view gets a cancel: a button fires nothing on release). Yes, but for a view that follows a
-    // drag itself (View::followsTouchItself) and what lies on one.
+    // Whether a drag that started on a content view may take the touch from it and scroll.
     [[nodiscard]] virtual bool touchesShouldCancelInContentView(View* view) const;
 
     // The rule in use; a test scopes it with corvex::Scoped<ScrollView::SimultaneousRuleRegistry>.
@@ -177,6 +169,7 @@ private:
     bool m_bounceHorizontal = false;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
+    bool m_delaysTouches = true;
     bool m_canCancel = true;
     bool m_dragging = false;
     qreal m_wheelStep = 0;

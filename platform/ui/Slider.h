@@ -30,8 +30,6 @@ public:
 
     [[nodiscard]] virtual QRectF trackRectForBounds(const QRectF& bounds) const;
     [[nodiscard]] virtual QRectF thumbRectForBounds(const QRectF& bounds, const QRectF& track, float value) const;
-    // The thumb follows a drag whichever way it goes: no list or pager around takes it.
-    [[nodiscard]] bool followsTouchItself() const override { return isEnabled(); }
 
 protected:
     bool beginTracking(const QPointF& point) override;

@@ -52,8 +52,6 @@ public:
     [[nodiscard]] QLineEdit* editor() const { return m_editor; }
 
     void layoutSubviews() override;
-    // A drag in the field selects its text: no list or pager around takes it.
-    [[nodiscard]] bool followsTouchItself() const override { return isEnabled(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -86,10 +86,9 @@ public:
     void setUserInteractionEnabled(bool enabled);
     [[nodiscard]] bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
-    // A view that moves with the finger itself (a row's move handle, a cell dragged about, a
-    // slider's thumb, a text field's selection): no gesture of a view around it (a list's or a
-    // pager's pan, a swipe, a tap) takes over a touch that began on it or on one of its
-    // subviews, whichever way the finger first goes.
+    // A view that moves with the finger itself (a row's move handle, a cell dragged about): no
+    // gesture of a view around it (a list's or a pager's pan, a swipe, a tap) takes over a touch
+    // that began on it or on one of its subviews, whichever way the finger first goes.
     [[nodiscard]] virtual bool followsTouchItself() const { return false; }
 
     // Layout: layoutSubviews runs when the size changes and after setNeedsLayout.
