@@ -1,9 +1,9 @@
 #include "shell/AppDelegate.h"
 
-#include "shell/AppLog.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
+#include "shell/ShellLog.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
@@ -604,7 +604,7 @@ void AppDelegate::handleUrl(const QUrl& url)
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
     if (!m_attributionPending) {
-        qCInfo(lcApp) << "app-scheme URL ignored outside the attribution";
+        qCInfo(lcShell) << "app-scheme URL ignored outside the attribution";
         return;
     }
     m_attributionPending = false;

@@ -1,6 +1,6 @@
 #include "shell/InitApplicationHelper.h"
 
-#include "shell/AppLog.h"
+#include "shell/ShellLog.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/DateUtils.h"
 #include "helpers/Utils.h"
@@ -245,7 +245,7 @@ void InitApplicationHelper::checkUpdate()
             if (alive.lock())
                 handleStoreAnswer(answer);
         },
-        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcApp) << "store lookup failed"; });
+        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcShell) << "store lookup failed"; });
 }
 
 void InitApplicationHelper::handleStoreAnswer(const QJsonValue& answer)

@@ -1,8 +1,8 @@
 // Entry point: reads the configuration, prepares the platform, lets each folder register its
 // screens and opens the phone-sized window on the remote home.
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "helpers/AppConfigure.h"
 #include "kit/KitInstall.h"
 #include "account/AccountInstall.h"
@@ -255,7 +255,7 @@ void installFloors()
     installSetup();
     installGuide();
     installNews();
-    installApp();
+    installShell();
 }
 
 void storeSampleData(const CommandLine& line)

@@ -18,7 +18,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,7 +119,7 @@ protected:
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
     // installAccount() registers into registries of the test's own.
-    corvex::test::DataRegistrations registrations;
+    corvex::test::AccountRegistrations registrations;
     StandInServer server;
     // Made once the test's data root is in place (it writes the analytics log there).
     std::optional<InitApplicationHelper> madeHelper;

@@ -1,11 +1,11 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/LaunchState.h"
@@ -55,7 +55,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestAudioRoute.h"
@@ -210,8 +210,8 @@ protected:
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
-    // installAccount(), installApp() and the tests register into registries of the test's own.
-    corvex::test::DataRegistrations registrations;
+    // installAccount(), installShell() and the tests register into registries of the test's own.
+    corvex::test::AccountRegistrations registrations;
     corvex::Scoped<SessionManager> freshSession; // nobody in memory, as at a launch
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
@@ -1065,7 +1065,7 @@ TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
     installKit();
     installAccount();
     installPanels();
-    installApp();
+    installShell();
     markLaunchedBefore();
     answerInitAtOnce();
     launch();
