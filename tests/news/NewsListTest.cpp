@@ -693,9 +693,10 @@ TEST_P(NewsListDragFromRows, ScrollsOrPagesAndOnlyATapOpens)
         HotsHeaderView* carousel = screen->headerAt(1);
         ASSERT_TRUE(carousel && carousel->isVisibleTo(window()));
         target.button = carousel;
-        // Its pictures turn under a swipe when it has more than one.
+        // Its pictures turn under a swipe when it has more than one (and by themselves in
+        // time, so only a swipe is checked against them).
         if (carousel->titles().size() > 1)
-            target.pager = carousel->findChild<ScrollView*>();
+            target.pager = c.gesture == corvex::test::ButtonGesture::SwipeLeft ? carousel->findChild<ScrollView*>() : nullptr;
     } else {
         target.button = table->cellForRow(IndexPath::forRow(1, 0));
     }

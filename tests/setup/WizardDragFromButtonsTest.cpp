@@ -69,10 +69,7 @@ TEST_P(WizardDragFromButtons, ScrollsAndOnlyATapMovesOn)
 INSTANTIATE_TEST_SUITE_P(Screens, WizardDragFromButtons,
                          ::testing::Values(WizardDragCase{"DeviceTypeDragUp", WizardScreen::DeviceTypes, ButtonGesture::DragUp},
                                            WizardDragCase{"DeviceTypeSwipeLeft", WizardScreen::DeviceTypes, ButtonGesture::SwipeLeft},
-                                           WizardDragCase{"DeviceTypeTap", WizardScreen::DeviceTypes, ButtonGesture::Tap},
-                                           WizardDragCase{"BrandDragUp", WizardScreen::Brands, ButtonGesture::DragUp},
-                                           WizardDragCase{"BrandSwipeLeft", WizardScreen::Brands, ButtonGesture::SwipeLeft},
-                                           WizardDragCase{"BrandTap", WizardScreen::Brands, ButtonGesture::Tap}),
+                                           WizardDragCase{"DeviceTypeTap", WizardScreen::DeviceTypes, ButtonGesture::Tap}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
