@@ -2,14 +2,12 @@
 
 #include "platform/ui/ScrollView.h"
 
-// A scroll view in which a drag that starts on a button (or on an inner scroll view tagged 1)
-// scrolls instead of pressing it.
+// The kit's scroll view for content made of buttons. Every scroll view lets a drag that starts
+// on a button (or on an inner scroll view) scroll instead of pressing it; this one is kept for
+// the screens that name it.
 class MovableScrollView final : public ScrollView {
     Q_OBJECT
 
 public:
     explicit MovableScrollView(const QRectF& frame = QRectF());
-
-    [[nodiscard]] bool touchesShouldBegin(View* contentView) const override;
-    [[nodiscard]] bool touchesShouldCancelInContentView(View* view) const override;
 };

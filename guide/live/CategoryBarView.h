@@ -10,6 +10,4 @@ class CategoryBarView final : public ScrollView {
 
 public:
     explicit CategoryBarView(const QRectF& frame = QRectF());
-
-    [[nodiscard]] bool touchesShouldCancelInContentView(View* view) const override;
 };

@@ -85,8 +85,7 @@ void BaseSubDeviceView::viewDidLoad()
     const QSizeF size = view()->frame().size();
     m_scrollView = new ScrollView(QRectF(QPointF(0, 0), size));
     m_scrollView->setName(QStringLiteral("scrollView"));
-    // Keys react at once; a drag still scrolls.
-    m_scrollView->setDelaysContentTouches(false);
+    // Keys react at once; a drag that starts on one scrolls and sends nothing.
     m_scrollView->setBackgroundColor(Qt::transparent);
     view()->addSubview(m_scrollView);
     Layout::setAutoresizingMask(m_scrollView, AutoresizingMask::FlexibleSize);

@@ -3,6 +3,8 @@
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TouchDispatcher.h"
 
 #include <QGuiApplication>
@@ -51,8 +53,39 @@ constexpr qreal kStepSlack = 0.01;
 
 } // namespace
 
-// The drag of a scroll view: begins only along an axis the view can scroll, and only when the
-// view under the finger may give up its touch.
+namespace {
+
+// The control inside `owner` that follows the current touch (a button under the finger, or the
+// button a label under the finger belongs to), or null.
+Control* trackingControl(View* touched, const View* owner)
+{
+    for (QWidget* w = touched; w && w != owner; w = w->parentWidget()) {
+        if (auto* control = qobject_cast<Control*>(w); control && control->isTrackingTouch())
+            return control;
+    }
+    return nullptr;
+}
+
+// Whether a view inside `owner` follows the current touch itself.
+bool contentTracks(View* touched, const View* owner)
+{
+    for (QWidget* w = touched; w && w != owner; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(w); view && view->isTrackingTouch())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The drag of a scroll view. Content sees a touch at once (a button lights up, a tap fires on
+// release): the delay of content touches is not used. The pan begins once the finger passed the
+// slop along an axis the view can scroll, and takes the touch from the view under the finger (a
+// button gets a cancel: no highlight, no action) unless that view follows the drag itself. A
+// touch that passed the slop is a drag, whichever way it went: a button inside a scroll view
+// never fires at the end of one, so a drag the other way (one a pager around this view takes,
+// or nobody) cancels it too. Nested views so hand a drag to the innermost one that scrolls its
+// way.
 class ScrollPanGestureRecognizer final : public PanGestureRecognizer {
 public:
     ScrollPanGestureRecognizer(ScrollView* owner, Action action)
@@ -73,14 +106,21 @@ protected:
     {
         if (!m_owner->isScrollEnabled())
             return false;
-        const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
-        if (horizontal ? !m_owner->canScrollHorizontally() : !m_owner->canScrollVertically())
-            return false;
         View* touched = TouchDispatcher::instance().touchedView();
-        if (touched && touched != m_owner && m_owner->canCancelContentTouches()
-            && !m_owner->touchesShouldCancelInContentView(touched))
+        const bool onContent = touched && touched != m_owner && touched->isDescendantOfView(m_owner);
+        const bool mayTake = !onContent || m_owner->touchesShouldCancelInContentView(touched);
+        if (onContent && !m_owner->canCancelContentTouches() && contentTracks(touched, m_owner))
             return false;
-        return true;
+        const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+        if (horizontal ? !m_owner->canScrollHorizontally() : !m_owner->canScrollVertically()) {
+            // Not this view's way: a view around it may take the drag; a button here has lost it.
+            if (onContent && mayTake && m_owner->canCancelContentTouches()) {
+                if (Control* control = trackingControl(touched, m_owner))
+                    control->cancelTouches();
+            }
+            return false;
+        }
+        return mayTake;
     }
 
 private:
@@ -121,7 +161,16 @@ bool ScrollView::touchesShouldBegin(View*) const
 
 bool ScrollView::touchesShouldCancelInContentView(View* view) const
 {
-    return qobject_cast<Control*>(view) == nullptr;
+    // Everything gives up a drag but what follows one itself (a slider's thumb, a text field's
+    // selection, a row's handle), or lies on such a view.
+    for (QWidget* w = view; w && w != this; w = w->parentWidget()) {
+        if (auto* inner = qobject_cast<View*>(w); inner && inner->followsTouchItself())
+            return false;
+        if (auto* control = qobject_cast<Control*>(w);
+            control && control->isEnabled() && (qobject_cast<Slider*>(control) || qobject_cast<TextField*>(control)))
+            return false;
+    }
+    return true;
 }
 
 void ScrollView::setContentSize(const QSizeF& size)

@@ -1,7 +1,8 @@
 // The guide on a real desktop: a set-top box's live list of an operator, a channel's one-tap
 // switch (its digits and OK as WAV images), a programme reserved from a channel's schedule and
 // its reminder once the clock reaches it (the app started again on a clock the road sets), and
-// the operator's longest category flung through to its end.
+// the operator's longest category flung through to its end. And drags that start on a row's or a
+// card's buttons: they scroll and page, and send and open nothing.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QDateTime>
@@ -12,11 +13,16 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <functional>
+#include <utility>
 
 namespace roads {
 
@@ -38,6 +44,24 @@ constexpr int kMostFlicks = 10;
 constexpr int kLiveRow = 90;
 // The reminder comes this long after the clock the road sets at the restart.
 constexpr int kReminderLeadSeconds = 8;
+const QString kGridTab = QStringLiteral("节目遥控");
+// The part of the window where the lists of the live list and the grid lie (below the category
+// bar, above the tab bar), and how far a drag up goes.
+constexpr int kListTop = 180;
+// Below the navigation bar (its title is a titleLabel too) and the category bar.
+constexpr int kBarBottom = 96;
+constexpr int kListBottom = 520;
+constexpr int kDragUp = 220;
+// A swipe to the left starts this far inside a button's right end and ends this far from the
+// window's left edge; a page of the grid is full once it shows this many titles.
+constexpr int kInsideEnd = 8;
+constexpr int kSwipeEnd = 20;
+constexpr int kFullPage = 6;
+constexpr int kMostCategories = 8;
+constexpr int kMostGridCategories = 14;
+const QString kNoChannels = QStringLiteral("暂无频道");
+// A page without channels says so at once: a page with rows is told by no such word this long.
+constexpr int kEmptyPageMs = 1500;
 
 // A view of the live list's row whose title is `title`: the view named `name` level with it.
 std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, const QString& name)
@@ -56,6 +80,79 @@ std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, 
             return view;
     }
     return std::nullopt;
+}
+
+enum class Pick { Middle, Rightmost };
+
+// A shown view named `name` whose middle lies in the lists' part of the window: the one nearest
+// its middle height, or the rightmost; waited for while the app gets on (a page's rows come after
+// it turned).
+std::optional<ShownView> buttonInLists(const DesktopApp& app, const QString& name, Pick pick)
+{
+    const int middle = (kListTop + kListBottom) / 2;
+    const auto find = [&] {
+        std::optional<ShownView> found;
+        for (const ShownView& view : app.views()) {
+            const int y = view.place.center().y();
+            if (view.name != name || y < kListTop || y > kListBottom || view.place.width() < 20)
+                continue;
+            if (!found) {
+                found = view;
+                continue;
+            }
+            const bool better = pick == Pick::Middle ? std::abs(y - middle) < std::abs(found->place.center().y() - middle)
+                                                     : view.place.right() > found->place.right();
+            if (better)
+                found = view;
+        }
+        return found;
+    };
+    ProgressWait wait = app.progressWait();
+    std::optional<ShownView> found = find();
+    while (!found && wait.goesOn()) {
+        QThread::msleep(100);
+        found = find();
+    }
+    return found;
+}
+
+// The titles of the rows or cards on view, top first; the list scrolled once they changed.
+QStringList shownTitles(const DesktopApp& app)
+{
+    QList<ShownView> titles;
+    for (const ShownView& view : app.views()) {
+        if (view.name == QLatin1String("titleLabel") && !view.text.isEmpty() && view.place.top() >= kBarBottom)
+            titles << view;
+    }
+    std::sort(titles.begin(), titles.end(), [](const ShownView& a, const ShownView& b) {
+        return std::pair(a.place.top(), a.place.left()) < std::pair(b.place.top(), b.place.left());
+    });
+    QStringList texts;
+    for (const ShownView& view : titles)
+        texts << view.text + QLatin1Char('@') + QString::number(view.place.top());
+    return texts;
+}
+
+// The name of the chosen category (its button in the bar is the one turned off).
+QString chosenCategory(const DesktopApp& app)
+{
+    for (const ShownView& view : app.views()) {
+        if (view.name.startsWith(QLatin1String("category")) && view.className == QLatin1String("Button") && !view.enabled)
+            return view.name;
+    }
+    return QString();
+}
+
+// Waits until `read` tells something else than `before` (the app answers a gesture as it gets on).
+QString waitForChange(const DesktopApp& app, const std::function<QString()>& read, const QString& before)
+{
+    ProgressWait wait = app.progressWait();
+    QString now = read();
+    while (now == before && wait.goesOn()) {
+        QThread::msleep(100);
+        now = read();
+    }
+    return now;
 }
 
 struct StoredReminder {
@@ -81,6 +178,53 @@ QList<StoredReminder> storedReminders(const QString& dataRoot)
 } // namespace
 
 class GuideRoad : public DesktopRoads {
+protected:
+    // A drag up that starts on the button named `name` nearest the middle of the lists scrolls
+    // them (the titles on view move).
+    static void dragUpFrom(const DesktopApp& app, const QString& name, const QString& look)
+    {
+        const auto start = buttonInLists(app, name, Pick::Middle);
+        ASSERT_TRUE(start) << "no " << name.toStdString() << " in the middle of the list";
+        const QString titles = shownTitles(app).join(QLatin1Char('|'));
+        ASSERT_FALSE(titles.isEmpty());
+        const QPoint from = start->place.center();
+        ASSERT_TRUE(app.swipe(from, from - QPoint(0, kDragUp)));
+        const QString scrolled = waitForChange(app, [&app] { return shownTitles(app).join(QLatin1Char('|')); }, titles);
+        EXPECT_NE(scrolled, titles) << "a drag up that started on " << name.toStdString() << " did not scroll";
+        lookAt(look + QStringLiteral("-dragged"));
+    }
+
+    // A swipe to the left that starts on the right end of the rightmost button named `name` turns
+    // to the next category.
+    static void swipeFrom(const DesktopApp& app, const QString& name, const QString& look)
+    {
+        const auto start = buttonInLists(app, name, Pick::Rightmost);
+        ASSERT_TRUE(start) << "no " << name.toStdString() << " in the list";
+        const QString category = chosenCategory(app);
+        ASSERT_FALSE(category.isEmpty()) << "no chosen category";
+        const QPoint from(start->place.right() - kInsideEnd, start->place.center().y());
+        ASSERT_TRUE(app.flick(from, QPoint(kSwipeEnd, from.y())));
+        const QString turned = waitForChange(app, [&app] { return chosenCategory(app); }, category);
+        EXPECT_NE(turned, category) << "a swipe that started on " << name.toStdString() << " did not turn the page";
+        lookAt(look + QStringLiteral("-swiped"));
+    }
+
+    // A swipe to the left across the middle of an empty page: to the next category.
+    static void plainSwipe(const DesktopApp& app)
+    {
+        const QString category = chosenCategory(app);
+        ASSERT_TRUE(app.flick(QPoint(kWindowWidth - kSwipeEnd, kListBottom), QPoint(kSwipeEnd, kListBottom)));
+        waitForChange(app, [&app] { return chosenCategory(app); }, category);
+    }
+
+    // Nothing was sent since `before` and neither a detail nor a schedule opened.
+    static void expectNothingSentOrOpened(const DesktopApp& app, const QString& root, const QStringList& before)
+    {
+        EXPECT_TRUE(codesSince(root, before).isEmpty()) << "a drag sent " << codesSince(root, before).size() << " codes";
+        EXPECT_FALSE(app.showsName(QStringLiteral("btnBack"))) << "a drag opened a channel's detail";
+        EXPECT_FALSE(app.showsName(QStringLiteral("btnOrder"))) << "a drag opened a schedule";
+    }
+
 protected:
     // The box's panel, its live list on the operator.
     void openTheLiveList(const DesktopApp& app, bool chooseOperator)
@@ -208,6 +352,48 @@ TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCa
     lookAt(QStringLiteral("guide-long-category-flung"));
     app->sendSignal(SIGTERM);
     EXPECT_EQ(app->waitForExit(kExitMs), 0);
+}
+
+// The live list's rows are buttons across their width and the grid's cards nearly cover it: a
+// drag or a swipe that starts on one scrolls or pages, and no WAV appears and no detail opens.
+TEST_F(GuideRoad, DragsThatStartOnRowsAndCardsScrollAndPageAndSendNothing)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("guide-drags"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("guide-drags"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    ASSERT_NO_FATAL_FAILURE(openTheLiveList(app, true));
+    QStringList before = sentSounds(root);
+    // A row's detail button and its switch, on the first page and the next.
+    ASSERT_NO_FATAL_FAILURE(dragUpFrom(app, QStringLiteral("actionBtn"), QStringLiteral("guide-drag-row")));
+    ASSERT_NO_FATAL_FAILURE(swipeFrom(app, QStringLiteral("actionBtn"), QStringLiteral("guide-drag-row")));
+    // Past categories without channels (no row to start on) by plain swipes.
+    for (int turn = 0; turn < kMostCategories && app.waitFor(hasText(kNoChannels), kEmptyPageMs); ++turn)
+        plainSwipe(app);
+    ASSERT_NO_FATAL_FAILURE(dragUpFrom(app, QStringLiteral("rcButton"), QStringLiteral("guide-drag-row-switch")));
+    ASSERT_NO_FATAL_FAILURE(swipeFrom(app, QStringLiteral("rcButton"), QStringLiteral("guide-drag-row-switch")));
+    expectNothingSentOrOpened(app, root, before);
+
+    // The grid: swipes started on a card and on its switch turn through the categories until a
+    // page full of cards, where drags up started on both scroll.
+    ASSERT_TRUE(tapUntil(app, hasText(kGridTab), hasName(QStringLiteral("detailButton")))) << "no cards in the grid";
+    before = sentSounds(root);
+    for (int turn = 0; turn < kMostGridCategories && shownTitles(app).size() < kFullPage; ++turn) {
+        const QString button = turn % 2 == 0 ? QStringLiteral("detailButton") : QStringLiteral("rcButton");
+        // A category without cards (no card to start on) is passed by a plain swipe.
+        if (app.waitFor(hasName(button), kEmptyPageMs))
+            ASSERT_NO_FATAL_FAILURE(swipeFrom(app, button, QStringLiteral("guide-drag-card-%1").arg(turn)));
+        else
+            plainSwipe(app);
+        // The new page's cards come with its schedule.
+        app.waitFor(hasName(QStringLiteral("detailButton")), kEmptyPageMs);
+    }
+    ASSERT_GE(shownTitles(app).size(), kFullPage) << "no category fills the grid";
+    ASSERT_NO_FATAL_FAILURE(dragUpFrom(app, QStringLiteral("detailButton"), QStringLiteral("guide-drag-card")));
+    ASSERT_NO_FATAL_FAILURE(dragUpFrom(app, QStringLiteral("rcButton"), QStringLiteral("guide-drag-card-switch")));
+    expectNothingSentOrOpened(app, root, before);
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
 }
 
 } // namespace roads

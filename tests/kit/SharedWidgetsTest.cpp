@@ -175,10 +175,9 @@ TEST_F(SharedWidgetsTest, DragStartingOnAButtonScrollsAMovableScrollView)
     delete inner;
 }
 
-TEST_F(SharedWidgetsTest, MoveableTableDoesNotDelayButtonsAndLetsThemGoToAScroll)
+TEST_F(SharedWidgetsTest, MoveableTableLetsButtonsGoToAScroll)
 {
     MoveableTableView table(QRectF(0, 0, 375, 400));
-    EXPECT_FALSE(table.delaysContentTouches());
     Button button;
     EXPECT_TRUE(table.touchesShouldCancelInContentView(&button));
 }

@@ -28,6 +28,8 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TableView.h"
 #include "tests/news/NewsScreenFixture.h"
+#include "platform/ui/TableViewCell.h"
+#include "tests/support/ButtonDrags.h"
 #include "tests/support/PendingImageLoader.h"
 
 #include <QHash>
@@ -667,6 +669,54 @@ TEST_F(NewsListStandInTest, PagesThroughTheStandInsLongCategoryAndDrawsIt)
     advance(1.0);
     EXPECT_EQ(screen->tableAt(1)->numberOfRows(0), 18) << "an empty page 4 adds nothing";
 }
+
+// A drag up or a swipe that starts on a news row (or on the carousel over the rows) scrolls the
+// list or turns to the next category (the carousel turns its own pictures) and opens nothing; a
+// tap on a row opens its news.
+struct NewsDragRow {
+    const char* name;
+    bool onCarousel;
+    corvex::test::ButtonGesture gesture;
+};
+
+class NewsListDragFromRows : public NewsListStandInTest, public ::testing::WithParamInterface<NewsDragRow> {};
+
+TEST_P(NewsListDragFromRows, ScrollsOrPagesAndOnlyATapOpens)
+{
+    using corvex::test::ButtonGesture;
+    const NewsDragRow& c = GetParam();
+    auto* screen = new NewsListViewController(kThreeCategories, kProgramme);
+    show(screen, [&] { return screen->tableAt(1) && screen->tableAt(1)->numberOfRows(0) == 5; });
+    TableView* table = screen->tableAt(1);
+    corvex::test::ButtonInView target{nullptr, corvex::test::listToScroll(table), screen->mainContentView()};
+    if (c.onCarousel) {
+        HotsHeaderView* carousel = screen->headerAt(1);
+        ASSERT_TRUE(carousel && carousel->isVisibleTo(window()));
+        target.button = carousel;
+        // Its pictures turn under a swipe when it has more than one (and by themselves in
+        // time, so only a swipe is checked against them).
+        if (carousel->titles().size() > 1)
+            target.pager = c.gesture == corvex::test::ButtonGesture::SwipeLeft ? carousel->findChild<ScrollView*>() : nullptr;
+    } else {
+        target.button = table->cellForRow(IndexPath::forRow(1, 0));
+    }
+    ASSERT_TRUE(target.button);
+    const qsizetype depth = navigation->viewControllers().size();
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+    corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+    if (c.gesture == ButtonGesture::Tap && !c.onCarousel)
+        EXPECT_EQ(navigation->viewControllers().size(), depth + 1) << "a tap opens the news";
+    else if (c.gesture != ButtonGesture::Tap)
+        EXPECT_EQ(navigation->viewControllers().size(), depth) << "a drag opened a screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NewsListDragFromRows,
+                         ::testing::Values(NewsDragRow{"RowDragUp", false, corvex::test::ButtonGesture::DragUp},
+                                           NewsDragRow{"RowSwipeLeft", false, corvex::test::ButtonGesture::SwipeLeft},
+                                           NewsDragRow{"RowTap", false, corvex::test::ButtonGesture::Tap},
+                                           NewsDragRow{"CarouselDragUp", true, corvex::test::ButtonGesture::DragUp},
+                                           NewsDragRow{"CarouselSwipeLeft", true, corvex::test::ButtonGesture::SwipeLeft}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The stand-in's videos as the app gets them: the cards under the newest video show each item's
 // own picture, fetched over HTTP, where the placeholder stood while it came.

@@ -326,7 +326,7 @@ TEST_F(ComposerTest, CancelIsTappableWhenLaidFullWindowOverAPage)
 {
     auto* page = new ViewController;
     window()->setRootViewController(page);
-    processEvents();
+    corvex::test::processEvents();
     composer = new SendWeiBoViewController(QStringLiteral("新闻联播"), 0, kPid, 12);
     composer->setParent(page);
     composer->didFinishedSendWeibosComplete([this] { ++doneRuns; });

@@ -10,6 +10,8 @@
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/devices/CameraDeviceViewController.h"
 #include "panels/home/CustomTabBarController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
 #include "panels/kit/RDAddSubButton.h"

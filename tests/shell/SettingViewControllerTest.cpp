@@ -19,6 +19,7 @@
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/ButtonDrags.h"
 #include "tests/support/StartingTestEngine.h"
 
 #include <QImage>
@@ -121,6 +122,39 @@ TEST_F(SettingViewControllerTest, TheVibrationSwitchWritesAtOnceAndItsRowOnlyClo
     EXPECT_FALSE(drawer->isLeftOpen());
     EXPECT_EQ(drawer->centerViewController(), home.data());
 }
+
+// The drawer's menu holds the vibration switch and rows: a drag up that starts on the switch
+// scrolls the menu, a swipe to the left closes the drawer, and neither turns the switch; a tap
+// turns it.
+struct DrawerDragRow {
+    const char* name;
+    corvex::test::ButtonGesture gesture;
+};
+
+class DrawerSwitchDrag : public SettingViewControllerTest, public ::testing::WithParamInterface<DrawerDragRow> {};
+
+TEST_P(DrawerSwitchDrag, OnlyATapTurnsTheSwitchAndASwipeClosesTheDrawer)
+{
+    using corvex::test::ButtonGesture;
+    const ButtonGesture gesture = GetParam().gesture;
+    showDrawer();
+    TableViewCell* row = menu->tableView()->cellForRow(IndexPath::forRow(SettingViewController::Vibrate, 0));
+    ASSERT_NE(row, nullptr);
+    auto* switcher = row->findChild<Switch*>();
+    ASSERT_NE(switcher, nullptr);
+    const corvex::test::ButtonInView target{switcher, corvex::test::listToScroll(menu->tableView()), nullptr};
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, gesture);
+    corvex::test::expectOnlyATapFires(target, gesture, outcome);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(SettingViewController::kVibrateKey)),
+              gesture == ButtonGesture::Tap);
+    EXPECT_EQ(drawer->isLeftOpen(), gesture != ButtonGesture::SwipeLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, DrawerSwitchDrag,
+                         ::testing::Values(DrawerDragRow{"DragUp", corvex::test::ButtonGesture::DragUp},
+                                           DrawerDragRow{"SwipeLeft", corvex::test::ButtonGesture::SwipeLeft},
+                                           DrawerDragRow{"Tap", corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The disclosure arrow's grey, drawn at the right end of a row.
 bool showsArrowNear(const QImage& shot, const QPointF& at)
