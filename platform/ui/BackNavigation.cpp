@@ -1,5 +1,7 @@
 #include "platform/ui/BackNavigation.h"
 
+#include "platform/core/Scheduler.h"
+
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 // The names the app's screens give the button of their own top bar that leaves them.
@@ -24,6 +28,12 @@ constexpr const char* kBackControlNames[] = {"backButton", "baseBackButton", "bt
 constexpr auto kBarBackName = "back";
 // Marks content whose keys and buttons are looked at before it takes them.
 constexpr auto kGoBackBeforeProperty = "corvexGoBackBefore";
+// Marks a window whose way back waits for a screen to stop moving.
+constexpr auto kBackWaitingProperty = "corvexBackWaiting";
+// How often a waiting way back looks whether the screens stopped, and how long it waits at most
+// (a slide takes 0.35 s).
+constexpr double kStillPoll = 1.0 / 60;
+constexpr double kLongestWait = 2.0;
 
 // Carries a view's back action; a child of the view, so it goes with it.
 class BackActionHolder final : public QObject {
@@ -129,6 +139,24 @@ Control* backControl(Window* window, View* screenView, bool beyondRoot)
     return static_cast<Control*>(found);
 }
 
+// Whether a screen of the window is on its way in or out: a stack sliding a screen in or out, a
+// presented screen rising or going down, a drawer sliding.
+bool screensMoving(Window* window)
+{
+    if (window->isMovingScreens())
+        return true;
+    ViewController* top = window->topViewController();
+    if (!top)
+        return false;
+    for (ViewController* screen : shownScreens(top)) {
+        if (auto* stack = qobject_cast<NavigationController*>(screen); stack && stack->isTransitioning())
+            return true;
+        if (auto* drawer = qobject_cast<SideDrawerController*>(screen); drawer && drawer->isSliding())
+            return true;
+    }
+    return false;
+}
+
 // Whether the event is a way back: Escape alone, or the mouse's back button.
 bool isWayBack(const QEvent* event)
 {
@@ -232,6 +260,32 @@ bool BackNavigation::goBack(Window* window)
     return true;
 }
 
+void BackNavigation::goBackWhenStill(Window* window)
+{
+    if (!screensMoving(window)) {
+        goBack(window);
+        return;
+    }
+    // Presses made while the screen slides are one wish to leave it, not one step each.
+    if (window->property(kBackWaitingProperty).toBool())
+        return;
+    window->setProperty(kBackWaitingProperty, true);
+    QPointer<Window> weak(window);
+    const double asked = Scheduler::instance().now();
+    auto poll = std::make_shared<Scheduler::TaskId>(0);
+    *poll = Scheduler::instance().every(kStillPoll, [weak, poll, asked] {
+        if (weak && screensMoving(weak) && Scheduler::instance().now() - asked < kLongestWait)
+            return;
+        Scheduler::instance().cancel(*poll);
+        if (!weak)
+            return;
+        weak->setProperty(kBackWaitingProperty, false);
+        // A move that never ends takes the wish with it rather than acting on a screen mid-way.
+        if (!screensMoving(weak))
+            goBack(weak);
+    });
+}
+
 bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isWayBack(event))
@@ -244,7 +298,7 @@ bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
     if (!window)
         return false;
     if (event->type() != QEvent::MouseButtonRelease)
-        goBack(window);
+        goBackWhenStill(window);
     event->accept();
     return true;
 }

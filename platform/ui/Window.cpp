@@ -207,7 +207,12 @@ void Window::present(ViewController* presenting, ViewController* presented, bool
         return;
     }
     view->setFrame(bounds().translated(0, bounds().height()));
-    View::animate(kPresentDuration, [&] { view->setFrame(bounds()); }, finish);
+    ++m_moving;
+    View::animate(kPresentDuration, [&] { view->setFrame(bounds()); }, [self, finish](bool done) {
+        if (self)
+            --self->m_moving;
+        finish(done);
+    });
 }
 
 void Window::dismiss(ViewController* presenting, bool animated, std::function<void()> completion)
@@ -265,7 +270,13 @@ void Window::dismiss(ViewController* presenting, bool animated, std::function<vo
         return;
     }
     View* view = presented->view();
-    View::animate(kPresentDuration, [&] { view->setFrame(bounds().translated(0, bounds().height())); }, finish);
+    ++m_moving;
+    View::animate(kPresentDuration, [&] { view->setFrame(bounds().translated(0, bounds().height())); },
+                  [self, finish](bool done) {
+                      if (self)
+                          --self->m_moving;
+                      finish(done);
+                  });
 }
 
 void Window::addOverlay(View* overlay)
