@@ -31,9 +31,9 @@ constexpr auto kGoBackBeforeProperty = "corvexGoBackBefore";
 // Marks a window whose way back waits for a screen to stop moving.
 constexpr auto kBackWaitingProperty = "corvexBackWaiting";
 // How often a waiting way back looks whether the screens stopped, and how long it waits at most
-// (a slide takes 0.35 s).
+// (a slide takes 0.35 s; the load a screen starts as it comes in mostly well under a second).
 constexpr double kStillPoll = 1.0 / 60;
-constexpr double kLongestWait = 2.0;
+constexpr double kLongestWait = 3.0;
 
 // Carries a view's back action; a child of the view, so it goes with it.
 class BackActionHolder final : public QObject {
@@ -143,8 +143,12 @@ Control* backControl(Window* window, View* screenView, bool beyondRoot)
 // presented screen rising or going down, a drawer sliding.
 bool screensMoving(Window* window)
 {
-    if (window->isMovingScreens())
-        return true;
+    // A presented screen is on its way while it appears or disappears.
+    for (ViewController* presented : window->presentedViewControllers()) {
+        const ViewController::AppearState state = presented->appearState();
+        if (state == ViewController::AppearState::Appearing || state == ViewController::AppearState::Disappearing)
+            return true;
+    }
     ViewController* top = window->topViewController();
     if (!top)
         return false;
@@ -155,6 +159,28 @@ bool screensMoving(Window* window)
             return true;
     }
     return false;
+}
+
+// The newest shown overlay that decides what a way back does: one with a way back of its own
+// (an alert, a sheet) or one that holds every touch (a loading overlay); null when none does.
+View* decidingOverlay(Window* window)
+{
+    const QList<View*> overlays = window->overlays();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        View* overlay = *it;
+        if (!overlay->isVisible())
+            continue;
+        if (holderOf(overlay) || (overlay->isUserInteractionEnabled() && overlay->frame().contains(window->bounds().center())))
+            return overlay;
+    }
+    return nullptr;
+}
+
+// Whether a loading overlay holds the window: nothing under it can be gone back from.
+bool heldByOverlay(Window* window)
+{
+    View* overlay = decidingOverlay(window);
+    return overlay && !holderOf(overlay);
 }
 
 // Whether the event is a way back: Escape alone, or the mouse's back button.
@@ -213,17 +239,12 @@ bool BackNavigation::goBack(Window* window)
         return false;
     // The overlays, newest first: one with a way back goes; one that holds every touch (a
     // loading overlay) leaves nothing under it to go back from.
-    const QList<View*> overlays = window->overlays();
-    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
-        View* overlay = *it;
-        if (!overlay->isVisible())
-            continue;
-        if (const BackActionHolder* holder = holderOf(overlay)) {
-            holder->run();
-            return true;
-        }
-        if (overlay->isUserInteractionEnabled() && overlay->frame().contains(window->bounds().center()))
+    if (View* overlay = decidingOverlay(window)) {
+        const BackActionHolder* holder = holderOf(overlay);
+        if (!holder)
             return false;
+        holder->run();
+        return true;
     }
     ViewController* top = window->topViewController();
     if (!top || !top->isViewLoaded())
@@ -273,15 +294,19 @@ void BackNavigation::goBackWhenStill(Window* window)
     QPointer<Window> weak(window);
     const double asked = Scheduler::instance().now();
     auto poll = std::make_shared<Scheduler::TaskId>(0);
-    *poll = Scheduler::instance().every(kStillPoll, [weak, poll, asked] {
-        if (weak && screensMoving(weak) && Scheduler::instance().now() - asked < kLongestWait)
+    // The screen that came in often starts loading under an overlay that holds the window: the
+    // wish to leave it, made before, waits for that too.
+    const auto busy = [](Window* w) { return screensMoving(w) || heldByOverlay(w); };
+    *poll = Scheduler::instance().every(kStillPoll, [weak, poll, asked, busy] {
+        if (weak && busy(weak) && Scheduler::instance().now() - asked < kLongestWait)
             return;
         Scheduler::instance().cancel(*poll);
         if (!weak)
             return;
         weak->setProperty(kBackWaitingProperty, false);
-        // A move that never ends takes the wish with it rather than acting on a screen mid-way.
-        if (!screensMoving(weak))
+        // A move or a load that never ends takes the wish with it rather than acting on a
+        // screen mid-way.
+        if (!busy(weak))
             goBack(weak);
     });
 }

@@ -18,7 +18,8 @@ class Window;
 // happens. At the root with nothing open nothing
 // happens. A focused view that uses Escape (a text field's input method) keeps it. Pressed while
 // a screen slides in or out (a push, a present, a drawer), the way back waits until the move
-// ends and then goes back from where it ended; more presses during the same move add nothing.
+// ends, and the loading overlay the screen that came in may show at once has gone (a few
+// seconds at most), then goes back from there; more presses meanwhile add nothing.
 class BackNavigation final : public QObject {
     Q_OBJECT
 

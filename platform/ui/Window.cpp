@@ -207,12 +207,7 @@ void Window::present(ViewController* presenting, ViewController* presented, bool
         return;
     }
     view->setFrame(bounds().translated(0, bounds().height()));
-    ++m_moving;
-    View::animate(kPresentDuration, [&] { view->setFrame(bounds()); }, [self, finish](bool done) {
-        if (self)
-            --self->m_moving;
-        finish(done);
-    });
+    View::animate(kPresentDuration, [&] { view->setFrame(bounds()); }, finish);
 }
 
 void Window::dismiss(ViewController* presenting, bool animated, std::function<void()> completion)
@@ -270,13 +265,7 @@ void Window::dismiss(ViewController* presenting, bool animated, std::function<vo
         return;
     }
     View* view = presented->view();
-    ++m_moving;
-    View::animate(kPresentDuration, [&] { view->setFrame(bounds().translated(0, bounds().height())); },
-                  [self, finish](bool done) {
-                      if (self)
-                          --self->m_moving;
-                      finish(done);
-                  });
+    View::animate(kPresentDuration, [&] { view->setFrame(bounds().translated(0, bounds().height())); }, finish);
 }
 
 void Window::addOverlay(View* overlay)

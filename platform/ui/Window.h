@@ -44,9 +44,6 @@ public:
 
     void layoutSubviews() override;
 
-    // True while a presented screen slides in or out.
-    [[nodiscard]] bool isMovingScreens() const { return m_moving > 0; }
-
     // Used by ViewController.
     void present(ViewController* presenting, ViewController* presented, bool animated, std::function<void()> completion);
     void dismiss(ViewController* presenting, bool animated, std::function<void()> completion);
@@ -61,5 +58,4 @@ private:
     QList<QPointer<ViewController>> m_presented;
     QList<QPointer<View>> m_overlays;
     View* m_statusBar = nullptr;
-    int m_moving = 0;
 };

@@ -594,6 +594,24 @@ TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
     EXPECT_NE(qobject_cast<GZNewsDetailViewController*>(navigation->topViewController()), nullptr);
 }
 
+// Escape pressed while the page of a tapped row still slides in is not lost: the page goes once
+// it is in.
+TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
+{
+    setPage(2, 0, range(1, 10)); // 7 is a picture group, shown as the second row
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    ViewController* list = navigation->topViewController();
+    for (const int row : {0, 1}) {
+        ASSERT_TRUE(driver().tapRow(screen->tableAt(1), IndexPath{0, row}));
+        ASSERT_NE(navigation->topViewController(), list) << "row " << row << " opened nothing";
+        advance(0.15);
+        driver().pressKey(Qt::Key_Escape);
+        advance(1.5);
+        EXPECT_EQ(navigation->topViewController(), list) << "the page of row " << row << " stayed";
+    }
+}
+
 TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)
 {
     corvex::Scoped<DetailPageRegistry> factories;
