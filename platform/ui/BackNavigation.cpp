@@ -1,7 +1,6 @@
 #include "platform/ui/BackNavigation.h"
 
 #include "platform/core/Scheduler.h"
-
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
