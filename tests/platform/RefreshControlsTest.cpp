@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using corvex::test::advance;
@@ -183,6 +186,24 @@ TEST_F(RefreshControlsTest, ALoadAnsweredWhileTheListIsStillHeldPastItsEndWaitsF
 // The ways a user brings the footer into view: each loads once.
 enum class Reach { Drag, Wheel, Flick };
 
+std::string nameOf(Reach reach)
+{
+    switch (reach) {
+    case Reach::Drag:
+        return "Drag";
+    case Reach::Wheel:
+        return "Wheel";
+    case Reach::Flick:
+        break;
+    }
+    return "Flick";
+}
+
+void PrintTo(Reach reach, std::ostream* os)
+{
+    *os << nameOf(reach);
+}
+
 class ReachingTheEnd : public RefreshControlsTest, public ::testing::WithParamInterface<Reach> {};
 
 TEST_P(ReachingTheEnd, LoadsOnceAndAgainOnlyAfterLeavingTheEnd)
@@ -216,17 +237,7 @@ TEST_P(ReachingTheEnd, LoadsOnceAndAgainOnlyAfterLeavingTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReachingTheEnd, ::testing::Values(Reach::Drag, Reach::Wheel, Reach::Flick),
-                         [](const ::testing::TestParamInfo<Reach>& info) {
-                             switch (info.param) {
-                             case Reach::Drag:
-                                 return std::string("Drag");
-                             case Reach::Wheel:
-                                 return std::string("Wheel");
-                             case Reach::Flick:
-                                 break;
-                             }
-                             return std::string("Flick");
-                         });
+                         [](const ::testing::TestParamInfo<Reach>& info) { return nameOf(info.param); });
 
 TEST_F(RefreshControlsTest, APlaceTheProgramSetsLoadsNothing)
 {
