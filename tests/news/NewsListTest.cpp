@@ -354,7 +354,7 @@ TEST_F(NewsListScreenTest, WhileLoadFailedShowsATapOnAnotherCategoryLoadsIt)
         return rowsOf(screen, 0) == 7;
     }));
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("1"));
-    EXPECT_EQ(rowsOf(screen, 2), 0) << "the category tapped under the spinner was asked for";
+    EXPECT_FALSE(queries().contains(QStringLiteral("sign=3"))) << "the category tapped under the spinner was asked for";
 }
 
 // The end of a category's list reached by the wheel, or by the glide after a flick, loads the
