@@ -595,7 +595,7 @@ TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
 }
 
 // Escape pressed while the page of a tapped row still slides in is not lost: the page goes once
-// it is in.
+// it is in (and the pictures of a picture group, asked for under a loading overlay, came).
 TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
 {
     setPage(2, 0, range(1, 10)); // 7 is a picture group, shown as the second row
@@ -607,8 +607,11 @@ TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
         ASSERT_NE(navigation->topViewController(), list) << "row " << row << " opened nothing";
         advance(0.15);
         driver().pressKey(Qt::Key_Escape);
-        advance(1.5);
-        EXPECT_EQ(navigation->topViewController(), list) << "the page of row " << row << " stayed";
+        EXPECT_TRUE(waitUntil([&] {
+            advance(0.02);
+            return navigation->topViewController() == list;
+        })) << "the page of row " << row << " stayed";
+        advance(1.0);
     }
 }
 
