@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using corvex::test::advance;
 
@@ -74,6 +75,11 @@ struct TellingCase {
     std::function<void(View* over)> load;
     std::function<void()> tell;
 };
+
+void PrintTo(const TellingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MessageAfterLoading : public HudAndAlertTest, public ::testing::WithParamInterface<TellingCase> {};
 

@@ -41,6 +41,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -360,6 +361,11 @@ TEST_F(NewsListScreenTest, WhileLoadFailedShowsATapOnAnotherCategoryLoadsIt)
 // The end of a category's list reached by the wheel, or by the glide after a flick, loads the
 // next page as a drag does.
 enum class EndBy { Wheel, Flick };
+
+void PrintTo(EndBy way, std::ostream* os)
+{
+    *os << (way == EndBy::Wheel ? "Wheel" : "Flick");
+}
 
 class NewsListEndTest : public NewsListScreenTest, public ::testing::WithParamInterface<EndBy> {};
 
