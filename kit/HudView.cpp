@@ -15,21 +15,16 @@ ProgressOverlay& overlay()
     return ProgressOverlay::shared();
 }
 
-void showResult(const QString& text, ProgressOverlay::Style style, ProgressOverlay::Kind kind,
-                HudView::Touches touches = HudView::Touches::AsLeft)
+void showResult(const QString& text, ProgressOverlay::Style style, ProgressOverlay::Kind kind)
 {
     overlay().setMinimumDismissTimeInterval(kMinimumDisplayTime);
     overlay().setDefaultStyle(style);
-    const ProgressOverlay::MaskType left = overlay().defaultMaskType();
-    if (touches == HudView::Touches::Pass)
-        overlay().setDefaultMaskType(ProgressOverlay::MaskType::None);
     if (kind == ProgressOverlay::Kind::Error)
         overlay().showError(text);
     else if (kind == ProgressOverlay::Kind::Success)
         overlay().showSuccess(text);
     else
         overlay().showInfo(text);
-    overlay().setDefaultMaskType(left);
 }
 
 } // namespace
@@ -69,14 +64,14 @@ void HudView::showMessage(const QString& text)
     showMessage(text, Application::shared().keyWindow());
 }
 
-void HudView::showErrorMessage(const QString& text, Touches touches)
+void HudView::showErrorMessage(const QString& text)
 {
-    showResult(text, ProgressOverlay::Style::Light, ProgressOverlay::Kind::Error, touches);
+    showResult(text, ProgressOverlay::Style::Light, ProgressOverlay::Kind::Error);
 }
 
-void HudView::showSuccessMessage(const QString& text, Touches touches)
+void HudView::showSuccessMessage(const QString& text)
 {
-    showResult(text, ProgressOverlay::Style::Light, ProgressOverlay::Kind::Success, touches);
+    showResult(text, ProgressOverlay::Style::Light, ProgressOverlay::Kind::Success);
 }
 
 void HudView::showErrorDarkMessage(const QString& text)

@@ -6,13 +6,10 @@ class View;
 
 // The app's helper for the progress overlay: a loading overlay while something runs, then an
 // info, success or error message that stays for the longer of 3.0 s and 0.5 s plus 0.06 s per
-// character, and warnings as alerts titled "提示" with the button "好的".
+// character, and warnings as alerts titled "提示" with the button "好的". A message lets
+// touches through to the screen while it shows; only a loading overlay over a view holds it.
 class HudView final {
 public:
-    // Whether the screen under a message takes touches while the message shows: as the mask
-    // last set left it (after a loading overlay over a view: not), or passing them through.
-    enum class Touches { AsLeft, Pass };
-
     // Created once; at creation the overlay's style becomes dark and its minimum display time 3.0 s.
     [[nodiscard]] static HudView& sharedHud();
 
@@ -23,10 +20,8 @@ public:
 
     static void showMessage(const QString& text, View* view);
     static void showMessage(const QString& text);
-    static void showErrorMessage(const QString& text, Touches touches = Touches::AsLeft);
-    // A success that lets touches pass holds no one up while it fades; the mask for later shows
-    // stays as it was.
-    static void showSuccessMessage(const QString& text, Touches touches = Touches::AsLeft);
+    static void showErrorMessage(const QString& text);
+    static void showSuccessMessage(const QString& text);
     static void showErrorDarkMessage(const QString& text);
     static void showSuccessDarkMessage(const QString& text);
     static void showWaring(const QString& text);

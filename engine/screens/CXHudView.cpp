@@ -21,17 +21,6 @@ void showLoading(const QString& text, View* view, ProgressOverlay::Style style)
     overlay().clearExtensionView();
 }
 
-// Shows a message through `show`, letting touches pass for it alone when asked.
-template <class Show>
-void showLettingTouches(CXHudView::Touches touches, Show show)
-{
-    const ProgressOverlay::MaskType left = overlay().defaultMaskType();
-    if (touches == CXHudView::Touches::Pass)
-        overlay().setDefaultMaskType(ProgressOverlay::MaskType::None);
-    show();
-    overlay().setDefaultMaskType(left);
-}
-
 } // namespace
 
 CXHudView& CXHudView::sharedHud()
@@ -74,10 +63,10 @@ void CXHudView::showMessage(const QString& text)
     showMessage(text, nullptr);
 }
 
-void CXHudView::showErrorMessage(const QString& text, Touches touches)
+void CXHudView::showErrorMessage(const QString& text)
 {
     overlay().setDefaultStyle(ProgressOverlay::Style::Light);
-    showLettingTouches(touches, [&] { overlay().showError(text); });
+    overlay().showError(text);
 }
 
 void CXHudView::showSuccessMessage(const QString& text)
@@ -92,10 +81,10 @@ void CXHudView::showErrorDarkMessage(const QString& text)
     overlay().showError(text);
 }
 
-void CXHudView::showSuccessDarkMessage(const QString& text, Touches touches)
+void CXHudView::showSuccessDarkMessage(const QString& text)
 {
     overlay().setDefaultStyle(ProgressOverlay::Style::Dark);
-    showLettingTouches(touches, [&] { overlay().showSuccess(text); });
+    overlay().showSuccess(text);
 }
 
 void CXHudView::showWaring(const QString& text)

@@ -338,14 +338,12 @@ void OperatorChannelsViewController::updateAreaChannelList()
     ProviderHelper helper;
     helper.provider = provider();
     QPointer<OperatorChannelsViewController> self(this);
-    // The outcome lets touches pass while it fades: the list that just came in is switched from
-    // at once.
     helper.updateAreaChannel([self](bool stored) {
         if (!stored) {
-            CXHudView::showErrorMessage(localizedString(kUpdateFailed), CXHudView::Touches::Pass);
+            CXHudView::showErrorMessage(localizedString(kUpdateFailed));
             return;
         }
-        CXHudView::showSuccessDarkMessage(localizedString(kUpdated), CXHudView::Touches::Pass);
+        CXHudView::showSuccessDarkMessage(localizedString(kUpdated));
         if (self)
             self->areaChannelsDidDownload();
     });

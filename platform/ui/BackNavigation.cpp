@@ -1,5 +1,6 @@
 #include "platform/ui/BackNavigation.h"
 
+#include "platform/core/Scheduler.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 // The names the app's screens give the button of their own top bar that leaves them.
@@ -24,6 +27,12 @@ constexpr const char* kBackControlNames[] = {"backButton", "baseBackButton", "bt
 constexpr auto kBarBackName = "back";
 // Marks content whose keys and buttons are looked at before it takes them.
 constexpr auto kGoBackBeforeProperty = "corvexGoBackBefore";
+// Marks a window whose way back waits for a screen to stop moving.
+constexpr auto kBackWaitingProperty = "corvexBackWaiting";
+// How often a waiting way back looks whether the screens stopped, and how long it waits at most
+// (a slide takes 0.35 s; the load a screen starts as it comes in mostly well under a second).
+constexpr double kStillPoll = 1.0 / 60;
+constexpr double kLongestWait = 3.0;
 
 // Carries a view's back action; a child of the view, so it goes with it.
 class BackActionHolder final : public QObject {
@@ -129,6 +138,50 @@ Control* backControl(Window* window, View* screenView, bool beyondRoot)
     return static_cast<Control*>(found);
 }
 
+// Whether a screen of the window is on its way in or out: a stack sliding a screen in or out, a
+// presented screen rising or going down, a drawer sliding.
+bool screensMoving(Window* window)
+{
+    // A presented screen is on its way while it appears or disappears.
+    for (ViewController* presented : window->presentedViewControllers()) {
+        const ViewController::AppearState state = presented->appearState();
+        if (state == ViewController::AppearState::Appearing || state == ViewController::AppearState::Disappearing)
+            return true;
+    }
+    ViewController* top = window->topViewController();
+    if (!top)
+        return false;
+    for (ViewController* screen : shownScreens(top)) {
+        if (auto* stack = qobject_cast<NavigationController*>(screen); stack && stack->isTransitioning())
+            return true;
+        if (auto* drawer = qobject_cast<SideDrawerController*>(screen); drawer && drawer->isSliding())
+            return true;
+    }
+    return false;
+}
+
+// The newest shown overlay that decides what a way back does: one with a way back of its own
+// (an alert, a sheet) or one that holds every touch (a loading overlay); null when none does.
+View* decidingOverlay(Window* window)
+{
+    const QList<View*> overlays = window->overlays();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        View* overlay = *it;
+        if (!overlay->isVisible())
+            continue;
+        if (holderOf(overlay) || (overlay->isUserInteractionEnabled() && overlay->frame().contains(window->bounds().center())))
+            return overlay;
+    }
+    return nullptr;
+}
+
+// Whether a loading overlay holds the window: nothing under it can be gone back from.
+bool heldByOverlay(Window* window)
+{
+    View* overlay = decidingOverlay(window);
+    return overlay && !holderOf(overlay);
+}
+
 // Whether the event is a way back: Escape alone, or the mouse's back button.
 bool isWayBack(const QEvent* event)
 {
@@ -185,17 +238,12 @@ bool BackNavigation::goBack(Window* window)
         return false;
     // The overlays, newest first: one with a way back goes; one that holds every touch (a
     // loading overlay) leaves nothing under it to go back from.
-    const QList<View*> overlays = window->overlays();
-    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
-        View* overlay = *it;
-        if (!overlay->isVisible())
-            continue;
-        if (const BackActionHolder* holder = holderOf(overlay)) {
-            holder->run();
-            return true;
-        }
-        if (overlay->isUserInteractionEnabled() && overlay->frame().contains(window->bounds().center()))
+    if (View* overlay = decidingOverlay(window)) {
+        const BackActionHolder* holder = holderOf(overlay);
+        if (!holder)
             return false;
+        holder->run();
+        return true;
     }
     ViewController* top = window->topViewController();
     if (!top || !top->isViewLoaded())
@@ -232,6 +280,36 @@ bool BackNavigation::goBack(Window* window)
     return true;
 }
 
+void BackNavigation::goBackWhenStill(Window* window)
+{
+    if (!screensMoving(window)) {
+        goBack(window);
+        return;
+    }
+    // Presses made while the screen slides are one wish to leave it, not one step each.
+    if (window->property(kBackWaitingProperty).toBool())
+        return;
+    window->setProperty(kBackWaitingProperty, true);
+    QPointer<Window> weak(window);
+    const double asked = Scheduler::instance().now();
+    auto poll = std::make_shared<Scheduler::TaskId>(0);
+    // The screen that came in often starts loading under an overlay that holds the window: the
+    // wish to leave it, made before, waits for that too.
+    const auto busy = [](Window* w) { return screensMoving(w) || heldByOverlay(w); };
+    *poll = Scheduler::instance().every(kStillPoll, [weak, poll, asked, busy] {
+        if (weak && busy(weak) && Scheduler::instance().now() - asked < kLongestWait)
+            return;
+        Scheduler::instance().cancel(*poll);
+        if (!weak)
+            return;
+        weak->setProperty(kBackWaitingProperty, false);
+        // A move or a load that never ends takes the wish with it rather than acting on a
+        // screen mid-way.
+        if (!busy(weak))
+            goBack(weak);
+    });
+}
+
 bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isWayBack(event))
@@ -244,7 +322,7 @@ bool BackNavigation::eventFilter(QObject* watched, QEvent* event)
     if (!window)
         return false;
     if (event->type() != QEvent::MouseButtonRelease)
-        goBack(window);
+        goBackWhenStill(window);
     event->accept();
     return true;
 }

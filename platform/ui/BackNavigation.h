@@ -16,7 +16,10 @@ class Window;
 // pushed or presented screen, or one a drawer's side put in its centre, its first left item or
 // its own back or cancel button), so whatever that screen does on back (a question, a save)
 // happens. At the root with nothing open nothing
-// happens. A focused view that uses Escape (a text field's input method) keeps it.
+// happens. A focused view that uses Escape (a text field's input method) keeps it. Pressed while
+// a screen slides in or out (a push, a present, a drawer), the way back waits until the move
+// ends, and the loading overlay the screen that came in may show at once has gone (a few
+// seconds at most), then goes back from there; more presses meanwhile add nothing.
 class BackNavigation final : public QObject {
     Q_OBJECT
 
@@ -41,4 +44,6 @@ protected:
 
 private:
     BackNavigation() = default;
+    // goBack at once, or once no screen of the window moves.
+    static void goBackWhenStill(Window* window);
 };

@@ -31,8 +31,13 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
         follow();
         check();
     });
-    connect(scrollView, &ScrollView::contentSizeChanged, this, &LoadMoreFooter::follow);
-    connect(scrollView, &ScrollView::willEndDragging, this, [this] { m_loadedThisDrag = false; });
+    connect(scrollView, &ScrollView::contentSizeChanged, this, [this] {
+        follow();
+        // More content came in below: the end is further on.
+        if (m_scrollView && !inView())
+            m_loadedHere = false;
+    });
+    connect(scrollView, &ScrollView::willEndDragging, this, [this] { m_sawDrag = false; });
     setState(State::Idle);
     follow();
 }
@@ -54,17 +59,32 @@ void LoadMoreFooter::follow()
     setFrame(QRectF(0, m_scrollView->contentSize().height() - m_scrollView->contentOffset().y(),
                     m_scrollView->bounds().width(), kHeight));
     m_label->setFrame(bounds());
+    // An empty list has nothing to load more of.
+    m_label->setHidden(m_scrollView->contentSize().height() <= 0);
+}
+
+bool LoadMoreFooter::inView() const
+{
+    return footerInView(m_scrollView->contentOffset().y(), m_scrollView->bounds().height(),
+                        m_scrollView->contentSize().height());
 }
 
 void LoadMoreFooter::check()
 {
-    if (!m_scrollView || m_hidden || m_state != State::Idle || !m_scrollView->isDragging() || m_loadedThisDrag)
+    if (!m_scrollView)
         return;
-    if (footerInView(m_scrollView->contentOffset().y(), m_scrollView->bounds().height(),
-                     m_scrollView->contentSize().height())) {
-        m_loadedThisDrag = true;
-        beginRefreshing();
+    const bool dragging = m_scrollView->isDragging();
+    if (dragging && !m_sawDrag)
+        m_loadedHere = false; // a new pull at the end asks again
+    m_sawDrag = dragging;
+    if (!inView()) {
+        m_loadedHere = false;
+        return;
     }
+    if (m_hidden || m_state != State::Idle || m_loadedHere || !m_scrollView->isMovedByUser())
+        return;
+    m_loadedHere = true;
+    beginRefreshing();
 }
 
 void LoadMoreFooter::beginRefreshing()

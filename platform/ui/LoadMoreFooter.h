@@ -9,9 +9,12 @@
 #include <functional>
 
 // The load-more footer of a scroll view: it rides just below the content's end and runs its
-// action when the user scrolls it fully into view (or a test calls beginRefreshing). While it
-// loads it shows "正在加载更多的数据..."; after noticeNoMoreData it shows "已经全部加载完毕" and
-// stays still; hidden, it takes no room and never fires.
+// action when the user brings it fully into view, by a drag, the glide after a flick or the
+// wheel (a place the program sets loads nothing; a test may call beginRefreshing). It loads
+// once each time it comes into view and once per drag: to load again the list leaves its end,
+// or a new drag pulls at it. While it loads it shows "正在加载更多的数据..."; after
+// noticeNoMoreData it shows "已经全部加载完毕" and stays still; hidden, it takes no room and
+// never fires. Under a list with nothing in it, it shows no title.
 class LoadMoreFooter final : public View {
     Q_OBJECT
 
@@ -42,6 +45,7 @@ public:
 private:
     void follow();
     void check();
+    [[nodiscard]] bool inView() const;
     void setState(State state);
 
     QPointer<ScrollView> m_scrollView;
@@ -49,7 +53,9 @@ private:
     Label* m_label = nullptr;
     State m_state = State::Idle;
     bool m_hidden = false;
-    // One load per drag: an answer that comes while the finger still holds the list past its
-    // end must not start the next load at the next move.
-    bool m_loadedThisDrag = false;
+    // One load per arrival at the end: an answer that comes while the finger still holds the
+    // list past its end, or while it glides there, must not start the next load at the next move.
+    bool m_loadedHere = false;
+    // Whether the last scroll heard was a drag's: a new drag may load again where the last one did.
+    bool m_sawDrag = false;
 };

@@ -176,7 +176,9 @@ void ProgressOverlay::present(Kind kind, const QString& status)
     m_kind = kind;
     m_status = status;
     m_shownStyle = m_style;
-    m_shownMask = m_mask;
+    // Only work under way holds the screen; a message that only tells stays for seconds and
+    // must not eat the taps of a user who has read it.
+    m_shownMask = kind == Kind::Spinner ? m_mask : MaskType::None;
     Window* window = Application::shared().keyWindow();
     if (window) {
         if (!m_view) {
@@ -186,7 +188,7 @@ void ProgressOverlay::present(Kind kind, const QString& status)
         window->addOverlay(m_view);
         m_view->setFrame(window->bounds());
         static_cast<OverlayView*>(m_view.data())
-            ->configure(kind, status, m_style == Style::Dark, m_mask == MaskType::Clear);
+            ->configure(kind, status, m_style == Style::Dark, m_shownMask == MaskType::Clear);
         m_view->setHidden(false);
     }
     if (kind == Kind::Spinner)

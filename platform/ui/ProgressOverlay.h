@@ -11,14 +11,17 @@ class View;
 
 // The one progress and status overlay of the app: a spinner with a status text until
 // dismissed, or an info, success or error icon with a text that hides by itself. Style, mask
-// and minimum display time are settings that apply to every later show until changed. A new
-// show replaces what shows; there is never more than one overlay.
+// and minimum display time are settings that apply to every later show until changed; the mask
+// holds the screen only under a spinner (work under way): a message that only tells lets every
+// touch through while it shows, whatever mask is set. A new show replaces what shows; there is
+// never more than one overlay.
 class ProgressOverlay final : public QObject {
     Q_OBJECT
 
 public:
     enum class Style { Light = 0, Dark = 1 };
-    // None: touches pass to the screen below; Clear: an invisible mask takes every touch.
+    // None: touches pass to the screen below; Clear: an invisible mask takes every touch while
+    // the spinner shows.
     enum class MaskType { None = 1, Clear = 2 };
     enum class Kind { Nothing, Spinner, Info, Success, Error };
 

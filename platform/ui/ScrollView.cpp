@@ -499,17 +499,20 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
+    QPointer<ScrollView> self(this);
+    m_wheelScrolling = true;
     if (!stepped) {
         setContentOffset(target);
-        return;
+    } else {
+        // A step is a swipe made with the wheel: the delegate hears it as one.
+        m_dragStart = m_offset;
+        if (m_delegate)
+            m_delegate->scrollViewWillBeginDragging(this);
+        if (self)
+            endDragging(target);
     }
-    // A step is a swipe made with the wheel: the delegate hears it as one.
-    m_dragStart = m_offset;
-    QPointer<ScrollView> self(this);
-    if (m_delegate)
-        m_delegate->scrollViewWillBeginDragging(this);
     if (self)
-        endDragging(target);
+        m_wheelScrolling = false;
 }
 
 qreal ScrollView::wheelLineHeight() const

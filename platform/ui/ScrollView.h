@@ -88,6 +88,9 @@ public:
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     // True while a released drag glides on (or springs back from an end after one).
     [[nodiscard]] bool isDecelerating() const { return m_glideTick != 0; }
+    // True while the user moves the content: a drag, the glide after one, or a turn of the
+    // wheel (while the scroll it makes is told); false for a place the program sets.
+    [[nodiscard]] bool isMovedByUser() const { return m_dragging || isDecelerating() || m_wheelScrolling; }
     // Points per second the content moves while gliding (the offset's own direction).
     [[nodiscard]] QPointF glideVelocity() const { return m_glideVelocity; }
     // Points one notch of the wheel moves when not paging; 0 (the default) scrolls freely.
@@ -181,4 +184,5 @@ private:
     QPointF m_velocityAtPress;
     // Wheel movement not yet worth a whole step.
     QPointF m_wheelPending;
+    bool m_wheelScrolling = false;
 };

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool isLeftOpen() const { return m_open && m_openSide == Side::Left; }
     [[nodiscard]] bool isRightOpen() const { return m_open && m_openSide == Side::Right; }
     [[nodiscard]] bool isSideOpen() const { return m_open; }
+    // True while the centre slides (on its own or under the finger).
+    [[nodiscard]] bool isSliding() const { return m_sliding; }
     void openLeft(bool animated = true);
     void openRight(bool animated = true);
     void close(bool animated = true);

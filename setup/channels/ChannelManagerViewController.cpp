@@ -310,14 +310,12 @@ void ChannelManagerViewController::updateAreaChannelList()
 {
     HudView::sharedHud().showLoadingView(localizedString(kLoadingTable), navigationController() ? navigationController()->view() : view());
     QPointer<ChannelManagerViewController> self(this);
-    // The outcome lets touches pass while it fades: a user who opened the editor to reorder
-    // presses a row's handle as soon as the rows show.
     ChannelTableDownloader::download(providerId(), [self](bool stored) {
         if (!stored) {
-            HudView::showErrorMessage(localizedString(kTableFailed), HudView::Touches::Pass);
+            HudView::showErrorMessage(localizedString(kTableFailed));
             return;
         }
-        HudView::showSuccessMessage(localizedString(kTableUpdated), HudView::Touches::Pass);
+        HudView::showSuccessMessage(localizedString(kTableUpdated));
         if (self)
             self->loadChannel();
     });

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using corvex::test::advance;
 
@@ -67,78 +68,67 @@ INSTANTIATE_TEST_SUITE_P(Texts, MessageStay,
                          ::testing::Values(StayCase{"SixtyCharacters", 60, 4.1}, StayCase{"TenCharacters", 10, 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HudAndAlertTest, ErrorAfterALoadingOverlayOverAViewKeepsBlockingTouchesUntilItHides)
-{
-    const TappablePage made = pageWithAButton();
-    View* page = made.page;
-    Button* button = made.button;
-    const int& taps = *made.taps;
-
-    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
-    EXPECT_TRUE(overlay().blocksTouches());
-    HudView::sharedHud().hideLoadingViewInView(page);
-    HudView::showErrorMessage(QStringLiteral("加载失败，请重试"));
-    EXPECT_TRUE(overlay().blocksTouches());
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 0);
-    advance(3.1);
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 1);
-}
-
-// A success shown after a loading overlay over a view, letting touches pass, by either helper.
-struct PassingCase {
+// A message that only tells, shown by either helper right after a loading overlay over a view
+// (where the mask that holds the screen was set).
+struct TellingCase {
     const char* name;
     std::function<void(View* over)> load;
-    std::function<void()> succeed;
+    std::function<void()> tell;
 };
 
-class SuccessLettingTouchesPass : public HudAndAlertTest, public ::testing::WithParamInterface<PassingCase> {};
+void PrintTo(const TellingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-TEST_P(SuccessLettingTouchesPass, LeavesTheMaskForLaterShows)
+class MessageAfterLoading : public HudAndAlertTest, public ::testing::WithParamInterface<TellingCase> {};
+
+TEST_P(MessageAfterLoading, LetsTapsThroughWhileTheSpinnerHeldThem)
 {
     const TappablePage made = pageWithAButton();
-    View* page = made.page;
-    Button* button = made.button;
     const int& taps = *made.taps;
 
-    GetParam().load(page);
-    GetParam().succeed();
-    ASSERT_EQ(overlay().kind(), ProgressOverlay::Kind::Success);
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 1) << "the fading message takes the tap";
-    HudView::showErrorMessage(QStringLiteral("加载失败"));
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 1) << "a later message shows with the mask the loading overlay left";
+    GetParam().load(made.page);
+    ASSERT_EQ(overlay().kind(), ProgressOverlay::Kind::Spinner);
+    driver().tapAt(made.button, QPointF(10, 10));
+    EXPECT_EQ(taps, 0) << "the spinner let a tap through";
+
+    GetParam().tell();
+    ASSERT_TRUE(overlay().isVisible());
+    ASSERT_NE(overlay().kind(), ProgressOverlay::Kind::Spinner);
+    EXPECT_FALSE(overlay().blocksTouches());
+    driver().tapAt(made.button, QPointF(10, 10));
+    EXPECT_EQ(taps, 1) << "the message took the tap";
+    advance(1.0);
+    driver().tapAt(made.button, QPointF(10, 10));
+    EXPECT_EQ(taps, 2);
+
+    // Work under way holds the screen again.
+    GetParam().load(made.page);
+    driver().tapAt(made.button, QPointF(10, 10));
+    EXPECT_EQ(taps, 2) << "a spinner after a message let a tap through";
 }
+
+namespace tell {
+const auto appLoad = [](View* over) { HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), over); };
+const auto remoteLoad = [](View* over) { CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("加载中"), over); };
+} // namespace tell
 
 INSTANTIATE_TEST_SUITE_P(
-    Helpers, SuccessLettingTouchesPass,
+    Helpers, MessageAfterLoading,
     ::testing::Values(
-        PassingCase{"app", [](View* over) { HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), over); },
-                    [] { HudView::showSuccessMessage(QStringLiteral("更新完成"), HudView::Touches::Pass); }},
-        PassingCase{"remote", [](View* over) { CXHudView::sharedHud().showDarkLoadingView(QStringLiteral("加载中"), over); },
-                    [] { CXHudView::showSuccessDarkMessage(QStringLiteral("更新完成"), CXHudView::Touches::Pass); }}),
+        TellingCase{"app_error", tell::appLoad, [] { HudView::showErrorMessage(QStringLiteral("加载失败")); }},
+        TellingCase{"app_success", tell::appLoad, [] { HudView::showSuccessMessage(QStringLiteral("更新完成")); }},
+        TellingCase{"app_info", tell::appLoad, [] { HudView::showMessage(QStringLiteral("暂无数据")); }},
+        TellingCase{"app_dark_error", tell::appLoad, [] { HudView::showErrorDarkMessage(QStringLiteral("更新失败")); }},
+        TellingCase{"app_dark_success", tell::appLoad, [] { HudView::showSuccessDarkMessage(QStringLiteral("已保存")); }},
+        TellingCase{"remote_error", tell::remoteLoad, [] { CXHudView::showErrorMessage(QStringLiteral("加载失败")); }},
+        TellingCase{"remote_success", tell::remoteLoad, [] { CXHudView::showSuccessMessage(QStringLiteral("更新完成")); }},
+        TellingCase{"remote_info", tell::remoteLoad, [] { CXHudView::showMessage(QStringLiteral("暂无节目")); }},
+        TellingCase{"remote_dark_error", tell::remoteLoad, [] { CXHudView::showErrorDarkMessage(QStringLiteral("更新失败")); }},
+        TellingCase{"remote_dark_success", tell::remoteLoad,
+                    [] { CXHudView::showSuccessDarkMessage(QStringLiteral("更新完成")); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(HudAndAlertTest, AfterAnInfoMessageLaterMessagesLetTouchesPass)
-{
-    const TappablePage made = pageWithAButton();
-    View* page = made.page;
-    Button* button = made.button;
-    const int& taps = *made.taps;
-
-    HudView::sharedHud().showLoadingView(QStringLiteral("加载中"), page);
-    HudView::showMessage(QStringLiteral("暂无数据"));
-    EXPECT_TRUE(overlay().blocksTouches()) << "the message itself shows with the mask it found";
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 0);
-    // An error shown later sets no mask of its own: it follows what the info message left.
-    HudView::showErrorMessage(QStringLiteral("加载失败"));
-    ASSERT_TRUE(overlay().isVisible());
-    driver().tapAt(button, QPointF(10, 10));
-    EXPECT_EQ(taps, 1) << "the error after the info message still blocks the screen";
-}
 
 TEST_F(HudAndAlertTest, LoadingShowsInTheStyleTheLastMessageLeft)
 {

@@ -43,6 +43,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -332,6 +333,77 @@ TEST_F(NewsListScreenTest, AFailedFirstLoadSaysSoAndChoosingTheCategoryAgainLoad
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
 }
 
+// "加载失败" only tells: the tap a user makes while it still shows reaches the category bar. The
+// spinner of the request that tap starts holds the screen until the answer.
+TEST_F(NewsListScreenTest, WhileLoadFailedShowsATapOnAnotherCategoryLoadsIt)
+{
+    failPage(2, 0);
+    setPage(1, 0, range(21, 32));
+    setPage(3, 0, range(41, 52));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(saysLoadFailed());
+    StandInSwitches slow;
+    slow.delaySeconds = 1.0;
+    server.setSwitches(QStringLiteral("news_list"), slow);
+
+    EXPECT_TRUE(driver().tap(screen->buttonWithTag(1)));
+    EXPECT_EQ(screen->currentCategory(), 1) << "the fading 加载失败 took the tap";
+    ASSERT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Spinner);
+    driver().tap(screen->buttonWithTag(3));
+    EXPECT_EQ(screen->currentCategory(), 1) << "a tap went through the spinner";
+
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.1);
+        return rowsOf(screen, 0) == 7;
+    }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("1"));
+    EXPECT_FALSE(queries().contains(QStringLiteral("sign=3"))) << "the category tapped under the spinner was asked for";
+}
+
+// The end of a category's list reached by the wheel, or by the glide after a flick, loads the
+// next page as a drag does.
+enum class EndBy { Wheel, Flick };
+
+void PrintTo(EndBy way, std::ostream* os)
+{
+    *os << (way == EndBy::Wheel ? "Wheel" : "Flick");
+}
+
+class NewsListEndTest : public NewsListScreenTest, public ::testing::WithParamInterface<EndBy> {};
+
+TEST_P(NewsListEndTest, LoadsTheNextPage)
+{
+    setPage(2, 0, range(1, 25));
+    setPage(2, 2, range(31, 40));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 20; }));
+    TableView* table = screen->tableAt(1);
+    if (GetParam() == EndBy::Wheel) {
+        driver().turnWheel(table, -40);
+    } else {
+        const QPointF middle = table->mapTo(window(), table->rect().center());
+        driver().flick(middle + QPointF(0, 60), middle - QPointF(0, 60), 40);
+        ASSERT_LT(table->contentOffset().y() + table->bounds().height(), table->contentSize().height())
+            << "the finger itself brought the end";
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.05);
+        return newsRequests().size() == 2;
+    }));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2")) << queries().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 30; }));
+    if (GetParam() == EndBy::Wheel) {
+        // The notches past the end moved nothing: they ask for nothing more.
+        advance(2.0);
+        EXPECT_EQ(newsRequests().size(), 2) << "one arrival at the end, one load";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NewsListEndTest, ::testing::Values(EndBy::Wheel, EndBy::Flick),
+                         [](const ::testing::TestParamInfo<EndBy>& info) {
+                             return std::string(info.param == EndBy::Wheel ? "Wheel" : "Flick");
+                         });
+
 TEST_F(NewsListScreenTest, AFailedRefreshKeepsTheListAndARefreshLaterReplacesIt)
 {
     setPage(2, 0, range(1, 10));
@@ -528,6 +600,27 @@ TEST_F(NewsListScreenTest, ARowOpensItsArticleOrGallery)
     ASSERT_TRUE(driver().tapRow(table, IndexPath{0, 0}));
     advance(1.0);
     EXPECT_NE(qobject_cast<GZNewsDetailViewController*>(navigation->topViewController()), nullptr);
+}
+
+// Escape pressed while the page of a tapped row still slides in is not lost: the page goes once
+// it is in (and the pictures of a picture group, asked for under a loading overlay, came).
+TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
+{
+    setPage(2, 0, range(1, 10)); // 7 is a picture group, shown as the second row
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    ViewController* list = navigation->topViewController();
+    for (const int row : {0, 1}) {
+        ASSERT_TRUE(driver().tapRow(screen->tableAt(1), IndexPath{0, row}));
+        ASSERT_NE(navigation->topViewController(), list) << "row " << row << " opened nothing";
+        advance(0.15);
+        driver().pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] {
+            advance(0.02);
+            return navigation->topViewController() == list;
+        })) << "the page of row " << row << " stayed";
+        advance(1.0);
+    }
 }
 
 TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)

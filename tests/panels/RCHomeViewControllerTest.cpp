@@ -524,6 +524,19 @@ TEST_F(HomeTest, TappingARemoteOpensIt)
     EXPECT_EQ(navigation->viewControllers().size(), 2);
 }
 
+// Escape pressed while the remote slides in is not lost: the home shows again once it is in.
+TEST_F(HomeTest, EscapeWhileARemoteOpensReturnsHome)
+{
+    storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("A"), QStringLiteral("9020"));
+    ASSERT_TRUE(showHome());
+    ASSERT_TRUE(driver().tap(remoteCell(0)->nameLabel()));
+    ASSERT_EQ(navigation->viewControllers().size(), 2) << "the tap opened nothing";
+    advance(0.15);
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.5);
+    EXPECT_EQ(navigation->viewControllers().size(), 1) << "the remote stayed";
+}
+
 // A panel's key rows are kept between openings; a key another program adds to the store file
 // shows at the next opening.
 TEST_F(HomeTest, KeyRowsChangedByAnotherConnectionShowAtTheNextOpening)

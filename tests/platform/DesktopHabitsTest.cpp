@@ -32,8 +32,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -674,5 +676,141 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WebPageBackKeys, ::testing::Values(BackInput::E
                          [](const ::testing::TestParamInfo<BackInput>& info) {
                              return std::string(info.param == BackInput::Escape ? "Escape" : "MouseBack");
                          });
+
+// Opens what a tapped row stands for, as a list opens its detail.
+class OpeningRows final : public TableViewDelegate {
+public:
+    explicit OpeningRows(std::function<void()> open)
+        : m_open(std::move(open))
+    {
+    }
+    void didSelectRow(TableView*, const IndexPath&) override { m_open(); }
+
+private:
+    std::function<void()> m_open;
+};
+
+// The app's shape with screens that open by taps: each list screen holds rows that push the
+// next list screen, and a button "登录" that presents a screen with "取消" on its bar.
+class BackDuringMoves : public BackKeys {
+public:
+    // A list screen titled `title`: a tap on a row pushes the next one.
+    ViewController* listScreen(const QString& title)
+    {
+        ViewController* screen = screenTitled(title);
+        auto* table = new TableView(QRectF(0, 260, 375, 300));
+        table->setRowHeight(44);
+        table->setDataSource(&m_rows);
+        auto opener = std::make_unique<OpeningRows>([this] {
+            nav->pushViewController(listScreen(QStringLiteral("详情%1").arg(++m_opened)), true);
+        });
+        table->setDelegate(opener.get());
+        m_openers.push_back(std::move(opener));
+        screen->view()->addSubview(table);
+        table->reloadData();
+        auto* login = new Button(QRectF(100, 140, 175, 44));
+        login->setTitle(QStringLiteral("登录"));
+        login->addTarget(ControlEvent::TouchUpInside, [this, screen](Control*) {
+            ViewController* presented = screenTitled(QStringLiteral("登录页"));
+            presented->navigationItem()->setLeftBarButtonItem(new BarButtonItem(QStringLiteral("取消"), [this, presented] {
+                log << QStringLiteral("取消");
+                presented->navigationController()->presentingViewController()->dismissViewController(true);
+            }));
+            screen->presentViewController(new NavigationController(presented), true);
+        });
+        screen->view()->addSubview(login);
+        m_tables.append(table);
+        return screen;
+    }
+
+    void tapText(const QString& text) { ASSERT_TRUE(driver().tapText(text)); }
+
+    // Taps the first row of the list on top of the stack.
+    void tapFirstRow()
+    {
+        auto* top = nav->topViewController();
+        for (TableView* table : m_tables) {
+            if (table && table->window() == window() && table->isVisible() && top->view()->isAncestorOf(table)) {
+                ASSERT_TRUE(driver().tapRow(table, IndexPath{0, 0}));
+                return;
+            }
+        }
+        FAIL() << "no list on top";
+    }
+
+protected:
+    void SetUp() override
+    {
+        BackKeys::SetUp();
+        nav->pushViewController(listScreen(QStringLiteral("频道")), false);
+        advance(1.0);
+    }
+
+private:
+    Rows m_rows{3};
+    std::vector<std::unique_ptr<OpeningRows>> m_openers;
+    QList<QPointer<TableView>> m_tables;
+    int m_opened = 0;
+};
+
+struct MoveCase {
+    const char* name;
+    // Settles what lies under the move, then starts the move with a tap through the window.
+    std::function<void(BackDuringMoves&)> settle;
+    std::function<void(BackDuringMoves&)> start;
+    // Escape presses made while it moves, 0.15 s apart from the tap on.
+    int presses;
+    // What is left once everything settled.
+    int depth;
+    int presented;
+    bool drawerOpen;
+    QStringList log;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BackDuringMove : public BackDuringMoves, public ::testing::WithParamInterface<MoveCase> { };
+
+TEST_P(BackDuringMove, GoesBackOnceTheMoveEnds)
+{
+    const MoveCase& c = GetParam();
+    c.settle(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    advance(1.0);
+    log.clear();
+    c.start(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < c.presses; ++i) {
+        advance(0.15);
+        driver().pressKey(Qt::Key_Escape);
+    }
+    advance(1.5);
+    EXPECT_EQ(depth(), c.depth);
+    EXPECT_EQ(window()->presentedViewControllers().size(), c.presented);
+    EXPECT_EQ(drawer->isLeftOpen(), c.drawerOpen);
+    EXPECT_EQ(log, c.log);
+    // The keys work as before once everything is still.
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_EQ(depth(), std::max(1, c.depth - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, BackDuringMove,
+    ::testing::Values(
+        MoveCase{"row_pushes_its_detail", [](BackDuringMoves&) {}, [](BackDuringMoves& t) { t.tapFirstRow(); }, 1, 2,
+                 0, false, {}},
+        MoveCase{"two_presses_during_one_push_go_back_once", [](BackDuringMoves& t) { t.tapFirstRow(); },
+                 [](BackDuringMoves& t) { t.tapFirstRow(); }, 2, 3, 0, false, {}},
+        MoveCase{"button_presents_a_screen", [](BackDuringMoves&) {},
+                 [](BackDuringMoves& t) { t.tapText(QStringLiteral("登录")); }, 1, 2, 0, false,
+                 {QStringLiteral("取消")}},
+        MoveCase{"back_button_pops", [](BackDuringMoves& t) { t.tapFirstRow(); },
+                 [](BackDuringMoves& t) { t.tapText(QStringLiteral("频道")); }, 1, 1, 0, false,
+                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

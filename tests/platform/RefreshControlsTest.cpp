@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using corvex::test::advance;
@@ -178,6 +181,80 @@ TEST_F(RefreshControlsTest, ALoadAnsweredWhileTheListIsStillHeldPastItsEndWaitsF
     driver().drag(onScreen(QPointF(180, 500)), onScreen(QPointF(180, 300)), 30);
     advance(0.5);
     EXPECT_EQ(loads, 2) << "the next drag loads again";
+}
+
+// The ways a user brings the footer into view: each loads once.
+enum class Reach { Drag, Wheel, Flick };
+
+std::string nameOf(Reach reach)
+{
+    switch (reach) {
+    case Reach::Drag:
+        return "Drag";
+    case Reach::Wheel:
+        return "Wheel";
+    case Reach::Flick:
+        break;
+    }
+    return "Flick";
+}
+
+void PrintTo(Reach reach, std::ostream* os)
+{
+    *os << nameOf(reach);
+}
+
+class ReachingTheEnd : public RefreshControlsTest, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(ReachingTheEnd, LoadsOnceAndAgainOnlyAfterLeavingTheEnd)
+{
+    scroll->setContentOffset(QPointF(0, 500));
+    switch (GetParam()) {
+    case Reach::Drag:
+        driver().drag(onScreen(QPointF(180, 550)), onScreen(QPointF(180, 50)), 20, corvex::test::DragRelease::AfterRest);
+        break;
+    case Reach::Wheel:
+        driver().turnWheel(scroll, -30);
+        break;
+    case Reach::Flick:
+        driver().flick(onScreen(QPointF(180, 400)), onScreen(QPointF(180, 320)), 40);
+        ASSERT_EQ(loads, 0) << "the finger itself brought the end";
+        break;
+    }
+    advance(3.0);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(footer->isRefreshing());
+    // An empty answer: the list stays as long, at its end. More notches there ask nothing more.
+    footer->endRefreshing();
+    driver().turnWheel(scroll, -3);
+    advance(1.0);
+    EXPECT_EQ(loads, 1) << "the end loaded again without being left";
+    // Up a notch and down again is a new arrival.
+    driver().turnWheel(scroll, 1);
+    driver().turnWheel(scroll, -1);
+    advance(1.0);
+    EXPECT_EQ(loads, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReachingTheEnd, ::testing::Values(Reach::Drag, Reach::Wheel, Reach::Flick),
+                         [](const ::testing::TestParamInfo<Reach>& info) { return nameOf(info.param); });
+
+TEST_F(RefreshControlsTest, APlaceTheProgramSetsLoadsNothing)
+{
+    scroll->setContentOffset(scroll->maximumOffset());
+    scroll->setContentOffset(scroll->maximumOffset() + QPointF(0, 40), true);
+    advance(1.0);
+    EXPECT_EQ(loads, 0);
+}
+
+TEST_F(RefreshControlsTest, AnEmptyListShowsNoLoadMoreTitle)
+{
+    scroll->setContentSize(QSizeF(375, 0));
+    corvex::test::processEvents();
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
+    scroll->setContentSize(QSizeF(375, 300));
+    corvex::test::processEvents();
+    EXPECT_TRUE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
 }
 
 TEST_F(RefreshControlsTest, AHiddenFooterTakesNoRoomAndNeverLoads)

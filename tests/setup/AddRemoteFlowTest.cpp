@@ -37,6 +37,22 @@ TEST_F(AddRemoteFlow, ConnectedStartOpensTheDeviceTypeStepWhoseBackReturnsHome)
     EXPECT_EQ(top(), home);
 }
 
+// Escape pressed while the first step slides in is not lost: it waits for the slide, and for
+// the device types the step asks for under its loading overlay, then the home shows again.
+TEST_F(AddRemoteFlow, EscapeWhileTheFirstStepSlidesInReturnsHome)
+{
+    ASSERT_TRUE(showHome());
+    CollectionView* grid = home->collectionView();
+    ASSERT_TRUE(driver().tapItem(grid, IndexPath::forItem(grid->numberOfItems(0) - 1, 0)));
+    ASSERT_EQ(navigation->viewControllers().size(), 2) << "the tap opened nothing";
+    advance(0.15);
+    driver().pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(corvex::test::waitUntil([&] {
+        advance(0.1);
+        return top() == home;
+    })) << "the step stayed";
+}
+
 TEST_F(AddRemoteFlow, WithoutAccessoryTheAccessoryStepMovesOnWhenTheAccessoryConnects)
 {
     recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
