@@ -501,7 +501,7 @@ std::optional<QJsonArray> CodeLibraryCatalog::modules(const QString& appId, cons
         list.append(module(103, QStringLiteral("hot_lanmu"), 1, 3));
         list.append(module(104, QStringLiteral("interact"), 1, 4));
         QJsonObject help = module(105, QStringLiteral("使用帮助"), 2, 5);
-        help.insert(QStringLiteral("mod_link"), m_linkBase + QStringLiteral("/help/all/ios/1002/10600.html"));
+        help.insert(QStringLiteral("mod_link"), m_linkBase + QStringLiteral("/help/all/ios/1002/10800.html"));
         list.append(help);
     } else if (type == 2) {
         QJsonObject tips = module(201, QStringLiteral("小贴士"), 3, 1);

@@ -19,6 +19,8 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
+#include "panels/home/QRImportLink.h"
+#include "panels/home/RCHomeViewController.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -28,8 +30,10 @@
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
@@ -39,6 +43,8 @@
 #include "platform/web/WebPageProcessFactory.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <utility>
@@ -59,6 +65,7 @@ constexpr auto kPushChannel = "Develop channel";
 constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
 constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
 constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
+constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件夹 %1，本次的设置更改不会保存。";
 
 constexpr float kFallbackVolume = 0.25f;
 constexpr float kDirectDriveVolume = 1.0f;
@@ -108,9 +115,21 @@ AppDelegate::AppDelegate(QObject* parent)
     NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
         [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
+    // A store rebuilt at its opening by a stack that opened it before the engine's (whose
+    // observer tells it otherwise) is told in the same words, once.
+    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
+                                                    [this](const Notification&) {
+                                                        tellStoreProblem(QString::fromUtf8(CXDBManager::kStoreRebuiltMessage));
+                                                    });
     // A preferences write the full disk refused is told the same way, once.
     NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
                                                     [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
+    // And one that failed for another reason (a folder that may not be written), naming the folder.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(UserDefaults::kWriteFailedNotification), [this](const Notification& notification) {
+            tellStoreProblem(QString::fromUtf8(kPreferencesNotWritten)
+                                 .arg(QDir::toNativeSeparators(QFileInfo(notification.object.toString()).absolutePath())));
+        });
     // A preferences file that could not be read is told the same way, once.
     const UserDefaults& preferences = defaults();
     if (!preferences.movedAsidePath().isEmpty())
@@ -537,6 +556,14 @@ void AppDelegate::showRCHome()
     // guide they would be gone with it before they could be read: the home shows them, each as
     // one that comes due now, and they stay missed (for the next start) until then.
     LocalNotificationCenter::instance().presentMissed();
+    // A QR code handed over before the home was there is read now, once the home is laid out.
+    if (m_handedOverScan) {
+        std::weak_ptr<bool> alive = m_alive;
+        Scheduler::instance().runOnMain([this, alive] {
+            if (alive.lock())
+                actOnHandedOverScan();
+        });
+    }
 }
 
 bool AppDelegate::isShowingGuideView() const
@@ -596,7 +623,57 @@ bool AppDelegate::openURL(const QUrl& url)
     }
     if (url.toString().startsWith(QLatin1String(kQQSchemePrefix)))
         return UrlHandBacks::instance().handleQQ(url);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    if (web && QRImportLink::parse(url.toString())) {
+        scanHandedOver(ScanSource::Link, url.toString());
+        return true;
+    }
+    if (web) {
+        qCWarning(lcShell).noquote() << "A web address opened with the app was ignored:" << url.toDisplayString();
+        return false;
+    }
     return UrlHandBacks::instance().handleSharing(url);
+}
+
+void AppDelegate::scanHandedOver(ScanSource source, const QString& value)
+{
+    m_handedOverScan = std::make_pair(source, value);
+    // Before the home there is no scanner to read it: the home takes it once shown.
+    if (wasHomeShown())
+        actOnHandedOverScan();
+}
+
+void AppDelegate::actOnHandedOverScan()
+{
+    if (!m_handedOverScan || !wasHomeShown() || !m_homeViewController)
+        return;
+    const auto [source, value] = *std::exchange(m_handedOverScan, std::nullopt);
+    // The home comes to the front: the drawer's menu closes and what was pushed on it goes.
+    if (auto* drawer = qobject_cast<SideDrawerController*>(m_rootViewController.data())) {
+        if (drawer->isSideOpen())
+            drawer->close(false);
+        if (drawer->centerViewController() != m_homeViewController)
+            drawer->setCenterViewController(m_homeViewController);
+    }
+    m_homeViewController->popToRootViewController(false);
+    auto* home = qobject_cast<RCHomeViewController*>(m_homeViewController->viewControllers().value(0));
+    if (!home) {
+        qCWarning(lcShell) << "A handed-over QR code was ignored: there is no home to read it on";
+        return;
+    }
+    switch (source) {
+    case ScanSource::Text:
+        CaptureDevice::instance().useText(value);
+        home->openScanner();
+        break;
+    case ScanSource::Picture:
+        CaptureDevice::instance().usePictureFile(value);
+        home->openScanner();
+        break;
+    case ScanSource::Link:
+        home->parseScanResult(value);
+        break;
+    }
 }
 
 void AppDelegate::handleUrl(const QUrl& url)

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class InitApplicationHelper;
 class PushHelper;
@@ -102,8 +103,16 @@ public:
 
     // What reaches the running app from outside.
     // A URL opened with the app: the app's own scheme carries the attribution answer (and the
-    // entry answers false); "tencent..." goes to the QQ client, any other to the sharing client.
+    // entry answers false); a link that imports remotes (".../irs/...") is imported as a scanned
+    // one; "tencent..." goes to the QQ client; another web address is logged and ignored; any
+    // other goes to the sharing client.
     bool openURL(const QUrl& url);
+    // What the QR scanner is to read, handed to the app from outside (a later start's
+    // --qr-text or --qr-picture, or an import link opened with it). It is read as the first
+    // start's would be, once the home is shown: a text or picture by the scanner opened on the
+    // home (which imports what it reads, with its messages), a link imported at once.
+    enum class ScanSource { Text, Picture, Link };
+    void scanHandedOver(ScanSource source, const QString& value);
     void handleUrl(const QUrl& url);
     void requestBusinessAuth(const QString& code, const QString& authId);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);
@@ -143,6 +152,8 @@ private:
     void tellStoreProblem(const QString& problem);
     void showStoreProblem();
     void cancelPendingInit();
+    // The scan handed over last, on the home (brought to the front); nothing before the home.
+    void actOnHandedOverScan();
 
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
@@ -156,6 +167,7 @@ private:
     QPointer<WebPageProcess> m_attributionProcess;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
+    std::optional<std::pair<ScanSource, QString>> m_handedOverScan;
     bool m_attributionPending = false;
     bool m_attributionPageMade = false;
     Scheduler::TaskId m_attributionPageTask = 0;

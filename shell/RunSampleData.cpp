@@ -1,6 +1,7 @@
 #include "shell/RunSampleData.h"
 
 #include "shell/InitApplicationHelper.h"
+#include "helpers/AppConfigure.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
 #include "engine/StoreMark.h"
@@ -86,6 +87,9 @@ void storeSampleShop()
 
 void storeRunSampleData()
 {
+    // The samples mark the store as launched once: whether this launch is the first (and runs the
+    // partner attribution) is decided before they are stored, as it would be without them.
+    (void)AppConfigure::firstLaunch();
     storeSampleRemotes();
     storeSampleShop();
 }

@@ -1,6 +1,7 @@
 // Entry point: reads the configuration, prepares the platform, lets each folder register its
 // screens and opens the phone-sized window on the remote home.
 #include "shell/AppDelegate.h"
+#include "shell/HandOver.h"
 #include "shell/RunSampleData.h"
 #include "shell/ShellInstall.h"
 #include "helpers/AppConfigure.h"
@@ -40,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QJsonObject>
 #include <QUrl>
 
@@ -54,6 +56,7 @@ namespace {
 constexpr int kHandedOverStatus = 0;
 constexpr int kNotHandedOverStatus = 1;
 constexpr int kBadPushFileStatus = 2;
+constexpr int kDamagedLockStatus = 3;
 
 // What the command line asks for; a valued option that was not given is empty.
 struct CommandLine {
@@ -175,34 +178,60 @@ std::optional<QJsonObject> readPushFile(const QString& path)
     return document.object();
 }
 
-// What a later start hands the running app: an opened URL or a push payload, as one JSON line.
-QByteArray handOverMessage(const QString& url, const QJsonObject& push)
+// What a later start hands the running app: the opened URL, the push payload and what the QR
+// scanner is to read (a picture by its absolute path: the running app has its own folder).
+QByteArray handOverMessage(const CommandLine& line, const std::optional<QJsonObject>& launchPush)
 {
-    QJsonObject message;
-    if (!url.isEmpty())
-        message.insert(QStringLiteral("url"), url);
-    if (!push.isEmpty())
-        message.insert(QStringLiteral("push"), push);
-    return message.isEmpty() ? QByteArray() : QJsonDocument(message).toJson(QJsonDocument::Compact);
+    HandOver::Content content;
+    content.url = line.openedUrl;
+    content.push = launchPush.value_or(QJsonObject());
+    content.qrText = line.qrText;
+    if (line.qrPicture)
+        content.qrPicture = QFileInfo(*line.qrPicture).absoluteFilePath();
+    return HandOver::message(content);
+}
+
+// The options given to a later start that only a new start can take: the running app keeps its own.
+QStringList optionsNotHandedOver(const CommandLine& line)
+{
+    QStringList options;
+    if (line.configFile)
+        options << QStringLiteral("--config");
+    if (line.sampleData)
+        options << QStringLiteral("--sample-data");
+    if (line.snapshotPath)
+        options << QStringLiteral("--snapshot");
+    if (line.describePath)
+        options << QStringLiteral("--describe");
+    return options;
 }
 
 // One running app per data folder: the start that takes the folder runs (nothing is returned); a
-// later one hands its URL or push over and ends with the status returned (waiting for the running
-// one to listen if it started a moment before).
-std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const QString& openedUrl,
+// later one hands its URL, push or QR code over and ends with the status returned (waiting for
+// the running one to listen if it started a moment before).
+std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const CommandLine& line,
                                             const std::optional<QJsonObject>& launchPush)
 {
-    const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
-    switch (instance.claim(message.isEmpty() ? QByteArray("{}") : message)) {
+    const QByteArray message = handOverMessage(line, launchPush);
+    const SingleInstance::Claim claim = instance.claim(message.isEmpty() ? QByteArray("{}") : message);
+    if (!instance.notice().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(instance.notice()));
+    switch (claim) {
     case SingleInstance::Claim::Running:
         break;
     case SingleInstance::Claim::HandedOver:
         std::printf("Handed over to the running app.\n");
+        if (const QStringList kept = optionsNotHandedOver(line); !kept.isEmpty())
+            std::printf("Not handed over (the running app keeps its own): %s\n", qPrintable(kept.join(QStringLiteral(", "))));
         return kHandedOverStatus;
     case SingleInstance::Claim::Refused:
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
         return kNotHandedOverStatus;
+    case SingleInstance::Claim::Damaged:
+        // Not another app that runs: the lock file itself is wrong, and the user can mend it.
+        std::fprintf(stderr, "%s\n", qPrintable(instance.problem()));
+        return kDamagedLockStatus;
     }
     return std::nullopt;
 }
@@ -268,11 +297,7 @@ void storeSampleData(const CommandLine& line)
 void listenForHandOvers(SingleInstance& instance, AppDelegate& delegate)
 {
     const bool listening = instance.listen([&delegate](const QByteArray& received) {
-        const QJsonObject object = QJsonDocument::fromJson(received).object();
-        if (object.value(QLatin1String("url")).isString())
-            delegate.openURL(QUrl(object.value(QLatin1String("url")).toString()));
-        if (object.value(QLatin1String("push")).isObject())
-            delegate.didReceiveRemoteNotification(object.value(QLatin1String("push")).toObject());
+        HandOver::deliver(received, delegate);
         if (Window* shown = delegate.window()) {
             shown->raise();
             shown->activateWindow();
@@ -358,7 +383,7 @@ int main(int argc, char** argv)
     if (line.pushFile && !(launchPush = readPushFile(*line.pushFile)))
         return kBadPushFileStatus;
     SingleInstance instance(AppInfo::instance().dataRoot());
-    if (const std::optional<int> status = takeDataFolderOrHandOver(instance, line.openedUrl, launchPush))
+    if (const std::optional<int> status = takeDataFolderOrHandOver(instance, line, launchPush))
         return *status;
     loadConfiguration(line);
     const DesktopServices services(line);

@@ -424,7 +424,12 @@ void SoundOutputDevices::didSelectItem(CollectionView*, const IndexPath& indexPa
 
 void SoundOutputDevices::pick(const ConnectScheme& scheme)
 {
-    const int drive = int(scheme.drive());
+    connectAccessory(int(scheme.drive()));
+    removeView();
+}
+
+void SoundOutputDevices::connectAccessory(int drive)
+{
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDidConnectNotification), drive);
     const std::optional<AccessoryKind> kind = accessoryKindFromDrive(drive);
     if (kind == AccessoryKind::Fsk)
@@ -433,7 +438,6 @@ void SoundOutputDevices::pick(const ConnectScheme& scheme)
         OutputVolume::instance().setVolume(kDirectVolume);
     if (kind)
         RDConnectionManager::sharedManager().addConnectionWithDriver(*kind);
-    removeView();
 }
 
 void SoundOutputDevices::showHelp(const ConnectScheme& scheme)

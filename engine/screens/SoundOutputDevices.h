@@ -44,6 +44,9 @@ public:
 
     // A factory of this screen, for the connection manager's accessory chooser.
     [[nodiscard]] static std::shared_ptr<AccessoryChooserFactory> factory();
+    // What picking a kind does, here or on another screen that lists the kinds: the output
+    // volume of the kind's drive, its connection made current, and the news that it connected.
+    static void connectAccessory(int drive);
 
     // AccessoryChooser.
     void setMode(ChooserMode mode) override;

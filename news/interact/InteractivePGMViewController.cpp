@@ -8,6 +8,7 @@
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -59,6 +61,17 @@ void InteractivePGMViewController::loadView()
     root->setBackgroundColor(Qt::white);
     setView(root);
     buildBar(root);
+    // Escape and the mouse's back button go back as the page's bar does: a step inside the
+    // page while it shows its back arrow, else out of the page as the home button leaves it.
+    QPointer<InteractivePGMViewController> self(this);
+    BackNavigation::setBackAction(root, [self] {
+        if (!self)
+            return;
+        if (self->m_backBtn && self->m_backBtn->isSelected())
+            self->backAction();
+        else
+            self->back();
+    });
 }
 
 void InteractivePGMViewController::buildBar(View* root)

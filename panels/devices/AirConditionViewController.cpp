@@ -54,7 +54,7 @@ PanelDescription AirConditionViewController::panelDescription()
 
 void AirConditionViewController::viewDidLoad()
 {
-    m_modelKeys = {"aa", "ar", "ad", "aw", "ah"};
+    m_modelKeys = AirConditionerPower::kModelKeys;
     m_modelKeyNames.clear();
     for (const char* name : {"自动", "制冷", "抽湿", "送风", "制热"})
         m_modelKeyNames << localizedString(QString::fromUtf8(name));
@@ -236,6 +236,11 @@ void AirConditionViewController::powerAction()
     } else {
         // Nothing was loaded (no local id): switch on in cooling at the default.
         code = remoteDatasForkey(QString::fromLatin1(kCoolModel) + QString::number(kDefaultTemperature));
+    }
+    // A key without a code is never shown as sent: the appliance did not change either.
+    if (code.isEmpty()) {
+        CXHudView::showMessage(localizedString(QString::fromUtf8(AirConditionerPower::kNoCode)));
+        return;
     }
     sendSinleRemoteCMD(code);
     m_isPowerOn = !m_isPowerOn;

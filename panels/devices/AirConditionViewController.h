@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/devices/AirConditionDisplayView.h"
+#include "panels/devices/AirConditionerPower.h"
 #include "panels/devices/BaseSubDeviceView.h"
 #include "panels/kit/RDAddSubButton.h"
 #include "panels/kit/RDSquareButton176.h"
@@ -18,7 +19,9 @@ class Control;
 // builds the key name from it ("ar26", "ah18", "aa", "off" ...) and sends that key through the
 // base, so the panel-wide "_r" alternation applies. The state lives per remote in the user
 // defaults under "LocalDeviceIdKey" + local id, shared with the quick power key of the remote
-// home, which flips only "ARPowerKey"; the panel reloads it each time it is about to be shown.
+// home, which sends what this panel's power key would (AirConditionerPower) and flips only
+// "ARPowerKey"; the panel reloads it each time it is about to be shown. A power key without a
+// code sends nothing: the user is told and the power stays.
 // A remote without a local id keeps no state.
 class AirConditionViewController final : public BaseSubDeviceView {
     Q_OBJECT
@@ -26,15 +29,15 @@ class AirConditionViewController final : public BaseSubDeviceView {
 public:
     static constexpr auto kClassName = "AirConditionViewController";
     static constexpr auto kStatePrefix = "LocalDeviceIdKey";
-    static constexpr auto kPowerKey = "ARPowerKey";
-    static constexpr auto kModelKey = "ARModelKey";
-    static constexpr auto kTempKey = "ARTempKey";
-    static constexpr auto kOffKey = "off";
+    static constexpr auto kPowerKey = AirConditionerPower::kPowerKey;
+    static constexpr auto kModelKey = AirConditionerPower::kModelKey;
+    static constexpr auto kTempKey = AirConditionerPower::kTempKey;
+    static constexpr auto kOffKey = AirConditionerPower::kOffKey;
     static constexpr auto kTurnOnFirst = "请先打开空调";
     static constexpr auto kNotAvailable = "本功能即将开放，请耐心等待。";
-    static constexpr qint64 kMinTemperature = 16;
-    static constexpr qint64 kMaxTemperature = 30;
-    static constexpr qint64 kDefaultTemperature = 26;
+    static constexpr qint64 kMinTemperature = AirConditionerPower::kMinTemperature;
+    static constexpr qint64 kMaxTemperature = AirConditionerPower::kMaxTemperature;
+    static constexpr qint64 kDefaultTemperature = AirConditionerPower::kDefaultTemperature;
     // Tags of the rocker's halves.
     static constexpr int kAddTag = 1;
     static constexpr int kSubTag = 0;

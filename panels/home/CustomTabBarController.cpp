@@ -14,6 +14,10 @@
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/SystemColors.h"
 
+#include <QColor>
+#include <QPainter>
+#include <QPixmap>
+
 #include <memory>
 
 namespace {
@@ -54,9 +58,24 @@ void CustomTabBarController::viewDidLoad()
     view()->addSubview(background);
     view()->sendSubviewToBack(background);
     view()->setBackgroundColor(Qt::transparent);
-    const QPixmap homeImage = ImageView::imageNamed(QString::fromLatin1(kHomeImage));
-    navigationItem()->setLeftBarButtonItem(homeImage.isNull() ? new BarButtonItem(QStringLiteral("Home"), [this] { home(); })
-                                                              : new BarButtonItem(homeImage, [this] { home(); }));
+    navigationItem()->setLeftBarButtonItem(makeHomeItem(QColor()));
+}
+
+BarButtonItem* CustomTabBarController::makeHomeItem(const QColor& color)
+{
+    QPixmap homeImage = ImageView::imageNamed(QString::fromLatin1(kHomeImage));
+    if (homeImage.isNull()) {
+        auto* item = new BarButtonItem(QStringLiteral("Home"), [this] { home(); });
+        item->setTintColor(color);
+        return item;
+    }
+    // The picture is drawn white for the remote's dark ground; other bars get it in their colour.
+    if (color.isValid()) {
+        QPainter painter(&homeImage);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(homeImage.rect(), color);
+    }
+    return new BarButtonItem(homeImage, [this] { home(); });
 }
 
 void CustomTabBarController::viewWillAppear(bool animated)
@@ -95,6 +114,11 @@ bool CustomTabBarController::shouldSelectViewController(TabBarController* tabs, 
         bar->setTintColor(kPlatformTint);
         bar->resetOverlay();
         Application::shared().setStatusBarStyle(StatusBarStyle::Default);
+        // The list leaves the remote as the other pages do: by a home item on the left of its
+        // bar (which Escape and the mouse's back button press too).
+        ViewController* list = tabs->moreNavigationController()->viewControllers().value(0);
+        if (list && !list->navigationItem()->leftBarButtonItem())
+            list->navigationItem()->setLeftBarButtonItem(makeHomeItem(kPlatformTint));
     }
     return true;
 }

@@ -4,6 +4,9 @@
 
 #include <QList>
 
+class BarButtonItem;
+class QColor;
+
 // The tabs of one opened remote: its key panel first, its module pages, and the settings tab of
 // set-top boxes last; the facade fills it, the container builds no page. It draws the remote
 // background behind the pages, hides the holding navigation bar while shown, answers status bar
@@ -36,4 +39,9 @@ public:
 
     // Portrait only while the "More" list shows; otherwise the selected page decides.
     [[nodiscard]] unsigned supportedInterfaceOrientations() const override;
+
+private:
+    // The bar item that leaves the remote for the home (the container's, and the "More" list's),
+    // its picture in the colour given (an invalid colour: as drawn, white).
+    [[nodiscard]] BarButtonItem* makeHomeItem(const QColor& color);
 };

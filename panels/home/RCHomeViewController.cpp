@@ -11,6 +11,7 @@
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
+#include "panels/devices/AirConditionerPower.h"
 #include "panels/home/QRImportLink.h"
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
 #include "panels/home/RCConnectionGuide.h"
@@ -508,24 +509,29 @@ void RCHomeViewController::sendPowerValueWithDevice(const DevicePtr& device, RCD
         return;
     const int type = device->device_type().trimmed().toInt();
     const QString localId = device->localDevice_id();
-    if (type == kAirConditioner || type == kFan || type == kLight) {
-        const bool wasOn = loadPowerWithLocalDeviceId(localId);
-        QString key;
-        if (type == kAirConditioner) {
-            key = wasOn ? QStringLiteral("off") : QStringLiteral("on");
-        } else if (cell && cell->isPowerOn()) {
-            key = CorvexSDK::validateSinleRemoteCMD(QStringLiteral("poweroff"), device) ? QStringLiteral("poweroff")
-                                                                                       : QStringLiteral("power");
-        } else {
-            key = QStringLiteral("power");
-        }
-        CorvexSDK::sendSinleRemoteCMD(key, device);
-        savePowerWithLocalDeviceId(localId);
-        if (cell)
-            cell->setPowerOn(!wasOn);
+    const bool keepsState = type == kAirConditioner || type == kFan || type == kLight;
+    const bool wasOn = keepsState && loadPowerWithLocalDeviceId(localId);
+    QString key = QStringLiteral("power");
+    if (type == kAirConditioner) {
+        // What the panel's own power key sends: "off", or the stored mode and temperature.
+        key = AirConditionerPower::keyForState(
+            UserDefaults::standardUserDefaults().dictionaryForKey(panelStateKey(localId)));
+    } else if (keepsState && cell && cell->isPowerOn() && CorvexSDK::validateSinleRemoteCMD(QStringLiteral("poweroff"), device)) {
+        key = QStringLiteral("poweroff");
+    }
+    // A key without a code is never shown as sent, and the appliance's state stays as it was.
+    if (!CorvexSDK::validateSinleRemoteCMD(key, device)) {
+        CXHudView::showMessage(localizedString(QString::fromUtf8(AirConditionerPower::kNoCode)));
         return;
     }
-    CorvexSDK::sendSinleRemoteCMD(QStringLiteral("power"), device);
+    // Without an accessory the send brings up the chooser instead: nothing went out either.
+    const bool sends = CorvexSDK::isConnected();
+    CorvexSDK::sendSinleRemoteCMD(key, device);
+    if (!keepsState || !sends)
+        return;
+    savePowerWithLocalDeviceId(localId);
+    if (cell)
+        cell->setPowerOn(!wasOn);
 }
 
 bool RCHomeViewController::loadPowerWithLocalDeviceId(const QString& localDeviceId)

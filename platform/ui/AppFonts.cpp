@@ -7,7 +7,10 @@
 void AppFonts::install(QApplication& app)
 {
     QFont font = app.font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")});
+    // Emoji (in names and nicknames people type) come last: the faces before them draw every
+    // letter and digit, and the colour emoji face only what none of them has.
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Color Emoji")});
     app.setFont(font);
 }
 

@@ -3,7 +3,8 @@
 class QApplication;
 
 // The screens are Chinese: name the Simplified Chinese face explicitly, otherwise the
-// fallback picks the Japanese one and some characters take Japanese shapes.
+// fallback picks the Japanese one and some characters take Japanese shapes. Emoji are drawn by
+// the colour emoji face, named last so that it draws nothing the others can.
 class AppFonts final {
 public:
     static void install(QApplication& app);

@@ -223,25 +223,59 @@ void TableView::reorderDrag(TableViewCell* cell, qreal dy, bool dropped)
     const auto from = indexPathForCell(cell);
     if (!from)
         return;
-    const QRectF home = rectForRow(*from);
+    const int target = reorderTarget(*from, dy);
     if (!dropped) {
-        // The row follows the finger; the table holds still meanwhile.
+        // The row follows the finger over the others, which stand aside to show where it would
+        // land; the table holds still meanwhile.
         setScrollEnabled(false);
         cell->raise();
         cell->setLifted(true);
-        cell->setFrame(home.translated(0, dy));
+        m_reorder = Reorder{*from, target, dy};
+        placeRowsAroundHeldRow();
         return;
     }
+    m_reorder.reset();
     setScrollEnabled(true);
     cell->setLifted(false);
-    cell->setFrame(home);
-    const int section = from->section;
-    const int rows = numberOfRows(section);
-    const QRectF first = rectForRow({section, 0});
-    const QRectF last = rectForRow({section, rows - 1});
+    placeRowsAroundHeldRow();
+    moveRowByUser(*from, IndexPath{from->section, target});
+}
+
+int TableView::reorderTarget(const IndexPath& from, qreal dy) const
+{
+    const QRectF home = rectForRow(from);
+    const int rows = numberOfRows(from.section);
+    const QRectF first = rectForRow({from.section, 0});
+    const QRectF last = rectForRow({from.section, rows - 1});
     const qreal y = std::clamp(home.center().y() + dy, first.top(), last.bottom() - 1);
-    if (const auto to = indexPathForRowAtPoint(QPointF(home.center().x(), y)); to && to->section == section)
-        moveRowByUser(*from, *to);
+    const auto to = indexPathForRowAtPoint(QPointF(home.center().x(), y));
+    return to && to->section == from.section ? to->row : from.row;
+}
+
+qreal TableView::reorderOffset(const IndexPath& path) const
+{
+    if (!m_reorder || path.section != m_reorder->from.section)
+        return 0;
+    const int from = m_reorder->from.row;
+    const int target = m_reorder->target;
+    if (path.row == from)
+        return m_reorder->dy;
+    const qreal room = rectForRow(m_reorder->from).height();
+    if (target > from && path.row > from && path.row <= target)
+        return -room;
+    if (target < from && path.row >= target && path.row < from)
+        return room;
+    return 0;
+}
+
+void TableView::placeRowsAroundHeldRow()
+{
+    for (auto it = m_cells.visible().cbegin(); it != m_cells.visible().cend(); ++it) {
+        QRectF rect = rectForRow(it.key());
+        if (m_swiped == it.key())
+            rect.translate(-kDeleteButtonWidth, 0);
+        it.value()->setFrame(rect.translated(0, reorderOffset(it.key())));
+    }
 }
 
 bool TableView::moveRowByUser(const IndexPath& from, const IndexPath& to)
@@ -542,7 +576,7 @@ void TableView::layoutVisible()
             return cell;
         },
         [this, &wanted](TableViewCell* cell, qsizetype index) {
-            cell->setFrame(wanted.at(index).second);
+            cell->setFrame(wanted.at(index).second.translated(0, reorderOffset(wanted.at(index).first)));
             applyEditing(cell, wanted.at(index).first);
         });
     if (m_deleteButton)

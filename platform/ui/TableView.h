@@ -186,6 +186,12 @@ private:
     void refreshIndex();
     void applyEditing(TableViewCell* cell, const IndexPath& indexPath);
     void reorderDrag(TableViewCell* cell, qreal dy, bool dropped);
+    // The row of the section a row held by its handle and moved by dy would be dropped on.
+    [[nodiscard]] int reorderTarget(const IndexPath& from, qreal dy) const;
+    // How far a row stands from its place while a row is held: the held row by its drag, the rows
+    // between its place and where it would land by its height, towards its place.
+    [[nodiscard]] qreal reorderOffset(const IndexPath& path) const;
+    void placeRowsAroundHeldRow();
     qreal headerHeightFor(int section);
 
     Style m_style;
@@ -203,6 +209,13 @@ private:
     SwipeGestureRecognizer* m_swipe = nullptr;
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_swiped;
+    // The row held by its handle, where it would land and how far it was dragged.
+    struct Reorder {
+        IndexPath from;
+        int target = 0;
+        qreal dy = 0;
+    };
+    std::optional<Reorder> m_reorder;
     QColor m_separatorColor = QColor(200, 199, 204);
     qreal m_rowHeight = 44;
     qreal m_headerHeight = -1;

@@ -449,6 +449,13 @@ void AddRDevicesViewController::testButtonDidClick()
         CXHudView::showMessage(localizedString(kNoTestData));
         return;
     }
+    RDConnectionManager& manager = RDConnectionManager::sharedManager();
+    // No accessory chosen: the chooser comes (to pick the kind plugged in, or to show how to plug
+    // one in), as for any key sent without one; nothing is sent, so nothing can be answered.
+    if (!manager.isConnected()) {
+        manager.showDeviceSelector(ChooserMode::Help);
+        return;
+    }
     if (const QString tip = formatTip(entry, "tips_clicked"); !tip.isEmpty())
         m_lblNote->setText(tip);
 
@@ -465,7 +472,6 @@ void AddRDevicesViewController::testButtonDidClick()
         });
     };
     const QStringList keys = currentCandidate().testKeys();
-    RDConnectionManager& manager = RDConnectionManager::sharedManager();
     if (m_type == kAirConditioner && keys.size() > 1) {
         // Only codes that exist go into the batch; with none, the one empty code lets the
         // manager say that there is no code to send.
@@ -488,7 +494,9 @@ void AddRDevicesViewController::didSend(bool success, const QString& message, bo
     m_isOddNumTap = !m_isOddNumTap;
     if (!success)
         CXHudView::showMessage(message);
-    if (!automatic && !m_autoSend)
+    // Whether the appliance reacted can only be asked after a code went out: a remote nobody
+    // tested must not be saved by a "有反应".
+    if (success && !automatic && !m_autoSend)
         showAnswerButtons(true);
 }
 

@@ -26,8 +26,9 @@ class LongPressGestureRecognizer;
 // by taps or by holding the test button for an automatic run every 1.5 s, and answers whether
 // the appliance reacted. A match downloads the candidate's full key set, saves it as a new
 // remote and hands it to the flow's completion (RDCreateManager). Odd tests send a key's "_r"
-// alternate where the candidate has one; the parity runs on across candidates. Leaving the
-// stack cancels only the request this screen started.
+// alternate where the candidate has one; the parity runs on across candidates. A test while no
+// accessory is chosen sends nothing and brings up the accessory chooser; the answers show only
+// after a code went out. Leaving the stack cancels only the request this screen started.
 class AddRDevicesViewController final : public WizardStep<CXBaseViewController> {
     Q_OBJECT
 

@@ -4,8 +4,10 @@
 #include "kit/ScreenMetrics.h"
 #include "data/records/JsonLenient.h"
 #include "engine/ConnectScheme.h"
+#include "engine/RDConnectionManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "engine/screens/RDRemoteTypeCell.h"
+#include "engine/screens/SoundOutputDevices.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
@@ -275,6 +277,10 @@ bool RDRemoteTypesController::shouldSelectItem(CollectionView*, const IndexPath&
 void RDRemoteTypesController::didSelectItem(CollectionView*, const IndexPath& indexPath)
 {
     highlightCellAtIndexPath(indexPath.item());
+    // With something in the headphone jack the kind tapped is the one plugged in: it connects, as
+    // in the accessory chooser, and the step moves on. Without, the kinds are only read about.
+    if (RDConnectionManager::sharedManager().plugIn() && indexPath.item() >= 0 && indexPath.item() < m_rcSystemList.size())
+        SoundOutputDevices::connectAccessory(int(m_rcSystemList.at(indexPath.item())->drive()));
 }
 
 void RDRemoteTypesController::highlightCellAtIndexPath(int item)

@@ -20,9 +20,10 @@ class ConnectScheme;
 // the accessory kinds the engine keeps as a grid of six squares (picture and name), the
 // description and buy link of the highlighted kind, a help page, a shop page and the next
 // button. It shows the stored kinds at once and replaces them with the code library's list
-// when that list has a newer version (no message either way). It moves on to the device type
-// step when the accessory gets connected or the user taps next. Leaving the stack cancels its
-// own request; being covered cancels nothing.
+// when that list has a newer version (no message either way). While something is in the
+// headphone jack, a tap on a kind connects that kind, as the accessory chooser's does. It moves
+// on to the device type step when the accessory gets connected or the user taps next. Leaving
+// the stack cancels its own request; being covered cancels nothing.
 class RDRemoteTypesController final : public WizardStep<BaseViewController>,
                                       public CollectionViewDataSource,
                                       public CollectionViewDelegate {

@@ -36,17 +36,25 @@ protected:
     }
 
     // Types into the field named `name` and waits until it shows what was typed (a password
-    // field only as many bullets: its text never reaches the description).
+    // field only as many bullets: its text never reaches the description). On a loaded machine
+    // a click can land before the field took the keyboard (the screen still coming in): as a
+    // user would, the field is clicked and the text typed over again, which replaces it whole.
     enum class Shown { Text, Hidden };
     static void typeInto(const DesktopApp& app, const QString& name, const QString& text, Shown shown = Shown::Text)
     {
-        const auto field = app.waitForName(name);
-        ASSERT_TRUE(field) << "no field " << name.toStdString();
-        ASSERT_TRUE(app.tap(*field));
-        ASSERT_TRUE(app.pressKey(QStringLiteral("ctrl+a")));
-        ASSERT_TRUE(app.type(text));
+        constexpr int kTries = 3;
+        constexpr int kAnswerMs = 4000;
         const QString expected = shown == Shown::Text ? text : QString(text.size(), QChar(0x25CF));
-        ASSERT_TRUE(app.waitFor(hasNameAndText(name, expected))) << name.toStdString() << " does not show what was typed";
+        for (int attempt = 1; attempt <= kTries; ++attempt) {
+            const auto field = app.waitForName(name);
+            ASSERT_TRUE(field) << "no field " << name.toStdString();
+            ASSERT_TRUE(app.tap(*field));
+            ASSERT_TRUE(app.pressKey(QStringLiteral("ctrl+a")));
+            ASSERT_TRUE(app.type(text));
+            if (app.waitFor(hasNameAndText(name, expected), attempt < kTries ? kAnswerMs : DesktopApp::kWaitMs))
+                return;
+        }
+        FAIL() << name.toStdString() << " does not show what was typed";
     }
 };
 

@@ -157,6 +157,21 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
     }
     EXPECT_EQ(stored, expected) << app.output().toStdString();
     lookAt(QStringLiteral("qr-import"));
+
+    // A later start given a QR text hands it over: the running app reads it on its home and
+    // imports the remote it names.
+    DesktopApp scan(*s_display, configPath(), root, outputPath(QStringLiteral("qr-hand-over.log")));
+    ASSERT_TRUE(scan.start({QStringLiteral("--qr-text"), QStringLiteral("/irs/10233/书房电视")}));
+    EXPECT_EQ(scan.waitForExit(kExitMs), 0) << scan.output().toStdString();
+    EXPECT_TRUE(scan.output().contains(QStringLiteral("Handed over to the running app."))) << scan.output().toStdString();
+    const auto handedOver = [&root] {
+        const QStringList names = storedRemotes(root);
+        return std::any_of(names.cbegin(), names.cend(), [](const QString& name) { return name.startsWith(QStringLiteral("书房电视/")); });
+    };
+    for (int tries = 0; tries < 200 && !handedOver(); ++tries)
+        QThread::msleep(100);
+    EXPECT_TRUE(handedOver()) << "the handed-over QR text was not imported\n" << app.output().toStdString();
+    lookAt(QStringLiteral("qr-hand-over"));
     app.sendSignal(SIGTERM);
     EXPECT_EQ(app.waitForExit(kExitMs), 0);
 }

@@ -33,6 +33,7 @@ namespace {
 using corvex::test::kDeviceId;
 using corvex::test::kOperator;
 using corvex::test::setBeijingNow;
+using corvex::test::advance;
 
 ProviderModel gehua()
 {

@@ -98,6 +98,46 @@ TEST_F(InteractivePagesTest, ModulePageInATabContainerKeepsClearOfTheTabBarAndLo
     corvex::test::grabPng(window(), QStringLiteral("InteractivePGMViewController"));
 }
 
+// Escape (or the mouse's back button) on the quiz page of a remote's tabs leaves the remote as
+// the page's home button does, as on the tabs' other pages; while the page shows its back
+// arrow it goes back inside the page first.
+TEST_F(InteractivePagesTest, EscapeOnTheModulePageInTheTabsGoesBackInsideThenLeavesTheRemote)
+{
+    logIn(QStringLiteral("U7"));
+    auto* host = new ViewController;
+    navigation = new NavigationController(host);
+    window()->setRootViewController(navigation);
+    advance(0.5);
+    ViewController* stack = CorvexSDK::controllerWithModName(QStringLiteral("interact"), 9, nullptr);
+    ASSERT_TRUE(stack);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({stack, new NavigationController(new ViewController)});
+    navigation->pushViewController(tabs, false);
+    advance(1.0);
+    auto* page = qobject_cast<InteractivePGMViewController*>(qobject_cast<NavigationController*>(stack)->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->view()->isVisible());
+
+    // The quiz site sets a return address: the arrow shows.
+    auto* engine = qobject_cast<WebViewTestBackend*>(page->interactionView()->pgmInteractionWebView()->backend());
+    ASSERT_TRUE(engine);
+    WebNavigationAction action;
+    action.url = QUrl(QStringLiteral("corvex://setReturnUrl?url=http%3A%2F%2Fquiz.example.cn%2Fback"));
+    action.type = WebNavigationType::LinkClicked;
+    action.mainFrame = true;
+    action.frameOrigin = WebViewBackend::originOf(QUrl(lastLoad(page->interactionView())));
+    engine->simulateNavigation(action);
+    ASSERT_TRUE(page->backBtn()->isSelected());
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), tabs) << "the arrow's step back left the remote";
+    EXPECT_EQ(lastLoad(page->interactionView()), QStringLiteral("http://quiz.example.cn/back"));
+
+    driver().pressKey(Qt::Key_Escape);
+    advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), host);
+}
+
 TEST_F(InteractivePagesTest, ModulePageOutsideATabContainerReachesTheBottom)
 {
     auto* page = new InteractivePGMViewController;

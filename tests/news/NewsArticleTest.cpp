@@ -23,6 +23,7 @@
 namespace {
 
 using corvex::test::advance;
+using corvex::test::waitUntil;
 
 constexpr quint64 kPictureArticle = 30101; // one picture, picture activity, advert
 constexpr quint64 kGalleryArticle = 30102; // seven pictures, text activity on another host, advert
@@ -398,7 +399,7 @@ TEST_F(NewsArticleTest, AdvertOpensItsLinkAndShareUsesTheThumbnail)
     ASSERT_TRUE(article->adView());
     // The advert fetches its picture once it shows, and grows to it.
     ASSERT_TRUE(driver().dragIntoView(article->scrollView(), article->adView()->frame()));
-    ASSERT_TRUE(waitUntil([&] { return article->adView()->isLoad(); }));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return article->adView()->isLoad(); }));
     advance(1.0);
     ASSERT_TRUE(tapCard(article, article->adView()));
     EXPECT_EQ(browserPages, QStringList{server.baseUrl() + QStringLiteral("/static/pages/poetry.html")});

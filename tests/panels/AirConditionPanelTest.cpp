@@ -205,6 +205,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PowerCase{"OnInDry", state("1", "ad"), "off", false, "--"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A power key the remote has no code for is not shown as pressed: the user is told, the key and
+// the state stay as they were.
+struct PowerWithoutCodeCase {
+    const char* name;
+    QStringList keys;
+    QVariantMap stored;
+    bool on;
+};
+
+class AcPowerWithoutCode : public AirConditionTest, public ::testing::WithParamInterface<PowerWithoutCodeCase> { };
+
+TEST_P(AcPowerWithoutCode, SendsNothingTellsAndKeepsThePower)
+{
+    const PowerWithoutCodeCase& c = GetParam();
+    storeAc(c.keys, c.stored);
+    open();
+    ASSERT_EQ(panel->isPowerOn(), c.on);
+    power();
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    EXPECT_EQ(message(), QStringLiteral("遥控失败，暂无遥控数据"));
+    EXPECT_EQ(panel->isPowerOn(), c.on);
+    EXPECT_EQ(panel->powerButton()->isSelected(), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AcPowerWithoutCode,
+                         ::testing::Values(PowerWithoutCodeCase{"OnWithoutOff", {"ar26"}, state("1", "ar"), true},
+                                           PowerWithoutCodeCase{"OffWithoutTheModesKey", {"off", "aa"}, state("0", "ar"), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNothing)
 {
     storeAc(kAllModeKeys, state("0", "ah", 26, 28));
@@ -224,7 +253,7 @@ TEST_F(AirConditionTest, WhileOffModeAndBothRockerHalvesAskToSwitchOnAndSendNoth
     EXPECT_EQ(panel->temperature(), 28);
 }
 
-TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesOnInCoolingAt26)
+TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSendsNothing)
 {
     storeAc(kAllModeKeys);
     // The id is lost in memory only; the rows stay filed under the stored one.
@@ -234,11 +263,12 @@ TEST_F(AirConditionTest, ARemoteWithoutLocalIdStoresNothingStartsOffAndSwitchesO
     EXPECT_EQ(shownTemp(), QStringLiteral("--"));
     EXPECT_EQ(shownMode(), QStringLiteral("制冷"));
     power();
-    // Without an id the lookup finds no code: one empty hand-over, which still takes its turn;
-    // the manager answers it without the driver.
+    // Without an id the lookup finds no code: nothing is handed over (the alternation keeps its
+    // turn), the user is told and the power stays off.
     EXPECT_TRUE(recorder.codes().isEmpty());
-    EXPECT_TRUE(panel->isOddNumTap());
-    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_FALSE(panel->isOddNumTap());
+    EXPECT_FALSE(panel->isPowerOn());
+    EXPECT_EQ(message(), QStringLiteral("遥控失败，暂无遥控数据"));
     add();
     leave();
     panel->didReceiveMemoryWarning();

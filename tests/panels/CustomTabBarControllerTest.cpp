@@ -5,6 +5,7 @@
 #include "engine/screens/CorvexSDK.h"
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MoreEditController.h"
 #include "platform/ui/MoreListController.h"
@@ -262,6 +263,36 @@ TEST_F(MoreListTest, TheBarShowsFourPagesAndMoreWhichListsTheRest)
     EXPECT_FALSE(tabs->isMoreListShown());
     EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(4));
     EXPECT_EQ(tabs->tabBar()->selectedIndex(), 4);
+}
+
+// The "More" list leaves the remote as the other pages do: by a home item on the left of its bar,
+// which Escape and the mouse's back button press.
+TEST_F(MoreListTest, LeavesForTheHomeByItsHomeItemEscapeOrTheMouseBackButton)
+{
+    enum class Way { HomeItem, Escape, MouseBack };
+    for (const Way way : {Way::HomeItem, Way::Escape, Way::MouseBack}) {
+        SCOPED_TRACE(int(way));
+        if (host->navigationController()->topViewController() == host.data())
+            tabs = open();
+        ASSERT_NE(tabs, nullptr);
+        tapTab(4);
+        ASSERT_TRUE(tabs->isMoreListShown());
+        const QList<Button*> items = tabs->moreNavigationController()->navigationBar()->itemButtons();
+        ASSERT_FALSE(items.isEmpty());
+        Button* home = items.first();
+        ASSERT_TRUE(home->isVisibleTo(window()));
+        EXPECT_LT(home->mapTo(window(), QPoint(0, 0)).x(), window()->width() / 2) << "the home item stands on the left";
+        if (way == Way::HomeItem) {
+            corvex::test::grabPng(window(), QStringLiteral("MoreListWithHomeItem"));
+            ASSERT_TRUE(driver().tap(home));
+        }
+        else if (way == Way::Escape)
+            driver().pressKey(Qt::Key_Escape);
+        else
+            driver().pressMouseBackButton();
+        corvex::test::advance(1);
+        EXPECT_EQ(host->navigationController()->topViewController(), host.data());
+    }
 }
 
 // A module's picture comes from the server at whatever size it was drawn; its row shows it no

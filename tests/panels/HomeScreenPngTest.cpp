@@ -5,6 +5,9 @@
 #include "platform/ui/StyledTextLabel.h"
 #include "tests/panels/HomeFixture.h"
 
+#include <QColor>
+#include <QImage>
+
 using corvex::test::advance;
 
 // Pictures of the home to look at: four remotes in the edit mode at 375 x 667, and the lone add
@@ -59,4 +62,28 @@ TEST_F(HomeTest, PictureOfTheLoneAddCellOnTheSmallestScreen)
     ASSERT_TRUE(label->styledText().has_value());
     EXPECT_TRUE(label->text().contains(QStringLiteral("添加遥控器")));
     corvex::test::grabPng(&small, QStringLiteral("RCHomeViewController_lone_320"));
+}
+
+// An emoji in a remote's name draws as the emoji (in its colours), not as an empty box: the
+// red of an apple cannot come from the white text or the blue ground.
+TEST_F(HomeTest, AnEmojiInARemotesNameDrawsInColour)
+{
+    const auto tv = storeRemote(2, {QStringLiteral("power")}, QStringLiteral("华视"), QStringLiteral("HV-42E3"), QStringLiteral("9105"));
+    tv->setShow_name(QStringLiteral("🍎客厅🍎"));
+    ASSERT_TRUE(tv->save());
+    ASSERT_TRUE(showHome());
+    advance(1);
+    Label* name = remoteCell(0)->displayNameLabel();
+    ASSERT_EQ(name->text(), QStringLiteral("🍎客厅🍎"));
+    const QImage picture = name->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() > 170 && pixel.green() < 110 && pixel.blue() < 110)
+                ++red;
+        }
+    }
+    corvex::test::grabPng(window(), QStringLiteral("RCHomeViewController_emoji"));
+    EXPECT_GT(red, 20) << "the emoji drew no red: an empty box, or no glyph at all";
 }

@@ -12,6 +12,8 @@
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/CollectionView.h"

@@ -141,30 +141,108 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"WhileEditingNothingIsSent", 7, {QStringLiteral("on"), QStringLiteral("off")}, false, true, QString(), QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HomeTest, AirConditionerAlternatesOnAndOffAndKeepsTheOtherPanelEntries)
+// The home's power key on an air conditioner sends what the panel's own power key sends: "off"
+// while the stored state says on, else the stored mode with its temperature. A key the remote
+// has no code for (the code library has no "on") is never shown as sent: the user is told and
+// the stored state stays.
+struct AcHomeCase {
+    const char* name;
+    QStringList keys;
+    QVariantMap stored;
+    QString sent;        // empty: nothing handed over
+    QString message;     // what the user is told; empty: nothing
+    QString powerAfter;  // "ARPowerKey" afterwards; empty: not stored
+};
+
+class HomeAcPower : public HomeTest, public ::testing::WithParamInterface<AcHomeCase> { };
+
+TEST_P(HomeAcPower, SendsWhatThePanelWouldOrTellsThatThereIsNoCode)
 {
-    const auto ac = storeRemote(7, {QStringLiteral("on"), QStringLiteral("off")}, QStringLiteral("天明"), QStringLiteral("KFR"),
-                                QStringLiteral("9002"));
+    const AcHomeCase& c = GetParam();
+    const auto ac = storeRemote(7, c.keys, QStringLiteral("天明"), QStringLiteral("KFR"), QStringLiteral("9002"));
     ASSERT_TRUE(ac);
     const QString stateKey = QStringLiteral("LocalDeviceIdKey") + ac->localDevice_id();
-    UserDefaults::standardUserDefaults().setObject(QVariantMap{{QStringLiteral("ARModelKey"), 2}}, stateKey);
+    if (!c.stored.isEmpty())
+        UserDefaults::standardUserDefaults().setObject(c.stored, stateKey);
     ASSERT_TRUE(showHome());
+    const bool wasOn = remoteCell(0)->isPowerOn();
 
     ASSERT_TRUE(driver().tap(remoteCell(0)->powerButton()));
-    QVariantMap state = panelState(ac->localDevice_id());
-    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).metaType().id(), QMetaType::QString);
-    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(state.value(QStringLiteral("ARModelKey")).toInt(), 2);
-    EXPECT_TRUE(remoteCell(0)->isPowerOn());
 
+    EXPECT_EQ(recorder.codes(), c.sent.isEmpty() ? QStringList() : QStringList{codeOf(QStringLiteral("9002"), c.sent)});
+    if (!c.message.isEmpty())
+        EXPECT_EQ(ProgressOverlay::shared().status(), c.message);
+    const QVariantMap state = panelState(ac->localDevice_id());
+    if (c.powerAfter.isEmpty()) {
+        EXPECT_EQ(state, c.stored) << "the stored state changed although nothing was sent";
+        EXPECT_EQ(remoteCell(0)->isPowerOn(), wasOn);
+        EXPECT_EQ(remoteCell(0)->powerButton()->isSelected(), wasOn);
+    } else {
+        EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).toString(), c.powerAfter);
+        EXPECT_EQ(remoteCell(0)->isPowerOn(), c.powerAfter == QStringLiteral("1"));
+        // The panel's other entries stay as they were.
+        for (auto it = c.stored.cbegin(); it != c.stored.cend(); ++it) {
+            if (it.key() != QStringLiteral("ARPowerKey"))
+                EXPECT_EQ(state.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+}
+
+namespace {
+
+const QStringList kAcKeys{QStringLiteral("off"), QStringLiteral("ar26"), QStringLiteral("ar24"), QStringLiteral("ah20"),
+                          QStringLiteral("aa")};
+const QVariantMap kCoolingAt24{{QStringLiteral("ARPowerKey"), QStringLiteral("0")},
+                               {QStringLiteral("ARModelKey"), QStringLiteral("ar")},
+                               {QStringLiteral("ar"), QVariantMap{{QStringLiteral("ARTempKey"), 24}}}};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HomeAcPower,
+    ::testing::Values(
+        AcHomeCase{"NothingStoredSwitchesOnInCoolingAt26", kAcKeys, {}, QStringLiteral("ar26"), QString(), QStringLiteral("1")},
+        AcHomeCase{"OffInCoolingAt24SendsAr24", kAcKeys, kCoolingAt24, QStringLiteral("ar24"), QString(), QStringLiteral("1")},
+        AcHomeCase{"OffInHeatingAt20SendsAh20", kAcKeys,
+                   QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("0")},
+                               {QStringLiteral("ARModelKey"), QStringLiteral("ah")},
+                               {QStringLiteral("ah"), QVariantMap{{QStringLiteral("ARTempKey"), 20}}}},
+                   QStringLiteral("ah20"), QString(), QStringLiteral("1")},
+        AcHomeCase{"OffInAutoSendsAa", kAcKeys,
+                   QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("0")}, {QStringLiteral("ARModelKey"), QStringLiteral("aa")}},
+                   QStringLiteral("aa"), QString(), QStringLiteral("1")},
+        AcHomeCase{"OnSendsOff", kAcKeys,
+                   QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("1")}, {QStringLiteral("ARModelKey"), QStringLiteral("ar")}},
+                   QStringLiteral("off"), QString(), QStringLiteral("0")},
+        AcHomeCase{"WithoutACodeForTheModeNothingIsSentAndTheUserIsTold", {QStringLiteral("off"), QStringLiteral("aa")}, kCoolingAt24,
+                   QString(), QStringLiteral("遥控失败，暂无遥控数据"), QString()},
+        AcHomeCase{"WithoutACodeForOffTheKeyStaysOn", {QStringLiteral("ar26")},
+                   QVariantMap{{QStringLiteral("ARPowerKey"), QStringLiteral("1")}, {QStringLiteral("ARModelKey"), QStringLiteral("ar")}},
+                   QString(), QStringLiteral("遥控失败，暂无遥控数据"), QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeTest, AFanWithoutAPowerCodeIsNotShownAsSwitched)
+{
+    const auto fan = storeRemote(6, {QStringLiteral("swing")}, QStringLiteral("美风"), QStringLiteral("FS-40"), QStringLiteral("9005"));
+    ASSERT_TRUE(showHome());
     ASSERT_TRUE(driver().tap(remoteCell(0)->powerButton()));
-    state = panelState(ac->localDevice_id());
-    EXPECT_EQ(state.value(QStringLiteral("ARPowerKey")).toString(), QStringLiteral("0"));
-    EXPECT_EQ(state.value(QStringLiteral("ARModelKey")).toInt(), 2);
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控失败，暂无遥控数据"));
     EXPECT_FALSE(remoteCell(0)->isPowerOn());
+    EXPECT_TRUE(panelState(fan->localDevice_id()).isEmpty());
+}
 
-    EXPECT_EQ(recorder.codes(), (QStringList{codeOf(QStringLiteral("9002"), QStringLiteral("on")),
-                                              codeOf(QStringLiteral("9002"), QStringLiteral("off"))}));
+TEST_F(HomeTest, WithoutAnAccessoryTheChooserComesAndTheKeyIsNotShownAsSwitched)
+{
+    const auto ac = storeRemote(7, kAcKeys, QStringLiteral("天明"), QStringLiteral("KFR"), QStringLiteral("9006"));
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
+    ASSERT_TRUE(showHome());
+    const int chooserBefore = recorder.chooserRequests();
+    ASSERT_TRUE(driver().tap(remoteCell(0)->powerButton()));
+    EXPECT_GT(recorder.chooserRequests(), chooserBefore);
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    EXPECT_FALSE(remoteCell(0)->isPowerOn());
+    EXPECT_TRUE(panelState(ac->localDevice_id()).isEmpty());
 }
 
 // The air conditioner's own panel switches it; the home's key shows the new state on return,

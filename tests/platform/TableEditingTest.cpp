@@ -6,9 +6,14 @@
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -73,6 +78,68 @@ TEST_F(TableEditingTest, DraggingAMoveHandleOntoAnotherRowMovesTheRow)
     EXPECT_EQ(driver().textOf(table->cellForRow({0, 3})->textLabel()), QStringLiteral("乙"));
     EXPECT_EQ(table->contentOffset(), QPointF(0, 0)) << "the table holds still while a row is dragged";
 }
+
+// While a row is held by its handle, the rows it passes stand aside, as on the phone: where it
+// would land there is room, its old place is taken by its neighbour (no gap), and the rows it has
+// not passed stay. Dropped, the rows stand at their places in the new order.
+struct HeldRowCase {
+    const char* name;
+    int held;
+    qreal rowsMoved;        // how far the handle is dragged, in rows (negative: up)
+    QList<qreal> shiftsWhileHeld; // each row's distance from its place while held, in rows
+    QStringList after;
+};
+
+class HeldRow : public TableEditingTest, public ::testing::WithParamInterface<HeldRowCase> { };
+
+TEST_P(HeldRow, TheRowsItPassesMoveAsideAsItGoes)
+{
+    const HeldRowCase& c = GetParam();
+    OrderedRows rows;
+    rows.rows = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"), QStringLiteral("戊")};
+    TableView* table = showTable(rows);
+    table->setEditing(true);
+    const qreal h = table->rowHeight();
+    QList<QPointer<TableViewCell>> cells;
+    for (int row = 0; row < rows.rows.size(); ++row)
+        cells << table->cellForRow({0, row});
+    View* handle = cells.at(c.held)->reorderControl();
+    ASSERT_NE(handle, nullptr);
+    QWindow* shown = window()->windowHandle();
+    const QPoint start = handle->mapTo(window(), QPoint(handle->width() / 2, handle->height() / 2));
+    const int distance = int(c.rowsMoved * h);
+    QTest::mousePress(shown, Qt::LeftButton, {}, start);
+    const int step = distance > 0 ? 4 : -4;
+    for (int dy = step; std::abs(dy) <= std::abs(distance); dy += step)
+        QTest::mouseMove(shown, start + QPoint(0, dy), 16);
+    QTest::mouseMove(shown, start + QPoint(0, distance), 16);
+    corvex::test::processEvents();
+
+    for (int row = 0; row < cells.size(); ++row) {
+        ASSERT_TRUE(cells.at(row));
+        const qreal shift = cells.at(row)->frame().top() - table->rectForRow({0, row}).top();
+        EXPECT_NEAR(shift, c.shiftsWhileHeld.at(row) * h, 1.0) << rows.rows.at(row).toStdString();
+    }
+    corvex::test::grabPng(window(), QStringLiteral("TableView-held-%1").arg(QString::fromLatin1(c.name)));
+
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, start + QPoint(0, distance), 16);
+    corvex::test::processEvents();
+    EXPECT_EQ(rows.rows, c.after);
+    for (int row = 0; row < rows.rows.size(); ++row) {
+        TableViewCell* cell = table->cellForRow({0, row});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->frame(), table->rectForRow({0, row})) << row;
+        EXPECT_EQ(driver().textOf(cell->textLabel()), c.after.at(row));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, HeldRow,
+    ::testing::Values(
+        HeldRowCase{"DownPastTwo", 0, 2.3, {2.3, -1, -1, 0, 0}, {"乙", "丙", "甲", "丁", "戊"}},
+        HeldRowCase{"UpPastThree", 4, -3.2, {0, 1, 1, 1, -3.2}, {"甲", "戊", "乙", "丙", "丁"}},
+        HeldRowCase{"NotPastHalfARow", 2, 0.3, {0, 0, 0.3, 0, 0}, {"甲", "乙", "丙", "丁", "戊"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TableEditingTest, MovesAreRefusedOutsideEditingForFixedRowsAndOutOfRange)
 {

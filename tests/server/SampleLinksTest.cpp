@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -114,6 +115,33 @@ TEST_F(SampleLinksTest, TheCodeLibrarysPicturesAndShopLinksAnswerWithContent)
         expectContent(url, QStringLiteral("the code library"));
     // The accessories' pictures, help pictures and shop pages, and the module pictures.
     EXPECT_GE(links.size(), 9 + 6);
+}
+
+// A set-top box's 使用帮助 module opens a page about using the box (switching channels, a wrong
+// channel), not the add-remote wizard's brand step; that page and the drawer's help name where the
+// channel table is updated: the box's 遥控设置 → 更新频道表.
+TEST_F(SampleLinksTest, TheSetTopBoxHelpModuleAndTheDrawersHelpNameWhereTheChannelTableIsUpdated)
+{
+    const CodeLibraryCatalog catalog(QStringLiteral("QWERTYUIOPASDFGHJKLXCVBNM"), server.baseUrl());
+    const std::optional<QJsonArray> modules = catalog.modules(QStringLiteral("1002"), QStringLiteral("_rc@1@九州@51001"));
+    ASSERT_TRUE(modules.has_value());
+    QString helpLink;
+    for (const QJsonValue& module : *modules) {
+        if (module.toObject().value(QLatin1String("mod_id")).toInt() == 105)
+            helpLink = module.toObject().value(QLatin1String("mod_link")).toString();
+    }
+    ASSERT_FALSE(helpLink.isEmpty());
+    const Fetched brandStep = get(server.baseUrl() + QStringLiteral("/help/all/ios/1002/10600.html"));
+    const Fetched help = get(helpLink);
+    ASSERT_EQ(help.status, 200) << helpLink.toStdString();
+    EXPECT_NE(help.body, brandStep.body) << "the module opens the brand step's help";
+    const QString page = QString::fromUtf8(help.body);
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>机顶盒使用帮助</title>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("遥控设置")) && page.contains(QStringLiteral("更新频道表"))) << page.toStdString();
+
+    const QString drawerHelp = QString::fromUtf8(get(server.baseUrl() + QStringLiteral("/help/all/ios/1002/10100.html")).body);
+    EXPECT_TRUE(drawerHelp.contains(QStringLiteral("“遥控设置”里点“更新频道表”"))) << drawerHelp.toStdString();
+    EXPECT_FALSE(drawerHelp.contains(QStringLiteral("在帮助页"))) << drawerHelp.toStdString();
 }
 
 TEST_F(SampleLinksTest, SamplePushesOpenPagesOfTheServerTheyAreWrittenFor)

@@ -1,3 +1,5 @@
+#include "engine/RDConnection.h"
+#include "engine/RDConnectionManager.h"
 #include "engine/screens/RDRemoteTypeCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageCache.h"
@@ -116,6 +118,28 @@ TEST_F(AccessoryGrid, TwoKindsLeaveBlankSquaresThatCannotBeSelected)
         EXPECT_EQ(grid->indexPathsForSelectedItems(), QList<IndexPath>{IndexPath::forItem(1, 0)}) << item;
     }
     EXPECT_EQ(step->descLabel()->text(), QStringLiteral("调频"));
+}
+
+// With something in the headphone jack, the kind tapped on the step is the one plugged in: it
+// connects (the accessory chooser need not come back) and the step moves on.
+TEST_F(AccessoryGrid, WithTheJackInUseATappedKindConnectsAndTheStepMovesOn)
+{
+    ASSERT_TRUE(ConnectScheme::saveWithBigDictionary(
+        accessoryList(9, {accessory(1, QStringLiteral("控键"), 1, QStringLiteral("直驱"), kOldShop),
+                          accessory(2, QStringLiteral("FSK"), 2, QStringLiteral("调频"), kOldShop)})));
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
+    RDConnectionManager::sharedManager().setup();
+    route->plugHeadphones();
+    advance(0);
+    ASSERT_FALSE(RDConnectionManager::sharedManager().isConnected());
+    auto* step = push(new RDRemoteTypesController());
+    ASSERT_TRUE(answered(QStringLiteral("list_connects")));
+
+    ASSERT_TRUE(driver().tap(step->collectionView()->cellForItem(IndexPath::forItem(1, 0))));
+    advance(0.5);
+    ASSERT_TRUE(RDConnectionManager::sharedManager().isConnected());
+    EXPECT_EQ(RDConnectionManager::sharedManager().connection()->accessoryKind(), AccessoryKind::Fsk);
+    EXPECT_EQ(navigation->viewControllers().size(), 3) << "the step did not move on";
 }
 
 // ---- Links

@@ -443,7 +443,10 @@ TEST_F(ChannelEditorTest, ARowHeldByItsHandleIsDrawnOpaqueOverTheRowsItPasses)
 
     EXPECT_TRUE(held->isLifted());
     const QRect over = QRect(held->mapTo(held->window(), QPoint(0, 0)), held->size());
-    ASSERT_EQ(over.top(), row(editor, 1)->mapTo(held->window(), QPoint(0, 0)).y()) << "held right over the second row";
+    // Held at the second row's place, which stood aside into the first (no gap, nothing covered).
+    TableView* table = editor->channelTableView();
+    ASSERT_EQ(held->frame().top(), table->rectForRow({0, 1}).top()) << "held right at the second row's place";
+    EXPECT_EQ(row(editor, 1)->frame().top(), table->rectForRow({0, 0}).top()) << "the passed row did not stand aside";
     const QImage shot = held->window()->grab().toImage();
     corvex::test::grabPng(held->window(), QStringLiteral("ChannelManagerViewController-dragging"));
     // Right of the short name and left of the number button, in the middle of the row's height:

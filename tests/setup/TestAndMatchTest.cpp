@@ -100,10 +100,10 @@ TEST_P(TestKeyHandOver, FirstTestOfTheCandidate)
     auto* screen = showTest(c.type);
     tapTest(screen);
     if (c.codes.isEmpty()) {
-        // Nothing to send: the manager answers for the driver.
+        // Nothing to send: the manager answers for the driver, and nothing can be answered.
         EXPECT_TRUE(recorder.records().empty());
         EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("遥控失败，暂无遥控数据"));
-        EXPECT_TRUE(answersShown(screen));
+        EXPECT_FALSE(answersShown(screen));
         return;
     }
     ASSERT_EQ(recorder.records().size(), 1u);
@@ -255,10 +255,42 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("暂无数据，请将遥控器反馈给我们"), false, true, true, false},
         MessageCase{"FirstKeyWithoutTestEntry", "", CommandRecorder::Acts::Connected, true, QStringLiteral("没有数据"), false, false, true, false},
         MessageCase{"NotConnected", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
-                    CommandRecorder::Acts::NotConnected, true, QStringLiteral("请插入岚拓控键"), true, false, true, true},
+                    CommandRecorder::Acts::NotConnected, true, QString(), false, false, true, false},
         MessageCase{"Busy", R"({"result":[{"rid":"1","rmodel":"A","rc_command":{"power":{"src":"1,2","order":1}}}]})",
                     CommandRecorder::Acts::Busy, true, QString(), false, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A test key tapped while no accessory is chosen (the chooser was dismissed) brings the chooser
+// back and sends nothing, so nothing can be answered; once a kind is chosen the test sends and
+// only then are the answers offered.
+TEST_F(TestAndMatch, WithoutAnAccessoryTheTestBringsUpTheChooserAndOffersNoAnswers)
+{
+    recorder.setActs(CommandRecorder::Acts::NotConnected);
+    answerCandidates({candidate(QStringLiteral("1"), QStringLiteral("A"), {{QStringLiteral("power"), command(QStringLiteral("1,2"), 1)}})});
+    auto* screen = showTest(2);
+    const int before = recorder.chooserRequests();
+    tapTest(screen);
+    EXPECT_GT(recorder.chooserRequests(), before);
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    EXPECT_FALSE(answersShown(screen));
+    EXPECT_NE(ProgressOverlay::shared().status(), QStringLiteral("请插入岚拓控键"));
+    EXPECT_TRUE(screen->isOddNumTap()) << "a test that sent nothing moved the alternation on";
+
+    recorder.setActs(CommandRecorder::Acts::Connected); // the kind picked in the chooser
+    tapTest(screen);
+    EXPECT_EQ(recorder.codes().size(), 1);
+    EXPECT_TRUE(answersShown(screen));
+}
+
+// A candidate without a code for its test key sends nothing: there is nothing to answer.
+TEST_F(TestAndMatch, ATestKeyWithoutACodeOffersNoAnswers)
+{
+    answerCandidates({candidate(QStringLiteral("1"), QStringLiteral("A"), {{QStringLiteral("power"), command(QString(), 1)}})});
+    auto* screen = showTest(2);
+    tapTest(screen);
+    EXPECT_TRUE(recorder.codes().isEmpty());
+    EXPECT_FALSE(answersShown(screen));
+}
 
 TEST_F(TestAndMatch, NoTestEntrySendsNothing)
 {
@@ -475,7 +507,8 @@ TEST_F(TestAndMatch, AnOutcomeFromTheAudioQueueReachesTheScreenOnTheMainThread)
     EXPECT_FALSE(answersShown(screen));
     corvex::test::processEvents(20);
     EXPECT_FALSE(screen->isOddNumTap());
-    EXPECT_TRUE(answersShown(screen));
+    // The playback failed: nothing went out to be answered.
+    EXPECT_FALSE(answersShown(screen));
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("发送失败"));
 }
 

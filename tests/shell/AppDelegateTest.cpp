@@ -1,6 +1,7 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
 #include "shell/AppDelegate.h"
+#include "shell/HandOver.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
@@ -23,9 +24,11 @@
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/SoundOutputDevices.h"
 #include "panels/PanelsInstall.h"
+#include "panels/home/RCHomeViewController.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/LocalNotificationCenter.h"
@@ -34,9 +37,12 @@
 #include "platform/core/Scoped.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/image/ImageCache.h"
+#include "platform/image/QRCode.h"
+#include "platform/net/SingleInstance.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -52,6 +58,7 @@
 #include "platform/web/WebPageProcessFactory.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "platform/web/WebViewTestBackend.h"
+#include "server/CodeLibraryOperations.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
@@ -62,6 +69,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -72,8 +80,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -144,11 +155,20 @@ protected:
         AppTest::TearDown();
     }
 
-    // A launch after an earlier one that saw this version's guide.
+    // A launch after an earlier one that saw this version's guide (and stored the default
+    // remotes, whose mark is in the store: without it the remotes would be taken for lost).
     static void markLaunchedBefore()
     {
-        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        markRunBefore();
         defaults().setObject(1, Utils::appVersion());
+    }
+
+    // The preferences and the store as an earlier run left them.
+    static void markRunBefore()
+    {
+        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        StoreMark::set(CXDBManager::context(), QString::fromLatin1(StoreMark::kDefaultRemotesSeeded));
+        EXPECT_TRUE(CXDBManager::context().save());
     }
 
     // The stand-in's init answer, with the feedback id to tell one answer from another.
@@ -207,6 +227,13 @@ protected:
         EXPECT_FALSE(delegate->isAttributionPending());
     }
 
+    // The first launch's attribution page comes once the window has shown its first picture,
+    // which a real display under load may hand over well after launch() returned.
+    [[nodiscard]] bool attributionPageMade() const
+    {
+        return waitUntil([this] { return delegate->attributionPage() != nullptr; }, 30000);
+    }
+
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
@@ -249,7 +276,7 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(Utils::fetchArchiverDataForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
     // The first launch asks the maker's site who brought this installation.
-    ASSERT_NE(delegate->attributionPage(), nullptr);
+    ASSERT_TRUE(attributionPageMade());
     EXPECT_TRUE(delegate->isAttributionPending());
 }
 
@@ -346,7 +373,7 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
 
 TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVersionUnmarked)
 {
-    defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+    markRunBefore();
     defaults().setBool(true, AppDelegate::kAutoLoginKey);
     answerInitAtOnce();
     launch(push(9, QStringLiteral("42abc")));
@@ -427,6 +454,7 @@ protected:
         AppDelegateTest::SetUp();
         launch();
         ASSERT_TRUE(delegate->isAttributionPending());
+        ASSERT_TRUE(attributionPageMade());
     }
 };
 
@@ -1059,6 +1087,152 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAs
                                  QStringLiteral("存储空间已满：设置未能保存，请清理空间后再试。")}));
 }
 
+// A later start given a QR code to read (--qr-text, --qr-picture) or an import link hands it to
+// the running app, which reads it as the first start would: the scanner opens on the home and
+// imports the remotes; an import link is imported. Two instances of the app's data folder, as two
+// starts have them: the running one listens as the app does, the later one claims the folder.
+struct ScanHandOverCase {
+    const char* name;
+    enum class Give { Text, Picture, Link } give;
+};
+
+class ScanHandOverTest : public AppDelegateTest, public ::testing::WithParamInterface<ScanHandOverCase> {
+protected:
+    void SetUp() override
+    {
+        AppDelegateTest::SetUp();
+        CodeLibraryOperations::install(server);
+        installKit();
+        installAccount();
+        installPanels();
+        installSetup();
+        installShell();
+        markLaunchedBefore();
+        answerInitAtOnce();
+        launch();
+        advance(3.0);
+        ASSERT_TRUE(waitUntil([&] { return homeShown(); }));
+        advance(1.0);
+        running = std::make_unique<SingleInstance>(dataRoot());
+        ASSERT_EQ(running->claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running) << running->problem().toStdString();
+        ASSERT_TRUE(running->listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); }));
+    }
+
+    // A later start claims the folder (on a thread of its own: this one runs the running app).
+    SingleInstance::Claim handOver(const HandOver::Content& content)
+    {
+        SingleInstance later(dataRoot());
+        std::atomic<bool> done{false};
+        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+        std::thread thread([&] {
+            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
+            done = true;
+        });
+        waitUntil([&] { return done.load(); }, 60000);
+        thread.join();
+        return claim;
+    }
+
+    [[nodiscard]] static QStringList storedNames()
+    {
+        QStringList names;
+        for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+            names << remote->show_name();
+        return names;
+    }
+
+    corvex::Scoped<CaptureDevice> camera;
+    std::unique_ptr<SingleInstance> running; // the running app's hold on its data folder
+};
+
+TEST_P(ScanHandOverTest, TheRunningAppImportsWhatTheLaterStartWasGiven)
+{
+    const QString link = QStringLiteral("http://tv.example.com/irs/1001/客厅电视");
+    HandOver::Content content;
+    switch (GetParam().give) {
+    case ScanHandOverCase::Give::Text:
+        content.qrText = QStringLiteral("/irs/1001/客厅电视");
+        break;
+    case ScanHandOverCase::Give::Picture: {
+        const QString path = QDir(dataRoot()).filePath(QStringLiteral("scan.png"));
+        ASSERT_TRUE(QRCode::image(link, 300).save(path));
+        content.qrPicture = path;
+        break;
+    }
+    case ScanHandOverCase::Give::Link:
+        content.url = link;
+        break;
+    }
+    // Something else is on screen: the drawer's menu is open.
+    auto* drawer = qobject_cast<SideDrawerController*>(delegate->window()->rootViewController());
+    ASSERT_TRUE(drawer);
+    drawer->openLeft(false);
+    advance(0.5);
+    ASSERT_FALSE(storedNames().contains(QStringLiteral("客厅电视")));
+
+    EXPECT_EQ(handOver(content), SingleInstance::Claim::HandedOver);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.2);
+        return storedNames().contains(QStringLiteral("客厅电视"));
+    })) << "the running app did not import what it was handed";
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().status() == QStringLiteral("遥控器创建成功！"); }));
+    advance(1.0);
+    EXPECT_FALSE(drawer->isSideOpen());
+    EXPECT_TRUE(qobject_cast<RCHomeViewController*>(delegate->currentCenterViewController()->topViewController()))
+        << "the home is not in front after the import";
+    corvex::test::grabPng(delegate->window(), QStringLiteral("HandedOverScan_%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Given, ScanHandOverTest,
+                         ::testing::Values(ScanHandOverCase{"Text", ScanHandOverCase::Give::Text},
+                                           ScanHandOverCase{"Picture", ScanHandOverCase::Give::Picture},
+                                           ScanHandOverCase{"Link", ScanHandOverCase::Give::Link}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A web address that is no import link is ignored, and the log says so.
+TEST_F(AppDelegateTest, AWebAddressOpenedWithTheAppThatItIgnoresIsLogged)
+{
+    markLaunchedBefore();
+    answerInitAtOnce();
+    launch();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    const bool taken = delegate->openURL(QUrl(QStringLiteral("https://example.com/some/page")));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(taken);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("https://example.com/some/page"))) << logged.first().toStdString();
+    EXPECT_TRUE(handBacks->takeSharingUrls().isEmpty());
+// Preferences whose folder cannot be written (here a file stands in its place, which stops root
+// too): the user hears of it once, with the folder, however many writes fail.
+TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
+{
+    const QString blocked = dataRoot() + QStringLiteral("/blocked");
+    {
+        QFile placeholder(blocked);
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    }
+    const corvex::Scoped<UserDefaults> unwritable(std::make_shared<UserDefaults>(blocked + QStringLiteral("/app.defaults")));
+    delegate = std::make_unique<AppDelegate>();
+    markLaunchedBefore();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    for (int write = 0; write < 3; ++write) {
+        defaults().setInteger(write, QStringLiteral("probe"));
+        EXPECT_FALSE(defaults().synchronize());
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().startsWith(QStringLiteral("设置")))
+            told << alert->message();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(blocked)) << told.first().toStdString();
+}
+
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
     // Every folder the app installs, so the home beside the drawer is the app's own.
@@ -1271,6 +1445,30 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataTurnsAutoLoginOnForTheNextStart)
     EXPECT_TRUE(defaults().objectForKey(AppDelegate::kOnlyOneVibrateKey).isValid());
 }
 
+// The samples are stored before the launch; they must not make it a later one: the very first
+// launch still asks for its partner and takes the partner's answer.
+TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
+{
+    storeRunSampleData();
+    launch();
+    ASSERT_TRUE(delegate->isAttributionPending());
+    server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
+        return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
+    });
+    EXPECT_FALSE(delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1"))));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    ASSERT_EQ(answered(QStringLiteral("auth")), 1);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")), QStringLiteral("p1"));
+    EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
+
+    // The next start in the same folder is a later one, samples or not.
+    delegate.reset();
+    const corvex::Scoped<LaunchState> secondStart;
+    storeRunSampleData();
+    launch();
+    EXPECT_FALSE(delegate->isAttributionPending());
+}
+
 TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
 {
     storeRunSampleData();
@@ -1287,4 +1485,56 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();
     for (const QString& name : names)
         EXPECT_FALSE(name.startsWith(QLatin1Char('/'))) << "an unnamed remote: " << name.toStdString();
+}
+
+// After a kill the remotes are in the store's write-ahead log; the store file is then emptied
+// (a copy, a sync tool, a full disk). The next start keeps both files aside, reads the remotes
+// back from the log and tells the user once, on the home.
+TEST_F(StartRoadTest, AStoreEmptiedBesideItsLogKeepsItsRemotesAndIsToldOnce)
+{
+    const QString store = CXDBManager::applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(CXDBManager::kStoreFileName);
+    QByteArray log;
+    QStringList seeded;
+    {
+        const corvex::Scoped<CXDBManager> firstRun{nullptr};
+        const corvex::Scoped<CorvexSDKRegistry> sdk;
+        const corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+        seeded = storedRemoteNames();
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::ReadOnly));
+        log = killed.readAll();
+    }
+    ASSERT_FALSE(seeded.isEmpty());
+    ASSERT_GT(log.size(), 0);
+    for (const char* suffix : {"-shm", "-open"})
+        QFile::remove(store + QLatin1String(suffix));
+    {
+        QFile emptied(store);
+        ASSERT_TRUE(emptied.resize(0));
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(killed.write(log), log.size());
+    }
+
+    // The preferences as the first run left them (the store is opened by the launch itself).
+    defaults().setObject(1, Utils::appVersion());
+    answerInitAtOnce();
+    launch();
+    for (int step = 0; step < 20 && !homeShown(); ++step) {
+        advance(0.5);
+        processEvents(50);
+    }
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames(), seeded);
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().contains(QStringLiteral("遥控器"))) // not the update offer
+            told << alert->message();
+    }
+    EXPECT_EQ(told, QStringList{QString::fromUtf8(CXDBManager::kStoreRebuiltMessage)});
+    const QStringList kept = QDir(QFileInfo(store).path()).entryList({QFileInfo(store).fileName() + QStringLiteral(".broken-*")});
+    EXPECT_EQ(kept.size(), 2) << kept.join(u' ').toStdString(); // the emptied file and its log
+    corvex::test::grabPng(delegate->window(), QStringLiteral("StoreEmptiedBesideItsLogTold"));
 }

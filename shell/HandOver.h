@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+class AppDelegate;
+
+// What a later start hands the running app, as one JSON line: a URL opened with the app, a push
+// payload, and what the QR scanner is to read, a text or a picture (by its absolute path). The
+// running app acts on each as a first start given it would: the URL is opened, the push
+// delivered, and the scanner reads the text or picture on the home, which imports its remotes.
+class HandOver final {
+public:
+    struct Content {
+        QString url;
+        QJsonObject push;
+        std::optional<QString> qrText;
+        std::optional<QString> qrPicture;
+    };
+
+    // The line to hand over; empty when there is nothing to hand over.
+    [[nodiscard]] static QByteArray message(const Content& content);
+    // What a received line asks for; nothing when it is no JSON object.
+    [[nodiscard]] static std::optional<Content> read(const QByteArray& received);
+    // Acts on a received line in the running app; what it cannot take is logged.
+    static void deliver(const QByteArray& received, AppDelegate& delegate);
+};
