@@ -7,6 +7,7 @@
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "data/records/JsonLenient.h"
+#include "account/AccountLog.h"
 #include "account/ShareHelper.h"
 #include "account/UserAgreementViewController.h"
 #include "platform/core/AppInfo.h"
@@ -440,7 +441,7 @@ void LoginViewController::handleSocialUser(bool ok, int platform, const QVariant
         if (weChat)
             HudView::showWaring(error);
         else
-            qInfo("Sina Weibo authorisation failed");
+            qCInfo(lcAccount) << "Sina Weibo authorisation failed";
         return;
     }
     TokenModel model;

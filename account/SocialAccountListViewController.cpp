@@ -1,6 +1,7 @@
 #include "account/SocialAccountListViewController.h"
 
 #include "kit/ScreenMetrics.h"
+#include "account/AccountLog.h"
 #include "account/SocialAccountCell.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
@@ -175,7 +176,7 @@ void SocialAccountListViewController::authSwitchChangeHandler(Switch* switcher)
             self->m_accounts[index] = entry;
             self->writeCache();
         }
-        qInfo("%d:%s", error.code, qPrintable(error.description));
+        qCInfo(lcAccount, "%d:%s", error.code, qPrintable(error.description));
         self->m_tableView->reloadData();
     }, {QString::fromUtf8(kFollowAccount)});
 }

@@ -1,21 +1,49 @@
-# Fails when a source includes a header of the project outside the folders its target may use.
-# Both forms are read, "…" and <…>; a path that climbs out of the source's folder ("../…") and
-# lands in the project is refused outright, since it would hide which folder it reaches.
+# Fails when a source includes a header of the project outside the folders its target may use,
+# and when the target declares a library of the project (CHECK_DECLARED) whose folders none of
+# its sources includes: a dependency with no include behind it only widens what the target may
+# reach. Both forms are read, "…" and <…>; a relative path that lands in the project ("../…", or
+# a quoted path found beside the source) is refused outright, since it would hide which folder
+# it reaches.
 cmake_policy(SET CMP0057 NEW)
 include("${RULES}")
 include("${CMAKE_CURRENT_LIST_DIR}/IncludeLines.cmake")
 set(failures "")
-foreach(source IN LISTS CHECK_SOURCES)
+# The sources and, for the declared libraries, the folder's entry point too (a program's source,
+# not the library's, whose includes may be all a declared library is there for).
+if(NOT DEFINED CHECK_USERS)
+  set(CHECK_USERS "${CHECK_SOURCES}")
+endif()
+set(used_dirs "")
+foreach(source IN LISTS CHECK_USERS)
   corvex_project_includes("${source}" "${CHECK_ROOT}" "${CHECK_FOLDERS}" headers climbing)
+  set(checked OFF)
+  if(source IN_LIST CHECK_SOURCES)
+    set(checked ON)
+  endif()
   foreach(header IN LISTS climbing)
-    list(APPEND failures "${source}: includes ${header} by a relative path; name it from the top folder")
+    if(checked)
+      list(APPEND failures "${source}: includes ${header} by a relative path: name it from the top folder")
+    endif()
   endforeach()
   foreach(header IN LISTS headers)
     get_filename_component(dir "${header}" DIRECTORY)
-    if(NOT dir IN_LIST CHECK_ALLOWED)
+    list(APPEND used_dirs "${dir}")
+    if(checked AND NOT dir IN_LIST CHECK_ALLOWED)
       list(APPEND failures "${source}: includes ${header}, which ${CHECK_TARGET} may not use")
     endif()
   endforeach()
+endforeach()
+list(REMOVE_DUPLICATES used_dirs)
+foreach(dep IN LISTS CHECK_DECLARED)
+  set(used OFF)
+  foreach(dir IN LISTS CHECK_OWN_${dep})
+    if(dir IN_LIST used_dirs)
+      set(used ON)
+    endif()
+  endforeach()
+  if(NOT used)
+    list(APPEND failures "${CHECK_TARGET} declares ${dep} but includes none of its headers: leave it out")
+  endif()
 endforeach()
 if(failures)
   list(JOIN failures "\n" text)

@@ -86,12 +86,24 @@ function(corvex_library target)
     get_filename_component(dir "${rel}" DIRECTORY)
     list(APPEND dirs "${dir}")
   endforeach()
+  list(REMOVE_DUPLICATES dirs)
   set(allowed ${dirs})
+  # Each library of the project it declares must be one it uses: the check below names a
+  # declared library none of whose folders the sources (and the folder's entry point) include.
+  set(declared_text "")
   foreach(dep IN LISTS ARG_DEPENDS)
     get_target_property(dep_allowed ${dep} CORVEX_ALLOWED_DIRS)
     list(APPEND allowed ${dep_allowed})
+    get_target_property(dep_own ${dep} CORVEX_OWN_DIRS)
+    if(dep_own)
+      string(APPEND declared_text "list(APPEND CHECK_DECLARED \"${dep}\")\nset(CHECK_OWN_${dep} \"${dep_own}\")\n")
+    endif()
   endforeach()
   list(REMOVE_DUPLICATES allowed)
+  set(users ${sources})
+  if(EXISTS "${CMAKE_SOURCE_DIR}/${ARG_DIR}/main.cpp")
+    list(APPEND users "${CMAKE_SOURCE_DIR}/${ARG_DIR}/main.cpp")
+  endif()
 
   set(cpp_sources ${sources})
   list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
@@ -100,7 +112,7 @@ function(corvex_library target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS} ${ARG_LIBS})
-    set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
+    set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}" CORVEX_OWN_DIRS "${dirs}")
     return()
   endif()
 
@@ -119,7 +131,7 @@ function(corvex_library target)
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
   endif()
-  set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}")
+  set_target_properties(${target} PROPERTIES CORVEX_ALLOWED_DIRS "${allowed}" CORVEX_OWN_DIRS "${dirs}")
   corvex_use_pch(${target} ${ARG_PCH})
   corvex_use_unity(${target})
 
@@ -128,13 +140,14 @@ function(corvex_library target)
   string(CONCAT rules_text
     "set(CHECK_TARGET \"${target}\")\nset(CHECK_SOURCES \"${sources}\")\n"
     "set(CHECK_ALLOWED \"${allowed}\")\nset(CHECK_FOLDERS \"${CORVEX_PROJECT_FOLDERS}\")\n"
-    "set(CHECK_ROOT \"${CMAKE_SOURCE_DIR}\")\n")
+    "set(CHECK_ROOT \"${CMAKE_SOURCE_DIR}\")\nset(CHECK_USERS \"${users}\")\nset(CHECK_DECLARED \"\")\n"
+    "${declared_text}")
   corvex_write_if_changed("${rules}" "${rules_text}")
   set(stamp "${CMAKE_BINARY_DIR}/include-rules/${target}.checked")
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-    DEPENDS ${sources} "${rules}" "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    DEPENDS ${users} "${rules}" "${CMAKE_SOURCE_DIR}/cmake/CheckIncludes.cmake"
             "${CMAKE_SOURCE_DIR}/cmake/IncludeLines.cmake"
     COMMENT "Checking the includes of ${target}" VERBATIM)
   add_custom_target(${target}_includes DEPENDS "${stamp}")

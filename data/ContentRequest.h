@@ -47,7 +47,6 @@ public:
 
     [[nodiscard]] Method method() const { return m_method; }
     [[nodiscard]] QString operation() const { return m_operation; }
-    [[nodiscard]] const QList<QPair<QString, QString>>& queryItems() const { return m_query; }
     [[nodiscard]] const QList<QPair<QString, QString>>& fields() const { return m_fields; }
     [[nodiscard]] const QList<FilePart>& files() const { return m_files; }
 

@@ -56,7 +56,7 @@ QVariantList toVariantList(const QStringList& texts)
     return list;
 }
 
-// The value of one JSON key for an attribute: absent and null both give nil.
+// The value of one JSON key for an attribute: absent and null both give null.
 QVariant jsonAttribute(const QJsonObject& item, const char* name)
 {
     return ManagedObject::attributeValue(item.value(QLatin1String(name)));

@@ -7,7 +7,7 @@
 
 namespace {
 
-// A missing value prints like a nil object in a format.
+// A missing value prints "(null)", as a null object does in a format.
 QString orNull(const QString& text)
 {
     return text.isNull() ? QStringLiteral("(null)") : text;

@@ -18,8 +18,3 @@ enum class CXDeviceType : int {
     Camera = 14,
     AirPurifier = 15,
 };
-
-[[nodiscard]] constexpr bool isKnownDeviceType(int number)
-{
-    return number >= 1 && number <= 15 && number != 9;
-}

@@ -17,7 +17,7 @@ constexpr auto kCookiePath = "/";
 constexpr auto kSdkName = "CorvexSDK";
 constexpr int kCheckValueLength = 5;
 
-// A missing value prints like a nil object in a format.
+// A missing value prints "(null)", as a null object does in a format.
 QString orNull(const QString& text)
 {
     return text.isNull() ? QStringLiteral("(null)") : text;

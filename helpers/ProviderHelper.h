@@ -29,7 +29,7 @@ public:
     // The operator whose table updateAreaChannel downloads.
     std::optional<ProviderModel> provider;
 
-    // Downloads the default channel table of provider; NO without an operator or a downloader.
+    // Downloads the default channel table of provider; false without an operator or a downloader.
     // The id is taken when called, so changing provider later moves nothing.
     void updateAreaChannel(Completion complete) const;
 };

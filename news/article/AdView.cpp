@@ -47,7 +47,6 @@ void AdView::setupImageView()
     const QUrl url(m_imageUrl);
     if (!loader || !url.isValid() || url.isEmpty())
         return;
-    ++m_downloads;
     loader->loadImage(url, this, [this](const QImage& image) { pictureArrived(image); });
 }
 

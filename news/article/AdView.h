@@ -24,7 +24,6 @@ public:
     void setImageUrl(const QString& imageUrl) { m_imageUrl = imageUrl; }
     void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
     [[nodiscard]] bool isLoad() const { return m_isLoad; }
-    [[nodiscard]] int downloadCount() const { return m_downloads; }
     [[nodiscard]] static QRectF badgeRect();
 
     // Fetches the picture (once).
@@ -41,5 +40,4 @@ private:
     QPixmap m_picture;
     bool m_isLoad = false;
     bool m_requested = false;
-    int m_downloads = 0;
 };

@@ -52,7 +52,6 @@ public:
     [[nodiscard]] static bool isContentSiteHost(const QUrl& url);
 
     [[nodiscard]] WebView* pgmInteractionWebView() const { return m_webView; }
-    [[nodiscard]] ViewController* viewController() const { return m_viewController; }
     [[nodiscard]] QString interactionUrl() const { return m_interactionUrl; }
     [[nodiscard]] QString gotoUrl() const { return m_gotoUrl; }
     [[nodiscard]] QString returnUrl() const { return m_returnUrl; }

@@ -85,7 +85,6 @@ public:
     [[nodiscard]] const QList<NewsCategory>& categories() const { return m_categories; }
     [[nodiscard]] qint64 currentCategory() const { return m_currentCategory; }
     [[nodiscard]] const NewsListPaging& paging() const { return m_paging; }
-    [[nodiscard]] Button* selectedButton() const { return m_selectedButton; }
     [[nodiscard]] Button* buttonWithTag(int tag) const;
     [[nodiscard]] TableView* tableAt(int index) const;
     [[nodiscard]] HotsHeaderView* headerAt(int index) const;

@@ -27,7 +27,6 @@ public:
     [[nodiscard]] const OrderGrid::Columns& columns() const { return m_columns; }
 
     void setMoreTitle(Label* title) { m_moreTitle = title; }
-    [[nodiscard]] Label* moreTitle() const { return m_moreTitle; }
 
     // Adds a new cell at the end of a section.
     void append(TouchView* cell, OrderGrid::Section section);

@@ -49,7 +49,6 @@ public:
     [[nodiscard]] Label* textLabelView() const { return m_text; }
     [[nodiscard]] ImageView* photoImageView() const { return m_photo; }
     [[nodiscard]] View* originalView() const { return m_original; }
-    [[nodiscard]] Label* originalTextView() const { return m_originalText; }
 
 private:
     void showThumbnail(const QString& urls, qreal y);

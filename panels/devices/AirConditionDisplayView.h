@@ -47,7 +47,6 @@ public:
     [[nodiscard]] QString modeImageName() const { return m_items.at(kModeImage).imageName; }
     [[nodiscard]] QString temperatureText() const { return m_items.at(kTemperature).text; }
     [[nodiscard]] QString windLevel() const { return m_items.at(kWindLevel).text; }
-    [[nodiscard]] QString windDirection() const { return m_items.at(kWindDirection).text; }
     // Everything drawn, in drawing order (as the views it stands for were stacked).
     [[nodiscard]] const QList<Item>& items() const { return m_items; }
 

@@ -3,6 +3,9 @@
 #include "panels/devices/AirConditionDisplayView.h"
 #include "panels/devices/AirConditionerPower.h"
 #include "panels/devices/BaseSubDeviceView.h"
+#include "panels/kit/RDAddSubButton.h"
+#include "panels/kit/RDSquareButton176.h"
+#include "panels/kit/ZPOtherKeysView.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,9 +13,6 @@
 #include <QVariantMap>
 
 class Control;
-class RDAddSubButton;
-class RDSquareButton176;
-class ZPOtherKeysView;
 
 // The key panel of air conditioners (device type 7). It ties no button to a fixed key: it keeps
 // a model of the appliance (on or off, one of five modes, a cooling and a heating temperature),

@@ -97,7 +97,6 @@ public:
     void actionButtonClicked(Button* button) override;
     // AlertViewDelegate: the rename alert closed.
     void alertViewClickedButtonAtIndex(AlertView* alert, int index) override;
-    [[nodiscard]] AlertView* renameAlert() const { return m_renameAlert; }
 
     // Rename: the text the user entered. An empty text warns and keeps the name; any other text
     // (blanks too, untrimmed) becomes the remote's name.

@@ -1,23 +1,14 @@
 #include "panels/kit/NibBackedView.h"
 
+#include "panels/PanelsLog.h"
 #include "panels/kit/KeyButtonLook.h"
 #include "panels/kit/KitPlacement.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/NibRegistry.h"
 
-#include <QDebug>
-
-#include <stdexcept>
-
 namespace {
 
 constexpr qreal kFixedHeightRatio = 209.0 / 375.0;
-
-[[noreturn]] void failLoading(const QString& message)
-{
-    qCritical().noquote() << message;
-    throw std::runtime_error(message.toStdString());
-}
 
 } // namespace
 
@@ -40,8 +31,10 @@ View* NibBackedView::contentFor(QObject* owner, const QSizeF& designSize)
 
 void NibBackedView::setupFromNib(const QString& nibName, Attachment attachment)
 {
-    if (!NibRegistry::instance().contains(nibName))
-        failLoading(QStringLiteral("The layout \"%1\" is not registered").arg(nibName));
+    if (!NibRegistry::instance().contains(nibName)) {
+        qCCritical(lcPanels).noquote() << QStringLiteral("The layout \"%1\" is not registered").arg(nibName);
+        return;
+    }
     // The keys are placed at the nib's design size, then follow the view to its own size (a
     // view of fixed size takes it from its rules below).
     const QSizeF ownSize = frame().size();
@@ -50,8 +43,10 @@ void NibBackedView::setupFromNib(const QString& nibName, Attachment attachment)
     m_loadingNib = false;
     if (attachment != Attachment::FixedSize && frame().size() != ownSize)
         setSize(ownSize);
-    if (!content)
-        failLoading(QStringLiteral("The layout \"%1\" holds no view").arg(nibName));
+    if (!content) {
+        qCCritical(lcPanels).noquote() << QStringLiteral("The layout \"%1\" holds no view").arg(nibName);
+        return;
+    }
 
     if (content != this) {
         content->setFrame(bounds());

@@ -23,10 +23,11 @@ public:
 protected:
     explicit NibBackedView(const QRectF& frame);
 
-    // Loads the nib into the view. A nib that is not registered, or that holds no view, fails
-    // at once with a std::runtime_error naming the nib: a half-built view would only crash
-    // later, far from the cause. A nib that builds a content view of its own (one not made
-    // through contentFor) gets it attached over the whole view.
+    // Loads the nib into the view. A nib that is not registered, or that holds no view, is a
+    // mistake of the build, not of the user: it is logged as critical under the panels'
+    // category, naming the nib, and the view stays without keys, its outlets null, as a
+    // table with no cell registered shows nothing. A nib that builds a content view of its own
+    // (one not made through contentFor) gets it attached over the whole view.
     void setupFromNib(const QString& nibName, Attachment attachment);
 
     // For a nib's builder: the view its keys go into, at the nib's design size. The owner itself

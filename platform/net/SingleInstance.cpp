@@ -1,5 +1,7 @@
 #include "platform/net/SingleInstance.h"
 
+#include "platform/net/NetLog.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -23,8 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcNet, "corvex.net")
 
 constexpr auto kNamePrefix = "corvex-";
 constexpr auto kLockFileName = ".instance.lock";
@@ -241,7 +241,7 @@ bool SingleInstance::tryLock()
     // Which process holds the folder, for a person who looks; the lock itself is the kernel's.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(descriptor, 0) == 0 && ::write(descriptor, pid.constData(), size_t(pid.size())) < 0)
-        qCWarning(lcNet) << "cannot write the process id into" << path;
+        qCWarning(lcPlatformNet) << "cannot write the process id into" << path;
     m_lock = descriptor;
     return true;
 }
@@ -332,7 +332,7 @@ void SingleInstance::noteInLockFile(const QByteArray& socketLine, const QByteArr
 {
     const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + socketLine + '\n' + refusalLine + '\n';
     if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
-        qCWarning(lcNet) << "cannot note the hand-over socket in the lock file";
+        qCWarning(lcPlatformNet) << "cannot note the hand-over socket in the lock file";
 }
 
 void SingleInstance::noteCannotListen()
@@ -420,7 +420,7 @@ void SingleInstance::accept()
     };
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!isSameUser(socket->socketDescriptor())) {
-            qCWarning(lcNet) << "refused a hand-over from a process of user" << peerUser(socket->socketDescriptor());
+            qCWarning(lcPlatformNet) << "refused a hand-over from a process of user" << peerUser(socket->socketDescriptor());
             socket->abort();
             socket->deleteLater();
             continue;

@@ -11,7 +11,7 @@
 
 class ManagedObject;
 
-// The kinds of value an attribute holds. Every attribute may also be nil (no value).
+// The kinds of value an attribute holds. Every attribute may also be null (no value).
 enum class AttributeType {
     String,
     Integer, // 64-bit signed
@@ -59,13 +59,13 @@ public:
 
     // Table and attribute names are written into SQL, so they must be plain identifiers.
     [[nodiscard]] static bool isValidIdentifier(const QString& name);
-    // The value as the attribute type holds it; nil (an invalid QVariant) when it is nil or
+    // The value as the attribute type holds it; null (an invalid QVariant) when it is null or
     // cannot be read as that type.
     [[nodiscard]] static QVariant coerce(AttributeType type, const QVariant& value);
     // A coerced value as it is bound for SQLite, and a column value read back.
     [[nodiscard]] static QVariant toStorage(AttributeType type, const QVariant& value);
     [[nodiscard]] static QVariant fromStorage(AttributeType type, const QVariant& stored);
-    // Orders two non-nil coerced values of the type: negative, 0 or positive.
+    // Orders two non-null coerced values of the type: negative, 0 or positive.
     [[nodiscard]] static int compare(AttributeType type, const QVariant& a, const QVariant& b);
 
 private:

@@ -11,7 +11,7 @@ struct SortDescriptor {
 };
 
 // What to fetch: the rows of one entity that match the predicate, sorted by the descriptors
-// (nil first when ascending) and, where they tie or none is given, in insertion order.
+// (null first when ascending) and, where they tie or none is given, in insertion order.
 struct FetchRequest {
     QString entityName;
     Predicate predicate;

@@ -32,21 +32,21 @@ public:
     [[nodiscard]] ManagedObjectContext* managedObjectContext() const { return m_context; }
 
     // The value of the attribute as the context sees it (own pending changes included); an
-    // invalid QVariant for nil.
+    // invalid QVariant for null.
     [[nodiscard]] QVariant value(const QString& key) const;
-    // Sets the attribute; the value is converted to the attribute's type (nil when it cannot be).
+    // Sets the attribute; the value is converted to the attribute's type (null when it cannot be).
     void setValue(const QString& key, const QVariant& value);
-    // A JSON value as an attribute value: null and missing are nil.
+    // A JSON value as an attribute value: a JSON null and a missing value give no value.
     [[nodiscard]] static QVariant attributeValue(const QJsonValue& value);
     [[nodiscard]] bool isNil(const QString& key) const { return !value(key).isValid(); }
 
-    // Typed reads: nil reads as a null string, 0, 0.0, false or an invalid date.
+    // Typed reads: null reads as a null string, 0, 0.0, false or an invalid date.
     [[nodiscard]] QString stringValue(const QString& key) const;
     [[nodiscard]] qint64 integerValue(const QString& key) const;
     [[nodiscard]] double doubleValue(const QString& key) const;
     [[nodiscard]] bool boolValue(const QString& key) const;
     [[nodiscard]] QDateTime dateValue(const QString& key) const;
-    // A null QString sets nil, an empty one the empty text.
+    // A null QString sets no value, an empty one the empty text.
     void setString(const QString& key, const QString& text);
 
     // The row's key in the store; 0 until the object has been saved.

@@ -23,7 +23,7 @@ bool insertionOrderLess(const ManagedObject* a, const ManagedObject* b, quint64 
     return seqA < seqB;
 }
 
-// Equal values, with nil apart from every value (an invalid QVariant compares equal to some).
+// Equal values, with null apart from every value (an invalid QVariant compares equal to some).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     return a == b && a.isValid() == b.isValid();
@@ -313,7 +313,7 @@ QList<ManagedObjectPtr> ManagedObjectContext::executeFetchRequest(const FetchReq
                 const QVariant& y = b->m_current.at(keys.at(k).first);
                 int order = 0;
                 if (!x.isValid() || !y.isValid())
-                    order = int(x.isValid()) - int(y.isValid()); // nil first
+                    order = int(x.isValid()) - int(y.isValid()); // null first
                 else
                     order = EntityDescription::compare(keys.at(k).second, x, y);
                 if (order != 0)

@@ -234,7 +234,7 @@ QString toSql(const Predicate::Node& node, const EntityDescription& entity, QVar
 }
 
 // Strict: a value that would give another SQL bind or another match is another value, even
-// where QVariant's own comparison calls them equal (a nil and an empty text, 1 and 1.0).
+// where QVariant's own comparison calls them equal (a null and an empty text, 1 and 1.0).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.metaType() != b.metaType() || a.isValid() != b.isValid())

@@ -11,8 +11,8 @@ class EntityDescription;
 class ManagedObject;
 
 // A condition on the attributes of one entity. The same condition is checked in SQL against
-// the saved rows and in memory against the context's pending objects, with SQL's rules for nil
-// (a comparison with nil is unknown, and unknown never matches), so both give the same answer.
+// the saved rows and in memory against the context's pending objects, with SQL's rules for null
+// (a comparison with null is unknown, and unknown never matches), so both give the same answer.
 // Values are always bound as parameters; only attribute names from the entity reach the SQL.
 //
 //   Predicate::equal("localDevice_id", rid) && Predicate::equal("c_key", key)
@@ -23,7 +23,7 @@ public:
     Predicate();
     [[nodiscard]] static Predicate truePredicate() { return {}; }
 
-    // Equal to a nil value means "is nil"; not equal to nil means "is not nil".
+    // Equal to a null value means "is null"; not equal to null means "is not null".
     [[nodiscard]] static Predicate equal(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate notEqual(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate less(const QString& key, const QVariant& value);
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] QString sql(const EntityDescription& entity, QVariantList& binds) const;
 
     // The same condition: the same tree of operators and keys, with values of the same type
-    // and the same content (a nil text is not an empty one; -0.0 is not 0.0). Two predicates
+    // and the same content (a null text is not an empty one; -0.0 is not 0.0). Two predicates
     // the same always give the same answer, without either being made into SQL.
     [[nodiscard]] bool sameAs(const Predicate& other) const;
     // Equal for predicates that are the same; cheap, for keying answers by their predicate.

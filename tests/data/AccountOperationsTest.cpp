@@ -7,6 +7,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/data/ContentServerTest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -20,24 +21,12 @@
 
 #include <gtest/gtest.h>
 
+using corvex::test::LogCapture;
 using corvex::test::waitUntil;
 
 namespace {
 
 constexpr auto kDigestOf123456 = "e10adc3949ba59abbe56e057f20f883e";
-
-// Every message logged while it lives.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    [[nodiscard]] QString all() const { return s_lines.join('\n'); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines.append(text); }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 } // namespace
 

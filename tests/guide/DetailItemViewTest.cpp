@@ -1,5 +1,4 @@
 // The detail page view (information, Weibo and quiz pages) and the remote side panel.
-#include "account/ShareHelper.h"
 #include "engine/RDeviceLocalControl.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/DetailItemView.h"
@@ -51,7 +50,6 @@ protected:
     void TearDown() override
     {
         window()->setRootViewController(nullptr);
-        ShareHelper::instance().setChannelModel(std::nullopt);
         GuideScreenTest::TearDown();
     }
 

@@ -70,9 +70,10 @@ protected:
         closeAlerts();
         window()->setRootViewController(nullptr);
         corvex::test::processEvents();
-        SessionManager::sharedSession().setUser(std::nullopt);
         GuideScreenTest::TearDown();
     }
+
+    corvex::Scoped<SessionManager> session; // nobody logged in; whoever a test logs in goes with it
 
     // A stored channel row of the page's operator with this status.
     static void storeChannel(qint64 status)

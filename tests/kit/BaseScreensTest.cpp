@@ -2,9 +2,12 @@
 #include "kit/BaseViewController.h"
 #include "kit/CXBaseViewController.h"
 #include "kit/CustomNavigationBar.h"
+#include "kit/KitInstall.h"
 #include "kit/NavigationBarFixedHeight.h"
 #include "kit/NavigationBarHider.h"
 #include "kit/PanNavigationController.h"
+#include "engine/screens/CXModViewController.h"
+#include "engine/screens/CorvexSDK.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -17,8 +20,11 @@
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/ShellRegistrations.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -278,6 +284,29 @@ TEST_F(BaseScreensTest, PanStackStartsNoBackSwipeOnItsRoot)
     driver().drag(QPointF(3, y), QPointF(300, y));
     advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1) << "the back swipe went back";
+}
+
+// The remote's hot sections page lives in the swipe-back stack, the other module pages in plain
+// ones: a page opened from it goes back with a swipe from the screen's edge.
+TEST_F(BaseScreensTest, TheHotSectionsModulePageLivesInTheSwipeBackStack)
+{
+    corvex::test::ShellRegistrations registrations;
+    installKit();
+    for (const char* name : {"hot_lanmu", "pg_ctrl"})
+        CorvexSDK::registerModulePage(QString::fromLatin1(name), [](const CorvexSDK::DevicePtr&) { return new CXModViewController; });
+    std::unique_ptr<ViewController> programmes(CorvexSDK::controllerWithModName(QStringLiteral("pg_ctrl"), 8, nullptr));
+    ASSERT_NE(programmes, nullptr);
+    EXPECT_EQ(qobject_cast<PanNavigationController*>(programmes.get()), nullptr);
+
+    auto* hot = qobject_cast<PanNavigationController*>(CorvexSDK::controllerWithModName(QStringLiteral("hot_lanmu"), 7, nullptr));
+    ASSERT_NE(hot, nullptr) << "the hot sections are not in the swipe-back stack";
+    window()->setRootViewController(hot);
+    hot->pushViewController(new BaseViewController(), false);
+    advance(1);
+    const qreal y = 400;
+    driver().drag(QPointF(3, y), QPointF(300, y));
+    advance(1);
+    EXPECT_EQ(hot->viewControllers().size(), 1) << "the back swipe went back";
 }
 
 TEST_F(BaseScreensTest, PanStackWithoutAnEdgeRecognizerHasNone)

@@ -4,12 +4,11 @@
 #include "kit/ImageUtils.h"
 #include "platform/core/MultimediaModule.h"
 #include "platform/web/WebPageProcess.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,38 +18,6 @@
 #include <functional>
 
 namespace {
-
-// What was logged while it lives: each message with the category it went to.
-class CategoryCapture final {
-public:
-    CategoryCapture()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&CategoryCapture::handle);
-    }
-    ~CategoryCapture() { qInstallMessageHandler(m_previous); }
-    CategoryCapture(const CategoryCapture&) = delete;
-    CategoryCapture& operator=(const CategoryCapture&) = delete;
-
-    // The categories of the messages that contain `text`, in order.
-    [[nodiscard]] QStringList categoriesOf(const QString& text) const
-    {
-        QStringList categories;
-        for (const auto& [category, message] : std::as_const(s_messages))
-            if (message.contains(text))
-                categories.append(category);
-        return categories;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        s_messages.append({QString::fromLatin1(context.category ? context.category : ""), message});
-    }
-
-    static inline QList<QPair<QString, QString>> s_messages;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A real way of each library to complain, the words it says, and the category that someone
 // filtering the log (QT_LOGGING_RULES) must find it under.
@@ -71,7 +38,7 @@ class LibraryLogCategoryTest : public corvex::test::AppTest, public ::testing::W
 TEST_P(LibraryLogCategoryTest, AComplaintGoesToItsLibrarysCategory)
 {
     const LogCase& row = GetParam();
-    CategoryCapture capture;
+    corvex::test::LogCapture capture;
     row.provoke(dataRoot());
     const QStringList categories = capture.categoriesOf(QString::fromLatin1(row.words));
     ASSERT_FALSE(categories.isEmpty()) << "nothing was logged with: " << row.words;

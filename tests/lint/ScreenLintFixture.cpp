@@ -232,7 +232,6 @@ void ScreenLintTest::TearDown()
     window()->setRootViewController(nullptr);
     HomeCenter::setCurrentCenterViewController(nullptr);
     processEvents();
-    SessionManager::sharedSession().setUser(std::nullopt);
     m_server.stop();
     FacadeTest::TearDown();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SessionManager.h"
 #include "engine/ModulePageRequest.h"
 #include "engine/RemoteDevice.h"
 #include "platform/core/Scoped.h"
@@ -95,6 +96,7 @@ private:
     corvex::Scoped<NibRegistry> m_nibs;
     corvex::Scoped<SceneRegistry> m_scenes;
     corvex::Scoped<ModulePageRequest> m_modules{nullptr}; // the code library's own road
+    corvex::Scoped<SessionManager> m_session; // nobody logged in; whoever a case logs in goes with it
     struct Doubles;
     std::unique_ptr<Doubles> m_doubles;
 };

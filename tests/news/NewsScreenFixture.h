@@ -145,7 +145,6 @@ protected:
     {
         window()->setRootViewController(nullptr);
         processEvents();
-        SessionManager::sharedSession().setUser(std::nullopt);
         m_album.reset();
         m_loader.reset();
         server.stop();
@@ -185,6 +184,7 @@ protected:
 private:
     QTemporaryDir m_albumDir;
     corvex::Scoped<DBHelper> m_db{nullptr}; // on the test's own data root, gone with the test
+    corvex::Scoped<SessionManager> m_session; // nobody logged in; whoever a test logs in goes with it
     corvex::Scoped<WebViewBackendFactory> m_webFactory{WebViewTestBackend::factory()};
     corvex::Scoped<MoviePlayerFactory> m_players{std::make_shared<MoviePlayerFactory>([this]() -> MoviePlayer* {
         auto* player = new ScriptedMoviePlayer();

@@ -16,15 +16,14 @@
 namespace corvex::test {
 
 // Pages of the quiz site on the recording web engine: the site's address and the maker's hosts
-// configured, the session's web-data wipes counted instead of run, and the alerts, window and
-// session left clean after each test.
+// configured, a session of the test's own whose web-data wipes are counted instead of run, and
+// the alerts and window left clean after each test.
 class QuizSiteTest : public ScreenTest {
 protected:
     void setUpSite(const QString& site, const QStringList& makerHosts)
     {
         Configuration::instance().set(Configuration::kWebSiteBaseUrl, site);
         Configuration::instance().set(QStringLiteral("makerHosts"), makerHosts);
-        m_previousWiper = SessionManager::sharedSession().webDataWiper();
         SessionManager::sharedSession().setWebDataWiper([this] { ++wipes; });
     }
     void TearDown() override
@@ -32,8 +31,6 @@ protected:
         closeAlerts();
         window()->setRootViewController(nullptr);
         processEvents();
-        SessionManager::sharedSession().setUser(std::nullopt);
-        SessionManager::sharedSession().setWebDataWiper(m_previousWiper);
         ScreenTest::TearDown();
     }
 
@@ -44,11 +41,9 @@ protected:
         SessionManager::sharedSession().setUser(user);
     }
 
+    corvex::Scoped<SessionManager> session; // nobody logged in; whoever a test logs in goes with it
     corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
     int wipes = 0;
-
-private:
-    SessionManager::WebDataWiper m_previousWiper;
 };
 
 } // namespace corvex::test

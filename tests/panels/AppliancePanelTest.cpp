@@ -169,7 +169,7 @@ TEST_F(AppliancePanelTest, FanWithOnlyPowerSendsPowerEachTimeAndWithNeitherStays
     openWith(maker<FanDeviceViewController>(), QStringList{"mode"});
     EXPECT_TRUE(control(QStringLiteral("keysView.powerButton"))->isEnabled());
     tapPath(QStringLiteral("keysView.powerButton"));
-    // No code: the hand-over carries nil, which the connection manager drops before the driver.
+    // No code: the hand-over carries null, which the connection manager drops before the driver.
     EXPECT_TRUE(recorder.codes().isEmpty());
     EXPECT_TRUE(appliance->isPowerOn());
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
 #include "tests/panels/KitTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -32,7 +33,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -492,7 +492,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, RockerCaptionFit, ::testing::ValuesIn(panelCa
 struct MissingCase {
     const char* name;
     const char* nib;
-    std::function<void()> make;
+    std::function<std::unique_ptr<View>()> make;
 };
 
 void PrintTo(const MissingCase& row, std::ostream* os)
@@ -502,30 +502,43 @@ void PrintTo(const MissingCase& row, std::ostream* os)
 
 class MissingNibTest : public corvex::test::KitTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingNibTest, FailsNamingTheNib)
+// A missing layout is a mistake of the build: the group is made without keys, and the log says
+// which layout, as critical, under the panels' category.
+void expectLoggedAsMissing(const corvex::test::LogCapture& log, const char* nib, const char* what)
+{
+    const QString words = QStringLiteral("\"%1\" %2").arg(QString::fromLatin1(nib), QString::fromLatin1(what));
+    const auto& messages = log.messages();
+    const auto found = std::find_if(messages.begin(), messages.end(), [&](const auto& message) { return message.text.contains(words); });
+    ASSERT_NE(found, messages.end()) << "not logged: " << words.toStdString() << "\n" << log.all().toStdString();
+    EXPECT_EQ(found->type, QtCriticalMsg);
+    EXPECT_EQ(found->category, QStringLiteral("corvex.panels"));
+}
+
+TEST_P(MissingNibTest, IsLoggedNamingTheNibAndLeavesTheGroupWithoutKeys)
 {
     const MissingCase& row = GetParam();
     NibRegistry::instance().unregisterNib(QString::fromLatin1(row.nib));
-    try {
-        row.make();
-        FAIL() << "made without its nib";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(std::string("\"") + row.nib + "\""), std::string::npos)
-            << error.what();
-    }
+    corvex::test::LogCapture log;
+    const std::unique_ptr<View> group = row.make();
+    expectLoggedAsMissing(log, row.nib, "is not registered");
+    EXPECT_TRUE(group->findChildren<View*>().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Nibs, MissingNibTest,
-    ::testing::Values(MissingCase{"Rocker", "RDAddSubButton", [] { RDAddSubButton rocker; }},
-                      MissingCase{"CursorGroup", "RDCursorGroupView", [] { RDCursorGroupView group; }},
-                      MissingCase{"LightTop", "LightTopButtonGroupView", [] { LightTopButtonGroupView group; }}),
+    ::testing::Values(MissingCase{"Rocker", "RDAddSubButton", [] { return std::make_unique<RDAddSubButton>(); }},
+                      MissingCase{"CursorGroup", "RDCursorGroupView", [] { return std::make_unique<RDCursorGroupView>(); }},
+                      MissingCase{"LightTop", "LightTopButtonGroupView", [] { return std::make_unique<LightTopButtonGroupView>(); }}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
-TEST_F(KeyGroupsTest, NibWithoutAViewFails)
+TEST_F(KeyGroupsTest, NibWithoutAViewIsLoggedAndLeavesTheGroupWithoutKeys)
 {
     NibRegistry::instance().registerNib(QStringLiteral("RDVolGroupView"), [] { return QList<QObject*>{}; });
-    EXPECT_THROW(RDVolGroupView group, std::runtime_error);
+    corvex::test::LogCapture log;
+    RDVolGroupView group;
+    expectLoggedAsMissing(log, "RDVolGroupView", "holds no view");
+    EXPECT_EQ(group.volAddSubButton(), nullptr);
+    EXPECT_TRUE(group.findChildren<View*>().isEmpty());
 }
 
 } // namespace

@@ -74,7 +74,7 @@ public:
 
     // What reached the driver, in order.
     [[nodiscard]] const std::vector<RecordingDriver::Record>& records() const { return m_driver->records(); }
-    // The first code of every send that reached the driver (a nil code shows as an empty string).
+    // The first code of every send that reached the driver (a null code shows as an empty string).
     [[nodiscard]] QStringList codes() const;
     // How often the manager put the accessory chooser up (runs the manager's pending work first).
     [[nodiscard]] int chooserRequests() const;

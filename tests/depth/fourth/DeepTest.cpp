@@ -14,6 +14,16 @@ class CaseTest : public SameLevel, public ::testing::WithParamInterface<std::pai
 class FourthTest : public CaseTest {
 };
 
+// Level four again, its bases on the next line.
+class WrappedFourthTest
+    : public CaseTest {
+};
+
+// Level four as a template.
+template <typename Row, class Column>
+class TemplateFourthTest : public CaseTest, public ::testing::WithParamInterface<std::pair<Row, Column>> {
+};
+
 // Not a fixture at all.
 struct Row : Other {
 };

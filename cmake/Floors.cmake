@@ -1,0 +1,44 @@
+# The floors and their libraries, lowest first: each folder of the list is one library, with the
+# rank of its floor (the platform's libraries climb within the first floor). A file belongs to the
+# longest folder of the list its path starts with. Read by the floor and the log checks.
+set(floors
+  platform/core 10
+  platform/store 11  platform/net 11  platform/audio 11  platform/media 11  platform/image 11
+  platform/ui 12
+  platform/web 13  platform/multimedia 13
+  platform/webengine 14
+  engine 20
+  engine/screens 21
+  helpers 30
+  data 40
+  kit 50
+  account 60
+  panels 70
+  setup 80
+  guide 90
+  news 100
+  shell 110)
+
+# floor_of(<path> <out-rank> <out-folder>): the rank and folder of a path, or -1 outside the table.
+function(floor_of path out_rank out_folder)
+  set(best_rank -1)
+  set(best_folder "")
+  set(best_length 0)
+  list(LENGTH floors count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET floors ${i} folder)
+    list(GET floors ${j} rank)
+    string(LENGTH "${folder}" length)
+    string(FIND "${path}" "${folder}/" at)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best_rank ${rank})
+      set(best_folder ${folder})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out_rank} ${best_rank} PARENT_SCOPE)
+  set(${out_folder} "${best_folder}" PARENT_SCOPE)
+endfunction()
+

@@ -1,0 +1,3 @@
+// A news page on the guide's programme, naming its card from its own folder.
+#include "article/Card.h"
+#include "guide/Programme.h"

@@ -1,0 +1,2 @@
+#pragma once
+// A page of the engine's own, a floor above the engine.

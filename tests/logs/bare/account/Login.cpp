@@ -1,0 +1,4 @@
+void refuse()
+{
+    qInfo("bare in a screen");
+}

@@ -1,0 +1,6 @@
+#include "platform/ui/UiLog.h"
+
+void press()
+{
+    qCWarning(lcPlatformUi) << "a neighbour's category";
+}
