@@ -110,6 +110,10 @@ public:
     void didReceiveRemoteNotification(const QJsonObject& payload);
     // A programme reminder that came due while the app runs.
     void didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo);
+    // Shows the reminders that came due while the app was closed, each saying when its
+    // programme started, once nothing else waits for the user's answer: not over the store's
+    // update offer (nor while one may still come) or the accessory chooser.
+    void presentMissedReminders();
 
     // Push pages.
     void showRemoteNotificationInteractions(const QString& contentId);
@@ -143,6 +147,8 @@ private:
     void tellStoreProblem(const QString& problem);
     void showStoreProblem();
     void cancelPendingInit();
+    // The update offer or the accessory chooser is up, or an update offer may still come.
+    [[nodiscard]] bool isAskingUser() const;
 
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
@@ -165,5 +171,6 @@ private:
     QStringList m_toldStoreProblems;
     QList<Scheduler::TaskId> m_enterTasks;
     Scheduler::TaskId m_pendingInit = 0;
+    Scheduler::TaskId m_missedReminderTask = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
