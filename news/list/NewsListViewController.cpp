@@ -276,6 +276,8 @@ void NewsListViewController::buildPages()
             table->setTableHeaderView(page.header);
             page.refresh = new RefreshHeader(table, [this] { refreshCurrent(); });
             page.footer = new LoadMoreFooter(table, [this] { loadMoreCurrent(); });
+            // Nothing to load more of before the category's first page has come.
+            page.footer->setFooterHidden(true);
             container->addSubview(table);
         }
         m_pages.append(page);

@@ -439,7 +439,7 @@ TEST_F(ScheduleToDetailTest, APastDaysRowOpensThatDaysShowingWithItsDateAndNoRes
     EXPECT_EQ(detail->livePgm()->broadcast_time, QStringLiteral("2026-12-13 19:38:00")) << "another day's showing";
     ASSERT_TRUE(detail->lblShowing());
     EXPECT_TRUE(detail->lblShowing()->isVisibleTo(window()));
-    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.13 19:38 周日（已开播）"));
+    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.13 19:38 周日（已播出）"));
     EXPECT_TRUE(detail->btnOrder()->isHidden()) << "a showing of yesterday offered for reservation";
     corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController_PastShowing"));
 }

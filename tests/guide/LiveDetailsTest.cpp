@@ -263,7 +263,7 @@ TEST_F(LiveDetailsTest, WithoutAControlNumberNoSwitchIsOffered)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
     EXPECT_TRUE(page->remoteButton()->isHidden());
-    EXPECT_FALSE(driver().tap(page->remoteButton()));
+    EXPECT_FALSE(driver().findByName(QStringLiteral("remoteButton")));
     EXPECT_FALSE(page->rcStatusLabel());
     EXPECT_TRUE(recorder.codes().isEmpty());
 }

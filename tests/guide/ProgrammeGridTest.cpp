@@ -30,9 +30,11 @@
 
 namespace {
 
+using corvex::test::advance;
 using corvex::test::kDeviceId;
 using corvex::test::kOperator;
 using corvex::test::setBeijingNow;
+using corvex::test::waitUntil;
 
 ProviderModel gehua()
 {

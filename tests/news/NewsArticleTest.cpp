@@ -23,6 +23,7 @@
 namespace {
 
 using corvex::test::advance;
+using corvex::test::waitUntil;
 
 constexpr quint64 kPictureArticle = 30101; // one picture, picture activity, advert
 constexpr quint64 kGalleryArticle = 30102; // seven pictures, text activity on another host, advert

@@ -26,6 +26,7 @@
 #include <algorithm>
 
 using corvex::test::advance;
+using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
 namespace {
