@@ -952,6 +952,7 @@ TEST_F(MissedReminderTest, TheHomeShowsEachInAnAlertThatSaysWhenItsProgrammeStar
 
     advance(3.0);
     ASSERT_TRUE(homeShown());
+    advance(1.0); // a moment after the home, once nothing else asks for an answer
     QList<AlertView*> alerts;
     for (AlertView* alert : AlertView::visibleAlerts()) {
         if (alert->title() == QStringLiteral("提醒"))
@@ -990,6 +991,7 @@ TEST_F(MissedReminderTest, ClosedBeforeTheHomeTheyWaitForTheNextStart)
     start();
     advance(3.0);
     ASSERT_TRUE(homeShown());
+    advance(1.0);
     EXPECT_NE(alertTitled(QStringLiteral("提醒")), nullptr);
     EXPECT_TRUE(keptMissed().isEmpty());
 }
