@@ -39,7 +39,8 @@ sanitize:
 	@./scripts/install-deps --sanitizers
 	@./scripts/run-sanitized build-sanitize $(JOBS)
 
-# Only the float-to-integer conversion check, over the engine, data and app tests.
+# Only the float-to-integer conversion check, over the engine, helpers, data, kit, account and
+# shell tests.
 sanitize-numbers:
 	@./scripts/install-deps --sanitizers
 	@./scripts/run-sanitized --numbers build-numbers $(JOBS)

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -137,7 +138,8 @@ public:
         int rounds = m_keyRounds;
         {
             std::lock_guard lock(m_mutex);
-            if (m_throttle.waitLeft(user, request.remoteAddress, Scheduler::instance().now()) > 0)
+            // Counted from here on, before the slow part: tries sent at once are judged in turn.
+            if (!m_throttle.admit(user, request.remoteAddress, Scheduler::instance().now()))
                 return refusal(4, "登录尝试过于频繁，请稍后再试");
             if (const auto it = m_accounts.constFind(user); it != m_accounts.constEnd()) {
                 salt = it->salt;
@@ -161,7 +163,7 @@ public:
             m_throttle.failed(user, request.remoteAddress, Scheduler::instance().now());
             return refusal(1, "用户名或密码错误");
         }
-        m_throttle.succeeded(user);
+        m_throttle.succeeded(user, request.remoteAddress);
         if (!newerKey.isEmpty() && it->passwordKey == kept) {
             it->salt = newerSalt;
             it->passwordKey = newerKey;
@@ -309,32 +311,82 @@ private:
             return;
         }
         const QJsonObject root = document.object();
-        for (const QJsonValue& value : root.value(QLatin1String("accounts")).toArray()) {
-            const QJsonObject saved = value.toObject();
-            Account account;
-            account.uid = saved.value(QLatin1String("uid")).toInteger();
-            account.user = saved.value(QLatin1String("user")).toString();
-            account.salt = QByteArray::fromBase64(saved.value(QLatin1String("salt")).toString().toLatin1());
-            account.passwordKey = QByteArray::fromBase64(saved.value(QLatin1String("key")).toString().toLatin1());
-            account.keyRounds = saved.value(QLatin1String("rounds")).toInt(kLegacyKeyRounds);
-            account.nickname = saved.value(QLatin1String("nickname")).toString();
-            account.profile = saved.value(QLatin1String("profile")).toObject();
-            if (account.user.isEmpty())
+        // Entries of the wrong types are kept aside with the file, as a damaged file is: those
+        // that can be read are kept, and the next write would drop the others.
+        int unreadable = 0;
+        const QJsonValue list = root.value(QLatin1String("accounts"));
+        if (!list.isArray())
+            ++unreadable;
+        for (const QJsonValue& value : list.toArray()) {
+            std::optional<Account> account = accountFrom(value);
+            if (!account) {
+                ++unreadable;
                 continue;
-            m_accounts.insert(account.user, account);
-            QStringList& sessions = m_sessionsOf[account.user];
+            }
+            m_accounts.insert(account->user, *account);
+            QStringList& sessions = m_sessionsOf[account->user];
             sessions.clear();
-            for (const QJsonValue& session : saved.value(QLatin1String("sessions")).toArray()) {
+            for (const QJsonValue& session : value.toObject().value(QLatin1String("sessions")).toArray()) {
                 sessions.append(session.toString());
-                m_sessions.insert(session.toString(), account.user);
+                m_sessions.insert(session.toString(), account->user);
             }
         }
-        m_nextUid = std::max(m_nextUid, root.value(QLatin1String("nextUid")).toInteger());
+        const QJsonValue nextUid = root.value(QLatin1String("nextUid"));
+        if (nextUid.isUndefined() || isWhole(nextUid))
+            m_nextUid = std::max(m_nextUid, nextUid.toInteger());
+        else
+            ++unreadable;
+        for (const Account& account : std::as_const(m_accounts))
+            m_nextUid = std::max(m_nextUid, account.uid + 1);
+        if (unreadable > 0)
+            setAside(QStringLiteral("%1 entries of the wrong type").arg(unreadable));
     }
 
-    // An account file that cannot be read is never written over: its accounts may still be
-    // recovered by hand. It is moved aside and a new one is started; when even the move fails,
-    // nothing is written at all for this run.
+    static bool isWhole(const QJsonValue& value)
+    {
+        return value.isDouble() && value.toDouble() == double(value.toInteger());
+    }
+
+    static bool isStringOrAbsent(const QJsonObject& object, const char* key)
+    {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isUndefined() || value.isString();
+    }
+
+    // An entry as this server writes it, or nothing when any of its fields has another type.
+    static std::optional<Account> accountFrom(const QJsonValue& value)
+    {
+        if (!value.isObject())
+            return std::nullopt;
+        const QJsonObject saved = value.toObject();
+        const QJsonValue uid = saved.value(QLatin1String("uid"));
+        const QJsonValue user = saved.value(QLatin1String("user"));
+        const QJsonValue rounds = saved.value(QLatin1String("rounds"));
+        const QJsonValue profile = saved.value(QLatin1String("profile"));
+        const QJsonValue sessions = saved.value(QLatin1String("sessions"));
+        if (!isWhole(uid) || !user.isString() || user.toString().isEmpty() || !isStringOrAbsent(saved, "salt")
+            || !isStringOrAbsent(saved, "key") || !isStringOrAbsent(saved, "nickname")
+            || !(rounds.isUndefined() || (isWhole(rounds) && rounds.toInteger() > 0))
+            || !(profile.isUndefined() || profile.isObject()) || !(sessions.isUndefined() || sessions.isArray()))
+            return std::nullopt;
+        for (const QJsonValue& session : sessions.toArray()) {
+            if (!session.isString())
+                return std::nullopt;
+        }
+        Account account;
+        account.uid = uid.toInteger();
+        account.user = user.toString();
+        account.salt = QByteArray::fromBase64(saved.value(QLatin1String("salt")).toString().toLatin1());
+        account.passwordKey = QByteArray::fromBase64(saved.value(QLatin1String("key")).toString().toLatin1());
+        account.keyRounds = rounds.toInt(kLegacyKeyRounds);
+        account.nickname = saved.value(QLatin1String("nickname")).toString();
+        account.profile = profile.toObject();
+        return account;
+    }
+
+    // An account file that cannot be read, whole or in part, is never written over: its accounts
+    // may still be recovered by hand. It is moved aside and a new one is started with what could
+    // be read; when even the move fails, nothing is written at all for this run.
     void setAside(const QString& reason)
     {
         const QString stamp = Scheduler::instance().currentDateTime().toString(QString::fromLatin1(kDamagedStampFormat));
@@ -343,7 +395,8 @@ private:
             aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp + QLatin1Char('-') + QString::number(n);
         if (QFile::rename(m_file, aside)) {
             qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + "): moved to" << aside
-                                          << "and a new one is started.";
+                                          << "and a new one is started with the accounts that could be read.";
+            save();
             return;
         }
         m_saving = false;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,8 +13,9 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 4096;
 constexpr int kAcceptQueue = 1024;
+// The gate's places however low the limit on descriptors.
+constexpr std::size_t kFewestPlaces = 16;
 
 int milliseconds(time_t seconds, time_t microseconds)
 {
@@ -31,36 +33,22 @@ void addressOf(const sockaddr_storage& address, socklen_t length, std::string& i
         port = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
 }
 
-// A connection whose head the gate has already read: what was read comes first, then the
-// socket, each read waiting at most the server's read timeout.
+// A connection whose request the gate has read whole: reading gives what was read, then the end
+// of the stream, so that answering it never waits for the client.
 class ReceivedSocketStream final : public httplib::Stream {
 public:
-    ReceivedSocketStream(int socket, std::string received, int readTimeoutMs, int writeTimeoutMs)
+    ReceivedSocketStream(int socket, std::string received, int writeTimeoutMs)
         : m_socket(socket)
         , m_buffer(std::move(received))
-        , m_readTimeoutMs(readTimeoutMs)
         , m_writeTimeoutMs(writeTimeoutMs)
     {
     }
 
-    bool is_readable() const override { return m_offset < m_buffer.size() || waitFor(POLLIN, m_readTimeoutMs); }
+    bool is_readable() const override { return true; }
     bool is_writable() const override { return waitFor(POLLOUT, m_writeTimeoutMs); }
 
     ssize_t read(char* ptr, size_t size) override
     {
-        if (m_offset >= m_buffer.size()) {
-            if (!waitFor(POLLIN, m_readTimeoutMs))
-                return -1;
-            m_buffer.resize(kReadChunk);
-            ssize_t n = -1;
-            do {
-                n = ::recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
-            } while (n < 0 && errno == EINTR);
-            m_offset = 0;
-            m_buffer.resize(n > 0 ? std::size_t(n) : 0);
-            if (n <= 0)
-                return n;
-        }
         const std::size_t count = std::min(size, m_buffer.size() - m_offset);
         std::memcpy(ptr, m_buffer.data() + m_offset, count);
         m_offset += count;
@@ -110,17 +98,37 @@ private:
     int m_socket;
     std::string m_buffer;
     std::size_t m_offset = 0;
-    int m_readTimeoutMs;
     int m_writeTimeoutMs;
 };
 
+// Connections beyond the limit on descriptors could not be accepted at all: a new client would
+// wait unanswered in the listening queue, and the gate could not make room for it.
+std::size_t placesWithinDescriptorLimit(std::size_t wanted, std::size_t workers)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return wanted;
+    const rlim_t needed = rlim_t(wanted + HeadGatedServer::kReservedDescriptors + workers);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+        return wanted;
+    const rlim_t reserved = rlim_t(HeadGatedServer::kReservedDescriptors + workers);
+    return limit.rlim_cur > reserved + kFewestPlaces ? std::size_t(limit.rlim_cur - reserved) : kFewestPlaces;
+}
+
 } // namespace
 
-HeadGatedServer::HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::chrono::milliseconds idleTimeLimit,
-                                 std::size_t workers)
+HeadGatedServer::HeadGatedServer(const RequestHeadGate::Limits& limits, std::size_t workers)
     : m_workers(std::make_unique<httplib::ThreadPool>(workers))
 {
-    m_gate = std::make_unique<RequestHeadGate>(headTimeLimit, idleTimeLimit, [this](int socket, std::string received) {
+    RequestHeadGate::Limits fitting = limits;
+    fitting.places = placesWithinDescriptorLimit(limits.places, workers);
+    m_gate = std::make_unique<RequestHeadGate>(fitting, [this](int socket, std::string received) {
         m_workers->enqueue([this, socket, received = std::move(received)]() mutable { serve(socket, std::move(received)); });
     });
 }
@@ -154,8 +162,7 @@ bool HeadGatedServer::process_and_close_socket(socket_t sock)
 
 void HeadGatedServer::serve(socket_t sock, std::string received)
 {
-    ReceivedSocketStream stream(sock, std::move(received), milliseconds(read_timeout_sec_, read_timeout_usec_),
-                                milliseconds(write_timeout_sec_, write_timeout_usec_));
+    ReceivedSocketStream stream(sock, std::move(received), milliseconds(write_timeout_sec_, write_timeout_usec_));
     bool closed = false;
     process_request(stream, true, closed, nullptr);
     ::shutdown(sock, SHUT_RDWR);

@@ -9,14 +9,25 @@
 #include <string>
 
 // The HTTP server of the stand-in: cpp-httplib's, with every connection held at a
-// RequestHeadGate until its request head is complete, so that slow or idle clients cannot take
-// the workers from the others. A head must arrive whole within the head time limit of its first
-// byte, a connection that sends nothing is dropped after the idle limit; the body
-// then reads with the server's ordinary read timeout. One request per connection.
+// RequestHeadGate until its request is complete, head and body, so that slow or idle clients
+// cannot take the workers from the others: a worker answers from what the gate read and never
+// waits for its client. One request per connection.
 class HeadGatedServer final : public httplib::Server {
 public:
-    HeadGatedServer(std::chrono::milliseconds headTimeLimit, std::chrono::milliseconds idleTimeLimit, std::size_t workers);
+    // Descriptors kept for what the process does besides holding connections at the gate (its
+    // files, the requests being answered, the app around an in-process server).
+    static constexpr std::size_t kReservedDescriptors = 256;
+
+    // Raises the process's limit on open descriptors, up to its hard limit, so that the gate's
+    // places fit under it with kReservedDescriptors to spare; where it cannot, the gate has
+    // fewer places.
+    HeadGatedServer(const RequestHeadGate::Limits& limits, std::size_t workers);
     ~HeadGatedServer() override;
+
+    // How many connections the gate holds at most.
+    [[nodiscard]] std::size_t places() const { return m_gate->limits().places; }
+    // How many it holds now.
+    [[nodiscard]] std::size_t held() const { return m_gate->held(); }
 
     // Call after binding: lets a burst of connections queue for accepting instead of having
     // their handshakes dropped and retried a second or more later (cpp-httplib listens with a

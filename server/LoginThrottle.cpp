@@ -3,27 +3,75 @@
 #include <algorithm>
 #include <cmath>
 
-double LoginThrottle::waitLeft(const QString& name, const QString& client, double now) const
+bool LoginThrottle::admit(const QString& name, const QString& client, double now)
 {
-    return std::max(waitOf(m_names, name, now), waitOf(m_clients, client, now));
+    const QString pair = pairKey(name, client);
+    if (!allows(m_names, pair, kFreeFailuresPerName, now) || !allows(m_clients, client, kFreeFailuresPerClient, now))
+        return false;
+    if (!takeTry(now))
+        return false;
+    begin(m_names, pair, now);
+    begin(m_clients, client, now);
+    return true;
 }
 
 void LoginThrottle::failed(const QString& name, const QString& client, double now)
 {
-    count(m_names, name, kFreeFailuresPerName, now);
+    count(m_names, pairKey(name, client), kFreeFailuresPerName, now);
     count(m_clients, client, kFreeFailuresPerClient, now);
 }
 
-void LoginThrottle::succeeded(const QString& name)
+void LoginThrottle::succeeded(const QString& name, const QString& client)
 {
-    m_names.remove(name);
+    const auto ended = [](QHash<QString, Failures>& table, const QString& key) {
+        const auto it = table.find(key);
+        if (it != table.end() && it->underWay > 0)
+            --it->underWay;
+        return it;
+    };
+    const auto pair = ended(m_names, pairKey(name, client));
+    if (pair != m_names.end()) {
+        if (pair->underWay == 0)
+            m_names.erase(pair);
+        else
+            *pair = Failures{0, pair->underWay, pair->last, 0};
+    }
+    ended(m_clients, client);
+}
+
+QString LoginThrottle::pairKey(const QString& name, const QString& client)
+{
+    // An address has no blank, so the name after the first one is the name whole.
+    return client + QLatin1Char(' ') + name;
+}
+
+bool LoginThrottle::allows(const QHash<QString, Failures>& table, const QString& key, int free, double now)
+{
+    const auto it = table.constFind(key);
+    if (it == table.constEnd() || (it->underWay == 0 && now - it->last > kForgetAfter))
+        return true;
+    if (now < it->waitUntil)
+        return false;
+    // Past the free failures, one try at a time after each wait.
+    return it->count + it->underWay < free || (it->count >= free && it->underWay == 0);
+}
+
+void LoginThrottle::begin(QHash<QString, Failures>& table, const QString& key, double now)
+{
+    Failures& failures = table[key];
+    if (failures.underWay == 0 && now - failures.last > kForgetAfter)
+        failures = Failures{};
+    ++failures.underWay;
+    failures.last = std::max(failures.last, now);
+    if (table.size() > kMaxTracked)
+        trim(table, now);
 }
 
 void LoginThrottle::count(QHash<QString, Failures>& table, const QString& key, int free, double now)
 {
     Failures& failures = table[key];
-    if (now - failures.last > kForgetAfter)
-        failures = Failures{};
+    if (failures.underWay > 0)
+        --failures.underWay;
     ++failures.count;
     failures.last = now;
     if (failures.count >= free) {
@@ -31,27 +79,30 @@ void LoginThrottle::count(QHash<QString, Failures>& table, const QString& key, i
         const double wait = std::min(kLongestWait, kFirstWait * std::pow(2.0, std::min(failures.count - free, 30)));
         failures.waitUntil = now + wait;
     }
-    if (table.size() > kMaxTracked)
-        trim(table, now);
 }
 
-double LoginThrottle::waitOf(const QHash<QString, Failures>& table, const QString& key, double now)
+bool LoginThrottle::takeTry(double now)
 {
-    const auto it = table.constFind(key);
-    if (it == table.constEnd() || now - it->last > kForgetAfter)
-        return 0;
-    return std::max(0.0, it->waitUntil - now);
+    if (now > m_triesAt) {
+        m_tries = std::min<double>(kTryBurst, m_tries + (now - m_triesAt) * kTriesPerSecond);
+        m_triesAt = now;
+    }
+    if (m_tries < 1)
+        return false;
+    m_tries -= 1;
+    return true;
 }
 
 void LoginThrottle::trim(QHash<QString, Failures>& table, double now)
 {
+    // A count with a try under way is kept, so that the try's end finds it.
     for (auto it = table.begin(); it != table.end();) {
-        if (now - it->last > kForgetAfter && it->waitUntil <= now)
+        if (it->underWay == 0 && now - it->last > kForgetAfter && it->waitUntil <= now)
             it = table.erase(it);
         else
             ++it;
     }
-    // Still too many: drop the stalest tenth, so trimming is not paid on every failure.
+    // Still too many: drop the stalest tenth, so trimming is not paid on every try.
     if (table.size() <= kMaxTracked)
         return;
     QList<double> lasts;
@@ -62,7 +113,7 @@ void LoginThrottle::trim(QHash<QString, Failures>& table, double now)
     std::nth_element(lasts.begin(), lasts.begin() + drop - 1, lasts.end());
     const double cutoff = lasts.at(drop - 1);
     for (auto it = table.begin(); it != table.end();) {
-        if (it->last <= cutoff)
+        if (it->underWay == 0 && it->last <= cutoff)
             it = table.erase(it);
         else
             ++it;

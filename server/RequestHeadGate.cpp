@@ -1,6 +1,8 @@
 #include "server/RequestHeadGate.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,10 +12,15 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 4096;
+constexpr std::size_t kReadChunk = 16384;
 // Without a wake-up pipe (none could be made) the gate looks for new connections this often.
 constexpr int kPollWithoutWakeUpMs = 50;
-constexpr char kTimeoutAnswer[] = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+// How long a refused connection is read from and its bytes dropped, and how much at most at a
+// time, before it is closed.
+constexpr auto kLinger = std::chrono::milliseconds(1000);
+constexpr std::size_t kLingerReadBytes = 256 * 1024;
+constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+constexpr char kBusy[] = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 
 void closeSocket(int socket)
 {
@@ -21,18 +28,36 @@ void closeSocket(int socket)
     ::close(socket);
 }
 
-// A head ends with an empty line; some clients end their lines with a bare LF.
-bool headEnds(const std::string& received, std::size_t from)
+void sendNow(int socket, const std::string& bytes)
 {
-    const std::size_t start = from > 3 ? from - 3 : 0;
-    return received.find("\n\r\n", start) != std::string::npos || received.find("\n\n", start) != std::string::npos;
+    ::send(socket, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// The client's address, as text; empty when it cannot be told.
+std::string peerAddress(int socket)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET)
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+    else if (address.ss_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+    return text;
 }
 
 } // namespace
 
-RequestHeadGate::RequestHeadGate(std::chrono::milliseconds timeLimit, std::chrono::milliseconds idleLimit, Ready ready)
-    : m_timeLimit(timeLimit)
-    , m_idleLimit(std::max(idleLimit, timeLimit))
+RequestHeadGate::RequestHeadGate(const Limits& limits, Ready ready)
+    : m_limits([&] {
+        Limits checked = limits;
+        checked.idleTime = std::max(limits.idleTime, limits.headTime);
+        checked.places = std::max<std::size_t>(limits.places, 1);
+        checked.idlePerAddress = std::max<std::size_t>(limits.idlePerAddress, 1);
+        return checked;
+    }())
     , m_ready(std::move(ready))
 {
     int fds[2] = {-1, -1};
@@ -85,63 +110,34 @@ void RequestHeadGate::wake()
     [[maybe_unused]] const auto written = ::write(m_wakeWrite, &byte, 1);
 }
 
-void RequestHeadGate::refuse(int socket)
-{
-    ::send(socket, kTimeoutAnswer, sizeof kTimeoutAnswer - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-    closeSocket(socket);
-}
-
-RequestHeadGate::Progress RequestHeadGate::readMore(Pending& pending)
-{
-    char chunk[kReadChunk];
-    for (;;) {
-        const ssize_t n = ::recv(pending.socket, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n > 0) {
-            const std::size_t before = pending.received.size();
-            pending.received.append(chunk, std::size_t(n));
-            if (headEnds(pending.received, before) || pending.received.size() >= kHeadLimitBytes)
-                return Progress::Complete;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return Progress::Waiting;
-        // The client went away before its head was complete.
-        closeSocket(pending.socket);
-        return Progress::Closed;
-    }
-}
-
 void RequestHeadGate::run()
 {
-    using Clock = std::chrono::steady_clock;
-    std::vector<Pending> pending;
+    std::vector<int> adopted;
     std::vector<pollfd> polled;
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 break;
-            const auto deadline = Clock::now() + m_idleLimit;
-            for (const int socket : m_adopted) {
-                if (pending.size() >= kPendingLimit)
-                    refuse(socket);
-                else
-                    pending.push_back(Pending{socket, {}, deadline});
-            }
-            m_adopted.clear();
+            adopted.swap(m_adopted);
         }
+        auto now = Clock::now();
+        for (const int socket : adopted)
+            take(socket, now);
+        adopted.clear();
+        std::erase_if(m_connections, [](const Connection& c) { return c.socket < 0; });
+        m_held = m_connections.size();
+
         polled.assign(1, pollfd{m_wakeRead, POLLIN, 0});
         auto nearest = Clock::time_point::max();
-        for (const Pending& p : pending) {
-            polled.push_back(pollfd{p.socket, POLLIN, 0});
-            nearest = std::min(nearest, p.deadline);
+        for (const Connection& c : m_connections) {
+            polled.push_back(pollfd{c.socket, POLLIN, 0});
+            nearest = std::min(nearest, c.deadline);
         }
         int timeoutMs = -1;
-        if (!pending.empty()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nearest - Clock::now());
-            timeoutMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        if (!m_connections.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nearest - now);
+            timeoutMs = int(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 3600 * 1000));
         }
         if (m_wakeRead < 0)
             timeoutMs = timeoutMs < 0 ? kPollWithoutWakeUpMs : std::min(timeoutMs, kPollWithoutWakeUpMs);
@@ -152,38 +148,177 @@ void RequestHeadGate::run()
             while (::read(m_wakeRead, drain, sizeof drain) > 0) {
             }
         }
-        // Walked from the back, so that removing one leaves the others' places.
-        const auto now = Clock::now();
-        for (std::size_t i = pending.size(); i-- > 0;) {
-            Pending& p = pending[i];
-            Progress progress = Progress::Waiting;
-            if (polled[i + 1].revents != 0) {
-                const bool idle = p.received.empty();
-                progress = readMore(p);
-                // The head's own limit counts from its first byte.
-                if (idle && progress == Progress::Waiting && !p.received.empty())
-                    p.deadline = std::min(p.deadline, now + m_timeLimit);
-            }
-            if (progress == Progress::Complete) {
-                m_ready(p.socket, std::move(p.received));
-            } else if (progress == Progress::Waiting && now >= p.deadline) {
-                // Also a client that keeps sending a little: the limit is for the whole head. A
-                // connection that sent nothing at all is closed without a word: an answer there
-                // would be read as the answer to the next request the client sends on it.
-                if (p.received.empty())
-                    closeSocket(p.socket);
-                else
-                    refuse(p.socket);
-            } else if (progress == Progress::Waiting) {
-                continue;
-            }
-            pending.erase(pending.begin() + std::ptrdiff_t(i));
+        now = Clock::now();
+        for (std::size_t i = 0; i < m_connections.size(); ++i) {
+            Connection& c = m_connections[i];
+            if (polled[i + 1].revents != 0)
+                readFrom(c, now);
+            if (c.socket >= 0 && now >= c.deadline)
+                expire(c, now);
         }
+        std::erase_if(m_connections, [](const Connection& c) { return c.socket < 0; });
+        m_held = m_connections.size();
     }
-    for (const Pending& p : pending)
-        closeSocket(p.socket);
+    for (Connection& c : m_connections) {
+        if (c.socket >= 0)
+            close(c);
+    }
+    m_connections.clear();
+    m_held = 0;
     std::lock_guard lock(m_mutex);
     for (const int socket : m_adopted)
         closeSocket(socket);
     m_adopted.clear();
+}
+
+void RequestHeadGate::take(int socket, Clock::time_point now)
+{
+    Connection c{socket, peerAddress(socket), Phase::Idle, {}, RequestFraming(kHeadLimitBytes, m_limits.bodyBytes),
+                 now + m_limits.idleTime, 0};
+    // One client's idle connections beyond its share: its oldest makes room.
+    if (const auto it = m_idleByAddress.find(c.address); it != m_idleByAddress.end() && it->second >= m_limits.idlePerAddress)
+        closeOldest(Phase::Idle, &c.address);
+    const auto held = std::size_t(std::count_if(m_connections.begin(), m_connections.end(), [](const Connection& c) { return c.socket >= 0; }));
+    if (held >= m_limits.places && !closeOldest(Phase::Closing, nullptr) && !closeOldest(Phase::Idle, nullptr)) {
+        // Every place holds a request under way.
+        sendNow(socket, kBusy);
+        closeSocket(socket);
+        return;
+    }
+    ++m_idleByAddress[c.address];
+    m_connections.push_back(std::move(c));
+}
+
+void RequestHeadGate::readFrom(Connection& c, Clock::time_point now)
+{
+    char chunk[kReadChunk];
+    std::size_t dropped = 0;
+    for (;;) {
+        const ssize_t n = ::recv(c.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            if (c.phase == Phase::Closing) {
+                dropped += std::size_t(n);
+                if (dropped >= kLingerReadBytes)
+                    return;
+                continue;
+            }
+            if (c.phase == Phase::Idle) {
+                // The head's own limit counts from its first byte.
+                leaveIdle(c);
+                c.phase = Phase::Head;
+                c.deadline = std::min(c.deadline, now + m_limits.headTime);
+            }
+            c.received.append(chunk, std::size_t(n));
+            moveOn(c, c.framing.advance(c.received), now);
+            if (c.socket < 0)
+                return;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // The client went away before its request was complete, or after a refusal.
+        close(c);
+        return;
+    }
+}
+
+void RequestHeadGate::moveOn(Connection& c, RequestFraming::State state, Clock::time_point now)
+{
+    switch (state) {
+    case RequestFraming::State::Incomplete:
+        if (c.phase == Phase::Head && c.framing.headComplete()) {
+            // The body's own limit counts from the head's end.
+            c.phase = Phase::Body;
+            c.deadline = now + m_limits.bodyTime;
+            if (c.framing.expectsContinue())
+                sendNow(c.socket, kContinue);
+        }
+        if (c.phase == Phase::Body) {
+            const std::size_t body = c.framing.announcedLength().value_or(c.received.size() - c.framing.headEnd());
+            if (!claim(c, body))
+                answer(c, "503 Service Unavailable", now);
+        }
+        return;
+    case RequestFraming::State::Complete:
+        c.received.resize(c.framing.end());
+        m_buffered -= c.claimed;
+        c.claimed = 0;
+        m_ready(c.socket, std::move(c.received));
+        c.socket = -1;
+        return;
+    case RequestFraming::State::HeadTooLarge:
+        answer(c, "431 Request Header Fields Too Large", now);
+        return;
+    case RequestFraming::State::BodyTooLarge:
+        answer(c, "413 Payload Too Large", now);
+        return;
+    case RequestFraming::State::Malformed:
+        answer(c, "400 Bad Request", now);
+        return;
+    }
+}
+
+void RequestHeadGate::expire(Connection& c, Clock::time_point now)
+{
+    // A client that keeps sending a little is cut too: the limits are for the whole head and the
+    // whole body. A connection that sent nothing at all is closed without a word: an answer there
+    // would be read as the answer to the next request the client sends on it.
+    if (c.phase == Phase::Head || c.phase == Phase::Body)
+        answer(c, "408 Request Timeout", now);
+    else
+        close(c);
+}
+
+void RequestHeadGate::answer(Connection& c, const char* status, Clock::time_point now)
+{
+    sendNow(c.socket, std::string("HTTP/1.1 ") + status + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+    ::shutdown(c.socket, SHUT_WR);
+    leaveIdle(c);
+    m_buffered -= c.claimed;
+    c.claimed = 0;
+    std::string().swap(c.received);
+    c.phase = Phase::Closing;
+    c.deadline = now + kLinger;
+}
+
+bool RequestHeadGate::claim(Connection& c, std::size_t bytes)
+{
+    if (bytes <= c.claimed)
+        return true;
+    if (m_buffered - c.claimed + bytes > kBufferBudgetBytes)
+        return false;
+    m_buffered += bytes - c.claimed;
+    c.claimed = bytes;
+    return true;
+}
+
+void RequestHeadGate::close(Connection& c)
+{
+    leaveIdle(c);
+    m_buffered -= c.claimed;
+    c.claimed = 0;
+    closeSocket(c.socket);
+    c.socket = -1;
+}
+
+void RequestHeadGate::leaveIdle(Connection& c)
+{
+    if (c.phase != Phase::Idle)
+        return;
+    c.phase = Phase::Head;
+    if (const auto it = m_idleByAddress.find(c.address); it != m_idleByAddress.end() && --it->second == 0)
+        m_idleByAddress.erase(it);
+}
+
+bool RequestHeadGate::closeOldest(Phase phase, const std::string* address)
+{
+    for (Connection& c : m_connections) {
+        if (c.socket >= 0 && c.phase == phase && (!address || c.address == *address)) {
+            close(c);
+            return true;
+        }
+    }
+    return false;
 }

@@ -145,20 +145,21 @@ void StandInServer::makeServer()
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    int headTimeLimitMs = kDefaultHeadTimeLimitMs;
-    int idleTimeLimitMs = kDefaultIdleTimeLimitMs;
+    RequestHeadGate::Limits limits;
     {
         std::lock_guard lock(m_mutex);
-        headTimeLimitMs = m_headTimeLimitMs;
-        idleTimeLimitMs = m_idleTimeLimitMs;
+        limits.headTime = std::chrono::milliseconds(m_headTimeLimitMs);
+        limits.idleTime = std::chrono::milliseconds(m_idleTimeLimitMs);
+        limits.bodyTime = std::chrono::milliseconds(m_bodyTimeLimitMs);
+        limits.bodyBytes = std::size_t(m_bodyLimit);
+        limits.places = std::size_t(m_connectionPlaces);
+        limits.idlePerAddress = std::size_t(m_idlePerAddress);
     }
-    m_server = std::make_unique<HeadGatedServer>(std::chrono::milliseconds(headTimeLimitMs),
-                                                 std::chrono::milliseconds(idleTimeLimitMs), CPPHTTPLIB_THREAD_POOL_COUNT);
+    m_server = std::make_unique<HeadGatedServer>(limits, CPPHTTPLIB_THREAD_POOL_COUNT);
     // One request per connection (the gated server answers each with "Connection: close"). A
-    // connection the client opened but never used waits at the gate, which stop() closes at
-    // once; the read timeout applies to a body, once the head is in.
+    // connection waits at the gate until its request is whole, and stop() closes those waiting
+    // at once; a worker answering never reads from its client.
     m_server->set_keep_alive_max_count(1);
-    m_server->set_read_timeout(5, 0);
     {
         std::lock_guard lock(m_mutex);
         m_server->set_payload_max_length(size_t(m_bodyLimit));
@@ -547,6 +548,29 @@ void StandInServer::setIdleTimeLimit(int milliseconds)
 {
     std::lock_guard lock(m_mutex);
     m_idleTimeLimitMs = std::max(milliseconds, 1);
+}
+
+void StandInServer::setBodyTimeLimit(int milliseconds)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodyTimeLimitMs = std::max(milliseconds, 1);
+}
+
+void StandInServer::setConnectionPlaces(int places, int idlePerAddress)
+{
+    std::lock_guard lock(m_mutex);
+    m_connectionPlaces = std::max(places, 1);
+    m_idlePerAddress = std::max(idlePerAddress, 1);
+}
+
+int StandInServer::connectionPlaces() const
+{
+    return m_server ? int(m_server->places()) : 0;
+}
+
+int StandInServer::connectionsHeld() const
+{
+    return m_server ? int(m_server->held()) : 0;
 }
 
 void StandInServer::setBodyLimit(qsizetype bytes)

@@ -74,7 +74,7 @@ public:
 
     // The history keeps the latest requests only (and the latest static paths and lookups):
     // a server left running never grows without bound. Bodies beyond the body limit are refused
-    // with 413 before they are read whole.
+    // with 413 before they are read.
     static constexpr qsizetype kDefaultHistoryLimit = 1000;
     static constexpr qsizetype kDefaultBodyLimit = 16 * 1024 * 1024;
     void setHistoryLimit(qsizetype limit);
@@ -91,6 +91,22 @@ public:
     // next start().
     static constexpr int kDefaultIdleTimeLimitMs = 180000;
     void setIdleTimeLimit(int milliseconds);
+    // A request's body must arrive whole within this time of its head's end, else it is answered
+    // 408 and its connection closed; until then it holds no worker either. Takes effect at the
+    // next start().
+    static constexpr int kDefaultBodyTimeLimitMs = 10000;
+    void setBodyTimeLimit(int milliseconds);
+    // How many connections are held at once until their requests are complete, and of those how
+    // many idle ones from one client address; a new connection beyond them closes the oldest idle
+    // one of its address, or of all. The places are fewer where the process may not open enough
+    // descriptors. Take effect at the next start().
+    static constexpr int kDefaultConnectionPlaces = 4096;
+    static constexpr int kDefaultIdleConnectionsPerAddress = 256;
+    void setConnectionPlaces(int places, int idlePerAddress = kDefaultIdleConnectionsPerAddress);
+    // The places of the running server, and how many of them hold a connection now (0 when
+    // stopped).
+    [[nodiscard]] int connectionPlaces() const;
+    [[nodiscard]] int connectionsHeld() const;
     // Requests received since the start or the last clearRequests(), including those the
     // history no longer holds.
     [[nodiscard]] qsizetype requestCount() const;
@@ -187,6 +203,9 @@ private:
     qsizetype m_bodyLimit = kDefaultBodyLimit;
     int m_headTimeLimitMs = kDefaultHeadTimeLimitMs;
     int m_idleTimeLimitMs = kDefaultIdleTimeLimitMs;
+    int m_bodyTimeLimitMs = kDefaultBodyTimeLimitMs;
+    int m_connectionPlaces = kDefaultConnectionPlaces;
+    int m_idlePerAddress = kDefaultIdleConnectionsPerAddress;
     QStringList m_staticPaths;
     QList<StandInRequest> m_webPageRequests;
     QStringList m_streamRequests;

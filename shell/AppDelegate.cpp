@@ -1,9 +1,9 @@
 #include "shell/AppDelegate.h"
 
-#include "shell/AppLog.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
+#include "shell/ShellLog.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
@@ -30,6 +30,7 @@
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -42,6 +43,8 @@
 #include "platform/web/WebPageProcessFactory.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <utility>
@@ -64,6 +67,7 @@ constexpr auto kPushChannel = "Develop channel";
 constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
 constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
 constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
+constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件夹 %1，本次的设置更改不会保存。";
 
 constexpr float kFallbackVolume = 0.25f;
 constexpr float kDirectDriveVolume = 1.0f;
@@ -113,9 +117,21 @@ AppDelegate::AppDelegate(QObject* parent)
     NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
         [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
+    // A store rebuilt at its opening by a stack that opened it before the engine's (whose
+    // observer tells it otherwise) is told in the same words, once.
+    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
+                                                    [this](const Notification&) {
+                                                        tellStoreProblem(QString::fromUtf8(CXDBManager::kStoreRebuiltMessage));
+                                                    });
     // A preferences write the full disk refused is told the same way, once.
     NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
                                                     [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
+    // And one that failed for another reason (a folder that may not be written), naming the folder.
+    NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(UserDefaults::kWriteFailedNotification), [this](const Notification& notification) {
+            tellStoreProblem(QString::fromUtf8(kPreferencesNotWritten)
+                                 .arg(QDir::toNativeSeparators(QFileInfo(notification.object.toString()).absolutePath())));
+        });
     // A preferences file that could not be read is told the same way, once.
     const UserDefaults& preferences = defaults();
     if (!preferences.movedAsidePath().isEmpty())
@@ -643,7 +659,7 @@ void AppDelegate::handleUrl(const QUrl& url)
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
     if (!m_attributionPending) {
-        qCInfo(lcApp) << "app-scheme URL ignored outside the attribution";
+        qCInfo(lcShell) << "app-scheme URL ignored outside the attribution";
         return;
     }
     m_attributionPending = false;

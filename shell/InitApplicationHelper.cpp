@@ -1,6 +1,6 @@
 #include "shell/InitApplicationHelper.h"
 
-#include "shell/AppLog.h"
+#include "shell/ShellLog.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/DateUtils.h"
 #include "helpers/Utils.h"
@@ -14,6 +14,7 @@
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
@@ -45,6 +46,8 @@ constexpr auto kUpdateTitle = "版本有更新";
 constexpr auto kUpdateCancel = "取消";
 constexpr auto kUpdateConfirm = "更新";
 constexpr double kStoreLookupTimeout = 30.0;
+constexpr auto kRemotesLost = "遥控器数据已丢失：之前保存的遥控器未能找回。";
+constexpr auto kRemotesLostKeptCopy = "遥控器数据已丢失：之前保存的遥控器未能找回，原数据文件已另存为 %1";
 
 // The store's lookup answers JSON (whatever content type it names); anything else reads as no answer.
 class StoreLookupSerializer final : public HTTPResponseSerializer {
@@ -156,8 +159,11 @@ void InitApplicationHelper::initialData()
     const bool hasRemote = !context.fetch<RemoteDevice>({}, {}, 1, &readable).isEmpty();
     if (!seeded || *seeded || !readable)
         return;
+    const bool hasRun = defaults().boolForKey(key(AppConfigure::kHasLaunchedOnceKey));
+    if (!hasRemote && hasRun)
+        tellIfRemotesWereLost();
     StoreTransaction action(context);
-    if (!hasRemote && !defaults().boolForKey(key(AppConfigure::kHasLaunchedOnceKey))) {
+    if (!hasRemote && !hasRun) {
         initialDefaultRemoteDevices();
         initialDefaultConnectScheme();
     }
@@ -169,6 +175,23 @@ void InitApplicationHelper::initialData()
         defaults().synchronize();
     });
     (void)action.commit();
+}
+
+void InitApplicationHelper::tellIfRemotesWereLost()
+{
+    // The app has run, yet the store holds neither its mark nor a remote. An older version's
+    // store (its tables were there, the mark's not yet) whose user deleted every remote is only
+    // marked; any other store lost what it held (emptied, cut short, rebuilt from nothing).
+    const PersistentStoreCoordinator::Opening found
+        = CXDBManager::sharedDBManager().persistentStoreCoordinator()->firstOpening();
+    const bool olderVersionsStore = found.tables.contains(RemoteDevice::entityDescription()->name())
+        && !found.tables.contains(StoreMark::entityDescription()->name());
+    if (olderVersionsStore)
+        return;
+    qCWarning(lcShell, "The store holds no remotes although the app has run: they were lost.");
+    const QString told = found.keptCopy.isEmpty() ? QString::fromUtf8(kRemotesLost)
+                                                  : QString::fromUtf8(kRemotesLostKeptCopy).arg(found.keptCopy);
+    NotificationCenter::defaultCenter().postNotificationName(QLatin1String(CXDBManager::kStoreProblemNotification), told);
 }
 
 void InitApplicationHelper::initialDefaultRemoteDevices()
@@ -249,7 +272,7 @@ void InitApplicationHelper::checkUpdate()
             handleStoreAnswer(answer);
         },
         [this, alive](HTTPDataTask*, const HTTPError&) {
-            qCInfo(lcApp) << "store lookup failed";
+            qCInfo(lcShell) << "store lookup failed";
             if (alive.lock())
                 m_storeLookupPending = false;
         });

@@ -54,7 +54,9 @@ public:
     // The first launch's seeding, once per data folder: it runs while the engine's store holds
     // no remote and no mark of an earlier seeding, and writes its mark in the same commit as the
     // remotes (then sets "HasLaunchedOnce"), so a first run cut short seeds on the next start,
-    // and a lost preferences file never seeds twice.
+    // and a lost preferences file never seeds twice. A store that holds neither while the
+    // preferences say the app has run lost its remotes: the user is told (with where the damaged
+    // file was kept, when it was), then the store is marked.
     static void initialData();
     static void initialDefaultRemoteDevices();
     static void initialDefaultConnectScheme();
@@ -81,6 +83,8 @@ public:
     static void saveShopInfo(const QJsonValue& shop);
 
 private:
+    // Tells the user a store that holds no remotes although the app has run lost them.
+    static void tellIfRemotesWereLost();
     void handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete);
 
     void handleStoreAnswer(const QJsonValue& answer);

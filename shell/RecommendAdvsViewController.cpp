@@ -1,6 +1,6 @@
 #include "shell/RecommendAdvsViewController.h"
 
-#include "shell/AppLog.h"
+#include "shell/ShellLog.h"
 #include "helpers/AppConfigure.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
@@ -154,7 +154,7 @@ QPixmap RecommendAdvsViewController::defaultImage()
     if (decoded && isViewLoaded()) {
         AfterFirstPaint::run(view()->window(), [store, source = QFileInfo(imagePathForName(name)), image] {
             if (!store.write(source, image))
-                qCWarning(lcApp) << "The launch picture could not be kept decoded in" << decodedPicturesPath();
+                qCWarning(lcShell) << "The launch picture could not be kept decoded in" << decodedPicturesPath();
         });
     }
     return m_defaultImage;
@@ -245,7 +245,7 @@ void RecommendAdvsViewController::answerArrived(bool ok, const QJsonValue& answe
 void RecommendAdvsViewController::saveHomePicture()
 {
     if (m_picture && !m_picture->archive())
-        qCWarning(lcApp) << "could not store the advert";
+        qCWarning(lcShell) << "could not store the advert";
 }
 
 void RecommendAdvsViewController::downloadImage(const QUrl& url)
@@ -335,7 +335,7 @@ void RecommendAdvsViewController::keepAdvert(const QImage& scaled)
         return;
     AfterFirstPaint::run(view()->window(), [source, scaled] {
         if (!DecodedPictureStore(decodedPicturesPath()).write(source, scaled))
-            qCWarning(lcApp) << "The advert could not be kept decoded in" << decodedPicturesPath();
+            qCWarning(lcShell) << "The advert could not be kept decoded in" << decodedPicturesPath();
     });
 }
 

@@ -1,8 +1,8 @@
 // Entry point: reads the configuration, prepares the platform, lets each folder register its
 // screens and opens the phone-sized window on the remote home.
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "helpers/AppConfigure.h"
 #include "kit/KitInstall.h"
 #include "account/AccountInstall.h"
@@ -54,6 +54,7 @@ namespace {
 constexpr int kHandedOverStatus = 0;
 constexpr int kNotHandedOverStatus = 1;
 constexpr int kBadPushFileStatus = 2;
+constexpr int kDamagedLockStatus = 3;
 
 // What the command line asks for; a valued option that was not given is empty.
 struct CommandLine {
@@ -193,7 +194,10 @@ std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const QStr
                                             const std::optional<QJsonObject>& launchPush)
 {
     const QByteArray message = handOverMessage(openedUrl, launchPush.value_or(QJsonObject()));
-    switch (instance.claim(message.isEmpty() ? QByteArray("{}") : message)) {
+    const SingleInstance::Claim claim = instance.claim(message.isEmpty() ? QByteArray("{}") : message);
+    if (!instance.notice().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(instance.notice()));
+    switch (claim) {
     case SingleInstance::Claim::Running:
         break;
     case SingleInstance::Claim::HandedOver:
@@ -203,6 +207,10 @@ std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const QStr
     case SingleInstance::Claim::Failed:
         std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
         return kNotHandedOverStatus;
+    case SingleInstance::Claim::Damaged:
+        // Not another app that runs: the lock file itself is wrong, and the user can mend it.
+        std::fprintf(stderr, "%s\n", qPrintable(instance.problem()));
+        return kDamagedLockStatus;
     }
     return std::nullopt;
 }
@@ -255,7 +263,7 @@ void installFloors()
     installSetup();
     installGuide();
     installNews();
-    installApp();
+    installShell();
 }
 
 void storeSampleData(const CommandLine& line)

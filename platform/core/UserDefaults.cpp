@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -33,10 +34,26 @@ WriteResult failure()
     return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? WriteResult::DiskFull : WriteResult::Failed;
 }
 
+// The file a link at the path leads to, through every link on the way (the path itself when it
+// is no link); a rename over the link would leave the file it leads to behind, unchanged.
+QString writtenFile(const QString& path)
+{
+    constexpr int kMaxLinks = 40; // as the system's own bound on a chain of links
+    QString file = path;
+    for (int links = 0; links < kMaxLinks; ++links) {
+        const QFileInfo info(file);
+        if (!info.isSymLink())
+            break;
+        file = info.symLinkTarget();
+    }
+    return file;
+}
+
 // Whole file to a temporary file, then renamed over the old one: a write that fails halfway
 // leaves the old file as it was.
-WriteResult writeFile(const QString& path, const QVariantMap& values)
+WriteResult writeFile(const QString& linkOrFile, const QVariantMap& values)
 {
+    const QString path = writtenFile(linkOrFile);
     const QFileInfo info(path);
     errno = 0;
     if (!QDir().mkpath(info.absolutePath()))
@@ -355,6 +372,12 @@ bool UserDefaults::writePending()
     if (result == WriteResult::DiskFull) {
         qCWarning(lcPlatformCore) << "The user defaults could not be written: the disk is full.";
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDiskFullNotification), m_path);
+    } else if (!m_writeRefused) {
+        // A folder that may not be written (read-only media, a file in its place): the user is
+        // told, or every change is lost without a word when the app ends.
+        qCWarning(lcPlatformCore, "The user defaults could not be written to %s: %s", qPrintable(m_path),
+                  std::strerror(errno));
+        NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kWriteFailedNotification), m_path);
     } else {
         qCWarning(lcPlatformCore) << "The user defaults could not be written.";
     }

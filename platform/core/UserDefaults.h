@@ -14,7 +14,8 @@
 // The user defaults: typed values under string keys, kept in one file of the app's data folder.
 // A missing bool reads false and a missing number 0. The file is readable by its owner only
 // (it holds login tokens), and is written whole to a temporary file and then renamed, so a
-// crash never leaves half a file.
+// crash never leaves half a file. A file that is a link is written through it: the file it leads
+// to gets the values, and the link stays.
 //
 // A change is seen by every reader at once and reaches the file shortly after: one write on the
 // main thread's scheduler, kWriteDelay seconds after the first unwritten change, carries every
@@ -37,6 +38,9 @@ public:
     // Posted (with the file's path) when a write failed because the disk is full; the file keeps
     // what it held, and the values wait for the next write.
     static constexpr auto kDiskFullNotification = "UserDefaultsDiskFullNotification";
+    // Posted (with the file's path) when a write failed for another reason (a folder that may
+    // not be written, read-only media); the values wait for the next write.
+    static constexpr auto kWriteFailedNotification = "UserDefaultsWriteFailedNotification";
 
     // The app's defaults, in "<data root>/Library/Preferences/<bundle identifier>.defaults",
     // read from the file on first use.

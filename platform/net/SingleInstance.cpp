@@ -1,8 +1,10 @@
 #include "platform/net/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,8 +31,10 @@ constexpr auto kLockFileName = ".instance.lock";
 // The lock file holds a process id and a socket's path.
 constexpr qint64 kMaxLockFile = 4096;
 constexpr auto kPrivateFolderName = ".instance";
-// The last resort for the socket, a private folder of the temporary folder, is named so per user.
-constexpr auto kTemporaryFolderPrefix = "corvex-";
+// The last resort for the socket: a fresh private folder of the temporary folder, made under a
+// name nobody can take first (another user could make any name known in advance, and so keep
+// this user's app from listening).
+constexpr auto kTemporaryFolderTemplate = "corvex-XXXXXX";
 // A socket's path fits a socket address with its terminating zero, or the socket cannot be made.
 constexpr qsizetype kMaxSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
 constexpr auto kRuntimeVariable = "XDG_RUNTIME_DIR";
@@ -100,6 +105,30 @@ bool fitsSocketAddress(const QString& path)
     return QFile::encodeName(path).size() <= kMaxSocketPath;
 }
 
+// A fresh folder of the temporary folder that only this user may enter; empty when none can be made.
+QString makeFreshTemporaryFolder(QString* problem)
+{
+    QByteArray name = QFile::encodeName(QDir(QDir::tempPath()).filePath(QString::fromLatin1(kTemporaryFolderTemplate)));
+    if (::mkdtemp(name.data()) == nullptr) {
+        *problem = QStringLiteral("Cannot make a folder in %1: %2").arg(QDir::tempPath(), QString::fromLocal8Bit(std::strerror(errno)));
+        return {};
+    }
+    return QFile::decodeName(name);
+}
+
+// Moves whatever stands at the path aside, renamed with the date and time; the new name, or
+// empty when it could not be moved.
+QString moveAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
+        return {};
+    return target;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataRoot)
@@ -110,7 +139,7 @@ SingleInstance::SingleInstance(const QString& dataRoot)
 SingleInstance::SingleInstance(const QString& dataRoot, const QString& socketFolder)
     : m_dataRoot(dataRoot)
     , m_folder(socketFolder)
-    , m_name(socketPath(socketFolder, dataRoot))
+    , m_name(socketFolder.isEmpty() ? QString() : socketPath(socketFolder, dataRoot))
 {
 }
 
@@ -120,6 +149,8 @@ SingleInstance::~SingleInstance()
         m_server->close();
         m_server.reset();
     }
+    if (m_madeFolder)
+        ::rmdir(QFile::encodeName(m_folder).constData());
     if (m_lock >= 0)
         ::close(m_lock); // lets the next start take the folder
 }
@@ -133,13 +164,51 @@ QString SingleInstance::defaultSocketFolder(const QString& dataRoot)
     const QString runtime = qEnvironmentVariable(kRuntimeVariable);
     if (!runtime.isEmpty() && isPrivateFolder(runtime))
         candidates << runtime;
-    candidates << QDir(dataRoot).filePath(QString::fromLatin1(kPrivateFolderName))
-               << QDir(QDir::tempPath()).filePath(QString::fromLatin1(kTemporaryFolderPrefix) + QString::number(::geteuid()));
+    candidates << QDir(dataRoot).filePath(QString::fromLatin1(kPrivateFolderName));
     for (const QString& folder : std::as_const(candidates)) {
         if (fitsSocketAddress(socketPath(folder, dataRoot)))
             return folder;
     }
-    return candidates.constFirst(); // listen() says why no socket can be made there
+    return {}; // a fresh folder of the temporary folder, made by listen()
+}
+
+std::optional<QString> SingleInstance::damagedLockFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (S_ISLNK(info.st_mode)) {
+        return QStringLiteral("The lock file %1 is damaged: it is a link to %2, where the lock is never taken. "
+                              "Remove the link and start again.")
+            .arg(path, QFileInfo(path).symLinkTarget());
+    }
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("The lock file %1 is damaged: it is not a file. Remove it and start again.").arg(path);
+    // A folder in its place is moved aside, by one start at a time: the starts that find it take
+    // the data folder's own lock first, and look again once they hold it (another may have
+    // moved it, and made the lock file, meanwhile).
+    const int folder = ::open(QFile::encodeName(m_dataRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::flock(folder, LOCK_EX) != 0) {
+        if (folder >= 0)
+            ::close(folder);
+        return QStringLiteral("The lock file %1 is damaged: it is a folder. Move it away and start again.").arg(path);
+    }
+    std::optional<QString> problem;
+    if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        const QString aside = moveAside(path);
+        if (aside.isEmpty()) {
+            problem = QStringLiteral("The lock file %1 is damaged: it is a folder, and it cannot be moved aside (%2). "
+                                     "Move it away and start again.")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            m_notice = QStringLiteral("The lock file %1 was damaged: a folder stood in its place. It was moved to %2.")
+                           .arg(path, aside);
+            qCWarning(lcNet).noquote() << m_notice;
+        }
+    }
+    ::close(folder);
+    return problem;
 }
 
 bool SingleInstance::tryLock()
@@ -148,6 +217,11 @@ bool SingleInstance::tryLock()
         return true;
     QDir().mkpath(m_dataRoot);
     const QString path = QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName));
+    if (const std::optional<QString> damage = damagedLockFile(path)) {
+        m_problem = *damage;
+        m_damaged = true;
+        return false;
+    }
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
         m_problem = QStringLiteral("Cannot open the lock file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -175,10 +249,15 @@ bool SingleInstance::tryLock()
 SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chrono::milliseconds wait)
 {
     m_problem.clear();
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    m_notice.clear();
+    m_damaged = false;
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    bool dropped = false;
     for (;;) {
         if (tryLock())
             return Claim::Running;
+        if (m_damaged)
+            return Claim::Damaged;
         if (!m_problem.isEmpty())
             return Claim::Failed;
         if (message.size() > kMaxMessage) {
@@ -203,14 +282,29 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
         case Delivery::Stranger:
             m_problem = QStringLiteral("The hand-over socket %1 is served by another user's program; nothing was sent.").arg(socketPath);
             return Claim::Failed;
+        case Delivery::Dropped:
+            // The running app took the connection and let it go without an answer: it may be
+            // ending, and its lock goes with it. The lock is tried again for a while before
+            // this start gives up.
+            if (!dropped) {
+                dropped = true;
+                deadline = std::max(deadline, std::chrono::steady_clock::now() + kAnswerFloor);
+            }
+            break;
         case Delivery::NoAnswer:
+            // Once more: it may have ended while this start waited for its answer.
+            if (tryLock())
+                return Claim::Running;
             m_problem = QStringLiteral("The app that runs on this data folder did not answer.");
             return Claim::Failed;
         case Delivery::NotListening:
             break;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            m_problem = QStringLiteral("Another start holds this data folder but does not listen for hand-overs.");
+            if (dropped && tryLock())
+                return Claim::Running;
+            m_problem = dropped ? QStringLiteral("The app that runs on this data folder did not answer.")
+                                : QStringLiteral("Another start holds this data folder but does not listen for hand-overs.");
             return Claim::Failed;
         }
         std::this_thread::sleep_for(kRetryInterval);
@@ -262,21 +356,24 @@ SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, cons
     const auto answerBy = std::max(deadline, std::chrono::steady_clock::now() + kAnswerFloor);
     socket.write(message);
     socket.write("\n");
+    // A connection that ends before the answer was let go by the other end; one still open at
+    // the time was not answered.
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(millisecondsUntil(answerBy)))
-            return Delivery::NoAnswer;
+            return socket.state() == QLocalSocket::ConnectedState ? Delivery::NoAnswer : Delivery::Dropped;
     }
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(millisecondsUntil(answerBy)))
             break;
     }
+    const bool stillOpen = socket.state() == QLocalSocket::ConnectedState;
     const QByteArray answer = socket.readLine().trimmed();
     socket.abort();
     if (answer == kTakenAnswer)
         return Delivery::Delivered;
     if (answer == kTooLargeAnswer)
         return Delivery::Refused;
-    return Delivery::NoAnswer;
+    return stillOpen ? Delivery::NoAnswer : Delivery::Dropped;
 }
 
 bool SingleInstance::listen(Receiver receiver)
@@ -286,7 +383,15 @@ bool SingleInstance::listen(Receiver receiver)
         m_problem = QStringLiteral("This start does not hold the data folder.");
         return false;
     }
-    if (!ensurePrivateFolder(m_folder, &m_problem)) {
+    if (m_folder.isEmpty()) {
+        m_folder = makeFreshTemporaryFolder(&m_problem);
+        if (m_folder.isEmpty()) {
+            noteCannotListen();
+            return false;
+        }
+        m_madeFolder = true;
+        m_name = socketPath(m_folder, m_dataRoot);
+    } else if (!ensurePrivateFolder(m_folder, &m_problem)) {
         noteCannotListen();
         return false;
     }

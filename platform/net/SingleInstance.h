@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 
@@ -13,10 +14,15 @@ class QLocalServer;
 // file (held until this object goes, or the process ends however it ends) and then runs, or,
 // when another start holds the lock, hands its message (an opened URL, a push) to that one over a
 // local socket and ends. The socket lives in a folder only this user can create files in (the
-// user's runtime folder, else a private folder of the data folder or of the temporary folder,
-// whichever leaves room for the socket's name in a socket address), and each end checks that the
-// other is a process of the same user before anything passes. The running app notes its socket's
-// path in the lock file, so that a later start finds it whatever runtime folder it was given.
+// user's runtime folder, else a private folder of the data folder, whichever leaves room for the
+// socket's name in a socket address, else a fresh private folder of the temporary folder made
+// under a name nobody can guess), and each end checks that the other is a process of the same
+// user before anything passes. The running app notes its socket's path in the lock file, so that
+// a later start finds it whatever runtime folder it was given.
+//
+// A lock file that is no file is damaged: a folder in its place is moved aside (renamed with the
+// date and time) and the start goes on, notice() saying so; a link or anything else stops the
+// start with Claim::Damaged, problem() naming the path.
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
@@ -28,6 +34,7 @@ public:
         Refused,    // the message was too large to hand over; nothing was taken
         Failed,     // the folder is held, but nothing of this user answers on its socket in time,
                     // or its lock file cannot be made (problem() says which)
+        Damaged,    // the lock file is a link or something else that is no file (problem() says where)
     };
 
     // A message is one line of at most this many bytes: an opened URL or a push payload is far
@@ -47,16 +54,18 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // $XDG_RUNTIME_DIR when it is a folder of this user that nobody else may enter, else the
-    // folder ".instance" of the data folder, else a folder "corvex-<user id>" of the temporary
-    // folder (made private when it is made): the first where the socket's path fits a socket
-    // address.
+    // folder ".instance" of the data folder: the first where the socket's path fits a socket
+    // address. Empty when neither does: listen() then makes a fresh private folder of the
+    // temporary folder (removed again when this object goes).
     [[nodiscard]] static QString defaultSocketFolder(const QString& dataRoot);
 
-    // The full path of the socket this start listens on once it runs.
+    // The full path of the socket this start listens on once it runs (in a fresh folder of the
+    // temporary folder: known only once it listens).
     [[nodiscard]] QString serverName() const { return m_name; }
     // Takes the data folder, or hands the message to the start that holds it, waiting up to
-    // `wait` for that one to listen (it takes the folder over if that start ends first). Safe
-    // off the main thread.
+    // `wait` for that one to listen (it takes the folder over if that start ends first, even
+    // while it hands over: a running app that lets the connection go without an answer is given
+    // a moment to end, and the lock is tried again). Safe off the main thread.
     [[nodiscard]] Claim claim(const QByteArray& message, std::chrono::milliseconds wait = kDefaultWait);
     // Starts listening, only after a claim came to Running (a socket left by a crashed run is
     // removed first); messages reach the receiver on this thread. False (with problem()) when
@@ -64,9 +73,14 @@ public:
     bool listen(Receiver receiver);
     // Why the last claim or listen did not come to Running, HandedOver or listening, for the user.
     [[nodiscard]] QString problem() const { return m_problem; }
+    // What the last claim found wrong and mended on its way to Running (a folder in the lock
+    // file's place moved aside), for the user; empty when nothing.
+    [[nodiscard]] QString notice() const { return m_notice; }
 
 private:
-    enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer };
+    // NoAnswer: the connection stayed open without an answer; Dropped: the other end closed it
+    // without one.
+    enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer, Dropped };
 
     // What the start that holds the folder noted in its lock file: the socket it listens on, or
     // why it cannot listen; both empty until it has tried.
@@ -76,6 +90,9 @@ private:
     };
 
     bool tryLock();
+    // Why the lock file at the path cannot be used, when it is no file; a folder there is moved
+    // aside (notice() then says where), and is no reason.
+    [[nodiscard]] std::optional<QString> damagedLockFile(const QString& path);
     [[nodiscard]] RunningNote runningNote() const;
     void noteInLockFile(const QByteArray& socketLine, const QByteArray& refusalLine);
     void noteCannotListen();
@@ -90,4 +107,7 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     Receiver m_receiver;
     QString m_problem;
+    QString m_notice;
+    bool m_damaged = false;
+    bool m_madeFolder = false; // the fresh folder of the temporary folder, removed at the end
 };

@@ -217,6 +217,68 @@ QString moveAside(const QString& path)
     return target;
 }
 
+// SQLite's file header: a store file shorter than this holds no database at all.
+constexpr qint64 kSqliteHeaderBytes = 100;
+// The write-ahead log's own header and each frame's (SQLite's file format).
+constexpr qint64 kWalHeaderBytes = 32;
+constexpr qint64 kWalFrameHeaderBytes = 24;
+
+quint32 bigEndian32(const char* bytes)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+// A store file emptied (or cut shorter than its header, or gone) while its write-ahead log lies
+// beside it with something in it: SQLite would open it as an empty database and delete the log,
+// which after a kill may hold every remote.
+bool isEmptiedBesideItsLog(const QString& path)
+{
+    const QFileInfo store(path);
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    return log.isFile() && log.size() > 0 && (!store.exists() || (store.isFile() && store.size() < kSqliteHeaderBytes));
+}
+
+// A copy of an emptied store and its log that SQLite reads: the log behind one page, the log's
+// newest first page when it holds one (SQLite opens a log only beside a store of one page or
+// more). Made as "<path>.salvage" with its own "-wal"; empty when no copy could be made.
+QString readableCopyOfLog(const QString& emptied)
+{
+    QFile log(emptied + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = log.read(kWalHeaderBytes);
+    if (header.size() < kWalHeaderBytes)
+        return {};
+    const qint64 pageSize = bigEndian32(header.constData() + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return {};
+    QByteArray firstPage(pageSize, '\0');
+    for (qint64 at = kWalHeaderBytes; at + kWalFrameHeaderBytes + pageSize <= log.size(); at += kWalFrameHeaderBytes + pageSize) {
+        if (!log.seek(at))
+            break;
+        const QByteArray frame = log.read(kWalFrameHeaderBytes + pageSize);
+        // Only frames of the log's present round (their salts are the header's) are its own.
+        if (frame.size() < kWalFrameHeaderBytes + pageSize || frame.mid(8, 8) != header.mid(16, 8))
+            break;
+        if (bigEndian32(frame.constData()) == 1)
+            firstPage = frame.mid(kWalFrameHeaderBytes);
+    }
+    log.close();
+    const QString copy = emptied + QStringLiteral(".salvage");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
+    QFile store(copy);
+    if (!store.open(QIODevice::WriteOnly) || store.write(firstPage) != pageSize)
+        return {};
+    store.close();
+    if (!QFile::copy(emptied + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+        return {};
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(copy + QStringLiteral("-wal"), QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
 // Open coordinators of this process per store file, for the "-open" marker: the first to open a
 // file finds the marker of an unclean end, the last to close it removes it.
 std::mutex& markerMutex()
@@ -229,6 +291,26 @@ QHash<QString, int>& openCounts()
 {
     static QHash<QString, int> counts;
     return counts;
+}
+
+// What each store file held when this process opened it first, while it stays open here.
+QHash<QString, PersistentStoreCoordinator::Opening>& firstOpenings()
+{
+    static QHash<QString, PersistentStoreCoordinator::Opening> openings;
+    return openings;
+}
+
+// The tables of a database of the connection ("main" or an attached one).
+QStringList tablesOf(const QSqlDatabase& db, const QString& schema)
+{
+    QStringList tables;
+    QSqlQuery list(db);
+    if (list.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'").arg(schema))) {
+        while (list.next())
+            tables << list.value(0).toString();
+    }
+    return tables;
 }
 
 QString openMarkerPath(const QString& path)
@@ -303,6 +385,7 @@ void PersistentStoreCoordinator::holdOpenMarker(bool* leftByAnUncleanEnd)
     int& count = openCounts()[m_path];
     const QString marker = openMarkerPath(m_path);
     if (count == 0) {
+        firstOpenings().insert(m_path, m_opening);
         *leftByAnUncleanEnd = QFileInfo::exists(marker);
         const int fd = ::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd >= 0)
@@ -324,6 +407,7 @@ void PersistentStoreCoordinator::releaseOpenMarker()
     if (--it.value() > 0)
         return;
     openCounts().erase(it);
+    firstOpenings().remove(m_path);
     QFile::remove(openMarkerPath(m_path));
 }
 
@@ -341,7 +425,13 @@ bool PersistentStoreCoordinator::passesQuickCheck()
     return whole;
 }
 
-bool PersistentStoreCoordinator::rebuild(QString* error)
+PersistentStoreCoordinator::Opening PersistentStoreCoordinator::firstOpening() const
+{
+    std::lock_guard lock(markerMutex());
+    return firstOpenings().value(m_path, m_opening);
+}
+
+bool PersistentStoreCoordinator::rebuild(QString* error, Damage damage)
 {
     closeConnection();
     const QString aside = moveAside(m_path);
@@ -358,20 +448,16 @@ bool PersistentStoreCoordinator::rebuild(QString* error)
     // whole table cannot be read: what can still be read is kept.
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QStringList lost;
-    {
+    // An emptied store is read through a copy of its log behind a page: the kept files stay as
+    // they were found.
+    const QString source = damage == Damage::EmptiedBesideLog ? readableCopyOfLog(aside) : aside;
+    QStringList tables;
+    if (!source.isEmpty()) {
         QSqlQuery attach(db);
         if (attach.prepare(QStringLiteral("ATTACH DATABASE ? AS damaged"))) {
-            attach.addBindValue(aside);
+            attach.addBindValue(source);
             if (attach.exec()) {
-                QStringList tables;
-                {
-                    QSqlQuery list(db);
-                    if (list.exec(QStringLiteral("SELECT name FROM damaged.sqlite_master WHERE type = 'table' "
-                                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))) {
-                        while (list.next())
-                            tables << list.value(0).toString();
-                    }
-                }
+                tables = tablesOf(db, QStringLiteral("damaged"));
                 for (const QString& table : std::as_const(tables)) {
                     const QStringList from = columnsOf(db, QStringLiteral("damaged"), table);
                     if (columnsOf(db, QStringLiteral("main"), table).isEmpty()) {
@@ -432,6 +518,12 @@ bool PersistentStoreCoordinator::rebuild(QString* error)
             }
         }
     }
+    if (source != aside && !source.isEmpty()) {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(source + QLatin1String(suffix));
+    }
+    if (damage == Damage::EmptiedBesideLog && tables.isEmpty())
+        qCWarning(lcPlatformStore, "Nothing could be read from the write-ahead log of the emptied store.");
     commitsOfThisProcess().fetch_add(1);
     m_movedAsidePath = aside;
     m_rebuilt = true;
@@ -440,8 +532,18 @@ bool PersistentStoreCoordinator::rebuild(QString* error)
         const quint64 count = rebuildCount().fetch_add(1) + 1;
         rebuiltPaths().insert(m_path, count);
         m_seenRebuilds = count;
+        // Rebuilt as it is opened: what this process found is what the damaged file held.
+        if (!m_holdsMarker)
+            m_opening.tables = tables;
+        m_opening.keptCopy = aside;
+        if (auto found = firstOpenings().find(m_path); found != firstOpenings().end())
+            found->keptCopy = aside;
     }
-    qCWarning(lcPlatformStore, "The store file was damaged inside; it was moved aside and rebuilt from what could be read.");
+    if (damage == Damage::EmptiedBesideLog)
+        qCWarning(lcPlatformStore, "The store file was emptied beside its write-ahead log; both were moved aside and the "
+                                   "store rebuilt from what the log held.");
+    else
+        qCWarning(lcPlatformStore, "The store file was damaged inside; it was moved aside and rebuilt from what could be read.");
     if (!lost.isEmpty())
         qCWarning(lcPlatformStore, "Rows of %s could not be read from the damaged store.", qPrintable(lost.join(QStringLiteral(", "))));
     NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kStoreRebuiltNotification), aside);
@@ -506,12 +608,25 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     m_rebuilt = false;
     m_diskFull = false;
     m_movedAsidePath.clear();
+    m_opening = {};
     m_seenRebuilds = rebuildCount().load();
     const QFileInfo info(path);
     if (!ensureOwnerOnlyFolder(info.absolutePath())) {
         if (error)
             *error = QStringLiteral("cannot create the folder of the store");
         return false;
+    }
+    if (isEmptiedBesideItsLog(path)) {
+        // Opened as it is, it would read as an empty store and its log would be deleted: both
+        // are kept aside first, and what the log holds is read into a fresh store.
+        QString reason;
+        if (!ensureOwnerOnlyFile(path) || !rebuild(&reason, Damage::EmptiedBesideLog)) {
+            if (error)
+                *error = reason.isEmpty() ? QStringLiteral("the emptied store file cannot be moved aside") : reason;
+            closeConnection();
+            return false;
+        }
+        closeConnection();
     }
     if (isReadOnlyFile(path))
         return openForReading(error);
@@ -522,6 +637,8 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     }
     QString reason;
     OpenResult opened = openConnection(OpenMode::ReadWrite, &reason);
+    if (opened == OpenResult::Opened && !m_rebuilt)
+        m_opening.tables = tablesOf(QSqlDatabase::database(m_connectionName, false), QStringLiteral("main"));
     if (opened == OpenResult::Opened && !migrate(&reason))
         opened = isBrokenReason(reason) ? OpenResult::NotADatabase : OpenResult::Failed;
     if (error)
@@ -535,6 +652,7 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
                 *error = QStringLiteral("the store file is damaged and cannot be moved aside");
             return false;
         }
+        m_opening = {QStringList(), m_movedAsidePath};
         qCWarning(lcPlatformStore, "The store file was not a database; it was moved aside and a new store was made.");
         opened = ensureOwnerOnlyFile(path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
         if (opened == OpenResult::Opened && !migrate(error))

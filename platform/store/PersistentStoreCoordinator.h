@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -80,6 +81,11 @@ public:
     // store; wasRebuilt() then says so, and kStoreRebuiltNotification is posted with the path it
     // went to. Other coordinators of this process on the same file open the new one before
     // their next read or write.
+    //
+    // A store file that is empty, shorter than SQLite's header or gone while a write-ahead log
+    // with something in it lies beside it (a kill leaves the latest commits there; a copy or a
+    // sync tool may then empty the file) is rebuilt the same way before SQLite opens it: both
+    // files are kept aside as they were, and what the log holds is read into the fresh store.
     bool addSQLiteStore(const QString& path, QString* error = nullptr);
     static constexpr auto kStoreRebuiltNotification = "PersistentStoreRebuiltNotification";
     // Posted (with the store's path) when a save, or the opening's update of the tables, failed
@@ -95,6 +101,15 @@ public:
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
     // Where a broken store file was moved by the last addSQLiteStore(); empty when none was.
     [[nodiscard]] QString movedAsidePath() const { return m_movedAsidePath; }
+    // What the file held when this process first opened it, before any model's tables were
+    // added (after a rebuild at that opening: what the damaged file held), and where a damaged
+    // file was kept aside since; known while any coordinator of this process has it open.
+    // An empty list of tables: the file was new, emptied or unreadable.
+    struct Opening {
+        QStringList tables;
+        QString keptCopy;
+    };
+    [[nodiscard]] Opening firstOpening() const;
 
     // The saved rows of the entity that match, in insertion order; nothing on failure.
     [[nodiscard]] std::optional<QList<Row>> fetchRows(const EntityDescription& entity, const Predicate& predicate,
@@ -118,7 +133,8 @@ private:
     // Runs SQLite's quick check; true when the store is whole (or the check cannot tell).
     bool passesQuickCheck();
     // Moves the damaged store aside and makes a fresh one of what can be read of it.
-    bool rebuild(QString* error);
+    enum class Damage { Inside, EmptiedBesideLog };
+    bool rebuild(QString* error, Damage damage = Damage::Inside);
     // After a read or write answered "malformed": checks the store and rebuilds it when damaged.
     // True when the store was rebuilt.
     bool recoverFromDamage();
@@ -167,6 +183,7 @@ private:
     std::optional<WalIndexHeader> m_knownHeader;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
+    Opening m_opening;
     bool m_rebuilt = false;
     bool m_diskFull = false;
     bool m_holdsMarker = false;

@@ -3,13 +3,13 @@
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
 #include "platform/core/Scoped.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 
 namespace corvex::test {
 
 // The registries installGuide() fills besides those of the folders below it, scoped to the test
-// (see AppRegistrations).
-struct GuideRegistrations : DataRegistrations {
+// (see ShellRegistrations).
+struct GuideRegistrations : AccountRegistrations {
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
     corvex::Scoped<DetailPageRegistry> detailPages;
 };

@@ -1,8 +1,8 @@
 #include "tests/lint/ScreenLintFixture.h"
 
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "helpers/ProviderModel.h"
 #include "kit/HomeCenter.h"
 #include "kit/KitInstall.h"
@@ -221,7 +221,7 @@ void ScreenLintTest::SetUp()
     installSetup();
     installGuide();
     installNews();
-    installApp();
+    installShell();
     storeRunSampleData();
     // The accessory is plugged in and its kind chosen, so keys send instead of asking for it.
     connectAccessory(AccessoryKind::Fsk);

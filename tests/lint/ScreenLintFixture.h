@@ -133,7 +133,7 @@ const std::vector<LintCase>& panelLintCases();
 const std::vector<LintCase>& setupLintCases();
 const std::vector<LintCase>& guideLintCases();
 const std::vector<LintCase>& newsLintCases();
-const std::vector<LintCase>& appLintCases();
+const std::vector<LintCase>& shellLintCases();
 
 // The key a registration is covered under: "scene:<storyboard>/<id>", "nib:<name>",
 // "panel:<class>", "module:<name>" or "settings".

@@ -113,7 +113,7 @@ CORVEX_LINT_FOLDER(PanelsC, panelSlice2);
 CORVEX_LINT_FOLDER(Setup, setupLintCases);
 CORVEX_LINT_FOLDER(Guide, guideLintCases);
 CORVEX_LINT_FOLDER(News, newsLintCases);
-CORVEX_LINT_FOLDER(App, appLintCases);
+CORVEX_LINT_FOLDER(Shell, shellLintCases);
 
 // Every screen a folder registers is shown by some case: a new screen joins the lint by being
 // registered, and the lint fails until it has a case.
@@ -128,7 +128,7 @@ public:
 TEST_F(ScreenLintCoverage, EveryRegisteredScreenHasACase)
 {
     QSet<QString> covered;
-    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &appLintCases()}) {
+    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &shellLintCases()}) {
         for (const LintCase& screen : *cases) {
             for (const QString& key : screen.covers)
                 covered.insert(key);
@@ -145,7 +145,7 @@ TEST_F(ScreenLintCoverage, EveryRegisteredScreenHasACase)
 TEST_F(ScreenLintCoverage, EveryPendingFindingNamesACase)
 {
     std::set<std::string> names;
-    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &appLintCases()}) {
+    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &shellLintCases()}) {
         for (const LintCase& screen : *cases)
             names.insert(screen.name);
     }

@@ -841,7 +841,7 @@ std::vector<LintCase> everyScreen()
 {
     const QStringList only = qEnvironmentVariable("CORVEX_BENCH_SCREENS").split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::vector<LintCase> screens;
-    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &appLintCases()}) {
+    for (const auto* cases : {&panelLintCases(), &setupLintCases(), &guideLintCases(), &newsLintCases(), &shellLintCases()}) {
         for (const LintCase& screen : *cases) {
             if (!screen.covers.isEmpty() && (only.isEmpty() || only.contains(QString::fromStdString(screen.name))))
                 screens.push_back(screen);

@@ -7,7 +7,7 @@
 namespace corvex::test {
 
 // The registries installNews() fills besides those of the folders below it, scoped to the test
-// (see AppRegistrations).
+// (see ShellRegistrations).
 struct NewsRegistrations : GuideRegistrations {
     corvex::Scoped<NewsShareRegistry> newsShare;
 };

@@ -15,7 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
-#include "tests/app/AppRegistrations.h"
+#include "tests/support/ShellRegistrations.h"
 #include "tests/engine/screens/FacadeScopes.h"
 #include "tests/panels/DescribedPanel.h"
 #include "tests/panels/HomeScene.h"
@@ -208,7 +208,7 @@ protected:
     }
 
     // installPanels() and the tests register into registries of the test's own.
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
     corvex::test::CommandRecorder recorder;
     NavigationController* navigation = nullptr;
     RCHomeViewController* home = nullptr;

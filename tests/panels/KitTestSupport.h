@@ -3,7 +3,7 @@
 #include "panels/PanelsInstall.h"
 #include "platform/core/AppInfo.h"
 #include "platform/image/ImageNamed.h"
-#include "tests/app/AppRegistrations.h"
+#include "tests/support/ShellRegistrations.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -25,7 +25,7 @@ protected:
     static void useScreenWidth(qreal width) { AppInfo::instance().setScreenSize(QSizeF(width, 667)); }
 
     // installPanels() and the tests register into registries of the test's own.
-    AppRegistrations registrations;
+    ShellRegistrations registrations;
 };
 
 // Whether a key shows the named picture (same pixels as the picture loaded by name).

@@ -12,13 +12,14 @@
 #include "panels/home/CustomTabBarController.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
 #include "panels/home/RCHomeViewController.h"
+#include "panels/kit/RDSquareButton176.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
-#include "tests/app/AppRegistrations.h"
+#include "tests/support/ShellRegistrations.h"
 #include "tests/engine/screens/FacadeFixture.h"
 
 #include <QByteArray>

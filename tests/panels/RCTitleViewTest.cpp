@@ -22,7 +22,7 @@ struct DotCase {
 
 class TitleViewDot : public corvex::test::AppTest, public ::testing::WithParamInterface<DotCase> {
 protected:
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
 };
 
 TEST_P(TitleViewDot, IsRoundForTheScreenWidth)
@@ -128,7 +128,7 @@ protected:
         installPanels();
     }
 
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
 };
 
 TEST_F(TitleViewOnScreen, TheActionButtonReachesOnlyASetDelegate)

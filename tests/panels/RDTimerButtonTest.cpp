@@ -4,7 +4,7 @@
 #include "panels/kit/RDTimerButton.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Label.h"
-#include "tests/app/AppRegistrations.h"
+#include "tests/support/ShellRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,7 +34,7 @@ protected:
         installPanels();
     }
 
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
 };
 
 TEST_P(TimerStep, ChangesTheDisplayAndStoresOnlyFromItsOwnKey)
@@ -84,7 +84,7 @@ protected:
         installPanels();
     }
 
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
 };
 
 TEST_F(TimerButtonTest, ItsOwnKeysCarryTheTagsAndTapsStepTheValue)

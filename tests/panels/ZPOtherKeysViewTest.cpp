@@ -173,7 +173,7 @@ protected:
         grid.setFrame(QRectF(0, 0, 375, grid.viewHeight()));
     }
 
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
 };
 
 TEST_F(KeysOnScreen, TapCallsTheBlockWithTheKeyName)

@@ -38,9 +38,10 @@ class DiskFullTest : public corvex::test::AppTest {
 protected:
     QString disk() const { return dataRoot() + QStringLiteral("/small-disk"); }
 
-    // Runs the work in a child process on a small disk mounted at disk(); the lines it observed,
-    // or none when this machine does not let the test mount one.
-    std::optional<QStringList> onASmallDisk(const std::function<QStringList()>& work)
+    // Runs the work in a child process on a small disk mounted at disk() (with the mount flags:
+    // MS_RDONLY for read-only media); the lines it observed, or none when this machine does not
+    // let the test mount one.
+    std::optional<QStringList> onASmallDisk(const std::function<QStringList()>& work, unsigned long flags = 0)
     {
         EXPECT_TRUE(QDir().mkpath(disk()));
         const QString observations = dataRoot() + QStringLiteral("/observations.txt");
@@ -49,7 +50,7 @@ protected:
             const QByteArray target = QFile::encodeName(disk());
             const QByteArray options = "size=" + QByteArray::number(kDiskBytes);
             if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0)
+                || mount("tmpfs", target.constData(), "tmpfs", flags, options.constData()) != 0)
                 _exit(kSkipped);
             const QStringList lines = work();
             QFile out(observations);
@@ -155,6 +156,35 @@ TEST_F(DiskFullTest, APreferencesWriteKeepsTheOldFileAndIsToldAsAFullDisk)
         GTEST_SKIP() << "no small file system can be mounted here";
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("first write 1"), QStringLiteral("second write 0"), QStringLiteral("told 1"),
                                    QStringLiteral("on disk before"), QStringLiteral("read back 20000")}));
+}
+
+// Read-only media: every write of the preferences fails, and is told as such, not as a full disk.
+TEST_F(DiskFullTest, PreferencesOnReadOnlyMediaAreToldAsNotWrittenNotAsAFullDisk)
+{
+    const auto lines = onASmallDisk(
+        [this] {
+            QStringList seen;
+            int toldFull = 0;
+            QStringList told;
+            NotificationCenter& center = NotificationCenter::defaultCenter();
+            center.addObserver(nullptr, QString::fromLatin1(UserDefaults::kDiskFullNotification),
+                               [&toldFull](const Notification&) { ++toldFull; });
+            center.addObserver(nullptr, QString::fromLatin1(UserDefaults::kWriteFailedNotification),
+                               [&told](const Notification& n) { told << n.object.toString(); });
+            const QString path = disk() + QStringLiteral("/Preferences/prefs.defaults");
+            UserDefaults defaults(path);
+            defaults.setString(QStringLiteral("token"), QStringLiteral("UserToken"));
+            seen << QStringLiteral("write %1").arg(defaults.synchronize());
+            seen << QStringLiteral("told %1 full %2").arg(told.join(QLatin1Char(','))).arg(toldFull);
+            seen << QStringLiteral("pending %1").arg(defaults.hasPendingChanges());
+            return seen;
+        },
+        MS_RDONLY);
+    if (!lines)
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    EXPECT_EQ(*lines, (QStringList{QStringLiteral("write 0"),
+                                   QStringLiteral("told %1/Preferences/prefs.defaults full 0").arg(disk()),
+                                   QStringLiteral("pending 1")}));
 }
 
 } // namespace

@@ -747,6 +747,110 @@ TEST_F(ObjectStoreTest, AFileThatIsNoDatabaseIsMovedAsideAndAFreshStoreMade)
     EXPECT_TRUE(other.coordinator->movedAsidePath().isEmpty());
 }
 
+// A kill leaves a store's latest commits in its write-ahead log, the store file holding little
+// more than its first page. Emptied then (a copy, a sync tool, a full disk), or cut shorter than
+// SQLite's header, or gone, the file would open as an empty store and SQLite would delete the
+// log: both are kept aside as they were, and the notes are read back from the log.
+struct EmptiedCase {
+    const char* name;
+    qint64 storeBytes; // what is left of the store file; -1: none at all
+};
+
+class EmptiedBesideLogTest : public ObjectStoreTest, public ::testing::WithParamInterface<EmptiedCase> {
+protected:
+    static constexpr int kNotes = 300;
+
+    QByteArray readAll(const QString& file) const
+    {
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << file.toStdString();
+        return read.readAll();
+    }
+
+    QStringList rebuilt;
+};
+
+TEST_P(EmptiedBesideLogTest, TheLogIsKeptAsideAndItsNotesReadIntoAFreshStoreTellingOnce)
+{
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
+                                                    [this](const Notification& told) { rebuilt << told.object.toString(); });
+    QByteArray store;
+    QByteArray log;
+    {
+        auto stack = openStack(path());
+        for (int i = 0; i < kNotes; ++i)
+            addNote(*stack.context, QStringLiteral("note %1").arg(i, 3, 10, QLatin1Char('0')), i);
+        ASSERT_TRUE(stack.context->save());
+        // What a kill leaves: the files as they are while the store is open.
+        store = readAll(path());
+        log = readAll(path() + QStringLiteral("-wal"));
+    }
+    ASSERT_GT(log.size(), 32 * 1024) << "the notes are not in the log";
+    ASSERT_LE(store.size(), 2 * 4096) << "the notes are in the store file itself";
+    for (const char* suffix : {"", "-wal", "-shm", "-open"})
+        QFile::remove(path() + QLatin1String(suffix));
+    const qint64 left = GetParam().storeBytes;
+    if (left >= 0) {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(store.left(left));
+    }
+    {
+        QFile file(path() + QStringLiteral("-wal"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(log), log.size());
+    }
+
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    bool ok = false;
+    const auto notes = stack.context->fetch<Note>({}, {SortDescriptor{QStringLiteral("rank"), true}}, 0, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(notes.size(), kNotes);
+    EXPECT_EQ(notes.last()->title(), QStringLiteral("note %1").arg(kNotes - 1));
+    const QString aside = stack.coordinator->movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(stack.coordinator->wasRebuilt());
+    EXPECT_EQ(rebuilt, QStringList{aside});
+    EXPECT_EQ(stack.coordinator->firstOpening().keptCopy, aside);
+    EXPECT_EQ(readAll(aside), store.left(std::max<qint64>(left, 0)));
+    EXPECT_EQ(readAll(aside + QStringLiteral("-wal")), log) << "the kept log is not the one found";
+    EXPECT_FALSE(QFileInfo::exists(aside + QStringLiteral(".salvage"))) << "the reading copy was left behind";
+
+    // The fresh store takes saves; another stack and a later start find it whole, told nothing more.
+    addNote(*stack.context, QStringLiteral("after"));
+    ASSERT_TRUE(stack.context->save());
+    auto other = openStack(path());
+    EXPECT_EQ(other.context->fetch<Note>().size(), kNotes + 1);
+    other = {};
+    stack = {};
+    auto later = openStack(path());
+    EXPECT_EQ(later.context->fetch<Note>().size(), kNotes + 1);
+    EXPECT_TRUE(later.coordinator->movedAsidePath().isEmpty());
+    EXPECT_EQ(rebuilt.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoreFile, EmptiedBesideLogTest,
+                         ::testing::Values(EmptiedCase{"Empty", 0}, EmptiedCase{"ShorterThanItsHeader", 60},
+                                           EmptiedCase{"Gone", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A store file that is empty with nothing in its log (a store made and never written) is an
+// ordinary new store: nothing is set aside.
+TEST_F(ObjectStoreTest, AnEmptyStoreBesideAnEmptyLogIsNoDamage)
+{
+    QDir().mkpath(QFileInfo(path()).path());
+    for (const char* suffix : {"", "-wal"}) {
+        QFile file(path() + QLatin1String(suffix));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    EXPECT_TRUE(stack.coordinator->movedAsidePath().isEmpty());
+    EXPECT_FALSE(stack.coordinator->wasRebuilt());
+    EXPECT_TRUE(stack.coordinator->firstOpening().tables.isEmpty());
+}
+
 // The same predicate must select the same rows in SQL (saved rows) and in memory (pending ones).
 struct PredicateCase {
     const char* name;

@@ -2,6 +2,7 @@
 // stops under a finger; the wheel moves the desktop's lines of rows a notch and a touchpad moves
 // it by its pixels. Driven through real mouse and wheel events on the window, on the virtual
 // clock.
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"

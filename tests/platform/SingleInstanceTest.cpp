@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -349,15 +350,21 @@ protected:
     {
         SingleInstanceTest::SetUp();
         m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_savedTemporary = qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
     }
     void TearDown() override
     {
         qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+        if (m_savedTemporary)
+            qputenv("TMPDIR", *m_savedTemporary);
+        else
+            qunsetenv("TMPDIR");
         SingleInstanceTest::TearDown();
     }
 
 private:
     QByteArray m_savedRuntime;
+    std::optional<QByteArray> m_savedTemporary;
 };
 
 TEST_P(SocketFolderTest, TheSocketLivesWhereOnlyThisUserCanMakeIt)
@@ -533,6 +540,202 @@ TEST_F(SingleInstanceTest, TheRunningAppHearsNoOtherUser)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3, 4: the stranger could not reach the socket; 1: the app answered it";
     corvex::test::processEvents(50);
     EXPECT_TRUE(received.isEmpty());
+}
+
+// The lock file's place taken by something that is no file. A folder (a sync tool, a restore
+// gone wrong) is moved aside and the start runs; a link or another kind of file is damage the
+// start names, with its path, rather than take it for another app that runs.
+struct DamagedLockCase {
+    const char* name;
+    void (*damage)(const QString& lockPath);
+    Claim expected;
+};
+
+class DamagedLockTest : public SingleInstanceTest, public ::testing::WithParamInterface<DamagedLockCase> {
+protected:
+    QString lockPath() const { return dataRoot() + QStringLiteral("/.instance.lock"); }
+};
+
+TEST_P(DamagedLockTest, ItIsNamedAndAFolderIsMovedAside)
+{
+    QDir().mkpath(dataRoot());
+    GetParam().damage(lockPath());
+    SingleInstance start(dataRoot());
+    const Claim claim = start.claim(kUrlMessage, 0ms);
+    EXPECT_EQ(claim, GetParam().expected) << start.problem().toStdString();
+    if (claim == Claim::Running) {
+        EXPECT_TRUE(QFileInfo(lockPath()).isFile());
+        EXPECT_TRUE(start.notice().contains(lockPath())) << start.notice().toStdString();
+        const QStringList aside = QDir(dataRoot()).entryList(QStringList{QStringLiteral(".instance.lock.broken-*")},
+                                                             QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(dataRoot() + QLatin1Char('/') + aside.first() + QStringLiteral("/kept")))
+            << "what the folder held was not kept";
+        // It holds the folder as any start does: a later one hands over to it.
+        ASSERT_TRUE(start.listen(receiver()));
+        SingleInstance later(dataRoot());
+        EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    } else {
+        EXPECT_TRUE(start.problem().contains(lockPath())) << start.problem().toStdString();
+        EXPECT_TRUE(start.problem().contains(QStringLiteral("damaged"))) << start.problem().toStdString();
+        EXPECT_FALSE(start.problem().contains(QStringLiteral("runs"))) << start.problem().toStdString();
+        EXPECT_TRUE(QFileInfo(lockPath()).isSymLink() || QFileInfo::exists(lockPath())) << "the damage was removed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LockPaths, DamagedLockTest,
+    ::testing::Values(DamagedLockCase{"AFolder",
+                                      [](const QString& lock) {
+                                          ASSERT_TRUE(QDir().mkpath(lock));
+                                          QFile kept(lock + QStringLiteral("/kept"));
+                                          ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+                                      },
+                                      Claim::Running},
+                      DamagedLockCase{"ALinkToAFile",
+                                      [](const QString& lock) {
+                                          QFile target(lock + QStringLiteral(".target"));
+                                          ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+                                          ASSERT_TRUE(QFile::link(target.fileName(), lock));
+                                      },
+                                      Claim::Damaged},
+                      DamagedLockCase{"ADanglingLink",
+                                      [](const QString& lock) { ASSERT_TRUE(QFile::link(lock + QStringLiteral(".nowhere"), lock)); },
+                                      Claim::Damaged},
+                      DamagedLockCase{"APipe",
+                                      [](const QString& lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
+                                      Claim::Damaged}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A running app that ends while a later start hands over to it (a crash, a kill after it took
+// the connection): the later start finds the lock free and runs itself. One that stays, but
+// lets the connection go unanswered, is not waited for without end.
+class EndingListener {
+public:
+    // Holds the data folder's lock in a child process that listens at socketPath; at the first
+    // connection it reads the message and then ends (endsAfterReading) or only closes the
+    // connection and keeps the lock.
+    EndingListener(const QString& dataRoot, const QString& socketPath, bool endsAfterReading)
+        : m_socketPath(socketPath)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        const QByteArray lockPath = QFile::encodeName(dataRoot + QStringLiteral("/.instance.lock"));
+        const QByteArray note = "1\n" + QFile::encodeName(socketPath) + "\n\n";
+        const sockaddr_un address = addressOf(socketPath);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+            if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+                ::_exit(3);
+            if (::ftruncate(lock, 0) != 0 || ::write(lock, note.constData(), size_t(note.size())) != note.size())
+                ::_exit(4);
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 8) != 0)
+                ::_exit(5);
+            (void)::write(ready[1], "r", 1);
+            for (;;) {
+                const int connection = ::accept(socket, nullptr, nullptr);
+                if (connection < 0)
+                    ::_exit(6);
+                char buffer[4096];
+                ssize_t count = 0;
+                while ((count = ::read(connection, buffer, sizeof buffer)) > 0 && !std::memchr(buffer, '\n', size_t(count))) {
+                }
+                if (endsAfterReading)
+                    ::_exit(0); // the lock and the connection go with the process
+                ::close(connection);
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        m_listening = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+
+    ~EndingListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+
+    [[nodiscard]] bool isListening() const { return m_listening; }
+
+private:
+    QString m_socketPath;
+    pid_t m_pid = -1;
+    bool m_listening = false;
+};
+
+TEST_F(SingleInstanceTest, AStartWhoseRunningAppEndsWhileItHandsOverRunsItself)
+{
+    QDir().mkpath(dataRoot());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EndingListener running(dataRoot(), folder.filePath(QStringLiteral("s")), true);
+    ASSERT_TRUE(running.isListening());
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage, 10s), Claim::Running) << later.problem().toStdString();
+    EXPECT_TRUE(later.listen(receiver())) << later.problem().toStdString();
+}
+
+TEST_F(SingleInstanceTest, ARunningAppThatLetsTheHandOverGoUnansweredIsNotWaitedForWithoutEnd)
+{
+    QDir().mkpath(dataRoot());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EndingListener running(dataRoot(), folder.filePath(QStringLiteral("s")), false);
+    ASSERT_TRUE(running.isListening());
+
+    SingleInstance later(dataRoot());
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(claimAside(later, kUrlMessage, 500ms), Claim::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 20s);
+    EXPECT_TRUE(later.problem().contains(QStringLiteral("did not answer"))) << later.problem().toStdString();
+}
+
+// Neither the runtime folder nor the data folder leaves room for the socket: it goes in the
+// shared temporary folder, in a fresh folder nobody else can have made first. Another user's
+// folder at the name a start of this user would once have taken ("corvex-<user id>") changes
+// nothing: the app listens, and a later start hands over.
+TEST_F(SocketFolderTest, TheTemporaryFolderFallbackIsAFreshPrivateFolder)
+{
+    QTemporaryDir sharedTemporary;
+    ASSERT_TRUE(sharedTemporary.isValid());
+    qputenv("TMPDIR", QFile::encodeName(sharedTemporary.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString taken = QDir(sharedTemporary.path()).filePath(QStringLiteral("corvex-%1").arg(::geteuid()));
+    ASSERT_TRUE(QDir().mkdir(taken));
+    if (runsAsRoot())
+        ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(taken).constData(), 0777), 0);
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString deepRoot = QDir(base.path()).filePath(QString(120, QLatin1Char('d')));
+
+    QString folder;
+    {
+        SingleInstance running(deepRoot);
+        ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+        ASSERT_TRUE(running.listen(receiver())) << running.problem().toStdString();
+        folder = QFileInfo(running.serverName()).path();
+        EXPECT_EQ(QFileInfo(folder).path(), sharedTemporary.path());
+        EXPECT_NE(folder, taken);
+        EXPECT_EQ(ownerOf(folder), ::geteuid());
+        EXPECT_EQ(modeOf(folder) & (S_IRWXG | S_IRWXO), 0U) << "others may enter " << folder.toStdString();
+
+        SingleInstance later(deepRoot);
+        EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+        EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the fresh folder outlived the app";
 }
 
 } // namespace

@@ -288,3 +288,83 @@ TEST_F(UserDefaultsTest, AValueSurvivesAKillOnceItsWriteIsDue)
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_TRUE(UserDefaults(path()).boolForKey("IsOnlyOneVibrate"));
 }
+
+// A preferences folder that may not be written, as root finds it too (root may write where the
+// mode says no): a file in the folder's place, or a folder where no folder can be made.
+struct UnwritableCase {
+    const char* name;
+    // Makes the preferences' folder unwritable; the preferences file's path.
+    QString (*bar)(const QString& dataRoot);
+};
+
+class UnwritableDefaults : public UserDefaultsTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableDefaults, AFailedWriteIsToldAndTheValuesWaitForTheNext)
+{
+    const QString file = GetParam().bar(dataRoot());
+    QStringList told;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QString::fromLatin1(UserDefaults::kWriteFailedNotification),
+                                                    [&told](const Notification& n) { told << n.object.toString(); });
+    int toldFull = 0;
+    NotificationCenter::defaultCenter().addObserver(nullptr, QString::fromLatin1(UserDefaults::kDiskFullNotification),
+                                                    [&toldFull](const Notification&) { ++toldFull; });
+    {
+        UserDefaults d(file);
+        d.setString(QStringLiteral("token"), QStringLiteral("UserToken"));
+        EXPECT_FALSE(d.synchronize());
+        EXPECT_TRUE(d.hasPendingChanges());
+        EXPECT_EQ(told, QStringList{file});
+        EXPECT_EQ(toldFull, 0) << "told as a full disk";
+        // A change later tries again (and is told again: the app tells the user once).
+        d.setBool(true, QStringLiteral("IsVibrateEnbable"));
+        EXPECT_FALSE(d.synchronize());
+        EXPECT_EQ(told.size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnwritableDefaults,
+    ::testing::Values(UnwritableCase{"AFileInTheFoldersPlace",
+                                     [](const QString& root) {
+                                         QDir().mkpath(root + QStringLiteral("/Library"));
+                                         QFile placeholder(root + QStringLiteral("/Library/Preferences"));
+                                         EXPECT_TRUE(placeholder.open(QIODevice::WriteOnly));
+                                         return root + QStringLiteral("/Library/Preferences/app.defaults");
+                                     }},
+                      UnwritableCase{"AFolderUnderAFile",
+                                     [](const QString& root) {
+                                         QFile placeholder(root + QStringLiteral("/Library"));
+                                         EXPECT_TRUE(placeholder.open(QIODevice::WriteOnly));
+                                         return root + QStringLiteral("/Library/Preferences/app.defaults");
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A preferences file that is a link (to a synced folder, another disk) is written through the
+// link: the file it leads to gets the values, and the link stays a link.
+TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughItsLink)
+{
+    const QString elsewhere = dataRoot() + QStringLiteral("/synced");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + QStringLiteral("/prefs.defaults");
+    {
+        UserDefaults d(target);
+        d.setString(QStringLiteral("before"), QStringLiteral("UserToken"));
+        ASSERT_TRUE(d.synchronize());
+    }
+    // Two links on the way, the first relative.
+    const QString middle = dataRoot() + QStringLiteral("/middle.defaults");
+    ASSERT_TRUE(QFile::link(target, middle));
+    ASSERT_EQ(::symlink("middle.defaults", QFile::encodeName(path()).constData()), 0);
+    {
+        UserDefaults d(path());
+        EXPECT_EQ(d.stringForKey(QStringLiteral("UserToken")), QStringLiteral("before"));
+        d.setString(QStringLiteral("after"), QStringLiteral("UserToken"));
+        ASSERT_TRUE(d.synchronize());
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink()) << "the link became a file of its own";
+    EXPECT_TRUE(QFileInfo(middle).isSymLink());
+    EXPECT_EQ(UserDefaults(target).stringForKey(QStringLiteral("UserToken")), QStringLiteral("after"));
+    EXPECT_EQ(UserDefaults(path()).stringForKey(QStringLiteral("UserToken")), QStringLiteral("after"));
+    EXPECT_EQ(QDir(dataRoot()).entryList(QStringList{QStringLiteral(".defaults-*")}, QDir::Files | QDir::Hidden),
+              QStringList()) << "a temporary file was left beside the link";
+}

@@ -1,5 +1,7 @@
 #include "server/AccountOperations.h"
 #include "server/StandInServer.h"
+#include "server/LoginThrottle.h"
+#include "tests/server/RawClient.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -94,6 +97,7 @@ constexpr auto kKeyRoundsVariable = "CORVEX_SERVER_KEY_ROUNDS";
 struct DamagedFile {
     const char* name;
     QByteArray content;
+    const char* readable = nullptr; // an account of the file that is still kept, if any
 };
 
 std::ostream& operator<<(std::ostream& out, const DamagedFile& row)
@@ -103,8 +107,9 @@ std::ostream& operator<<(std::ostream& out, const DamagedFile& row)
 
 } // namespace
 
-// A state folder whose account file is damaged: the file is set aside untouched, the server says
-// where it went, and a new account file holds what is registered from then on.
+// A state folder whose account file is damaged, or parses but holds entries of the wrong types:
+// the file is set aside untouched, the server says where it went, and a new account file holds
+// the accounts that could be read and what is registered from then on.
 class DamagedAccountFileTest : public corvex::test::AppTest, public ::testing::WithParamInterface<DamagedFile> {
 protected:
     QNetworkAccessManager nam;
@@ -135,18 +140,31 @@ TEST_P(DamagedAccountFileTest, IsMovedAsideAndANewOneIsStarted)
     EXPECT_TRUE(log.all().contains(aside.first())) << log.all().toStdString();
 
     const QJsonArray kept = QJsonDocument::fromJson(readAll(accounts)).object().value("accounts").toArray();
-    ASSERT_EQ(kept.size(), 2); // the sample account and the new one
     QStringList users;
     for (const QJsonValue& account : kept)
         users << account.toObject().value("user").toString();
+    // The sample account, the new one and the one that could be read.
+    EXPECT_EQ(kept.size(), GetParam().readable ? 3 : 2) << users.join(' ').toStdString();
     EXPECT_TRUE(users.contains(QStringLiteral("lina")));
+    if (GetParam().readable)
+        EXPECT_TRUE(users.contains(QString::fromLatin1(GetParam().readable))) << users.join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedAccountFileTest,
                          ::testing::Values(DamagedFile{"Truncated", R"({"accounts":[{"uid":2048,"user":"wang)"},
                                            DamagedFile{"NotJson", QByteArray("\x00\x01garbage\xff", 11)},
                                            DamagedFile{"AList", R"([{"uid":2048,"user":"wangfang"}])"},
-                                           DamagedFile{"Empty", QByteArray()}),
+                                           DamagedFile{"Empty", QByteArray()},
+                                           DamagedFile{"AnotherObject", R"({"users":[{"name":"wangfang"}]})"},
+                                           DamagedFile{"AccountsNotAList", R"({"accounts":{"uid":2048,"user":"wangfang"},"nextUid":2049})"},
+                                           DamagedFile{"AnEntryNotAnObject", R"({"accounts":["wangfang"],"nextUid":2049})"},
+                                           DamagedFile{"UidAsText", R"({"accounts":[{"uid":"2048","user":"wangfang","salt":"","key":""}],"nextUid":2049})"},
+                                           DamagedFile{"UserAsNumber", R"({"accounts":[{"uid":2048,"user":13800138000}],"nextUid":2049})"},
+                                           DamagedFile{"SessionsNotAList", R"({"accounts":[{"uid":2048,"user":"wangfang","sessions":"abc"}],"nextUid":2049})"},
+                                           DamagedFile{"NextUidAsText", R"({"accounts":[{"uid":2048,"user":"wangfang"}],"nextUid":"2049"})", "wangfang"},
+                                           DamagedFile{"OneGoodEntryOneBad",
+                                                       R"({"accounts":[{"uid":2100,"user":"wangfang","nickname":"W"},{"uid":2101,"user":["x"]}],"nextUid":2102})",
+                                                       "wangfang"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class LoginTest : public corvex::test::AppTest {
@@ -222,10 +240,46 @@ TEST_F(LoginTest, AnUnknownNameIsRefusedInTheTimeOfAKnownOne)
     EXPECT_LT(ratio, 2.0) << "known " << knownCost << " ns, unknown " << unknownCost << " ns beyond a request's " << base;
 }
 
+struct Login {
+    const char* from; // the client's address
+    QString user;
+    QString digest;
+};
+
+// Sends the logins all at once, each on its own connection from its client's address: the codes
+// of their answers, in order.
+std::vector<int> loginsAtOnce(const StandInServer& server, const std::vector<Login>& logins)
+{
+    std::vector<std::unique_ptr<corvex::test::RawClient>> clients;
+    for (const Login& login : logins) {
+        clients.push_back(std::make_unique<corvex::test::RawClient>(server.port(), login.from));
+        EXPECT_TRUE(clients.back()->connected()) << "from " << login.from;
+    }
+    for (std::size_t i = 0; i < logins.size(); ++i) {
+        clients[i]->send(QByteArray("GET ") + StandInServer::kEndpointPath + "?m=live&c=login&user="
+                         + QUrl::toPercentEncoding(logins[i].user) + "&pwd=" + logins[i].digest.toLatin1()
+                         + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+    EXPECT_TRUE(waitUntil([&] { return std::none_of(clients.begin(), clients.end(), [](const auto& c) { return c->stillOpen(); }); },
+                          60000));
+    std::vector<int> codes;
+    for (const auto& client : clients)
+        codes.push_back(QJsonDocument::fromJson(client->body()).object().value("code").toInt(-1));
+    return codes;
+}
+
+int loginCodeFrom(const StandInServer& server, const char* from, const QString& user, const QString& digest)
+{
+    return loginsAtOnce(server, {Login{from, user, digest}}).front();
+}
+
 struct GuessedName {
     const char* name;
     const char* user;
-    int codeOfTheRightPassword; // once the wait is over
+    const char* guesser; // where the wrong passwords come from
+    const char* owner;   // where the right one comes from
+    int codeRightAway;   // of the right password after the guesses
+    int codeAfterTheWait;
 };
 
 std::ostream& operator<<(std::ostream& out, const GuessedName& row)
@@ -236,27 +290,88 @@ std::ostream& operator<<(std::ostream& out, const GuessedName& row)
 class GuessedNameTest : public LoginTest, public ::testing::WithParamInterface<GuessedName> {};
 
 // Guessing one name's password: after the free failures, even the right password is refused
-// until the wait is over, and a name without an account is slowed just the same. Another name
-// is not held up.
+// from the guessing client until the wait is over, and a name without an account is slowed just
+// the same. Another name is not held up, nor the name from another client: guessing from
+// elsewhere cannot lock its owner out.
 TEST_P(GuessedNameTest, RepeatedFailuresMakeTheNameWait)
 {
     ASSERT_NO_FATAL_FAILURE(startServer());
-    const QString user = QString::fromLatin1(GetParam().user);
-    for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(loginCode(user, kWrongDigest), kRefused) << "attempt " << i + 1;
-    const QJsonObject waiting = login(user, kDigestOf123456);
+    const GuessedName& row = GetParam();
+    const QString user = QString::fromLatin1(row.user);
+    for (int i = 0; i < LoginThrottle::kFreeFailuresPerName; ++i)
+        ASSERT_EQ(loginCodeFrom(server, row.guesser, user, kWrongDigest), kRefused) << "attempt " << i + 1;
+    EXPECT_EQ(loginCodeFrom(server, row.owner, user, kDigestOf123456), row.codeRightAway);
+    EXPECT_EQ(loginCodeFrom(server, row.guesser, QStringLiteral("someoneelse"), kWrongDigest), kRefused);
+
+    corvex::test::advance(1.5);
+    EXPECT_EQ(loginCodeFrom(server, row.owner, user, kDigestOf123456), row.codeAfterTheWait);
+}
+
+// The refusal while waiting says why and hands out no session.
+TEST_F(LoginTest, AWaitingNameIsToldToTryLater)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    for (int i = 0; i < LoginThrottle::kFreeFailuresPerName; ++i)
+        ASSERT_EQ(loginCode(AccountOperations::kSampleUser, kWrongDigest), kRefused) << "attempt " << i + 1;
+    const QJsonObject waiting = login(AccountOperations::kSampleUser, kDigestOf123456);
     EXPECT_EQ(waiting.value("code").toInt(-1), kTooManyAttempts);
     EXPECT_FALSE(waiting.value("error").toString().isEmpty());
     EXPECT_FALSE(waiting.contains("cookie_auth"));
-    EXPECT_EQ(loginCode(QStringLiteral("someoneelse"), kWrongDigest), kRefused);
-
-    corvex::test::advance(1.5);
-    EXPECT_EQ(loginCode(user, kDigestOf123456), GetParam().codeOfTheRightPassword);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GuessedNameTest,
-                         ::testing::Values(GuessedName{"Known", AccountOperations::kSampleUser, 0},
-                                           GuessedName{"Unknown", "nosuchuser", kRefused}),
+                         ::testing::Values(GuessedName{"Known", AccountOperations::kSampleUser, "127.0.0.1", "127.0.0.1", kTooManyAttempts, 0},
+                                           GuessedName{"Unknown", "nosuchuser", "127.0.0.1", "127.0.0.1", kTooManyAttempts, kRefused},
+                                           GuessedName{"KnownGuessedFromElsewhere", AccountOperations::kSampleUser, "127.0.0.2",
+                                                       "127.0.0.1", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GuessesAtOnce {
+    const char* name;
+    bool manyNames;
+    bool manyClients;
+    int judged; // how many are let through to their key and refused as wrong; the others wait
+};
+
+std::ostream& operator<<(std::ostream& out, const GuessesAtOnce& row)
+{
+    return out << row.name;
+}
+
+class GuessesAtOnceTest : public LoginTest, public ::testing::WithParamInterface<GuessesAtOnce> {};
+
+// Wrong passwords sent all at once are judged as if sent in turn: each is counted before its key
+// is derived, so no more get through than the free failures of a name from one client, or of a
+// client, allow; from many clients, no more than the tries let through from all of them
+// together. Then the right password goes through again once the waits are over.
+TEST_P(GuessesAtOnceTest, AreAllJudgedByTheThrottle)
+{
+    // Keys slow enough that the guesses overlap in the server's workers.
+    const ScopedEnvironment rounds(kKeyRoundsVariable, "100000");
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    constexpr int kGuesses = 40;
+    std::vector<QByteArray> addresses;
+    std::vector<Login> guesses;
+    for (int i = 0; i < kGuesses; ++i) {
+        addresses.push_back(GetParam().manyClients ? QByteArray("127.0.1.") + QByteArray::number(i + 1) : QByteArray("127.0.0.1"));
+        guesses.push_back(Login{nullptr, GetParam().manyNames ? QStringLiteral("guess%1").arg(i) : QStringLiteral("zhangwei"),
+                                kWrongDigest});
+    }
+    for (int i = 0; i < kGuesses; ++i)
+        guesses[std::size_t(i)].from = addresses[std::size_t(i)].constData();
+    const std::vector<int> codes = loginsAtOnce(server, guesses);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kRefused), GetParam().judged);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), kTooManyAttempts), kGuesses - GetParam().judged);
+
+    corvex::test::advance(double(LoginThrottle::kTryBurst) / LoginThrottle::kTriesPerSecond + 0.5);
+    EXPECT_EQ(loginCode(AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guesses, GuessesAtOnceTest,
+                         ::testing::Values(GuessesAtOnce{"OneNameOneClient", false, false, LoginThrottle::kFreeFailuresPerName},
+                                           GuessesAtOnce{"ManyNamesOneClient", true, false, LoginThrottle::kFreeFailuresPerClient},
+                                           GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kTryBurst},
+                                           GuessesAtOnce{"ManyNamesManyClients", true, true, LoginThrottle::kTryBurst}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One client trying many names is slowed as a whole, also for a name it has not tried yet.
@@ -275,7 +390,8 @@ TEST_F(LoginTest, OtherOperationsAreAnsweredWhileKeysAreDerived)
 {
     const ScopedEnvironment rounds(kKeyRoundsVariable, "1000000");
     ASSERT_NO_FATAL_FAILURE(startServer());
-    constexpr int kLogins = 6;
+    // As many as one client may have under way for one name at once.
+    constexpr int kLogins = LoginThrottle::kFreeFailuresPerName;
     QList<QNetworkReply*> logins;
     for (int i = 0; i < kLogins; ++i) {
         logins.append(nam.get(QNetworkRequest(QUrl(server.baseUrl() + StandInServer::kEndpointPath

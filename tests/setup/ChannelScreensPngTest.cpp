@@ -1,4 +1,5 @@
 #include "panels/PanelsInstall.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"

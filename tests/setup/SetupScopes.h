@@ -10,7 +10,7 @@
 #include "platform/ui/Window.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
-#include "tests/app/AppRegistrations.h"
+#include "tests/support/ShellRegistrations.h"
 #include "tests/support/RecordingDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -77,7 +77,7 @@ protected:
         return navigation;
     }
 
-    corvex::test::AppRegistrations registrations;
+    corvex::test::ShellRegistrations registrations;
     StandInServer server;
     corvex::test::CommandRecorder recorder;
     corvex::Scoped<DBHelper> database{nullptr};

@@ -2,7 +2,7 @@
 // mail through the desktop, what the user is told of a share and of a QQ chat request.
 #include "account/ShareHelper.h"
 #include "platform/ui/ActionSheet.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 
 #include <QUrlQuery>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 
 #include <QFile>
 

@@ -10,7 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SideDrawerController.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 #include "tests/support/ScreenDriver.h"
 
 #include <QJsonObject>

@@ -2,4 +2,4 @@
 
 // Registers the shell's screens (the welcome guide, the drawer menu). Called by the entry point
 // last of the folders, and by tests.
-void installApp();
+void installShell();

@@ -1,9 +1,9 @@
-#include "shell/AppInstall.h"
+#include "shell/ShellInstall.h"
 
 #include "shell/SettingViewController.h"
 #include "shell/WelcomeViewController.h"
 
-void installApp()
+void installShell()
 {
     WelcomeViewController::registerNib();
     SettingViewController::registerNib();

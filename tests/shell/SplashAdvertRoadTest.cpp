@@ -10,7 +10,7 @@
 #include "platform/image/ImageCache.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -59,7 +59,7 @@ protected:
     }
 
     // installAccount() registers into registries of the test's own.
-    corvex::test::DataRegistrations registrations;
+    corvex::test::AccountRegistrations registrations;
     StandInServer server;
     corvex::Scoped<ImageCache> cache;
     RecommendAdvsViewController splash;

@@ -10,7 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TextView.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 
 #include <QJsonObject>
 #include <QLineEdit>

@@ -18,7 +18,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 #include "tests/support/StartingTestEngine.h"
 
 #include <QImage>

@@ -134,7 +134,7 @@ std::vector<LintCase> makeCases()
 
 } // namespace
 
-const std::vector<LintCase>& appLintCases()
+const std::vector<LintCase>& shellLintCases()
 {
     static const std::vector<LintCase> cases = makeCases();
     return cases;

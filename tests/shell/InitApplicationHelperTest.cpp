@@ -7,10 +7,12 @@
 #include "engine/CXDBManager.h"
 #include "engine/ConnectScheme.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -18,7 +20,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,7 +121,7 @@ protected:
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<FlatAppearance> look;
     // installAccount() registers into registries of the test's own.
-    corvex::test::DataRegistrations registrations;
+    corvex::test::AccountRegistrations registrations;
     StandInServer server;
     // Made once the test's data root is in place (it writes the analytics log there).
     std::optional<InitApplicationHelper> madeHelper;
@@ -364,6 +366,140 @@ INSTANTIATE_TEST_SUITE_P(Preferences, SeedOnce,
                          ::testing::Values(SeedAgainCase{"LostAfterTheSeeding", true},
                                            SeedAgainCase{"NeverToldOfIt", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+QString storePath()
+{
+    return CXDBManager::applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(CXDBManager::kStoreFileName);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The end of the log's first commit (a frame whose header names the store's size).
+qint64 firstCommitEnd(const QByteArray& log)
+{
+    auto number = [&log](qint64 at) {
+        return (quint32(quint8(log.at(at))) << 24) | (quint32(quint8(log.at(at + 1))) << 16)
+            | (quint32(quint8(log.at(at + 2))) << 8) | quint32(quint8(log.at(at + 3)));
+    };
+    const qint64 frame = 24 + qint64(number(8));
+    for (qint64 at = 32; at + frame <= log.size(); at += frame) {
+        if (number(at + 4) != 0)
+            return at + frame;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The engine's store loses its remotes (its log cut short after a kill, the store file emptied
+// too, or the whole file gone) while the preferences say the app has run: the user is told, with
+// where the damaged file was kept when it was, and only then is the store marked. An older
+// version's store whose user deleted every remote is only marked.
+struct LostRemotesCase {
+    const char* name;
+    // Damages the files of the store left by a first run: its store file and log as a kill left
+    // them, and the offset in the log just past the commit that made the tables.
+    void (*damage)(const QString& store, const QByteArray& killedStore, const QByteArray& killedLog, qint64 tablesMade);
+    bool told;
+    bool toldKeptCopy;
+};
+
+class LostRemotes : public EngineSetupTest, public ::testing::WithParamInterface<LostRemotesCase> {
+protected:
+    QStringList told;
+};
+
+TEST_P(LostRemotes, TheUserIsToldOnceWithTheKeptCopy)
+{
+    QByteArray killedStore;
+    QByteArray killedLog;
+    {
+        const corvex::Scoped<CXDBManager> firstRun{nullptr};
+        corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+        ASSERT_FALSE(CXDBManager::context().fetch<RemoteDevice>().isEmpty());
+        killedStore = readAll(storePath());
+        killedLog = readAll(storePath() + QStringLiteral("-wal"));
+    }
+    ASSERT_TRUE(defaults().boolForKey(AppConfigure::kHasLaunchedOnceKey));
+    const qint64 tablesMade = firstCommitEnd(killedLog);
+    ASSERT_GT(tablesMade, 0);
+    ASSERT_LT(tablesMade, killedLog.size()) << "the remotes are not in the log";
+    for (const char* suffix : {"", "-wal", "-shm", "-open"})
+        QFile::remove(storePath() + QLatin1String(suffix));
+    GetParam().damage(storePath(), killedStore, killedLog, tablesMade);
+
+    NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                    [this](const Notification& n) { told << n.object.toString(); });
+    corvex::Scoped<LaunchState> laterLaunch;
+    InitApplicationHelper helper;
+    helper.setupCorvexSDK();
+    EXPECT_TRUE(CXDBManager::context().fetch<RemoteDevice>().isEmpty()) << "the defaults were seeded over the loss";
+    const QString keptCopy = CXDBManager::sharedDBManager().persistentStoreCoordinator()->movedAsidePath();
+    EXPECT_EQ(!keptCopy.isEmpty(), GetParam().toldKeptCopy);
+    QStringList lost;
+    for (const QString& message : std::as_const(told)) {
+        if (message.startsWith(QStringLiteral("遥控器数据已丢失")))
+            lost << message;
+    }
+    if (!GetParam().told) {
+        EXPECT_TRUE(lost.isEmpty()) << lost.join(u'|').toStdString();
+    } else {
+        ASSERT_EQ(lost.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_EQ(lost.first().contains(QStringLiteral("另存为")), GetParam().toldKeptCopy) << lost.first().toStdString();
+        if (GetParam().toldKeptCopy)
+            EXPECT_TRUE(lost.first().contains(keptCopy)) << lost.first().toStdString();
+    }
+
+    // Marked once told: a later start tells nothing more.
+    told.clear();
+    corvex::Scoped<LaunchState> thirdLaunch;
+    InitApplicationHelper::initialData();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, LostRemotes,
+    ::testing::Values(
+        LostRemotesCase{"LogCutAfterTheTables",
+                        [](const QString& store, const QByteArray& killedStore, const QByteArray& killedLog, qint64 tablesMade) {
+                            writeFile(store, killedStore);
+                            writeFile(store + QStringLiteral("-wal"), killedLog.left(tablesMade));
+                        },
+                        true, false},
+        LostRemotesCase{"StoreEmptiedAndLogCutAfterTheTables",
+                        [](const QString& store, const QByteArray&, const QByteArray& killedLog, qint64 tablesMade) {
+                            writeFile(store, QByteArray());
+                            writeFile(store + QStringLiteral("-wal"), killedLog.left(tablesMade));
+                        },
+                        true, true},
+        LostRemotesCase{"StoreGone", [](const QString&, const QByteArray&, const QByteArray&, qint64) {}, true, false},
+        LostRemotesCase{"AnOlderVersionsStoreWithoutRemotes",
+                        [](const QString& store, const QByteArray&, const QByteArray&, qint64) {
+                            QList<EntityDescriptionPtr> older = CXDBManager::engineEntities();
+                            older.removeIf([](const EntityDescriptionPtr& entity) {
+                                return entity->name() == StoreMark::entityDescription()->name();
+                            });
+                            PersistentStoreCoordinator coordinator(std::make_shared<ObjectModel>(older));
+                            ASSERT_TRUE(coordinator.addSQLiteStore(store));
+                        },
+                        false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineSetupTest, OnlyTheStoreEditionUsesTheStoreKeyPair)
 {

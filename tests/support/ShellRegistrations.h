@@ -13,12 +13,13 @@
 
 namespace corvex::test {
 
-// Every registry that the install functions of the app and of the folders below it fill (the
+// Every registry that installShell() and the install functions of the folders below it fill (the
 // layouts and scenes, the sharing platforms, the view rules, the engine facade's registry and
 // the kit's slots), scoped to the test that holds one: what the test registers, itself or
-// through the install functions and the engine's registration, goes when it ends, and what was registered
-// before is back. A fixture declares it before anything that reads the registries.
-struct AppRegistrations {
+// through the install functions and the engine's registration, goes when it ends, and what was
+// registered before is back. A fixture declares it before anything that reads the registries.
+// Shared by the tests of every floor from the kit up, hence here rather than under tests/shell.
+struct ShellRegistrations {
     corvex::Scoped<NibRegistry> nibs;
     corvex::Scoped<SceneRegistry> scenes;
     corvex::Scoped<SharingClient> sharing;

@@ -1,11 +1,11 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
 #include "shell/AppDelegate.h"
-#include "shell/AppInstall.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/RunSampleData.h"
+#include "shell/ShellInstall.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/LaunchState.h"
@@ -23,6 +23,7 @@
 #include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "engine/screens/SoundOutputDevices.h"
 #include "panels/PanelsInstall.h"
@@ -55,13 +56,14 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/RecordingAudioOutput.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestAudioRoute.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -145,11 +147,20 @@ protected:
         AppTest::TearDown();
     }
 
-    // A launch after an earlier one that saw this version's guide.
+    // A launch after an earlier one that saw this version's guide (and stored the default
+    // remotes, whose mark is in the store: without it the remotes would be taken for lost).
     static void markLaunchedBefore()
     {
-        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        markRunBefore();
         defaults().setObject(1, Utils::appVersion());
+    }
+
+    // The preferences and the store as an earlier run left them.
+    static void markRunBefore()
+    {
+        defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        StoreMark::set(CXDBManager::context(), QString::fromLatin1(StoreMark::kDefaultRemotesSeeded));
+        EXPECT_TRUE(CXDBManager::context().save());
     }
 
     // The stand-in's init answer, with the feedback id to tell one answer from another.
@@ -211,8 +222,8 @@ protected:
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
     corvex::test::ScreenDriver& driver() { return *m_driver; }
 
-    // installAccount(), installApp() and the tests register into registries of the test's own.
-    corvex::test::DataRegistrations registrations;
+    // installAccount(), installShell() and the tests register into registries of the test's own.
+    corvex::test::AccountRegistrations registrations;
     corvex::Scoped<SessionManager> freshSession; // nobody in memory, as at a launch
     corvex::Scoped<LaunchState> launchState;
     corvex::Scoped<CXDBManager> dbManager{nullptr};
@@ -347,7 +358,7 @@ TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfte
 
 TEST_F(AppDelegateTest, LaunchFromAPushOnANewVersionShowsNoGuideAndLeavesTheVersionUnmarked)
 {
-    defaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+    markRunBefore();
     defaults().setBool(true, AppDelegate::kAutoLoginKey);
     answerInitAtOnce();
     launch(push(9, QStringLiteral("42abc")));
@@ -1072,13 +1083,42 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAs
                                  QStringLiteral("存储空间已满：设置未能保存，请清理空间后再试。")}));
 }
 
+// Preferences whose folder cannot be written (here a file stands in its place, which stops root
+// too): the user hears of it once, with the folder, however many writes fail.
+TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
+{
+    const QString blocked = dataRoot() + QStringLiteral("/blocked");
+    {
+        QFile placeholder(blocked);
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+    }
+    const corvex::Scoped<UserDefaults> unwritable(std::make_shared<UserDefaults>(blocked + QStringLiteral("/app.defaults")));
+    delegate = std::make_unique<AppDelegate>();
+    markLaunchedBefore();
+    AppDelegate::LaunchOptions options;
+    delegate->didFinishLaunchingWithOptions(options);
+    processEvents();
+    for (int write = 0; write < 3; ++write) {
+        defaults().setInteger(write, QStringLiteral("probe"));
+        EXPECT_FALSE(defaults().synchronize());
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().startsWith(QStringLiteral("设置")))
+            told << alert->message();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(blocked)) << told.first().toStdString();
+}
+
 TEST_F(AppDelegateTest, PicturesOfTheDrawerMenuAndOfAPushOverTheSplash)
 {
     // Every folder the app installs, so the home beside the drawer is the app's own.
     installKit();
     installAccount();
     installPanels();
-    installApp();
+    installShell();
     markLaunchedBefore();
     answerInitAtOnce();
     launch();
@@ -1344,4 +1384,56 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)
     EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size()) << names.join(u' ').toStdString();
     for (const QString& name : names)
         EXPECT_FALSE(name.startsWith(QLatin1Char('/'))) << "an unnamed remote: " << name.toStdString();
+}
+
+// After a kill the remotes are in the store's write-ahead log; the store file is then emptied
+// (a copy, a sync tool, a full disk). The next start keeps both files aside, reads the remotes
+// back from the log and tells the user once, on the home.
+TEST_F(StartRoadTest, AStoreEmptiedBesideItsLogKeepsItsRemotesAndIsToldOnce)
+{
+    const QString store = CXDBManager::applicationDocumentsDirectory() + QLatin1Char('/') + QLatin1String(CXDBManager::kStoreFileName);
+    QByteArray log;
+    QStringList seeded;
+    {
+        const corvex::Scoped<CXDBManager> firstRun{nullptr};
+        const corvex::Scoped<CorvexSDKRegistry> sdk;
+        const corvex::Scoped<LaunchState> firstLaunch;
+        InitApplicationHelper helper;
+        helper.setupCorvexSDK();
+        seeded = storedRemoteNames();
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::ReadOnly));
+        log = killed.readAll();
+    }
+    ASSERT_FALSE(seeded.isEmpty());
+    ASSERT_GT(log.size(), 0);
+    for (const char* suffix : {"-shm", "-open"})
+        QFile::remove(store + QLatin1String(suffix));
+    {
+        QFile emptied(store);
+        ASSERT_TRUE(emptied.resize(0));
+        QFile killed(store + QStringLiteral("-wal"));
+        ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(killed.write(log), log.size());
+    }
+
+    // The preferences as the first run left them (the store is opened by the launch itself).
+    defaults().setObject(1, Utils::appVersion());
+    answerInitAtOnce();
+    launch();
+    for (int step = 0; step < 20 && !homeShown(); ++step) {
+        advance(0.5);
+        processEvents(50);
+    }
+    ASSERT_TRUE(homeShown());
+    EXPECT_EQ(storedRemoteNames(), seeded);
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().contains(QStringLiteral("遥控器"))) // not the update offer
+            told << alert->message();
+    }
+    EXPECT_EQ(told, QStringList{QString::fromUtf8(CXDBManager::kStoreRebuiltMessage)});
+    const QStringList kept = QDir(QFileInfo(store).path()).entryList({QFileInfo(store).fileName() + QStringLiteral(".broken-*")});
+    EXPECT_EQ(kept.size(), 2) << kept.join(u' ').toStdString(); // the emptied file and its log
+    corvex::test::grabPng(delegate->window(), QStringLiteral("StoreEmptiedBesideItsLogTold"));
 }

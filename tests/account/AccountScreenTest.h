@@ -17,7 +17,7 @@
 #include "platform/web/WebViewTestBackend.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
-#include "tests/data/DataRegistrations.h"
+#include "tests/account/AccountRegistrations.h"
 #include "tests/support/ScreenTest.h"
 
 #include <QList>
@@ -86,7 +86,7 @@ protected:
     Scoped<SessionManager> freshSession;
     Scoped<ShareHelper> freshShare;
     // installAccount() and the tests register into registries of their own.
-    DataRegistrations registrations;
+    AccountRegistrations registrations;
     StandInServer server;
     Scoped<SharingClient> sharing;
     Scoped<QQClient> qq;

@@ -4,7 +4,7 @@
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
-#include "tests/data/AccountScreenTest.h"
+#include "tests/account/AccountScreenTest.h"
 #include "tests/support/StartingTestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,0 @@
-#include "shell/AppLog.h"
-
-Q_LOGGING_CATEGORY(lcApp, "corvex.app")
