@@ -64,7 +64,7 @@ const QColor kBarIconColor(Qt::white);
 constexpr int kMoreIconSide = 24;
 constexpr qreal kTryAgainWidth = 120;
 constexpr qreal kTryAgainHeight = 36;
-constexpr qreal kTryAgainBottom = 12; // above the picture's lower edge
+constexpr qreal kTryAgainGap = 12;
 constexpr qreal kTryAgainFontSize = 15;
 
 // The picture in one colour where it is drawn: the tab bar's blue icon made readable on a dark bar.
@@ -151,8 +151,8 @@ void ShakeViewController::viewDidLoad()
     root->addSubview(m_lblState);
     y += kStateHeight;
 
-    m_btnTryAgain = new Button(QRectF((width - kTryAgainWidth) / 2, y - kStateHeight - kTryAgainBottom - kTryAgainHeight,
-                                      kTryAgainWidth, kTryAgainHeight));
+    // Under the mode buttons, over the start of the history.
+    m_btnTryAgain = new Button(QRectF((width - kTryAgainWidth) / 2, y + kModeHeight + kTryAgainGap, kTryAgainWidth, kTryAgainHeight));
     m_btnTryAgain->setName(QStringLiteral("btnTryAgain"));
     m_btnTryAgain->setTitle(localizedString(kTryAgain));
     m_btnTryAgain->setTitleColor(Qt::white);
