@@ -603,6 +603,12 @@ ChannelRecentPtr DBHelper::recentChannelWithCid(qint64 cid, qint64 providerId)
     return rows.isEmpty() ? nullptr : rows.last();
 }
 
+ChannelPtr DBHelper::lastRecentChannel()
+{
+    const auto rows = fetch<ChannelRecent>({}, {{QStringLiteral("timestamp"), false}}, 1);
+    return rows.isEmpty() ? nullptr : channelWithCid(QVariant::fromValue(rows.first()->cid()), rows.first()->providerId());
+}
+
 std::optional<QList<ChannelPtr>> DBHelper::recentChannelsWithProvider(qint64 providerId)
 {
     const auto rows = fetch<ChannelRecent>(Predicate::equal(QStringLiteral("providerId"), providerId),

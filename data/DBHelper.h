@@ -131,6 +131,8 @@ public:
     [[nodiscard]] ChannelRecentPtr recentChannelWithCid(qint64 cid, qint64 providerId);
     // The operator's recent channels, newest first; nothing when it has none.
     [[nodiscard]] std::optional<QList<ChannelPtr>> recentChannelsWithProvider(qint64 providerId);
+    // The stored channel the user opened last, under whichever operator; null when none.
+    [[nodiscard]] ChannelPtr lastRecentChannel();
 
     // --- Reservations ---
     [[nodiscard]] QList<OrderedLivPgmPtr> fetchAllOrderedLivePgms();

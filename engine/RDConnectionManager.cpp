@@ -200,6 +200,11 @@ void RDConnectionManager::sendMultiCMD(const QStringList& cmds, double specInter
         done(false, QStringLiteral("遥控失败"));
 }
 
+bool RDConnectionManager::isChooserShown() const
+{
+    return m_soundDevices && m_soundDevices->isShown();
+}
+
 AccessoryChooser* RDConnectionManager::soundDevices()
 {
     if (!m_soundDevices)

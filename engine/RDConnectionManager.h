@@ -63,6 +63,8 @@ public:
 
     // The chooser, made on first use from the registered factory; null without one.
     [[nodiscard]] AccessoryChooser* soundDevices();
+    // Whether the chooser is on screen, waiting for the user's answer (makes none).
+    [[nodiscard]] bool isChooserShown() const;
     // Shows the chooser (pick mode while a headphone output is present, else mode); a chooser
     // already on screen only changes its mode.
     void showDeviceSelector(ChooserMode mode);

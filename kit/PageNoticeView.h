@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
-
-class Button;
-class Label;
 
 // What an empty page says in place of its content: a short message ("暂无频道", "加载失败") in
 // the middle of the width, and, when the page can do something about it, one button under it

@@ -359,6 +359,19 @@ QJsonObject programmeRecord(QJsonObject record, qint64 pid, const QString& name,
     return record;
 }
 
+// A sample programme's record shows tonight's showing: its start keeps its time of day on
+// today's date in Beijing time, so that it can be reserved whichever day the server runs.
+QJsonObject onToday(QJsonObject record)
+{
+    const QString format = QString::fromLatin1(kServerTimeFormat);
+    const QDateTime start = serverDate(record.value(QLatin1String("broadcast_time")).toString());
+    if (!start.isValid())
+        return record;
+    const QDate today = Scheduler::instance().currentDateTime().toTimeZone(QTimeZone(kServerTimeZone)).date();
+    record.insert(QStringLiteral("broadcast_time"), QDateTime(today, start.time(), start.timeZone()).toString(format));
+    return record;
+}
+
 QJsonObject channelById(const StandInServer& server, const QString& id)
 {
     for (const QJsonValue& value : allChannels(server)) {
@@ -394,7 +407,7 @@ StandInResponse GuideOperations::programDetail(const StandInServer& server, cons
     const QJsonObject plain = all.value(QLatin1String("default")).toObject();
     // A programme ("1") is found by its id, a hot section's programme by its section id.
     if (programme && records.contains(rid))
-        return jsonAnswer(records.value(rid));
+        return jsonAnswer(onToday(records.value(rid).toObject()));
     if (programme) {
         const QJsonObject sections = sample(server, QStringLiteral("rec_lanmu"));
         for (const QString& category : sections.keys()) {

@@ -16,11 +16,13 @@
 #include "data/SessionManager.h"
 #include "account/WebViewViewController.h"
 #include "engine/CXDBManager.h"
+#include "engine/RDConnectionManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
 #include "panels/home/QRImportLink.h"
 #include "panels/home/RCHomeViewController.h"
+#include "guide/reservations/ReservationRules.h"
 #include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -32,6 +34,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
@@ -58,6 +61,8 @@ constexpr auto kTerminateLabel = "关闭应用";
 constexpr auto kReminderTitle = "提醒";
 constexpr auto kReminderDismiss = "我知道了";
 constexpr auto kReminderTextKey = "alert_text";
+// How often the missed reminders look again whether the screen is free for them.
+constexpr double kMissedReminderRecheck = 0.5;
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
@@ -160,6 +165,8 @@ AppDelegate::~AppDelegate()
     *m_alive = false;
     cancelEnterRequest();
     cancelPendingInit();
+    if (m_missedReminderTask != 0)
+        Scheduler::instance().cancel(m_missedReminderTask);
     if (g_application == this)
         g_application = nullptr;
     if (m_window)
@@ -553,9 +560,9 @@ void AppDelegate::showRCHome()
     // rather than being held for the whole run.
     adViewController()->releasePictures();
     // Nothing showed the reminders that came due while the app was closed. Over the splash or the
-    // guide they would be gone with it before they could be read: the home shows them, each as
-    // one that comes due now, and they stay missed (for the next start) until then.
-    LocalNotificationCenter::instance().presentMissed();
+    // guide they would be gone with it before they could be read: the home shows them, and they
+    // stay missed (for the next start) until then.
+    presentMissedReminders();
     // A QR code handed over before the home was there is read now, once the home is laid out.
     if (m_handedOverScan) {
         std::weak_ptr<bool> alive = m_alive;
@@ -564,6 +571,38 @@ void AppDelegate::showRCHome()
                 actOnHandedOverScan();
         });
     }
+}
+
+bool AppDelegate::isAskingUser() const
+{
+    return !AlertView::visibleAlerts().isEmpty() || RDConnectionManager::sharedManager().isChooserShown()
+           || (m_appInitHelper && m_appInitHelper->isUpdateCheckPending());
+}
+
+void AppDelegate::presentMissedReminders()
+{
+    if (m_missedReminderTask != 0)
+        return;
+    // Looked at a moment later: the chooser and the offer the home brings come up after it.
+    std::weak_ptr<bool> alive = m_alive;
+    m_missedReminderTask = Scheduler::instance().after(kMissedReminderRecheck, [this, alive] {
+        if (!alive.lock())
+            return;
+        m_missedReminderTask = 0;
+        if (isAskingUser()) {
+            presentMissedReminders();
+            return;
+        }
+        const QDateTime now = Scheduler::instance().currentDateTime();
+        LocalNotificationCenter::instance().presentMissed([now](const ScheduledNotification& missed) {
+            // Hours late, "starts in five minutes" would be wrong: it says when it started.
+            ScheduledNotification shown = missed;
+            const QString text = missed.userInfo.value(QString::fromLatin1(kReminderTextKey)).toString();
+            shown.alertBody = ReservationRules::missedReminderText(text.isEmpty() ? missed.alertBody : text, missed.fireDate, now);
+            shown.userInfo.insert(QString::fromLatin1(kReminderTextKey), shown.alertBody);
+            return shown;
+        });
+    });
 }
 
 bool AppDelegate::isShowingGuideView() const

@@ -119,6 +119,10 @@ public:
     void didReceiveRemoteNotification(const QJsonObject& payload);
     // A programme reminder that came due while the app runs.
     void didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo);
+    // Shows the reminders that came due while the app was closed, each saying when its
+    // programme started, once nothing else waits for the user's answer: not over the store's
+    // update offer (nor while one may still come) or the accessory chooser.
+    void presentMissedReminders();
 
     // Push pages.
     void showRemoteNotificationInteractions(const QString& contentId);
@@ -154,6 +158,8 @@ private:
     void cancelPendingInit();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
+    // The update offer or the accessory chooser is up, or an update offer may still come.
+    [[nodiscard]] bool isAskingUser() const;
 
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
@@ -177,5 +183,6 @@ private:
     QStringList m_toldStoreProblems;
     QList<Scheduler::TaskId> m_enterTasks;
     Scheduler::TaskId m_pendingInit = 0;
+    Scheduler::TaskId m_missedReminderTask = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -262,13 +262,20 @@ void InitApplicationHelper::checkUpdate()
     session->setTimeoutInterval(kStoreLookupTimeout);
     session->setResponseSerializer(std::make_shared<StoreLookupSerializer>());
     std::weak_ptr<bool> alive = m_alive;
+    m_storeLookupPending = true;
     session->GET(
         address,
         [this, alive](HTTPDataTask&, const QJsonValue& answer) {
-            if (alive.lock())
-                handleStoreAnswer(answer);
+            if (!alive.lock())
+                return;
+            m_storeLookupPending = false;
+            handleStoreAnswer(answer);
         },
-        [](HTTPDataTask*, const HTTPError&) { qCInfo(lcShell) << "store lookup failed"; });
+        [this, alive](HTTPDataTask*, const HTTPError&) {
+            qCInfo(lcShell) << "store lookup failed";
+            if (alive.lock())
+                m_storeLookupPending = false;
+        });
 }
 
 void InitApplicationHelper::handleStoreAnswer(const QJsonValue& answer)
@@ -327,6 +334,7 @@ void InitApplicationHelper::requestInit(std::function<void(bool stored)> complet
     // The helper may go while the request runs (the app closes): the answer then has no one to
     // tell and nothing to store.
     std::weak_ptr<bool> alive = m_alive;
+    m_initRequesting = true;
     RequestHelper::shareRequestHelper().requestSystemInit(
         [this, alive, complete = std::move(complete)](bool ok, const RequestAnswer& answer) {
             if (alive.lock())
@@ -337,6 +345,7 @@ void InitApplicationHelper::requestInit(std::function<void(bool stored)> complet
 void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete)
 {
     m_initialRequestDone = true;
+    m_initRequesting = false;
     if (!ok || !answer.isObject()) {
         if (complete)
             complete(false);

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] QString analyticsKey() const { return m_analyticsKey; }
     // Set once the init request has answered, successfully or not.
     [[nodiscard]] bool wasInitialRequestDone() const { return m_initialRequestDone; }
+    // While the init request or the store's version lookup after it is on its way, an update
+    // offer may still come: what would show beside it waits.
+    [[nodiscard]] bool isUpdateCheckPending() const { return m_initRequesting || m_storeLookupPending; }
 
     // Sends the init request through the installed service and stores its answer; complete
     // (may be empty) gets true when the answer was a dictionary. Without the service the
@@ -89,6 +92,8 @@ private:
 
     QString m_analyticsKey;
     bool m_initialRequestDone = false;
+    bool m_initRequesting = false;
+    bool m_storeLookupPending = false;
     QPointer<AlertView> m_updateAlert;
     bool m_updateOfferHeld = false;
     // The store's newest entry, kept while the offer is held.

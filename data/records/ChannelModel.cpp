@@ -19,7 +19,7 @@ ChannelModel ChannelModel::initWithDictionary(const QJsonObject& item)
     };
     const auto takeId = [&item](const char* key, quint64& field) {
         if (item.contains(QLatin1String(key))) {
-            field = signExtended(int32Value(item.value(QLatin1String(key))));
+            field = idValue(item.value(QLatin1String(key)));
         }
     };
 

@@ -1,5 +1,6 @@
 #include "data/records/JsonLenient.h"
 
+#include "data/DataLog.h"
 #include "platform/core/LenientNumber.h"
 
 #include <cmath>
@@ -84,6 +85,17 @@ qint32 int32Value(const QJsonValue& value)
 qint64 int64Value(const QJsonValue& value)
 {
     return integerValue<qint64>(value);
+}
+
+quint64 idValue(const QJsonValue& value)
+{
+    const qint64 id = int64Value(value);
+    // Only a reading clamped to the range's ends lands there: no real id is that large.
+    if (id == std::numeric_limits<qint64>::max() || id == std::numeric_limits<qint64>::min()) {
+        qCWarning(lcData, "An id too large for 64 bits was read as no id: %s", qPrintable(textValue(value)));
+        return 0;
+    }
+    return static_cast<quint64>(id);
 }
 
 bool boolValue(const QJsonValue& value)

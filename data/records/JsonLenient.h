@@ -21,6 +21,12 @@ namespace JsonLenient {
 // absent, arrays and objects.
 [[nodiscard]] QString textValue(const QJsonValue& value);
 
+// An id the app database keeps in 64 bits (programme, channel, schedule entry, column, episode,
+// news): a number or text read as int64Value reads it, a negative one widened as signExtended
+// widens it. An id too large for 64 bits cannot be told from its neighbours once clamped, so it
+// reads 0 ("no id") and is logged instead: a programme without id is never taken for another.
+[[nodiscard]] quint64 idValue(const QJsonValue& value);
+
 // A signed 32-bit reading widened into an unsigned 64-bit field the way a C cast does:
 // -1 becomes the largest unsigned value.
 [[nodiscard]] inline quint64 signExtended(qint32 value) { return static_cast<quint64>(static_cast<qint64>(value)); }

@@ -36,9 +36,9 @@ void LiveProgram::parseLivePgmDetail(const QJsonObject& details)
     const QJsonValue columnName = details.value(QLatin1String("column_name"));
     column_name = isHaveContents(columnName) ? textValue(columnName) : QStringLiteral(" ");
 
-    lid = signExtended(int32Value(details.value(QLatin1String("lid"))));
-    pid = signExtended(int32Value(details.value(QLatin1String("pid"))));
-    ep_id = signExtended(int32Value(details.value(QLatin1String("ep_id"))));
+    lid = idValue(details.value(QLatin1String("lid")));
+    pid = idValue(details.value(QLatin1String("pid")));
+    ep_id = idValue(details.value(QLatin1String("ep_id")));
 
     if (details.contains(QLatin1String("program_name"))) {
         const QJsonValue name = details.value(QLatin1String("program_name"));

@@ -7,6 +7,7 @@
 namespace {
 
 using JsonLenient::int32Value;
+using JsonLenient::idValue;
 using JsonLenient::int64Value;
 using JsonLenient::signExtended;
 using JsonLenient::textValue;
@@ -14,7 +15,7 @@ using JsonLenient::textValue;
 // The fields an article and a list item read alike.
 void readCommon(NewsModel& news, const QJsonObject& item)
 {
-    news.newsId = signExtended(int32Value(item.value(QStringLiteral("id"))));
+    news.newsId = idValue(item.value(QStringLiteral("id")));
     news.title = textValue(item.value(QStringLiteral("title")));
     news.introduce = textValue(item.value(QStringLiteral("introduce")));
     news.contents = textValue(item.value(QStringLiteral("content")));
@@ -84,7 +85,7 @@ QList<NewsModel> NewsModel::newsModels(const QJsonValue& result)
         readCommon(news, item);
         news.adImage = textValue(item.value(QStringLiteral("adImg")));
         news.adLink = textValue(item.value(QStringLiteral("adLink")));
-        news.topicId = signExtended(int32Value(item.value(QStringLiteral("topicId"))));
+        news.topicId = idValue(item.value(QStringLiteral("topicId")));
         news.isTopic = news.topicId != 0;
         news.picModel = signExtended(int32Value(item.value(QStringLiteral("picMode"))));
         news.activeType = quint64(int64Value(item.value(QStringLiteral("actType"))));
@@ -103,7 +104,7 @@ QList<NewsModel> NewsModel::newsModelsWithTopicList(const QJsonValue& result)
     for (const QJsonValue& element : result.toArray()) {
         const QJsonObject item = element.toObject();
         NewsModel news;
-        news.newsId = signExtended(int32Value(item.value(QStringLiteral("id"))));
+        news.newsId = idValue(item.value(QStringLiteral("id")));
         news.title = textValue(item.value(QStringLiteral("title")));
         news.introduce = textValue(item.value(QStringLiteral("introduce")));
         news.thumb = textValue(item.value(QStringLiteral("imgPath")));

@@ -153,14 +153,25 @@ void DetailTabBarViewController::viewDidLayoutSubviews()
     if (!isViewLoaded())
         return;
     const QRectF all = view()->bounds();
+    const qreal bar = m_barHidden ? 0 : ButtomToolView::kHeight;
     if (ViewController* page = selectedViewController(); page && page->isViewLoaded())
         // The pages end where the bottom bar begins: they do not lie under it.
-        page->view()->setFrame(QRectF(0, 0, all.width(), all.height() - ButtomToolView::kHeight));
+        page->view()->setFrame(QRectF(0, 0, all.width(), all.height() - bar));
     if (m_buttomToolView) {
+        m_buttomToolView->setHidden(m_barHidden);
         // Kept on the bottom edge while the navigation bar comes and goes.
         m_buttomToolView->setFrame(QRectF(0, all.height() - ButtomToolView::kHeight, all.width(), ButtomToolView::kHeight));
         view()->bringSubviewToFront(m_buttomToolView);
     }
+}
+
+void DetailTabBarViewController::setButtomToolViewHidden(bool hidden)
+{
+    if (m_barHidden == hidden)
+        return;
+    m_barHidden = hidden;
+    if (isViewLoaded())
+        viewDidLayoutSubviews();
 }
 
 InterfaceOrientation DetailTabBarViewController::preferredInterfaceOrientationForPresentation() const
@@ -266,14 +277,14 @@ void DetailTabBarViewController::setupDetailViewControllers()
     QList<ViewController*> pages{m_liveDetailViewController.data()};
     m_mdicIndex.insert(localizedString(kInfoTitle), 0);
     m_mdicIndex.insert(localizedString(kWeiboTitle), 0);
-    const qint64 pid = JsonLenient::int64Value(m_dictProgram.value(QLatin1String("pid")));
+    const qint64 pid = qint64(JsonLenient::idValue(m_dictProgram.value(QLatin1String("pid"))));
     if (isHaveNews()) {
         pages << DetailPageRegistry::instance().makeNewsPage(newsType().value_or(QJsonArray()), pid,
                                                               JsonLenient::textValue(m_dictProgram.value(QLatin1String("program_name"))));
         m_mdicIndex.insert(localizedString(kNewsTitle), 1);
     }
     if (flagOf(m_dictProgram, "is_guess")) {
-        pages << DetailPageRegistry::instance().makeQuizPage(JsonLenient::int64Value(m_dictProgram.value(QLatin1String("lid"))));
+        pages << DetailPageRegistry::instance().makeQuizPage(qint64(JsonLenient::idValue(m_dictProgram.value(QLatin1String("lid")))));
         m_mdicIndex.insert(localizedString(kQuizTitle), isHaveNews() ? 2 : 1);
     }
     pages.removeAll(nullptr);

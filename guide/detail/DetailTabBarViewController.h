@@ -22,7 +22,7 @@ class ProgramEPG;
 // ("资讯", "互动", "微博", "详情", "节目单"), shows one page at a time under its own bottom bar
 // and tells the live detail page by the "LDC*" notifications which page is chosen and whether
 // its video runs. "节目单" presents the channel's schedule; a programme chosen there is loaded
-// into this same container. Writes the detail's context (flags and channel) into the sharing
+// into this same container; the live page's full-screen player hides the bottom bar. Writes the detail's context (flags and channel) into the sharing
 // helper for every programme. A failed fetch shows "加载超时，请稍后再试！" and "确定" pops
 // the detail.
 class DetailTabBarViewController final : public TabBarController {
@@ -75,6 +75,8 @@ public:
     [[nodiscard]] bool isHaveNews() const;
     [[nodiscard]] std::optional<QJsonArray> newsType() const;
     [[nodiscard]] bool isHaveLiveVideo() const;
+    // While a page's player fills the screen the bottom bar is away and the page takes its room.
+    void setButtomToolViewHidden(bool hidden);
 
     [[nodiscard]] const ChannelModel& channelModel() const { return m_channelModel; }
     [[nodiscard]] QJsonObject dictProgram() const { return m_dictProgram; }
@@ -105,4 +107,5 @@ private:
     QPointer<ViewController> m_liveDetailViewController;
     std::shared_ptr<LiveProgram> m_livePgm;
     bool m_loading = false;
+    bool m_barHidden = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailItemView.h"
 #include "guide/detail/DetailPageRegistry.h"
+#include "guide/detail/DetailTabBarViewController.h"
 #include "guide/detail/LivePosterData.h"
 #include "guide/detail/LivePosterView.h"
 #include "guide/detail/PlayLivesViewController.h"
@@ -62,6 +63,7 @@ constexpr qreal kShowingSide = 10;
 constexpr qreal kShowingFontSize = 13;
 constexpr auto kShowingFormat = "播出时间：%1";
 constexpr auto kStartedMark = "（已开播）";
+constexpr auto kEndedMark = "（已播出）";
 constexpr qreal kMenuButtonSize = 40;
 constexpr qreal kMenuSide = 6;
 constexpr auto kTitleFont = "Heiti SC";
@@ -429,15 +431,17 @@ void LiveDetailsViewController::reloadLivePgmAllViews()
     layoutPage();
 }
 
-QString LiveDetailsViewController::showingText(const QString& broadcastTime, const QDateTime& now)
+QString LiveDetailsViewController::showingText(const QString& broadcastTime, quint64 durationSeconds, const QDateTime& now)
 {
     const QDateTime start = ReservationRules::broadcastStart(broadcastTime);
     if (!start.isValid())
         return QString();
     QString text = localizedString(kShowingFormat).arg(ProgramInfosView::startText(start).simplified());
-    if (start <= now)
-        text += localizedString(kStartedMark);
-    return text;
+    if (now < start)
+        return text;
+    const bool ended = durationSeconds > 0 ? start.addSecs(qint64(durationSeconds)) <= now
+                                           : start.date() < now.toTimeZone(start.timeZone()).date();
+    return text + localizedString(ended ? kEndedMark : kStartedMark);
 }
 
 QString LiveDetailsViewController::titleFor(const ChannelModel& channel, const LiveProgram& program)
@@ -462,10 +466,8 @@ void LiveDetailsViewController::reloadLivePosterView()
             self->reloadPosterViewFrameWithRatio(ratio);
     });
     m_posterView->imgvPoster()->setUserInteractionEnabled(false);
-    if (ShareHelper::instance().isNeedEPG()) {
-        m_remoteButton->setUserInteractionEnabled(false);
+    if (ShareHelper::instance().isNeedEPG())
         setDrawerPanning(false);
-    }
 }
 
 void LiveDetailsViewController::reloadPosterViewFrameWithRatio(qreal ratio)
@@ -486,9 +488,11 @@ void LiveDetailsViewController::reloadLiveMenuView()
     const ChannelPtr row = m_channel.cid == 0 ? nullptr : DBHelper::instance().channelWithCid(m_channel.cid, providerId());
     m_btnFavorite->setHidden(!row);
     m_btnFavorite->setSelected(row && row->status() == kStatusFavourite);
+    // A switch that could not say which number to send is not offered.
+    m_remoteButton->setHidden(switchNumber() == 0);
 
     const QString& start = m_livePgm->broadcast_time;
-    const QString showing = showingText(start, Scheduler::instance().currentDateTime());
+    const QString showing = showingText(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
     m_lblShowing->setText(showing);
     m_lblShowing->setHidden(showing.isEmpty());
     const bool reservable = !start.isEmpty() && ReservationRules::canReserve(start, Scheduler::instance().currentDateTime());
@@ -553,6 +557,9 @@ void LiveDetailsViewController::applyOrientation(bool landscape)
         m_playLivesView->playerScreenState(landscape);
     Application::shared().setStatusBarHidden(landscape, StatusBarAnimation::Fade);
     setDrawerPanning(!landscape);
+    // The container's bar would cover the player's own controls.
+    if (auto* container = qobject_cast<DetailTabBarViewController*>(tabBarController()))
+        container->setButtomToolViewHidden(landscape);
     layoutPage();
 }
 
@@ -649,12 +656,23 @@ QString LiveDetailsViewController::switchingText(const QString& channelName, qui
     return localizedString(kSwitchingFormat).arg(channelName).arg(controlId);
 }
 
+quint64 LiveDetailsViewController::switchNumber() const
+{
+    if (m_channel.controlId != 0 || m_channel.cid == 0)
+        return m_channel.controlId;
+    // Opened from a hot section or a schedule row without the number: the operator's own table
+    // has it when the channel is in it.
+    const ChannelPtr row = DBHelper::instance().channelWithCid(m_channel.cid, providerId());
+    return row && row->controlId() > 0 ? quint64(row->controlId()) : 0;
+}
+
 void LiveDetailsViewController::rcAction()
 {
-    if (m_channel.controlId == 0)
+    const quint64 number = switchNumber();
+    if (number == 0)
         return;
-    CorvexSDK::changeChannel(unsigned(m_channel.controlId));
-    showRCStatusView(switchingText(m_channel.name, m_channel.controlId));
+    CorvexSDK::changeChannel(unsigned(number));
+    showRCStatusView(switchingText(m_channel.name, number));
 }
 
 void LiveDetailsViewController::showRCStatusView(const QString& text)

@@ -23,9 +23,10 @@
 
 // The first page of the programme detail: the channel's title, its live stream (or the
 // programme's poster when the record has no stream), the menu (reserve, favourite channel,
-// switch the TV to the channel, write a review, bullet comments, share, back), the showing's day
-// and time, and the page view with the programme's information or its Weibo posts. A showing that
-// has started (or starts within five minutes) is not reserved: the page says why.
+// switch the TV to the channel where its number is known, write a review, bullet comments,
+// share, back), the showing's day and time, and the page view with the programme's information
+// or its Weibo posts. A showing that has started (or starts within five minutes) is not
+// reserved: the page says why. While the player fills the screen the detail's bottom bar hides.
 //
 // Reads the stored channel row (favourite) and reservation rows, writes the channel's status and
 // reservations (through DetailsSetting), sends the channel's control number to the current
@@ -109,9 +110,10 @@ public:
     [[nodiscard]] static QString titleFor(const ChannelModel& channel, const LiveProgram& program);
     // "正在换台：name number".
     [[nodiscard]] static QString switchingText(const QString& channelName, quint64 controlId);
-    // "播出时间：MM.dd HH:mm  周X" in Beijing time, with "（已开播）" once it has started; empty
+    // "播出时间：MM.dd HH:mm  周X" in Beijing time, with "（已开播）" while it is on and "（已播出）"
+    // once it has ended (by its length; without one, when it started on an earlier day); empty
     // when the start is not known.
-    [[nodiscard]] static QString showingText(const QString& broadcastTime, const QDateTime& now);
+    [[nodiscard]] static QString showingText(const QString& broadcastTime, quint64 durationSeconds, const QDateTime& now);
 
     [[nodiscard]] std::shared_ptr<LiveProgram> livePgm() const { return m_livePgm; }
     [[nodiscard]] const ChannelModel& channel() const { return m_channel; }
@@ -153,6 +155,9 @@ private:
     void openComposer();
     void showAlert(const QString& message);
     [[nodiscard]] qint64 providerId() const;
+    // The number the switch sends: the channel's own, else the one of the operator's stored
+    // table; 0 when neither knows it.
+    [[nodiscard]] quint64 switchNumber() const;
     Button* menuButton(const QString& name, const QString& image, const QString& selectedImage, Action action);
 
     std::shared_ptr<LiveProgram> m_livePgm = std::make_shared<LiveProgram>();

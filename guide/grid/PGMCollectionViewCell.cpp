@@ -10,6 +10,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 
+#include <QUrl>
+
+#include <algorithm>
+
 namespace {
 
 const QColor kBorder(170, 170, 170);
@@ -70,6 +74,13 @@ PGMCollectionViewCell::PGMCollectionViewCell(const QRectF& frame)
     m_logoView->setName(QStringLiteral("logoView"));
     m_logoView->setContentMode(ContentMode::ScaleAspectFit);
     content->addSubview(m_logoView);
+
+    m_channelNameLabel = new Label();
+    m_channelNameLabel->setName(QStringLiteral("channelNameLabel"));
+    m_channelNameLabel->setFont(boldSystemFont(kSmallFontSize));
+    m_channelNameLabel->setTextColor(SystemColors::secondaryText());
+    m_channelNameLabel->setHidden(true);
+    content->addSubview(m_channelNameLabel);
 
     m_timeLabel = new Label();
     m_timeLabel->setName(QStringLiteral("timeLabel"));
@@ -146,6 +157,7 @@ void PGMCollectionViewCell::layoutSubviews()
     m_tipsButton->setFrame(QRectF(w - kTipsButtonSize - 2, 2, kTipsButtonSize, kTipsButtonSize));
     qreal y = pictureHeight + kPadding;
     m_logoView->setFrame(QRectF(kPadding, y, kLogoWidth, kLineHeight));
+    m_channelNameLabel->setFrame(QRectF(kPadding, y, std::max<qreal>(0, w - kTimeWidth - 3 * kPadding), kLineHeight));
     m_timeLabel->setFrame(QRectF(w - kTimeWidth - kPadding, y, kTimeWidth, kLineHeight));
     y += kLineHeight + 2;
     m_titleLabel->setFrame(QRectF(kPadding, y, w - 2 * kPadding, kLineHeight));
@@ -158,6 +170,27 @@ void PGMCollectionViewCell::layoutSubviews()
         child->setFrame(m_tipsView->bounds());
     contentView()->bringSubviewToFront(m_tipsButton);
     contentView()->bringSubviewToFront(m_tipsView);
+}
+
+void PGMCollectionViewCell::setChannelLogo(const QString& logoUrl, const QString& channelName)
+{
+    m_channelNameLabel->setText(channelName);
+    const bool noLogo = logoUrl.trimmed().isEmpty();
+    m_channelNameLabel->setHidden(!noLogo);
+    m_logoView->setHidden(noLogo);
+    if (noLogo) {
+        m_logoView->setImageWithUrl(QUrl());
+        return;
+    }
+    const QUrl url(logoUrl);
+    QPointer<PGMCollectionViewCell> self(this);
+    m_logoView->setImageWithUrl(url, QPixmap(), [self, url](const QPixmap& logo) {
+        // A reused card may show another channel by now.
+        if (!self || self->m_logoView->imageUrl() != url || !logo.isNull())
+            return;
+        self->m_logoView->setHidden(true);
+        self->m_channelNameLabel->setHidden(false);
+    });
 }
 
 void PGMCollectionViewCell::detailDidClick()

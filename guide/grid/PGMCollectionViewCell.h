@@ -12,7 +12,8 @@
 
 // One programme card of the programme grid: the current programme of a channel with its start,
 // logo, picture, HD mark and progress, a button that opens the programme detail and one that
-// switches the TV to the channel. It holds no data: the grid fills its views, tags both buttons
+// switches the TV to the channel. A channel without a logo (or whose logo cannot be had) shows
+// its name in the logo's place, so that such cards can be told apart. It holds no data: the grid fills its views, tags both buttons
 // with the card's row and gives it three handlers, through which it reports taps. A hint can be
 // laid over the card; it fades away a moment after a tap on it.
 class PGMCollectionViewCell final : public CollectionViewCell {
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
     [[nodiscard]] Label* timeLabel() const { return m_timeLabel; }
     [[nodiscard]] ImageView* logoView() const { return m_logoView; }
+    [[nodiscard]] Label* channelNameLabel() const { return m_channelNameLabel; }
     [[nodiscard]] ImageView* imageView() const { return m_imageView; }
     [[nodiscard]] LiveProgressView* progressView() const { return m_progressView; }
     [[nodiscard]] Button* HDView() const { return m_HDView; }
@@ -44,6 +46,9 @@ public:
     void setShowTipsHandler(Handler handler) { m_showTipsHandler = std::move(handler); }
     // Kept for the grid; the card does not read it.
     QString time;
+
+    // The channel's logo, or its name while there is none to show.
+    void setChannelLogo(const QString& logoUrl, const QString& channelName);
 
     void detailDidClick();
     void remoteDidClick();
@@ -61,6 +66,7 @@ private:
     QPointer<Label> m_titleLabel;
     QPointer<Label> m_timeLabel;
     QPointer<ImageView> m_logoView;
+    QPointer<Label> m_channelNameLabel;
     QPointer<ImageView> m_imageView;
     QPointer<LiveProgressView> m_progressView;
     QPointer<Button> m_HDView;

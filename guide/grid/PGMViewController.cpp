@@ -179,7 +179,7 @@ void PGMViewController::requestSectionCats()
             for (const QJsonValue& value : *answer) {
                 const QJsonObject item = value.toObject();
                 self->m_categories.append(CategoryModel{JsonLenient::textValue(item.value(QLatin1String("name"))),
-                                                            JsonLenient::int32Value(item.value(QLatin1String("cid")))});
+                                                            qint64(JsonLenient::idValue(item.value(QLatin1String("cid"))))});
             }
         }
         const qint64 stored = self->storedCategoryId();
@@ -456,7 +456,7 @@ void PGMViewController::configuraPGMCell(PGMCollectionViewCell* cell, const Inde
     cell->titleLabel()->setText(!channel->curPGMName().isEmpty() ? channel->curPGMName() : channel->name());
     const QString time = stringFromDate(channel->curPGMTime(), QString::fromLatin1(kHourMinute));
     cell->timeLabel()->setText(time.isEmpty() ? QString::fromLatin1(kNoTime) : time);
-    cell->logoView()->setImageWithUrl(QUrl(channel->icon()));
+    cell->setChannelLogo(channel->icon(), channel->name());
     cell->imageView()->setImageWithUrl(QUrl(channel->pgmPic()), ImageView::imageNamed(QString::fromLatin1(kItemPlaceholder)));
     cell->HDView()->setHidden(!channel->isHD());
     updateProgressView(cell->progressView(), *channel);

@@ -188,7 +188,7 @@ void HotsViewController::requestSectionCats()
         for (const QJsonValue& value : *answer) {
             const QJsonObject object = value.toObject();
             CategoryModel category;
-            category.cid = JsonLenient::int32Value(object.value(QLatin1String("cid")));
+            category.cid = qint64(JsonLenient::idValue(object.value(QLatin1String("cid"))));
             category.name = JsonLenient::textValue(object.value(QLatin1String("name")));
             self->m_categoryArr.append(category);
         }

@@ -330,9 +330,10 @@ void OrderProgramsViewController::removeOrderPgmFromLocalNotificatonForPid(qint6
 {
     ReminderScheduler& reminders = ReminderScheduler::instance();
     for (const LocalNotification& reminder : reminders.scheduledLocalNotifications()) {
-        const qint32 reminderPid = reminder.userInfo.value(QStringLiteral("pid")).toInt();
-        const qint32 reminderCid = reminder.userInfo.value(QStringLiteral("cid")).toInt();
-        if (reminderPid == qint32(pid) && reminderCid == qint32(cid))
+        // Ids are compared whole: a 32-bit reading would match unrelated programmes.
+        const qint64 reminderPid = reminder.userInfo.value(QStringLiteral("pid")).toLongLong();
+        const qint64 reminderCid = reminder.userInfo.value(QStringLiteral("cid")).toLongLong();
+        if (reminderPid == pid && reminderCid == cid)
             reminders.cancelLocalNotification(reminder.identifier);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "helpers/DateUtils.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -15,6 +16,11 @@ constexpr auto kNullValue = "null";
 constexpr auto kStartedRefusal = "该节目已开播，不能预约";
 constexpr auto kSoonRefusal = "该节目即将开播，不能预约";
 constexpr auto kNoStartRefusal = "该节目没有播出时间，不能预约";
+constexpr auto kMissedBody = "%1已于 %2 开播";
+constexpr auto kMissedUnnamed = "您预约的节目";
+constexpr auto kMissedSameDay = "HH:mm";
+constexpr auto kMissedOtherDay = "M月d日 HH:mm";
+constexpr auto kDayFormat = "yyyy-MM-dd";
 
 } // namespace
 
@@ -54,6 +60,17 @@ QString reminderBody(const QString& channelName, const QString& programmeName)
     if (!programmeName.isEmpty())
         return QString::fromUtf8(kOneNameBody).arg(programmeName);
     return QString();
+}
+
+QString missedReminderText(const QString& reminderText, const QDateTime& fireDate, const QDateTime& now)
+{
+    static const QRegularExpression names(QStringLiteral("\u300A[^\u300B]*\u300B"));
+    const QRegularExpressionMatch named = names.match(reminderText);
+    const QString programme = named.hasMatch() ? named.captured(0) : QString::fromUtf8(kMissedUnnamed);
+    const QDateTime start = fireDate.addSecs(kReminderLeadSeconds);
+    const bool today = stringFromDate(start, QString::fromLatin1(kDayFormat)) == stringFromDate(now, QString::fromLatin1(kDayFormat));
+    return QString::fromUtf8(kMissedBody)
+        .arg(programme, stringFromDate(start, QString::fromUtf8(today ? kMissedSameDay : kMissedOtherDay)));
 }
 
 QString repairProgrammeUrl(const QString& url, const QString& appId)

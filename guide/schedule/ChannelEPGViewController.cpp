@@ -32,6 +32,7 @@ constexpr auto kConfirm = "确定";
 const QColor kOnAirColor(38, 98, 170);
 const QColor kAiredColor(110, 110, 110);
 const QColor kStripColor(253, 253, 253);
+constexpr qreal kNoticeTop = 60; // under the day strip, where the first rows would be
 
 } // namespace
 
@@ -138,6 +139,8 @@ void ChannelEPGViewController::chooseOneWeekDayWithIndex(int index)
 
 void ChannelEPGViewController::requestChannelEPGList()
 {
+    // The loading overlay says what goes on meanwhile.
+    showNotice(Notice::None);
     m_loading.show(localizedString(kLoading), view());
     QPointer<ChannelEPGViewController> self(this);
     RequestHelper::shareRequestHelper().requestChannelEPGListWithCid(
@@ -146,18 +149,39 @@ void ChannelEPGViewController::requestChannelEPGList()
                 return;
             self->m_loading.hide();
             if (!answer.isArray()) {
-                self->showList({ProgramEPG::placeholder()}, false);
+                self->showList({}, false);
+                self->showNotice(Notice::Failed);
                 return;
             }
             QList<ProgramEPG> rows;
             for (const QJsonValue& item : answer.array())
                 rows << ProgramEPG::parsePgmEPGWithPgmEPGDatas(item.toObject());
-            // An empty day reads like a failed one: one "暂无数据" row, nothing to scroll to.
-            if (rows.isEmpty())
-                self->showList({ProgramEPG::placeholder()}, false);
-            else
-                self->showList(rows, true);
+            self->showList(rows, true);
+            self->showNotice(rows.isEmpty() ? Notice::EmptyDay : Notice::None);
         });
+}
+
+void ChannelEPGViewController::showNotice(Notice notice)
+{
+    if (m_notice) {
+        m_notice->removeFromSuperview();
+        m_notice->deleteLater();
+    }
+    if (notice == Notice::None)
+        return;
+    const QRectF frame(0, kStripHeight + kNoticeTop, view()->bounds().width(), PageNoticeView::kHeight);
+    if (notice == Notice::EmptyDay) {
+        m_notice = new PageNoticeView(frame, localizedString(kEmptyDay));
+    } else {
+        QPointer<ChannelEPGViewController> self(this);
+        m_notice = new PageNoticeView(frame, localizedString(kLoadFailed), localizedString(kRetry), [self] {
+            if (self)
+                self->requestChannelEPGList();
+        });
+    }
+    m_notice->setName(QStringLiteral("scheduleNotice"));
+    Layout::setAutoresizingMask(m_notice, AutoresizingMask::FlexibleWidth);
+    view()->addSubview(m_notice);
 }
 
 void ChannelEPGViewController::showList(const QList<ProgramEPG>& rows, bool scroll)
@@ -245,6 +269,9 @@ void ChannelEPGViewController::didSelectRow(TableView*, const IndexPath& indexPa
     if (indexPath.row < 0 || indexPath.row >= m_list.size())
         return;
     const ProgramEPG row = m_list.at(indexPath.row);
+    // A row that names no programme has no detail to open.
+    if (row.pid == 0 && row.epg_id == 0)
+        return;
     m_epg.epg_id = quint64(row.epg_id);
     if (m_delegate)
         m_delegate->showPgmDetailForEpg(row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PageNoticeView.h"
 #include "kit/ScreenLoading.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/LiveProgram.h"
@@ -26,7 +27,9 @@ public:
 // The working part of a channel's schedule: the strip of the current week's days and the
 // programmes of the chosen day ("epg_list"), with aired and on-air marks and a reserve button
 // on programmes that start more than five minutes from now. Reserving and cancelling go through
-// DetailsSetting; a tapped row goes to the delegate. Hosted by ChannelEPGForIphoneViewController.
+// DetailsSetting; a tapped row goes to the delegate. A day that could not be loaded says so with
+// "重新加载", an empty one says it has no programmes: neither shows a row that would open a
+// programme. Hosted by ChannelEPGForIphoneViewController.
 class ChannelEPGViewController final : public ViewController,
                                  public WeekDayDelegate,
                                  public TableViewDataSource,
@@ -42,6 +45,9 @@ public:
     static constexpr auto kCancelFailed = "节目预约取消失败";
     static constexpr auto kAired = "已播出";
     static constexpr auto kOnAir = "正在播出";
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
+    static constexpr auto kEmptyDay = "暂无节目";
     static constexpr qreal kRowHeight = 50;
     static constexpr qreal kStripHeight = 40;
 
@@ -71,10 +77,14 @@ public:
     [[nodiscard]] int selectedDay() const { return m_selectedDay; }
     [[nodiscard]] TableView* channelEpgTabView() const { return m_table; }
     [[nodiscard]] QList<WeekDayView*> arrWeekDayViews() const;
+    // What the table says in place of the rows; null or hidden while there are rows.
+    [[nodiscard]] PageNoticeView* noticeView() const { return m_notice; }
 
 private:
     void setupWeekDaysView();
     void showList(const QList<ProgramEPG>& rows, bool scroll);
+    enum class Notice { None, Failed, EmptyDay };
+    void showNotice(Notice notice);
     void configureCell(EpgTabCell* cell, int row);
 
     ChannelEPG m_epg;
@@ -87,5 +97,6 @@ private:
     QPointer<View> m_weekdayView;
     QPointer<TableView> m_table;
     QList<QPointer<WeekDayView>> m_days;
+    QPointer<PageNoticeView> m_notice;
     ScreenLoading m_loading;
 };

@@ -36,18 +36,9 @@ ProgramEPG ProgramEPG::parsePgmEPGWithPgmEPGDatas(const QJsonObject& item)
     row.time = textOrNoData(item.value(QLatin1String("column_time")));
     row.shortTime = shortTimeOf(row.time);
     row.title = textOrNoData(item.value(QLatin1String("column_name")));
-    row.pid = JsonLenient::int64Value(item.value(QLatin1String("column_id")));
+    row.pid = qint64(JsonLenient::idValue(item.value(QLatin1String("column_id"))));
     row.isLive = JsonLenient::boolValue(item.value(QLatin1String("is_live")));
-    row.epg_id = JsonLenient::int64Value(item.value(QLatin1String("epg_id")));
+    row.epg_id = qint64(JsonLenient::idValue(item.value(QLatin1String("epg_id"))));
     row.img = item.value(QLatin1String("column_img")).toString();
-    return row;
-}
-
-ProgramEPG ProgramEPG::placeholder()
-{
-    ProgramEPG row;
-    row.time = QString(QLatin1String(""));
-    row.shortTime = shortTimeOf(row.time);
-    row.title = QString::fromUtf8(kNoData);
     return row;
 }

@@ -17,8 +17,6 @@ public:
     QString img;
 
     [[nodiscard]] static ProgramEPG parsePgmEPGWithPgmEPGDatas(const QJsonObject& item);
-    // The one row shown when a day has no schedule.
-    [[nodiscard]] static ProgramEPG placeholder();
     // "HH:mm" of a start text of at least 17 characters, else "00:00".
     [[nodiscard]] static QString shortTimeOf(const QString& time);
 };

@@ -62,6 +62,10 @@ const QColor kSelectedMode(0x4c, 0xd9, 0x64);
 // The bar's icons are white on its dark ground.
 const QColor kBarIconColor(Qt::white);
 constexpr int kMoreIconSide = 24;
+constexpr qreal kTryAgainWidth = 120;
+constexpr qreal kTryAgainHeight = 36;
+constexpr qreal kTryAgainGap = 12;
+constexpr qreal kTryAgainFontSize = 15;
 
 // The picture in one colour where it is drawn: the tab bar's blue icon made readable on a dark bar.
 QPixmap tinted(const QPixmap& picture, const QColor& color)
@@ -146,6 +150,20 @@ void ShakeViewController::viewDidLoad()
     m_lblState->setHidden(true);
     root->addSubview(m_lblState);
     y += kStateHeight;
+
+    // Under the mode buttons, over the start of the history.
+    m_btnTryAgain = new Button(QRectF((width - kTryAgainWidth) / 2, y + kModeHeight + kTryAgainGap, kTryAgainWidth, kTryAgainHeight));
+    m_btnTryAgain->setName(QStringLiteral("btnTryAgain"));
+    m_btnTryAgain->setTitle(localizedString(kTryAgain));
+    m_btnTryAgain->setTitleColor(Qt::white);
+    m_btnTryAgain->titleLabel()->setFont(systemFont(kTryAgainFontSize));
+    m_btnTryAgain->setBackgroundColor(kResultBackground);
+    m_btnTryAgain->setBorderWidth(1);
+    m_btnTryAgain->setBorderColor(kSelectedMode);
+    m_btnTryAgain->setCornerRadius(kTryAgainHeight / 2);
+    m_btnTryAgain->setHidden(true);
+    m_btnTryAgain->addTarget(ControlEvent::TouchUpInside, [this](Control*) { tryListeningAgain(); });
+    root->addSubview(m_btnTryAgain);
 
     const qreal modeWidth = width / 2;
     m_btnInteraction = new Button(QRectF(0, y, modeWidth, kModeHeight));
@@ -245,6 +263,9 @@ void ShakeViewController::selectedShakeInteractions()
     m_btnInteraction->setSelected(true);
     m_btnTV->setSelected(false);
     m_selectedType = ShakeType::Interactions;
+    // What the TV mode heard is no answer to a shake for interactions.
+    m_lblState->setHidden(true);
+    m_btnTryAgain->setHidden(true);
 }
 
 void ShakeViewController::selectedShakeTV()
@@ -253,6 +274,7 @@ void ShakeViewController::selectedShakeTV()
         return;
     m_btnTV->setSelected(true);
     m_lblState->setHidden(true);
+    m_btnTryAgain->setHidden(true);
     m_btnInteraction->setSelected(false);
     m_selectedType = ShakeType::TV;
 }
@@ -289,6 +311,7 @@ void ShakeViewController::motionBegan(MotionSubtype motion)
         return;
     m_isShaking = true;
     m_lblState->setHidden(true);
+    m_btnTryAgain->setHidden(true);
     m_isRecording = true;
     animate();
 }
@@ -387,15 +410,51 @@ void ShakeViewController::afterClosing()
 
 void ShakeViewController::listenToTv()
 {
-    // Whatever the listening gives is taken as the recognised programme; the screen then takes
-    // shakes and its buttons again instead of staying behind the overlay.
+    // The screen then takes shakes and its buttons again instead of staying behind the overlay.
     QPointer<ShakeViewController> self(this);
-    RecordedClipListener::instance().listen([self](bool, const QByteArray&, const QString&) {
+    RecordedClipListener::instance().listen([self](bool ok, const QByteArray&, const QString&) {
         if (!self)
             return;
         self->m_isRecording = false;
         self->hideOverlay();
+        self->showHeard(ok);
     });
+}
+
+void ShakeViewController::tryListeningAgain()
+{
+    if (m_isRecording || m_selectedType != ShakeType::TV)
+        return;
+    m_isRecording = true;
+    m_btnTryAgain->setHidden(true);
+    HudView::sharedHud().showLoadingView(QString(), view());
+    m_lblState->setText(localizedString(kRecognising));
+    m_lblState->setHidden(false);
+    listenToTv();
+}
+
+void ShakeViewController::showHeard(bool listened)
+{
+    const QString heard = listened ? heardProgrammeText() : QString();
+    m_lblState->setText(heard.isEmpty() ? localizedString(kNotRecognised) : heard);
+    m_lblState->setHidden(false);
+    m_btnTryAgain->setHidden(!heard.isEmpty());
+    if (!m_btnTryAgain->isHidden())
+        view()->bringSubviewToFront(m_btnTryAgain);
+}
+
+QString ShakeViewController::heardProgrammeText()
+{
+    const ChannelPtr channel = DBHelper::instance().lastRecentChannel();
+    if (!channel || channel->name().isEmpty())
+        return QString();
+    const QString programme = channel->curPGMName();
+    if (programme.isEmpty())
+        return localizedString(kHeardChannelFormat).arg(channel->name());
+    // A name that carries its own title marks ("电视剧《父母爱情》") is not marked again.
+    if (programme.contains(QChar(0x300A)))
+        return localizedString(kHeardChannelFormat).arg(channel->name() + QLatin1Char(' ') + programme);
+    return localizedString(kHeardFormat).arg(channel->name(), programme);
 }
 
 void ShakeViewController::hideOverlay()

@@ -22,7 +22,10 @@ class View;
 // least recently, as a pushed quiz screen titled "摇一摇". The list is asked for again only when
 // the last request lies more than 60 s away (either way); within that the stored rows are used.
 // Below, the interactions opened so far, newest first. In TV mode a shake instead listens (a
-// recorded clip stands in for the microphone) to recognise the programme on the TV.
+// recorded clip stands in for the microphone) to recognise the programme on the TV: what is on
+// the channel the user opened last (schedule or detail) is taken as heard and named;
+// without one, or when nothing could be heard, the screen says "没有识别出节目" and offers
+// "再试一次" beside the next shake.
 class ShakeViewController final : public BaseViewController,
                                   public MotionResponder,
                                   public TableViewDataSource,
@@ -36,6 +39,10 @@ public:
     static constexpr auto kQuizTitle = "摇一摇";
     static constexpr auto kNoInteraction = "暂无活动！";
     static constexpr auto kRecognising = "正在识别听到的电视节目...";
+    static constexpr auto kHeardFormat = "听到的是：%1《%2》";
+    static constexpr auto kHeardChannelFormat = "听到的是：%1";
+    static constexpr auto kNotRecognised = "没有识别出节目";
+    static constexpr auto kTryAgain = "再试一次";
     static constexpr double kHalfDuration = 0.6;
     static constexpr double kRequestInterval = 60.0;
 
@@ -63,6 +70,8 @@ public:
     [[nodiscard]] Label* stateLabel() const { return m_lblState; }
     [[nodiscard]] Button* interactionButton() const { return m_btnInteraction; }
     [[nodiscard]] Button* tvButton() const { return m_btnTV; }
+    // Shown when a TV listening recognised nothing; listens again.
+    [[nodiscard]] Button* tryAgainButton() const { return m_btnTryAgain; }
     [[nodiscard]] Button* soundButton() const { return m_btnSound; }
     [[nodiscard]] Button* moreButton() const { return m_btnMore; }
     [[nodiscard]] Button* backButton() const { return m_btnBack; }
@@ -88,6 +97,10 @@ private:
     void closeHalves();
     void afterClosing();
     void listenToTv();
+    void tryListeningAgain();
+    void showHeard(bool listened);
+    // "听到的是：…" for the programme taken as heard; empty when there is none.
+    [[nodiscard]] static QString heardProgrammeText();
     void requestInteractList();
     void configerInteractListDatas(const QJsonArray& items);
     void chooseInteraction();
@@ -112,6 +125,7 @@ private:
     QPointer<Label> m_lblState;
     QPointer<Button> m_btnInteraction;
     QPointer<Button> m_btnTV;
+    QPointer<Button> m_btnTryAgain;
     QPointer<Button> m_btnSound;
     QPointer<Button> m_btnMore;
     QPointer<Button> m_btnBack;

@@ -4,6 +4,7 @@
 #include "kit/ArrayDataSource.h"
 #include "kit/CXBaseViewController.h"
 #include "kit/HudView.h"
+#include "kit/PageNoticeView.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "guide/hots/HotsHeaderView.h"
@@ -53,6 +54,8 @@ constexpr qreal kBadgeHeight = 15;
 constexpr qreal kBadgeGap = 4;
 constexpr auto kLoadingText = "加载中...";
 constexpr auto kNewsLoadFailed = "加载失败";
+constexpr auto kRetry = "重新加载";
+constexpr qreal kNoticeTop = 60;
 constexpr auto kPlaceholder = "default_header";
 constexpr auto kDot = "icon_pager_dot";
 constexpr auto kDotHighlighted = "icon_pager_dot_hl";
@@ -273,6 +276,8 @@ void NewsListViewController::buildPages()
             table->setTableHeaderView(page.header);
             page.refresh = new RefreshHeader(table, [this] { refreshCurrent(); });
             page.footer = new LoadMoreFooter(table, [this] { loadMoreCurrent(); });
+            // Nothing to load more of before the category's first page has come.
+            page.footer->setFooterHidden(true);
             container->addSubview(table);
         }
         m_pages.append(page);
@@ -327,6 +332,9 @@ void NewsListViewController::loadMoreCurrent()
 
 void NewsListViewController::request(qint64 category, int page)
 {
+    // The loading overlay says what goes on meanwhile.
+    if (m_failed.remove(category))
+        showFailureNotice(indexOf(category), false);
     m_loading.show(localizedString(QString::fromUtf8(kLoadingText)), view());
     QPointer<NewsListViewController> self(this);
     // The answer names no category: it is filed under the one it was asked for.
@@ -339,6 +347,8 @@ void NewsListViewController::request(qint64 category, int page)
             const auto outcome = self->m_paging.fileAnswer(
                 category, page, answer.isFailure() ? std::nullopt : std::optional<QList<NewsModel>>(news));
             const int index = self->indexOf(category);
+            if (outcome.failed)
+                self->m_failed.insert(category);
             if (outcome.refreshEnded) {
                 if (RefreshHeader* refresh = self->refreshHeaderAt(index))
                     refresh->endRefreshing();
@@ -393,8 +403,46 @@ void NewsListViewController::showCurrent()
         source->setItems(rows);
     }
     table->reloadData();
-    if (HotsHeaderView* header = headerAt(index))
+    const bool empty = m_paging.list(m_currentCategory).isEmpty();
+    const bool failed = empty && m_failed.contains(m_currentCategory);
+    if (HotsHeaderView* header = headerAt(index)) {
         fillHeader(header, m_paging.list(m_currentCategory));
+        // An empty picture frame over the notice would only look broken.
+        header->setHidden(failed);
+    }
+    // An empty page has nothing to load more of.
+    if (LoadMoreFooter* footer = footerAt(index))
+        footer->setFooterHidden(empty);
+    showFailureNotice(index, failed);
+}
+
+void NewsListViewController::showFailureNotice(int index, bool shown)
+{
+    TableView* table = tableAt(index);
+    if (!table || index >= m_pages.size())
+        return;
+    QPointer<PageNoticeView>& notice = m_pages[index].notice;
+    if (!shown) {
+        if (notice)
+            notice->setHidden(true);
+        return;
+    }
+    const QRectF page = table->frame();
+    const QRectF frame(page.x(), page.y() + kNoticeTop, page.width(), PageNoticeView::kHeight);
+    if (!notice) {
+        QPointer<NewsListViewController> self(this);
+        const qint64 category = m_categories.value(index).cid;
+        notice = new PageNoticeView(frame, localizedString(QString::fromUtf8(kNewsLoadFailed)), localizedString(QString::fromUtf8(kRetry)),
+                                    [self, category] {
+                                        if (self)
+                                            self->request(category, self->m_paging.pageOnSelect(category).value_or(1));
+                                    });
+        notice->setName(QStringLiteral("newsFailureNotice%1").arg(index));
+        table->superview()->addSubview(notice);
+    }
+    notice->setFrame(frame);
+    notice->setHidden(false);
+    table->superview()->bringSubviewToFront(notice);
 }
 
 void NewsListViewController::fillHeader(HotsHeaderView* header, const QList<NewsModel>& list)
@@ -591,6 +639,11 @@ HotsHeaderView* NewsListViewController::headerAt(int index) const
 RefreshHeader* NewsListViewController::refreshHeaderAt(int index) const
 {
     return index >= 0 && index < m_pages.size() ? m_pages[index].refresh.data() : nullptr;
+}
+
+PageNoticeView* NewsListViewController::noticeAt(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? m_pages[index].notice.data() : nullptr;
 }
 
 LoadMoreFooter* NewsListViewController::footerAt(int index) const

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class Button;
 class HotsHeaderView;
 class LoadMoreFooter;
 class OrderViewController;
+class PageNoticeView;
 class RefreshHeader;
 class ScrollView;
 class View;
@@ -30,7 +32,9 @@ class View;
 // page per category, side by side. A news category's page is a table whose header turns through
 // the first five items and whose rows are the others; pulling it down reloads page 1, reaching
 // its end loads the next page. The news-video categories share one page, which a pull or choosing
-// the category again loads anew. A failed load says "加载失败" and is asked for again the next time. A tap on a picture or a row opens the topic, the gallery or the
+// the category again loads anew. A failed load says "加载失败" and is asked for again the next
+// time; a news category left with nothing says so in its page, with "重新加载", and an empty
+// page offers no load-more. A tap on a picture or a row opens the topic, the gallery or the
 // article. The screen starts on the second category; with one category it waits for a tap. The
 // button beside the bar's right end slides the subscription editor down over the screen. The
 // page has its own top bar (title and back), as the detail's other pages do.
@@ -90,6 +94,8 @@ public:
     [[nodiscard]] HotsHeaderView* headerAt(int index) const;
     [[nodiscard]] RefreshHeader* refreshHeaderAt(int index) const;
     [[nodiscard]] LoadMoreFooter* footerAt(int index) const;
+    // The notice of a news category's page that could not be loaded; null or hidden otherwise.
+    [[nodiscard]] PageNoticeView* noticeAt(int index) const;
     [[nodiscard]] ScrollView* cateScrollView() const { return m_cateScrollView; }
     [[nodiscard]] ScrollView* mainContentView() const { return m_mainContentView; }
     [[nodiscard]] Button* cateConfigButton() const { return m_cateConfigButton; }
@@ -104,6 +110,7 @@ private:
         QPointer<HotsHeaderView> header;
         QPointer<RefreshHeader> refresh;
         QPointer<LoadMoreFooter> footer;
+        QPointer<PageNoticeView> notice;
     };
 
     void buildCategoryBar();
@@ -111,6 +118,7 @@ private:
     [[nodiscard]] HotsHeaderView* makeHeader();
     void request(qint64 category, int page);
     void showCurrent();
+    void showFailureNotice(int index, bool shown);
     void fillHeader(HotsHeaderView* header, const QList<NewsModel>& list);
     void openCarouselPage();
     [[nodiscard]] int indexOf(qint64 category) const;
@@ -125,6 +133,8 @@ private:
     quint64 m_pid = 0;
     qint64 m_currentCategory = 0;
     NewsListPaging m_paging;
+    // The categories whose last answer was a failure.
+    QSet<qint64> m_failed;
     QHash<qint64, std::shared_ptr<ArrayDataSource>> m_sources;
     QList<Page> m_pages;
     QPointer<Button> m_selectedButton;

@@ -88,6 +88,14 @@ void ProgramWeiboViewController::loadView()
     m_noDatas->setFont(systemFont(15));
     m_noDatas->setTextAlignment(Qt::AlignCenter);
     root->addSubview(m_noDatas);
+    QPointer<ProgramWeiboViewController> self(this);
+    m_failureNotice = new PageNoticeView(QRectF(), QString::fromUtf8(kLoadFailed), QString::fromUtf8(kRetry), [self] {
+        if (self)
+            self->refreshingTabView();
+    });
+    m_failureNotice->setName(QStringLiteral("weiboFailureNotice"));
+    m_failureNotice->setHidden(true);
+    root->addSubview(m_failureNotice);
 }
 
 void ProgramWeiboViewController::viewDidLoad()
@@ -105,6 +113,8 @@ void ProgramWeiboViewController::viewDidLoad()
     m_indexPage = 1;
     m_header = new RefreshHeader(m_table, [this] { loadFirstPage(); });
     m_footer = new LoadMoreFooter(m_table, [this] { loadNextPage(); });
+    // Nothing to load more of before a first page has come.
+    m_footer->setFooterHidden(true);
     layoutPage();
 }
 
@@ -114,6 +124,7 @@ void ProgramWeiboViewController::layoutPage()
         return;
     const QRectF bounds = view()->bounds();
     m_noDatas->setFrame(QRectF(0, (bounds.height() - kNoDatasHeight) / 2, bounds.width(), kNoDatasHeight));
+    m_failureNotice->setFrame(QRectF(0, (bounds.height() - PageNoticeView::kHeight) / 2, bounds.width(), PageNoticeView::kHeight));
 }
 
 void ProgramWeiboViewController::setMarrWeiboLists(std::shared_ptr<WeiboList> list)
@@ -162,6 +173,7 @@ void ProgramWeiboViewController::refreshingTabView()
 void ProgramWeiboViewController::loadFirstPage()
 {
     m_noDatas->setHidden(true);
+    m_failureNotice->setHidden(true);
     marrWeiboLists()->clear();
     m_indexPage = 1;
     ++m_generation;
@@ -190,6 +202,7 @@ void ProgramWeiboViewController::requestProgramWeiboList(quint64 page, std::func
         page, m_pid, [self, generation, applied](const RequestAnswer& answer) {
             if (!self || generation != self->m_generation)
                 return;
+            self->m_lastFailed = !answer.isDictionary();
             if (answer.isDictionary()) {
                 const QJsonArray posts = answer.dictionary().value(QLatin1String("weibo_list")).toArray();
                 for (const QJsonValue& post : posts) {
@@ -219,10 +232,14 @@ void ProgramWeiboViewController::applyFirstPage()
                 header->endRefreshing();
         });
     }
-    // A fresh first page may have more pages after it again.
+    // A fresh first page may have more pages after it again; an empty one has nothing to add to.
+    const bool empty = marrWeiboLists()->isEmpty();
     m_footer->resetNoMoreData();
-    m_footer->setFooterHidden(false);
-    m_noDatas->setHidden(!marrWeiboLists()->isEmpty());
+    m_footer->setFooterHidden(empty);
+    m_failureNotice->setHidden(!(empty && m_lastFailed));
+    m_noDatas->setHidden(!empty || m_lastFailed);
+    if (!m_failureNotice->isHidden())
+        view()->bringSubviewToFront(m_failureNotice);
 }
 
 void ProgramWeiboViewController::applyNextPage()
@@ -342,11 +359,14 @@ double ProgramWeiboViewController::calcDuration(qreal w, qreal viewWidth)
 
 QString ProgramWeiboViewController::clearTopicString(const QString& text)
 {
-    static const QRegularExpression topics(
-        QStringLiteral("(\uFF08.+?\uFF09)|(#.+?#){1}|(<T>.+?</T>)|\u3010.+?\u3011|http:.*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("<T>.+?</T>"), QRegularExpression::CaseInsensitiveOption);
+    // A tag, or what is left of one cut off at the end: the words a link wraps stay, as the
+    // list shows them.
+    static const QRegularExpression markup(QStringLiteral("<[^<>]*(>|$)"));
+    static const QRegularExpression topics(QStringLiteral("(\uFF08.+?\uFF09)|(#.+?#){1}|\u3010.+?\u3011|http:.*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString cleared = text;
-    return cleared.remove(topics);
+    return cleared.remove(quoted).remove(markup).remove(topics);
 }
 
 void ProgramWeiboViewController::switchWeiboListsOrAnimationBarrage(bool isBarrage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PageNoticeView.h"
 #include "data/records/LiveProgram.h"
 #include "news/weibo/WeiBoImagesDelegate.h"
 #include "news/weibo/WeiBoTabCell.h"
@@ -23,7 +24,8 @@ class ProgramWeiBo;
 // picture viewer over parentVC. Its second mode, switched by the "showWeiboBarrageView"
 // notification ({"isBarrage": bool}), lets up to seven posts drift once across the view as
 // bullet comments. An answer is shown when it arrives; answers of a page that a refresh made
-// obsolete are dropped.
+// obsolete are dropped. A first page that could not be loaded says so with "重新加载"; an empty
+// list says it has no posts and offers no load-more.
 class ProgramWeiboViewController final : public ViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate,
@@ -44,6 +46,8 @@ public:
     static constexpr auto kBarrageNotification = "showWeiboBarrageView";
     static constexpr auto kBarrageKey = "isBarrage";
     static constexpr auto kNoDatas = "暂无相关微博";
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
     static constexpr auto kBarrageFontFamily = "Helvetica-Bold";
 
     // initWithPid: the detail page passes 0 and sets the programme later.
@@ -74,8 +78,9 @@ public:
 
     // How long a bullet comment w wide takes to cross a view W wide.
     [[nodiscard]] static double calcDuration(qreal w, qreal viewWidth);
-    // A post's text as a bullet comment: without topics ("#...#"), full-width parentheses and
-    // brackets, "<T>" parts, and everything from an "http:" link on.
+    // A post's text as a bullet comment: without "<T>" parts, markup (a link's words stay),
+    // topics ("#...#"), full-width parentheses and brackets, and everything from an "http:"
+    // link on.
     [[nodiscard]] static QString clearTopicString(const QString& text);
 
     // TableViewDataSource / TableViewDelegate
@@ -85,6 +90,8 @@ public:
 
     [[nodiscard]] TableView* pgmWeiboTabView() const { return m_table; }
     [[nodiscard]] Label* lblNoDatas() const { return m_noDatas; }
+    // Says the first page could not be loaded; hidden otherwise.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
     [[nodiscard]] RefreshHeader* refreshHeader() const { return m_header; }
     [[nodiscard]] LoadMoreFooter* loadMoreFooter() const { return m_footer; }
     [[nodiscard]] quint64 indexPage() const { return m_indexPage; }
@@ -114,6 +121,9 @@ private:
     QPointer<ViewController> m_parentVC;
     QPointer<TableView> m_table;
     QPointer<Label> m_noDatas;
+    QPointer<PageNoticeView> m_failureNotice;
+    // The last answer was no list of posts.
+    bool m_lastFailed = false;
     QPointer<RefreshHeader> m_header;
     QPointer<LoadMoreFooter> m_footer;
     // A refresh makes the answers of the pages before it obsolete.

@@ -217,7 +217,7 @@ QList<ScheduledNotification> LocalNotificationCenter::missed() const
     return m_missed;
 }
 
-void LocalNotificationCenter::presentMissed()
+void LocalNotificationCenter::presentMissed(const Reword& reword)
 {
     QList<ScheduledNotification> missed;
     Handler presenter;
@@ -243,10 +243,11 @@ void LocalNotificationCenter::presentMissed()
                 continue;
         }
         // Shown as one that comes due while the app runs; only then is it no longer missed.
+        const ScheduledNotification shown = reword ? reword(notification) : notification;
         if (presenter)
-            presenter(notification);
+            presenter(shown);
         if (handler)
-            handler(notification);
+            handler(shown);
         std::lock_guard lock(m_mutex);
         if (m_missed.removeIf([&](const ScheduledNotification& n) { return n.identifier == notification.identifier; }) > 0)
             save();

@@ -52,8 +52,11 @@ public:
     [[nodiscard]] QList<ScheduledNotification> missed() const;
     // Shows each missed notification as one that comes due now (the presenter, then the handler),
     // in the order they came due, and only then takes it off the missed list. Without presenter
-    // and handler nothing is shown and nothing taken off.
-    void presentMissed();
+    // and handler nothing is shown and nothing taken off. `reword`, when given, makes what is
+    // shown of each (a reminder says when its programme started rather than that it starts soon);
+    // the kept notification stays as it was.
+    using Reword = std::function<ScheduledNotification(const ScheduledNotification& missed)>;
+    void presentMissed(const Reword& reword = {});
 
     [[nodiscard]] int badgeNumber() const;
     void setBadgeNumber(int number);

@@ -37,6 +37,31 @@ INSTANTIATE_TEST_SUITE_P(Rows, JsonLenientInt32, ::testing::Values(
     IntRow{"Array", QJsonValue(QJsonArray{1}), 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Ids the app database keeps in 64 bits: read whole, and one that cannot be is no id, never a
+// neighbour's.
+struct IdRow {
+    const char* name;
+    QJsonValue value;
+    quint64 expected;
+};
+
+class JsonLenientId : public ::testing::TestWithParam<IdRow> {};
+
+TEST_P(JsonLenientId, ReadsWholeOrNotAtAll)
+{
+    EXPECT_EQ(JsonLenient::idValue(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JsonLenientId, ::testing::Values(
+    IdRow{"Small", QJsonValue(101), 101},
+    IdRow{"Over32BitsAsNumber", QJsonValue(100010009800013.0), Q_UINT64_C(100010009800013)},
+    IdRow{"Over32BitsAsText", QJsonValue(QStringLiteral("100010009800013")), Q_UINT64_C(100010009800013)},
+    IdRow{"Largest", QJsonValue(QStringLiteral("9223372036854775806")), Q_UINT64_C(9223372036854775806)},
+    IdRow{"TooLargeAsText", QJsonValue(QStringLiteral("99999999999999999999")), 0},
+    IdRow{"TooLargeAsNumber", QJsonValue(1e20), 0},
+    IdRow{"Missing", QJsonValue(QJsonValue::Undefined), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(JsonLenient, TextOfNumbersAndFlags)
 {
     EXPECT_EQ(JsonLenient::textValue(QJsonValue(3)), QStringLiteral("3"));

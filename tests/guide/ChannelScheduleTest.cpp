@@ -64,7 +64,10 @@ protected:
         screen->setupWithChannelEpg(epg, channel, std::make_shared<LiveProgram>(), 0);
         navigation = new NavigationController(screen);
         window()->setRootViewController(navigation);
-        EXPECT_TRUE(corvex::test::waitUntil([&] { return !screen->epgController() || !screen->epgController()->marrEpgList().isEmpty(); }));
+        EXPECT_TRUE(corvex::test::waitUntil([&] {
+            ChannelEPGViewController* epg = screen->epgController();
+            return !epg || !epg->marrEpgList().isEmpty() || (epg->noticeView() && !epg->noticeView()->isHidden());
+        }));
         settle();
         return screen;
     }
@@ -157,32 +160,55 @@ struct FailureCase {
     const char* name;
     int status;
     const char* body;
+    const char* notice;
+    bool retry; // the notice offers 重新加载
 };
 
 class ScheduleFailure : public ScheduleTest, public ::testing::WithParamInterface<FailureCase> { };
 
-TEST_P(ScheduleFailure, ShowsTheOneNoDataRow)
+TEST_P(ScheduleFailure, SaysSoWithoutARowThatOpensAProgramme)
 {
+    const FailureCase& c = GetParam();
     server.setOperation(QStringLiteral("epg_list"), [](const StandInRequest&) {
         return StandInResponse::json(QByteArray(GetParam().body), GetParam().status);
     });
     ChannelEPGForIphoneViewController* screen = open();
     ASSERT_TRUE(screen);
+    sheet->setNavigationController(navigation);
     EXPECT_TRUE(corvex::test::waitUntil([&] { return !answered("epg_list").isEmpty(); }));
     settle();
-    const auto& list = screen->epgController()->marrEpgList();
-    ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.first().title, QStringLiteral("暂无数据"));
-    EXPECT_EQ(screen->epgController()->channelEpgTabView()->contentOffset(), QPointF(0, 0));
-    EpgTabCell* shown = cell(screen, 0);
-    ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->btnOrder()->isHidden());
+    ChannelEPGViewController* epg = screen->epgController();
+    EXPECT_TRUE(epg->marrEpgList().isEmpty());
+    EXPECT_EQ(epg->channelEpgTabView()->numberOfRows(0), 0);
+    EXPECT_FALSE(driver().findByText(QStringLiteral("暂无数据")));
+    ASSERT_TRUE(epg->noticeView());
+    EXPECT_TRUE(epg->noticeView()->isVisible());
+    EXPECT_EQ(epg->noticeView()->messageLabel()->text(), QString::fromUtf8(c.notice));
     EXPECT_FALSE(ProgressOverlay::shared().isVisible() && ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Spinner);
+    // A tap where the rows would be opens nothing.
+    driver().tapAt(epg->channelEpgTabView(), QPointF(100, 20));
+    EXPECT_TRUE(details->opened.empty());
+    if (!c.retry) {
+        EXPECT_FALSE(epg->noticeView()->actionButton());
+        return;
+    }
+    corvex::test::grabPng(window(), QStringLiteral("ChannelEPGForIphoneViewController_failed"));
+
+    // The server is back: 重新加载 brings the day.
+    GuideOperations::install(server);
+    const qsizetype before = answered("epg_list").size();
+    ASSERT_TRUE(epg->noticeView()->actionButton());
+    ASSERT_TRUE(driver().tap(epg->noticeView()->actionButton()));
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return answered("epg_list").size() > before && !epg->marrEpgList().isEmpty(); }));
+    settle();
+    EXPECT_FALSE(epg->noticeView() && epg->noticeView()->isVisible());
+    EXPECT_EQ(epg->marrEpgList().size(), 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ScheduleFailure,
-                         ::testing::Values(FailureCase{"ServerError", 500, "{}"}, FailureCase{"EmptyList", 200, "[]"},
-                                           FailureCase{"Dictionary", 200, "{\"a\":1}"}),
+                         ::testing::Values(FailureCase{"ServerError", 500, "{}", "加载失败", true},
+                                           FailureCase{"EmptyList", 200, "[]", "暂无节目", false},
+                                           FailureCase{"Dictionary", 200, "{\"a\":1}", "加载失败", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScheduleTest, ReserveThenCancelFromARow)
@@ -413,7 +439,7 @@ TEST_F(ScheduleToDetailTest, APastDaysRowOpensThatDaysShowingWithItsDateAndNoRes
     EXPECT_EQ(detail->livePgm()->broadcast_time, QStringLiteral("2026-12-13 19:38:00")) << "another day's showing";
     ASSERT_TRUE(detail->lblShowing());
     EXPECT_TRUE(detail->lblShowing()->isVisibleTo(window()));
-    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.13 19:38 周日（已开播）"));
+    EXPECT_EQ(detail->lblShowing()->text(), QStringLiteral("播出时间：12.13 19:38 周日（已播出）"));
     EXPECT_TRUE(detail->btnOrder()->isHidden()) << "a showing of yesterday offered for reservation";
     corvex::test::grabPng(window(), QStringLiteral("LiveDetailsViewController_PastShowing"));
 }

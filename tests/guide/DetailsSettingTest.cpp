@@ -191,6 +191,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"NoProgramme", "CCTV-1 综合", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A reminder shown hours after it came due says when its programme started.
+struct MissedCase {
+    const char* name;
+    const char* text;
+    const char* fired; // Beijing wall time of the fire date
+    const char* missed;
+};
+
+class MissedReminderText : public ::testing::TestWithParam<MissedCase> {};
+
+TEST_P(MissedReminderText, SaysWhenTheProgrammeStarted)
+{
+    const QTimeZone beijing("Asia/Shanghai");
+    const QDateTime now(QDate(2026, 12, 14), QTime(23, 40), beijing);
+    const QDateTime fired = QDateTime::fromString(QString::fromLatin1(GetParam().fired), QStringLiteral("yyyy-MM-dd HH:mm"));
+    EXPECT_EQ(ReservationRules::missedReminderText(QString::fromUtf8(GetParam().text),
+                                                   QDateTime(fired.date(), fired.time(), beijing), now),
+              QString::fromUtf8(GetParam().missed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reminders, MissedReminderText,
+    ::testing::Values(MissedCase{"Today", "《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!", "2026-12-14 18:55",
+                                 "《CCTV-1 综合:新闻联播》已于 19:00 开播"},
+                      MissedCase{"AnotherDay", "《新闻联播》将在五分钟后开播，请注意收看!", "2026-12-12 18:55",
+                                 "《新闻联播》已于 12月12日 19:00 开播"},
+                      MissedCase{"NoNames", "马上开始", "2026-12-14 21:55", "您预约的节目已于 22:00 开播"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct UrlCase {
     const char* name;
     const char* url;

@@ -168,6 +168,7 @@ TEST_F(LiveDetailsTest, TitleIsTheFirstNonEmptyName)
 struct ShowingCase {
     const char* name;
     const char* start;
+    quint64 seconds; // the showing's length (0: not known)
     const char* text;
 };
 
@@ -181,23 +182,28 @@ class LiveDetailsShowing : public ::testing::TestWithParam<ShowingCase> {};
 TEST_P(LiveDetailsShowing, NamesTheDayAndTimeAndWhetherItStarted)
 {
     const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(19, 10), QTimeZone("Asia/Shanghai"));
-    EXPECT_EQ(LiveDetailsViewController::showingText(QString::fromLatin1(GetParam().start), now), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(LiveDetailsViewController::showingText(QString::fromLatin1(GetParam().start), GetParam().seconds, now),
+              QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, LiveDetailsShowing,
-                         ::testing::Values(ShowingCase{"LaterToday", "2026-12-14 20:00:00", "播出时间：12.14 20:00 周一"},
-                                           ShowingCase{"Tomorrow", "2026-12-15 08:30:00", "播出时间：12.15 08:30 周二"},
-                                           ShowingCase{"StartedJustNow", "2026-12-14 19:10:00", "播出时间：12.14 19:10 周一（已开播）"},
-                                           ShowingCase{"Yesterday", "2026-12-13 19:38:00", "播出时间：12.13 19:38 周日（已开播）"},
-                                           ShowingCase{"NoStart", "", ""},
-                                           ShowingCase{"Unparsable", "2026-12-14 19:16", ""}),
+                         ::testing::Values(ShowingCase{"LaterToday", "2026-12-14 20:00:00", 1800, "播出时间：12.14 20:00 周一"},
+                                           ShowingCase{"Tomorrow", "2026-12-15 08:30:00", 0, "播出时间：12.15 08:30 周二"},
+                                           ShowingCase{"StartedJustNow", "2026-12-14 19:10:00", 1800, "播出时间：12.14 19:10 周一（已开播）"},
+                                           ShowingCase{"OnForAnHour", "2026-12-14 18:30:00", 3600, "播出时间：12.14 18:30 周一（已开播）"},
+                                           ShowingCase{"EndedAMinuteAgo", "2026-12-14 18:39:00", 1860, "播出时间：12.14 18:39 周一（已播出）"},
+                                           ShowingCase{"EarlierTodayLengthUnknown", "2026-12-14 08:00:00", 0, "播出时间：12.14 08:00 周一（已开播）"},
+                                           ShowingCase{"YesterdayLengthUnknown", "2026-12-13 19:38:00", 0, "播出时间：12.13 19:38 周日（已播出）"},
+                                           ShowingCase{"DaysAgo", "2026-12-10 19:00:00", 1800, "播出时间：12.10 19:00 周四（已播出）"},
+                                           ShowingCase{"NoStart", "", 0, ""},
+                                           ShowingCase{"Unparsable", "2026-12-14 19:16", 0, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveDetailsTest, TheShowingStandsUnderTheMenu)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QStringLiteral("2026-12-13 19:00:00")));
     ASSERT_TRUE(page->lblShowing());
-    View* shown = driver().findByText(QStringLiteral("播出时间：12.13 19:00 周日（已开播）"));
+    View* shown = driver().findByText(QStringLiteral("播出时间：12.13 19:00 周日（已播出）"));
     ASSERT_TRUE(shown) << "the page does not say which day's showing it is";
     EXPECT_GE(shown->mapTo(window(), QPoint(0, 0)).y(), page->menuView()->mapTo(window(), QPoint(0, page->menuView()->height())).y());
     EXPECT_LE(shown->mapTo(window(), QPoint(0, shown->height())).y(), page->itemView()->mapTo(window(), QPoint(0, 0)).y());
@@ -254,10 +260,11 @@ TEST_F(LiveDetailsTest, SwitchSendsTheControlNumberAndShowsTheStatus)
     EXPECT_EQ(LiveDetailsViewController::switchingText(QStringLiteral("CCTV-5"), 15), QStringLiteral("正在换台：CCTV-5 15"));
 }
 
-TEST_F(LiveDetailsTest, ControlNumberZeroIgnoresTheSwitch)
+TEST_F(LiveDetailsTest, WithoutAControlNumberNoSwitchIsOffered)
 {
     auto* page = show(programme(QStringLiteral("新闻联播"), QString()), channel(0));
-    EXPECT_TRUE(driver().tap(page->remoteButton()));
+    EXPECT_TRUE(page->remoteButton()->isHidden());
+    EXPECT_FALSE(driver().findByName(QStringLiteral("remoteButton")));
     EXPECT_FALSE(page->rcStatusLabel());
     EXPECT_TRUE(recorder.codes().isEmpty());
 }

@@ -505,6 +505,33 @@ TEST_F(GridTest, AnOperatorChosenOnAnotherPageTakesTheHintAway)
     EXPECT_FALSE(driver().findByText(QStringLiteral("还没有选择所在地的电视运营商，\n所以这里没有节目。")));
 }
 
+// Cards of channels without a logo are told apart by the channel's name in the logo's place.
+TEST_F(GridTest, ACardOfAChannelWithoutALogoNamesTheChannel)
+{
+    chooseOperator();
+    loadSampleTable();
+    ChannelPtr bare = DBHelper::instance().channelWithCid(1, kOperator);
+    ASSERT_TRUE(bare);
+    bare->setValue(QStringLiteral("icon"), QString());
+    ASSERT_TRUE(DBHelper::instance().saveContext());
+    show();
+    selectCategory(1);
+    settlePictures();
+    PGMCollectionViewCell* without = card(indexOfChannel(1));
+    ASSERT_TRUE(without);
+    ASSERT_TRUE(without->channelNameLabel());
+    EXPECT_TRUE(without->channelNameLabel()->isVisible()) << "the card cannot be told apart";
+    EXPECT_EQ(without->channelNameLabel()->text(), bare->name());
+    EXPECT_FALSE(without->logoView()->isVisible());
+    corvex::test::grabPng(window(), QStringLiteral("PGMViewController_no_logo"));
+
+    // A card with its logo shows the logo alone.
+    PGMCollectionViewCell* with = card(indexOfChannel(2));
+    ASSERT_TRUE(with);
+    EXPECT_FALSE(with->channelNameLabel()->isVisible());
+    EXPECT_TRUE(with->logoView()->isVisible());
+}
+
 TEST_F(GridTest, PngOfTheGridWithTheSampleOperator)
 {
     chooseOperator();

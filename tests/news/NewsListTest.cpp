@@ -1,3 +1,4 @@
+#include "kit/PageNoticeView.h"
 #include "engine/screens/CorvexSDKRegistry.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/ButtomToolView.h"
@@ -403,6 +404,40 @@ INSTANTIATE_TEST_SUITE_P(Ways, NewsListEndTest, ::testing::Values(EndBy::Wheel, 
                          [](const ::testing::TestParamInfo<EndBy>& info) {
                              return std::string(info.param == EndBy::Wheel ? "Wheel" : "Flick");
                          });
+
+// With the server away the category's page says so where its news would be and offers to load
+// it again: not a blank page that offers to load more.
+TEST_F(NewsListScreenTest, AFailedFirstLoadLeavesANoticeWhoseButtonLoadsTheCategory)
+{
+    failPage(2, 0);
+    setPage(2, 0, range(1, 10));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return screen->noticeAt(1) && screen->noticeAt(1)->isVisible(); }));
+    EXPECT_EQ(screen->noticeAt(1)->messageLabel()->text(), QStringLiteral("加载失败"));
+    EXPECT_TRUE(screen->footerAt(1)->isFooterHidden());
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle))) << "an empty page offers to load more";
+    advance(5.0);
+    corvex::test::grabPng(window(), QStringLiteral("NewsListViewController_FailedNotice"));
+
+    recover();
+    ASSERT_TRUE(screen->noticeAt(1)->actionButton());
+    ASSERT_TRUE(driver().tap(screen->noticeAt(1)->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    EXPECT_FALSE(screen->noticeAt(1)->isVisible());
+    EXPECT_FALSE(screen->footerAt(1)->isFooterHidden());
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("2"));
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
+}
+
+TEST_F(NewsListScreenTest, AnEmptyCategoryOffersNoLoadMore)
+{
+    setPage(2, 0, {});
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    advance(1.0);
+    EXPECT_TRUE(screen->footerAt(1)->isFooterHidden());
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
+    EXPECT_FALSE(screen->noticeAt(1) && screen->noticeAt(1)->isVisible()) << "an empty category told as a failure";
+}
 
 TEST_F(NewsListScreenTest, AFailedRefreshKeepsTheListAndARefreshLaterReplacesIt)
 {

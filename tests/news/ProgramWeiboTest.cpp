@@ -251,6 +251,62 @@ TEST_F(ProgramWeiboTest, AThumbnailTapDuringARefreshIsIgnored)
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr);
 }
 
+// With the server away the page says the posts could not be loaded and offers to load them
+// again, never that there are none; an empty list offers no load-more.
+TEST_F(ProgramWeiboTest, AFailedFirstPageSaysSoAndReloadsWhenAsked)
+{
+    server.setOperation(QStringLiteral("pgm_weibo"),
+                        [](const StandInRequest&) { return StandInResponse::json(QByteArrayLiteral("{}"), 500); });
+    auto* weibo = showPage();
+    pullToRefresh(weibo);
+    ASSERT_TRUE(waitUntil([&] { return weibo->failureNotice() && weibo->failureNotice()->isVisible(); }));
+    advance(ProgramWeiboViewController::kRefreshMinimum);
+    EXPECT_EQ(weibo->failureNotice()->messageLabel()->text(), QStringLiteral("加载失败"));
+    EXPECT_TRUE(weibo->lblNoDatas()->isHidden()) << "a failure passes for an empty list";
+    EXPECT_FALSE(driver().findByText(QStringLiteral("暂无相关微博")));
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
+    corvex::test::grabPng(window(), QStringLiteral("ProgramWeiboViewController_failed"));
+
+    servePages({15});
+    ASSERT_TRUE(weibo->failureNotice()->actionButton());
+    ASSERT_TRUE(driver().tap(weibo->failureNotice()->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == 15; }));
+    advance(ProgramWeiboViewController::kRefreshMinimum);
+    EXPECT_FALSE(weibo->failureNotice()->isVisible());
+    EXPECT_FALSE(weibo->loadMoreFooter()->isFooterHidden());
+}
+
+TEST_F(ProgramWeiboTest, AnEmptyListSaysThereAreNoPostsAndOffersNoLoadMore)
+{
+    servePages({});
+    auto* weibo = showPage();
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle))) << "before any page";
+    refresh(weibo, 0);
+    EXPECT_TRUE(weibo->lblNoDatas()->isVisible());
+    EXPECT_FALSE(weibo->failureNotice()->isVisible());
+    EXPECT_TRUE(weibo->loadMoreFooter()->isFooterHidden());
+    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
+}
+
+// The stand-in's posts carry a link's markup: a bullet shows its words, as the list does.
+TEST_F(ProgramWeiboTest, BulletCommentsOfTheStandInsPostsShowNoMarkup)
+{
+    auto* weibo = showPage();
+    refresh(weibo, 15);
+    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(ProgramWeiboViewController::kBarrageNotification),
+                                                             QVariant(), {{QStringLiteral("isBarrage"), true}});
+    const auto layers = weibo->subTitles();
+    ASSERT_EQ(layers.size(), 7);
+    QStringList texts;
+    for (Label* layer : layers) {
+        texts << layer->text();
+        EXPECT_FALSE(layer->text().contains(QLatin1Char('<'))) << layer->text().toStdString();
+        EXPECT_FALSE(layer->text().contains(QStringLiteral("href"))) << layer->text().toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("飞花令环节紧张刺激，百人团的选手们都好厉害，期待下一期！"))) << texts.join(u'|').toStdString();
+    weibo->switchWeiboListsOrAnimationBarrage(false);
+}
+
 TEST_F(ProgramWeiboTest, BulletCommentsRunSevenLinesAcrossTheViewAndStopWhenSwitchedOff)
 {
     auto* weibo = showPage();
@@ -335,7 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TopicCase{"FullWidthParentheses", "（视频）春运开始", "春运开始"},
                       TopicCase{"TagsT", "<T>标签</T>内容", "内容"},
                       TopicCase{"TwoTopics", "#一#中间#二#", "中间"},
-                      TopicCase{"PlainText", "今晚的节目太精彩了", "今晚的节目太精彩了"}),
+                      TopicCase{"PlainText", "今晚的节目太精彩了", "今晚的节目太精彩了"},
+                      TopicCase{"LinkMarkup", "好看<a href=\"http://weibo.com/t\">#诗词#</a>期待", "好看期待"},
+                      TopicCase{"LinkWords", "看<a href=\"http://x\">这里</a>！", "看这里！"},
+                      TopicCase{"CutOffTag", "结尾<a href=\"", "结尾"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DurationCase {

@@ -308,6 +308,55 @@ TEST_F(ShakeTest, TvModeRecognisesFromTheRecordedClipAndTakesTheNextShake)
     EXPECT_FALSE(screen->tvButton()->isSelected());
 }
 
+// A TV shake ends in an answer: the programme taken as heard, or that none was recognised with
+// a way to try again; never the "recognising" line for good.
+TEST_F(ShakeTest, TvModeNamesWhatItTookAsHeardOrSaysItRecognisedNothingAndTriesAgain)
+{
+    ShakeViewController* screen = showShake();
+    ASSERT_TRUE(driver().tap(screen->tvButton()));
+    ASSERT_TRUE(MotionSource::instance().shake());
+    advance(kWholeShake + 2.0); // the halves, then the clip's length
+    ASSERT_FALSE(screen->isRecording());
+    EXPECT_EQ(screen->stateLabel()->text(), QStringLiteral("没有识别出节目")) << "nothing was opened yet";
+    ASSERT_TRUE(screen->tryAgainButton());
+    EXPECT_TRUE(screen->tryAgainButton()->isVisible());
+    corvex::test::grabPng(window(), QStringLiteral("ShakeViewController_not_recognised"));
+
+    // The user opened CCTV-1's schedule meanwhile: what is on there is taken as heard.
+    ChannelPtr channel = DBHelper::instance().insertChannel();
+    channel->setCid(1);
+    channel->setProviderId(101);
+    channel->setValue(QStringLiteral("name"), QStringLiteral("CCTV-1 综合"));
+    channel->setValue(QStringLiteral("curPGMName"), QStringLiteral("新闻联播"));
+    ASSERT_TRUE(DBHelper::instance().saveContext());
+    ASSERT_TRUE(DBHelper::instance().saveRecentChannel(1, 101, Scheduler::instance().currentDateTime()));
+    ASSERT_TRUE(driver().tap(screen->tryAgainButton()));
+    EXPECT_TRUE(screen->isRecording());
+    EXPECT_EQ(screen->stateLabel()->text(), QStringLiteral("正在识别听到的电视节目..."));
+    EXPECT_FALSE(screen->tryAgainButton()->isVisible());
+    advance(2.0);
+    EXPECT_FALSE(screen->isRecording());
+    EXPECT_EQ(screen->stateLabel()->text(), QStringLiteral("听到的是：CCTV-1 综合《新闻联播》"));
+    EXPECT_FALSE(screen->tryAgainButton()->isVisible());
+    corvex::test::grabPng(window(), QStringLiteral("ShakeViewController_heard"));
+
+    // Nothing heard (no clip): said so, and a try again listens again.
+    RecordedClipListener::instance().setClipName(QStringLiteral("missing.wav"));
+    ASSERT_TRUE(MotionSource::instance().shake());
+    advance(kWholeShake + 0.1);
+    EXPECT_EQ(screen->stateLabel()->text(), QStringLiteral("没有识别出节目"));
+    EXPECT_TRUE(screen->tryAgainButton()->isVisible());
+    RecordedClipListener::instance().setClipName(QString::fromLatin1(RecordedClipListener::kDefaultClip));
+    ASSERT_TRUE(driver().tap(screen->tryAgainButton()));
+    advance(2.1);
+    EXPECT_EQ(screen->stateLabel()->text(), QStringLiteral("听到的是：CCTV-1 综合《新闻联播》"));
+
+    // The interactions' mode shows no answer of the TV's.
+    ASSERT_TRUE(driver().tap(screen->interactionButton()));
+    EXPECT_FALSE(screen->stateLabel()->isVisible());
+    EXPECT_FALSE(screen->tryAgainButton()->isVisible());
+}
+
 TEST_F(ShakeTest, OnlyTheShownShakeScreenReceivesShakes)
 {
     ShakeViewController* screen = showShake();

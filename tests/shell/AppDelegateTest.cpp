@@ -77,6 +77,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -913,6 +914,14 @@ ScheduledNotification reminder(const QString& identifier, const QDateTime& due, 
     return {identifier, due, text, {{QStringLiteral("alert_text"), text}}};
 }
 
+// What a reminder that came due `seconds` after `setUp` says when it is shown hours late: when its
+// programme (five minutes after the reminder) started, in Beijing time.
+QString missedText(const QString& names, const QDateTime& setUp, int seconds)
+{
+    const QDateTime start = setUp.addSecs(seconds + 300).toTimeZone(QTimeZone("Asia/Shanghai"));
+    return QStringLiteral("%1已于 %2 开播").arg(names, start.toString(QStringLiteral("HH:mm")));
+}
+
 // The reminders the file keeps as missed, as the next start would read them.
 QStringList keptMissed()
 {
@@ -930,6 +939,7 @@ protected:
     {
         AppDelegateTest::SetUp();
         const QDateTime now = Scheduler::instance().currentDateTime();
+        setUpAt = now;
         {
             // The run before: one reminder for tomorrow, two that come due while the app is closed.
             LocalNotificationCenter before;
@@ -955,13 +965,13 @@ protected:
         launch();
     }
 
-    // Longer than a banner's line: the alert shows it whole.
-    const QString kSoonText = QStringLiteral("您预约的节目《新闻联播》将于19:00在CCTV-1开始，请准备收看，不要错过今天的重要新闻");
+    const QString kSoonText = QStringLiteral("《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!");
+    QDateTime setUpAt;
     corvex::Scoped<LocalNotificationCenter> restarted{nullptr};
     DesktopNotifier notifier{QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly};
 };
 
-TEST_F(MissedReminderTest, TheHomeShowsEachInAnAlertWithItsWholeTextOnce)
+TEST_F(MissedReminderTest, TheHomeShowsEachInAnAlertThatSaysWhenItsProgrammeStartedOnce)
 {
     start();
     ASSERT_FALSE(homeShown());
@@ -970,20 +980,22 @@ TEST_F(MissedReminderTest, TheHomeShowsEachInAnAlertWithItsWholeTextOnce)
 
     advance(3.0);
     ASSERT_TRUE(homeShown());
+    advance(1.0); // a moment after the home, once nothing else asks for an answer
     QList<AlertView*> alerts;
     for (AlertView* alert : AlertView::visibleAlerts()) {
         if (alert->title() == QStringLiteral("提醒"))
             alerts << alert;
     }
     ASSERT_EQ(alerts.size(), 2);
-    // The one that came due last lies on top.
-    EXPECT_EQ(alerts.first()->message(), kSoonText);
-    EXPECT_EQ(alerts.last()->message(), QStringLiteral("《焦点访谈》马上开始"));
+    // The one that came due last lies on top; neither says its programme starts soon.
+    const QString soon = missedText(QStringLiteral("《CCTV-1 综合:新闻联播》"), setUpAt, 30);
+    EXPECT_EQ(alerts.first()->message(), soon);
+    EXPECT_EQ(alerts.last()->message(), missedText(QStringLiteral("《焦点访谈》"), setUpAt, 45));
     EXPECT_TRUE(keptMissed().isEmpty());
     corvex::test::grabPng(delegate->window(), QStringLiteral("AppDelegate-missed-reminder"));
 
     ASSERT_TRUE(driver().tapAlertButton(alerts.last(), 0));
-    ASSERT_TRUE(driver().findByText(kSoonText));
+    ASSERT_TRUE(driver().findByText(soon));
     ASSERT_TRUE(driver().tapText(QStringLiteral("我知道了")));
     EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr);
 
@@ -1007,6 +1019,7 @@ TEST_F(MissedReminderTest, ClosedBeforeTheHomeTheyWaitForTheNextStart)
     start();
     advance(3.0);
     ASSERT_TRUE(homeShown());
+    advance(1.0);
     EXPECT_NE(alertTitled(QStringLiteral("提醒")), nullptr);
     EXPECT_TRUE(keptMissed().isEmpty());
 }
@@ -1398,6 +1411,50 @@ TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
     ASSERT_TRUE(homeShown());
     advance(0.5);
     EXPECT_TRUE(chooserOnScreen());
+}
+
+// A reminder that came due while the app was closed comes after the update offer and the
+// accessory chooser have been answered, not stacked over them, and says when its programme
+// started.
+TEST_F(StartRoadTest, AMissedReminderWaitsForTheUpdateOfferAndTheChooserAndSaysWhenItsProgrammeStarted)
+{
+    const QDateTime before = Scheduler::instance().currentDateTime();
+    const QString text = QStringLiteral("《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!");
+    {
+        LocalNotificationCenter lastRun;
+        lastRun.schedule({QStringLiteral("missed"), before.addSecs(30), text, {{QStringLiteral("alert_text"), text}}});
+    }
+    advance(3600.0); // closed for an hour
+    const corvex::Scoped<LocalNotificationCenter> restarted{nullptr};
+    DesktopNotifier notifier{QStringLiteral("CorVexTV"), DesktopNotifier::Route::BannerOnly};
+    LocalNotificationCenter::instance().setPresenter([&notifier](const ScheduledNotification& due) { notifier.present(due); });
+    LocalNotificationCenter::instance().setHandler([this](const ScheduledNotification& due) {
+        if (delegate)
+            delegate->didReceiveLocalNotification(due.identifier, due.userInfo);
+    });
+    markLaunchedBefore();
+    launch();
+    for (int step = 0; step < 40 && !(homeShown() && updateOfferShown() && chooserOnScreen()); ++step) {
+        advance(0.5);
+        corvex::test::processEvents(50);
+        EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr) << "over the update offer or the chooser";
+    }
+    ASSERT_TRUE(homeShown() && updateOfferShown() && chooserOnScreen());
+    advance(2.0);
+    EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr) << "the reminder stacks over the update offer and the chooser";
+
+    ASSERT_TRUE(driver().tapAlertButton(alertTitled(QStringLiteral("版本有更新")), 0));
+    advance(2.0);
+    EXPECT_EQ(alertTitled(QStringLiteral("提醒")), nullptr) << "the reminder covers the chooser";
+
+    auto* chooser = dynamic_cast<SoundOutputDevices*>(RDConnectionManager::sharedManager().soundDevices());
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(driver().tap(chooser->closeButton()));
+    advance(1.0);
+    AlertView* reminder = alertTitled(QStringLiteral("提醒"));
+    ASSERT_NE(reminder, nullptr) << "the missed reminder never came";
+    EXPECT_EQ(reminder->message(), missedText(QStringLiteral("《CCTV-1 综合:新闻联播》"), before, 30));
+    corvex::test::grabPng(delegate->window(), QStringLiteral("AppDelegate-missed-reminder-after-offers"));
 }
 
 TEST_F(StartRoadTest, QuittingDuringTheFirstRunsGuideKeepsTheDefaultRemotesForTheNextStart)
