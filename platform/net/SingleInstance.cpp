@@ -204,7 +204,7 @@ std::optional<QString> SingleInstance::damagedLockFile(const QString& path)
         } else {
             m_notice = QStringLiteral("The lock file %1 was damaged: a folder stood in its place. It was moved to %2.")
                            .arg(path, aside);
-            qCWarning(lcNet).noquote() << m_notice;
+            qCWarning(lcPlatformNet).noquote() << m_notice;
         }
     }
     ::close(folder);

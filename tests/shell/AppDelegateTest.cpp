@@ -1217,6 +1217,8 @@ TEST_F(AppDelegateTest, AWebAddressOpenedWithTheAppThatItIgnoresIsLogged)
     ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
     EXPECT_TRUE(logged.first().contains(QStringLiteral("https://example.com/some/page"))) << logged.first().toStdString();
     EXPECT_TRUE(handBacks->takeSharingUrls().isEmpty());
+}
+
 // Preferences whose folder cannot be written (here a file stands in its place, which stops root
 // too): the user hears of it once, with the folder, however many writes fail.
 TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
