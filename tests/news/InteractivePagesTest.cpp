@@ -133,6 +133,12 @@ TEST_F(InteractivePagesTest, EscapeOnTheModulePageInTheTabsGoesBackInsideThenLea
     EXPECT_EQ(navigation->topViewController(), tabs) << "the arrow's step back left the remote";
     EXPECT_EQ(lastLoad(page->interactionView()), QStringLiteral("http://quiz.example.cn/back"));
 
+    // The page it went back to sets no return address of its own: the arrow goes, and Escape
+    // now leaves as the home button does.
+    action.url = QUrl(QStringLiteral("corvex://setReturnUrl?url="));
+    action.frameOrigin = WebViewBackend::originOf(QUrl(lastLoad(page->interactionView())));
+    engine->simulateNavigation(action);
+    ASSERT_FALSE(page->backBtn()->isSelected());
     driver().pressKey(Qt::Key_Escape);
     advance(1.0);
     EXPECT_EQ(navigation->topViewController(), host);
