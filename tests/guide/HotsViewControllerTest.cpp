@@ -44,7 +44,7 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
-constexpr qint64 kOperator = 7;
+constexpr qint64 kHotsOperator = 7;
 
 // The stand-in's posters straight from its folder.
 class PosterLoader final : public ImageUrlLoader {
@@ -119,7 +119,7 @@ protected:
         page = new HotsViewController();
         ProviderModel provider;
         provider.provider = QStringLiteral("测试有线");
-        provider.prov_id = kOperator;
+        provider.prov_id = kHotsOperator;
         page->setProvider(provider);
         if (under)
             under->pushViewController(page, false);
@@ -315,7 +315,7 @@ TEST_F(HotsViewControllerTest, OpeningAnItemTakesTheOperatorsControlNumber)
     serveCategories({{QStringLiteral("1"), QJsonArray{section(1, "王牌综艺"), section(2, "热播剧场"), section(3, "体育赛事")}}});
     ChannelPtr stored = DBHelper::instance().insertChannel();
     stored->setCid(12);
-    stored->setProviderId(kOperator);
+    stored->setProviderId(kHotsOperator);
     stored->setControlId(23);
     stored->setValue(QStringLiteral("name"), QStringLiteral("湖南卫视"));
     DBHelper::instance().saveContext();
