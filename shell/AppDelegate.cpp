@@ -4,18 +4,17 @@
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/ShellLog.h"
+#include "shell/StoreProblemNotice.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
 #include "kit/AlertViewCompatibility.h"
 #include "kit/HomeCenter.h"
-#include "kit/HudView.h"
 #include "kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "account/WebViewViewController.h"
-#include "engine/CXDBManager.h"
 #include "engine/RDConnectionManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
@@ -28,11 +27,9 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocalNotificationCenter.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -46,8 +43,6 @@
 #include "platform/web/WebPageProcessFactory.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimeZone>
 
 #include <utility>
@@ -66,11 +61,6 @@ constexpr double kMissedReminderRecheck = 0.5;
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
-// A preferences file that could not be read was kept under another name.
-constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
-constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
-constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
-constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件夹 %1，本次的设置更改不会保存。";
 
 constexpr float kFallbackVolume = 0.25f;
 constexpr float kDirectDriveVolume = 1.0f;
@@ -113,51 +103,9 @@ QString authIdOf(const QUrl& url)
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
+    , m_storeProblems(new StoreProblemNotice(this))
 {
     g_application = this;
-    // A store that could only be opened for reading, a broken one set aside or one that could not
-    // be opened is told once, whichever stack found it.
-    NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
-        [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
-    // A store rebuilt at its opening by a stack that opened it before the engine's (whose
-    // observer tells it otherwise) is told in the same words, once.
-    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
-                                                    [this](const Notification&) {
-                                                        tellStoreProblem(QString::fromUtf8(CXDBManager::kStoreRebuiltMessage));
-                                                    });
-    // A preferences write the full disk refused is told the same way, once.
-    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
-                                                    [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
-    // And one that failed for another reason (a folder that may not be written), naming the folder.
-    NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(UserDefaults::kWriteFailedNotification), [this](const Notification& notification) {
-            tellStoreProblem(QString::fromUtf8(kPreferencesNotWritten)
-                                 .arg(QDir::toNativeSeparators(QFileInfo(notification.object.toString()).absolutePath())));
-        });
-    // A preferences file that could not be read is told the same way, once.
-    const UserDefaults& preferences = defaults();
-    if (!preferences.movedAsidePath().isEmpty())
-        tellStoreProblem(QString::fromUtf8(preferences.movedAsidePath() == preferences.filePath() ? kPreferencesNotSaved
-                                                                                                : kPreferencesMovedAside));
-}
-
-void AppDelegate::tellStoreProblem(const QString& problem)
-{
-    if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
-        return;
-    m_storeProblems.append(problem);
-    showStoreProblem();
-}
-
-void AppDelegate::showStoreProblem()
-{
-    if (m_storeProblems.isEmpty() || !m_window || !m_window->isVisible())
-        return;
-    for (const QString& problem : std::as_const(m_storeProblems))
-        HudView::showWaring(problem);
-    m_toldStoreProblems.append(m_storeProblems);
-    m_storeProblems.clear();
 }
 
 AppDelegate::~AppDelegate()
@@ -215,7 +163,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     else
         showDefaultScreen();
     m_window->makeKeyAndVisible();
-    showStoreProblem();
+    m_storeProblems->windowShown(m_window.get());
 
     loadDefaults();
     if (!guide)

@@ -22,6 +22,7 @@
 class InitApplicationHelper;
 class PushHelper;
 class RecommendAdvsViewController;
+class StoreProblemNotice;
 
 // The application's delegate: owns the one window and takes the app from launch to the home
 // drawer (splash advert, the welcome guide on a version's first run, the hidden attribution page
@@ -152,15 +153,14 @@ private:
     void attributionAnswered(const QUrl& url);
     void dropAttributionPage();
     void keepAdViewController();
-    // Shows the problem once the window shows, once per run whichever part found it.
-    void tellStoreProblem(const QString& problem);
-    void showStoreProblem();
     void cancelPendingInit();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
     // The update offer or the accessory chooser is up, or an update offer may still come.
     [[nodiscard]] bool isAskingUser() const;
 
+    // Made first: it hears of problems from the delegate's making on.
+    StoreProblemNotice* m_storeProblems;
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
     QPointer<NavigationController> m_homeViewController;
@@ -177,10 +177,6 @@ private:
     bool m_attributionPending = false;
     bool m_attributionPageMade = false;
     Scheduler::TaskId m_attributionPageTask = 0;
-    // Store problems waiting for the window, and those told already: the app's and the engine's
-    // stacks open one file, and the user hears of its problem once.
-    QStringList m_storeProblems;
-    QStringList m_toldStoreProblems;
     QList<Scheduler::TaskId> m_enterTasks;
     Scheduler::TaskId m_pendingInit = 0;
     Scheduler::TaskId m_missedReminderTask = 0;
