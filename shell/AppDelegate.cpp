@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/InitApplicationHelper.h"
+#include "shell/PartnerAttribution.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/ShellLog.h"
@@ -39,11 +40,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebPageProcess.h"
-#include "platform/web/WebPageProcessFactory.h"
 
-#include <QDateTime>
-#include <QTimeZone>
 
 #include <utility>
 
@@ -84,35 +81,21 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-// Seconds since 1 January 2001 (GMT), the phone's reference date.
-double secondsSinceReferenceDate()
-{
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return double(reference.msecsTo(Scheduler::instance().currentDateTime())) / 1000.0;
-}
-
-// The auth id of an attribution answer: the text after the first "=" of the query, up to the
-// next "=" or the end; nothing without "=".
-QString authIdOf(const QUrl& url)
-{
-    const QStringList pieces = url.query(QUrl::FullyDecoded).split(QLatin1Char('='));
-    return pieces.size() > 1 ? pieces.at(1) : QString();
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
     , m_storeProblems(new StoreProblemNotice(this))
+    , m_attribution(new PartnerAttribution(QString::fromLatin1(kAppScheme), this))
 {
     g_application = this;
+    connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
 }
 
 AppDelegate::~AppDelegate()
 {
     *m_alive = false;
     cancelEnterRequest();
-    cancelPendingInit();
     if (m_missedReminderTask != 0)
         Scheduler::instance().cancel(m_missedReminderTask);
     if (g_application == this)
@@ -281,132 +264,19 @@ void AppDelegate::keepAdViewController()
 
 void AppDelegate::tryBusinessAuth()
 {
-    QString site = Configuration::instance().webSiteBaseUrl().toString();
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    const QUrl page(site + QString::fromLatin1(kAttributionPath)
-                    + QStringLiteral("?t=%1").arg(secondsSinceReferenceDate(), 0, 'f', 6));
-    if (!page.isValid() || site.isEmpty()) {
-        requestInit();
-        return;
-    }
-    m_attributionPending = true;
     std::weak_ptr<bool> alive = m_alive;
-    // The page needs the web engine, whose start takes seconds: it is made once the window has
-    // shown its first picture (or after kAttributionPageDelay, for a window that is not drawn),
-    // so a first run shows its guide at once. The answer is awaited from now on.
-    const auto makePage = [this, alive, page] {
+    const bool awaiting = m_attribution->start(m_window.get(), [this, alive] {
         if (alive.lock())
-            makeAttributionPage(page);
-    };
-    AfterFirstPaint::run(m_window.get(), makePage);
-    m_attributionPageTask = Scheduler::instance().after(kAttributionPageDelay, makePage);
-    m_pendingInit = Scheduler::instance().after(kAttributionInitDelay, [this, alive] {
-        if (!alive.lock())
-            return;
-        m_pendingInit = 0;
-        requestInit();
+            requestInit();
     });
-}
-
-void AppDelegate::makeAttributionPage(const QUrl& page)
-{
-    if (m_attributionPageTask != 0)
-        Scheduler::instance().cancel(std::exchange(m_attributionPageTask, 0));
-    if (m_attributionPageMade || !m_attributionPending)
-        return;
-    m_attributionPageMade = true;
-    // The page is invisible: it only tells the maker's site that this installation started, and
-    // the site may answer through the app's URL scheme. Made by the helper where there is one, so
-    // that the web engine never comes into the app's process for it; else here.
-    if (startAttributionProcess(page))
-        return;
-    m_attributionPage = new WebView();
-    m_attributionPage->setParent(m_window.get());
-    m_attributionPage->setGeometry(0, 0, 1, 1);
-    m_attributionPage->setAlpha(0.0);
-    m_attributionPage->setDelegate(this);
-    m_attributionPage->loadRequest(page);
-}
-
-bool AppDelegate::startAttributionProcess(const QUrl& page)
-{
-    const std::shared_ptr<WebPageProcessFactory> factory = WebPageProcessFactory::seam().get();
-    WebPageProcess* process = factory ? factory->make() : nullptr;
-    if (!process)
-        return false;
-    process->setParent(this);
-    connect(process, &WebPageProcess::answered, this, &AppDelegate::attributionAnswered);
-    // A page that ended without answering (or a helper that died) leaves the answer to the timer.
-    connect(process, &WebPageProcess::ended, this, &AppDelegate::dropAttributionPage);
-    if (!process->start(page, Configuration::instance().webSiteBaseUrl(), {QString::fromLatin1(kAppScheme)})) {
-        delete process;
-        return false;
-    }
-    m_attributionProcess = process;
-    return true;
-}
-
-void AppDelegate::attributionAnswered(const QUrl& url)
-{
-    openURL(url);
-    // The page has answered: its view, and the engine's page and renderer with it (or the helper
-    // process), go now rather than whenever the page's own load ends.
-    dropAttributionPage();
-}
-
-void AppDelegate::webViewDidFinishLoad(WebView* webView)
-{
-    if (webView == m_attributionPage)
-        dropAttributionPage();
-}
-
-void AppDelegate::webViewDidFailLoad(WebView* webView, const WebError&)
-{
-    if (webView == m_attributionPage)
-        dropAttributionPage();
-}
-
-bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
-{
-    if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
-        attributionAnswered(action.url);
-        return false;
-    }
-    return true;
-}
-
-void AppDelegate::dropAttributionPage()
-{
-    if (WebPageProcess* process = m_attributionProcess.data()) {
-        m_attributionProcess = nullptr;
-        process->disconnect(this);
-        // Let go: it ends by itself (or is killed) and is deleted then.
-        process->stop();
-        if (process->isRunning())
-            connect(process, &WebPageProcess::ended, process, &QObject::deleteLater);
-        else
-            process->deleteLater();
-    }
-    if (!m_attributionPage)
-        return;
-    m_attributionPage->setDelegate(nullptr);
-    m_attributionPage->deleteLater();
-    m_attributionPage = nullptr;
-}
-
-void AppDelegate::cancelPendingInit()
-{
-    if (m_pendingInit != 0)
-        Scheduler::instance().cancel(m_pendingInit);
-    m_pendingInit = 0;
+    if (!awaiting)
+        requestInit();
 }
 
 void AppDelegate::requestInit()
 {
     // The attribution answer is taken only until the first init goes out.
-    m_attributionPending = false;
-    cancelPendingInit();
+    m_attribution->stopAwaiting();
     std::weak_ptr<bool> alive = m_alive;
     appInitHelper().requestInit([this, alive](bool) {
         if (!alive.lock())
@@ -667,18 +537,17 @@ void AppDelegate::handleUrl(const QUrl& url)
 {
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
-    if (!m_attributionPending) {
+    if (!m_attribution->isAwaiting()) {
         qCInfo(lcShell) << "app-scheme URL ignored outside the attribution";
         return;
     }
-    m_attributionPending = false;
-    cancelPendingInit();
+    m_attribution->stopAwaiting();
     // A partner id stored already is kept; the launch still needs its init.
     if (AppConfigure::businessIsAuth()) {
         requestInit();
         return;
     }
-    const QString authId = authIdOf(url);
+    const QString authId = PartnerAttribution::authIdOf(url);
     if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
         requestInit();
         return;

@@ -4,8 +4,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebPageProcess.h"
-#include "platform/web/WebView.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -20,6 +18,7 @@
 #include <utility>
 
 class InitApplicationHelper;
+class PartnerAttribution;
 class PushHelper;
 class RecommendAdvsViewController;
 class StoreProblemNotice;
@@ -32,7 +31,7 @@ class StoreProblemNotice;
 //
 // The road home waits for the init answer, the splash's own timing and any push being handled
 // (hasAPN). The home is built once; a later request to show it does nothing.
-class AppDelegate final : public QObject, private WebViewDelegate {
+class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
@@ -42,14 +41,10 @@ public:
     static constexpr auto kAutoLoginKey = "IsAutoLoginKey";
     static constexpr auto kVibrateKey = "IsVibrateEnbable";
     static constexpr auto kOnlyOneVibrateKey = "IsOnlyOneVibrate";
-    static constexpr auto kAttributionPath = "/iosauth.html";
     static constexpr auto kHomeStoryboard = "WIFIStoryboard";
     static constexpr auto kHomeScene = "RCHomeNavigation";
     static constexpr auto kSettingsNib = "SettingViewController";
     static constexpr double kEnterDelay = 3.0;
-    static constexpr double kAttributionInitDelay = 5.0;
-    // The attribution page waits for the window's first picture at most this long.
-    static constexpr double kAttributionPageDelay = 1.0;
 
     // What the platform hands a launch: the push it was started from, if any.
     struct LaunchOptions {
@@ -134,26 +129,12 @@ public:
     // A push whose handling ended without a page: the start-up must not keep waiting for it.
     void pushEndedWithoutPage();
 
-    // The hidden attribution page while it is up in the app's process (tests finish its load).
-    [[nodiscard]] WebView* attributionPage() const { return m_attributionPage; }
-    // The helper process that loads the attribution page instead, while it is up.
-    [[nodiscard]] WebPageProcess* attributionProcess() const { return m_attributionProcess; }
-    // Whether a "zappomaticus:" URL is taken now (only while the first launch's attribution is
-    // pending).
-    [[nodiscard]] bool isAttributionPending() const { return m_attributionPending; }
+    // The first launch's hidden attribution page: a "zappomaticus:" URL is taken only while it
+    // awaits its answer.
+    [[nodiscard]] PartnerAttribution& attribution() const { return *m_attribution; }
 
 private:
-    void webViewDidFinishLoad(WebView* webView) override;
-    void webViewDidFailLoad(WebView* webView, const WebError& error) override;
-    bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
-    void makeAttributionPage(const QUrl& page);
-    // The page in a helper process of its own; false when there is no helper to run.
-    bool startAttributionProcess(const QUrl& page);
-    // The page's answer, from either: it goes where any URL opened with the app goes.
-    void attributionAnswered(const QUrl& url);
-    void dropAttributionPage();
     void keepAdViewController();
-    void cancelPendingInit();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
     // The update offer or the accessory chooser is up, or an update offer may still come.
@@ -161,6 +142,7 @@ private:
 
     // Made first: it hears of problems from the delegate's making on.
     StoreProblemNotice* m_storeProblems;
+    PartnerAttribution* m_attribution;
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
     QPointer<NavigationController> m_homeViewController;
@@ -169,16 +151,10 @@ private:
     bool m_updateOfferHeld = false;
     QPointer<RecommendAdvsViewController> m_adViewController;
     std::unique_ptr<PushHelper> m_pushHelper;
-    QPointer<WebView> m_attributionPage;
-    QPointer<WebPageProcess> m_attributionProcess;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
     std::optional<std::pair<ScanSource, QString>> m_handedOverScan;
-    bool m_attributionPending = false;
-    bool m_attributionPageMade = false;
-    Scheduler::TaskId m_attributionPageTask = 0;
     QList<Scheduler::TaskId> m_enterTasks;
-    Scheduler::TaskId m_pendingInit = 0;
     Scheduler::TaskId m_missedReminderTask = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
