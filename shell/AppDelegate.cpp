@@ -1,7 +1,9 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/AccessoryVolume.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PartnerAttribution.h"
+#include "shell/ProgrammeReminders.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/ShellLog.h"
@@ -9,21 +11,16 @@
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
-#include "kit/AlertViewCompatibility.h"
 #include "kit/HomeCenter.h"
 #include "kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "account/WebViewViewController.h"
-#include "engine/RDConnectionManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
-#include "engine/screens/CorvexSDK.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
-#include "guide/reservations/ReservationRules.h"
 #include "panels/home/QRImportLink.h"
 #include "panels/home/RCHomeViewController.h"
-#include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
@@ -32,7 +29,6 @@
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AfterFirstPaint.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
@@ -50,20 +46,9 @@ constexpr auto kSettingsPlaceholderTitle = "设置";
 constexpr auto kLaunchEvent = "Application_launched";
 constexpr auto kBackgroundLabel = "应用进入后台";
 constexpr auto kTerminateLabel = "关闭应用";
-constexpr auto kReminderTitle = "提醒";
-constexpr auto kReminderDismiss = "我知道了";
-constexpr auto kReminderTextKey = "alert_text";
-// How often the missed reminders look again whether the screen is free for them.
-constexpr double kMissedReminderRecheck = 0.5;
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
-
-constexpr float kFallbackVolume = 0.25f;
-constexpr float kDirectDriveVolume = 1.0f;
-constexpr float kFskVolume = 0.875f;
-constexpr unsigned kDirectDriveType = 1;
-constexpr unsigned kFskType = 2;
 
 constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
@@ -87,6 +72,8 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
     , m_storeProblems(new StoreProblemNotice(this))
     , m_attribution(new PartnerAttribution(QString::fromLatin1(kAppScheme), this))
+    // The reminders missed wait for an update offer that may still come.
+    , m_reminders([this] { return m_appInitHelper && m_appInitHelper->isUpdateCheckPending(); })
 {
     g_application = this;
     connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
@@ -96,8 +83,6 @@ AppDelegate::~AppDelegate()
 {
     *m_alive = false;
     cancelEnterRequest();
-    if (m_missedReminderTask != 0)
-        Scheduler::instance().cancel(m_missedReminderTask);
     if (g_application == this)
         g_application = nullptr;
     if (m_window)
@@ -171,8 +156,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
 
 void AppDelegate::saveCurrentVolume()
 {
-    defaults().setFloat(OutputVolume::instance().volume(), key(kOldVolumeKey));
-    defaults().synchronize();
+    AccessoryVolume::saveUsersVolume();
 }
 
 void AppDelegate::loadDefaults()
@@ -391,36 +375,9 @@ void AppDelegate::showRCHome()
     }
 }
 
-bool AppDelegate::isAskingUser() const
-{
-    return !AlertView::visibleAlerts().isEmpty() || RDConnectionManager::sharedManager().isChooserShown()
-           || (m_appInitHelper && m_appInitHelper->isUpdateCheckPending());
-}
-
 void AppDelegate::presentMissedReminders()
 {
-    if (m_missedReminderTask != 0)
-        return;
-    // Looked at a moment later: the chooser and the offer the home brings come up after it.
-    std::weak_ptr<bool> alive = m_alive;
-    m_missedReminderTask = Scheduler::instance().after(kMissedReminderRecheck, [this, alive] {
-        if (!alive.lock())
-            return;
-        m_missedReminderTask = 0;
-        if (isAskingUser()) {
-            presentMissedReminders();
-            return;
-        }
-        const QDateTime now = Scheduler::instance().currentDateTime();
-        LocalNotificationCenter::instance().presentMissed([now](const ScheduledNotification& missed) {
-            // Hours late, "starts in five minutes" would be wrong: it says when it started.
-            ScheduledNotification shown = missed;
-            const QString text = missed.userInfo.value(QString::fromLatin1(kReminderTextKey)).toString();
-            shown.alertBody = ReservationRules::missedReminderText(text.isEmpty() ? missed.alertBody : text, missed.fireDate, now);
-            shown.userInfo.insert(QString::fromLatin1(kReminderTextKey), shown.alertBody);
-            return shown;
-        });
-    });
+    m_reminders.presentMissed();
 }
 
 bool AppDelegate::isShowingGuideView() const
@@ -437,8 +394,7 @@ void AppDelegate::applicationDidEnterBackground()
 {
     if (AppConfigure::platformVersion() == 0)
         Analytics::instance().endEvent(QString::fromLatin1(kLaunchEvent), QString::fromUtf8(kBackgroundLabel));
-    const float old = defaults().floatForKey(key(kOldVolumeKey));
-    OutputVolume::instance().setVolume(old == 0.0f ? kFallbackVolume : old);
+    AccessoryVolume::restoreUsersVolume();
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -448,22 +404,7 @@ void AppDelegate::applicationWillEnterForeground()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    if (!CorvexSDK::isConnected())
-        return;
-    if (const auto volume = volumeForRemoteType(CorvexSDK::currentRemoteType()))
-        OutputVolume::instance().setVolume(*volume);
-}
-
-std::optional<float> AppDelegate::volumeForRemoteType(unsigned remoteType)
-{
-    switch (remoteType) {
-    case kDirectDriveType:
-        return kDirectDriveVolume;
-    case kFskType:
-        return kFskVolume;
-    default:
-        return std::nullopt;
-    }
+    AccessoryVolume::setForConnectedAccessory();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -587,11 +528,7 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& payload)
 
 void AppDelegate::didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo)
 {
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        m_window ? m_window->rootViewController() : nullptr, QString::fromUtf8(kReminderTitle),
-        userInfo.value(QString::fromLatin1(kReminderTextKey)).toString(), QString::fromUtf8(kReminderDismiss), QString(),
-        {});
-    LocalNotificationCenter::instance().cancel(identifier);
+    ProgrammeReminders::showDue(identifier, userInfo, m_window ? m_window->rootViewController() : nullptr);
 }
 
 void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)

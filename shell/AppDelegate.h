@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ProgrammeReminders.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -36,7 +37,6 @@ class AppDelegate final : public QObject {
 
 public:
     static constexpr auto kAppScheme = "zappomaticus";
-    static constexpr auto kOldVolumeKey = "OldVolume";
     static constexpr auto kHasLaunchedOnceKey = "HasLaunchedOnce";
     static constexpr auto kAutoLoginKey = "IsAutoLoginKey";
     static constexpr auto kVibrateKey = "IsVibrateEnbable";
@@ -92,8 +92,6 @@ public:
     void showRCHome();
     [[nodiscard]] bool isShowingGuideView() const;
     [[nodiscard]] bool wasHomeShown() const;
-    // The output volume for the connected accessory kind (1 direct drive, 2 FSK); none for others.
-    [[nodiscard]] static std::optional<float> volumeForRemoteType(unsigned remoteType);
     // The width of the centre that stays visible while the drawer's left side is open.
     [[nodiscard]] static double leftSizeForScreenWidth(double width);
 
@@ -137,12 +135,11 @@ private:
     void keepAdViewController();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
-    // The update offer or the accessory chooser is up, or an update offer may still come.
-    [[nodiscard]] bool isAskingUser() const;
 
     // Made first: it hears of problems from the delegate's making on.
     StoreProblemNotice* m_storeProblems;
     PartnerAttribution* m_attribution;
+    ProgrammeReminders m_reminders;
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
     QPointer<NavigationController> m_homeViewController;
@@ -155,6 +152,5 @@ private:
     bool m_homeBuilt = false;
     std::optional<std::pair<ScanSource, QString>> m_handedOverScan;
     QList<Scheduler::TaskId> m_enterTasks;
-    Scheduler::TaskId m_missedReminderTask = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

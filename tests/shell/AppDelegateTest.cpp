@@ -1,5 +1,6 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
+#include "shell/AccessoryVolume.h"
 #include "shell/AppDelegate.h"
 #include "shell/HandOver.h"
 #include "shell/InitApplicationHelper.h"
@@ -428,7 +429,7 @@ TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
 {
     delegate = std::make_unique<AppDelegate>();
     (void)delegate->appInitHelper(); // starts the analytics
-    defaults().removeObjectForKey(AppDelegate::kOldVolumeKey);
+    defaults().removeObjectForKey(AccessoryVolume::kOldVolumeKey);
     delegate->applicationDidEnterBackground();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.25f);
 
@@ -438,9 +439,9 @@ TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
     delegate->applicationDidEnterBackground();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
 
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(2), 0.875f);
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(1), 1.0f);
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(0), std::nullopt);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(2), 0.875f);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(1), 1.0f);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(0), std::nullopt);
     // Without a connected accessory, becoming active leaves the volume alone.
     delegate->applicationDidBecomeActive();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
