@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "shell/AccessoryVolume.h"
+#include "shell/HandedOverScan.h"
 #include "shell/InitApplicationHelper.h"
 #include "shell/PartnerAttribution.h"
 #include "shell/ProgrammeReminders.h"
@@ -20,7 +21,6 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
 #include "panels/home/QRImportLink.h"
-#include "panels/home/RCHomeViewController.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
@@ -30,7 +30,6 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
@@ -366,7 +365,7 @@ void AppDelegate::showRCHome()
     // stay missed (for the next start) until then.
     presentMissedReminders();
     // A QR code handed over before the home was there is read now, once the home is laid out.
-    if (m_handedOverScan) {
+    if (m_handedOverScan.isKept()) {
         std::weak_ptr<bool> alive = m_alive;
         Scheduler::instance().runOnMain([this, alive] {
             if (alive.lock())
@@ -423,7 +422,7 @@ bool AppDelegate::openURL(const QUrl& url)
         return UrlHandBacks::instance().handleQQ(url);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if (web && QRImportLink::parse(url.toString())) {
-        scanHandedOver(ScanSource::Link, url.toString());
+        scanHandedOver(HandedOverScan::Source::Link, url.toString());
         return true;
     }
     if (web) {
@@ -433,9 +432,9 @@ bool AppDelegate::openURL(const QUrl& url)
     return UrlHandBacks::instance().handleSharing(url);
 }
 
-void AppDelegate::scanHandedOver(ScanSource source, const QString& value)
+void AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
 {
-    m_handedOverScan = std::make_pair(source, value);
+    m_handedOverScan.keep(source, value);
     // Before the home there is no scanner to read it: the home takes it once shown.
     if (wasHomeShown())
         actOnHandedOverScan();
@@ -443,35 +442,8 @@ void AppDelegate::scanHandedOver(ScanSource source, const QString& value)
 
 void AppDelegate::actOnHandedOverScan()
 {
-    if (!m_handedOverScan || !wasHomeShown() || !m_homeViewController)
-        return;
-    const auto [source, value] = *std::exchange(m_handedOverScan, std::nullopt);
-    // The home comes to the front: the drawer's menu closes and what was pushed on it goes.
-    if (auto* drawer = qobject_cast<SideDrawerController*>(m_rootViewController.data())) {
-        if (drawer->isSideOpen())
-            drawer->close(false);
-        if (drawer->centerViewController() != m_homeViewController)
-            drawer->setCenterViewController(m_homeViewController);
-    }
-    m_homeViewController->popToRootViewController(false);
-    auto* home = qobject_cast<RCHomeViewController*>(m_homeViewController->viewControllers().value(0));
-    if (!home) {
-        qCWarning(lcShell) << "A handed-over QR code was ignored: there is no home to read it on";
-        return;
-    }
-    switch (source) {
-    case ScanSource::Text:
-        CaptureDevice::instance().useText(value);
-        home->openScanner();
-        break;
-    case ScanSource::Picture:
-        CaptureDevice::instance().usePictureFile(value);
-        home->openScanner();
-        break;
-    case ScanSource::Link:
-        home->parseScanResult(value);
-        break;
-    }
+    if (wasHomeShown())
+        m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController);
 }
 
 void AppDelegate::handleUrl(const QUrl& url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/HandedOverScan.h"
 #include "shell/ProgrammeReminders.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/NavigationController.h"
@@ -105,8 +106,7 @@ public:
     // --qr-text or --qr-picture, or an import link opened with it). It is read as the first
     // start's would be, once the home is shown: a text or picture by the scanner opened on the
     // home (which imports what it reads, with its messages), a link imported at once.
-    enum class ScanSource { Text, Picture, Link };
-    void scanHandedOver(ScanSource source, const QString& value);
+    void scanHandedOver(HandedOverScan::Source source, const QString& value);
     void handleUrl(const QUrl& url);
     void requestBusinessAuth(const QString& code, const QString& authId);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);
@@ -150,7 +150,7 @@ private:
     std::unique_ptr<PushHelper> m_pushHelper;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
-    std::optional<std::pair<ScanSource, QString>> m_handedOverScan;
+    HandedOverScan m_handedOverScan;
     QList<Scheduler::TaskId> m_enterTasks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
