@@ -36,7 +36,6 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
 
-
 #include <utility>
 
 namespace {

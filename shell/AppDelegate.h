@@ -8,16 +8,15 @@
 #include "platform/ui/Window.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 class InitApplicationHelper;
 class PartnerAttribution;
@@ -33,6 +32,11 @@ class StoreProblemNotice;
 //
 // The road home waits for the init answer, the splash's own timing and any push being handled
 // (hasAPN). The home is built once; a later request to show it does nothing.
+//
+// The delegate decides when each step happens; the jobs that hold state of their own are done
+// by helpers it owns: PartnerAttribution (the hidden page and its answer), StoreProblemNotice
+// (storage warnings once the window shows), ProgrammeReminders, HandedOverScan and
+// AccessoryVolume.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
