@@ -43,6 +43,7 @@
 #include "platform/net/SingleInstance.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/DesktopNotifier.h"
@@ -256,6 +257,8 @@ protected:
     corvex::Scoped<OutputVolume> volume;
     corvex::Scoped<ImageCache> cache;
     corvex::Scoped<ProgressOverlay> overlay;
+    // The status bar as a launch finds it, not in the style an earlier test's home left.
+    corvex::Scoped<Application> application;
     StandInServer server;
     std::unique_ptr<AppDelegate> delegate;
     int logouts = 0;
@@ -865,6 +868,8 @@ TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
     EXPECT_NE(driver().findByText(QStringLiteral("详情")), nullptr) << "the detail's bar shows";
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_FALSE(delegate->hasAPN());
+    // The picture once the detail's answer is shown, as a user would see it, not its loading.
+    ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().blocksTouches(); }));
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammeLaunchPushDetail"));
 }
 
