@@ -800,6 +800,14 @@ protected:
         return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
     }
 
+    // The programme's poster has come and shows (it loads after the detail's answer).
+    [[nodiscard]] static bool posterShown(AppDelegate& delegate)
+    {
+        corvex::test::processEvents(10);
+        View* poster = corvex::test::ScreenDriver(delegate.window()).findByName(QStringLiteral("imgvPoster"));
+        return poster && !poster->isHidden();
+    }
+
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
     corvex::Scoped<DetailPageRegistry> detailPages;
 };
@@ -834,6 +842,7 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
     EXPECT_EQ(asked.queryValue(QStringLiteral("rid")), QStringLiteral("101"));
     EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
     EXPECT_FALSE(delegate->hasAPN());
+    ASSERT_TRUE(waitUntil([&] { return posterShown(*delegate); })) << "the programme's poster never came";
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
 }
 
@@ -868,8 +877,8 @@ TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
     EXPECT_NE(driver().findByText(QStringLiteral("详情")), nullptr) << "the detail's bar shows";
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_FALSE(delegate->hasAPN());
-    // The picture once the detail's answer is shown, as a user would see it, not its loading.
-    ASSERT_TRUE(waitUntil([] { return !ProgressOverlay::shared().blocksTouches(); }));
+    // The picture once the detail's answer and its poster are shown, as a user would see them.
+    ASSERT_TRUE(waitUntil([&] { return !ProgressOverlay::shared().blocksTouches() && posterShown(*delegate); }));
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammeLaunchPushDetail"));
 }
 
