@@ -45,6 +45,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/ImageView.h"
@@ -804,8 +805,11 @@ protected:
     [[nodiscard]] static bool posterShown(AppDelegate& delegate)
     {
         corvex::test::processEvents(10);
-        View* poster = corvex::test::ScreenDriver(delegate.window()).findByName(QStringLiteral("imgvPoster"));
-        return poster && !poster->isHidden();
+        const corvex::test::ScreenDriver driver(delegate.window());
+        // Shown first, the poster gets its picture and its room on the page once it has loaded.
+        auto* poster = qobject_cast<Button*>(driver.findByName(QStringLiteral("imgvPoster")));
+        View* area = driver.findByName(QStringLiteral("posterView"));
+        return poster && !poster->isHidden() && !poster->currentImage().isNull() && area && area->frame().height() > 0;
     }
 
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
