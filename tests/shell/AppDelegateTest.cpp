@@ -801,15 +801,17 @@ protected:
         return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
     }
 
-    // The programme's poster has come and shows (it loads after the detail's answer).
-    [[nodiscard]] static bool posterShown(AppDelegate& delegate)
+    // The detail's answer is shown (no loading over it) and the programme's poster has come (it
+    // loads after the answer): the page as a user sees it once it has loaded.
+    [[nodiscard]] static bool detailLoaded(AppDelegate& delegate)
     {
         corvex::test::processEvents(10);
         const corvex::test::ScreenDriver driver(delegate.window());
         // Shown first, the poster gets its picture and its room on the page once it has loaded.
         auto* poster = qobject_cast<Button*>(driver.findByName(QStringLiteral("imgvPoster")));
         View* area = driver.findByName(QStringLiteral("posterView"));
-        return poster && !poster->isHidden() && !poster->currentImage().isNull() && area && area->frame().height() > 0;
+        return !ProgressOverlay::shared().blocksTouches() && poster && !poster->isHidden() && !poster->currentImage().isNull()
+               && area && area->frame().height() > 0;
     }
 
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
@@ -846,7 +848,7 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
     EXPECT_EQ(asked.queryValue(QStringLiteral("rid")), QStringLiteral("101"));
     EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
     EXPECT_FALSE(delegate->hasAPN());
-    ASSERT_TRUE(waitUntil([&] { return posterShown(*delegate); })) << "the programme's poster never came";
+    ASSERT_TRUE(waitUntil([&] { return detailLoaded(*delegate); })) << "the detail never finished loading";
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
 }
 
@@ -881,8 +883,7 @@ TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
     EXPECT_NE(driver().findByText(QStringLiteral("详情")), nullptr) << "the detail's bar shows";
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_FALSE(delegate->hasAPN());
-    // The picture once the detail's answer and its poster are shown, as a user would see them.
-    ASSERT_TRUE(waitUntil([&] { return !ProgressOverlay::shared().blocksTouches() && posterShown(*delegate); }));
+    ASSERT_TRUE(waitUntil([&] { return detailLoaded(*delegate); })) << "the detail never finished loading";
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammeLaunchPushDetail"));
 }
 
