@@ -101,7 +101,6 @@ public:
     // Views.
     [[nodiscard]] TableView* channelTableView() const { return m_channelTableView; }
     [[nodiscard]] ScrollView* scrollView() const { return m_scrollView; }
-    [[nodiscard]] ChannelEditorTopBar* topBar() const { return m_topBar; }
     [[nodiscard]] SegmentedControl* segmentControl() const;
     [[nodiscard]] Button* editItem() const;
     [[nodiscard]] Button* doneItem() const;
