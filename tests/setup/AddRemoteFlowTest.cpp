@@ -47,6 +47,11 @@ TEST_F(AddRemoteFlow, EscapeWhileTheFirstStepSlidesInReturnsHome)
     ASSERT_EQ(navigation->viewControllers().size(), 2) << "the tap opened nothing";
     advance(0.15);
     driver().pressKey(Qt::Key_Escape);
+    // The stand-in answers in real time, the wish waits on the test's clock, and only so long:
+    // moved on while the answer is still coming (a loaded machine), it ran out first. So the
+    // clock stands until the answer took the overlay away.
+    ASSERT_TRUE(waitForTouches());
+    EXPECT_NE(top(), home) << "the step went while it slid in";
     EXPECT_TRUE(corvex::test::waitUntil([&] {
         advance(0.1);
         return top() == home;
