@@ -7,18 +7,17 @@
 #include "data/records/ChannelModel.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "setup/channels/ChannelNumberPickerDelegate.h"
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 
-#include <functional>
 #include <optional>
 
 class Button;
 class ChannelAllView;
+class ChannelEditorTopBar;
 class ChannelSearchView;
+class MyChannelsList;
 class PickerSheet;
 class RequestAnswer;
 class ScrollView;
@@ -32,7 +31,8 @@ class SegmentedControl;
 // undone on the screen) and posts nothing (the guide reads the rows when it next needs them).
 // Without an operator it works on operator id 0. When the operator has no stored table it
 // downloads it first, behind a loading overlay; its outcome message lets touches pass, so the
-// rows can be edited at once.
+// rows can be edited at once. The bar is a ChannelEditorTopBar, page 0 a MyChannelsList, and the
+// store side of the edits a MyChannelsStore; the editor serves pages 1 and 2 itself.
 class ChannelManagerViewController final : public BaseViewController,
                                      private TableViewDataSource,
                                      private TableViewDelegate,
@@ -42,8 +42,7 @@ class ChannelManagerViewController final : public BaseViewController,
 public:
     static constexpr auto kNibName = "ChannelManagerViewController";
     static constexpr auto kAnalyticsEvent = "Setup_channel";
-    // Row buttons carry the row plus these offsets as their tags.
-    static constexpr int kEditRowTagBase = 100;
+    // Row buttons of pages 1 and 2 carry the row plus these offsets as their tags.
     static constexpr int kAllRowTagBase = 10000;
     static constexpr int kSearchRowTagBase = 50000;
     enum class Page { MyChannels = 0, AllChannels = 1, Search = 2 };
@@ -69,8 +68,6 @@ public:
     void updateAreaChannelList();
     // Adds the listed channel to my channels, or takes it out (a removal keeps liked and hidden).
     void updateChannelWithChannelModel(const ChannelModel& model);
-    // The operator's channel row of that id (the last one), from a fresh snapshot.
-    [[nodiscard]] ChannelPtr channelById(qint64 cid);
 
     // Actions.
     void editAction();
@@ -79,9 +76,6 @@ public:
     // Pushed over another screen (rather than the root of the drawer's centre).
     [[nodiscard]] bool isPushed() const;
     void segmentValueDidChange();
-    void changeControllNum(Button* sender);
-    void favorChannel(Button* sender);
-    void hideChannel(Button* sender);
     void addChannelToLocal(Button* sender);
     void addSearchChannelToLocal(Button* sender);
     void search();
@@ -90,16 +84,14 @@ public:
 
     // Pages 1 and 2.
     void loadAllChannel();
-    void loadAllLocalChannel();
-    [[nodiscard]] QList<ChannelModel> localChannelsFrom(const QList<ChannelModel>& list);
     [[nodiscard]] std::optional<qint64> currentAllCategoryId() const;
     void requestSectionCats();
     void requestChannelsByCat(qint64 categoryId);
     void requestChannelsByKeywords(const QString& keyword);
 
     // State, for the owner's checks.
-    [[nodiscard]] const QList<ChannelPtr>& fetchResults() const { return m_fetchResults; }
-    [[nodiscard]] bool isUpdate() const { return m_isUpdate; }
+    [[nodiscard]] const QList<ChannelPtr>& fetchResults() const;
+    [[nodiscard]] bool isUpdate() const;
     [[nodiscard]] const QList<ChannelModel>& localChannels() const { return m_localChannels; }
     [[nodiscard]] const QList<CategoryModel>& allCategoryArr() const { return m_allCategoryArr; }
     [[nodiscard]] const QHash<qint64, QList<ChannelModel>>& allChannelDict() const { return m_allChannelDict; }
@@ -109,57 +101,40 @@ public:
     // Views.
     [[nodiscard]] TableView* channelTableView() const { return m_channelTableView; }
     [[nodiscard]] ScrollView* scrollView() const { return m_scrollView; }
-    [[nodiscard]] SegmentedControl* segmentControl() const { return m_segmentControl; }
-    [[nodiscard]] Button* editItem() const { return m_editItem; }
-    [[nodiscard]] Button* doneItem() const { return m_doneItem; }
+    [[nodiscard]] SegmentedControl* segmentControl() const;
+    [[nodiscard]] Button* editItem() const;
+    [[nodiscard]] Button* doneItem() const;
     [[nodiscard]] ChannelAllView* allChannelView() const { return m_allChannelView; }
     [[nodiscard]] ChannelSearchView* searchView() const { return m_searchView; }
-    [[nodiscard]] PickerSheet* numberPicker() const { return m_picker; }
+    [[nodiscard]] PickerSheet* numberPicker() const;
 
 private:
-    // TableViewDataSource and TableViewDelegate of the four tables.
+    // TableViewDataSource and TableViewDelegate of the three tables of pages 1 and 2, and the
+    // paging view's delegate.
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
-    bool canMoveRow(TableView* tableView, const IndexPath& indexPath) override;
-    void moveRow(TableView* tableView, const IndexPath& from, const IndexPath& to) override;
     std::optional<qreal> heightForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
-    TableViewCellEditingStyle editingStyleForRow(TableView* tableView, const IndexPath& indexPath) override;
-    bool shouldIndentWhileEditingRow(TableView* tableView, const IndexPath& indexPath) override;
     void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     bool textFieldShouldReturn(TextField* field) override;
 
-    void buildTopBar();
     void buildPages();
     void layoutParts();
     void placePages();
     [[nodiscard]] ChannelAllView* ensureAllChannelView();
     [[nodiscard]] ChannelSearchView* ensureSearchView();
-    [[nodiscard]] ChannelPtr rowChannel(const Button* sender, int base) const;
-    void setStatus(Button* sender, qint64 (*rule)(qint64));
-    // Makes one edit of my channels and saves it as one commit; a save the store refuses is
-    // told, and the edit is undone so the rows show what the store holds.
-    bool saveEdit(const std::function<void()>& edit);
+    [[nodiscard]] QList<ChannelModel> mineAmong(const QList<ChannelModel>& list) const;
     void markedChanged(const ChannelModel& model, bool marked);
 
     std::optional<ProviderModel> m_provider;
-    QList<ChannelPtr> m_fetchResults;
-    bool m_isUpdate = false;
-    ChannelPtr m_selectedChannel;
     QList<ChannelModel> m_localChannels;
-    QList<ChannelPtr> m_allChannels;
     QList<CategoryModel> m_allCategoryArr;
     QHash<qint64, QList<ChannelModel>> m_allChannelDict;
     QList<ChannelModel> m_searchChannels;
     bool m_restoreNavigationBar = false;
 
-    ChannelNumberPickerDelegate m_pickerDelegate;
-    QPointer<PickerSheet> m_picker;
-    View* m_topBarView = nullptr;
-    Button* m_backItem = nullptr;
-    SegmentedControl* m_segmentControl = nullptr;
-    Button* m_editItem = nullptr;
-    Button* m_doneItem = nullptr;
+    ChannelEditorTopBar* m_topBar = nullptr;
+    MyChannelsList* m_myChannels = nullptr;
     View* m_contentView = nullptr;
     ScrollView* m_scrollView = nullptr;
     TableView* m_channelTableView = nullptr;
