@@ -50,7 +50,6 @@ protected:
         // A home the screens never put in the drawer's centre belongs to no one: it goes here.
         if (ViewController* home = HomeCenter::currentCenterViewController(); home && !home->parent())
             delete home;
-        HomeCenter::setCurrentCenterViewController(nullptr);
         server.stop();
         ScreenTest::TearDown();
     }

@@ -183,6 +183,7 @@ struct ScreenLintTest::Doubles {
     corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
     corvex::Scoped<RDCreateManager> createManager;
     corvex::Scoped<CaptureDevice> camera;
+    corvex::Scoped<HomeCenter::Registry> home; // the home the drawer puts back: this case's own
     std::unique_ptr<corvex::Scoped<ImageUrlLoader>> pictures;
     std::unique_ptr<corvex::Scoped<PhotoAlbum>> photos;
 };
@@ -230,7 +231,6 @@ void ScreenLintTest::SetUp()
 void ScreenLintTest::TearDown()
 {
     window()->setRootViewController(nullptr);
-    HomeCenter::setCurrentCenterViewController(nullptr);
     processEvents();
     m_server.stop();
     FacadeTest::TearDown();

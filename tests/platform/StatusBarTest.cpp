@@ -52,22 +52,15 @@ Inks inks(const QImage& image)
     return found;
 }
 
-// Puts back what a test changed of the app's shared look.
-struct SharedLook {
-    StatusBarStyle style = Application::shared().statusBarStyle();
-    bool hidden = Application::shared().isStatusBarHidden();
+// Puts back the font a test gave the whole application: Qt's own, which no scope holds (the
+// status bar's style goes with the fixture's own Application).
+struct KeptFont {
     QFont font = QApplication::font();
-    ~SharedLook()
-    {
-        Application::shared().setStatusBarStyle(style);
-        Application::shared().setStatusBarHidden(hidden);
-        QApplication::setFont(font);
-    }
+    ~KeptFont() { QApplication::setFont(font); }
 };
 
 TEST_F(StatusBarLook, DrawsInTheInkOfThePresentStyle)
 {
-    const SharedLook kept;
     Application::shared().setStatusBarStyle(StatusBarStyle::Default);
     const Inks dark = inks(time());
     EXPECT_GT(dark.dark, 0);
@@ -84,7 +77,7 @@ TEST_F(StatusBarLook, DrawsInTheInkOfThePresentStyle)
 
 TEST_F(StatusBarLook, DrawsInTheAppsPresentFont)
 {
-    const SharedLook kept;
+    const KeptFont kept;
     Application::shared().setStatusBarStyle(StatusBarStyle::Default);
     const QImage before = time();
     QFont serif = QApplication::font();

@@ -1,0 +1,2 @@
+// A short header: passes.
+class Short {};
