@@ -33,7 +33,6 @@ public:
     [[nodiscard]] WebView* webView() const { return m_webView; }
     [[nodiscard]] Button* backButton() const { return m_backButton; }
     [[nodiscard]] QColor topBarColor() const { return m_topBarColor; }
-    void setTopBarColor(const QColor& color) { m_topBarColor = color; }
 
 protected:
     void viewWillAppear(bool animated) override;

@@ -157,11 +157,6 @@ ChannelPtr DBHelper::channelWithCid(const QVariant& cid)
     return channelWithCid(cid, 0);
 }
 
-QList<ChannelPtr> DBHelper::channelsWithCid(const QVariant& cid, bool* ok)
-{
-    return fetch<Channel>(Predicate::equal(QStringLiteral("cid"), cid), {}, 0, ok);
-}
-
 QList<ChannelPtr> DBHelper::channelWithIds(const QVariantList& ids, qint64 providerId)
 {
     return fetch<Channel>(Predicate::in(QStringLiteral("cid"), ids)

@@ -74,7 +74,6 @@ public:
     [[nodiscard]] ChannelPtr channelWithCid(const QVariant& cid);
     // Every row of the channel, whatever its operator, in stored order; ok tells whether the
     // store could be read.
-    [[nodiscard]] QList<ChannelPtr> channelsWithCid(const QVariant& cid, bool* ok = nullptr);
     [[nodiscard]] QList<ChannelPtr> channelWithIds(const QVariantList& ids, qint64 providerId);
     // The rows in the order of the ids (first occurrence); ids without a row are skipped.
     [[nodiscard]] QList<ChannelPtr> orderChannelWithIds(const QVariantList& ids, qint64 providerId);

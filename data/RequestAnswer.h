@@ -25,7 +25,6 @@ public:
     [[nodiscard]] static RequestAnswer failure(const HTTPError& error);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    [[nodiscard]] bool isNothing() const { return m_kind == Kind::Nothing; }
     [[nodiscard]] bool isDictionary() const { return m_kind == Kind::Dictionary; }
     [[nodiscard]] bool isArray() const { return m_kind == Kind::Array; }
     [[nodiscard]] bool isText() const { return m_kind == Kind::Text; }

@@ -17,21 +17,15 @@ public:
 
     // Attributes, in declaration order.
     [[nodiscard]] QString appId() const { return stringValue(QStringLiteral("appId")); }
-    void setAppId(const QString& value) { setString(QStringLiteral("appId"), value); }
     [[nodiscard]] QString enterId() const { return stringValue(QStringLiteral("enterId")); }
-    void setEnterId(const QString& value) { setString(QStringLiteral("enterId"), value); }
     [[nodiscard]] QString modContent() const { return stringValue(QStringLiteral("modContent")); }
-    void setModContent(const QString& value) { setString(QStringLiteral("modContent"), value); }
     [[nodiscard]] qint64 modId() const { return integerValue(QStringLiteral("modId")); }
     void setModId(const QVariant& value) { setValue(QStringLiteral("modId"), value); }
     [[nodiscard]] QString modLink() const { return stringValue(QStringLiteral("modLink")); }
-    void setModLink(const QString& value) { setString(QStringLiteral("modLink"), value); }
     [[nodiscard]] QString modName() const { return stringValue(QStringLiteral("modName")); }
-    void setModName(const QString& value) { setString(QStringLiteral("modName"), value); }
     [[nodiscard]] qint64 modOrder() const { return integerValue(QStringLiteral("modOrder")); }
     void setModOrder(const QVariant& value) { setValue(QStringLiteral("modOrder"), value); }
     [[nodiscard]] QString modPic() const { return stringValue(QStringLiteral("modPic")); }
-    void setModPic(const QString& value) { setString(QStringLiteral("modPic"), value); }
     [[nodiscard]] qint64 modType() const { return integerValue(QStringLiteral("modType")); }
     void setModType(const QVariant& value) { setValue(QStringLiteral("modType"), value); }
     [[nodiscard]] QString deviceLocalId() const { return stringValue(QStringLiteral("deviceLocalId")); }

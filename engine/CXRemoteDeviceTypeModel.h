@@ -17,7 +17,6 @@ public:
 
     // Attributes, in declaration order.
     [[nodiscard]] QString enName() const { return stringValue(QStringLiteral("enName")); }
-    void setEnName(const QString& value) { setString(QStringLiteral("enName"), value); }
     [[nodiscard]] QString name() const { return stringValue(QStringLiteral("name")); }
     void setName(const QString& value) { setString(QStringLiteral("name"), value); }
     [[nodiscard]] qint64 tid() const { return integerValue(QStringLiteral("tid")); }

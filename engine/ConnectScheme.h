@@ -20,29 +20,21 @@ public:
 
     // Attributes, in declaration order.
     [[nodiscard]] QString desc() const { return stringValue(QStringLiteral("desc")); }
-    void setDesc(const QString& value) { setString(QStringLiteral("desc"), value); }
     [[nodiscard]] qint64 drive() const { return integerValue(QStringLiteral("drive")); }
-    void setDrive(const QVariant& value) { setValue(QStringLiteral("drive"), value); }
     [[nodiscard]] QString helpDesc() const { return stringValue(QStringLiteral("helpDesc")); }
-    void setHelpDesc(const QString& value) { setString(QStringLiteral("helpDesc"), value); }
     [[nodiscard]] QString helpDescImg() const { return stringValue(QStringLiteral("helpDescImg")); }
-    void setHelpDescImg(const QString& value) { setString(QStringLiteral("helpDescImg"), value); }
     [[nodiscard]] QString name() const { return stringValue(QStringLiteral("name")); }
     void setName(const QString& value) { setString(QStringLiteral("name"), value); }
     [[nodiscard]] QString picURL() const { return stringValue(QStringLiteral("picURL")); }
-    void setPicURL(const QString& value) { setString(QStringLiteral("picURL"), value); }
     [[nodiscard]] qint64 schemeID() const { return integerValue(QStringLiteral("schemeID")); }
     void setSchemeID(const QVariant& value) { setValue(QStringLiteral("schemeID"), value); }
     [[nodiscard]] QString itemURL() const { return stringValue(QStringLiteral("itemURL")); }
-    void setItemURL(const QString& value) { setString(QStringLiteral("itemURL"), value); }
     [[nodiscard]] qint64 study() const { return integerValue(QStringLiteral("study")); }
-    void setStudy(const QVariant& value) { setValue(QStringLiteral("study"), value); }
     [[nodiscard]] qint64 order() const { return integerValue(QStringLiteral("order")); }
     void setOrder(const QVariant& value) { setValue(QStringLiteral("order"), value); }
     [[nodiscard]] qint64 version() const { return integerValue(QStringLiteral("version")); }
     void setVersion(const QVariant& value) { setValue(QStringLiteral("version"), value); }
     [[nodiscard]] QString shopURL() const { return stringValue(QStringLiteral("shopURL")); }
-    void setShopURL(const QString& value) { setString(QStringLiteral("shopURL"), value); }
 
     // Persistence (CXDB), on the engine's context, main thread only.
 

@@ -22,21 +22,17 @@ public:
     [[nodiscard]] QString c_key() const { return stringValue(QStringLiteral("c_key")); }
     void setC_key(const QString& value) { setString(QStringLiteral("c_key"), value); }
     [[nodiscard]] QString c_key_name() const { return stringValue(QStringLiteral("c_key_name")); }
-    void setC_key_name(const QString& value) { setString(QStringLiteral("c_key_name"), value); }
     [[nodiscard]] QString c_value() const { return stringValue(QStringLiteral("c_value")); }
     void setC_value(const QString& value) { setString(QStringLiteral("c_value"), value); }
     [[nodiscard]] QString c_value_new() const { return stringValue(QStringLiteral("c_value_new")); }
-    void setC_value_new(const QString& value) { setString(QStringLiteral("c_value_new"), value); }
     [[nodiscard]] QString device_id() const { return stringValue(QStringLiteral("device_id")); }
     void setDevice_id(const QString& value) { setString(QStringLiteral("device_id"), value); }
     [[nodiscard]] QString key_name() const { return stringValue(QStringLiteral("key_name")); }
-    void setKey_name(const QString& value) { setString(QStringLiteral("key_name"), value); }
     [[nodiscard]] QString localDevice_id() const { return stringValue(QStringLiteral("localDevice_id")); }
     void setLocalDevice_id(const QString& value) { setString(QStringLiteral("localDevice_id"), value); }
     [[nodiscard]] QString type() const { return stringValue(QStringLiteral("type")); }
     void setType(const QString& value) { setString(QStringLiteral("type"), value); }
     [[nodiscard]] QString c_short() const { return stringValue(QStringLiteral("c_short")); }
-    void setC_short(const QString& value) { setString(QStringLiteral("c_short"), value); }
 
     // Persistence (CXDB), on the engine's context, main thread only.
 

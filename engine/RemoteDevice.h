@@ -22,33 +22,24 @@ public:
 
     // Attributes, in declaration order.
     [[nodiscard]] QString brandName() const { return stringValue(QStringLiteral("brandName")); }
-    void setBrandName(const QString& value) { setString(QStringLiteral("brandName"), value); }
     [[nodiscard]] QString cn_name() const { return stringValue(QStringLiteral("cn_name")); }
-    void setCn_name(const QString& value) { setString(QStringLiteral("cn_name"), value); }
     [[nodiscard]] QString control_model() const { return stringValue(QStringLiteral("control_model")); }
-    void setControl_model(const QString& value) { setString(QStringLiteral("control_model"), value); }
     [[nodiscard]] QString device_desc() const { return stringValue(QStringLiteral("device_desc")); }
     void setDevice_desc(const QString& value) { setString(QStringLiteral("device_desc"), value); }
     [[nodiscard]] QString device_id() const { return stringValue(QStringLiteral("device_id")); }
     void setDevice_id(const QString& value) { setString(QStringLiteral("device_id"), value); }
     [[nodiscard]] QString device_model() const { return stringValue(QStringLiteral("device_model")); }
-    void setDevice_model(const QString& value) { setString(QStringLiteral("device_model"), value); }
     [[nodiscard]] QString device_name() const { return stringValue(QStringLiteral("device_name")); }
     void setDevice_name(const QString& value) { setString(QStringLiteral("device_name"), value); }
     [[nodiscard]] QString device_type() const { return stringValue(QStringLiteral("device_type")); }
     void setDevice_type(const QString& value) { setString(QStringLiteral("device_type"), value); }
     [[nodiscard]] QString en_name() const { return stringValue(QStringLiteral("en_name")); }
-    void setEn_name(const QString& value) { setString(QStringLiteral("en_name"), value); }
     [[nodiscard]] QString localDevice_id() const { return stringValue(QStringLiteral("localDevice_id")); }
     void setLocalDevice_id(const QString& value) { setString(QStringLiteral("localDevice_id"), value); }
     [[nodiscard]] qint64 remote_id() const { return integerValue(QStringLiteral("remote_id")); }
-    void setRemote_id(const QVariant& value) { setValue(QStringLiteral("remote_id"), value); }
     [[nodiscard]] qint64 remoteDeviceType() const { return integerValue(QStringLiteral("remoteDeviceType")); }
-    void setRemoteDeviceType(const QVariant& value) { setValue(QStringLiteral("remoteDeviceType"), value); }
     [[nodiscard]] QString remoteDeviceUUID() const { return stringValue(QStringLiteral("remoteDeviceUUID")); }
-    void setRemoteDeviceUUID(const QString& value) { setString(QStringLiteral("remoteDeviceUUID"), value); }
     [[nodiscard]] QString server_deviceid() const { return stringValue(QStringLiteral("server_deviceid")); }
-    void setServer_deviceid(const QString& value) { setString(QStringLiteral("server_deviceid"), value); }
     [[nodiscard]] QString show_name() const { return stringValue(QStringLiteral("show_name")); }
     void setShow_name(const QString& value) { setString(QStringLiteral("show_name"), value); }
     [[nodiscard]] QString source() const { return stringValue(QStringLiteral("source")); }
@@ -62,7 +53,6 @@ public:
     [[nodiscard]] qint64 version() const { return integerValue(QStringLiteral("version")); }
     void setVersion(const QVariant& value) { setValue(QStringLiteral("version"), value); }
     [[nodiscard]] QString sharedLink() const { return stringValue(QStringLiteral("sharedLink")); }
-    void setSharedLink(const QString& value) { setString(QStringLiteral("sharedLink"), value); }
 
     // Persistence (CXDB). All run on the engine's context, on the main thread.
 

@@ -32,9 +32,6 @@ public:
     void setItems(Items items);
     void setItems(const QVariantList& items);
     [[nodiscard]] QString cellIdentifier() const { return m_cellIdentifier; }
-    void setCellIdentifier(const QString& identifier) { m_cellIdentifier = identifier; }
-    void setConfigureCellBlock(ConfigureCellBlock block) { m_configure = std::move(block); }
-    void setDeleteCellBlock(DeleteCellBlock block) { m_delete = std::move(block); }
     [[nodiscard]] unsigned numOfPerRow() const { return m_perRow; }
 
     // Rows for `count` items at `pageCount` per row: 0 for none, else (count - 1) / n + 1.

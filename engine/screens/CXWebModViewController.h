@@ -20,7 +20,6 @@ public:
     [[nodiscard]] static CXWebModViewController* initWithHTMLString(const QString& htmlString);
 
     [[nodiscard]] QString urlString() const { return m_urlString; }
-    void setUrlString(const QString& urlString) { m_urlString = urlString; }
     // Once set (even to an empty text), the HTML text shows instead of the address: a page
     // made for an HTML text never falls back to loading its empty address.
     [[nodiscard]] QString htmlString() const { return m_htmlString; }

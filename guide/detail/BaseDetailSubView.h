@@ -14,7 +14,6 @@ public:
     }
 
     [[nodiscard]] qint64 pgm_type() const { return m_pgmType; }
-    void setPgm_type(qint64 type) { m_pgmType = type; }
 
 private:
     qint64 m_pgmType = 0;

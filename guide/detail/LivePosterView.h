@@ -41,7 +41,6 @@ public:
 
     [[nodiscard]] Button* imgvPoster() const { return m_poster; }
     [[nodiscard]] Label* lblPgmName() const { return m_name; }
-    [[nodiscard]] const LivePosterData& posterData() const { return m_data; }
 
 private:
     void showPosterWithNoPoster();

@@ -71,11 +71,8 @@ public:
     // H: the height of the information row.
     [[nodiscard]] qreal informationHeight() const { return m_informationHeight; }
     [[nodiscard]] Label* mDetailsTitle() const { return m_mDetailsTitle; }
-    [[nodiscard]] Label* epDetailsTitle() const { return m_epDetailsTitle; }
     [[nodiscard]] Label* lmDetailsTitle() const { return m_lmDetailsTitle; }
     [[nodiscard]] ParagraphTextView* mDetails() const { return m_mDetails; }
-    [[nodiscard]] ParagraphTextView* epDetails() const { return m_epDetails; }
-    [[nodiscard]] ParagraphTextView* lmDetails() const { return m_lmDetails; }
     // The broadcast row's cell at that index while it is on screen.
     [[nodiscard]] ProgramInfosViewTableViewCell* broadcastCell(int row) const;
 

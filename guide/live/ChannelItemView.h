@@ -34,7 +34,6 @@ public:
     [[nodiscard]] Label* nameLabel() const { return m_nameLabel; }
     [[nodiscard]] Label* timeLabel() const { return m_timeLabel; }
     [[nodiscard]] LiveItemView* liveView() const { return m_liveView; }
-    void setLiveView(LiveItemView* view) { m_liveView = view; }
     [[nodiscard]] View* tipsView() const { return m_tipsView; }
     [[nodiscard]] LiveProgressView* progressView() const { return m_progressView; }
     [[nodiscard]] Button* epgButton() const { return m_epgButton; }

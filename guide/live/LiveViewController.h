@@ -67,7 +67,6 @@ public:
     void scrollViewDidEndDragging(ScrollView* scrollView, bool decelerate) override;
 
     // What tests and the tab container read.
-    [[nodiscard]] bool hasCachedList(qint64 categoryId) const { return m_channels.contains(categoryId); }
     [[nodiscard]] ScrollView* channelContentView() const { return m_channelContentView; }
     [[nodiscard]] TableView* tableForCategory(qint64 categoryId) const;
     [[nodiscard]] bool isScheduleBusy() const { return m_buttonLock; }

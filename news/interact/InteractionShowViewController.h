@@ -33,8 +33,6 @@ public:
     [[nodiscard]] quint64 sectionId() const { return m_sectionId; }
     void setKey(const QString& key) { m_key = key; }
     [[nodiscard]] QString interactUrl() const { return m_interactUrl; }
-    // Runs instead of popping when the user goes back.
-    void setBackBlock(std::function<void()> block) { m_backBlock = std::move(block); }
 
     // Host operations of the quiz page.
     void showSharedBtn(bool hidden) override;

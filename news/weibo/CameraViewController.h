@@ -30,7 +30,6 @@ public:
 
     [[nodiscard]] ImagePickerSourceType sourceType() const { return m_sourceType; }
     void setDelegate(CameraViewControllerDelegate* delegate) { m_delegate = delegate; }
-    [[nodiscard]] bool showsCameraControls() const { return m_showsCameraControls; }
     void setShowsCameraControls(bool shows) { m_showsCameraControls = shows; }
 
     void loadView() override;

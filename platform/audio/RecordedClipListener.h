@@ -24,7 +24,6 @@ public:
 
     // The clip's resource name (default kDefaultClip).
     void setClipName(const QString& name) { m_clipName = name; }
-    [[nodiscard]] QString clipName() const { return m_clipName; }
 
     // Completes once, never inside this call.
     virtual void listen(Completion done);

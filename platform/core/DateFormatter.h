@@ -16,7 +16,6 @@ public:
     void setLocale(const QLocale& locale) { m_locale = locale; }
     [[nodiscard]] QTimeZone timeZone() const { return m_zone; }
     void setTimeZone(const QTimeZone& zone) { m_zone = zone; }
-    [[nodiscard]] QString dateFormat() const { return m_pattern; }
     void setDateFormat(const QString& pattern);
 
     // The moment the text names as a wall-clock time of the formatter's zone; invalid when the

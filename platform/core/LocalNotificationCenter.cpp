@@ -178,18 +178,6 @@ void LocalNotificationCenter::cancel(const QString& identifier)
         save();
 }
 
-void LocalNotificationCenter::cancelAll()
-{
-    std::lock_guard lock(m_mutex);
-    for (const Scheduler::TaskId id : std::as_const(m_timers))
-        Scheduler::instance().cancel(id);
-    m_timers.clear();
-    m_scheduled.clear();
-    m_delivered.clear();
-    m_missed.clear();
-    save();
-}
-
 QList<ScheduledNotification> LocalNotificationCenter::scheduled() const
 {
     std::lock_guard lock(m_mutex);

@@ -44,7 +44,6 @@ public:
     // An empty identifier gets a new one; the same identifier replaces the earlier one.
     QString schedule(ScheduledNotification notification);
     void cancel(const QString& identifier);
-    void cancelAll();
     [[nodiscard]] QList<ScheduledNotification> scheduled() const;
     [[nodiscard]] QList<ScheduledNotification> delivered() const;
     void clearDelivered();

@@ -50,12 +50,6 @@ QByteArray PushClient::deviceToken()
     return token.toLatin1();
 }
 
-int PushClient::startCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_starts;
-}
-
 QString PushClient::channel() const
 {
     std::lock_guard lock(m_mutex);
@@ -66,12 +60,6 @@ bool PushClient::production() const
 {
     std::lock_guard lock(m_mutex);
     return m_production;
-}
-
-QByteArray PushClient::registeredToken() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_registeredToken;
 }
 
 QList<QJsonObject> PushClient::reported() const

@@ -29,10 +29,8 @@ public:
     // This installation's token: made on first use and kept.
     [[nodiscard]] QByteArray deviceToken();
 
-    [[nodiscard]] int startCount() const;
     [[nodiscard]] QString channel() const;
     [[nodiscard]] bool production() const;
-    [[nodiscard]] QByteArray registeredToken() const;
     [[nodiscard]] QList<QJsonObject> reported() const;
 
 private:

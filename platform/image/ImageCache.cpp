@@ -74,11 +74,6 @@ QString ImageCache::diskCachePath() const
     return AppInfo::instance().cachesPath() + QLatin1Char('/') + QLatin1String(kFolderName);
 }
 
-void ImageCache::setDiskCachePath(const QString& path)
-{
-    m_diskPath = path;
-}
-
 QString ImageCache::filePathFor(const QUrl& url) const
 {
     const QByteArray digest = QCryptographicHash::hash(keyFor(url).toUtf8(), QCryptographicHash::Md5).toHex();
@@ -141,11 +136,6 @@ void ImageCache::clearMemory()
 void ImageCache::clearDisk()
 {
     QDir(diskCachePath()).removeRecursively();
-}
-
-void ImageCache::setNetworkAccessManager(QNetworkAccessManager* manager)
-{
-    m_network = manager;
 }
 
 QNetworkAccessManager& ImageCache::network()

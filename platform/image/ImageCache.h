@@ -51,9 +51,6 @@ public:
     void clearDisk();
     // Where the files go: "<caches>/ImageCache" of the current data root unless set.
     [[nodiscard]] QString diskCachePath() const;
-    void setDiskCachePath(const QString& path);
-    // The manager for downloads (tests); by default one of the cache's own.
-    void setNetworkAccessManager(QNetworkAccessManager* manager);
     // Downloads under way (tests).
     [[nodiscard]] int pendingDownloads() const { return static_cast<int>(m_waiting.size()); }
 

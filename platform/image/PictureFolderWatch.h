@@ -30,7 +30,6 @@ public:
     // Starts watching `folder` (a path ending in '/'), if not watched yet; whether it is watched.
     // Called before the folder is read, so a change made while it is read is reported.
     bool watch(const QString& folder);
-    [[nodiscard]] bool isWatched(const QString& folder) const { return m_descriptors.contains(folder); }
 
     struct Changes {
         // The folders (as given to watch()) in which something was created, deleted, written,

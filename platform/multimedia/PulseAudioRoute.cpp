@@ -136,12 +136,6 @@ AudioPortList PulseAudioRoute::currentOutputs() const
     return outputsFromSetting();
 }
 
-bool PulseAudioRoute::serverKnowsRoute() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_known.has_value();
-}
-
 void PulseAudioRoute::serverReported(std::optional<AudioPort> port)
 {
     QMetaObject::invokeMethod(this, [this, port] { update(port); }, Qt::QueuedConnection);

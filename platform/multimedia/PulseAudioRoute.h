@@ -17,8 +17,6 @@ public:
     ~PulseAudioRoute() override;
 
     [[nodiscard]] AudioPortList currentOutputs() const override;
-    // True once the server has described the route.
-    [[nodiscard]] bool serverKnowsRoute() const;
 
     // Sound server thread: the route it reports now (nothing: it cannot tell).
     void serverReported(std::optional<AudioPort> port);

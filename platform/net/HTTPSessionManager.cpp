@@ -134,15 +134,6 @@ void HTTPSessionManager::setHTTPHeader(const QByteArray& name, const QByteArray&
     m_headers.append({name, value});
 }
 
-QByteArray HTTPSessionManager::httpHeader(const QByteArray& name) const
-{
-    for (const auto& [key, value] : m_headers) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return {};
-}
-
 void HTTPSessionManager::addCookie(const QByteArray& name, const QByteArray& value)
 {
     for (auto& cookie : m_cookies) {

@@ -107,7 +107,6 @@ public:
     void setTimeoutInterval(double seconds) { m_timeout = seconds; }
     [[nodiscard]] double timeoutInterval() const { return m_timeout; }
     void setHTTPHeader(const QByteArray& name, const QByteArray& value);
-    [[nodiscard]] QByteArray httpHeader(const QByteArray& name) const;
     // Sent as "Cookie: name=value; ..." with every request of this manager.
     void addCookie(const QByteArray& name, const QByteArray& value);
     void setAuthenticationChallengeHandler(ChallengeHandler handler) { m_challengeHandler = std::move(handler); }

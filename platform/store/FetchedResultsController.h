@@ -29,7 +29,6 @@ public:
     FetchedResultsController(const FetchedResultsController&) = delete;
     FetchedResultsController& operator=(const FetchedResultsController&) = delete;
 
-    [[nodiscard]] const FetchRequest& fetchRequest() const { return m_request; }
     void setDelegate(FetchedResultsControllerDelegate* delegate) { m_delegate = delegate; }
     [[nodiscard]] FetchedResultsControllerDelegate* delegate() const { return m_delegate; }
 
@@ -37,7 +36,6 @@ public:
     // are followed from the first call on.
     bool performFetch();
     [[nodiscard]] const QList<ManagedObjectPtr>& fetchedObjects() const { return m_objects; }
-    [[nodiscard]] int indexOfObject(const ManagedObjectPtr& object) const { return int(m_objects.indexOf(object)); }
 
 private:
     void contextDidSave(const QSet<QString>& changedEntities);

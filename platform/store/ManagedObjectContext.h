@@ -80,8 +80,6 @@ public:
     // stay pending. While a StoreTransaction is open nothing is written here: the changes wait
     // for the transaction's commit, and the answer is true.
     bool save(QString* error = nullptr);
-    // True while a StoreTransaction is open on this context.
-    [[nodiscard]] bool inTransaction() const { return !m_transactions.isEmpty(); }
     // Runs the action once what is pending now is in the store: at once outside a transaction,
     // else after the outermost transaction's commit; dropped when that commit fails or the
     // transaction is abandoned (for work that must not run for rows that never were saved).

@@ -95,7 +95,6 @@ public:
     [[nodiscard]] bool isDiskFull() const { return m_diskFull; }
     // The store was found damaged inside and rebuilt (at opening or since).
     [[nodiscard]] bool wasRebuilt() const { return m_rebuilt; }
-    [[nodiscard]] bool hasStore() const { return m_connected; }
     [[nodiscard]] QString storePath() const { return m_path; }
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
     // Where a broken store file was moved by the last addSQLiteStore(); empty when none was.

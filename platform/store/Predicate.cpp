@@ -335,11 +335,6 @@ Predicate Predicate::less(const QString& key, const QVariant& value)
     return Predicate(leaf(Op::Lt, key, {value}));
 }
 
-Predicate Predicate::lessOrEqual(const QString& key, const QVariant& value)
-{
-    return Predicate(leaf(Op::Le, key, {value}));
-}
-
 Predicate Predicate::greater(const QString& key, const QVariant& value)
 {
     return Predicate(leaf(Op::Gt, key, {value}));

@@ -21,13 +21,11 @@ class Predicate final {
 public:
     // Matches every row.
     Predicate();
-    [[nodiscard]] static Predicate truePredicate() { return {}; }
 
     // Equal to a null value means "is null"; not equal to null means "is not null".
     [[nodiscard]] static Predicate equal(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate notEqual(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate less(const QString& key, const QVariant& value);
-    [[nodiscard]] static Predicate lessOrEqual(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate greater(const QString& key, const QVariant& value);
     [[nodiscard]] static Predicate greaterOrEqual(const QString& key, const QVariant& value);
     // Values that cannot be read as the attribute's type match nothing.

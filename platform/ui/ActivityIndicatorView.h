@@ -19,7 +19,6 @@ public:
     void startAnimating();
     void stopAnimating();
     [[nodiscard]] bool isAnimating() const { return m_animating; }
-    [[nodiscard]] bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
     [[nodiscard]] Style style() const { return m_style; }
 

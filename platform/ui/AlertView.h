@@ -45,7 +45,6 @@ public:
     [[nodiscard]] int numberOfButtons() const { return int(m_buttonTitles.size()); }
     [[nodiscard]] QString buttonTitleAtIndex(int index) const { return m_buttonTitles.value(index); }
     [[nodiscard]] int cancelButtonIndex() const { return m_hasCancel ? 0 : -1; }
-    [[nodiscard]] Style alertViewStyle() const { return m_style; }
     void setAlertViewStyle(Style style);
     // The text field of the input style (index 0); null for other styles or indexes.
     [[nodiscard]] TextField* textFieldAtIndex(int index) const;

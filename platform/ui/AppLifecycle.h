@@ -23,7 +23,6 @@ public:
     // What the application's state change means (also called by tests).
     void applicationStateChanged(Qt::ApplicationState state);
     void aboutToQuit();
-    [[nodiscard]] bool inBackground() const { return m_inBackground; }
 
 private:
     Handlers m_handlers;

@@ -52,8 +52,3 @@ void BarButtonItem::setAppearanceBackButtonBackgroundVerticalOffset(qreal offset
 {
     g_backBackgroundOffset = offset;
 }
-
-qreal BarButtonItem::appearanceBackButtonBackgroundVerticalOffset()
-{
-    return g_backBackgroundOffset;
-}

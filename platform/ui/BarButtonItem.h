@@ -33,7 +33,6 @@ public:
     void setEnabled(bool enabled) { m_enabled = enabled; emit changed(); }
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color) { m_tint = color; emit changed(); }
-    void setAction(Action action) { m_action = std::move(action); }
     // Runs the action (what a tap on the item does).
     void trigger();
 
@@ -42,7 +41,6 @@ public:
     static void setAppearanceBackButtonTitleOffset(const QPointF& offset);
     [[nodiscard]] static QPointF appearanceBackButtonTitleOffset();
     static void setAppearanceBackButtonBackgroundVerticalOffset(qreal offset);
-    [[nodiscard]] static qreal appearanceBackButtonBackgroundVerticalOffset();
 
 signals:
     void changed();

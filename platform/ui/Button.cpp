@@ -391,18 +391,6 @@ Placement place(const QRectF& content, QSizeF imageSize, QSizeF titleSize, Qt::A
 
 } // namespace
 
-QRectF Button::titleRectForContentRect(const QRectF& content) const
-{
-    return place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets, m_titleInsets)
-        .title;
-}
-
-QRectF Button::imageRectForContentRect(const QRectF& content) const
-{
-    return place(content, ImageView::pointSize(currentImage()), titleSize(), m_horizontal, m_imageInsets, m_titleInsets)
-        .image;
-}
-
 QSizeF Button::sizeThatFits(const QSizeF&) const
 {
     const QSizeF image = ImageView::pointSize(currentImage());

@@ -34,8 +34,6 @@ public:
 
     explicit Button(const QRectF& frame = QRectF(), Type type = Type::Custom);
 
-    [[nodiscard]] Type buttonType() const { return m_type; }
-
     void setTitle(const QString& title, ControlState state = ControlState::Normal);
     void setTitle(const QString& title, unsigned state);
     [[nodiscard]] QString titleForState(unsigned state) const;
@@ -83,7 +81,6 @@ public:
     // tool that measures it against what lies behind it.
     void setDrawnContentHidden(bool title, bool image);
 
-    [[nodiscard]] EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
     void setContentEdgeInsets(const EdgeInsets& insets);
     [[nodiscard]] EdgeInsets titleEdgeInsets() const { return m_titleInsets; }
     void setTitleEdgeInsets(const EdgeInsets& insets);
@@ -91,16 +88,12 @@ public:
     void setImageEdgeInsets(const EdgeInsets& insets);
     // Qt::AlignLeft, Qt::AlignHCenter (default) or Qt::AlignRight.
     void setContentHorizontalAlignment(Qt::Alignment alignment);
-    [[nodiscard]] bool adjustsImageWhenHighlighted() const { return m_adjustsWhenHighlighted; }
     void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsWhenHighlighted = adjusts; update(); }
-    [[nodiscard]] bool adjustsImageWhenDisabled() const { return m_adjustsWhenDisabled; }
     void setAdjustsImageWhenDisabled(bool adjusts);
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color);
 
-    // Where the title and picture go for the current state (content rectangle in bounds).
-    [[nodiscard]] QRectF titleRectForContentRect(const QRectF& content) const;
-    [[nodiscard]] QRectF imageRectForContentRect(const QRectF& content) const;
+    // Where the content goes for the current state (content rectangle in bounds).
     [[nodiscard]] QRectF contentRectForBounds(const QRectF& bounds) const;
 
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;

@@ -34,7 +34,6 @@ public:
 
     // The session owns the input; a second input replaces the first.
     void setInput(std::unique_ptr<CaptureInput> input);
-    [[nodiscard]] bool hasInput() const { return m_input != nullptr; }
     // Codes are searched and handed over on the queue, which the caller keeps alive.
     void setCodesOutput(CodesHandler handler, std::shared_ptr<SerialQueue> queue);
 

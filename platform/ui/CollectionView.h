@@ -86,7 +86,6 @@ public:
     void setDataSource(CollectionViewDataSource* dataSource) { m_dataSource = dataSource; }
     [[nodiscard]] CollectionViewDataSource* dataSource() const { return m_dataSource; }
     void setDelegate(CollectionViewDelegate* delegate);
-    [[nodiscard]] CollectionViewDelegate* collectionDelegate() const { return m_collectionDelegate; }
 
     // The layout's own values, used when the delegate does not answer.
     void setItemSize(const QSizeF& size) { m_itemSize = size; }
@@ -94,7 +93,6 @@ public:
     void setSectionInset(const EdgeInsets& inset) { m_sectionInset = inset; }
     void setMinimumLineSpacing(qreal spacing) { m_lineSpacing = spacing; }
     void setMinimumInteritemSpacing(qreal spacing) { m_itemSpacing = spacing; }
-    void setScrollDirection(ScrollDirection direction) { m_direction = direction; }
 
     void registerCell(const QString& identifier, CellMaker maker);
     [[nodiscard]] CollectionViewCell* dequeueReusableCell(const QString& identifier, const IndexPath& indexPath);

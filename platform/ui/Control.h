@@ -46,7 +46,6 @@ public:
     // Highlighted, disabled and selected combined, highlighted first as the platform does.
     [[nodiscard]] unsigned state() const;
     [[nodiscard]] bool isTracking() const { return m_tracking; }
-    [[nodiscard]] bool isTouchInside() const { return m_inside; }
 
     void addTarget(ControlEvent event, Action action);
     void removeAllTargets(ControlEvent event);

@@ -19,7 +19,6 @@ public:
     void setFont(const QString& requestedName, double pointSize);
 
     [[nodiscard]] QColor mainColor() const { return m_mainColor; }
-    [[nodiscard]] QColor secondColor() const { return m_secondColor; }
     [[nodiscard]] QString requestedFontName() const { return m_requestedFontName; }
     [[nodiscard]] QFont font() const { return m_font; }
 

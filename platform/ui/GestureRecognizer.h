@@ -62,7 +62,6 @@ public:
     void touchCancelled();
     // The dispatcher grants or refuses what the recogniser asked for.
     [[nodiscard]] bool wantsToBegin() const { return m_wantsToBegin; }
-    [[nodiscard]] bool wantsDiscrete() const { return m_discrete; }
     void grant();
     void fail();
     void finishSequence();

@@ -11,10 +11,7 @@ public:
     explicit LongPressGestureRecognizer(Action action = {});
     ~LongPressGestureRecognizer() override;
 
-    [[nodiscard]] double minimumPressDuration() const { return m_duration; }
     void setMinimumPressDuration(double seconds) { m_duration = seconds; }
-    [[nodiscard]] qreal allowableMovement() const { return m_allowable; }
-    void setAllowableMovement(qreal points) { m_allowable = points; }
 
 protected:
     void began(const QPointF& point, qint64 timeMs) override;

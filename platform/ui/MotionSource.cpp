@@ -49,17 +49,6 @@ bool MotionSource::shake()
     return true;
 }
 
-bool MotionSource::cancelledShake()
-{
-    MotionResponder* responder = firstResponder();
-    if (!responder)
-        return false;
-    responder->motionBegan(MotionSubtype::Shake);
-    if (MotionResponder* still = firstResponder(); still == responder)
-        still->motionCancelled(MotionSubtype::Shake);
-    return true;
-}
-
 void MotionSource::installShortcut(QWidget* window)
 {
     if (!window)

@@ -29,8 +29,6 @@ public:
 
     // One whole shake: began, then ended, both with the shake subtype. False without a responder.
     bool shake();
-    // A shake that the system cancelled before it ended.
-    bool cancelledShake();
 
     // Adds the shortcut to a window; it lives as long as the window.
     void installShortcut(QWidget* window);

@@ -496,12 +496,6 @@ void NavigationBar::setShadowHidden(bool hidden)
     update();
 }
 
-void NavigationBar::setTranslucent(bool translucent)
-{
-    m_translucent = translucent;
-    update();
-}
-
 void NavigationBar::setOverlayColor(const QColor& color)
 {
     m_overlay = color;

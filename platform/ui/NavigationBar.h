@@ -48,17 +48,14 @@ public:
     [[nodiscard]] QPixmap backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(const QPixmap& image);
     // The thin line under the bar; hidden when an empty shadow image is set.
-    [[nodiscard]] bool isShadowHidden() const { return m_shadowHidden; }
     void setShadowHidden(bool hidden);
     [[nodiscard]] bool isTranslucent() const { return m_translucent; }
-    void setTranslucent(bool translucent);
     // A colour laid over the bar's background (set and reset by screens with a bar of their own look).
     [[nodiscard]] QColor overlayColor() const { return m_overlay; }
     void setOverlayColor(const QColor& color);
     void resetOverlay();
 
     // Height of the status bar area the bar reaches under.
-    [[nodiscard]] qreal statusAreaHeight() const { return m_statusArea; }
     void setStatusAreaHeight(qreal height);
 
     // What the bar shows now; a hidden bar brings its views up to date first (see rebuild).

@@ -30,12 +30,6 @@ void PageControl::setCurrentPage(int page)
     update();
 }
 
-void PageControl::setHidesForSinglePage(bool hides)
-{
-    m_hidesForSingle = hides;
-    refreshVisibility();
-}
-
 void PageControl::setPageImages(const QPixmap& normal, const QPixmap& current)
 {
     m_image = normal;

@@ -16,9 +16,6 @@ public:
     void setNumberOfPages(int pages);
     [[nodiscard]] int currentPage() const { return m_current; }
     void setCurrentPage(int page);
-    void setHidesForSinglePage(bool hides);
-    void setPageIndicatorTintColor(const QColor& color) { m_dot = color; update(); }
-    void setCurrentPageIndicatorTintColor(const QColor& color) { m_currentDot = color; update(); }
     void setPageImages(const QPixmap& normal, const QPixmap& current);
 
 protected:

@@ -24,11 +24,6 @@ QPointF PanGestureRecognizer::translationInView(const View*) const
     return currentPoint() - m_origin;
 }
 
-void PanGestureRecognizer::setTranslation(const QPointF& translation, const View*)
-{
-    m_origin = currentPoint() - translation;
-}
-
 QPointF PanGestureRecognizer::velocityInView(const View*) const
 {
     return m_velocity;

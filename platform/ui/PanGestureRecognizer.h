@@ -13,7 +13,6 @@ public:
 
     // Distance moved since the gesture began (points), in any view's coordinates alike.
     [[nodiscard]] QPointF translationInView(const View* view = nullptr) const;
-    void setTranslation(const QPointF& translation, const View* view = nullptr);
     // Points per second over the last moves (the last tenth of a second), so one uneven step
     // of the mouse does not decide how fast a flick was; zero after the finger rested.
     [[nodiscard]] QPointF velocityInView(const View* view = nullptr) const;

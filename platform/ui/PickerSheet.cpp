@@ -91,18 +91,6 @@ void PickerSheet::selectRow(int row, int column)
         m_tables[column]->reloadRows({IndexPath{0, old}, IndexPath{0, row}}, TableViewRowAnimation::None);
 }
 
-void PickerSheet::setColumn(int column, const QStringList& rows)
-{
-    if (column < 0 || column >= m_columns.size())
-        return;
-    m_columns[column] = rows;
-    m_selected[column] = rows.isEmpty() ? -1 : 0;
-    m_wheelPending[column] = 0;
-    m_tables[column]->reloadData();
-    if (!rows.isEmpty())
-        m_tables[column]->selectRow({0, 0}, false);
-}
-
 int PickerSheet::numberOfRows(TableView* table, int)
 {
     return int(m_columns.value(table->tag()).size());

@@ -47,7 +47,6 @@ public:
     [[nodiscard]] int numberOfColumns() const { return int(m_columns.size()); }
     [[nodiscard]] int selectedRowInColumn(int column) const { return m_selected.value(column, -1); }
     void selectRow(int row, int column);
-    void setColumn(int column, const QStringList& rows);
     // Called with the chosen rows when the user taps done, or when they cancel.
     void setOnDone(std::function<void(const QList<int>& rows)> onDone) { m_onDone = std::move(onDone); }
     void setOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
@@ -59,7 +58,6 @@ public:
     [[nodiscard]] PickerSheetDelegate* delegate() const { return m_delegate; }
     // Without the indicator the chosen row gets no grey band (its look is the delegate's).
     void setShowsSelectionIndicator(bool shows) { m_showsSelectionIndicator = shows; }
-    [[nodiscard]] bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
     // The column's table (for tests and look checks); null outside the columns.
     [[nodiscard]] TableView* columnTable(int column) const { return m_tables.value(column, nullptr); }
 

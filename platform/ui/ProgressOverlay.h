@@ -36,14 +36,10 @@ public:
     ~ProgressOverlay() override;
 
     void setDefaultStyle(Style style) { m_style = style; }
-    [[nodiscard]] Style defaultStyle() const { return m_style; }
     void setDefaultMaskType(MaskType mask) { m_mask = mask; }
-    [[nodiscard]] MaskType defaultMaskType() const { return m_mask; }
     void setMinimumDismissTimeInterval(double seconds) { m_minimum = seconds; }
-    [[nodiscard]] double minimumDismissTimeInterval() const { return m_minimum; }
     // The overlay shows over the app's own windows (there is no extension host here).
     void clearExtensionView() { ++m_extensionClears; }
-    [[nodiscard]] int extensionViewClears() const { return m_extensionClears; }
 
     void show(const QString& status);
     void showInfo(const QString& status);
@@ -61,7 +57,6 @@ public:
     [[nodiscard]] QString status() const { return m_status; }
     // The style and mask of what shows now.
     [[nodiscard]] Style shownStyle() const { return m_shownStyle; }
-    [[nodiscard]] MaskType shownMaskType() const { return m_shownMask; }
     [[nodiscard]] bool blocksTouches() const { return isVisible() && m_shownMask == MaskType::Clear; }
     // When the current message hides by itself (scheduler time), or -1.
     [[nodiscard]] double hideTime() const { return m_hideAt; }

@@ -57,10 +57,8 @@ public:
     void setInstalled(bool installed) { m_installed = installed; }
     void setScriptedLogin(const LoginOutcome& outcome) { m_scriptedLogin = outcome; }
     void setScriptedUserInfo(const UserInfoResponse& response) { m_scriptedInfo = response; }
-    void setScriptedSendCode(int code) { m_sendCode = code; }
     [[nodiscard]] QStringList lastPermissions() const { return m_lastPermissions; }
     [[nodiscard]] QString lastChatUin() const { return m_lastChatUin; }
-    [[nodiscard]] int authorizeRequests() const { return m_authorizeRequests; }
 
 private:
     bool m_installed = false;

@@ -63,21 +63,6 @@ View* SceneRegistry::viewFromNib(const QString& nibName) const
     return NibRegistry::instance().loadFirst<View>(nibName);
 }
 
-bool SceneRegistry::hasScene(const QString& storyboard, const QString& identifier) const
-{
-    return m_scenes.contains(sceneKey(storyboard, identifier));
-}
-
-bool SceneRegistry::hasNib(const QString& nibName) const
-{
-    return NibRegistry::instance().contains(nibName);
-}
-
-bool SceneRegistry::hasViewNib(const QString& nibName) const
-{
-    return NibRegistry::instance().contains(nibName);
-}
-
 void SceneRegistry::clear()
 {
     m_scenes.clear();

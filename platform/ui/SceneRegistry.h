@@ -34,9 +34,6 @@ public:
     [[nodiscard]] ViewController* controllerFromNib(const QString& nibName) const;
     // The first top-level view of a view nib (cells, title views).
     [[nodiscard]] View* viewFromNib(const QString& nibName) const;
-    [[nodiscard]] bool hasScene(const QString& storyboard, const QString& identifier) const;
-    [[nodiscard]] bool hasNib(const QString& nibName) const;
-    [[nodiscard]] bool hasViewNib(const QString& nibName) const;
     // Every registered scene as "<storyboard>/<identifier>".
     [[nodiscard]] QStringList sceneNames() const { return m_scenes.keys(); }
 

@@ -18,19 +18,6 @@ void SegmentedControl::setTitle(const QString& title, int index)
     update();
 }
 
-void SegmentedControl::insertSegment(const QString& title, int index)
-{
-    m_items.insert(std::clamp(index, 0, int(m_items.size())), title);
-    update();
-}
-
-void SegmentedControl::removeAllSegments()
-{
-    m_items.clear();
-    m_selected = -1;
-    update();
-}
-
 void SegmentedControl::setSelectedSegmentIndex(int index)
 {
     m_selected = (index >= 0 && index < m_items.size()) ? index : -1;

@@ -14,11 +14,7 @@ class SegmentedControl : public Control {
 public:
     explicit SegmentedControl(const QStringList& items = {}, const QRectF& frame = QRectF());
 
-    [[nodiscard]] int numberOfSegments() const { return int(m_items.size()); }
-    [[nodiscard]] QString titleForSegmentAtIndex(int index) const { return m_items.value(index); }
     void setTitle(const QString& title, int index);
-    void insertSegment(const QString& title, int index);
-    void removeAllSegments();
     // -1 when none is selected.
     [[nodiscard]] int selectedSegmentIndex() const { return m_selected; }
     void setSelectedSegmentIndex(int index);

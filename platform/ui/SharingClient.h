@@ -122,7 +122,6 @@ public:
     void setInstalled(SocialPlatform platform, bool installed);
     void setScriptedUser(SocialPlatform platform, const SocialUser& user);
     void setScriptedError(SocialPlatform platform, const SocialError& error);
-    void setScriptedShareState(ShareState state) { m_shareState = state; }
     // What a direct share to the platform reports, in order (none: it never reports).
     void setScriptedDirectReports(SocialPlatform platform, const QList<ShareState>& reports);
     // Credentials as an authorisation would leave them.
@@ -131,7 +130,6 @@ public:
     [[nodiscard]] QList<SocialPlatform> lastSheetPlatforms() const { return m_lastSheet; }
     [[nodiscard]] std::optional<ShareContent> lastSheetContent() const { return m_lastContent; }
     [[nodiscard]] ActionSheet* sheet() const;
-    [[nodiscard]] int userInfoRequests() const { return m_userInfoRequests; }
     [[nodiscard]] QStringList lastFollowAccounts() const { return m_lastFollow; }
 
 private:

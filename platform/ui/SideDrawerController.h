@@ -32,7 +32,6 @@ public:
     // The first screen the centre showed (the home); another one there was opened from a side,
     // and going back from it is its own back control's, not nothing.
     [[nodiscard]] ViewController* firstCenterViewController() const { return m_firstCenter; }
-    [[nodiscard]] ViewController* leftViewController() const { return m_left; }
     void setLeftViewController(ViewController* controller);
     [[nodiscard]] ViewController* rightViewController() const { return m_right; }
     void setRightViewController(ViewController* controller);
@@ -57,9 +56,7 @@ public:
     void toggleLeft(bool animated = true);
     void toggleRight(bool animated = true);
 
-    [[nodiscard]] PanMode panMode() const { return m_panMode; }
     void setPanMode(PanMode mode) { m_panMode = mode; }
-    [[nodiscard]] CenterHiddenInteraction centerHiddenInteraction() const { return m_hiddenInteraction; }
     void setCenterHiddenInteraction(CenterHiddenInteraction mode);
 
     void loadView() override;

@@ -21,12 +21,8 @@ public:
     void setMinimumValue(float value);
     [[nodiscard]] float maximumValue() const { return m_max; }
     void setMaximumValue(float value);
-    // Continuous: value-changed actions while dragging; otherwise only when the drag ends.
-    [[nodiscard]] bool isContinuous() const { return m_continuous; }
-    void setContinuous(bool continuous) { m_continuous = continuous; }
     void setMinimumTrackTintColor(const QColor& color) { m_minTrack = color; update(); }
     void setMaximumTrackTintColor(const QColor& color) { m_maxTrack = color; update(); }
-    void setThumbTintColor(const QColor& color) { m_thumb = color; update(); }
 
     [[nodiscard]] virtual QRectF trackRectForBounds(const QRectF& bounds) const;
     [[nodiscard]] virtual QRectF thumbRectForBounds(const QRectF& bounds, const QRectF& track, float value) const;

@@ -309,23 +309,6 @@ bool TableView::deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnima
     return consistent;
 }
 
-bool TableView::insertRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation)
-{
-    const QList<int> before = m_rowCounts;
-    QHash<int, int> added;
-    for (const IndexPath& path : indexPaths)
-        added[path.section] += 1;
-    bool consistent = m_dataSource && m_dataSource->numberOfSections(this) == before.size();
-    for (int s = 0; consistent && s < before.size(); ++s) {
-        if (m_dataSource->numberOfRows(this, s) != before.at(s) + added.value(s))
-            consistent = false;
-    }
-    if (!consistent)
-        qCWarning(lcPlatformUi) << "TableView: the row count after an insert does not match; reloading instead";
-    reloadData();
-    return consistent;
-}
-
 QRectF TableView::rectForRow(const IndexPath& path) const
 {
     if (path.section < 0 || path.section >= m_sections.size())

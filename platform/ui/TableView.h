@@ -102,18 +102,14 @@ public:
     void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
     [[nodiscard]] TableViewDataSource* dataSource() const { return m_dataSource; }
     void setDelegate(TableViewDelegate* delegate);
-    [[nodiscard]] TableViewDelegate* tableDelegate() const { return m_tableDelegate; }
 
     [[nodiscard]] qreal rowHeight() const { return m_rowHeight; }
     void setRowHeight(qreal height) { m_rowHeight = height; }
-    [[nodiscard]] qreal sectionHeaderHeight() const { return m_headerHeight; }
-    void setSectionHeaderHeight(qreal height) { m_headerHeight = height; }
     void setSeparatorColor(const QColor& color) { m_separatorColor = color; update(); }
     void setSeparatorHidden(bool hidden) { m_separatorHidden = hidden; }
     void setTableHeaderView(View* view);
     [[nodiscard]] View* tableHeaderView() const { return m_tableHeader; }
     void setTableFooterView(View* view);
-    [[nodiscard]] View* tableFooterView() const { return m_tableFooter; }
 
     void registerCell(const QString& identifier, CellMaker maker);
     // A waiting cell of that identifier, or a new one from its maker, or null.
@@ -126,7 +122,6 @@ public:
     // Removes rows whose items the data source already dropped. When the counts do not agree,
     // the table logs it and reloads everything instead (false).
     bool deleteRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
-    bool insertRows(const QList<IndexPath>& indexPaths, TableViewRowAnimation animation);
 
     [[nodiscard]] int numberOfSections() const { return int(m_rowCounts.size()); }
     [[nodiscard]] int numberOfRows(int section) const { return m_rowCounts.value(section); }
@@ -160,7 +155,6 @@ public:
     [[nodiscard]] bool canShowDeleteConfirmation(const IndexPath& indexPath);
     void hideDeleteConfirmation();
     [[nodiscard]] std::optional<IndexPath> rowShowingDelete() const { return m_swiped; }
-    [[nodiscard]] Button* deleteConfirmationButton() const { return m_deleteButton; }
     [[nodiscard]] View* sectionIndexView() const { return m_indexView; }
     // What a touch on the index strip's title does.
     void jumpToSectionIndex(int index);

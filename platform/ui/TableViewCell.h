@@ -28,7 +28,6 @@ public:
     [[nodiscard]] Label* textLabel();
     [[nodiscard]] Label* detailTextLabel();
     [[nodiscard]] ImageView* imageView();
-    [[nodiscard]] Accessory accessoryType() const { return m_accessory; }
     void setAccessoryType(Accessory accessory);
     [[nodiscard]] View* accessoryView() const { return m_accessoryView; }
     void setAccessoryView(View* view);
@@ -50,7 +49,6 @@ public:
     void setShowsReorderControl(bool shows);
     [[nodiscard]] View* reorderControl() const { return m_reorderControl; }
     void setEditingIndent(qreal indent);
-    [[nodiscard]] qreal editingIndent() const { return m_editingIndent; }
     // The table hears a drag of the handle: each move, and the drop, with the vertical distance
     // from where the drag began.
     void setOnReorderDrag(std::function<void(qreal dy, bool dropped)> onDrag) { m_onReorderDrag = std::move(onDrag); }

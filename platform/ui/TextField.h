@@ -39,7 +39,6 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     [[nodiscard]] bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
-    [[nodiscard]] KeyboardType keyboardType() const { return m_keyboard; }
     void setKeyboardType(KeyboardType type);
     void setMaxLength(int length);
     void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }

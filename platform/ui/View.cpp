@@ -446,11 +446,6 @@ QPointF View::convertPointToView(const QPointF& point, const View* view) const
     return view ? view->mapFromGlobal(global) : global;
 }
 
-QRectF View::convertRectToView(const QRectF& rect, const View* view) const
-{
-    return QRectF(convertPointToView(rect.topLeft(), view), rect.size());
-}
-
 void View::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
@@ -657,11 +652,6 @@ void View::transition(View* view, double duration, const std::function<void()>& 
 void View::setAnimationsEnabled(bool enabled)
 {
     g_animationsEnabled = enabled;
-}
-
-bool View::areAnimationsEnabled()
-{
-    return g_animationsEnabled;
 }
 
 bool View::isAnimating() const

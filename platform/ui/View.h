@@ -56,7 +56,6 @@ public:
     // The window the view is in, or null.
     [[nodiscard]] Window* hostWindow() const;
     [[nodiscard]] QPointF convertPointToView(const QPointF& point, const View* view) const;
-    [[nodiscard]] QRectF convertRectToView(const QRectF& rect, const View* view) const;
 
     // Look.
     [[nodiscard]] QColor backgroundColor() const { return m_backgroundColor; }
@@ -75,7 +74,6 @@ public:
     void setBorderWidth(qreal width);
     [[nodiscard]] QColor borderColor() const { return m_borderColor; }
     void setBorderColor(const QColor& color);
-    [[nodiscard]] bool clipsToBounds() const { return m_clipsToBounds; }
     void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
     // A name for tests and diagnostics (the widget's object name).
     void setName(const QString& name) { setObjectName(name); }
@@ -84,7 +82,6 @@ public:
     // Touches: a view that takes no touches lets them through to what lies behind it.
     [[nodiscard]] bool isUserInteractionEnabled() const { return m_userInteraction; }
     void setUserInteractionEnabled(bool enabled);
-    [[nodiscard]] bool isMultipleTouchEnabled() const { return m_multipleTouch; }
     void setMultipleTouchEnabled(bool enabled) { m_multipleTouch = enabled; }
     // A view that moves with the finger itself (a row's move handle, a cell dragged about): no
     // gesture of a view around it (a list's or a pager's pan, a swipe, a tap) takes over a touch
@@ -133,7 +130,6 @@ public:
     static void transition(View* view, double duration, const std::function<void()>& changes,
                            std::function<void(bool)> completion = {});
     static void setAnimationsEnabled(bool enabled);
-    [[nodiscard]] static bool areAnimationsEnabled();
     // True while an animation or a transition of this view is running.
     [[nodiscard]] bool isAnimating() const;
 
@@ -179,11 +175,9 @@ protected:
     void updateOpaque();
     // An opaque square background: it alone covers the whole rectangle.
     [[nodiscard]] bool backgroundCoversBounds() const { return m_backgroundColor.alpha() == 255 && m_cornerRadius <= 0; }
-    [[nodiscard]] QRectF presentedFrame() const { return m_presented; }
 
 private:
     friend class ViewAnimator;
-    void paintBackgroundDirectly(QPainter& painter);
     void applyGeometry(const QRectF& frame);
     void applyOpacity(qreal alpha);
     void attach(View* view, int index);

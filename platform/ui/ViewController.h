@@ -80,7 +80,6 @@ public:
     [[nodiscard]] ViewController* presentedViewController() const;
     [[nodiscard]] ViewController* presentingViewController() const;
     [[nodiscard]] ModalPresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
-    void setModalPresentationStyle(ModalPresentationStyle style) { m_presentationStyle = style; }
 
     // Status bar and orientation answers (recorded; a desktop does not rotate).
     [[nodiscard]] virtual bool prefersStatusBarHidden() const { return false; }

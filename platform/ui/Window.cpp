@@ -94,11 +94,6 @@ void Window::makeKeyAndVisible()
     }
 }
 
-bool Window::isKeyWindow() const
-{
-    return Application::shared().keyWindow() == this;
-}
-
 void Window::setRootViewController(ViewController* controller, bool animated)
 {
     if (controller == m_root)

@@ -23,7 +23,6 @@ public:
     ~Window() override;
 
     void makeKeyAndVisible();
-    [[nodiscard]] bool isKeyWindow() const;
 
     [[nodiscard]] ViewController* rootViewController() const { return m_root; }
     // Replaces the root; animated, a picture of the old look fades out over the new one.

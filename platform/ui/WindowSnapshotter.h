@@ -28,7 +28,6 @@ public:
 
     // Where the description goes whenever it or the picture changes; empty for none.
     void setDescriptionPath(const QString& path);
-    [[nodiscard]] QString descriptionPath() const { return m_descriptionPath; }
 
     // Grabs the window now; writes the picture when it differs from the last one written, and the
     // description when it differs from its last one.

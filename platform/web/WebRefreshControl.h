@@ -47,7 +47,6 @@ public:
     [[nodiscard]] QString title() const { return m_label->text(); }
     // The page's last known scroll position.
     [[nodiscard]] qreal pageScrollY() const { return m_pageScrollY; }
-    void setPageScrollY(qreal y) { m_pageScrollY = y; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

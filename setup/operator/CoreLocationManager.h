@@ -42,7 +42,6 @@ public:
     void stopUpdatingLocation();
 
     [[nodiscard]] bool isReversing() const { return m_isReversing; }
-    [[nodiscard]] bool isLocating() const { return static_cast<bool>(m_updateCompletion); }
 
     // The city of a placemark: its locality, else its province, else its country.
     [[nodiscard]] static QString cityOfPlacemark(const Placemark& placemark);
