@@ -47,10 +47,11 @@ TEST_F(AddRemoteFlow, EscapeWhileTheFirstStepSlidesInReturnsHome)
     ASSERT_EQ(navigation->viewControllers().size(), 2) << "the tap opened nothing";
     advance(0.15);
     driver().pressKey(Qt::Key_Escape);
-    EXPECT_TRUE(corvex::test::waitUntil([&] {
-        advance(0.1);
-        return top() == home;
-    })) << "the step stayed";
+    // The device types come over HTTP and are awaited with the clock still: moved on while they
+    // are under way, it could reach the request's own time limit first. Then the slides run out.
+    ASSERT_TRUE(waitForTouches());
+    advance(1.0);
+    EXPECT_EQ(top(), home) << "the step stayed";
 }
 
 TEST_F(AddRemoteFlow, WithoutAccessoryTheAccessoryStepMovesOnWhenTheAccessoryConnects)
