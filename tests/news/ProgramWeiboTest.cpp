@@ -120,11 +120,11 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     StandInSwitches late;
     late.delaySeconds = 0.5;
     server.setSwitches(QStringLiteral("pgm_weibo"), late);
-    const int asked = answeredCount();
+    const int answeredBefore = answeredCount();
     loadMore(weibo);
     // The clock moves once past what the stand-in holds, then stands while the answer travels:
     // moved on while it is under way, it could reach the request's own time limit first.
-    ASSERT_TRUE(waitForAnswered(asked + 1));
+    ASSERT_TRUE(waitForAnswered(answeredBefore + 1));
     advance(late.delaySeconds + 0.05);
     ASSERT_TRUE(waitUntil([&] { return !weibo->loadMoreFooter()->isRefreshing(); }));
     advance(0.5);
