@@ -3,20 +3,15 @@
 #include "kit/AlertViewCompatibility.h"
 #include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
-#include "data/SessionManager.h"
-#include "account/LoginPlaceholderViewController.h"
-#include "account/LoginViewController.h"
 #include "account/ShareHelper.h"
-#include "account/UserLoginManager.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/detail/DetailItemView.h"
-#include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/DetailTabBarViewController.h"
 #include "guide/detail/LivePosterData.h"
 #include "guide/detail/LivePosterView.h"
 #include "guide/detail/PlayLivesViewController.h"
-#include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramWeiboList.h"
+#include "guide/detail/RemotePanelGestures.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReservationRules.h"
 #include "platform/core/Analytics.h"
@@ -27,12 +22,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/SideDrawerController.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <QUrl>
@@ -41,9 +32,6 @@
 namespace {
 
 constexpr auto kConfirm = "确定";
-constexpr auto kCancel = "取消";
-constexpr auto kLogin = "登陆";
-constexpr auto kPrompt = "提示";
 constexpr auto kReserved = "节目预约成功，将在开播前5分钟提醒您!";
 constexpr auto kReserveFailed = "节目预约失败";
 constexpr auto kCancelled = "取消节目预约成功！";
@@ -57,28 +45,9 @@ constexpr qreal kTitleSide = 50;      // room for the back button on each side o
 constexpr qreal kBackLeft = 5;
 constexpr qreal kBackSize = 40;
 constexpr qreal kTitleFontSize = 17;
-constexpr qreal kMenuHeight = 44;
-constexpr qreal kShowingHeight = 28;
-constexpr qreal kShowingSide = 10;
-constexpr qreal kShowingFontSize = 13;
-constexpr auto kShowingFormat = "播出时间：%1";
-constexpr auto kStartedMark = "（已开播）";
-constexpr auto kEndedMark = "（已播出）";
-constexpr qreal kMenuButtonSize = 40;
-constexpr qreal kMenuSide = 6;
 constexpr auto kTitleFont = "Heiti SC";
 
 const QColor kPosterBackground(40, 40, 40);
-const QColor kMenuBackground(247, 247, 247);
-const QColor kShowingText(90, 90, 90);
-const QColor kStatusBackground(128, 128, 128);
-// The tab at the page's right edge that shows a remote panel lies behind the page (a swipe to
-// the left or a tap opens it): a narrow rounded tab against the edge, a chevron pointing the way.
-constexpr qreal kHintWidth = 22;
-constexpr qreal kHintHeight = 64;
-constexpr qreal kHintFontSize = 20;
-constexpr auto kHintGlyph = "‹";
-const QColor kHintBackground(46, 52, 61, 200);
 
 QPixmap image(const char* name)
 {
@@ -102,6 +71,19 @@ bool isPortrait(InterfaceOrientation orientation)
 LiveDetailsViewController::LiveDetailsViewController(QObject* parent)
     : BaseViewController(parent)
 {
+    QPointer<LiveDetailsViewController> self(this);
+    m_review = new LiveReviewLauncher(
+        this, [self] { return self ? self->m_livePgm : std::make_shared<LiveProgram>(); },
+        {[self] {
+             if (self)
+                 self->pausePlay();
+         },
+         [self] {
+             if (!self)
+                 return;
+             self->startPlay();
+             self->didFinishedSendWeibo();
+         }});
 }
 
 LiveDetailsViewController::~LiveDetailsViewController()
@@ -197,52 +179,38 @@ void LiveDetailsViewController::buildTopArea()
     view()->addSubview(m_posterView);
 }
 
-Button* LiveDetailsViewController::menuButton(const QString& name, const QString& normal, const QString& selected,
-                                              Action action)
-{
-    auto* button = new Button(QRectF(0, 0, kMenuButtonSize, kMenuButtonSize));
-    button->setName(name);
-    button->setImage(ImageView::imageNamed(normal));
-    if (!selected.isEmpty())
-        button->setImage(ImageView::imageNamed(selected), ControlState::Selected);
-    QPointer<LiveDetailsViewController> self(this);
-    button->addTarget(ControlEvent::TouchUpInside, [self, action](Control*) {
-        if (self)
-            (self.data()->*action)();
-    });
-    m_menuView->addSubview(button);
-    return button;
-}
-
 void LiveDetailsViewController::buildMenu()
 {
-    m_menuView = new View(QRectF(0, 0, view()->bounds().width(), kMenuHeight));
-    m_menuView->setName(QStringLiteral("menuView"));
-    m_menuView->setBackgroundColor(kMenuBackground);
+    QPointer<LiveDetailsViewController> self(this);
+    m_menuView = new LiveDetailMenuView(view()->bounds().width(), [self](LiveDetailMenuView::Item item) {
+        if (self)
+            self->menuTapped(item);
+    });
     view()->addSubview(m_menuView);
-    m_btnOrder = menuButton(QStringLiteral("btnOrder"), QStringLiteral("btnOrderOff"), QStringLiteral("btnOrderOn"),
-                            &LiveDetailsViewController::orderLiveProgram);
-    m_btnFavorite = menuButton(QStringLiteral("btnFavorite"), QStringLiteral("icon_favorite"),
-                               QStringLiteral("icon_favorite_hl"), &LiveDetailsViewController::favoriteChannel);
-    m_remoteButton = menuButton(QStringLiteral("remoteButton"), QStringLiteral("btn_live_remote"), QString(),
-                                &LiveDetailsViewController::rcAction);
-    m_btnAddWeibo = menuButton(QStringLiteral("btnAddWeibo"), QStringLiteral("btn_live_weibo"), QString(),
-                               &LiveDetailsViewController::writeWeibo);
-    m_btnBarrage = menuButton(QStringLiteral("btnBarrage"), QStringLiteral("btn_live_barrage"),
-                              QStringLiteral("btn_live_barrage_sel"), &LiveDetailsViewController::showWeiboBarrageView);
-    m_btnShare = menuButton(QStringLiteral("btnShare"), QStringLiteral("btn_shared"), QString(),
-                            &LiveDetailsViewController::shareClick);
+}
+
+void LiveDetailsViewController::menuTapped(LiveDetailMenuView::Item item)
+{
+    using Item = LiveDetailMenuView::Item;
+    switch (item) {
+    case Item::Order:
+        return orderLiveProgram();
+    case Item::Favorite:
+        return favoriteChannel();
+    case Item::Remote:
+        return rcAction();
+    case Item::AddWeibo:
+        return writeWeibo();
+    case Item::Barrage:
+        return showWeiboBarrageView();
+    case Item::Share:
+        return share();
+    }
 }
 
 void LiveDetailsViewController::buildPanelHint()
 {
-    m_panelHint = new Button(QRectF(0, 0, kHintWidth, kHintHeight));
-    m_panelHint->setName(QStringLiteral("remotePanelHint"));
-    m_panelHint->titleLabel()->setFont(boldSystemFont(kHintFontSize));
-    m_panelHint->setTitle(QString::fromUtf8(kHintGlyph));
-    m_panelHint->setTitleColor(Qt::white);
-    m_panelHint->setBackgroundColor(kHintBackground);
-    m_panelHint->setCornerRadius(kHintWidth / 2);
+    m_panelHint = new RemotePanelTab;
     QPointer<LiveDetailsViewController> self(this);
     m_panelHint->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
         if (SideDrawerController* drawer = self ? self->sideDrawerController() : nullptr)
@@ -253,12 +221,7 @@ void LiveDetailsViewController::buildPanelHint()
 
 void LiveDetailsViewController::buildItemView()
 {
-    // Which showing the page is about: a past day's programme must not pass for today's.
-    m_lblShowing = new Label(QRectF(kShowingSide, 0, view()->bounds().width() - 2 * kShowingSide, kShowingHeight));
-    m_lblShowing->setName(QStringLiteral("lblShowing"));
-    m_lblShowing->setFont(systemFont(kShowingFontSize));
-    m_lblShowing->setTextColor(kShowingText);
-    m_lblShowing->setHidden(true);
+    m_lblShowing = new ShowingTimeLabel(view()->bounds().width());
     view()->addSubview(m_lblShowing);
 
     m_itemView = new DetailItemView(QRectF(0, 0, view()->bounds().width(), 0));
@@ -271,34 +234,10 @@ void LiveDetailsViewController::viewDidLoad()
     BaseViewController::viewDidLoad();
     needLineView();
     m_itemView->setDelegate(this);
-    addGestures();
+    RemotePanelGestures::addTo(this);
     observeContainer();
     reloadLivePgmAllViews();
     ShareHelper::instance().setLivePgm(*m_livePgm);
-}
-
-void LiveDetailsViewController::addGestures()
-{
-    QPointer<LiveDetailsViewController> self(this);
-    auto* right = new SwipeGestureRecognizer([self](GestureRecognizer*) {
-        SideDrawerController* drawer = self ? self->sideDrawerController() : nullptr;
-        if (drawer && drawer->isRightOpen())
-            drawer->close(true);
-    });
-    right->setDirection(SwipeGestureRecognizer::Direction::Right);
-    view()->addGestureRecognizer(right);
-    auto* left = new SwipeGestureRecognizer([self](GestureRecognizer*) {
-        if (SideDrawerController* drawer = self ? self->sideDrawerController() : nullptr)
-            drawer->toggleRight(true);
-    });
-    left->setDirection(SwipeGestureRecognizer::Direction::Left);
-    view()->addGestureRecognizer(left);
-    auto* tap = new TapGestureRecognizer([self](GestureRecognizer*) {
-        SideDrawerController* drawer = self ? self->sideDrawerController() : nullptr;
-        if (drawer && drawer->isRightOpen())
-            drawer->close(true);
-    });
-    view()->addGestureRecognizer(tap);
 }
 
 void LiveDetailsViewController::observeContainer()
@@ -381,33 +320,27 @@ void LiveDetailsViewController::layoutPage()
         m_posterView->setFrame(QRectF(0, kPlayerTop, width, height));
         below = std::max(below, kPlayerTop + height);
     }
-    m_menuView->setFrame(QRectF(0, below, width, kMenuHeight));
-    QList<View*> shown;
-    for (View* button : m_menuView->subviews()) {
-        if (!button->isHidden())
-            shown << button;
-    }
-    Layout::spreadRow(m_menuView, shown, kMenuSide, kMenuSide);
-    for (View* button : std::as_const(shown))
-        button->setFrame(QRectF(button->frame().x(), (kMenuHeight - kMenuButtonSize) / 2, kMenuButtonSize, kMenuButtonSize));
-    qreal itemTop = below + kMenuHeight;
+    m_menuView->setFrame(QRectF(0, below, width, LiveDetailMenuView::kHeight));
+    m_menuView->spreadShownButtons();
+    qreal itemTop = below + LiveDetailMenuView::kHeight;
     if (m_lblShowing && !m_lblShowing->isHidden()) {
-        m_lblShowing->setFrame(QRectF(kShowingSide, itemTop, std::max<qreal>(0, width - 2 * kShowingSide), kShowingHeight));
-        itemTop += kShowingHeight;
+        const qreal side = ShowingTimeLabel::kSide;
+        m_lblShowing->setFrame(QRectF(side, itemTop, std::max<qreal>(0, width - 2 * side), ShowingTimeLabel::kHeight));
+        itemTop += ShowingTimeLabel::kHeight;
     }
     // The container already keeps this page clear of its bottom bar.
     m_itemView->setFrame(QRectF(0, itemTop, width, std::max<qreal>(0, bounds.height() - itemTop)));
     // Against the right edge, in the middle of the information; only where a panel can open.
     SideDrawerController* drawer = sideDrawerController();
     m_panelHint->setHidden(m_fullScreen || !drawer || !drawer->rightViewController() || ShareHelper::instance().isNeedEPG());
-    m_panelHint->setFrame(QRectF(width - kHintWidth, itemTop + (m_itemView->frame().height() - kHintHeight) / 2,
-                                 kHintWidth, kHintHeight));
+    m_panelHint->setFrame(QRectF(width - RemotePanelTab::kWidth, itemTop + (m_itemView->frame().height() - RemotePanelTab::kHeight) / 2,
+                                 RemotePanelTab::kWidth, RemotePanelTab::kHeight));
     view()->bringSubviewToFront(m_panelHint);
     if (m_rcStatus)
         view()->bringSubviewToFront(m_rcStatus);
-    if (m_sendWeibo && m_sendWeibo->isViewLoaded()) {
-        m_sendWeibo->view()->setFrame(bounds);
-        view()->bringSubviewToFront(m_sendWeibo->view());
+    if (ViewController* composer = m_review->composer(); composer && composer->isViewLoaded()) {
+        composer->view()->setFrame(bounds);
+        view()->bringSubviewToFront(composer->view());
     }
 }
 
@@ -425,23 +358,10 @@ void LiveDetailsViewController::reloadLivePgmAllViews()
     }
     reloadNavBarView();
     reloadLiveMenuView();
-    m_btnAddWeibo->setHidden(true);
+    btnAddWeibo()->setHidden(true);
     m_itemView->reloadProgramInfosWithInfos(*m_livePgm);
     reloadShareButton();
     layoutPage();
-}
-
-QString LiveDetailsViewController::showingText(const QString& broadcastTime, quint64 durationSeconds, const QDateTime& now)
-{
-    const QDateTime start = ReservationRules::broadcastStart(broadcastTime);
-    if (!start.isValid())
-        return QString();
-    QString text = localizedString(kShowingFormat).arg(ProgramInfosView::startText(start).simplified());
-    if (now < start)
-        return text;
-    const bool ended = durationSeconds > 0 ? start.addSecs(qint64(durationSeconds)) <= now
-                                           : start.date() < now.toTimeZone(start.timeZone()).date();
-    return text + localizedString(ended ? kEndedMark : kStartedMark);
 }
 
 QString LiveDetailsViewController::titleFor(const ChannelModel& channel, const LiveProgram& program)
@@ -478,27 +398,27 @@ void LiveDetailsViewController::reloadPosterViewFrameWithRatio(qreal ratio)
 
 void LiveDetailsViewController::reloadLiveMenuView()
 {
+    Button* order = btnOrder();
+    Button* favourite = btnFavorite();
     if (m_livePgm->pgm_name == localizedString(kFeedbackName)) {
-        m_btnFavorite->setHidden(true);
-        m_btnOrder->setHidden(true);
+        favourite->setHidden(true);
+        order->setHidden(true);
         layoutPage();
         return;
     }
     // Without a stored row there is nothing the favourite could change.
     const ChannelPtr row = m_channel.cid == 0 ? nullptr : DBHelper::instance().channelWithCid(m_channel.cid, providerId());
-    m_btnFavorite->setHidden(!row);
-    m_btnFavorite->setSelected(row && row->status() == kStatusFavourite);
+    favourite->setHidden(!row);
+    favourite->setSelected(row && row->status() == kStatusFavourite);
     // A switch that could not say which number to send is not offered.
-    m_remoteButton->setHidden(switchNumber() == 0);
+    remoteButton()->setHidden(switchNumber() == 0);
 
     const QString& start = m_livePgm->broadcast_time;
-    const QString showing = showingText(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
-    m_lblShowing->setText(showing);
-    m_lblShowing->setHidden(showing.isEmpty());
+    m_lblShowing->showShowing(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
     const bool reservable = !start.isEmpty() && ReservationRules::canReserve(start, Scheduler::instance().currentDateTime());
-    m_btnOrder->setHidden(!reservable);
-    m_btnOrder->setSelected(reservable
-                            && DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(m_livePgm->pid), qint64(m_channel.cid), start));
+    order->setHidden(!reservable);
+    order->setSelected(reservable
+                       && DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(m_livePgm->pid), qint64(m_channel.cid), start));
     layoutPage();
 }
 
@@ -575,8 +495,8 @@ void LiveDetailsViewController::showLiveInfosView()
     // A programme picked from the schedule gets its own reserve and favourite state.
     reloadLiveMenuView();
     m_itemView->reloadProgramInfosWithInfos(*m_livePgm);
-    m_btnAddWeibo->setHidden(true);
-    m_btnBarrage->setHidden(true);
+    btnAddWeibo()->setHidden(true);
+    btnBarrage()->setHidden(true);
     reloadShareButton();
     layoutPage();
 }
@@ -584,9 +504,9 @@ void LiveDetailsViewController::showLiveInfosView()
 void LiveDetailsViewController::showLiveWeibosListView()
 {
     m_itemView->appearPgmWeibosViewWithPgmInfos(*m_livePgm);
-    m_btnAddWeibo->setHidden(false);
-    m_btnBarrage->setHidden(false);
-    m_menuView->bringSubviewToFront(m_btnAddWeibo);
+    btnAddWeibo()->setHidden(false);
+    btnBarrage()->setHidden(false);
+    m_menuView->moveToEnd(LiveDetailMenuView::Item::AddWeibo);
     reloadShareButton();
     layoutPage();
 }
@@ -595,7 +515,7 @@ void LiveDetailsViewController::reloadShareButton()
 {
     // Each page shares its own part of the record; one without text or link offers no share.
     const bool weibos = m_itemView->displayItemView() == int(DetailItemView::Page::Weibos);
-    m_btnShare->setHidden(weibos ? !DetailsSetting::hasWeiboShare(m_livePgm->dicShares)
+    btnShare()->setHidden(weibos ? !DetailsSetting::hasWeiboShare(m_livePgm->dicShares)
                                  : !DetailsSetting::hasPgmShare(m_livePgm->dicShares));
 }
 
@@ -610,12 +530,13 @@ void LiveDetailsViewController::orderLiveProgram()
 {
     Analytics::instance().event(QString::fromLatin1(kReserveEvent));
     DetailsSetting setting;
-    if (m_btnOrder->isSelected()) {
+    Button* order = btnOrder();
+    if (order->isSelected()) {
         if (!setting.cancelOrderLivePrograms(*m_livePgm)) {
             showAlert(localizedString(kCancelFailed));
             return;
         }
-        m_btnOrder->setSelected(false);
+        order->setSelected(false);
         showAlert(localizedString(kCancelled));
         return;
     }
@@ -626,7 +547,7 @@ void LiveDetailsViewController::orderLiveProgram()
         showAlert(localizedString(refusal));
         return;
     }
-        m_livePgm->channel_name = m_channel.name;
+    m_livePgm->channel_name = m_channel.name;
     m_livePgm->channel_icon = m_channel.icon;
     m_livePgm->cid = m_channel.cid;
     m_livePgm->channel_controlId = QString::number(m_channel.controlId);
@@ -634,7 +555,7 @@ void LiveDetailsViewController::orderLiveProgram()
         showAlert(localizedString(kReserveFailed));
         return;
     }
-    m_btnOrder->setSelected(true);
+    order->setSelected(true);
     showAlert(localizedString(kReserved));
 }
 
@@ -644,9 +565,9 @@ void LiveDetailsViewController::favoriteChannel()
     if (!row)
         return;
     // The new value replaces the whole status: a hidden channel becomes a plain one again.
-    const bool favour = !m_btnFavorite->isSelected();
+    const bool favour = !btnFavorite()->isSelected();
     row->setStatus(favour ? kStatusFavourite : kStatusPlain);
-    m_btnFavorite->setSelected(favour);
+    btnFavorite()->setSelected(favour);
     showAlert(localizedString(favour ? kFavoured : kUnfavoured));
     DBHelper::instance().saveContext();
 }
@@ -679,35 +600,16 @@ void LiveDetailsViewController::showRCStatusView(const QString& text)
 {
     if (m_rcStatus)
         m_rcStatus->removeFromSuperview();
-    auto* label = new Label(QRectF(0, kPlayerTop, view()->bounds().width(), kStatusHeight));
-    label->setName(QStringLiteral("rcStatusLabel"));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(Qt::white);
-    label->setBackgroundColor(kStatusBackground);
-    label->setText(text);
+    auto* label = new SwitchStatusLabel(QRectF(0, kPlayerTop, view()->bounds().width(), SwitchStatusLabel::kHeight), text);
     view()->addSubview(label);
     m_rcStatus = label;
-    QPointer<Label> shown(label);
-    View::animate(
-        kStatusFadeSeconds, kStatusShowSeconds,
-        [shown] {
-            if (shown)
-                shown->setAlpha(0);
-        },
-        [shown](bool) {
-            if (!shown)
-                return;
-            shown->setHidden(true);
-            shown->setAlpha(1);
-            shown->removeFromSuperview();
-            shown->deleteLater();
-        });
+    label->fadeAway();
 }
 
 void LiveDetailsViewController::showWeiboBarrageView()
 {
-    const bool on = !m_btnBarrage->isSelected();
-    m_btnBarrage->setSelected(on);
+    const bool on = !btnBarrage()->isSelected();
+    btnBarrage()->setSelected(on);
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kBarrageNotification), QVariant(),
                                                              QVariantMap{{QString::fromLatin1(kBarrageKey), on}});
 }
@@ -730,48 +632,7 @@ void LiveDetailsViewController::backClick()
         navigation->popViewController(true);
 }
 
-// --- Review and login ---
-
-void LiveDetailsViewController::writeWeibo()
-{
-    m_nextAction = &LiveDetailsViewController::writeWeibo;
-    if (!isUserLoginWithTag(0))
-        return;
-    m_nextAction = nullptr;
-    openComposer();
-}
-
-void LiveDetailsViewController::openComposer()
-{
-    if (m_sendWeibo) {
-        m_sendWeibo->view()->removeFromSuperview();
-        ViewController::releaseLater(m_sendWeibo);
-        m_sendWeibo.clear();
-    }
-    DetailPageRegistry::ReviewRequest request;
-    request.pgmName = m_livePgm->pgm_name.isEmpty() ? m_livePgm->column_name : m_livePgm->pgm_name;
-    request.pgmType = 0;
-    request.pid = m_livePgm->pid;
-    request.lid = m_livePgm->lid;
-    request.root = this;
-    QPointer<LiveDetailsViewController> self(this);
-    request.done = [self] {
-        if (!self)
-            return;
-        self->startPlay();
-        self->didFinishedSendWeibo();
-    };
-    ViewController* composer = DetailPageRegistry::instance().makeReviewComposer(request);
-    if (!composer)
-        return;
-    composer->setParent(this);
-    m_sendWeibo = composer;
-    composer->view()->setFrame(view()->bounds());
-    view()->addSubview(composer->view());
-    composer->beginAppearanceTransition(true, false);
-    composer->endAppearanceTransition();
-    pausePlay();
-}
+// --- Review ---
 
 void LiveDetailsViewController::didFinishedSendWeibo()
 {
@@ -780,64 +641,6 @@ void LiveDetailsViewController::didFinishedSendWeibo()
     Application::shared().setStatusBarStyle(StatusBarStyle::Default, false);
     setDrawerPanning(false);
     setNeedsStatusBarAppearanceUpdate();
-    if (m_sendWeibo) {
-        m_sendWeibo->view()->removeFromSuperview();
-        ViewController::releaseLater(m_sendWeibo);
-        m_sendWeibo.clear();
-    }
+    m_review->closeComposer();
     m_itemView->refreshWeiboTabDatas();
-}
-
-bool LiveDetailsViewController::isUserLoginWithTag(int)
-{
-    if (SessionManager::sharedSession().isLogin())
-        return true;
-    QPointer<LiveDetailsViewController> self(this);
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        this, localizedString(kPrompt), localizedString(kLoginQuestion), localizedString(kCancel), localizedString(kLogin), [self](AlertView*, QObject*, int index) {
-            if (self && index == 1)
-                self->presentLogin();
-        });
-    return false;
-}
-
-void LiveDetailsViewController::presentLogin()
-{
-    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
-    if (!login)
-        login = new LoginPlaceholderViewController;
-    if (auto* screen = dynamic_cast<LoginController*>(login))
-        screen->setLoginDelegate(this);
-    auto* navigation = new NavigationController(login);
-    navigation->setNavigationBarHidden(true);
-    m_login = navigation;
-    QPointer<LiveDetailsViewController> self(this);
-    QPointer<ViewController> screen(login);
-    presentViewController(navigation, true, [self, screen] {
-        // The login screen's back button closes it through this page.
-        auto* loginScreen = qobject_cast<LoginViewController*>(screen.data());
-        if (!self || !loginScreen || !loginScreen->backButton())
-            return;
-        loginScreen->backButton()->removeAllTargets(ControlEvent::TouchUpInside);
-        loginScreen->backButton()->addTarget(ControlEvent::TouchUpInside, [self](Control*) {
-            if (self)
-                self->backDetailVc();
-        });
-    });
-}
-
-void LiveDetailsViewController::backDetailVc()
-{
-    if (m_login && presentedViewController() == m_login)
-        dismissViewController(true);
-    m_login.clear();
-}
-
-void LiveDetailsViewController::loginSuccess()
-{
-    backDetailVc();
-    const Action action = m_nextAction;
-    m_nextAction = nullptr;
-    if (action)
-        (this->*action)();
 }

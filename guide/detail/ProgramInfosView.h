@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -16,7 +17,6 @@
 #include <functional>
 
 class Button;
-class ViewController;
 class ProgramInfosViewTableViewCell;
 
 // The information page of a programme detail: a table whose last row holds the programme's

@@ -4,6 +4,7 @@
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailsViewController.h"
 #include "guide/detail/LivePosterView.h"
+#include "guide/detail/ShowingTimeLabel.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/AlertView.h"
@@ -182,7 +183,7 @@ class LiveDetailsShowing : public ::testing::TestWithParam<ShowingCase> {};
 TEST_P(LiveDetailsShowing, NamesTheDayAndTimeAndWhetherItStarted)
 {
     const QDateTime now = QDateTime(QDate(2026, 12, 14), QTime(19, 10), QTimeZone("Asia/Shanghai"));
-    EXPECT_EQ(LiveDetailsViewController::showingText(QString::fromLatin1(GetParam().start), GetParam().seconds, now),
+    EXPECT_EQ(ShowingTimeLabel::showingText(QString::fromLatin1(GetParam().start), GetParam().seconds, now),
               QString::fromUtf8(GetParam().text));
 }
 
