@@ -463,8 +463,10 @@ TEST_F(LiveTest, WhileTheSchedulesProgrammeIsAskedForThePageSaysItIsLoading)
     // moved on while it is under way, it could reach the request's own time limit first.
     corvex::test::advance(slow.delaySeconds + 0.05);
     ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
-    corvex::test::advance(1.0); // the push slides in, the overlay fades
-    EXPECT_FALSE(ProgressOverlay::shared().isVisible());
+    corvex::test::advance(1.0); // the push slides in
+    // The schedule asks for its day under an overlay of its own: that answer too travels with the
+    // clock still.
+    EXPECT_TRUE(corvex::test::waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_TRUE(qobject_cast<ChannelEPGForIphoneViewController*>(navigation->topViewController()));
 }
