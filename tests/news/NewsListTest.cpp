@@ -654,13 +654,14 @@ TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
         ASSERT_NE(navigation->topViewController(), list) << "row " << row << " opened nothing";
         advance(0.15);
         driver().pressKey(Qt::Key_Escape);
-        // The slide takes a bounded while on the clock; the pictures the page waits for come over
-        // HTTP and are awaited with the clock still, short of their requests' time limit.
+        // The slide takes a bounded while on the clock; what the page asks for under its loading
+        // overlay comes over HTTP and is awaited with the clock still, short of the requests' time
+        // limit. Then the clock lets the page go.
         for (int frame = 0; frame < 50; ++frame)
             advance(0.02);
-        EXPECT_TRUE(waitUntil([&] { return navigation->topViewController() == list; }))
-            << "the page of row " << row << " stayed";
+        EXPECT_TRUE(waitForTouches()) << "the page of row " << row << " kept its overlay";
         advance(1.0);
+        EXPECT_EQ(navigation->topViewController(), list) << "the page of row " << row << " stayed";
     }
 }
 
