@@ -1,11 +1,14 @@
 #include "data/DBHelper.h"
 
+#include "data/AppObjectModel.h"
+#include "data/ChannelListMerge.h"
 #include "data/DataLog.h"
-#include "helpers/AppConfigure.h"
-#include "helpers/DateUtils.h"
-#include "data/records/JsonLenient.h"
+#include "data/HotSections.h"
+#include "data/IdLists.h"
+#include "data/records/ChannelItemReader.h"
 #include "engine/CXDBManager.h"
 #include "engine/RemoteDevice.h"
+#include "helpers/AppConfigure.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
@@ -13,126 +16,17 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
 
 namespace {
 
-constexpr auto kServerDateFormat = "yyyy-MM-dd HH:mm:ss";
-constexpr auto kNoNextProgramme = "暂无节目";
 constexpr auto kLocalGroup = "3";
-constexpr int kGroupCount = 5; // group digits "1" to "5"
 
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
-}
-
-// The pieces of comma-joined id lists, each once, in first-seen order; empty pieces dropped.
-QStringList distinctPieces(const QStringList& lists)
-{
-    QStringList pieces;
-    QSet<QString> seen;
-    for (const QString& list : lists) {
-        for (const QString& piece : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            if (!seen.contains(piece)) {
-                seen.insert(piece);
-                pieces << piece;
-            }
-        }
-    }
-    return pieces;
-}
-
-QVariantList toVariantList(const QStringList& texts)
-{
-    QVariantList list;
-    list.reserve(texts.size());
-    for (const QString& text : texts) {
-        list << text;
-    }
-    return list;
-}
-
-// The value of one JSON key for an attribute: absent and null both give null.
-QVariant jsonAttribute(const QJsonObject& item, const char* name)
-{
-    return ManagedObject::attributeValue(item.value(QLatin1String(name)));
-}
-
-QDateTime serverDate(const QString& text)
-{
-    return dateFromString(text, key(kServerDateFormat));
-}
-
-// The server's times of one answer, each text parsed once: a channel list repeats the same
-// half-hour marks on most of its channels.
-class ServerDates final {
-public:
-    QDateTime at(const QJsonValue& value)
-    {
-        if (!value.isString()) {
-            return QDateTime();
-        }
-        const QString text = value.toString();
-        auto found = m_parsed.constFind(text);
-        if (found == m_parsed.cend()) {
-            found = m_parsed.insert(text, serverDate(text));
-        }
-        return found.value();
-    }
-
-private:
-    QHash<QString, QDateTime> m_parsed;
-};
-
-void fillChannel(Channel& channel, const QJsonObject& item, ServerDates& dates)
-{
-    channel.setValue(QStringLiteral("name"), jsonAttribute(item, "name"));
-    channel.setValue(QStringLiteral("curPGMLength"), jsonAttribute(item, "curr_duration"));
-    channel.setValue(QStringLiteral("curPGMName"), jsonAttribute(item, "curr_column_name"));
-    channel.setValue(QStringLiteral("curPGMTime"), dates.at(item.value(QLatin1String("curr_column_time"))));
-    channel.setValue(QStringLiteral("epgId"), jsonAttribute(item, "epg_id"));
-    const QJsonValue icon = item.value(QLatin1String("icon"));
-    channel.setValue(QStringLiteral("icon"), icon.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(item, "icon"));
-    const QJsonValue nextName = item.value(QLatin1String("next_column_name"));
-    channel.setValue(QStringLiteral("nextPGMName"),
-                     nextName.isNull() ? QVariant(QString::fromUtf8(kNoNextProgramme)) : jsonAttribute(item, "next_column_name"));
-    channel.setValue(QStringLiteral("nextPGMTime"), dates.at(item.value(QLatin1String("next_column_time"))));
-    channel.setValue(QStringLiteral("nextEpgId"), jsonAttribute(item, "next_epg_id"));
-    channel.setValue(QStringLiteral("pid"), jsonAttribute(item, "pid"));
-    // A number is kept as its decimal text ("3"), text as it is.
-    channel.setString(QStringLiteral("tagId"), JsonLenient::textValue(item.value(QLatin1String("tag_id"))));
-    channel.setValue(QStringLiteral("playUrl"), jsonAttribute(item, "ios_play_url"));
-    channel.setValue(QStringLiteral("isHD"), jsonAttribute(item, "is_hd"));
-    channel.setValue(QStringLiteral("pgmCid"), jsonAttribute(item, "cat_id"));
-
-    // Without a picture list the row keeps its picture.
-    const QJsonValue images = item.value(QLatin1String("curr_column_img"));
-    if (images.isArray() && !images.toArray().isEmpty()) {
-        const QJsonObject first = images.toArray().first().toObject();
-        channel.setValue(QStringLiteral("pgmPicType"),
-                         JsonLenient::int32Value(first.value(QLatin1String("img_tag"))) != 0 ? 2 : 1);
-        const QJsonValue big = first.value(QLatin1String("img_big"));
-        channel.setValue(QStringLiteral("pgmPic"), big.isNull() ? QVariant(QStringLiteral("")) : jsonAttribute(first, "img_big"));
-    }
-
-    channel.setValue(QStringLiteral("columnSortid"),
-                     item.contains(QLatin1String("column_sortid")) ? jsonAttribute(item, "column_sortid") : QVariant(0));
-    channel.setValue(QStringLiteral("parentId"),
-                     item.contains(QLatin1String("parent_id")) ? jsonAttribute(item, "parent_id") : QVariant(0));
-}
-
-// An id of a list as the store compares it: its integer value, when it has one.
-std::optional<qint64> idValue(const QVariant& id)
-{
-    const QVariant coerced = EntityDescription::coerce(AttributeType::Integer, id);
-    if (!coerced.isValid()) {
-        return std::nullopt;
-    }
-    return coerced.toLongLong();
 }
 
 } // namespace
@@ -157,29 +51,7 @@ DBHelper::~DBHelper() = default;
 std::shared_ptr<const ObjectModel> DBHelper::managedObjectModel()
 {
     if (!m_model) {
-        // The app's entities and the engine's, so the app can count the engine's remotes.
-        QList<EntityDescriptionPtr> entities{
-            Channel::entityDescription(),
-            AreaChannel::entityDescription(),
-            ChannelRecent::entityDescription(),
-            OrderedLivPgm::entityDescription(),
-            Section::entityDescription(),
-            Interact::entityDescription(),
-            EntityDescription::make<ManagedObject>(key(kNewsFavoriteEntity), 1,
-                                                   {{QStringLiteral("articleId"), AttributeType::Integer},
-                                                    {QStringLiteral("title"), AttributeType::String},
-                                                    {QStringLiteral("saveDate"), AttributeType::Date}},
-                                                   {{QStringLiteral("articleId")}}),
-            EntityDescription::make<ManagedObject>(key(kNewsCategoryEntity), 1,
-                                                   {{QStringLiteral("sid"), AttributeType::Integer},
-                                                    {QStringLiteral("name"), AttributeType::String},
-                                                    {QStringLiteral("pgmId"), AttributeType::Integer},
-                                                    {QStringLiteral("display"), AttributeType::Bool},
-                                                    {QStringLiteral("order"), AttributeType::Integer}},
-                                                   {{QStringLiteral("sid")}}),
-        };
-        entities << CXDBManager::engineEntities();
-        m_model = std::make_shared<ObjectModel>(entities);
+        m_model = AppObjectModel::make();
     }
     return m_model;
 }
@@ -300,7 +172,7 @@ QList<ChannelPtr> DBHelper::orderChannelWithIds(const QVariantList& ids, qint64 
 {
     QHash<qint64, qsizetype> position;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (const auto id = idValue(ids.at(i)); id && !position.contains(*id)) {
+        if (const auto id = IdLists::idValue(ids.at(i)); id && !position.contains(*id)) {
             position.insert(*id, i);
         }
     }
@@ -320,12 +192,12 @@ QList<ChannelPtr> DBHelper::favorChannelsWithIds(const QVariantList& ids, qint64
 
 QList<ChannelPtr> DBHelper::favorChannelsWithProviderId(qint64 providerId)
 {
-    return favorChannelsWithIds(toVariantList(channelIdsWithProviderId(providerId)), providerId);
+    return favorChannelsWithIds(IdLists::toVariantList(channelIdsWithProviderId(providerId)), providerId);
 }
 
 QVariantList DBHelper::groupIdsOfProvider(qint64 providerId)
 {
-    return toVariantList(channelIdsOfProvider(providerId).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    return IdLists::toVariantList(channelIdsOfProvider(providerId).split(QLatin1Char(','), Qt::SkipEmptyParts));
 }
 
 QList<ChannelPtr> DBHelper::channelListWithPGMCid(qint64 pgmCid, qint64 providerId)
@@ -359,11 +231,11 @@ std::optional<QList<ChannelPtr>> DBHelper::localPGMsWithProvider(qint64 provider
     for (const AreaChannelPtr& row : areaChannelsWithTagIds(key(kLocalGroup), providerId)) {
         lists << row->channelIds();
     }
-    const QStringList ids = distinctPieces(lists);
+    const QStringList ids = IdLists::distinctPieces(lists);
     if (ids.isEmpty()) {
         return std::nullopt;
     }
-    return channelWithIds(toVariantList(ids), providerId);
+    return channelWithIds(IdLists::toVariantList(ids), providerId);
 }
 
 QList<ChannelPtr> DBHelper::localCooperativePrograms()
@@ -372,7 +244,7 @@ QList<ChannelPtr> DBHelper::localCooperativePrograms()
     if (ids.isEmpty()) {
         return {};
     }
-    return channelWithIds(toVariantList(ids), 0);
+    return channelWithIds(IdLists::toVariantList(ids), 0);
 }
 
 QString DBHelper::channelIdsOfTagIds(const QString& tagIds)
@@ -428,7 +300,7 @@ QList<AreaChannelPtr> DBHelper::areaChannelsWithTagIds(const QString& tagIds, qi
         return areaChannelsWithProviderId(providerId);
     }
     return fetch<AreaChannel>(Predicate::equal(QStringLiteral("providerId"), providerId)
-                              && Predicate::in(QStringLiteral("tagIds"), toVariantList(digits)));
+                              && Predicate::in(QStringLiteral("tagIds"), IdLists::toVariantList(digits)));
 }
 
 AreaChannelPtr DBHelper::areaChannelWithTagIds(const QString& tagIds, qint64 providerId)
@@ -454,7 +326,7 @@ QStringList DBHelper::channelIdsWithProviderId(qint64 providerId)
     for (const AreaChannelPtr& row : areaChannelsWithProviderId(providerId)) {
         lists << row->channelIds();
     }
-    return distinctPieces(lists);
+    return IdLists::distinctPieces(lists);
 }
 
 QList<AreaChannelPtr> DBHelper::localCooperativeChannelsId(qint64 cityId)
@@ -469,7 +341,7 @@ QStringList DBHelper::localCooperativeChannelsWithCityId(qint64 cityId)
     for (const AreaChannelPtr& row : localCooperativeChannelsId(cityId)) {
         lists << row->channelIds();
     }
-    return distinctPieces(lists);
+    return IdLists::distinctPieces(lists);
 }
 
 AreaChannelPtr DBHelper::saveAreaChannelWithCids(const QString& cids, const QString& tagIds, qint64 providerId)
@@ -477,7 +349,7 @@ AreaChannelPtr DBHelper::saveAreaChannelWithCids(const QString& cids, const QStr
     AreaChannelPtr row = areaChannelWithTagIds(tagIds, providerId);
     if (row) {
         if (!cids.isEmpty()) {
-            row->setChannelIds(distinctPieces({row->channelIds(), cids}).join(QLatin1Char(',')));
+            row->setChannelIds(IdLists::distinctPieces({row->channelIds(), cids}).join(QLatin1Char(',')));
         }
         return row;
     }
@@ -502,74 +374,12 @@ bool DBHelper::didAreaChannelUpdate(qint64 providerId)
 
 void DBHelper::parseChannel(Channel& channel, const QJsonObject& item)
 {
-    ServerDates dates;
-    fillChannel(channel, item, dates);
+    ChannelItemReader().fill(channel, item);
 }
 
 void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
 {
-    ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr) {
-        return;
-    }
-    const ChangeScope merge(*context);
-    const auto operatorId = static_cast<qint64>(providerId);
-
-    // The operator's rows, read once; of two rows with one cid the first is the one kept.
-    bool ok = false;
-    const auto stored = fetch<Channel>(Predicate::equal(QStringLiteral("providerId"), operatorId), {}, 0, &ok);
-    if (!ok) {
-        // Without the stored rows every channel would be added a second time.
-        qCWarning(lcData, "The channel list could not be merged: the stored channels cannot be read");
-        return;
-    }
-    QHash<qint64, ChannelPtr> byCid;
-    byCid.reserve(stored.size() + list.size());
-    for (const ChannelPtr& row : stored) {
-        if (!row->isNil(QStringLiteral("cid")) && !byCid.contains(row->cid())) {
-            byCid.insert(row->cid(), row);
-        }
-    }
-
-    ServerDates dates;
-    QStringList groups[kGroupCount];
-    for (const QJsonValue& value : list) {
-        const QJsonObject item = value.toObject();
-        // An item without a usable id cannot be matched again and would pollute the groups.
-        const auto cid = idValue(jsonAttribute(item, "id"));
-        if (!cid) {
-            qCWarning(lcData, "A channel item without an id was skipped");
-            continue;
-        }
-        ChannelPtr channel = byCid.value(*cid);
-        if (!channel) {
-            channel = insertChannel();
-            channel->setValue(QStringLiteral("controlId"), jsonAttribute(item, "control_id"));
-            channel->setOrderId(JsonLenient::int64Value(item.value(QLatin1String("sort_id"))));
-            channel->setCid(*cid);
-            channel->setProviderId(operatorId);
-            byCid.insert(*cid, channel);
-        }
-        fillChannel(*channel, item, dates);
-
-        // A channel without groups joins none of them.
-        const QString tags = channel->tagId();
-        if (tags.isEmpty()) {
-            continue;
-        }
-        for (int digit = 1; digit <= kGroupCount; ++digit) {
-            if (tags.contains(QString::number(digit))) {
-                groups[digit - 1] << QString::number(*cid);
-            }
-        }
-    }
-
-    for (int digit = 1; digit <= kGroupCount; ++digit) {
-        const QStringList& ids = groups[digit - 1];
-        saveAreaChannelWithCids(ids.isEmpty() ? QString() : ids.join(QLatin1Char(',')), QString::number(digit),
-                                operatorId);
-    }
-    saveContext();
+    ChannelListMerge(*this).merge(list, static_cast<qint64>(providerId));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,38 +503,7 @@ bool DBHelper::deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid)
 
 QList<ChannelModel> DBHelper::saveHotsSections(const QList<ChannelModel>& items, qint64 category)
 {
-    ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr) {
-        return {};
-    }
-    const ChangeScope operation(*context);
-    QList<ChannelModel> displayed;
-    for (const ChannelModel& item : items) {
-        const QDateTime deadline = serverDate(item.deadline);
-        SectionPtr row = sectionWithId(item.sectionId, category);
-        if (row) {
-            // The user's choice holds until the server names a new deadline. An answer without
-            // one says nothing new, so it leaves the row alone; a row that never had one takes
-            // the first answer that has.
-            if (deadline.isValid() && row->datetime() != deadline) {
-                row->setDisplay(item.display);
-                row->setValue(QStringLiteral("datetime"), deadline);
-                row->setString(QStringLiteral("name"), item.sectionName);
-            }
-        } else {
-            row = context->insert<Section>();
-            row->setValue(QStringLiteral("sid"), item.sectionId);
-            row->setValue(QStringLiteral("cid"), category);
-            row->setDisplay(item.display);
-            row->setString(QStringLiteral("name"), item.sectionName);
-            row->setValue(QStringLiteral("datetime"), deadline);
-        }
-        if (row->display()) {
-            displayed << item;
-        }
-    }
-    saveContext();
-    return displayed;
+    return HotSections(*this).save(items, category);
 }
 
 std::optional<QList<SectionPtr>> DBHelper::sectionsWithPredicate(const Predicate& predicate)
@@ -753,17 +532,7 @@ QList<SectionPtr> DBHelper::displayedSectionsInCategory(qint64 category)
 
 QList<ChannelModel> DBHelper::displayedHotsIn(const QList<ChannelModel>& items, qint64 category)
 {
-    QSet<qint64> shown;
-    for (const SectionPtr& row : displayedSectionsInCategory(category)) {
-        shown.insert(row->sid());
-    }
-    QList<ChannelModel> displayed;
-    for (const ChannelModel& item : items) {
-        if (shown.contains(item.sectionId)) {
-            displayed << item;
-        }
-    }
-    return displayed;
+    return HotSections(*this).displayedIn(items, category);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -885,7 +654,6 @@ void DBHelper::updateInteractDynamicState(const QString& projId, bool state)
     row->setIsDynamic(state);
     saveContext();
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Remotes

@@ -1,54 +1,40 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/AccessoryVolume.h"
+#include "shell/HandedOverScan.h"
 #include "shell/InitApplicationHelper.h"
+#include "shell/PartnerAttribution.h"
+#include "shell/ProgrammeReminders.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/ShellLog.h"
+#include "shell/StoreProblemNotice.h"
 #include "shell/WelcomeViewController.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/Utils.h"
-#include "kit/AlertViewCompatibility.h"
 #include "kit/HomeCenter.h"
-#include "kit/HudView.h"
 #include "kit/ScreenMetrics.h"
 #include "data/RequestAnswer.h"
 #include "data/RequestHelper.h"
 #include "data/SessionManager.h"
 #include "account/WebViewViewController.h"
-#include "engine/CXDBManager.h"
-#include "engine/RDConnectionManager.h"
 #include "engine/screens/CXPlaceholderViewController.h"
-#include "engine/screens/CorvexSDK.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
-#include "guide/reservations/ReservationRules.h"
 #include "panels/home/QRImportLink.h"
-#include "panels/home/RCHomeViewController.h"
-#include "platform/audio/OutputVolume.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocalNotificationCenter.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/AfterFirstPaint.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebPageProcess.h"
-#include "platform/web/WebPageProcessFactory.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QTimeZone>
 
 #include <utility>
 
@@ -58,25 +44,9 @@ constexpr auto kSettingsPlaceholderTitle = "设置";
 constexpr auto kLaunchEvent = "Application_launched";
 constexpr auto kBackgroundLabel = "应用进入后台";
 constexpr auto kTerminateLabel = "关闭应用";
-constexpr auto kReminderTitle = "提醒";
-constexpr auto kReminderDismiss = "我知道了";
-constexpr auto kReminderTextKey = "alert_text";
-// How often the missed reminders look again whether the screen is free for them.
-constexpr double kMissedReminderRecheck = 0.5;
 constexpr auto kQQSchemePrefix = "tencent";
 constexpr auto kUndefinedAuthId = "undefined";
 constexpr auto kPushChannel = "Develop channel";
-// A preferences file that could not be read was kept under another name.
-constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份：登录和设置已恢复为默认。";
-constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
-constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
-constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件夹 %1，本次的设置更改不会保存。";
-
-constexpr float kFallbackVolume = 0.25f;
-constexpr float kDirectDriveVolume = 1.0f;
-constexpr float kFskVolume = 0.875f;
-constexpr unsigned kDirectDriveType = 1;
-constexpr unsigned kFskType = 2;
 
 constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
@@ -94,79 +64,23 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-// Seconds since 1 January 2001 (GMT), the phone's reference date.
-double secondsSinceReferenceDate()
-{
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    return double(reference.msecsTo(Scheduler::instance().currentDateTime())) / 1000.0;
-}
-
-// The auth id of an attribution answer: the text after the first "=" of the query, up to the
-// next "=" or the end; nothing without "=".
-QString authIdOf(const QUrl& url)
-{
-    const QStringList pieces = url.query(QUrl::FullyDecoded).split(QLatin1Char('='));
-    return pieces.size() > 1 ? pieces.at(1) : QString();
-}
-
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
+    , m_storeProblems(new StoreProblemNotice(this))
+    , m_attribution(new PartnerAttribution(QString::fromLatin1(kAppScheme), this))
+    // The reminders missed wait for an update offer that may still come.
+    , m_reminders([this] { return m_appInitHelper && m_appInitHelper->isUpdateCheckPending(); })
 {
     g_application = this;
-    // A store that could only be opened for reading, a broken one set aside or one that could not
-    // be opened is told once, whichever stack found it.
-    NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(CXDBManager::kStoreProblemNotification),
-        [this](const Notification& notification) { tellStoreProblem(notification.object.toString()); });
-    // A store rebuilt at its opening by a stack that opened it before the engine's (whose
-    // observer tells it otherwise) is told in the same words, once.
-    NotificationCenter::defaultCenter().addObserver(this, QLatin1String(PersistentStoreCoordinator::kStoreRebuiltNotification),
-                                                    [this](const Notification&) {
-                                                        tellStoreProblem(QString::fromUtf8(CXDBManager::kStoreRebuiltMessage));
-                                                    });
-    // A preferences write the full disk refused is told the same way, once.
-    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(UserDefaults::kDiskFullNotification),
-                                                    [this](const Notification&) { tellStoreProblem(QString::fromUtf8(kPreferencesDiskFull)); });
-    // And one that failed for another reason (a folder that may not be written), naming the folder.
-    NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(UserDefaults::kWriteFailedNotification), [this](const Notification& notification) {
-            tellStoreProblem(QString::fromUtf8(kPreferencesNotWritten)
-                                 .arg(QDir::toNativeSeparators(QFileInfo(notification.object.toString()).absolutePath())));
-        });
-    // A preferences file that could not be read is told the same way, once.
-    const UserDefaults& preferences = defaults();
-    if (!preferences.movedAsidePath().isEmpty())
-        tellStoreProblem(QString::fromUtf8(preferences.movedAsidePath() == preferences.filePath() ? kPreferencesNotSaved
-                                                                                                : kPreferencesMovedAside));
-}
-
-void AppDelegate::tellStoreProblem(const QString& problem)
-{
-    if (problem.isEmpty() || m_storeProblems.contains(problem) || m_toldStoreProblems.contains(problem))
-        return;
-    m_storeProblems.append(problem);
-    showStoreProblem();
-}
-
-void AppDelegate::showStoreProblem()
-{
-    if (m_storeProblems.isEmpty() || !m_window || !m_window->isVisible())
-        return;
-    for (const QString& problem : std::as_const(m_storeProblems))
-        HudView::showWaring(problem);
-    m_toldStoreProblems.append(m_storeProblems);
-    m_storeProblems.clear();
+    connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
 }
 
 AppDelegate::~AppDelegate()
 {
     *m_alive = false;
     cancelEnterRequest();
-    cancelPendingInit();
-    if (m_missedReminderTask != 0)
-        Scheduler::instance().cancel(m_missedReminderTask);
     if (g_application == this)
         g_application = nullptr;
     if (m_window)
@@ -215,7 +129,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     else
         showDefaultScreen();
     m_window->makeKeyAndVisible();
-    showStoreProblem();
+    m_storeProblems->windowShown(m_window.get());
 
     loadDefaults();
     if (!guide)
@@ -240,8 +154,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
 
 void AppDelegate::saveCurrentVolume()
 {
-    defaults().setFloat(OutputVolume::instance().volume(), key(kOldVolumeKey));
-    defaults().synchronize();
+    AccessoryVolume::saveUsersVolume();
 }
 
 void AppDelegate::loadDefaults()
@@ -333,132 +246,19 @@ void AppDelegate::keepAdViewController()
 
 void AppDelegate::tryBusinessAuth()
 {
-    QString site = Configuration::instance().webSiteBaseUrl().toString();
-    while (site.endsWith(QLatin1Char('/')))
-        site.chop(1);
-    const QUrl page(site + QString::fromLatin1(kAttributionPath)
-                    + QStringLiteral("?t=%1").arg(secondsSinceReferenceDate(), 0, 'f', 6));
-    if (!page.isValid() || site.isEmpty()) {
-        requestInit();
-        return;
-    }
-    m_attributionPending = true;
     std::weak_ptr<bool> alive = m_alive;
-    // The page needs the web engine, whose start takes seconds: it is made once the window has
-    // shown its first picture (or after kAttributionPageDelay, for a window that is not drawn),
-    // so a first run shows its guide at once. The answer is awaited from now on.
-    const auto makePage = [this, alive, page] {
+    const bool awaiting = m_attribution->start(m_window.get(), [this, alive] {
         if (alive.lock())
-            makeAttributionPage(page);
-    };
-    AfterFirstPaint::run(m_window.get(), makePage);
-    m_attributionPageTask = Scheduler::instance().after(kAttributionPageDelay, makePage);
-    m_pendingInit = Scheduler::instance().after(kAttributionInitDelay, [this, alive] {
-        if (!alive.lock())
-            return;
-        m_pendingInit = 0;
-        requestInit();
+            requestInit();
     });
-}
-
-void AppDelegate::makeAttributionPage(const QUrl& page)
-{
-    if (m_attributionPageTask != 0)
-        Scheduler::instance().cancel(std::exchange(m_attributionPageTask, 0));
-    if (m_attributionPageMade || !m_attributionPending)
-        return;
-    m_attributionPageMade = true;
-    // The page is invisible: it only tells the maker's site that this installation started, and
-    // the site may answer through the app's URL scheme. Made by the helper where there is one, so
-    // that the web engine never comes into the app's process for it; else here.
-    if (startAttributionProcess(page))
-        return;
-    m_attributionPage = new WebView();
-    m_attributionPage->setParent(m_window.get());
-    m_attributionPage->setGeometry(0, 0, 1, 1);
-    m_attributionPage->setAlpha(0.0);
-    m_attributionPage->setDelegate(this);
-    m_attributionPage->loadRequest(page);
-}
-
-bool AppDelegate::startAttributionProcess(const QUrl& page)
-{
-    const std::shared_ptr<WebPageProcessFactory> factory = WebPageProcessFactory::seam().get();
-    WebPageProcess* process = factory ? factory->make() : nullptr;
-    if (!process)
-        return false;
-    process->setParent(this);
-    connect(process, &WebPageProcess::answered, this, &AppDelegate::attributionAnswered);
-    // A page that ended without answering (or a helper that died) leaves the answer to the timer.
-    connect(process, &WebPageProcess::ended, this, &AppDelegate::dropAttributionPage);
-    if (!process->start(page, Configuration::instance().webSiteBaseUrl(), {QString::fromLatin1(kAppScheme)})) {
-        delete process;
-        return false;
-    }
-    m_attributionProcess = process;
-    return true;
-}
-
-void AppDelegate::attributionAnswered(const QUrl& url)
-{
-    openURL(url);
-    // The page has answered: its view, and the engine's page and renderer with it (or the helper
-    // process), go now rather than whenever the page's own load ends.
-    dropAttributionPage();
-}
-
-void AppDelegate::webViewDidFinishLoad(WebView* webView)
-{
-    if (webView == m_attributionPage)
-        dropAttributionPage();
-}
-
-void AppDelegate::webViewDidFailLoad(WebView* webView, const WebError&)
-{
-    if (webView == m_attributionPage)
-        dropAttributionPage();
-}
-
-bool AppDelegate::webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action)
-{
-    if (webView == m_attributionPage && action.url.scheme() == QLatin1String(kAppScheme)) {
-        attributionAnswered(action.url);
-        return false;
-    }
-    return true;
-}
-
-void AppDelegate::dropAttributionPage()
-{
-    if (WebPageProcess* process = m_attributionProcess.data()) {
-        m_attributionProcess = nullptr;
-        process->disconnect(this);
-        // Let go: it ends by itself (or is killed) and is deleted then.
-        process->stop();
-        if (process->isRunning())
-            connect(process, &WebPageProcess::ended, process, &QObject::deleteLater);
-        else
-            process->deleteLater();
-    }
-    if (!m_attributionPage)
-        return;
-    m_attributionPage->setDelegate(nullptr);
-    m_attributionPage->deleteLater();
-    m_attributionPage = nullptr;
-}
-
-void AppDelegate::cancelPendingInit()
-{
-    if (m_pendingInit != 0)
-        Scheduler::instance().cancel(m_pendingInit);
-    m_pendingInit = 0;
+    if (!awaiting)
+        requestInit();
 }
 
 void AppDelegate::requestInit()
 {
     // The attribution answer is taken only until the first init goes out.
-    m_attributionPending = false;
-    cancelPendingInit();
+    m_attribution->stopAwaiting();
     std::weak_ptr<bool> alive = m_alive;
     appInitHelper().requestInit([this, alive](bool) {
         if (!alive.lock())
@@ -564,7 +364,7 @@ void AppDelegate::showRCHome()
     // stay missed (for the next start) until then.
     presentMissedReminders();
     // A QR code handed over before the home was there is read now, once the home is laid out.
-    if (m_handedOverScan) {
+    if (m_handedOverScan.isKept()) {
         std::weak_ptr<bool> alive = m_alive;
         Scheduler::instance().runOnMain([this, alive] {
             if (alive.lock())
@@ -573,36 +373,9 @@ void AppDelegate::showRCHome()
     }
 }
 
-bool AppDelegate::isAskingUser() const
-{
-    return !AlertView::visibleAlerts().isEmpty() || RDConnectionManager::sharedManager().isChooserShown()
-           || (m_appInitHelper && m_appInitHelper->isUpdateCheckPending());
-}
-
 void AppDelegate::presentMissedReminders()
 {
-    if (m_missedReminderTask != 0)
-        return;
-    // Looked at a moment later: the chooser and the offer the home brings come up after it.
-    std::weak_ptr<bool> alive = m_alive;
-    m_missedReminderTask = Scheduler::instance().after(kMissedReminderRecheck, [this, alive] {
-        if (!alive.lock())
-            return;
-        m_missedReminderTask = 0;
-        if (isAskingUser()) {
-            presentMissedReminders();
-            return;
-        }
-        const QDateTime now = Scheduler::instance().currentDateTime();
-        LocalNotificationCenter::instance().presentMissed([now](const ScheduledNotification& missed) {
-            // Hours late, "starts in five minutes" would be wrong: it says when it started.
-            ScheduledNotification shown = missed;
-            const QString text = missed.userInfo.value(QString::fromLatin1(kReminderTextKey)).toString();
-            shown.alertBody = ReservationRules::missedReminderText(text.isEmpty() ? missed.alertBody : text, missed.fireDate, now);
-            shown.userInfo.insert(QString::fromLatin1(kReminderTextKey), shown.alertBody);
-            return shown;
-        });
-    });
+    m_reminders.presentMissed();
 }
 
 bool AppDelegate::isShowingGuideView() const
@@ -619,8 +392,7 @@ void AppDelegate::applicationDidEnterBackground()
 {
     if (AppConfigure::platformVersion() == 0)
         Analytics::instance().endEvent(QString::fromLatin1(kLaunchEvent), QString::fromUtf8(kBackgroundLabel));
-    const float old = defaults().floatForKey(key(kOldVolumeKey));
-    OutputVolume::instance().setVolume(old == 0.0f ? kFallbackVolume : old);
+    AccessoryVolume::restoreUsersVolume();
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -630,22 +402,7 @@ void AppDelegate::applicationWillEnterForeground()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    if (!CorvexSDK::isConnected())
-        return;
-    if (const auto volume = volumeForRemoteType(CorvexSDK::currentRemoteType()))
-        OutputVolume::instance().setVolume(*volume);
-}
-
-std::optional<float> AppDelegate::volumeForRemoteType(unsigned remoteType)
-{
-    switch (remoteType) {
-    case kDirectDriveType:
-        return kDirectDriveVolume;
-    case kFskType:
-        return kFskVolume;
-    default:
-        return std::nullopt;
-    }
+    AccessoryVolume::setForConnectedAccessory();
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -664,7 +421,7 @@ bool AppDelegate::openURL(const QUrl& url)
         return UrlHandBacks::instance().handleQQ(url);
     const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     if (web && QRImportLink::parse(url.toString())) {
-        scanHandedOver(ScanSource::Link, url.toString());
+        scanHandedOver(HandedOverScan::Source::Link, url.toString());
         return true;
     }
     if (web) {
@@ -674,9 +431,9 @@ bool AppDelegate::openURL(const QUrl& url)
     return UrlHandBacks::instance().handleSharing(url);
 }
 
-void AppDelegate::scanHandedOver(ScanSource source, const QString& value)
+void AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
 {
-    m_handedOverScan = std::make_pair(source, value);
+    m_handedOverScan.keep(source, value);
     // Before the home there is no scanner to read it: the home takes it once shown.
     if (wasHomeShown())
         actOnHandedOverScan();
@@ -684,53 +441,25 @@ void AppDelegate::scanHandedOver(ScanSource source, const QString& value)
 
 void AppDelegate::actOnHandedOverScan()
 {
-    if (!m_handedOverScan || !wasHomeShown() || !m_homeViewController)
-        return;
-    const auto [source, value] = *std::exchange(m_handedOverScan, std::nullopt);
-    // The home comes to the front: the drawer's menu closes and what was pushed on it goes.
-    if (auto* drawer = qobject_cast<SideDrawerController*>(m_rootViewController.data())) {
-        if (drawer->isSideOpen())
-            drawer->close(false);
-        if (drawer->centerViewController() != m_homeViewController)
-            drawer->setCenterViewController(m_homeViewController);
-    }
-    m_homeViewController->popToRootViewController(false);
-    auto* home = qobject_cast<RCHomeViewController*>(m_homeViewController->viewControllers().value(0));
-    if (!home) {
-        qCWarning(lcShell) << "A handed-over QR code was ignored: there is no home to read it on";
-        return;
-    }
-    switch (source) {
-    case ScanSource::Text:
-        CaptureDevice::instance().useText(value);
-        home->openScanner();
-        break;
-    case ScanSource::Picture:
-        CaptureDevice::instance().usePictureFile(value);
-        home->openScanner();
-        break;
-    case ScanSource::Link:
-        home->parseScanResult(value);
-        break;
-    }
+    if (wasHomeShown())
+        m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController);
 }
 
 void AppDelegate::handleUrl(const QUrl& url)
 {
     // Only the answer of this installation's own attribution page is obeyed; any other
     // "zappomaticus:" link (a web page, another app) could otherwise set the partner id.
-    if (!m_attributionPending) {
+    if (!m_attribution->isAwaiting()) {
         qCInfo(lcShell) << "app-scheme URL ignored outside the attribution";
         return;
     }
-    m_attributionPending = false;
-    cancelPendingInit();
+    m_attribution->stopAwaiting();
     // A partner id stored already is kept; the launch still needs its init.
     if (AppConfigure::businessIsAuth()) {
         requestInit();
         return;
     }
-    const QString authId = authIdOf(url);
+    const QString authId = PartnerAttribution::authIdOf(url);
     if (authId.isEmpty() || authId == QLatin1String(kUndefinedAuthId)) {
         requestInit();
         return;
@@ -770,11 +499,7 @@ void AppDelegate::didReceiveRemoteNotification(const QJsonObject& payload)
 
 void AppDelegate::didReceiveLocalNotification(const QString& identifier, const QVariantMap& userInfo)
 {
-    AlertViewCompatibility::instance().showSimpleAlertInViewController(
-        m_window ? m_window->rootViewController() : nullptr, QString::fromUtf8(kReminderTitle),
-        userInfo.value(QString::fromLatin1(kReminderTextKey)).toString(), QString::fromUtf8(kReminderDismiss), QString(),
-        {});
-    LocalNotificationCenter::instance().cancel(identifier);
+    ProgrammeReminders::showDue(identifier, userInfo, m_window ? m_window->rootViewController() : nullptr);
 }
 
 void AppDelegate::showRemoteNotificationInteractions(const QString& contentId)

@@ -1,27 +1,28 @@
 #pragma once
 
+#include "shell/HandedOverScan.h"
+#include "shell/ProgrammeReminders.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/WebPageProcess.h"
-#include "platform/web/WebView.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
-#include <utility>
 
 class InitApplicationHelper;
+class PartnerAttribution;
 class PushHelper;
 class RecommendAdvsViewController;
+class StoreProblemNotice;
 
 // The application's delegate: owns the one window and takes the app from launch to the home
 // drawer (splash advert, the welcome guide on a version's first run, the hidden attribution page
@@ -31,24 +32,24 @@ class RecommendAdvsViewController;
 //
 // The road home waits for the init answer, the splash's own timing and any push being handled
 // (hasAPN). The home is built once; a later request to show it does nothing.
-class AppDelegate final : public QObject, private WebViewDelegate {
+//
+// The delegate decides when each step happens; the jobs that hold state of their own are done
+// by helpers it owns: PartnerAttribution (the hidden page and its answer), StoreProblemNotice
+// (storage warnings once the window shows), ProgrammeReminders, HandedOverScan and
+// AccessoryVolume.
+class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr auto kAppScheme = "zappomaticus";
-    static constexpr auto kOldVolumeKey = "OldVolume";
     static constexpr auto kHasLaunchedOnceKey = "HasLaunchedOnce";
     static constexpr auto kAutoLoginKey = "IsAutoLoginKey";
     static constexpr auto kVibrateKey = "IsVibrateEnbable";
     static constexpr auto kOnlyOneVibrateKey = "IsOnlyOneVibrate";
-    static constexpr auto kAttributionPath = "/iosauth.html";
     static constexpr auto kHomeStoryboard = "WIFIStoryboard";
     static constexpr auto kHomeScene = "RCHomeNavigation";
     static constexpr auto kSettingsNib = "SettingViewController";
     static constexpr double kEnterDelay = 3.0;
-    static constexpr double kAttributionInitDelay = 5.0;
-    // The attribution page waits for the window's first picture at most this long.
-    static constexpr double kAttributionPageDelay = 1.0;
 
     // What the platform hands a launch: the push it was started from, if any.
     struct LaunchOptions {
@@ -96,8 +97,6 @@ public:
     void showRCHome();
     [[nodiscard]] bool isShowingGuideView() const;
     [[nodiscard]] bool wasHomeShown() const;
-    // The output volume for the connected accessory kind (1 direct drive, 2 FSK); none for others.
-    [[nodiscard]] static std::optional<float> volumeForRemoteType(unsigned remoteType);
     // The width of the centre that stays visible while the drawer's left side is open.
     [[nodiscard]] static double leftSizeForScreenWidth(double width);
 
@@ -111,8 +110,7 @@ public:
     // --qr-text or --qr-picture, or an import link opened with it). It is read as the first
     // start's would be, once the home is shown: a text or picture by the scanner opened on the
     // home (which imports what it reads, with its messages), a link imported at once.
-    enum class ScanSource { Text, Picture, Link };
-    void scanHandedOver(ScanSource source, const QString& value);
+    void scanHandedOver(HandedOverScan::Source source, const QString& value);
     void handleUrl(const QUrl& url);
     void requestBusinessAuth(const QString& code, const QString& authId);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);
@@ -133,34 +131,19 @@ public:
     // A push whose handling ended without a page: the start-up must not keep waiting for it.
     void pushEndedWithoutPage();
 
-    // The hidden attribution page while it is up in the app's process (tests finish its load).
-    [[nodiscard]] WebView* attributionPage() const { return m_attributionPage; }
-    // The helper process that loads the attribution page instead, while it is up.
-    [[nodiscard]] WebPageProcess* attributionProcess() const { return m_attributionProcess; }
-    // Whether a "zappomaticus:" URL is taken now (only while the first launch's attribution is
-    // pending).
-    [[nodiscard]] bool isAttributionPending() const { return m_attributionPending; }
+    // The first launch's hidden attribution page: a "zappomaticus:" URL is taken only while it
+    // awaits its answer.
+    [[nodiscard]] PartnerAttribution& attribution() const { return *m_attribution; }
 
 private:
-    void webViewDidFinishLoad(WebView* webView) override;
-    void webViewDidFailLoad(WebView* webView, const WebError& error) override;
-    bool webViewShouldStartLoad(WebView* webView, const WebNavigationAction& action) override;
-    void makeAttributionPage(const QUrl& page);
-    // The page in a helper process of its own; false when there is no helper to run.
-    bool startAttributionProcess(const QUrl& page);
-    // The page's answer, from either: it goes where any URL opened with the app goes.
-    void attributionAnswered(const QUrl& url);
-    void dropAttributionPage();
     void keepAdViewController();
-    // Shows the problem once the window shows, once per run whichever part found it.
-    void tellStoreProblem(const QString& problem);
-    void showStoreProblem();
-    void cancelPendingInit();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
-    // The update offer or the accessory chooser is up, or an update offer may still come.
-    [[nodiscard]] bool isAskingUser() const;
 
+    // Made first: it hears of problems from the delegate's making on.
+    StoreProblemNotice* m_storeProblems;
+    PartnerAttribution* m_attribution;
+    ProgrammeReminders m_reminders;
     std::unique_ptr<Window> m_window;
     QPointer<ViewController> m_rootViewController;
     QPointer<NavigationController> m_homeViewController;
@@ -169,20 +152,9 @@ private:
     bool m_updateOfferHeld = false;
     QPointer<RecommendAdvsViewController> m_adViewController;
     std::unique_ptr<PushHelper> m_pushHelper;
-    QPointer<WebView> m_attributionPage;
-    QPointer<WebPageProcess> m_attributionProcess;
     bool m_hasAPN = false;
     bool m_homeBuilt = false;
-    std::optional<std::pair<ScanSource, QString>> m_handedOverScan;
-    bool m_attributionPending = false;
-    bool m_attributionPageMade = false;
-    Scheduler::TaskId m_attributionPageTask = 0;
-    // Store problems waiting for the window, and those told already: the app's and the engine's
-    // stacks open one file, and the user hears of its problem once.
-    QStringList m_storeProblems;
-    QStringList m_toldStoreProblems;
+    HandedOverScan m_handedOverScan;
     QList<Scheduler::TaskId> m_enterTasks;
-    Scheduler::TaskId m_pendingInit = 0;
-    Scheduler::TaskId m_missedReminderTask = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

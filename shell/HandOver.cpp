@@ -1,6 +1,7 @@
 #include "shell/HandOver.h"
 
 #include "shell/AppDelegate.h"
+#include "shell/HandedOverScan.h"
 #include "shell/ShellLog.h"
 
 #include <QJsonDocument>
@@ -58,7 +59,7 @@ void HandOver::deliver(const QByteArray& received, AppDelegate& delegate)
         delegate.didReceiveRemoteNotification(content->push);
     // A picture given with a text is what the first start would read: the picture.
     if (content->qrPicture)
-        delegate.scanHandedOver(AppDelegate::ScanSource::Picture, *content->qrPicture);
+        delegate.scanHandedOver(HandedOverScan::Source::Picture, *content->qrPicture);
     else if (content->qrText)
-        delegate.scanHandedOver(AppDelegate::ScanSource::Text, *content->qrText);
+        delegate.scanHandedOver(HandedOverScan::Source::Text, *content->qrText);
 }

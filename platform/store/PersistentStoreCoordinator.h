@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/store/DataVersionWatch.h"
 #include "platform/store/ObjectModel.h"
 #include "platform/store/Predicate.h"
 
@@ -8,12 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
 #include <memory>
 #include <optional>
 
-class QSqlQuery;
-struct sqlite3_file;
+class QSqlDatabase;
 
 // The link between one model and one SQLite file (Qt SQL with its SQLite driver): it owns the
 // stack's own connection, creates and extends the model's tables when the store is added, reads
@@ -129,7 +128,7 @@ public:
     bool commit(const Changes& changes, QList<qint64>* insertedKeys, QString* error = nullptr);
 
 private:
-    bool migrate(QString* error);
+    [[nodiscard]] QSqlDatabase connection() const;
     // Runs SQLite's quick check; true when the store is whole (or the check cannot tell).
     bool passesQuickCheck();
     // Moves the damaged store aside and makes a fresh one of what can be read of it.
@@ -151,16 +150,8 @@ private:
     OpenResult openConnection(OpenMode mode, QString* error);
     // Opens the file for reading only, with or without its journal files; false when it cannot be read.
     bool openForReading(QString* error);
-    bool beginWrite(QString* error);
     std::optional<QList<Row>> readRows(const EntityDescription& entity, const Predicate& predicate, QString* error);
     bool write(const Changes& changes, QList<qint64>* insertedKeys, QString* error);
-
-    // The two copies of the header of the WAL index that every connection to the file shares
-    // (SQLite's file format): a commit of any connection rewrites them. Read from memory, with
-    // no lock and no system call; none when the store is not in WAL mode or not mapped yet.
-    static constexpr int kWalIndexHeaderBytes = 96;
-    using WalIndexHeader = std::array<unsigned char, kWalIndexHeaderBytes>;
-    [[nodiscard]] std::optional<WalIndexHeader> walIndexHeader() const;
 
     std::shared_ptr<const ObjectModel> m_model;
     QString m_connectionName;
@@ -168,19 +159,7 @@ private:
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_connected = false;
     bool m_readOnly = false;
-    // The data version statement, prepared once per connection: preparing it again at each ask
-    // cost more than running it (SQLite checks its schema for every new statement).
-    std::unique_ptr<QSqlQuery> m_versionQuery;
-    // The connection's main database file while it is in WAL mode, for walIndexHeader(); SQLite
-    // keeps the object for as long as the connection is open.
-    sqlite3_file* m_walFile = nullptr;
-    // The version last read, the turn it was read in, the count of this process's commits then
-    // and the WAL index header seen just before: while that header stays the same, no
-    // connection has committed since, and the version is still the same.
-    std::optional<qint64> m_knownVersion;
-    quint64 m_knownTurn = 0;
-    quint64 m_knownCommits = 0;
-    std::optional<WalIndexHeader> m_knownHeader;
+    DataVersionWatch m_versionWatch;
     qint64 m_openings = 0;
     QString m_movedAsidePath;
     Opening m_opening;

@@ -79,7 +79,7 @@ bool contentTracks(View* touched, const View* owner)
 } // namespace
 
 // The drag of a scroll view. Content sees a touch at once (a button lights up, a tap fires on
-// release): the delay of content touches is not used. The pan begins once the finger passed the
+// release): nothing holds a touch back from it. The pan begins once the finger passed the
 // slop along an axis the view can scroll, and takes the touch from the view under the finger (a
 // button gets a cancel: no highlight, no action) unless that view follows the drag itself. A
 // touch that passed the slop is a drag, whichever way it went: a button inside a scroll view

@@ -81,8 +81,6 @@ public:
     void setAlwaysBounceHorizontal(bool bounce) { m_bounceHorizontal = bounce; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
-    [[nodiscard]] bool delaysContentTouches() const { return m_delaysTouches; }
-    void setDelaysContentTouches(bool delays) { m_delaysTouches = delays; }
     [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
     void setCanCancelContentTouches(bool can) { m_canCancel = can; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
@@ -172,7 +170,6 @@ private:
     bool m_bounceHorizontal = false;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
-    bool m_delaysTouches = true;
     bool m_canCancel = true;
     bool m_dragging = false;
     qreal m_wheelStep = 0;

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr qreal kIconSize = 28;
@@ -115,17 +117,33 @@ void TabBar::layoutSubviews()
     }
 }
 
-void TabBar::touchesBegan(const QPointF&) {}
+int TabBar::itemAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (itemRect(i).contains(point))
+            return i;
+    }
+    return -1;
+}
+
+void TabBar::touchesBegan(const QPointF& point)
+{
+    m_pressed = itemAt(point);
+}
 
 void TabBar::touchesEnded(const QPointF& point)
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (itemRect(i).contains(point)) {
-            if (m_onSelect)
-                m_onSelect(i);
-            return;
-        }
-    }
+    const int pressed = std::exchange(m_pressed, -1);
+    // A drag that ends on another tab is no tap on either.
+    if (pressed < 0 || itemAt(point) != pressed)
+        return;
+    if (m_onSelect)
+        m_onSelect(pressed);
+}
+
+void TabBar::touchesCancelled()
+{
+    m_pressed = -1;
 }
 
 void TabBar::paintEvent(QPaintEvent*)

@@ -12,8 +12,8 @@
 class ImageView;
 class Label;
 
-// The row of tabs at the bottom of a tab container: a picture and a title per tab; a touch on
-// a tab selects it. The tabs' views are made when the bar shows: a bar that stays hidden has none.
+// The row of tabs at the bottom of a tab container: a picture and a title per tab; a tap on a
+// tab selects it (a touch that ends on another tab than it began on selects nothing). The tabs' views are made when the bar shows: a bar that stays hidden has none.
 class TabBar : public View {
     Q_OBJECT
 
@@ -39,12 +39,14 @@ public:
 protected:
     void touchesBegan(const QPointF& point) override;
     void touchesEnded(const QPointF& point) override;
+    void touchesCancelled() override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void makeItemViews();
     [[nodiscard]] bool hasItemViews() const;
+    [[nodiscard]] int itemAt(const QPointF& point) const;
     void refresh();
 
     QList<TabBarItem> m_items;
@@ -54,4 +56,6 @@ private:
     QColor m_tint = SystemColors::tint();
     QColor m_barTint = QColor(247, 247, 247);
     int m_selected = -1;
+    // The tab the current touch began on, -1 without one.
+    int m_pressed = -1;
 };

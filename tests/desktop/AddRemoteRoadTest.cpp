@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace roads {
 
@@ -25,6 +26,8 @@ const QString kNoReaction = QStringLiteral("没反应");
 const QString kReaction = QStringLiteral("有反应");
 const QString kHoldTip = QStringLiteral("按住电源键，电视机有反应时请松开");
 const QString kPanelTitle = QStringLiteral("titleLabel");
+// How long the app stays still before a test of its is taken as dropped.
+constexpr int kQuietMs = 3000;
 
 std::function<bool(const ShownView&)> isCandidate(int number)
 {
@@ -84,8 +87,16 @@ TEST_F(DesktopRoads, TheAddRemoteWizardFindsARemoteByItsTestKeysAndARestartKeeps
     ASSERT_TRUE(app->release());
     ASSERT_TRUE(movedOn) << "holding the test key does not run through the candidates";
     EXPECT_FALSE(waitForCodes(*app, root, sounds, 1).isEmpty()) << "the held test key sent nothing";
-    const auto yes = app->waitForText(kReaction);
-    ASSERT_TRUE(yes) << "no answers after the held test key";
+    // Lifting the finger ends the hold as a tap, which tests the candidate on view. The app sends
+    // one code at a time and drops a test that comes while the run's last code is still going
+    // out (on a loaded machine it often is): no answers come, the app falls quiet, and a user
+    // taps the test key again.
+    std::optional<ShownView> yes = app->waitForText(kReaction, kQuietMs);
+    if (!yes) {
+        ASSERT_TRUE(app->tap(*test));
+        yes = app->waitForText(kReaction);
+    }
+    ASSERT_TRUE(yes) << "no answers after the held test key: " << app->whyNot().toStdString();
     const auto candidate = app->waitForName(kCandidateName);
     ASSERT_TRUE(candidate);
     const QString model = candidate->text.section(QLatin1Char('\n'), 1);

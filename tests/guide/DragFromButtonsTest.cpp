@@ -1,6 +1,6 @@
 // A drag up or a swipe that starts on a button of a guide screen (a card of the programme grid,
 // a channel's row of the live list, a programme's reserve button in a schedule, a reserved
-// programme's tile) scrolls the list or turns the page, fires nothing, sends no code to the TV
+// programme's tile, a hot section's card) scrolls the list or turns the page, fires nothing, sends no code to the TV
 // and opens nothing; a tap on the same button still fires it. Through real mouse events on the
 // window.
 #include "data/DBHelper.h"
@@ -9,6 +9,8 @@
 #include "engine/RDeviceLocalControl.h"
 #include "guide/GuideInstall.h"
 #include "guide/grid/PGMCollectionViewCell.h"
+#include "guide/hots/HotsSectionItemView.h"
+#include "guide/hots/HotsViewController.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/live/ChannelItemView.h"
 #include "guide/live/LiveViewController.h"
@@ -30,6 +32,10 @@
 #include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ButtonDrags.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <functional>
 #include <string>
 
@@ -38,10 +44,14 @@ namespace {
 using corvex::test::ButtonGesture;
 using corvex::test::ButtonInView;
 
-enum class GuideScreen { Grid, LiveList, Schedule, Reservations };
+enum class GuideScreen { Grid, LiveList, Schedule, Reservations, Hots };
 
 // Enough reserved programmes to fill more than the window.
 constexpr int kReservations = 15;
+// Enough hot sections for a header and rows of two below it that fill more than the window.
+constexpr int kHotSections = 13;
+// The tag of a hot sections row's left card.
+constexpr int kLeftHotCardTag = 500;
 
 // Which button of a card or a row the gesture starts on.
 enum class CardPart { Detail, Remote, Schedule };
@@ -70,6 +80,7 @@ protected:
         case GuideScreen::LiveList: return openLiveList(part);
         case GuideScreen::Schedule: return openSchedule();
         case GuideScreen::Reservations: return openReservations(part);
+        case GuideScreen::Hots: return openHots();
         }
         return {};
     }
@@ -166,6 +177,39 @@ protected:
         return {part == CardPart::Remote ? tile->rcButton() : tile->detailButton(), page->mainTabView(), nullptr};
     }
 
+    // The hot sections open on their first category (a page to its right to swipe to); the
+    // gesture starts on the left card of the second row, a view whose tap opens its programme.
+    ButtonInView openHots()
+    {
+        server.setOperation(QStringLiteral("rec_lanmu"), [](const StandInRequest&) {
+            QJsonArray sections;
+            for (int i = 0; i < kHotSections; ++i) {
+                const QString name = QStringLiteral("栏目%1").arg(i);
+                sections.append(QJsonObject{{QStringLiteral("channel_id"), QStringLiteral("1")},
+                                            {QStringLiteral("lanmu_id"), 7000 + i},
+                                            {QStringLiteral("lanmu_name"), name},
+                                            {QStringLiteral("curr_column_name"), name},
+                                            {QStringLiteral("curr_column_time"), QStringLiteral("2026-12-14 20:00:00")},
+                                            {QStringLiteral("display"), 1},
+                                            {QStringLiteral("dateline"), QStringLiteral("2026-12-31 23:59:59")}});
+            }
+            return StandInResponse::json(QJsonDocument(sections).toJson(QJsonDocument::Compact));
+        });
+        auto* page = new HotsViewController(device);
+        show(page);
+        EXPECT_TRUE(corvex::test::waitUntil([page] { return page->categories().size() > 1 && page->isCached(page->currentCategoryId()); }));
+        settle();
+        TableView* table = page->currentTable();
+        if (!table)
+            return {};
+        EXPECT_GT(table->maximumOffset().y(), 200) << "the sections must be taller than the page";
+        TableViewCell* cell = table->cellForRow(IndexPath::forRow(1, 0));
+        auto* card = cell ? qobject_cast<HotsSectionItemView*>(cell->contentView()->viewWithTag(kLeftHotCardTag)) : nullptr;
+        if (!card)
+            return {};
+        return {card, table, page->mainContentView()};
+    }
+
     void show(ViewController* page)
     {
         navigation = new NavigationController(page);
@@ -184,8 +228,12 @@ TEST_P(GuideDragFromButtons, ScrollsOrPagesAndOnlyATapFires)
     const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
     settle();
     corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
-    if (c.gesture == ButtonGesture::Tap)
+    if (c.gesture == ButtonGesture::Tap) {
+        // A card that is no control counts its tap by what it opens.
+        if (!outcome.counted)
+            EXPECT_EQ(details->opened.size(), 1u) << "a tap on the card opens its programme";
         return;
+    }
     EXPECT_TRUE(recorder.records().empty()) << "a drag sent a code to the TV";
     EXPECT_TRUE(details->opened.empty()) << "a drag opened a programme's detail";
     EXPECT_EQ(navigation->viewControllers().size(), 1) << "a drag opened a screen";
@@ -213,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GuideDragCase{"ReservedTileDragUp", GuideScreen::Reservations, CardPart::Detail, ButtonGesture::DragUp},
                       GuideDragCase{"ReservedTileSwipeLeft", GuideScreen::Reservations, CardPart::Detail, ButtonGesture::SwipeLeft},
                       GuideDragCase{"ReservedTileTap", GuideScreen::Reservations, CardPart::Detail, ButtonGesture::Tap},
-                      GuideDragCase{"ReservedSwitchSwipeLeft", GuideScreen::Reservations, CardPart::Remote, ButtonGesture::SwipeLeft}),
+                      GuideDragCase{"ReservedSwitchSwipeLeft", GuideScreen::Reservations, CardPart::Remote, ButtonGesture::SwipeLeft},
+                      GuideDragCase{"HotCardDragUp", GuideScreen::Hots, CardPart::Detail, ButtonGesture::DragUp},
+                      GuideDragCase{"HotCardSwipeLeft", GuideScreen::Hots, CardPart::Detail, ButtonGesture::SwipeLeft},
+                      GuideDragCase{"HotCardTap", GuideScreen::Hots, CardPart::Detail, ButtonGesture::Tap}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextLayerAnimation.h"
 #include "tests/news/NewsScreenFixture.h"
+#include "tests/support/ButtonDrags.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -547,5 +549,37 @@ TEST_F(ProgramWeiboTest, ShowsTheSamplePosts)
     EXPECT_FALSE(weibo->cellAt(0)->userImageView()->image().isNull());
     EXPECT_FALSE(weibo->cellAt(0)->sourceLogoView()->image().isNull());
 }
+
+// A drag up or a swipe that starts on a post's thumbnail scrolls the list (the drag) and opens no
+// picture viewer; a tap on the same thumbnail still opens it.
+struct WeiboDragRow {
+    const char* name;
+    corvex::test::ButtonGesture gesture;
+};
+
+class WeiboDragFromThumbnail : public ProgramWeiboTest, public ::testing::WithParamInterface<WeiboDragRow> {};
+
+TEST_P(WeiboDragFromThumbnail, ScrollsAndOnlyATapOpensTheViewer)
+{
+    const corvex::test::ButtonGesture gesture = GetParam().gesture;
+    auto* weibo = showPage();
+    refresh(weibo, 15);
+    advance(1.0);
+    WeiBoTabCell* cell = weibo->cellAt(0); // the sample's first post has pictures
+    ASSERT_TRUE(cell && cell->photoImageView());
+    const corvex::test::ButtonInView target{cell->photoImageView(), corvex::test::listToScroll(weibo->pgmWeiboTabView()), nullptr};
+    ASSERT_TRUE(target.list) << "fifteen posts fill more than the window";
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, gesture);
+    corvex::test::expectOnlyATapFires(target, gesture, outcome);
+    advance(1.0);
+    const bool opened = qobject_cast<MediaImagesViewController*>(window()->rootViewController()->presentedViewController());
+    EXPECT_EQ(opened, gesture == corvex::test::ButtonGesture::Tap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, WeiboDragFromThumbnail,
+                         ::testing::Values(WeiboDragRow{"ThumbnailDragUp", corvex::test::ButtonGesture::DragUp},
+                                           WeiboDragRow{"ThumbnailSwipeLeft", corvex::test::ButtonGesture::SwipeLeft},
+                                           WeiboDragRow{"ThumbnailTap", corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

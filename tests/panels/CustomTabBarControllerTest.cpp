@@ -6,6 +6,7 @@
 #include "panels/home/CustomTabBarController.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MoreEditController.h"
 #include "platform/ui/MoreListController.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/panels/PanelFixture.h"
+#include "tests/support/ButtonDrags.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -23,6 +25,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -194,7 +198,16 @@ constexpr qint64 kQuiz = 104;
 constexpr qint64 kSecondGrid = 105;
 
 // Seven pages: the panel, five module pages and the settings tab.
-class MoreListTest : public TabContainerTest {
+// Where a gesture on the container starts: a tab of its bar, or a row of its "More" list.
+enum class ContainerPart { Tab, MoreRow };
+
+struct ContainerDragCase {
+    const char* name;
+    ContainerPart part;
+    corvex::test::ButtonGesture gesture;
+};
+
+class MoreListTest : public TabContainerTest, public ::testing::WithParamInterface<ContainerDragCase> {
 protected:
     void SetUp() override
     {
@@ -238,6 +251,17 @@ protected:
             }
         }
         return false;
+    }
+
+    // The picture of the bar's tab at index: the middle of the tab.
+    [[nodiscard]] View* tabPicture(int index) const
+    {
+        TabBar* bar = tabs->tabBar();
+        for (auto* picture : bar->findChildren<ImageView*>(Qt::FindDirectChildrenOnly)) {
+            if (bar->itemRect(index).contains(picture->frame().center()))
+                return picture;
+        }
+        return nullptr;
     }
 
     CustomTabBarController* tabs = nullptr;
@@ -372,5 +396,52 @@ TEST_F(MoreListTest, ClosingTheEditScreenWithoutMovingStoresNothing)
     EXPECT_EQ(orderOf(kQuiz), 3);
     EXPECT_EQ(orderOf(kGrid), 0);
 }
+
+// A drag up or a swipe that starts on a tab of the container's bar or on a row of its "More" list
+// selects no page and leaves the list; a tap on the same tab or row still selects its page.
+using ContainerDragFromTabs = MoreListTest;
+
+TEST_P(ContainerDragFromTabs, OnlyATapSelectsAPage)
+{
+    using corvex::test::ButtonGesture;
+    const ContainerDragCase& c = GetParam();
+    const bool tap = c.gesture == ButtonGesture::Tap;
+    if (c.part == ContainerPart::Tab) {
+        // From the fourth page: a swipe from the second tab ends on the first, another page.
+        tapTab(3);
+        ASSERT_EQ(tabs->tabBar()->selectedIndex(), 3);
+        const corvex::test::ButtonInView target{tabPicture(1), nullptr, nullptr};
+        ASSERT_TRUE(target.button);
+        const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+        corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+        corvex::test::advance(1);
+        EXPECT_EQ(tabs->tabBar()->selectedIndex(), tap ? 1 : 3);
+        EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(tap ? 1 : 3));
+        return;
+    }
+    tapTab(4);
+    ASSERT_TRUE(tabs->isMoreListShown());
+    auto* list = qobject_cast<MoreListController*>(tabs->moreNavigationController()->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    list->tableView()->layoutIfNeeded();
+    TableViewCell* row = list->tableView()->cellForRow(IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    const corvex::test::ButtonInView target{row, corvex::test::listToScroll(list->tableView()), nullptr};
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+    corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+    corvex::test::advance(1);
+    EXPECT_EQ(tabs->isMoreListShown(), !tap);
+    if (tap)
+        EXPECT_EQ(tabs->selectedViewController(), tabs->viewControllers().at(4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ContainerDragFromTabs,
+                         ::testing::Values(ContainerDragCase{"TabDragUp", ContainerPart::Tab, corvex::test::ButtonGesture::DragUp},
+                                           ContainerDragCase{"TabSwipeLeft", ContainerPart::Tab, corvex::test::ButtonGesture::SwipeLeft},
+                                           ContainerDragCase{"TabTap", ContainerPart::Tab, corvex::test::ButtonGesture::Tap},
+                                           ContainerDragCase{"MoreRowDragUp", ContainerPart::MoreRow, corvex::test::ButtonGesture::DragUp},
+                                           ContainerDragCase{"MoreRowSwipeLeft", ContainerPart::MoreRow, corvex::test::ButtonGesture::SwipeLeft},
+                                           ContainerDragCase{"MoreRowTap", ContainerPart::MoreRow, corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

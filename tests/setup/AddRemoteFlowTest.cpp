@@ -47,11 +47,15 @@ TEST_F(AddRemoteFlow, EscapeWhileTheFirstStepSlidesInReturnsHome)
     ASSERT_EQ(navigation->viewControllers().size(), 2) << "the tap opened nothing";
     advance(0.15);
     driver().pressKey(Qt::Key_Escape);
-    // The device types come over HTTP and are awaited with the clock still: moved on while they
-    // are under way, it could reach the request's own time limit first. Then the slides run out.
+    // The stand-in answers in real time, the wish waits on the test's clock, and only so long:
+    // moved on while the answer is still coming (a loaded machine), it ran out first. So the
+    // clock stands until the answer took the overlay away.
     ASSERT_TRUE(waitForTouches());
-    advance(1.0);
-    EXPECT_EQ(top(), home) << "the step stayed";
+    EXPECT_NE(top(), home) << "the step went while it slid in";
+    EXPECT_TRUE(corvex::test::waitUntil([&] {
+        advance(0.1);
+        return top() == home;
+    })) << "the step stayed";
 }
 
 TEST_F(AddRemoteFlow, WithoutAccessoryTheAccessoryStepMovesOnWhenTheAccessoryConnects)

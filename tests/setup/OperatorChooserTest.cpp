@@ -8,10 +8,13 @@
 #include "setup/operator/OperatorSelectedCell.h"
 #include "setup/operator/RCCarrierViewController.h"
 #include "tests/setup/OperatorFixture.h"
+#include "tests/support/ButtonDrags.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+
+#include <string>
 
 namespace {
 
@@ -404,5 +407,59 @@ TEST_F(ChooserTest, PicturesOfBothSegments)
     advance(0.5);
     EXPECT_FALSE(corvex::test::grabPng(window(), QStringLiteral("LocationSelectViewController")).isEmpty());
 }
+
+// A drag up or a swipe that starts on a row of the chooser (an operator of the located city, a
+// city of all cities) scrolls the list where it is taller than the window and chooses nothing;
+// a tap on the same row still chooses: the operator is picked, the city's operators are asked for.
+enum class ChooserRow { Operator, City };
+
+struct ChooserDragCase {
+    const char* name;
+    ChooserRow row;
+    corvex::test::ButtonGesture gesture;
+};
+
+class ChooserDragFromRows : public ChooserTest, public ::testing::WithParamInterface<ChooserDragCase> {};
+
+TEST_P(ChooserDragFromRows, ScrollsAndOnlyATapChooses)
+{
+    using corvex::test::ButtonGesture;
+    const ChooserDragCase& c = GetParam();
+    openIn(QStringLiteral("杭州"), std::nullopt);
+    LocationSelectViewController* all = c.row == ChooserRow::City ? showAllCities() : nullptr;
+    TableView* table = all ? all->subTableView() : chooser->tableView();
+    TableViewCell* cell = all ? static_cast<TableViewCell*>(city(all, 1)) : row(0);
+    ASSERT_TRUE(cell);
+    const qsizetype asked = answered(QStringLiteral("provider_list")).size();
+    const corvex::test::ButtonInView target{cell, corvex::test::listToScroll(table), nullptr};
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+    corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+    const bool tap = c.gesture == ButtonGesture::Tap;
+    if (c.row == ChooserRow::Operator) {
+        EXPECT_EQ(chooser->selectedIndex(), tap ? 0 : -1);
+        EXPECT_EQ(highlightedRows(), tap ? QList<int>{0} : QList<int>{});
+        EXPECT_EQ(chooser->nextButton()->isEnabled(), tap);
+        return;
+    }
+    if (tap) {
+        EXPECT_TRUE(waitUntil([&] { return answered(QStringLiteral("provider_list")).size() > asked; })) << "a tap asks for the city's operators";
+        EXPECT_TRUE(waitForSheet());
+        return;
+    }
+    processEvents(50);
+    advance(1.0);
+    EXPECT_EQ(answered(QStringLiteral("provider_list")).size(), asked) << "a drag asked for the city's operators";
+    EXPECT_FALSE(sheet()) << "a drag offered the city's operators";
+    EXPECT_FALSE(all->selectedProvider());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChooserDragFromRows,
+                         ::testing::Values(ChooserDragCase{"OperatorDragUp", ChooserRow::Operator, corvex::test::ButtonGesture::DragUp},
+                                           ChooserDragCase{"OperatorSwipeLeft", ChooserRow::Operator, corvex::test::ButtonGesture::SwipeLeft},
+                                           ChooserDragCase{"OperatorTap", ChooserRow::Operator, corvex::test::ButtonGesture::Tap},
+                                           ChooserDragCase{"CityDragUp", ChooserRow::City, corvex::test::ButtonGesture::DragUp},
+                                           ChooserDragCase{"CitySwipeLeft", ChooserRow::City, corvex::test::ButtonGesture::SwipeLeft},
+                                           ChooserDragCase{"CityTap", ChooserRow::City, corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

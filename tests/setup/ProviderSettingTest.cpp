@@ -19,8 +19,11 @@
 #include "setup/channels/RCSettingProgressCell.h"
 #include "setup/operator/RCCarrierViewController.h"
 #include "tests/setup/ChannelsFixture.h"
+#include "tests/support/ButtonDrags.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using corvex::test::advance;
 using corvex::test::waitUntil;
@@ -417,5 +420,48 @@ TEST_F(ProviderSettingTest, TheConnectionLineFollowsTheAccessoryWhileVisibleAndO
     advance(1);
     EXPECT_EQ(tab->connectionTypeLabel()->text(), QStringLiteral("当前红外连接方式：岚拓控键"));
 }
+
+// A drag up or a swipe that starts on the settings tab's HD switch or on a row that opens a
+// screen (reserved programmes, the operator) scrolls the list where it is taller than the window,
+// turns nothing and opens nothing; a tap on the same switch or row still turns or opens it.
+enum class SettingPart { HdSwitch, ReservedRow, OperatorRow };
+
+struct SettingDragCase {
+    const char* name;
+    SettingPart part;
+    corvex::test::ButtonGesture gesture;
+};
+
+class SettingTabDrag : public ProviderSettingTest, public ::testing::WithParamInterface<SettingDragCase> {};
+
+TEST_P(SettingTabDrag, OnlyATapTurnsOrOpens)
+{
+    const SettingDragCase& c = GetParam();
+    RCProviderSettingController* tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->tableView()->layoutIfNeeded();
+    View* start = c.part == SettingPart::HdSwitch ? static_cast<View*>(tab->hdSwicher())
+                                                  : tab->tableView()->cellForRow({0, c.part == SettingPart::ReservedRow ? 1 : 2});
+    ASSERT_TRUE(start);
+    const corvex::test::ButtonInView target{start, corvex::test::listToScroll(tab->tableView()), nullptr};
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+    corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+    advance(1);
+    const bool tap = c.gesture == corvex::test::ButtonGesture::Tap;
+    EXPECT_EQ(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("OnlyHDKey")), tap && c.part == SettingPart::HdSwitch);
+    EXPECT_EQ(navigation->topViewController() != tab, tap && c.part != SettingPart::HdSwitch) << "only a tap on a row opens its screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SettingTabDrag,
+                         ::testing::Values(SettingDragCase{"HdSwitchDragUp", SettingPart::HdSwitch, corvex::test::ButtonGesture::DragUp},
+                                           SettingDragCase{"HdSwitchSwipeLeft", SettingPart::HdSwitch, corvex::test::ButtonGesture::SwipeLeft},
+                                           SettingDragCase{"HdSwitchTap", SettingPart::HdSwitch, corvex::test::ButtonGesture::Tap},
+                                           SettingDragCase{"ReservedRowDragUp", SettingPart::ReservedRow, corvex::test::ButtonGesture::DragUp},
+                                           SettingDragCase{"ReservedRowSwipeLeft", SettingPart::ReservedRow, corvex::test::ButtonGesture::SwipeLeft},
+                                           SettingDragCase{"ReservedRowTap", SettingPart::ReservedRow, corvex::test::ButtonGesture::Tap},
+                                           SettingDragCase{"OperatorRowDragUp", SettingPart::OperatorRow, corvex::test::ButtonGesture::DragUp},
+                                           SettingDragCase{"OperatorRowSwipeLeft", SettingPart::OperatorRow, corvex::test::ButtonGesture::SwipeLeft},
+                                           SettingDragCase{"OperatorRowTap", SettingPart::OperatorRow, corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -46,8 +46,16 @@ protected:
         EXPECT_TRUE(answered(QStringLiteral("fname_list")));
         corvex::test::advance(0.5);
         TableView* table = step->tableView();
-        TableViewCell* cell = table->cellForRow(IndexPath::forRow(2, 1));
-        return {cell, corvex::test::listToScroll(table), nullptr};
+        // The first brand under an initial that shows (the common brands' header rows take no tap).
+        table->layoutIfNeeded();
+        for (int section = 1; section < table->numberOfSections(); ++section) {
+            if (table->numberOfRows(section) == 0)
+                continue;
+            TableViewCell* cell = table->cellForRow(IndexPath::forRow(0, section));
+            if (cell && cell->isVisibleTo(window()))
+                return {cell, corvex::test::listToScroll(table), nullptr};
+        }
+        return {};
     }
 };
 
@@ -69,7 +77,10 @@ TEST_P(WizardDragFromButtons, ScrollsAndOnlyATapMovesOn)
 INSTANTIATE_TEST_SUITE_P(Screens, WizardDragFromButtons,
                          ::testing::Values(WizardDragCase{"DeviceTypeDragUp", WizardScreen::DeviceTypes, ButtonGesture::DragUp},
                                            WizardDragCase{"DeviceTypeSwipeLeft", WizardScreen::DeviceTypes, ButtonGesture::SwipeLeft},
-                                           WizardDragCase{"DeviceTypeTap", WizardScreen::DeviceTypes, ButtonGesture::Tap}),
+                                           WizardDragCase{"DeviceTypeTap", WizardScreen::DeviceTypes, ButtonGesture::Tap},
+                                           WizardDragCase{"BrandRowDragUp", WizardScreen::Brands, ButtonGesture::DragUp},
+                                           WizardDragCase{"BrandRowSwipeLeft", WizardScreen::Brands, ButtonGesture::SwipeLeft},
+                                           WizardDragCase{"BrandRowTap", WizardScreen::Brands, ButtonGesture::Tap}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

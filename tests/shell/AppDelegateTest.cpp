@@ -1,8 +1,10 @@
 // The way from launch to the home drawer, the app-scheme answer of the attribution page, pushes
 // and reminders, driven on the virtual clock against the stand-in server.
+#include "shell/AccessoryVolume.h"
 #include "shell/AppDelegate.h"
 #include "shell/HandOver.h"
 #include "shell/InitApplicationHelper.h"
+#include "shell/PartnerAttribution.h"
 #include "shell/PushHelper.h"
 #include "shell/RecommendAdvsViewController.h"
 #include "shell/RunSampleData.h"
@@ -41,7 +43,9 @@
 #include "platform/net/SingleInstance.h"
 #include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/ImageView.h"
@@ -219,20 +223,20 @@ protected:
             return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
         });
         launch();
-        ASSERT_TRUE(delegate->isAttributionPending());
+        ASSERT_TRUE(delegate->attribution().isAwaiting());
         ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
         ASSERT_EQ(answered(QStringLiteral("auth")), 1);
         EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")),
                   QStringLiteral("p1"));
         EXPECT_EQ(AppConfigure::appid(), QStringLiteral("p1app"));
-        EXPECT_FALSE(delegate->isAttributionPending());
+        EXPECT_FALSE(delegate->attribution().isAwaiting());
     }
 
     // The first launch's attribution page comes once the window has shown its first picture,
     // which a real display under load may hand over well after launch() returned.
     [[nodiscard]] bool attributionPageMade() const
     {
-        return waitUntil([this] { return delegate->attributionPage() != nullptr; }, 30000);
+        return waitUntil([this] { return delegate->attribution().page() != nullptr; }, 30000);
     }
 
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }
@@ -254,6 +258,8 @@ protected:
     corvex::Scoped<OutputVolume> volume;
     corvex::Scoped<ImageCache> cache;
     corvex::Scoped<ProgressOverlay> overlay;
+    // The status bar as a launch finds it, not in the style an earlier test's home left.
+    corvex::Scoped<Application> application;
     StandInServer server;
     std::unique_ptr<AppDelegate> delegate;
     int logouts = 0;
@@ -278,7 +284,7 @@ TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouch
     EXPECT_TRUE(Utils::fetchArchiverDataForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
     // The first launch asks the maker's site who brought this installation.
     ASSERT_TRUE(attributionPageMade());
-    EXPECT_TRUE(delegate->isAttributionPending());
+    EXPECT_TRUE(delegate->attribution().isAwaiting());
 }
 
 // The attribution page needs the web engine, whose start takes seconds: a first run's window
@@ -293,16 +299,16 @@ TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
     delegate = std::make_unique<AppDelegate>();
     ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
     EXPECT_EQ(made, 0) << "a web page was made before the window was drawn";
-    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_EQ(delegate->attribution().page(), nullptr);
     // The answer is taken from the launch on, page or not.
-    EXPECT_TRUE(delegate->isAttributionPending());
+    EXPECT_TRUE(delegate->attribution().isAwaiting());
 
     bool pageBeforePaint = false;
-    AfterFirstPaint::run(delegate->window(), [&] { pageBeforePaint = delegate->attributionPage() != nullptr; });
-    ASSERT_TRUE(waitUntil([&] { return delegate->attributionPage() != nullptr; }));
+    AfterFirstPaint::run(delegate->window(), [&] { pageBeforePaint = delegate->attribution().page() != nullptr; });
+    ASSERT_TRUE(waitUntil([&] { return delegate->attribution().page() != nullptr; }));
     EXPECT_FALSE(pageBeforePaint);
     EXPECT_EQ(made, 1);
-    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attribution().page()->backend());
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(engine->loads().size(), 1);
     EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
@@ -334,10 +340,10 @@ TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
     ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
     delegate->window()->hide();
     processEvents();
-    EXPECT_EQ(delegate->attributionPage(), nullptr);
-    advance(AppDelegate::kAttributionPageDelay);
-    ASSERT_NE(delegate->attributionPage(), nullptr);
-    EXPECT_TRUE(delegate->isAttributionPending());
+    EXPECT_EQ(delegate->attribution().page(), nullptr);
+    advance(PartnerAttribution::kPageDelay);
+    ASSERT_NE(delegate->attribution().page(), nullptr);
+    EXPECT_TRUE(delegate->attribution().isAwaiting());
 }
 
 TEST_F(AppDelegateTest, LaterLaunchWithAFailedAdvertShowsTheHomeThreeSecondsAfterTheInitAnswer)
@@ -427,7 +433,7 @@ TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
 {
     delegate = std::make_unique<AppDelegate>();
     (void)delegate->appInitHelper(); // starts the analytics
-    defaults().removeObjectForKey(AppDelegate::kOldVolumeKey);
+    defaults().removeObjectForKey(AccessoryVolume::kOldVolumeKey);
     delegate->applicationDidEnterBackground();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.25f);
 
@@ -437,9 +443,9 @@ TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
     delegate->applicationDidEnterBackground();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
 
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(2), 0.875f);
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(1), 1.0f);
-    EXPECT_EQ(AppDelegate::volumeForRemoteType(0), std::nullopt);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(2), 0.875f);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(1), 1.0f);
+    EXPECT_EQ(AccessoryVolume::forRemoteType(0), std::nullopt);
     // Without a connected accessory, becoming active leaves the volume alone.
     delegate->applicationDidBecomeActive();
     EXPECT_FLOAT_EQ(OutputVolume::instance().volume(), 0.6f);
@@ -454,7 +460,7 @@ protected:
     {
         AppDelegateTest::SetUp();
         launch();
-        ASSERT_TRUE(delegate->isAttributionPending());
+        ASSERT_TRUE(delegate->attribution().isAwaiting());
         ASSERT_TRUE(attributionPageMade());
     }
 };
@@ -525,27 +531,27 @@ TEST_F(AttributionTest, WithoutAnAnswerTheInitGoesOutAfterFiveSecondsAndLaterUrl
 
 TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
 {
-    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attribution().page()->backend());
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->loads().last().url.toString().contains(QStringLiteral("/iosauth.html?t=")));
     const QPointer<WebViewTestBackend> alive(engine);
     // The answer comes while the page's own load is still under way: the page goes at once.
     engine->simulateNavigation(WebNavigationAction{QUrl(QStringLiteral("zappomaticus:?x=undefined"))});
-    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_EQ(delegate->attribution().page(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
-    EXPECT_FALSE(delegate->isAttributionPending());
+    EXPECT_FALSE(delegate->attribution().isAwaiting());
     processEvents();
     EXPECT_TRUE(alive.isNull()) << "the answered page's engine is still alive";
 }
 
 TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
 {
-    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attributionPage()->backend());
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attribution().page()->backend());
     ASSERT_NE(engine, nullptr);
     const QPointer<WebViewTestBackend> alive(engine);
     engine->finishLoad();
     processEvents();
-    EXPECT_EQ(delegate->attributionPage(), nullptr);
+    EXPECT_EQ(delegate->attribution().page(), nullptr);
     EXPECT_TRUE(alive.isNull());
     // The init still waits for the page's time to be up.
     EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
@@ -561,7 +567,7 @@ TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTh
     corvex::Scoped<WebViewBackendFactory> engine(
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
-    EXPECT_TRUE(waitUntil([&] { return delegate->attributionPage() == nullptr; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return delegate->attribution().page() == nullptr; }, 10000));
 }
 
 // The same page in the helper process, on the real engine, against the stand-in over HTTP: the
@@ -575,12 +581,12 @@ TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthW
     corvex::Scoped<WebPageProcessFactory> helperProcess(WebPageProcessFactory::forProgram(helper));
     const bool engineLoadedBefore = WebEngine::isLoaded();
     ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
-    EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
+    EXPECT_EQ(delegate->attribution().page(), nullptr) << "the page was made in the app's process";
     if (!engineLoadedBefore) {
         EXPECT_FALSE(WebEngine::isLoaded()) << "the web engine came into the app's process";
     }
     // Let go after its answer, the helper ends.
-    EXPECT_TRUE(waitUntil([&] { return delegate->attributionProcess() == nullptr; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return delegate->attribution().process() == nullptr; }, 10000));
 }
 
 // Children standing where the helper would: what the app takes from one, and that the launch
@@ -606,9 +612,9 @@ TEST_P(AttributionHelper, OnlyTheAppsAnswerIsTakenAndTheLaunchGoesOn)
     server.setOperation(QStringLiteral("auth"),
                         [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
     launch();
-    advance(AppDelegate::kAttributionPageDelay);
-    ASSERT_TRUE(waitUntil([&] { return delegate->attributionProcess() == nullptr; }, 10000)) << "the child never ended";
-    EXPECT_EQ(delegate->attributionPage(), nullptr) << "the page was made in the app's process";
+    advance(PartnerAttribution::kPageDelay);
+    ASSERT_TRUE(waitUntil([&] { return delegate->attribution().process() == nullptr; }, 10000)) << "the child never ended";
+    EXPECT_EQ(delegate->attribution().page(), nullptr) << "the page was made in the app's process";
     if (c.partner) {
         ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
         ASSERT_EQ(answered(QStringLiteral("auth")), 1);
@@ -618,8 +624,8 @@ TEST_P(AttributionHelper, OnlyTheAppsAnswerIsTakenAndTheLaunchGoesOn)
     }
     processEvents(100);
     EXPECT_TRUE(server.requestsFor(QStringLiteral("init")).isEmpty());
-    EXPECT_TRUE(delegate->isAttributionPending());
-    advance(AppDelegate::kAttributionInitDelay);
+    EXPECT_TRUE(delegate->attribution().isAwaiting());
+    advance(PartnerAttribution::kAnswerWait);
     ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
     EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
 }
@@ -795,6 +801,19 @@ protected:
         return drawer ? qobject_cast<DetailTabBarViewController*>(drawer->centerViewController()) : nullptr;
     }
 
+    // The detail's answer is shown (no loading over it) and the programme's poster has come (it
+    // loads after the answer): the page as a user sees it once it has loaded.
+    [[nodiscard]] static bool detailLoaded(AppDelegate& delegate)
+    {
+        corvex::test::processEvents(10);
+        const corvex::test::ScreenDriver driver(delegate.window());
+        // Shown first, the poster gets its picture and its room on the page once it has loaded.
+        auto* poster = qobject_cast<Button*>(driver.findByName(QStringLiteral("imgvPoster")));
+        View* area = driver.findByName(QStringLiteral("posterView"));
+        return !ProgressOverlay::shared().blocksTouches() && poster && !poster->isHidden() && !poster->currentImage().isNull()
+               && area && area->frame().height() > 0;
+    }
+
     corvex::Scoped<ProgrammeDetailRegistry> programmeDetail;
     corvex::Scoped<DetailPageRegistry> detailPages;
 };
@@ -829,6 +848,7 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
     EXPECT_EQ(asked.queryValue(QStringLiteral("rid")), QStringLiteral("101"));
     EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page shows";
     EXPECT_FALSE(delegate->hasAPN());
+    ASSERT_TRUE(waitUntil([&] { return detailLoaded(*delegate); })) << "the detail never finished loading";
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
 }
 
@@ -863,6 +883,7 @@ TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
     EXPECT_NE(driver().findByText(QStringLiteral("详情")), nullptr) << "the detail's bar shows";
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_FALSE(delegate->hasAPN());
+    ASSERT_TRUE(waitUntil([&] { return detailLoaded(*delegate); })) << "the detail never finished loading";
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammeLaunchPushDetail"));
 }
 
@@ -1524,7 +1545,7 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
 {
     storeRunSampleData();
     launch();
-    ASSERT_TRUE(delegate->isAttributionPending());
+    ASSERT_TRUE(delegate->attribution().isAwaiting());
     server.setOperation(QStringLiteral("auth"), [](const StandInRequest&) {
         return StandInResponse::json(R"({"status":1,"appid":"p1app"})");
     });
@@ -1539,7 +1560,7 @@ TEST_F(StartRoadTest, AFirstRunWithTheSampleDataStillRunsThePartnerAttribution)
     const corvex::Scoped<LaunchState> secondStart;
     storeRunSampleData();
     launch();
-    EXPECT_FALSE(delegate->isAttributionPending());
+    EXPECT_FALSE(delegate->attribution().isAwaiting());
 }
 
 TEST_F(StartRoadTest, AFirstRunWithTheSampleDataHoldsEachRemoteOnce)

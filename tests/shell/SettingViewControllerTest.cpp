@@ -156,6 +156,47 @@ INSTANTIATE_TEST_SUITE_P(Gestures, DrawerSwitchDrag,
                                            DrawerDragRow{"Tap", corvex::test::ButtonGesture::Tap}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row of the drawer's menu that opens a screen in the centre: a drag up that starts on it
+// scrolls the menu (where it is taller than the window), a swipe to the left closes the drawer,
+// and neither opens the screen; a tap opens it and closes the drawer.
+struct DrawerRowCase {
+    const char* name;
+    SettingViewController::Row row;
+    corvex::test::ButtonGesture gesture;
+};
+
+class DrawerRowDrag : public SettingViewControllerTest, public ::testing::WithParamInterface<DrawerRowCase> {};
+
+TEST_P(DrawerRowDrag, OnlyATapOpensTheRowsScreen)
+{
+    using corvex::test::ButtonGesture;
+    const DrawerRowCase& c = GetParam();
+    showDrawer();
+    menu->tableView()->scrollToRow(IndexPath::forRow(c.row, 0), false);
+    TableViewCell* row = menu->tableView()->cellForRow(IndexPath::forRow(c.row, 0));
+    ASSERT_NE(row, nullptr);
+    const corvex::test::ButtonInView target{row, corvex::test::listToScroll(menu->tableView()), nullptr};
+    const auto outcome = corvex::test::makeGestureOnButton(driver(), window(), target, c.gesture);
+    corvex::test::expectOnlyATapFires(target, c.gesture, outcome);
+    advance(1.0);
+    if (c.gesture == ButtonGesture::Tap) {
+        EXPECT_NE(drawer->centerViewController(), home.data()) << "a tap opens the row's screen";
+        EXPECT_FALSE(drawer->isLeftOpen());
+        return;
+    }
+    EXPECT_EQ(drawer->centerViewController(), home.data()) << "a drag opened the row's screen";
+    EXPECT_EQ(drawer->isLeftOpen(), c.gesture != ButtonGesture::SwipeLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DrawerRowDrag,
+                         ::testing::Values(DrawerRowCase{"UserDragUp", SettingViewController::User, corvex::test::ButtonGesture::DragUp},
+                                           DrawerRowCase{"UserSwipeLeft", SettingViewController::User, corvex::test::ButtonGesture::SwipeLeft},
+                                           DrawerRowCase{"UserTap", SettingViewController::User, corvex::test::ButtonGesture::Tap},
+                                           DrawerRowCase{"AboutDragUp", SettingViewController::About, corvex::test::ButtonGesture::DragUp},
+                                           DrawerRowCase{"AboutSwipeLeft", SettingViewController::About, corvex::test::ButtonGesture::SwipeLeft},
+                                           DrawerRowCase{"AboutTap", SettingViewController::About, corvex::test::ButtonGesture::Tap}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The disclosure arrow's grey, drawn at the right end of a row.
 bool showsArrowNear(const QImage& shot, const QPointF& at)
 {

@@ -10,6 +10,7 @@
 #include "platform/image/DecodedPictureStore.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/ImageNamed.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -115,6 +116,8 @@ protected:
     StandInServer m_server;
     StandInResponse m_advertAnswer = StandInResponse::json(QByteArrayLiteral("{\"error\":\"x\"}"), 500);
     corvex::Scoped<ImageCache> m_cache;
+    // The status bar as a launch finds it, not in the style an earlier test's home left.
+    corvex::Scoped<Application> m_application;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<ScreenDriver> m_driver;
     NavigationController* m_navigation = nullptr;

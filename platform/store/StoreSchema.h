@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class ObjectModel;
+class QSqlDatabase;
+
+// The tables of a model in a store file: each entity's table with its key column, made when
+// missing and extended with the attributes a newer model adds (a model may only add), its
+// indexes, and the version of each entity kept in the store's own table. Stateless.
+class StoreSchema final {
+public:
+    StoreSchema() = delete;
+
+    // Brings the store's tables up to date with the model in one write transaction; false with
+    // the reason in *error, and nothing of it done.
+    static bool bringUpToDate(const QSqlDatabase& db, const ObjectModel& model, QString* error);
+};
