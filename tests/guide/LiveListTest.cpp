@@ -459,10 +459,15 @@ TEST_F(LiveTest, WhileTheSchedulesProgrammeIsAskedForThePageSaysItIsLoading)
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("正在加载"));
     EXPECT_EQ(navigation->viewControllers().size(), 1);
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("pgm_details").isEmpty(); }));
-    ASSERT_TRUE(corvex::test::waitUntil([&] {
-        corvex::test::advance(0.25);
-        return navigation->viewControllers().size() == 2 && !ProgressOverlay::shared().isVisible();
-    }));
+    // The clock moves once past what the stand-in holds, then stands while the answer travels:
+    // moved on while it is under way, it could reach the request's own time limit first.
+    corvex::test::advance(slow.delaySeconds + 0.05);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+    corvex::test::advance(1.0); // the push slides in
+    // The schedule asks for its day under an overlay of its own: that answer too travels with the
+    // clock still.
+    EXPECT_TRUE(corvex::test::waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_TRUE(qobject_cast<ChannelEPGForIphoneViewController*>(navigation->topViewController()));
 }
 
@@ -484,11 +489,10 @@ TEST_F(LiveTest, AFailedScheduleRequestSaysSoAndFreesTheGuardWhileASecondTapSend
     // The request has arrived before the clock moves: moved first, the client's own time limit
     // could end it unsent and leave nothing to count.
     ASSERT_TRUE(corvex::test::waitUntil([&] { return !answered("pgm_details").isEmpty(); }));
-    // The clock moves on until the held answer has come back.
-    ASSERT_TRUE(corvex::test::waitUntil([&] {
-        corvex::test::advance(0.25);
-        return !AlertView::visibleAlerts().isEmpty();
-    }));
+    // The clock moves once past what the stand-in holds, then stands until the refusal has come
+    // back: moved on meanwhile, the request's own time limit could end it and bring the same alert.
+    corvex::test::advance(slow.delaySeconds + 0.05);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !AlertView::visibleAlerts().isEmpty(); }));
     settle();
     EXPECT_EQ(answered("pgm_details").size(), 1);
     AlertView* alert = AlertView::visibleAlerts().first();

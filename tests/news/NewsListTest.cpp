@@ -346,6 +346,7 @@ TEST_F(NewsListScreenTest, WhileLoadFailedShowsATapOnAnotherCategoryLoadsIt)
     StandInSwitches slow;
     slow.delaySeconds = 1.0;
     server.setSwitches(QStringLiteral("news_list"), slow);
+    const qsizetype asked = newsRequests().size();
 
     EXPECT_TRUE(driver().tap(screen->buttonWithTag(1)));
     EXPECT_EQ(screen->currentCategory(), 1) << "the fading 加载失败 took the tap";
@@ -353,10 +354,12 @@ TEST_F(NewsListScreenTest, WhileLoadFailedShowsATapOnAnotherCategoryLoadsIt)
     driver().tap(screen->buttonWithTag(3));
     EXPECT_EQ(screen->currentCategory(), 1) << "a tap went through the spinner";
 
-    ASSERT_TRUE(waitUntil([&] {
-        advance(0.1);
-        return rowsOf(screen, 0) == 7;
-    }));
+    // The clock moves once past what the stand-in holds, then stands while the answer travels:
+    // moved on while it is under way, it could reach the request's own time limit first.
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == asked + 1; }));
+    advance(slow.delaySeconds + 0.05);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 0) == 7; }));
+    advance(1.0);
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("1"));
     EXPECT_FALSE(queries().contains(QStringLiteral("sign=3"))) << "the category tapped under the spinner was asked for";
 }
@@ -387,10 +390,11 @@ TEST_P(NewsListEndTest, LoadsTheNextPage)
         ASSERT_LT(table->contentOffset().y() + table->bounds().height(), table->contentSize().height())
             << "the finger itself brought the end";
     }
-    ASSERT_TRUE(waitUntil([&] {
+    // The glide runs out on the clock, a bounded while far short of the request's time limit;
+    // the request it starts is then awaited with the clock still.
+    for (int frame = 0; frame < 60; ++frame)
         advance(0.05);
-        return newsRequests().size() == 2;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2")) << queries().toStdString();
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 30; }));
     if (GetParam() == EndBy::Wheel) {
@@ -650,11 +654,14 @@ TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
         ASSERT_NE(navigation->topViewController(), list) << "row " << row << " opened nothing";
         advance(0.15);
         driver().pressKey(Qt::Key_Escape);
-        EXPECT_TRUE(waitUntil([&] {
+        // The slide takes a bounded while on the clock; what the page asks for under its loading
+        // overlay comes over HTTP and is awaited with the clock still, short of the requests' time
+        // limit. Then the clock lets the page go.
+        for (int frame = 0; frame < 50; ++frame)
             advance(0.02);
-            return navigation->topViewController() == list;
-        })) << "the page of row " << row << " stayed";
+        EXPECT_TRUE(waitForTouches()) << "the page of row " << row << " kept its overlay";
         advance(1.0);
+        EXPECT_EQ(navigation->topViewController(), list) << "the page of row " << row << " stayed";
     }
 }
 

@@ -87,12 +87,14 @@ protected:
     // the first request of a connection before it answers).
     [[nodiscard]] bool waitForAnswered(int n) const
     {
-        return waitUntil([&] {
-            int answered = 0;
-            for (const StandInRequest& request : server.requestsFor(QStringLiteral("pgm_weibo")))
-                answered += !request.header("authorization").isEmpty();
-            return answered >= n;
-        });
+        return waitUntil([&] { return answeredCount() >= n; });
+    }
+    [[nodiscard]] int answeredCount() const
+    {
+        int answered = 0;
+        for (const StandInRequest& request : server.requestsFor(QStringLiteral("pgm_weibo")))
+            answered += !request.header("authorization").isEmpty();
+        return answered;
     }
 
     // Serves pages by number: page n gets counts[n - 1] posts (none past the list).
@@ -120,11 +122,13 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     StandInSwitches late;
     late.delaySeconds = 0.5;
     server.setSwitches(QStringLiteral("pgm_weibo"), late);
+    const int answeredBefore = answeredCount();
     loadMore(weibo);
-    ASSERT_TRUE(waitUntil([&] {
-        advance(0.1);
-        return !weibo->loadMoreFooter()->isRefreshing();
-    }));
+    // The clock moves once past what the stand-in holds, then stands while the answer travels:
+    // moved on while it is under way, it could reach the request's own time limit first.
+    ASSERT_TRUE(waitForAnswered(answeredBefore + 1));
+    advance(late.delaySeconds + 0.05);
+    ASSERT_TRUE(waitUntil([&] { return !weibo->loadMoreFooter()->isRefreshing(); }));
     advance(0.5);
     EXPECT_EQ(weibo->cellCount(), 15);
     EXPECT_EQ(weibo->indexPage(), 2u);

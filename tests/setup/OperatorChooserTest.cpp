@@ -210,10 +210,11 @@ TEST_F(ChooserTest, AFailedLocationListsTheDefaultOperators)
     ASSERT_TRUE(topAlert());
     tapAlertButton(topAlert(), 0); // "取消"; the operators are not in yet
     EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("定位失败，点击图标重新定位"));
-    ASSERT_TRUE(waitUntil([&] {
-        advance(0.05);
-        return chooser->tableView()->numberOfRows(0) > 0;
-    }));
+    // The clock moves once past what the stand-in holds, then stands while the answer travels:
+    // moved on while it is under way, it could reach the request's own time limit first.
+    ASSERT_TRUE(waitUntil([&] { return !answered(QStringLiteral("provider_list")).isEmpty(); }));
+    advance(late.delaySeconds + 0.05);
+    ASSERT_TRUE(waitUntil([&] { return chooser->tableView()->numberOfRows(0) > 0; }));
     waitForOperators();
     EXPECT_EQ(answered(QStringLiteral("provider_list")).last().queryValue(QStringLiteral("area_name")), QString());
     EXPECT_EQ(rowTexts(), (QStringList{QStringLiteral("华数电视"), QStringLiteral("歌华有线")}));

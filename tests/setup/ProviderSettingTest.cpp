@@ -222,10 +222,11 @@ TEST_F(ProviderSettingTest, UpdatingAStoredOperatorAsksThenDownloadsWithTheOverl
     driver().tapText(QStringLiteral("更新"));
     EXPECT_EQ(overlayText(), QStringLiteral("正在更新"));
     EXPECT_TRUE(ProgressOverlay::shared().blocksTouches());
-    ASSERT_TRUE(waitUntil([&] {
-        advance(0.05);
-        return ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Success;
-    }));
+    // The clock moves once past what the stand-in holds, then stands while the answer travels:
+    // moved on while it is under way, it could reach the request's own time limit first.
+    ASSERT_TRUE(waitUntil([&] { return !answered(QStringLiteral("default")).isEmpty(); }));
+    advance(late.delaySeconds + 0.05);
+    ASSERT_TRUE(waitUntil([&] { return ProgressOverlay::shared().kind() == ProgressOverlay::Kind::Success; }));
     EXPECT_EQ(overlayText(), QStringLiteral("更新成功"));
     EXPECT_EQ(ProgressOverlay::shared().shownStyle(), ProgressOverlay::Style::Dark);
     EXPECT_EQ(answered(QStringLiteral("default")).value(0).queryValue(QStringLiteral("prov_id")), QStringLiteral("101"));

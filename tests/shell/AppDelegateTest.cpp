@@ -1205,10 +1205,17 @@ TEST_P(ScanHandOverTest, TheRunningAppImportsWhatTheLaterStartWasGiven)
     ASSERT_FALSE(storedNames().contains(QStringLiteral("客厅电视")));
 
     EXPECT_EQ(handOver(content), SingleInstance::Claim::HandedOver);
+    // The clock moves the scanner in until it has read the code and the import is asked for (the
+    // overlay says so), then stands while the answer travels: moved on while it is under way, it
+    // could reach the request's own time limit first.
+    const auto importAsked = [] { return ProgressOverlay::shared().status() == QStringLiteral("正在创建遥控器"); };
     ASSERT_TRUE(waitUntil([&] {
-        advance(0.2);
-        return storedNames().contains(QStringLiteral("客厅电视"));
-    })) << "the running app did not import what it was handed";
+        if (!importAsked())
+            advance(0.2);
+        return importAsked() || storedNames().contains(QStringLiteral("客厅电视"));
+    })) << "the running app did not ask for what it was handed";
+    ASSERT_TRUE(waitUntil([&] { return storedNames().contains(QStringLiteral("客厅电视")); }))
+        << "the running app did not import what it was handed";
     ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().status() == QStringLiteral("遥控器创建成功！"); }));
     advance(1.0);
     EXPECT_FALSE(drawer->isSideOpen());
@@ -1424,8 +1431,10 @@ TEST_F(StartRoadTest, OnALaterStartTheChooserComesWithTheHomeNotOverTheSplash)
     advance(1.0);
     EXPECT_FALSE(homeShown());
     EXPECT_FALSE(chooserOnScreen()) << "over the splash";
-    // The splash ends by its own clock once the advert's answer came, which over real HTTP may
-    // take a while: the clock moves in small steps, with time for answers in between.
+    // The splash ends by its own clock once the init's answer came, which over real HTTP may take
+    // a while: it is awaited with the clock still, then the clock moves in small steps.
+    ASSERT_TRUE(waitUntil([&] { return delegate->appInitHelper().wasInitialRequestDone(); }));
+    EXPECT_TRUE(homeShown() || !chooserOnScreen()) << "over the splash";
     for (int step = 0; step < 20 && !homeShown(); ++step) {
         advance(0.5);
         corvex::test::processEvents(50);
@@ -1457,6 +1466,11 @@ TEST_F(StartRoadTest, AMissedReminderWaitsForTheUpdateOfferAndTheChooserAndSaysW
     });
     markLaunchedBefore();
     launch();
+    // The init and the store's version lookup after it come over real HTTP: awaited with the
+    // clock still, so that no time limit of their own can end them first.
+    ASSERT_TRUE(waitUntil([&] {
+        return delegate->appInitHelper().wasInitialRequestDone() && !delegate->appInitHelper().isUpdateCheckPending();
+    }));
     for (int step = 0; step < 40 && !(homeShown() && updateOfferShown() && chooserOnScreen()); ++step) {
         advance(0.5);
         corvex::test::processEvents(50);
