@@ -63,6 +63,33 @@ const QString kNoChannels = QStringLiteral("暂无频道");
 // A page without channels says so at once: a page with rows is told by no such word this long.
 constexpr int kEmptyPageMs = 1500;
 
+// The topmost view named `name` once those views stand still (the same places in three
+// descriptions half a second apart): the schedule glides to the programme on air after its day
+// came in, and a tap aimed before the glide ends lands on another row than the one read.
+std::optional<ShownView> topmostWhenStill(const DesktopApp& app, const QString& name)
+{
+    QList<QRect> last;
+    int same = 0;
+    ProgressWait wait = app.progressWait();
+    while (wait.goesOn()) {
+        QList<QRect> places;
+        std::optional<ShownView> found;
+        for (const ShownView& view : app.views()) {
+            if (view.name == name) {
+                places << view.place;
+                if (!found || view.place.top() < found->place.top())
+                    found = view;
+            }
+        }
+        same = (!places.isEmpty() && places == last) ? same + 1 : 0;
+        if (same >= 2)
+            return found;
+        last = places;
+        QThread::msleep(500);
+    }
+    return std::nullopt;
+}
+
 // A view of the live list's row whose title is `title`: the view named `name` level with it.
 std::optional<ShownView> inLiveRow(const DesktopApp& app, const QString& title, const QString& name)
 {
@@ -292,8 +319,11 @@ TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCa
     const auto schedule = inLiveRow(*app, kSwitched, QStringLiteral("epgButton"));
     ASSERT_TRUE(schedule);
     ASSERT_TRUE(app->tap(*schedule));
-    const auto order = app->waitForName(QStringLiteral("btnOrder"));
-    ASSERT_TRUE(order) << "no programme to reserve in the schedule";
+    ASSERT_TRUE(app->waitForName(QStringLiteral("btnOrder"))) << "no programme to reserve in the schedule";
+    // The first programme still to come is the topmost: the last one may be a row the window
+    // cuts, whose middle lies on the next row.
+    const auto order = topmostWhenStill(*app, QStringLiteral("btnOrder"));
+    ASSERT_TRUE(order) << "the schedule never stood still";
     std::optional<ShownView> title;
     for (const ShownView& view : app->views()) {
         if (view.name == QLatin1String("title") && order->place.center().y() >= view.place.top() && order->place.center().y() < view.place.bottom() + 10)
