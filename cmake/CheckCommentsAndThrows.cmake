@@ -9,16 +9,13 @@
 #
 #   cmake -DROOT=<checkout> -P CheckCommentsAndThrows.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/Floors.cmake")
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT: the checkout to check")
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-set(sources "")
-foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
-  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
-  list(APPEND sources ${found})
-endforeach()
+floor_sources("${ROOT}" sources)
 list(SORT sources)
 
 string(ASCII 1 sep)

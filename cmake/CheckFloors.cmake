@@ -15,11 +15,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/IncludeLines.cmake")
 set(project_folders platform engine helpers data kit account panels setup guide news shell)
 # Every source under a folder of the table: a new top folder that is left out of the table is
 # named as in no floor, not skipped.
-set(sources "")
-foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
-  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
-  list(APPEND sources ${found})
-endforeach()
+floor_sources("${ROOT}" sources)
 file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
 foreach(top IN LISTS tops)
   if(IS_DIRECTORY "${ROOT}/${top}" AND NOT top MATCHES "^(\\.|build|tests$|server$|cmake$|docs$|resources$|scripts$)")

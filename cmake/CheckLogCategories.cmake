@@ -12,11 +12,7 @@ cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/Floors.cmake")
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-set(sources "")
-foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
-  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
-  list(APPEND sources ${found})
-endforeach()
+floor_sources("${ROOT}" sources)
 list(SORT sources)
 
 set(bare 0)

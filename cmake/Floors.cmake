@@ -1,6 +1,6 @@
 # The floors and their libraries, lowest first: each folder of the list is one library, with the
 # rank of its floor (the platform's libraries climb within the first floor). A file belongs to the
-# longest folder of the list its path starts with. Read by the floor and the log checks.
+# longest folder of the list its path starts with. Read by the checks of the tree (cmake/Check*).
 set(floors
   platform/core 10
   platform/store 11  platform/net 11  platform/audio 11  platform/media 11  platform/image 11
@@ -42,3 +42,13 @@ function(floor_of path out_rank out_folder)
   set(${out_folder} "${best_folder}" PARENT_SCOPE)
 endfunction()
 
+# floor_sources(<root> <out>): the headers and sources under the floors' top folders of the
+# checkout at <root>, relative to it, floor by floor.
+function(floor_sources root out)
+  set(sources "")
+  foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
+    file(GLOB_RECURSE found RELATIVE "${root}" "${root}/${top}/*.h" "${root}/${top}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} "${sources}" PARENT_SCOPE)
+endfunction()
