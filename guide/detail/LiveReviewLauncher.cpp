@@ -2,7 +2,6 @@
 
 #include "kit/AlertViewCompatibility.h"
 #include "data/SessionManager.h"
-#include "account/LoginPlaceholderViewController.h"
 #include "account/LoginViewController.h"
 #include "account/UserLoginManager.h"
 #include "guide/detail/DetailPageRegistry.h"
@@ -10,7 +9,6 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -93,9 +91,7 @@ bool LiveReviewLauncher::isUserLogin()
 
 void LiveReviewLauncher::presentLogin()
 {
-    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
-    if (!login)
-        login = new LoginPlaceholderViewController;
+    ViewController* login = UserLoginManager::makeLoginScreen();
     if (auto* screen = dynamic_cast<LoginController*>(login))
         screen->setLoginDelegate(this);
     auto* navigation = new NavigationController(login);

@@ -4,7 +4,6 @@
 #include "kit/ImageUtils.h"
 #include "kit/ScreenMetrics.h"
 #include "data/SessionManager.h"
-#include "account/LoginPlaceholderViewController.h"
 #include "account/LoginViewController.h"
 #include "account/UserLoginManager.h"
 #include "news/interact/ProgramInteractionView.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/SceneRegistry.h"
 
 namespace {
@@ -133,9 +131,7 @@ bool InteractionShowViewController::isUserLoginWithTag(int)
 
 void InteractionShowViewController::presentLogin()
 {
-    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
-    if (!login)
-        login = new LoginPlaceholderViewController;
+    ViewController* login = UserLoginManager::makeLoginScreen();
     if (auto* screen = dynamic_cast<LoginController*>(login))
         screen->setLoginDelegate(this);
     // The login screen's own back would leave the app's road; here it only closes the screen.

@@ -3,7 +3,6 @@
 #include "helpers/AppConfigure.h"
 #include "kit/HudView.h"
 #include "data/SessionManager.h"
-#include "account/LoginPlaceholderViewController.h"
 #include "account/LoginViewController.h"
 #include "account/ShareHelper.h"
 #include "account/UserLoginManager.h"
@@ -16,7 +15,6 @@
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NibRegistry.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
@@ -149,9 +147,7 @@ void ProgramInteractionView::presentLogin()
 {
     if (!m_viewController)
         return;
-    ViewController* login = NibRegistry::instance().loadFirst<ViewController>(QString::fromLatin1(UserLoginManager::kLoginNib));
-    if (!login)
-        login = new LoginPlaceholderViewController;
+    ViewController* login = UserLoginManager::makeLoginScreen();
     if (auto* screen = dynamic_cast<LoginController*>(login))
         screen->setLoginDelegate(this);
     auto* navigation = new NavigationController(login);
