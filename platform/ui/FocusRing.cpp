@@ -1,0 +1,78 @@
+#include "platform/ui/FocusRing.h"
+
+#include "platform/ui/View.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+// A dark hairline, a bright band and a light hairline: it stands out on the blue backdrop, on
+// white lists and on dark panels alike.
+constexpr qreal kBandWidth = 3;
+constexpr qreal kHairline = 1;
+const QColor kBandColor(255, 176, 0);
+const QColor kOuterColor(0, 0, 0, 140);
+const QColor kInnerColor(255, 255, 255, 220);
+
+} // namespace
+
+void FocusRing::surround(View* view)
+{
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_view = view;
+    if (!view) {
+        hide();
+        setParent(nullptr);
+        return;
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setParent(view);
+    setObjectName(QStringLiteral("focusRing"));
+    view->installEventFilter(this);
+    follow();
+    show();
+}
+
+void FocusRing::follow()
+{
+    if (!m_view)
+        return;
+    setGeometry(m_view->rect());
+    raise();
+    update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    // A view may change size while it has the focus (a cell laid out again), and a subview added
+    // later would lie over the ring.
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+        follow();
+    return false;
+}
+
+void FocusRing::paintEvent(QPaintEvent*)
+{
+    if (!m_view)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = std::max<qreal>(m_view->cornerRadius(), kBandWidth);
+    const auto stroke = [&](qreal inset, qreal width, const QColor& color) {
+        const qreal middle = inset + width / 2;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(middle, middle, -middle, -middle), std::max<qreal>(radius - middle, 0),
+                            std::max<qreal>(radius - middle, 0));
+        painter.strokePath(path, QPen(color, width));
+    };
+    stroke(0, kHairline, kOuterColor);
+    stroke(kHairline, kBandWidth, kBandColor);
+    stroke(kHairline + kBandWidth, kHairline, kInnerColor);
+}
