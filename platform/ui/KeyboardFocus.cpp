@@ -104,6 +104,48 @@ void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& 
     }
 }
 
+// The controls inside a scroll view's content wherever they lie, shown or scrolled out of view,
+// with their whole place in the window's coordinates.
+void collectScrolled(Window* window, QWidget* widget, QList<Shown>& found)
+{
+    for (QObject* child : widget->children()) {
+        auto* sub = qobject_cast<QWidget*>(child);
+        if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        auto* view = qobject_cast<View*>(sub);
+        if (view && view->presentedAlpha() < kFaded)
+            continue;
+        if (view && takesFocus(view, window->bounds().size()))
+            found.append(Shown{view, QRectF(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()))});
+        collectScrolled(window, sub, found);
+    }
+}
+
+// The view `way` from `here` among `candidates`, a step aside counting more than a step
+// forward; null when none lies that way.
+View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRectF& here, bool vertical, bool forward)
+{
+    View* best = nullptr;
+    qreal bestScore = std::numeric_limits<qreal>::max();
+    for (const Shown& other : candidates) {
+        const QPointF c = other.rect.center();
+        qreal ahead = 0;
+        if (vertical)
+            ahead = forward ? c.y() - here.bottom() : here.top() - c.y();
+        else
+            ahead = forward ? c.x() - here.right() : here.left() - c.x();
+        const qreal aside = vertical ? c.x() - here.center().x() : c.y() - here.center().y();
+        if (other.view == from || ahead <= 0)
+            continue;
+        const qreal score = ahead + kSidewaysWeight * std::abs(aside);
+        if (score < bestScore) {
+            best = other.view;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 QList<Shown> shownControls(Window* window)
 {
     QList<Shown> found;
@@ -362,47 +404,25 @@ void KeyboardFocus::arrow(Window* window, Way way)
             }
         }
     }
-    // Elsewhere (or past a list's end) the nearest control that way, a step aside counting more
-    // than a step forward.
+    // Elsewhere (or past a list's end) the nearest control that way among those on view; past
+    // the edge of a scroll view around it (a panel's key area), the nearest one it holds out of
+    // view, which then scrolls in.
     const QList<Shown> shown = shownControls(window);
     const qsizetype at = indexOf(shown, from);
     if (at < 0)
         return;
     const QRectF here = shown.at(at).rect;
-    View* best = nullptr;
-    qreal bestScore = std::numeric_limits<qreal>::max();
-    for (const Shown& other : shown) {
-        const QPointF c = other.rect.center();
-        qreal ahead = 0;
-        qreal aside = 0;
-        switch (way) {
-        case Way::Up:
-            ahead = here.top() - c.y();
-            aside = c.x() - here.center().x();
-            break;
-        case Way::Down:
-            ahead = c.y() - here.bottom();
-            aside = c.x() - here.center().x();
-            break;
-        case Way::Left:
-            ahead = here.left() - c.x();
-            aside = c.y() - here.center().y();
-            break;
-        case Way::Right:
-            ahead = c.x() - here.right();
-            aside = c.y() - here.center().y();
-            break;
-        }
-        if (other.view == from || ahead <= 0)
+    View* next = nearestTowards(shown, from, here, vertical, forward);
+    for (auto* scroll = enclosing<ScrollView>(from, window); !next && scroll;
+         scroll = enclosing<ScrollView>(scroll->parentWidget(), window)) {
+        if (scroll->isPagingEnabled() || !scroll->isScrollEnabled())
             continue;
-        const qreal score = ahead + kSidewaysWeight * std::abs(aside);
-        if (score < bestScore) {
-            best = other.view;
-            bestScore = score;
-        }
+        QList<Shown> inside;
+        collectScrolled(window, scroll->contentView(), inside);
+        next = nearestTowards(inside, from, here, vertical, forward);
     }
-    if (best)
-        focus(best);
+    if (next)
+        focus(next);
 }
 
 void KeyboardFocus::press(Window* window, View* view, ulong timestamp)

@@ -504,6 +504,39 @@ TEST_F(KeyboardFocusTest, ArrowsWalkAGridByLinesAndColumnsBringingEachItemIntoVi
     }
 }
 
+TEST_F(KeyboardFocusTest, ArrowsReachKeysScrolledOutOfAKeyAreaAndBringThemIntoView)
+{
+    // A panel's key area: five lines of keys, two of them on view.
+    auto* keys = new ScrollView(QRectF(0, 100, 375, 200));
+    keys->setContentSize(QSizeF(375, 5 * 100));
+    for (int line = 0; line < 5; ++line) {
+        keys->addSubview(namedButton(QStringLiteral("left%1").arg(line), QRectF(20, line * 100 + 20, 150, 60)));
+        keys->addSubview(namedButton(QStringLiteral("right%1").arg(line), QRectF(205, line * 100 + 20, 150, 60)));
+    }
+    add(keys);
+    processEvents();
+    ASSERT_FALSE(KeyboardFocus::order(window()).contains(driver().findByName(QStringLiteral("right4"))))
+        << "the last line starts out of view";
+    while (focusedName() != QStringLiteral("right0"))
+        walk(1);
+    const auto inView = [&](View* key) {
+        const QRectF place(key->mapTo(keys, QPointF(0, 0)), QSizeF(key->size()));
+        return keys->bounds().contains(place);
+    };
+    for (int line = 1; line < 5; ++line) {
+        driver().pressKey(Qt::Key_Down);
+        ASSERT_EQ(focusedName(), QStringLiteral("right%1").arg(line));
+        EXPECT_TRUE(inView(KeyboardFocus::focusedView())) << line;
+    }
+    EXPECT_EQ(walk(1, Qt::Key_Left), QStringList({QStringLiteral("left4")}));
+    for (int line = 3; line >= 0; --line) {
+        driver().pressKey(Qt::Key_Up);
+        ASSERT_EQ(focusedName(), QStringLiteral("left%1").arg(line));
+        EXPECT_TRUE(inView(KeyboardFocus::focusedView())) << line;
+    }
+    EXPECT_LE(keys->contentOffset().y(), 20) << "scrolled back no further than the first line needs";
+}
+
 // A keypad of three lines of three keys, as on a remote: the arrows go to the key beside.
 struct KeypadCase {
     const char* name;
