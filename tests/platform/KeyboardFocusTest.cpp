@@ -120,6 +120,15 @@ protected:
         return names;
     }
 
+    // Presses Tab until the focus rests on the view of that name, at most once round the
+    // screen; false when it never does.
+    bool tabTo(const QString& name)
+    {
+        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && focusedName() != name; ++i)
+            walk(1);
+        return focusedName() == name;
+    }
+
     ViewController* screen = nullptr;
 };
 
@@ -401,8 +410,7 @@ TEST_F(ReadingOrder, EnterPressesTheAlertButtonTheFocusRestsOnAndTheLastOneWitho
     walk(1);
     ASSERT_NE(KeyboardFocus::focusedView(), nullptr);
     EXPECT_TRUE(screen->view()->isAncestorOf(KeyboardFocus::focusedView())) << focusedName().toStdString();
-    while (focusedName() != QStringLiteral("first"))
-        walk(1);
+    ASSERT_TRUE(tabTo(QStringLiteral("first")));
     // A focus left under a new alert is not pressed: Space reaches the alert, which ignores it.
     int firstPresses = 0;
     static_cast<Button*>(driver().findByName(QStringLiteral("first")))
@@ -432,8 +440,7 @@ TEST_F(KeyboardFocusTest, OnlyThePushedScreenIsReachedNotTheOneUnderIt)
     EXPECT_TRUE(names.contains(QStringLiteral("power")));
     EXPECT_TRUE(names.contains(QStringLiteral("back"))) << "the bar's back button";
     // Pressing the back button goes back as its tap does; the screen under it is on view again.
-    while (focusedName() != QStringLiteral("back"))
-        walk(1);
+    ASSERT_TRUE(tabTo(QStringLiteral("back")));
     driver().pressKey(Qt::Key_Space);
     advance(1.0);
     EXPECT_EQ(stack->viewControllers().size(), 1);
@@ -517,8 +524,7 @@ TEST_F(KeyboardFocusTest, ArrowsReachKeysScrolledOutOfAKeyAreaAndBringThemIntoVi
     processEvents();
     ASSERT_FALSE(KeyboardFocus::order(window()).contains(driver().findByName(QStringLiteral("right4"))))
         << "the last line starts out of view";
-    while (focusedName() != QStringLiteral("right0"))
-        walk(1);
+    ASSERT_TRUE(tabTo(QStringLiteral("right0")));
     const auto inView = [&](View* key) {
         const QRectF place(key->mapTo(keys, QPointF(0, 0)), QSizeF(key->size()));
         return keys->bounds().contains(place);
@@ -554,8 +560,7 @@ TEST_P(Keypad, ArrowsGoToTheNearestKeyThatWay)
     // A wide key under the pad, nearer the middle column than the sides.
     add(namedButton(QStringLiteral("ok"), QRectF(40, 420, 295, 50)));
     processEvents();
-    while (focusedName() != GetParam().from)
-        walk(1);
+    ASSERT_TRUE(tabTo(GetParam().from));
     EXPECT_EQ(walk(1, GetParam().key), QStringList({GetParam().to}));
 }
 
