@@ -356,9 +356,9 @@ std::ostream& operator<<(std::ostream& out, const GuessesAtOnce& row)
 class GuessesAtOnceTest : public LoginTest, public ::testing::WithParamInterface<GuessesAtOnce> {};
 
 // Wrong passwords sent all at once are judged as if sent in turn: each is counted before its key
-// is derived, so no more get through than the free failures of a name from one client, or of a
-// client, allow; from many clients, no more than the tries let through from all of them
-// together. Then the right password goes through again once the waits are over.
+// is derived, so no more get through than the free failures of a name from one client, of a
+// client, or of a name from everywhere allow; from many clients, no more than the tries let
+// through from all of them together. Then the right password goes through again once the waits are over.
 TEST_P(GuessesAtOnceTest, AreAllJudgedByTheThrottle)
 {
     // Keys slow enough that the guesses overlap in the server's workers.
@@ -385,9 +385,43 @@ TEST_P(GuessesAtOnceTest, AreAllJudgedByTheThrottle)
 INSTANTIATE_TEST_SUITE_P(Guesses, GuessesAtOnceTest,
                          ::testing::Values(GuessesAtOnce{"OneNameOneClient", false, false, LoginThrottle::kFreeFailuresPerName},
                                            GuessesAtOnce{"ManyNamesOneClient", true, false, LoginThrottle::kFreeFailuresPerClient},
-                                           GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kTryBurst},
+                                           GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kFreeFailuresPerNameEverywhere},
                                            GuessesAtOnce{"ManyNamesManyClients", true, true, LoginThrottle::kTryBurst}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One name guessed from ever new addresses, a guess every tenth of a second for ten seconds: past
+// the name's free failures from everywhere, the fresh addresses share one try a second, and the
+// owner, on a client that has not guessed wrong, still logs in.
+TEST_F(LoginTest, ANameGuessedFromEverNewAddressesIsSlowedAndItsOwnerStillLogsIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    constexpr int kGuesses = 100;
+    int judged = 0;
+    for (int i = 0; i < kGuesses; ++i) {
+        const QByteArray from = "127.0." + QByteArray::number(2 + i / 200) + "." + QByteArray::number(1 + i % 200);
+        judged += loginCodeFrom(server, from.constData(), AccountOperations::kSampleUser, kWrongDigest) == kRefused ? 1 : 0;
+        corvex::test::advance(0.1);
+    }
+    EXPECT_LE(judged, LoginThrottle::kFreeFailuresPerNameEverywhere + int(kGuesses * 0.1 / LoginThrottle::kCleanTryPause) + 1);
+    corvex::test::advance(LoginThrottle::kCleanTryPause);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
+
+// A few clients spraying made-up names use up the budget of clients that failed before; the
+// owner, whose client has not, still logs in at once.
+TEST_F(LoginTest, ASprayOfMadeUpNamesLeavesTheOwnersBudget)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    int sprayed = 0;
+    for (const char* from : {"127.0.2.1", "127.0.2.2", "127.0.2.3"}) {
+        for (int i = 0; i < LoginThrottle::kFreeFailuresPerClient; ++i, ++sprayed)
+            loginCodeFrom(server, from, QStringLiteral("madeup%1").arg(sprayed), kWrongDigest);
+    }
+    ASSERT_GT(sprayed, LoginThrottle::kTryBurst);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.3.1", QStringLiteral("madeupagain"), kWrongDigest), kRefused)
+        << "a client that has not failed was refused for the others' spray";
+    EXPECT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
 
 // One client trying many names is slowed as a whole, also for a name it has not tried yet.
 TEST_F(LoginTest, ManyFailuresFromOneClientMakeItWait)
