@@ -58,9 +58,18 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool FocusRing::covered() const
+{
+    // Whatever came over the view (an alert, a sheet, another screen) hides its ring too: the
+    // keyboard is not there while that is up.
+    QWidget* top = m_view->window();
+    QWidget* atMiddle = top->childAt(m_view->mapTo(top, m_view->rect().center()));
+    return atMiddle != m_view && !m_view->isAncestorOf(atMiddle);
+}
+
 void FocusRing::paintEvent(QPaintEvent*)
 {
-    if (!m_view)
+    if (!m_view || covered())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

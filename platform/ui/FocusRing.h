@@ -22,6 +22,7 @@ protected:
 
 private:
     void follow();
+    [[nodiscard]] bool covered() const;
 
     QPointer<View> m_view;
 };

@@ -334,6 +334,11 @@ TEST_P(HeldFocus, TabGoesRoundInsideWhatIsUp)
     QStringList log;
     const QPointer<View> over = GetParam().show(log);
     advance(1.0);
+    // The ring left on the screen under it is not drawn while it is up, not even dimmed.
+    View* first = driver().findByName(QStringLiteral("first"));
+    const QImage covered = window()->grab().toImage();
+    const QColor edge = covered.pixelColor(first->mapTo(window(), QPoint(first->width() / 2, 2)));
+    EXPECT_LT(edge.red() - edge.blue(), 60) << "an amber edge under it: " << edge.name().toStdString();
     QList<View*> visited;
     for (int i = 0; i < 2 * GetParam().controls; ++i) {
         driver().pressKey(Qt::Key_Tab);
