@@ -37,6 +37,8 @@ constexpr qreal kLeastShown = 4;
 constexpr qreal kBackdropShare = 0.5;
 // Going one way with the arrows, a step to the side counts this many times a step forward.
 constexpr qreal kSidewaysWeight = 2;
+// A slider's thumb moves this share of its track for each press of an arrow.
+constexpr qreal kSliderStep = 0.1;
 
 // A control of the window and the part of it that shows, in the window's coordinates.
 struct Shown {
@@ -66,7 +68,7 @@ bool takesFocus(const View* view, const QSizeF& windowSize)
     if (qobject_cast<const ScrollView*>(view))
         return false;
     if (const auto* control = qobject_cast<const Control*>(view))
-        return control->isEnabled() && !qobject_cast<const Slider*>(view);
+        return control->isEnabled();
     if (qobject_cast<const TableViewCell*>(view) || qobject_cast<const CollectionViewCell*>(view))
         return true;
     if (const auto* text = qobject_cast<const TextView*>(view))
@@ -246,6 +248,21 @@ std::optional<IndexPath> neighbourItem(const CollectionView* grid, const IndexPa
     return best;
 }
 
+// One mouse event through the native window of `top`, as the mouse's own come: the gestures of
+// the views around see it as they see any other. False when the window has no native window.
+bool sendMouse(QWidget* top, QEvent::Type type, const QPointF& point, Qt::MouseButtons held, ulong timestamp)
+{
+    // A press may replace the native window (a first web page): each event goes to the window as
+    // it is then.
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return false;
+    QMouseEvent mouse(type, point, point, handle->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+    mouse.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(handle, &mouse);
+    return true;
+}
+
 } // namespace
 
 KeyboardFocus::KeyboardFocus()
@@ -344,16 +361,16 @@ bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
         return true;
     }
     case Qt::Key_Up:
-        arrow(window, Way::Up);
+        arrow(window, Way::Up, key->timestamp());
         return true;
     case Qt::Key_Down:
-        arrow(window, Way::Down);
+        arrow(window, Way::Down, key->timestamp());
         return true;
     case Qt::Key_Left:
-        arrow(window, Way::Left);
+        arrow(window, Way::Left, key->timestamp());
         return true;
     case Qt::Key_Right:
-        arrow(window, Way::Right);
+        arrow(window, Way::Right, key->timestamp());
         return true;
     default:
         return false;
@@ -377,11 +394,17 @@ void KeyboardFocus::tab(Window* window, Step step)
     focus(shown.at(next).view);
 }
 
-void KeyboardFocus::arrow(Window* window, Way way)
+void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
 {
     View* from = m_focused;
     const bool vertical = way == Way::Up || way == Way::Down;
     const bool forward = way == Way::Down || way == Way::Right;
+    // Sideways on a slider moves its thumb.
+    if (auto* slider = qobject_cast<Slider*>(from); slider && !vertical) {
+        if (indexOf(shownControls(window), slider) >= 0)
+            slide(slider, forward, timestamp);
+        return;
+    }
     // In a list or a grid the next row or item may lie out of view: it is brought in first.
     if (auto* row = enclosing<TableViewCell>(from, window)) {
         auto* table = enclosing<TableView>(row, window);
@@ -429,23 +452,29 @@ void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
 {
     const QList<Shown> shown = shownControls(window);
     const qsizetype at = indexOf(shown, view);
-    if (at < 0)
+    // A slider is moved by the arrows: a tap in its middle would throw its value there.
+    if (at < 0 || qobject_cast<Slider*>(view))
         return;
-    // Through the native window, as the mouse's own press and release come: the gestures of the
-    // views around it see the tap as they see any other.
     QWidget* top = window->window();
     const QPointF point = window->mapTo(top, shown.at(at).rect.center());
     m_pressing = true;
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        // The press may replace the native window (a first web page): the release goes to the
-        // window as it is then.
-        QWindow* handle = top->windowHandle();
-        if (!handle)
-            break;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent mouse(type, point, point, handle->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
-        mouse.setTimestamp(timestamp);
-        QCoreApplication::sendEvent(handle, &mouse);
+    if (sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp))
+        sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, timestamp);
+    m_pressing = false;
+}
+
+void KeyboardFocus::slide(Slider* slider, bool forward, ulong timestamp)
+{
+    // The thumb dragged a step along the track, as the mouse drags it, so the slider tells its
+    // change as after any drag.
+    const QRectF track = slider->trackRectForBounds(slider->bounds());
+    const QPointF thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value()).center();
+    const QPointF to = thumb + QPointF((forward ? 1 : -1) * kSliderStep * track.width(), 0);
+    QWidget* top = slider->window();
+    m_pressing = true;
+    if (sendMouse(top, QEvent::MouseButtonPress, slider->mapTo(top, thumb), Qt::LeftButton, timestamp)) {
+        sendMouse(top, QEvent::MouseMove, slider->mapTo(top, to), Qt::LeftButton, timestamp);
+        sendMouse(top, QEvent::MouseButtonRelease, slider->mapTo(top, to), Qt::NoButton, timestamp);
     }
     m_pressing = false;
 }

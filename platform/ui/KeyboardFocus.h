@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QWindow;
+class Slider;
 class View;
 class Window;
 
@@ -21,7 +22,8 @@ class Window;
 // inside it). Space and Enter press the focused view with a tap in its middle through the window,
 // so it does exactly what a tap does, once. The arrow keys move the focus through a list's rows
 // and a grid's items, bringing the next one into view, and elsewhere to the nearest control that
-// way. A text field or text view that has the focus keeps its Space, Enter and arrows; Tab still
+// way; sideways on a slider they drag its thumb a tenth of its track (Space leaves it alone). A
+// text field or text view that has the focus keeps its Space, Enter and arrows; Tab still
 // leaves it. Keys inside other content (a web page) are left alone, and so is every key while
 // nothing has the focus, so Enter on an alert and Escape work as before. A press of the mouse
 // takes the drawn focus away: it shows only for the keyboard.
@@ -49,8 +51,9 @@ private:
 
     bool handleKey(Window* window, QKeyEvent* key);
     void tab(Window* window, Step step);
-    void arrow(Window* window, Way way);
+    void arrow(Window* window, Way way, ulong timestamp);
     void press(Window* window, View* view, ulong timestamp);
+    void slide(Slider* slider, bool forward, ulong timestamp);
     void focus(View* view);
     // The view whose text has the keyboard now (a text field being edited), or null.
     [[nodiscard]] static View* editedView(Window* window);

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -546,6 +547,34 @@ TEST_F(KeyboardFocusTest, ArrowsReachKeysScrolledOutOfAKeyAreaAndBringThemIntoVi
         EXPECT_TRUE(inView(KeyboardFocus::focusedView())) << line;
     }
     EXPECT_LE(keys->contentOffset().y(), 20) << "scrolled back no further than the first line needs";
+}
+
+TEST_F(KeyboardFocusTest, SidewaysArrowsDragASlidersThumbAsTheMouseDoesAndSpaceLeavesIt)
+{
+    add(namedButton(QStringLiteral("above"), QRectF(20, 100, 150, 44)));
+    auto* slider = new Slider(QRectF(20, 200, 335, 40));
+    slider->setName(QStringLiteral("slider"));
+    slider->setValue(0.5F);
+    QList<float> told;
+    slider->addTarget(ControlEvent::ValueChanged, [&](Control*) { told.append(slider->value()); });
+    add(slider);
+    processEvents();
+    ASSERT_TRUE(tabTo(QStringLiteral("slider")));
+    driver().pressKey(Qt::Key_Space);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5F) << "Space does not throw the value to the middle";
+    // Each step is told as during and after a drag, the thumb a tenth of the track further.
+    const auto step = [&](Qt::Key key) {
+        const qsizetype before = told.size();
+        driver().pressKey(key);
+        return told.size() > before ? told.last() : -1.0F;
+    };
+    const float right = step(Qt::Key_Right);
+    EXPECT_NEAR(right, 0.6F, 0.05F);
+    const float further = step(Qt::Key_Right);
+    EXPECT_NEAR(further, 0.7F, 0.05F);
+    EXPECT_NEAR(step(Qt::Key_Left), 0.6F, 0.05F);
+    EXPECT_EQ(focusedName(), QStringLiteral("slider")) << "sideways keeps the focus on it";
+    EXPECT_EQ(walk(1, Qt::Key_Up), QStringList({QStringLiteral("above")}));
 }
 
 // A keypad of three lines of three keys, as on a remote: the arrows go to the key beside.
