@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,8 +54,13 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     // A view may change size while it has the focus (a cell laid out again), and a subview added
     // later would lie over the ring.
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded))
+    if (watched != m_view)
+        return false;
+    if (event->type() == QEvent::Resize)
         follow();
+    // The new subview is raised only after it was added: the ring goes over it once that is done.
+    else if (event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &FocusRing::follow, Qt::QueuedConnection);
     return false;
 }
 

@@ -265,6 +265,22 @@ TEST_F(ReadingOrder, TheFocusIsDrawnAndAPressOfTheMouseTakesItAway)
     EXPECT_EQ(pressed, 0);
 }
 
+TEST_F(ReadingOrder, TheRingStaysOverWhatTheFocusedViewShowsLater)
+{
+    walk(1);
+    View* first = driver().findByName(QStringLiteral("first"));
+    ASSERT_EQ(KeyboardFocus::focusedView(), first);
+    // The button fills itself anew (a cell given its content, a badge) while it has the focus.
+    auto* filling = new View(first->bounds());
+    filling->setBackgroundColor(QColor(40, 40, 40));
+    first->addSubview(filling);
+    processEvents();
+    const QImage picture = window()->grab().toImage();
+    const QColor edge = picture.pixelColor(first->mapTo(window(), QPoint(first->width() / 2, 2)));
+    EXPECT_GT(edge.red(), 200) << edge.name().toStdString();
+    EXPECT_LT(edge.blue(), 80) << edge.name().toStdString();
+}
+
 // Space, Return and the keypad's Enter each press the focused control once, as a tap does.
 class PressKeys : public KeyboardFocusTest, public ::testing::WithParamInterface<Qt::Key> {
 protected:
