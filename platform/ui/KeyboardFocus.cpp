@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EdgeInsets.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -500,7 +501,11 @@ void KeyboardFocus::focus(View* view)
         auto* scroll = qobject_cast<ScrollView*>(w);
         if (!scroll || scroll->isPagingEnabled() || !scroll->isScrollEnabled())
             continue;
-        const QRectF inContent(view->mapTo(scroll->contentView(), QPointF(0, 0)), QSizeF(view->size()));
+        // Clear of the insets too: what lies over them (a bar the content scrolls under) would
+        // cover it.
+        const EdgeInsets inset = scroll->contentInset();
+        const QRectF inContent = QRectF(view->mapTo(scroll->contentView(), QPointF(0, 0)), QSizeF(view->size()))
+                                     .adjusted(-inset.left, -inset.top, inset.right, inset.bottom);
         scroll->scrollRectToVisible(inContent, false);
     }
     if (!m_ring)

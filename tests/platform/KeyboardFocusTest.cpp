@@ -501,6 +501,34 @@ TEST_F(KeyboardFocusTest, ArrowsWalkAListBringingEachRowIntoView)
     EXPECT_EQ(rows.chosen, QList<int>({0}));
 }
 
+TEST_F(KeyboardFocusTest, ArrowsBringARowClearOfABarTheListScrollsUnder)
+{
+    // A list from the window's top whose first 64 points lie under a translucent bar.
+    Rows rows(40);
+    auto* table = new TableView(QRectF(0, 0, 375, 400));
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->setContentInset(EdgeInsets{64, 0, 0, 0});
+    add(table);
+    table->reloadData();
+    table->setContentOffset(table->minimumOffset());
+    auto* bar = add(new View(QRectF(0, 0, 375, 64)));
+    bar->setBackgroundColor(QColor(248, 248, 248, 230));
+    processEvents();
+    walk(1);
+    ASSERT_EQ(KeyboardFocus::focusedView(), table->cellForRow(IndexPath::forRow(0, 0)));
+    for (int i = 0; i < 20; ++i)
+        driver().pressKey(Qt::Key_Down);
+    for (int row = 19; row >= 0; --row) {
+        driver().pressKey(Qt::Key_Up);
+        View* cell = KeyboardFocus::focusedView();
+        ASSERT_EQ(cell, table->cellForRow(IndexPath::forRow(row, 0))) << row;
+        EXPECT_GE(cell->mapTo(window(), QPoint(0, 0)).y(), 64) << "row " << row << " lies under the bar";
+    }
+    driver().pressKey(Qt::Key_Space);
+    EXPECT_EQ(rows.chosen, QList<int>({0})) << "the row clear of the bar takes the press";
+}
+
 struct GridStep {
     Qt::Key key;
     int item; // where the focus rests after the key
