@@ -99,7 +99,7 @@ TEST_P(EscapeOverARemote, TakesOneStepBackThenLeavesTheRemote)
         advance(0.5);
 
         goBack();
-        EXPECT_EQ(top(), tabs) << "the editor's way back left the remote";
+        ASSERT_EQ(top(), tabs) << "the editor's way back left the remote";
         EXPECT_TRUE(qobject_cast<MoreListController*>(tabs->moreNavigationController()->topViewController()));
         // Kept as "完成" keeps it.
         EXPECT_EQ(CXModelConfigModel::modelWithModelId(kEditedQuiz, box->localDevice_id())->modOrder(), 2);
@@ -110,13 +110,13 @@ TEST_P(EscapeOverARemote, TakesOneStepBackThenLeavesTheRemote)
         CustomTabBarController* tabs = openRemote(device);
         ASSERT_TRUE(tabs);
         auto* stack = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
-        auto* panel = stack ? qobject_cast<BaseSubDeviceView*>(stack->viewControllers().value(0)) : nullptr;
+        const QPointer<BaseSubDeviceView> panel = stack ? qobject_cast<BaseSubDeviceView*>(stack->viewControllers().value(0)) : nullptr;
         ASSERT_TRUE(panel && panel->tvBinding());
         ASSERT_TRUE(driver().tap(panel->controlAtPath(QStringLiteral("topButtonGroupView.middleButton"))));
         ASSERT_TRUE(panel->tvBinding()->shownBindingView()) << "the TV key without a code opens the chooser";
 
         goBack();
-        EXPECT_EQ(top(), tabs) << "the chooser's way back left the remote";
+        ASSERT_EQ(top(), tabs) << "the chooser's way back left the remote";
         EXPECT_FALSE(panel->tvBinding()->shownBindingView());
         // Nothing of the chooser is left over the panel: its keys take taps again.
         EXPECT_FALSE(driver().findByName(QStringLiteral("bindingScrim")));
