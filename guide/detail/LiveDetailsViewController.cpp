@@ -18,6 +18,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -473,8 +474,17 @@ void LiveDetailsViewController::changeOration(Button* sender)
 void LiveDetailsViewController::applyOrientation(bool landscape)
 {
     m_fullScreen = landscape;
-    if (m_playLivesView)
+    if (m_playLivesView) {
         m_playLivesView->playerScreenState(landscape);
+        // Escape (or the mouse's back button) leaves the full screen as its own button does,
+        // rather than the page behind it.
+        QPointer<LiveDetailsViewController> self(this);
+        BackNavigation::setBackAction(m_playLivesView->view(), landscape ? std::function<void()>([self] {
+            if (self && self->m_fullScreen && self->m_playLivesView)
+                self->changeOration(self->m_playLivesView->btnPlayerScreenControl());
+        })
+                                                                         : std::function<void()>());
+    }
     Application::shared().setStatusBarHidden(landscape, StatusBarAnimation::Fade);
     setDrawerPanning(!landscape);
     // The container's bar would cover the player's own controls.
