@@ -12,6 +12,7 @@
 #include "guide/detail/PlayLivesViewController.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "guide/detail/RemotePanelGestures.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReservationRules.h"
 #include "platform/core/Analytics.h"
@@ -411,8 +412,9 @@ void LiveDetailsViewController::reloadLiveMenuView()
     const ChannelPtr row = m_channel.cid == 0 ? nullptr : DBHelper::instance().channelWithCid(m_channel.cid, providerId());
     favourite->setHidden(!row);
     favourite->setSelected(row && row->status() == kStatusFavourite);
-    // A switch that could not say which number to send is not offered.
-    remoteButton()->setHidden(switchNumber() == 0);
+    // A switch that could not say which number to send is not offered; one to a channel the
+    // operator does not carry is, and says so.
+    remoteButton()->setHidden(switchNumber() == 0 && !OperatorChannelTable::lacksChannel(m_channel.cid, m_provider));
 
     const QString& start = m_livePgm->broadcast_time;
     m_lblShowing->showShowing(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
@@ -599,6 +601,11 @@ quint64 LiveDetailsViewController::switchNumber() const
 
 void LiveDetailsViewController::rcAction()
 {
+    // Whatever number the opener handed over, it is not one of the operator's.
+    if (OperatorChannelTable::lacksChannel(m_channel.cid, m_provider)) {
+        showRCStatusView(OperatorChannelTable::notCarriedText(m_channel.name, *m_provider));
+        return;
+    }
     const quint64 number = switchNumber();
     if (number == 0)
         return;
