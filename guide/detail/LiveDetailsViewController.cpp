@@ -265,6 +265,22 @@ void LiveDetailsViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     Application::shared().setStatusBarHidden(false, StatusBarAnimation::Slide);
     Application::shared().setStatusBarStyle(StatusBarStyle::Default, false);
+    showStoredReservations();
+}
+
+void LiveDetailsViewController::showStoredReservations()
+{
+    // Back from a screen opened over the page (its schedule, a detail from there), which may
+    // have reserved or cancelled this showing or a broadcast of the rows.
+    if (!m_livePgm || !m_menuView)
+        return;
+    Button* order = btnOrder();
+    if (!order->isHidden()) {
+        order->setSelected(DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(m_livePgm->pid), qint64(m_channel.cid),
+                                                                          m_livePgm->broadcast_time));
+    }
+    if (m_itemView && m_itemView->pgmInfosView())
+        m_itemView->pgmInfosView()->showStoredReservations();
 }
 
 void LiveDetailsViewController::viewDidAppear(bool animated)

@@ -84,6 +84,8 @@ public:
     void reloadLivePosterView();
     void reloadPosterViewFrameWithRatio(qreal ratio);
     void reloadLiveMenuView();
+    // The reserve button and the broadcast rows as the store says.
+    void showStoredReservations();
     void addPlayerView();
     void changeOration(Button* sender);
     void showRCStatusView(const QString& text);
