@@ -2,6 +2,7 @@
 
 #include "helpers/DateUtils.h"
 #include "kit/AlertViewCompatibility.h"
+#include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
 #include "account/ShareHelper.h"
@@ -224,9 +225,31 @@ void DetailTabBarViewController::showLoadFailure()
         });
 }
 
+void DetailTabBarViewController::adoptRecordsChannel()
+{
+    if (m_channelModel.cid != 0)
+        return;
+    for (const QJsonValue& value : m_dictProgram.value(QLatin1String("channel_array")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const quint64 cid = quint64(JsonLenient::idValue(item.value(QLatin1String("channel_id"))));
+        if (cid == 0)
+            continue;
+        m_channelModel.cid = cid;
+        m_channelModel.name = JsonLenient::textValue(item.value(QLatin1String("channel_name")));
+        m_channelModel.icon = JsonLenient::textValue(item.value(QLatin1String("channel_icon")));
+        if (m_channelModel.name.isEmpty()) {
+            if (const ChannelPtr stored = DBHelper::instance().channelWithCid(QVariant::fromValue(cid)))
+                m_channelModel.name = stored->name();
+        }
+        return;
+    }
+}
+
 void DetailTabBarViewController::reloadSubViews()
 {
-    m_marrTitles = titlesFor(m_dictProgram, m_isNeedEPG);
+    adoptRecordsChannel();
+    // A schedule needs a channel: without one the page offers none rather than an empty one.
+    m_marrTitles = titlesFor(m_dictProgram, m_isNeedEPG || m_channelModel.cid == 0);
     ShareHelper& share = ShareHelper::instance();
     share.setIsNeedEPG(m_isNeedEPG);
     share.setIsNeedChannel(m_isNeedChannel);
