@@ -94,14 +94,15 @@ public:
 
 private:
     void initChannelModel(const ChannelModel& channel);
-    // Without a channel: the first one the record names, its name from the record or a stored
-    // channel row.
+    // The channel of the schedule: the detail's own, or without one the first one the record
+    // names (its name from the record or a stored channel row); the page itself keeps none.
     void adoptRecordsChannel();
     void showLoadFailure();
     void setTabBarHidden(bool hidden);
     void post(const char* name);
 
     ChannelModel m_channelModel;
+    ChannelModel m_scheduleChannel;
     bool m_isNeedEPG = false;
     bool m_isNeedChannel = false;
     std::optional<ProviderModel> m_provider;

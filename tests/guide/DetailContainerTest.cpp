@@ -751,6 +751,14 @@ TEST_P(ProgrammeAlone, OffersTheScheduleOfTheRecordsChannelOrNone)
     settle();
     EXPECT_EQ(answered(QStringLiteral("epg_list")).last().queryValue(QStringLiteral("cid")), QString::number(c.scheduleChannel));
     corvex::test::grabPng(window(), QStringLiteral("ProgrammeAloneSchedule"));
+
+    // A row chosen there is a showing on that channel: the detail loads it for the channel.
+    const qsizetype records = answered(QStringLiteral("pgm_details")).size();
+    TableView* rows = schedule->epgController()->channelEpgTabView();
+    ASSERT_TRUE(driver().tapRow(rows, IndexPath::forRow(int(schedule->epgController()->marrEpgList().size()) - 1, 0)));
+    awaitRecord(detail, int(records) + 1);
+    EXPECT_EQ(detail->channelModel().cid, c.scheduleChannel);
+    EXPECT_TRUE(barTitles(detail).contains(QStringLiteral("节目单")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ProgrammeAlone,
