@@ -6,17 +6,21 @@
 #include "engine/screens/CorvexSDK.h"
 #include "guide/grid/PGMViewController.h"
 #include "guide/live/LiveViewController.h"
-#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "setup/channels/ChannelEditCell.h"
 #include "setup/channels/ChannelManagerViewController.h"
+#include "setup/channels/RCProviderSettingController.h"
+#include "setup/operator/LocationSelectViewController.h"
+#include "setup/operator/RCCarrierViewController.h"
 #include "tests/guide/GuideScreenFixture.h"
 
 #include <string>
@@ -151,6 +155,58 @@ protected:
         advance(1);
     }
 
+    // 遥控设置 → 电视运营商 → 全部城市 → 北京市 → 北京 → 歌华有线 → 确定: the tab downloads the
+    // operator's table. Then back to the module's tab.
+    void changeToBeijingsCableOnTheSettingsTab()
+    {
+        ASSERT_TRUE(driver().tapText(QStringLiteral("遥控设置")));
+        settle();
+        auto* stack = qobject_cast<NavigationController*>(tabs->selectedViewController());
+        ASSERT_TRUE(stack);
+        auto* settings = qobject_cast<RCProviderSettingController*>(stack->topViewController());
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(driver().tapRow(settings->tableView(), IndexPath::forRow(2, 0)));
+        advance(1);
+        auto* chooser = qobject_cast<RCCarrierViewController*>(stack->topViewController());
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(waitUntil([&] { return !chooser->dataArr().isEmpty(); }));
+        settle();
+        ASSERT_TRUE(driver().tapAt(chooser->segment(), chooser->segment()->segmentRect(1).center()));
+        LocationSelectViewController* all = chooser->locationViewController();
+        ASSERT_TRUE(all);
+        ASSERT_TRUE(waitUntil([all] { return !all->cityDictionary().isEmpty(); }));
+        settle();
+        ASSERT_TRUE(driver().tapText(QStringLiteral("北京市")));
+        ASSERT_TRUE(waitUntil([all] { return all->cityDictionary().contains(110); }));
+        settle();
+        ASSERT_TRUE(driver().tapRow(all->subTableView(), IndexPath::forRow(0, 0)));
+        ActionSheet* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (ActionSheet* shown : window()->findChildren<ActionSheet*>()) {
+                if (shown->isShowing())
+                    sheet = shown;
+            }
+            return sheet != nullptr;
+        }));
+        advance(ActionSheet::kSlideDuration + 0.05);
+        int index = -1;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            if (sheet->buttonTitleAtIndex(i) == QStringLiteral("歌华有线"))
+                index = i;
+        }
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(driver().tapSheetButton(sheet, index));
+        settle();
+        ASSERT_TRUE(driver().tap(chooser->nextButton()));
+        advance(1);
+        ASSERT_TRUE(waitUntil([] { return DBHelper::instance().didAreaChannelUpdate(kOperator); }, 60000));
+        settle();
+        advance(3);
+        ASSERT_TRUE(driver().tapText(moduleTitle));
+        settle();
+        advance(1);
+    }
+
     TabBarController* tabs = nullptr;
     OperatorChannelsViewController* page = nullptr;
     QString moduleTitle;
@@ -158,9 +214,9 @@ protected:
 
 } // namespace
 
-// A thousand channels scrolled far down, then another operator's table with a handful in the
-// category: they show at once, without a drag (the grid would take none, being shorter than
-// its page).
+// A thousand channels scrolled far down, then another operator chosen on the settings tab, whose
+// table has a handful in the category: they show at once, without a drag (the grid would take
+// none, being shorter than its page).
 TEST_P(OperatorPages, AScrolledCategoryShowsTheNewOperatorsShorterList)
 {
     chooseOperator(zhejiangIptv());
@@ -176,12 +232,7 @@ TEST_P(OperatorPages, AScrolledCategoryShowsTheNewOperatorsShorterList)
     }
     ASSERT_GT(scroll->contentOffset().y(), 2 * scroll->height()) << "the drags never took the list far down";
 
-    // The operator is changed on the settings tab, which downloads its table and says so.
-    chooseOperator(corvex::test::gehua(corvex::test::Cooperation::No));
-    loadSampleTable(kOperator);
-    NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(OperatorChannelsViewController::kAreaChannelDidUpdate));
-    settle();
-    advance(1);
+    ASSERT_NO_FATAL_FAILURE(changeToBeijingsCableOnTheSettingsTab());
 
     ASSERT_EQ(shownPage(), scroll);
     const int count = shownCount();
