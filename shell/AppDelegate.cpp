@@ -20,6 +20,7 @@
 #include "account/WebViewViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
+#include "guide/reservations/DetailsSetting.h"
 #include "panels/home/QRImportLink.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -144,6 +145,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     // scheduled, and those that came due while the app was closed wait for the home.
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
+    // A reminders file found damaged (or a run ended between a reservation and its reminder)
+    // leaves stored reservations without one: they get it again.
+    DetailsSetting::restoreMissingReminders();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
                                  QString::fromLatin1(kPushChannel), true);
     m_pushHelper = std::make_unique<PushHelper>(launchPush);

@@ -19,6 +19,7 @@
 #include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/PrivateDataFolder.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/StopSignals.h"
@@ -159,6 +160,10 @@ void chooseDataFolder(const CommandLine& line)
 {
     if (line.dataRoot)
         AppInfo::instance().setDataRoot(QDir(*line.dataRoot).absolutePath());
+    // What the app keeps is the user's alone: what it makes from here on, and what an earlier
+    // run left open to others.
+    PrivateDataFolder::makeNewFilesPrivate();
+    PrivateDataFolder::closeToOthers(AppInfo::instance().dataRoot());
 }
 
 // A push payload from a file: a JSON object, or nothing (with a message) when it is not one.

@@ -8,6 +8,7 @@
 #include "guide/reservations/ReservationRules.h"
 #include "guide/reservations/ShareSheet.h"
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
@@ -15,6 +16,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,15 +81,19 @@ bool DetailsSetting::orderLivePgmWithLivePgmInfos(const LiveProgram& program)
     const qint64 pid = qint64(program.pid);
     const qint64 cid = qint64(program.cid);
     // The reminder is scheduled only for a reservation the store holds.
-    if (!db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time) && !db.saveOneOrderLivePgmWithDatas(program))
+    const bool storedBefore = db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time);
+    if (!storedBefore && !db.saveOneOrderLivePgmWithDatas(program))
         return false;
-    const LocalNotification wanted = reminderFor(program);
-    for (const LocalNotification& waiting : ReminderScheduler::instance().scheduledLocalNotifications()) {
-        if (sameProgramme(waiting, program) && waiting.fireDate == wanted.fireDate)
-            return true;
-    }
-    ReminderScheduler::instance().scheduleLocalNotification(wanted);
-    return true;
+    if (hasReminder(program))
+        return true;
+    if (ReminderScheduler::instance().scheduleLocalNotification(reminderFor(program)) != 0)
+        return true;
+    // The reminder could not be kept: the reservation is taken back too, so the user is not told
+    // of a reservation that would never remind. A row that was there before stays; the next
+    // start gives it its reminder.
+    if (!storedBefore)
+        db.deleteOneOrderLivePgmWithPid(pid, cid);
+    return false;
 }
 
 bool DetailsSetting::addLivePgmLocalNotifications(const LiveProgram& program)
@@ -94,8 +101,37 @@ bool DetailsSetting::addLivePgmLocalNotifications(const LiveProgram& program)
     const LocalNotification notification = reminderFor(program);
     if (!notification.fireDate.isValid())
         return false;
-    ReminderScheduler::instance().scheduleLocalNotification(notification);
-    return true;
+    return ReminderScheduler::instance().scheduleLocalNotification(notification) != 0;
+}
+
+bool DetailsSetting::hasReminder(const LiveProgram& program)
+{
+    const QDateTime fireDate = ReservationRules::reminderFireDate(program.broadcast_time);
+    const QList<LocalNotification> waiting = ReminderScheduler::instance().scheduledLocalNotifications();
+    return std::any_of(waiting.begin(), waiting.end(), [&](const LocalNotification& notification) {
+        return sameProgramme(notification, program) && notification.fireDate == fireDate;
+    });
+}
+
+int DetailsSetting::restoreMissingReminders()
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    int restored = 0;
+    for (const OrderedLivPgmPtr& order : DBHelper::instance().fetchAllOrderedLivePgms()) {
+        LiveProgram program;
+        program.pid = quint64(order->pid());
+        program.cid = quint64(order->cid());
+        program.channel_name = order->channel_name();
+        program.pgm_name = order->pgm_name();
+        program.broadcast_time = order->broadcast_time();
+        // A reminder whose moment has passed was shown (or missed) already: not again.
+        const QDateTime fireDate = ReservationRules::reminderFireDate(program.broadcast_time);
+        if (!fireDate.isValid() || fireDate <= now || hasReminder(program))
+            continue;
+        if (ReminderScheduler::instance().scheduleLocalNotification(reminderFor(program)) != 0)
+            ++restored;
+    }
+    return restored;
 }
 
 bool DetailsSetting::cancelOrderLivePrograms(const LiveProgram& program)

@@ -25,12 +25,18 @@ public:
     static constexpr auto kFallbackPicture = "Icon";
     static constexpr qreal kJpegQuality = 0.8;
 
-    // Stores the reservation and schedules its reminder. A programme already reserved at that
-    // start keeps its one row and one reminder. False, with nothing stored or scheduled, when the
-    // broadcast time is not a full "yyyy-MM-dd HH:mm:ss" or the row could not be stored.
+    // Stores the reservation and schedules its reminder, both or neither. A programme already
+    // reserved at that start keeps its one row and one reminder. False, with nothing stored or
+    // scheduled, when the broadcast time is not a full "yyyy-MM-dd HH:mm:ss", the row could not
+    // be stored or the reminder could not be kept.
     bool orderLivePgmWithLivePgmInfos(const LiveProgram& program);
-    // Schedules the reminder only; false when the broadcast time does not parse.
+    // Schedules the reminder only; false when the broadcast time does not parse or the reminder
+    // could not be kept.
     bool addLivePgmLocalNotifications(const LiveProgram& program);
+    // At start: gives each stored reservation whose reminder still lies ahead the reminder it
+    // lacks (a reminders file found damaged, or one written after its row by a run that ended
+    // between the two); answers how many were scheduled.
+    static int restoreMissingReminders();
     // Cancels every reminder of the programme on that channel and deletes one reservation row;
     // the store's answer. False for programme id 0, changing nothing.
     bool cancelOrderLivePrograms(const LiveProgram& program);
@@ -55,6 +61,8 @@ public:
     [[nodiscard]] static LocalNotification reminderFor(const LiveProgram& program);
 
 private:
+    // A reminder of the programme at its start's moment waits already.
+    [[nodiscard]] static bool hasReminder(const LiveProgram& program);
     enum class Repair { ProgrammeLink, None };
     void shareWithPicture(const QString& title, const QString& text, const QString& url, const QString& image,
                           Repair repair, ViewController* controller);

@@ -16,7 +16,8 @@ qint64 PlatformReminderScheduler::scheduleLocalNotification(LocalNotification no
     scheduled.fireDate = notification.fireDate;
     scheduled.alertBody = notification.alertBody;
     scheduled.userInfo = notification.userInfo;
-    center.schedule(scheduled);
+    if (center.schedule(scheduled).isEmpty())
+        return 0;
     return notification.identifier;
 }
 
