@@ -435,18 +435,35 @@ bool AppDelegate::openURL(const QUrl& url)
     return UrlHandBacks::instance().handleSharing(url);
 }
 
-void AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
+bool AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
 {
-    m_handedOverScan.keep(source, value);
+    if (!m_handedOverScan.keep(source, value))
+        return false;
     // Before the home there is no scanner to read it: the home takes it once shown.
     if (wasHomeShown())
         actOnHandedOverScan();
+    return true;
+}
+
+bool AppDelegate::hasRoomForHandedOverScan() const
+{
+    return m_handedOverScan.hasRoom();
 }
 
 void AppDelegate::actOnHandedOverScan()
 {
-    if (wasHomeShown())
-        m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController);
+    if (!wasHomeShown())
+        return;
+    // The next one waiting is read once the home is free for it, on a later turn of the loop
+    // (never from inside the scanner's own end).
+    std::weak_ptr<bool> alive = m_alive;
+    m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController,
+                            [this, alive] {
+                                Scheduler::instance().runOnMain([this, alive] {
+                                    if (alive.lock())
+                                        actOnHandedOverScan();
+                                });
+                            });
 }
 
 void AppDelegate::handleUrl(const QUrl& url)

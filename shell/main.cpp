@@ -301,13 +301,15 @@ void storeSampleData(const CommandLine& line)
 // What a later start hands over reaches the delegate, and the window comes to the front.
 void listenForHandOvers(SingleInstance& instance, AppDelegate& delegate)
 {
-    const bool listening = instance.listen([&delegate](const QByteArray& received) {
+    const auto receive = [&delegate](const QByteArray& received) {
         HandOver::deliver(received, delegate);
         if (Window* shown = delegate.window()) {
             shown->raise();
             shown->activateWindow();
         }
-    });
+    };
+    // A later start is told when the QR codes handed over before wait in too great a number.
+    const bool listening = instance.listen(receive, [&delegate] { return delegate.hasRoomForHandedOverScan(); });
     if (!listening)
         std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));
 }
