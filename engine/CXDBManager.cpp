@@ -99,7 +99,7 @@ void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinat
     if (!opened)
         problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
     else if (coordinator.isWrittenByNewerVersion())
-        problem = QStringLiteral("遥控器数据文件由更新版本的应用写入：已保存的遥控器可以使用，但本版本不会写入更改。");
+        problem = QString::fromUtf8(kNewerStoreMessage);
     else if (coordinator.isReadOnly())
         problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
     else if (coordinator.wasRebuilt())
