@@ -95,7 +95,9 @@ bool StoreSchema::isWrittenByNewerModel(const QSqlDatabase& db, const ObjectMode
                 return true;
         }
     }
-    // A column this model does not know was added by a newer one (which may require it filled).
+    // A required column this model does not know was added by a newer one, which needs it filled.
+    // One that may stay empty is no sign: an older model may have left it, and rows written
+    // without it are whole.
     const QString key = QString::fromLatin1(StoreSql::kKeyColumn).remove(QLatin1Char('"'));
     for (const auto& entity : model.entities()) {
         QSqlQuery columns(db);
@@ -103,7 +105,8 @@ bool StoreSchema::isWrittenByNewerModel(const QSqlDatabase& db, const ObjectMode
             continue;
         while (columns.next()) {
             const QString name = columns.value(1).toString();
-            if (name == key)
+            const bool required = columns.value(3).toInt() != 0;
+            if (name == key || !required)
                 continue;
             const auto& attributes = entity->attributes();
             if (std::none_of(attributes.begin(), attributes.end(), [&name](const auto& a) { return a.name == name; }))

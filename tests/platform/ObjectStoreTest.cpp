@@ -610,6 +610,23 @@ TEST_P(NewerStore, IsOpenedForReadingOnlyAndNotWritten)
     EXPECT_EQ(bytes(), before) << "this version wrote a newer version's store";
 }
 
+// A column no model of this version knows that may stay empty (an older model's) is no sign of a
+// newer version: the store is written as before.
+TEST_F(ObjectStoreTest, AnUnknownColumnThatMayStayEmptyLeavesTheStoreWritable)
+{
+    {
+        auto writer = openStack(path());
+        addNote(*writer.context, QStringLiteral("kept"), 1);
+        ASSERT_TRUE(writer.context->save());
+    }
+    rawSql(path(), QStringLiteral("ALTER TABLE \"Note\" ADD COLUMN \"retired\" TEXT"));
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    EXPECT_FALSE(stack.coordinator->isReadOnly());
+    addNote(*stack.context, QStringLiteral("new"), 2);
+    EXPECT_TRUE(stack.context->save());
+}
+
 INSTANTIATE_TEST_SUITE_P(Written, NewerStore,
                          ::testing::Values(NewerStoreCase{"ModelVersion", NewerStoreCase::Newer::ModelVersion},
                                            NewerStoreCase{"UnknownRequiredColumn", NewerStoreCase::Newer::UnknownRequiredColumn}),
