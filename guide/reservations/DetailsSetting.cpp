@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -138,15 +139,41 @@ bool DetailsSetting::cancelOrderLivePrograms(const LiveProgram& program)
 {
     if (program.pid == 0)
         return false;
-    // The row goes first: a delete the store refuses keeps the reservation and its reminders.
-    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(qint64(program.pid), qint64(program.cid)))
+    const qint64 pid = qint64(program.pid);
+    const qint64 cid = qint64(program.cid);
+    const std::optional<QList<LocalNotification>> cancelled = cancelReminders(pid, cid);
+    if (!cancelled)
         return false;
-    ReminderScheduler& scheduler = ReminderScheduler::instance();
-    for (const LocalNotification& waiting : scheduler.scheduledLocalNotifications()) {
-        if (sameProgramme(waiting, program))
-            scheduler.cancelLocalNotification(waiting.identifier);
+    // A delete the store refuses keeps the reservation, and its reminders come back with it.
+    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(pid, cid)) {
+        scheduleAgain(*cancelled);
+        return false;
     }
     return true;
+}
+
+std::optional<QList<LocalNotification>> DetailsSetting::cancelReminders(qint64 pid, qint64 cid)
+{
+    ReminderScheduler& scheduler = ReminderScheduler::instance();
+    QList<LocalNotification> cancelled;
+    for (const LocalNotification& waiting : scheduler.scheduledLocalNotifications()) {
+        // Ids are compared whole: a 32-bit reading would match unrelated programmes.
+        if (waiting.userInfo.value(QLatin1String(kPid)).toLongLong() != pid
+            || waiting.userInfo.value(QLatin1String(kCid)).toLongLong() != cid)
+            continue;
+        if (!scheduler.cancelLocalNotification(waiting.identifier)) {
+            scheduleAgain(cancelled);
+            return std::nullopt;
+        }
+        cancelled.append(waiting);
+    }
+    return cancelled;
+}
+
+void DetailsSetting::scheduleAgain(const QList<LocalNotification>& reminders)
+{
+    for (const LocalNotification& reminder : reminders)
+        ReminderScheduler::instance().scheduleLocalNotification(reminder);
 }
 
 bool DetailsSetting::hasPgmShare(const QJsonObject& shareInfos)

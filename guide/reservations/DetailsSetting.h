@@ -6,7 +6,10 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class ViewController;
 
@@ -37,9 +40,15 @@ public:
     // lacks (a reminders file found damaged, or one written after its row by a run that ended
     // between the two); answers how many were scheduled.
     static int restoreMissingReminders();
-    // Cancels every reminder of the programme on that channel and deletes one reservation row;
-    // the store's answer. False for programme id 0, changing nothing.
+    // Cancels every reminder of the programme on that channel and deletes one reservation row,
+    // both or neither: false, changing nothing, for programme id 0, when a reminder's cancel
+    // could not be kept or the store refused the delete.
     bool cancelOrderLivePrograms(const LiveProgram& program);
+    // Cancels every waiting reminder of the programme on that channel and answers them; nothing
+    // (and those cancelled before it waiting again) when one's cancel could not be kept.
+    [[nodiscard]] static std::optional<QList<LocalNotification>> cancelReminders(qint64 pid, qint64 cid);
+    // Schedules cancelled reminders again, when what they were cancelled for did not happen.
+    static void scheduleAgain(const QList<LocalNotification>& reminders);
 
     // Whether a share dictionary has something to share, a text or a link: only then is its
     // share offered (a share without either would carry the app's name alone).

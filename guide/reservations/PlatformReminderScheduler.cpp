@@ -46,6 +46,5 @@ bool PlatformReminderScheduler::cancelLocalNotification(qint64 identifier)
     const auto scheduled = center.scheduled();
     const bool waiting = std::any_of(scheduled.begin(), scheduled.end(),
                                      [&](const ScheduledNotification& n) { return n.identifier == key; });
-    center.cancel(key);
-    return waiting;
+    return center.cancel(key) && waiting;
 }

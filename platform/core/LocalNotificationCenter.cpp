@@ -222,19 +222,25 @@ void LocalNotificationCenter::fire(const QString& identifier)
         handler(due);
 }
 
-void LocalNotificationCenter::cancel(const QString& identifier)
+bool LocalNotificationCenter::cancel(const QString& identifier)
 {
     std::lock_guard lock(m_mutex);
+    const auto sameIdentifier = [&](const ScheduledNotification& n) { return n.identifier == identifier; };
+    const QList<ScheduledNotification> scheduled = m_scheduled;
+    const QList<ScheduledNotification> delivered = m_delivered;
+    const QList<ScheduledNotification> missed = m_missed;
+    const bool changed = m_scheduled.removeIf(sameIdentifier) + m_delivered.removeIf(sameIdentifier)
+                             + m_missed.removeIf(sameIdentifier) > 0;
+    // A cancel the file does not hold would come back at the next start: it is not made at all.
+    if (changed && !save()) {
+        m_scheduled = scheduled;
+        m_delivered = delivered;
+        m_missed = missed;
+        return false;
+    }
     if (const auto timer = m_timers.take(identifier))
         Scheduler::instance().cancel(timer);
-    const auto before = m_scheduled.size();
-    m_scheduled.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    const auto deliveredBefore = m_delivered.size();
-    m_delivered.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    const auto missedBefore = m_missed.size();
-    m_missed.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    if (before != m_scheduled.size() || deliveredBefore != m_delivered.size() || missedBefore != m_missed.size())
-        save();
+    return true;
 }
 
 QList<ScheduledNotification> LocalNotificationCenter::scheduled() const

@@ -50,7 +50,9 @@ public:
     // An empty identifier gets a new one; the same identifier replaces the earlier one. The
     // identifier once the file holds it; empty, with nothing changed, when it could not be written.
     QString schedule(ScheduledNotification notification);
-    void cancel(const QString& identifier);
+    // True once the file holds it (or nothing of that identifier was kept); false, with the
+    // notification still kept and armed, when the file could not be written.
+    bool cancel(const QString& identifier);
     [[nodiscard]] QList<ScheduledNotification> scheduled() const;
     [[nodiscard]] QList<ScheduledNotification> delivered() const;
     void clearDelivered();

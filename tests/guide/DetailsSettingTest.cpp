@@ -191,6 +191,27 @@ TEST_F(KeptReservationTest, AReminderThatCannotBeWrittenLeavesNoReservation)
     EXPECT_EQ(reminders().first().userInfo.value("pid").toLongLong(), 101);
 }
 
+// A cancel the reminders file cannot take keeps the reservation and its reminder, in the file too.
+TEST_F(KeptReservationTest, ACancelWhoseReminderCannotBeWrittenKeepsTheReservation)
+{
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(101, "2036-05-12 20:00:00")));
+    const QString held = remindersFile() + QStringLiteral(".held");
+    ASSERT_TRUE(QFile::rename(remindersFile(), held));
+    ASSERT_TRUE(QDir().mkpath(remindersFile()));
+
+    EXPECT_FALSE(DetailsSetting().cancelOrderLivePrograms(programme(101, "2036-05-12 20:00:00")));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(reminders().size(), 1);
+
+    ASSERT_TRUE(QDir(remindersFile()).removeRecursively());
+    ASSERT_TRUE(QFile::rename(held, remindersFile()));
+    const corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    EXPECT_EQ(reminders().size(), 1);
+    EXPECT_TRUE(DetailsSetting().cancelOrderLivePrograms(programme(101, "2036-05-12 20:00:00")));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(reminders().isEmpty());
+}
+
 // A reminders file cut short is kept aside; the launch gives every stored reservation still to
 // come its reminder again, once, and one whose reminder's moment has passed none.
 TEST_F(KeptReservationTest, ADamagedRemindersFileStillRemindsOfEveryReservationToCome)

@@ -172,8 +172,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedRemindersFile,
                                            DamagedRemindersCase{"Folder", DamagedRemindersCase::Damage::Folder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A reminder the file cannot take (a folder came in its place) is not kept: the caller hears it,
-// the app is told with the file's path, and what was scheduled before stays as it was.
+// A reminder (or a cancel) the file cannot take (a folder came in its place) is not kept: the
+// caller hears it, the app is told with the file's path, and what was scheduled before stays as
+// it was, and still comes due.
 TEST_F(LocalNotificationCenterTest, AReminderThatCannotBeWrittenIsRefusedAndTold)
 {
     const QDateTime now = Scheduler::instance().currentDateTime();
@@ -191,8 +192,9 @@ TEST_F(LocalNotificationCenterTest, AReminderThatCannotBeWrittenIsRefusedAndTold
     EXPECT_TRUE(center.schedule({QStringLiteral("weather"), now.addSecs(90), QStringLiteral("《天气预报》"), {}}).isEmpty());
     EXPECT_TRUE(center.schedule({QStringLiteral("news"), now.addSecs(120), QStringLiteral("《新闻联播》重播"), {}}).isEmpty())
         << "a replacement that cannot be written was taken";
+    EXPECT_FALSE(center.cancel(QStringLiteral("news"))) << "a cancel that cannot be written was taken";
     NotificationCenter::defaultCenter().removeObserver(&listener);
-    EXPECT_EQ(told, (QStringList{center.filePath(), center.filePath()}));
+    EXPECT_EQ(told, (QStringList{center.filePath(), center.filePath(), center.filePath()}));
     ASSERT_EQ(center.scheduled().size(), 1);
     EXPECT_EQ(center.scheduled().first().alertBody, QStringLiteral("《新闻联播》"));
     QStringList shown;
