@@ -23,7 +23,7 @@ constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件
 // The programme reminders' file, as the preferences'.
 constexpr auto kRemindersMovedAside = "节目提醒文件已损坏，已另存备份：已按保存的预约重新安排提醒。";
 constexpr auto kRemindersNotSaved = "节目提醒文件无法读取：本次的预约提醒不会保存。";
-constexpr auto kRemindersNotWritten = "节目提醒无法保存：无法写入 %1，新的预约未能完成。";
+constexpr auto kRemindersNotWritten = "节目提醒无法保存：无法写入 %1，刚才的预约更改未能完成。";
 
 } // namespace
 
