@@ -309,7 +309,9 @@ void listenForHandOvers(SingleInstance& instance, AppDelegate& delegate)
         }
     };
     // A later start is told when the QR codes handed over before wait in too great a number.
-    const bool listening = instance.listen(receive, [&delegate] { return delegate.hasRoomForHandedOverScan(); });
+    const bool listening = instance.listen(receive, [&delegate](const QByteArray& received) {
+        return HandOver::admits(received, delegate);
+    });
     if (!listening)
         std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));
 }

@@ -477,7 +477,7 @@ void SingleInstance::accept()
             }
             const QByteArray message = pending->buffer.left(end).trimmed();
             pending->buffer.clear();
-            if (!message.isEmpty() && m_admission && !m_admission()) {
+            if (!message.isEmpty() && m_admission && !m_admission(message)) {
                 socket->write(kBusyAnswer);
                 socket->write("\n");
                 socket->disconnectFromServer();

@@ -26,9 +26,9 @@ class QLocalServer;
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
-    // Whether the running app can take one more message now; when not, the sender is told so and
+    // Whether the running app can take this message now; when not, the sender is told so and
     // nothing is handed to the receiver.
-    using Admission = std::function<bool()>;
+    using Admission = std::function<bool(const QByteArray& message)>;
 
     // What a claim came to.
     enum class Claim {

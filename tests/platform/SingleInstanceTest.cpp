@@ -783,7 +783,7 @@ TEST_F(SingleInstanceTest, ARunningAppWithNoRoomTellsTheLaterStart)
     SingleInstance running(dataRoot());
     ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
     bool room = false;
-    ASSERT_TRUE(running.listen(receiver(), [&room] { return room; }));
+    ASSERT_TRUE(running.listen(receiver(), [&room](const QByteArray&) { return room; }));
 
     SingleInstance later(dataRoot());
     EXPECT_EQ(claimAside(later, kUrlMessage), Claim::Refused);

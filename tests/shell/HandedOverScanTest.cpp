@@ -210,7 +210,7 @@ protected:
         running = std::make_unique<SingleInstance>(dataRoot());
         ASSERT_EQ(running->claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running);
         ASSERT_TRUE(running->listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); },
-                                    [this] { return delegate->hasRoomForHandedOverScan(); }));
+                                    [this](const QByteArray& received) { return HandOver::admits(received, *delegate); }));
     }
     void TearDown() override
     {
@@ -284,7 +284,47 @@ TEST_F(HandedOverScanTest, CodesHandedOverAtOnceAreEachImported)
     EXPECT_TRUE(imported) << storedNames().join(u',').toStdString();
 }
 
-// One more than wait to be read is not kept, and a later start is told so before it hands over.
+// Before the home is there every code waits: one more than may wait is refused to its later
+// start, which says so, while a hand-over without a code (a push) is still taken.
+TEST_F(AppDelegateTest, ALaterStartIsToldWhenTooManyCodesWait)
+{
+    markLaunchedBefore();
+    launch();
+    ASSERT_FALSE(homeShown()) << "the splash's clock moved on";
+    SingleInstance held(dataRoot());
+    ASSERT_EQ(held.claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running);
+    ASSERT_TRUE(held.listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); },
+                            [this](const QByteArray& received) { return HandOver::admits(received, *delegate); }));
+    const auto handOver = [this](const HandOver::Content& content, QString* problem) {
+        SingleInstance later(dataRoot());
+        std::atomic<bool> done{false};
+        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+        std::thread thread([&] {
+            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
+            done = true;
+        });
+        waitUntil([&] { return done.load(); }, 60000);
+        thread.join();
+        *problem = later.problem();
+        return claim;
+    };
+    QString problem;
+    for (std::size_t n = 0; n < HandedOverScan::kMaxWaiting; ++n) {
+        HandOver::Content code;
+        code.qrText = QStringLiteral("/irs/1001/电视%1").arg(n);
+        ASSERT_EQ(handOver(code, &problem), SingleInstance::Claim::HandedOver) << n << problem.toStdString();
+    }
+    HandOver::Content oneMore;
+    oneMore.qrText = QStringLiteral("/irs/1001/多余");
+    EXPECT_EQ(handOver(oneMore, &problem), SingleInstance::Claim::Refused);
+    EXPECT_TRUE(problem.contains(QStringLiteral("too many"))) << problem.toStdString();
+    HandOver::Content push;
+    push.push = QJsonObject{{"aps", QJsonObject{{"alert", "新节目上线"}}}};
+    EXPECT_EQ(handOver(push, &problem), SingleInstance::Claim::HandedOver) << problem.toStdString();
+    EXPECT_FALSE(homeShown());
+}
+
+// One more than wait to be read is not kept.
 TEST(HandedOverScanQueue, OneTooManyIsRefused)
 {
     HandedOverScan scans;
