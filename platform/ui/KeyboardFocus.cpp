@@ -471,11 +471,15 @@ void KeyboardFocus::slide(Slider* slider, bool forward, ulong timestamp)
     const QRectF track = slider->trackRectForBounds(slider->bounds());
     const QPointF thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value()).center();
     const QPointF to = thumb + QPointF((forward ? 1 : -1) * kSliderStep * track.width(), 0);
+    // The slider measures in points; the native window's events come in its pixels.
+    const qreal pixelsPerPoint = slider->bounds().width() > 0 ? slider->width() / slider->bounds().width() : 1;
     QWidget* top = slider->window();
+    const QPointF from = slider->mapTo(top, thumb * pixelsPerPoint);
+    const QPointF end = slider->mapTo(top, to * pixelsPerPoint);
     m_pressing = true;
-    if (sendMouse(top, QEvent::MouseButtonPress, slider->mapTo(top, thumb), Qt::LeftButton, timestamp)) {
-        sendMouse(top, QEvent::MouseMove, slider->mapTo(top, to), Qt::LeftButton, timestamp);
-        sendMouse(top, QEvent::MouseButtonRelease, slider->mapTo(top, to), Qt::NoButton, timestamp);
+    if (sendMouse(top, QEvent::MouseButtonPress, from, Qt::LeftButton, timestamp)) {
+        sendMouse(top, QEvent::MouseMove, end, Qt::LeftButton, timestamp);
+        sendMouse(top, QEvent::MouseButtonRelease, end, Qt::NoButton, timestamp);
     }
     m_pressing = false;
 }
@@ -504,7 +508,7 @@ void KeyboardFocus::focus(View* view)
         // Clear of the insets too: what lies over them (a bar the content scrolls under) would
         // cover it.
         const EdgeInsets inset = scroll->contentInset();
-        const QRectF inContent = QRectF(view->mapTo(scroll->contentView(), QPointF(0, 0)), QSizeF(view->size()))
+        const QRectF inContent = QRectF(view->convertPointToView(QPointF(0, 0), scroll->contentView()), view->bounds().size())
                                      .adjusted(-inset.left, -inset.top, inset.right, inset.bottom);
         scroll->scrollRectToVisible(inContent, false);
     }
