@@ -481,7 +481,7 @@ TEST_F(KeyboardFocusTest, ArrowsWalkAListBringingEachRowIntoView)
     walk(1);
     ASSERT_EQ(KeyboardFocus::focusedView(), table->cellForRow(IndexPath::forRow(0, 0)));
     const auto wholeInView = [&](View* cell) {
-        const QRectF place(cell->mapTo(table, QPointF(0, 0)), QSizeF(cell->size()));
+        const QRectF place(cell->convertPointToView(QPointF(0, 0), table), cell->bounds().size());
         return table->bounds().contains(place);
     };
     for (int row = 1; row <= 30; ++row) {
@@ -523,7 +523,7 @@ TEST_F(KeyboardFocusTest, ArrowsBringARowClearOfABarTheListScrollsUnder)
         driver().pressKey(Qt::Key_Up);
         View* cell = KeyboardFocus::focusedView();
         ASSERT_EQ(cell, table->cellForRow(IndexPath::forRow(row, 0))) << row;
-        EXPECT_GE(cell->mapTo(window(), QPoint(0, 0)).y(), 64) << "row " << row << " lies under the bar";
+        EXPECT_GE(cell->convertPointToView(QPointF(0, 0), window()).y(), 64) << "row " << row << " lies under the bar";
     }
     driver().pressKey(Qt::Key_Space);
     EXPECT_EQ(rows.chosen, QList<int>({0})) << "the row clear of the bar takes the press";
@@ -556,7 +556,7 @@ TEST_F(KeyboardFocusTest, ArrowsWalkAGridByLinesAndColumnsBringingEachItemIntoVi
         driver().pressKey(step.key);
         View* focused = KeyboardFocus::focusedView();
         ASSERT_EQ(focused, grid->cellForItem(IndexPath::forItem(step.item, 0))) << "to item " << step.item;
-        const QRectF place(focused->mapTo(grid, QPointF(0, 0)), QSizeF(focused->size()));
+        const QRectF place(focused->convertPointToView(QPointF(0, 0), grid), focused->bounds().size());
         ASSERT_TRUE(grid->bounds().contains(place)) << "item " << step.item << " in view";
     }
 }
@@ -576,7 +576,7 @@ TEST_F(KeyboardFocusTest, ArrowsReachKeysScrolledOutOfAKeyAreaAndBringThemIntoVi
         << "the last line starts out of view";
     ASSERT_TRUE(tabTo(QStringLiteral("right0")));
     const auto inView = [&](View* key) {
-        const QRectF place(key->mapTo(keys, QPointF(0, 0)), QSizeF(key->size()));
+        const QRectF place(key->convertPointToView(QPointF(0, 0), keys), key->bounds().size());
         return keys->bounds().contains(place);
     };
     for (int line = 1; line < 5; ++line) {
