@@ -80,7 +80,6 @@ public:
     [[nodiscard]] RecommendAdvsViewController* adViewController();
     [[nodiscard]] PushHelper* pushHelper() const { return m_pushHelper.get(); }
     [[nodiscard]] bool hasAPN() const { return m_hasAPN; }
-    void setHasAPN(bool value) { m_hasAPN = value; }
 
     // Steps of the launch and of the road home.
     void saveCurrentVolume();
