@@ -61,9 +61,6 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // The running app's delegate (null before one exists).
-    [[nodiscard]] static AppDelegate* application();
-
     // Life cycle.
     bool didFinishLaunchingWithOptions(const LaunchOptions& options);
     void applicationDidEnterBackground();
