@@ -17,7 +17,7 @@
 
 namespace {
 
-using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 class QuizHost final : public ViewController, public ProgramInteractionHost {
 public:
@@ -36,7 +36,7 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        EXPECT_TRUE(waitWithProgress([&] { return done; })) << script.toStdString();
         return result.toString();
     }
 
@@ -66,8 +66,8 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
     host->view()->addSubview(view);
     view->showInViewController(host, QString());
-    ASSERT_TRUE(waitUntil([&] { return !server.webPageRequests().isEmpty() && !view->pgmInteractionWebView()->isLoading(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.getElementById('uid') ? document.getElementById('uid').textContent : ''")) == QStringLiteral("U42"); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return !server.webPageRequests().isEmpty() && !view->pgmInteractionWebView()->isLoading(); }));
+    ASSERT_TRUE(waitWithProgress([&] { return text(QStringLiteral("document.getElementById('uid') ? document.getElementById('uid').textContent : ''")) == QStringLiteral("U42"); }));
     EXPECT_EQ(text(QStringLiteral("document.getElementById('client').textContent")), QStringLiteral("ksdxqeko_8"));
     EXPECT_EQ(text(QStringLiteral("document.getElementById('lid').textContent")), QStringLiteral("0"));
     // The engine paints on its own schedule: give it a moment, then take the page's own widget.
@@ -76,7 +76,7 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
 
     // The page's login link is taken over: the login screen shows, the page stays.
     text(QStringLiteral("document.getElementById('login').click(); ''"));
-    ASSERT_TRUE(waitUntil([&] { return host->presentedViewController() != nullptr; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return host->presentedViewController() != nullptr; }));
     EXPECT_EQ(view->gotoUrl(), server.baseUrl() + QStringLiteral("/mobile.php?mod=interact&code=lgm&client=iOS&l_id=0"));
     EXPECT_TRUE(text(QStringLiteral("location.href")).contains(QStringLiteral("mod=interact")));
     host->dismissViewController(false);
@@ -85,8 +85,8 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     // The same links on a page of another host name: no header, no id, and no command runs.
     const QString elsewhere = QStringLiteral("http://localhost:%1%2").arg(server.port()).arg(QString::fromLatin1(StandInWebPages::kQuizElsewherePath));
     view->showInViewController(host, elsewhere);
-    ASSERT_TRUE(waitUntil([&] { return server.webPageRequests().size() >= 2 && !view->pgmInteractionWebView()->isLoading(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.title")) == QStringLiteral("别处的页面"); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return server.webPageRequests().size() >= 2 && !view->pgmInteractionWebView()->isLoading(); }));
+    ASSERT_TRUE(waitWithProgress([&] { return text(QStringLiteral("document.title")) == QStringLiteral("别处的页面"); }));
     text(QStringLiteral("document.getElementById('share').click(); document.getElementById('login').click(); ''"));
     corvex::test::processEvents(500);
     EXPECT_TRUE(host->calls.isEmpty());
