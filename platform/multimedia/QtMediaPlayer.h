@@ -14,10 +14,12 @@ class QVideoSink;
 // its own, which answers "playable" when the media loaded with a video or an audio track; the
 // item made of that address then takes over the loaded player, so the stream is opened once.
 // Without a media backend, or when the media cannot be opened, the load answers the failure.
-// The backend hands frames over on a thread of its own, as fast as it decodes them: only the
-// newest is kept, and the main thread takes it once however many came meanwhile, so a main
-// thread that falls behind (a loaded machine) neither gets a queue of frames to convert nor
-// holds their memory.
+// The backend hands frames over on a thread of its own, at the stream's pace only while its
+// timed waits keep their time: with a clock that ends them at once (a faked date whose library
+// moves every wait's deadline) it hands over every frame as soon as it is decoded, a minute of
+// stream in seconds. Only the newest frame is kept, and the main thread takes it once however
+// many came meanwhile, so a main thread that falls behind neither gets a queue of frames to
+// convert nor holds their memory.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 
