@@ -20,6 +20,7 @@
 #include "account/WebViewViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
+#include "guide/reservations/DetailsSetting.h"
 #include "panels/home/QRImportLink.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -144,6 +145,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     // scheduled, and those that came due while the app was closed wait for the home.
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
+    // A reminders file found damaged (or a run ended between a reservation and its reminder)
+    // leaves stored reservations without one: they get it again.
+    DetailsSetting::restoreMissingReminders();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
                                  QString::fromLatin1(kPushChannel), true);
     m_pushHelper = std::make_unique<PushHelper>(launchPush);
@@ -431,18 +435,35 @@ bool AppDelegate::openURL(const QUrl& url)
     return UrlHandBacks::instance().handleSharing(url);
 }
 
-void AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
+bool AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
 {
-    m_handedOverScan.keep(source, value);
+    if (!m_handedOverScan.keep(source, value))
+        return false;
     // Before the home there is no scanner to read it: the home takes it once shown.
     if (wasHomeShown())
         actOnHandedOverScan();
+    return true;
+}
+
+bool AppDelegate::hasRoomForHandedOverScan() const
+{
+    return m_handedOverScan.hasRoom();
 }
 
 void AppDelegate::actOnHandedOverScan()
 {
-    if (wasHomeShown())
-        m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController);
+    if (!wasHomeShown())
+        return;
+    // The next one waiting is read once the home is free for it, on a later turn of the loop
+    // (never from inside the scanner's own end).
+    std::weak_ptr<bool> alive = m_alive;
+    m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController,
+                            [this, alive] {
+                                Scheduler::instance().runOnMain([this, alive] {
+                                    if (alive.lock())
+                                        actOnHandedOverScan();
+                                });
+                            });
 }
 
 void AppDelegate::handleUrl(const QUrl& url)
