@@ -53,8 +53,6 @@ constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
 constexpr double kWideLeftSize = 120.0;
 
-AppDelegate* g_application = nullptr;
-
 UserDefaults& defaults()
 {
     return UserDefaults::standardUserDefaults();
@@ -74,7 +72,6 @@ AppDelegate::AppDelegate(QObject* parent)
     // The reminders missed wait for an update offer that may still come.
     , m_reminders([this] { return m_appInitHelper && m_appInitHelper->isUpdateCheckPending(); })
 {
-    g_application = this;
     connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
 }
 
@@ -82,16 +79,9 @@ AppDelegate::~AppDelegate()
 {
     *m_alive = false;
     cancelEnterRequest();
-    if (g_application == this)
-        g_application = nullptr;
     if (m_window)
         m_window->setRootViewController(nullptr);
     delete m_adViewController;
-}
-
-AppDelegate* AppDelegate::application()
-{
-    return g_application;
 }
 
 InitApplicationHelper& AppDelegate::appInitHelper()
@@ -150,7 +140,26 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     DetailsSetting::restoreMissingReminders();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
                                  QString::fromLatin1(kPushChannel), true);
-    m_pushHelper = std::make_unique<PushHelper>(launchPush);
+    // The push pages are this delegate's; an alert answered after it went opens nothing.
+    const QPointer<AppDelegate> self(this);
+    PushHelper::Pages pages;
+    pages.interaction = [self](const QString& contentId) {
+        if (self)
+            self->showRemoteNotificationInteractions(contentId);
+    };
+    pages.programme = [self](qint64 programId) {
+        if (self)
+            self->showRemoteNotificationProgram(programId);
+    };
+    pages.message = [self](const QString& contentId) {
+        if (self)
+            self->showRemoteMessageInWebview(contentId);
+    };
+    pages.endedWithoutPage = [self] {
+        if (self)
+            self->pushEndedWithoutPage();
+    };
+    m_pushHelper = std::make_unique<PushHelper>(std::move(pages), launchPush);
     if (options.remoteNotification)
         m_pushHelper->didTouchRemoteNotification(launchPush);
     return true;

@@ -61,9 +61,6 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // The running app's delegate (null before one exists).
-    [[nodiscard]] static AppDelegate* application();
-
     // Life cycle.
     bool didFinishLaunchingWithOptions(const LaunchOptions& options);
     void applicationDidEnterBackground();
@@ -80,7 +77,6 @@ public:
     [[nodiscard]] RecommendAdvsViewController* adViewController();
     [[nodiscard]] PushHelper* pushHelper() const { return m_pushHelper.get(); }
     [[nodiscard]] bool hasAPN() const { return m_hasAPN; }
-    void setHasAPN(bool value) { m_hasAPN = value; }
 
     // Steps of the launch and of the road home.
     void saveCurrentVolume();
