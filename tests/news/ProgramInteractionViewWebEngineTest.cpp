@@ -126,8 +126,8 @@ TEST_F(QuizPageWebEngineTest, LoggedOutTheQuizLoadsRightAfterTheWipeWithItsLogin
     view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
     host->view()->addSubview(view);
     const auto loadedAfter = [&](qsizetype requests) {
-        return waitUntil([&] { return server.webPageRequests().size() > requests && !view->pgmInteractionWebView()->isLoading(); },
-                         30000);
+        return corvex::test::waitWithProgress(
+            [&] { return server.webPageRequests().size() > requests && !view->pgmInteractionWebView()->isLoading(); });
     };
 
     // Someone's quiz first, then they log out and the page is shown again; a few times, as the
@@ -145,7 +145,7 @@ TEST_F(QuizPageWebEngineTest, LoggedOutTheQuizLoadsRightAfterTheWipeWithItsLogin
         view->showInViewController(host, QString());
         ASSERT_TRUE(loadedAfter(before + 1)) << "the page never finished loading " << server.webPageRequests().size() << " " << before << " " << view->pgmInteractionWebView()->isLoading();
         EXPECT_TRUE(server.webPageRequests().last().queryValue(QStringLiteral("uid")).isEmpty());
-        EXPECT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }, 10000)) << "\"请稍候\" stayed";
+        EXPECT_TRUE(corvex::test::waitWithProgress([] { return !ProgressOverlay::shared().isVisible(); })) << "\"请稍候\" stayed";
         EXPECT_EQ(text(QStringLiteral("document.getElementById('login') && !document.getElementById('login').parentElement.hidden ? "
                                       "document.getElementById('login').textContent : ''")),
                   QStringLiteral("登录后参与竞猜"));
