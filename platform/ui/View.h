@@ -132,6 +132,8 @@ public:
     static void setAnimationsEnabled(bool enabled);
     // True while an animation or a transition of this view is running.
     [[nodiscard]] bool isAnimating() const;
+    // True while an animation moves this view's frame (it is not yet where it comes to rest).
+    [[nodiscard]] bool isMoving() const;
 
 protected:
     // The view that receives subviews (a scroll view puts them into its moving content).
