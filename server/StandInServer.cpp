@@ -8,7 +8,9 @@
 #include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,6 +93,16 @@ void answerHtml(httplib::Response& res, const QByteArray& page)
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
 }
 
+// A folder of the installed server (bin/corvex-server finds ../share/corvex/server/<name>), or ""
+// where the server runs from its build folder.
+QString installedFolder(const QString& name)
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/corvex/server/") + name);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void write(httplib::Response& res, const StandInResponse& answer)
 {
     res.status = answer.status;
@@ -116,6 +128,8 @@ QString StandInServer::defaultDataDir()
     const QByteArray env = qgetenv("CORVEX_SERVER_DATA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+    if (const QString installed = installedFolder(QStringLiteral("data")); !installed.isEmpty())
+        return installed;
 #ifdef CORVEX_SERVER_DATA_DIR
     return QStringLiteral(CORVEX_SERVER_DATA_DIR);
 #else
@@ -428,6 +442,8 @@ QString StandInServer::sampleMediaDir()
     const QByteArray env = qgetenv("CORVEX_SAMPLE_MEDIA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+    if (const QString installed = installedFolder(QStringLiteral("media")); !installed.isEmpty())
+        return installed;
 #ifdef CORVEX_SAMPLE_MEDIA_DIR
     return QStringLiteral(CORVEX_SAMPLE_MEDIA_DIR);
 #else
