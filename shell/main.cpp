@@ -29,6 +29,7 @@
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/CaptureDevice.h"
+#include "platform/ui/DesktopIdentity.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
@@ -92,6 +93,7 @@ void settleApplication(QApplication& app)
 {
     EventDispatcherPolicy::settleAfterApplication();
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
+    DesktopIdentity::apply();
     AppFonts::install(app);
 }
 

@@ -41,9 +41,9 @@ QString defaultResourcesPath()
     const QByteArray env = qgetenv("CORVEX_RESOURCES");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    if (!QCoreApplication::instance())
-        return QStringLiteral("resources");
-    const QDir binary(QCoreApplication::applicationDirPath());
+    // Before the application object exists (a seam made early) the process's own file tells.
+    const QDir binary(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
     const QString installed = QDir::cleanPath(binary.filePath(QStringLiteral("../share/corvex")));
     if (QFileInfo(installed).isDir())
         return installed;
