@@ -260,6 +260,17 @@ void StandInServer::routeStoreLookup()
         const QJsonObject answer{{QStringLiteral("resultCount"), results.size()}, {QStringLiteral("results"), results}};
         res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
     });
+    // The store's page of the app, for the update offer's "更新".
+    m_server->Get(StandInWebPages::kStorePagePattern, [this](const httplib::Request&, httplib::Response& res) {
+        QString version;
+        QString notes;
+        {
+            std::lock_guard lock(m_mutex);
+            version = m_storeVersion;
+            notes = m_storeNotes;
+        }
+        res.set_content(StandInWebPages::storePage(version, notes).toStdString(), "text/html; charset=utf-8");
+    });
 }
 
 void StandInServer::routeHelpPages()
