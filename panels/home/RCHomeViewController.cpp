@@ -75,6 +75,7 @@ constexpr auto kScannerPlaceholder = "扫一扫即将推出";
 constexpr auto kInvalidCode = "此二维码无效！";
 constexpr auto kCreating = "正在创建遥控器";
 constexpr auto kCreateFailed = "遥控创建失败！";
+constexpr auto kImported = "已导入：%1";
 constexpr auto kQrImage = "btn_qr";
 constexpr auto kIconKey = "ext_link_icon";
 constexpr auto kUrlKey = "ext_link_url";
@@ -753,12 +754,16 @@ CXRequestHelper& RCHomeViewController::requestHelper()
 void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
 {
     CXHudView::sharedHud().showLoadingView(localizedString(kCreating), nullptr);
-    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')), [names](const QJsonValue& answer, const std::optional<HTTPError>&) {
-        handleImportAnswer(answer, names);
-    });
+    QPointer<RCHomeViewController> self(this);
+    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')),
+                                              [self, names](const QJsonValue& answer, const std::optional<HTTPError>&) {
+                                                  const QList<DevicePtr> imported = handleImportAnswer(answer, names);
+                                                  if (self && !imported.isEmpty())
+                                                      self->showImported(imported);
+                                              });
 }
 
-void RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QStringList& names)
+QList<RCHomeViewController::DevicePtr> RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QStringList& names)
 {
     if (answer.isObject()) {
         const QJsonObject refusal = answer.toObject();
@@ -769,12 +774,38 @@ void RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QS
             CXHudView::showErrorMessage(error);
         else
             CXHudView::showErrorMessage(localizedString(kCreateFailed));
-        return;
+        return {};
     }
     // An empty list adds nothing, which is no success to report.
-    const bool stored = answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names);
-    if (stored)
-        CXHudView::showSuccessMessage(localizedString(kCreated));
-    else
+    QList<DevicePtr> imported;
+    const bool stored =
+        answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names, &imported);
+    if (!stored) {
         CXHudView::showErrorMessage(localizedString(kCreateFailed));
+        return {};
+    }
+    // The user is told which remotes the code made, by the names the home shows them under.
+    QStringList shown;
+    for (const DevicePtr& device : imported)
+        shown << device->displayName();
+    CXHudView::showSuccessMessage(localizedString(kCreated), localizedString(kImported).arg(shown.join(QStringLiteral("、"))));
+    return imported;
+}
+
+void RCHomeViewController::showImported(const QList<DevicePtr>& imported)
+{
+    const QString first = imported.first()->localDevice_id();
+    // After the grid's own reload, which the store's change queued first.
+    QPointer<RCHomeViewController> self(this);
+    Scheduler::instance().runOnMain([self, first] {
+        if (!self || !self->m_collectionView)
+            return;
+        for (int item = 0; item < self->m_rcArray.size(); ++item) {
+            if (self->m_rcArray.at(item)->localDevice_id() == first) {
+                self->m_collectionView->layoutIfNeeded();
+                self->m_collectionView->scrollToItem(IndexPath::forItem(item, 0), true);
+                return;
+            }
+        }
+    });
 }

@@ -150,7 +150,10 @@ private:
     // The quick power key shows the stored on flag (fans, air conditioners and lights only).
     static void showPowerState(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
     void reloadPowerStates();
-    static void handleImportAnswer(const QJsonValue& answer, const QStringList& names);
+    // Stores the remotes of an import's answer and says what was made; returns them.
+    static QList<DevicePtr> handleImportAnswer(const QJsonValue& answer, const QStringList& names);
+    // Brings the first of the imported remotes into view once the grid lists them.
+    void showImported(const QList<DevicePtr>& imported);
 
     QPointer<CollectionView> m_collectionView;
     QPointer<ImageView> m_background;
