@@ -21,6 +21,7 @@
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
+#include "platform/core/QuietLog.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/StopSignals.h"
 #include "platform/media/MediaBackend.h"
@@ -324,6 +325,9 @@ void chooseAudioAfterFirstPaint(Window& window, const DefaultAudio& audio)
 
 int main(int argc, char** argv)
 {
+    // A normal run's terminal holds what the user can act on; it lives past the application object,
+    // whose end still logs.
+    const QuietLog quietLog;
     const bool headless = prepareProcess();
     QApplication app(argc, argv);
     settleApplication(app);

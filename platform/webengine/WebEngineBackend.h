@@ -32,6 +32,10 @@ public:
     static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes = {});
     // Cookies, HTTP cache and visited links of the profile every page uses.
     static void removeAllData();
+    // Lets every page go with its view. The engine's profile goes when the application object
+    // does, and a page still alive then leaves it half released ("Release of profile requested
+    // but WebEnginePage still not deleted"): the module calls this as the event loop ends.
+    static void releaseAllPages();
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;
@@ -64,6 +68,7 @@ private:
     QUrl m_appLoadURL;
     friend class AppSchemeHandler;
     void handleLoading(const QWebEngineLoadingInfo& info);
+    void releasePage();
 
     ViewHost m_host;
     QPointer<QWidget> m_view;
