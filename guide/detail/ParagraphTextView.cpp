@@ -156,6 +156,14 @@ void ParagraphTextView::touchesMoved(const QPointF& point)
     update();
 }
 
+void ParagraphTextView::touchesCancelled()
+{
+    if (!m_selection->isEmpty()) {
+        m_selection->clear();
+        update();
+    }
+}
+
 void ParagraphTextView::mouseDoubleClickEvent(QMouseEvent*)
 {
     placeSelectionLines();

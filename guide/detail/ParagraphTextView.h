@@ -33,14 +33,15 @@ public:
     // Width: the widest line; height: lines × line height.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
 
+    // A drag along the text selects it; the gestures around it still take the drags that go
+    // their way (a swipe to the left opens the remote panel), which end the selection.
     [[nodiscard]] QString selectedText() const;
-    // A drag that starts on the text selects it: no list around it takes that drag.
-    [[nodiscard]] bool followsTouchItself() const override { return true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void touchesBegan(const QPointF& point) override;
     void touchesMoved(const QPointF& point) override;
+    void touchesCancelled() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
