@@ -12,7 +12,6 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AirConditionerPower.h"
-#include "panels/home/QRImportLink.h"
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
@@ -37,8 +36,6 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QUrl>
 
 #include <algorithm>
@@ -65,17 +62,12 @@ constexpr auto kDidDisconnect = "NotificationConnectDeviceDidDisConnect";
 constexpr auto kUnnamed = "未命名";
 constexpr auto kBack = "返回";
 constexpr auto kSettings = "设置";
-constexpr auto kCreated = "遥控器创建成功！";
 constexpr auto kDeleteTitle = "删除确认";
 constexpr auto kDeleteMessage = "确认要删除此遥控器吗";
 constexpr auto kConfirm = "确认";
 constexpr auto kCancel = "取消";
 constexpr auto kDeleteFailed = "删除失败！";
 constexpr auto kScannerPlaceholder = "扫一扫即将推出";
-constexpr auto kInvalidCode = "此二维码无效！";
-constexpr auto kCreating = "正在创建遥控器";
-constexpr auto kCreateFailed = "遥控创建失败！";
-constexpr auto kImported = "已导入：%1";
 constexpr auto kQrImage = "btn_qr";
 constexpr auto kIconKey = "ext_link_icon";
 constexpr auto kUrlKey = "ext_link_url";
@@ -449,7 +441,7 @@ void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& index
             // the flow leaves at once and the remote's pages slide in instead.
             if (NavigationController* navigation = self->navigationController())
                 navigation->popToViewController(self, !opens);
-            CXHudView::showSuccessMessage(localizedString(kCreated));
+            CXHudView::showSuccessMessage(localizedString(kCreatedText));
             if (opens)
                 CorvexSDK::openDevicePannelIn(self, devices.first());
         });
@@ -717,95 +709,4 @@ void RCHomeViewController::enterRemoteControl()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popToRootViewController(true);
-}
-
-// ---- QR import
-
-void RCHomeViewController::scanDidSuccess(const QString& text)
-{
-    // Called on the scanner's queue: screens and the store are touched on the main thread only.
-    QPointer<RCHomeViewController> self(this);
-    Scheduler::instance().runOnMain([self, text] {
-        if (!self)
-            return;
-        if (NavigationController* navigation = self->navigationController())
-            navigation->popViewController(true);
-        self->parseScanResult(text);
-    });
-}
-
-void RCHomeViewController::parseScanResult(const QString& text)
-{
-    const std::optional<QRImportLink> link = QRImportLink::parse(text);
-    if (!link) {
-        CXHudView::showErrorMessage(localizedString(kInvalidCode));
-        return;
-    }
-    requestDevicesWithCodesets(link->codesets(), link->names());
-}
-
-CXRequestHelper& RCHomeViewController::requestHelper()
-{
-    if (!m_requestHelper)
-        m_requestHelper = std::make_unique<CXRequestHelper>();
-    return *m_requestHelper;
-}
-
-void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
-{
-    CXHudView::sharedHud().showLoadingView(localizedString(kCreating), nullptr);
-    QPointer<RCHomeViewController> self(this);
-    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')),
-                                              [self, names](const QJsonValue& answer, const std::optional<HTTPError>&) {
-                                                  const QList<DevicePtr> imported = handleImportAnswer(answer, names);
-                                                  if (self && !imported.isEmpty())
-                                                      self->showImported(imported);
-                                              });
-}
-
-QList<RCHomeViewController::DevicePtr> RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QStringList& names)
-{
-    if (answer.isObject()) {
-        const QJsonObject refusal = answer.toObject();
-        const QString error = refusal.value(QLatin1String("error")).toString();
-        // A dictionary without "code" is no list of remotes either: it must not leave the
-        // loading overlay up.
-        if (refusal.contains(QLatin1String("code")) && !error.isEmpty())
-            CXHudView::showErrorMessage(error);
-        else
-            CXHudView::showErrorMessage(localizedString(kCreateFailed));
-        return {};
-    }
-    // An empty list adds nothing, which is no success to report.
-    QList<DevicePtr> imported;
-    const bool stored =
-        answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names, &imported);
-    if (!stored) {
-        CXHudView::showErrorMessage(localizedString(kCreateFailed));
-        return {};
-    }
-    // The user is told which remotes the code made, by the names the home shows them under.
-    QStringList shown;
-    for (const DevicePtr& device : imported)
-        shown << device->displayName();
-    CXHudView::showSuccessMessage(localizedString(kCreated), localizedString(kImported).arg(shown.join(QStringLiteral("、"))));
-    return imported;
-}
-
-void RCHomeViewController::showImported(const QList<DevicePtr>& imported)
-{
-    const QString first = imported.first()->localDevice_id();
-    // After the grid's own reload, which the store's change queued first.
-    QPointer<RCHomeViewController> self(this);
-    Scheduler::instance().runOnMain([self, first] {
-        if (!self || !self->m_collectionView)
-            return;
-        for (int item = 0; item < self->m_rcArray.size(); ++item) {
-            if (self->m_rcArray.at(item)->localDevice_id() == first) {
-                self->m_collectionView->layoutIfNeeded();
-                self->m_collectionView->scrollToItem(IndexPath::forItem(item, 0), true);
-                return;
-            }
-        }
-    });
 }

@@ -39,6 +39,8 @@ class RCHomeViewController final : public BaseViewController,
 
 public:
     using DevicePtr = std::shared_ptr<RemoteDevice>;
+    // Said when remotes were made, by the add flow or a QR import (RCHomeQRImport.cpp).
+    static constexpr auto kCreatedText = "遥控器创建成功！";
 
     static constexpr auto kStoryboard = "WIFIStoryboard";
     static constexpr auto kSceneIdentifier = "RCHomeNavigation";
