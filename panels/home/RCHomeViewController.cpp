@@ -5,16 +5,17 @@
 #include "kit/HudView.h"
 #include "kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
-#include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "panels/devices/AirConditionerPower.h"
+#include "panels/home/QRImportLink.h"
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
+#include "panels/home/RCHomeGrid.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
@@ -39,18 +40,8 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-constexpr qreal kMarginDesign = 20;
-constexpr qreal kItemGap = 10;
-constexpr qreal kItemWidthDesign = 183;
-constexpr qreal kItemHeightDesign = 121;
-constexpr qreal kLoneTopDesign = 110;
-constexpr qreal kLoneTopDesignHeight = 737;
-constexpr qreal kCornerDesign = 4;
-constexpr qreal kAdHeightDesign = 64;
 
 constexpr int kAirConditioner = 7;
 constexpr int kFan = 6;
@@ -68,6 +59,7 @@ constexpr auto kConfirm = "确认";
 constexpr auto kCancel = "取消";
 constexpr auto kDeleteFailed = "删除失败！";
 constexpr auto kScannerPlaceholder = "扫一扫即将推出";
+constexpr auto kInvalidCode = "此二维码无效！";
 constexpr auto kQrImage = "btn_qr";
 constexpr auto kIconKey = "ext_link_icon";
 constexpr auto kUrlKey = "ext_link_url";
@@ -116,50 +108,6 @@ NavigationController* RCHomeViewController::makeNavigation()
     return new NavigationController(new RCHomeViewController());
 }
 
-qreal RCHomeViewController::gridMargin(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kMarginDesign, screenWidth, ScreenMetrics::kWideDesignWidth);
-}
-
-qreal RCHomeViewController::itemSide(qreal screenWidth)
-{
-    return std::ceil(float((screenWidth - 2 * gridMargin(screenWidth) - kItemGap) / 2));
-}
-
-qreal RCHomeViewController::itemHeight(qreal screenWidth)
-{
-    return itemSide(screenWidth) * kItemHeightDesign / kItemWidthDesign;
-}
-
-qreal RCHomeViewController::loneItemTop(qreal screenHeight)
-{
-    return screenHeight * kLoneTopDesign / kLoneTopDesignHeight;
-}
-
-qreal RCHomeViewController::cornerRadius(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kCornerDesign, screenWidth, ScreenMetrics::kNarrowDesignWidth);
-}
-
-qreal RCHomeViewController::advertHeight(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kAdHeightDesign, screenWidth, ScreenMetrics::kPanelDesignWidth);
-}
-
-QSizeF RCHomeViewController::itemSizeForScreen(const QSizeF& screen)
-{
-    return QSizeF(itemSide(screen.width()), itemHeight(screen.width()));
-}
-
-EdgeInsets RCHomeViewController::sectionInsetForScreen(const QSizeF& screen, bool hasRemotes)
-{
-    const qreal w = screen.width();
-    if (hasRemotes)
-        return EdgeInsets{gridMargin(w), gridMargin(w), gridMargin(w), gridMargin(w)};
-    const qreal side = (w - itemSide(w)) / 2;
-    return EdgeInsets{loneItemTop(screen.height()), side, 0, side};
-}
-
 unsigned RCHomeViewController::supportedInterfaceOrientations() const
 {
     return InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown;
@@ -194,7 +142,7 @@ void RCHomeViewController::buildGrid()
                                    [] { return new RCAddDeviceCollectionViewCell(); });
     // Two items of the rounded-up side may not leave the full gap; a full line spreads its room.
     m_collectionView->setMinimumInteritemSpacing(0);
-    m_collectionView->setMinimumLineSpacing(kItemGap);
+    m_collectionView->setMinimumLineSpacing(RCHomeGrid::kItemGap);
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
     view()->addSubview(m_collectionView);
@@ -236,10 +184,10 @@ void RCHomeViewController::layoutViews()
     const qreal w = AppInfo::instance().screenSize().width();
     qreal gridBottom = area.height();
     if (m_adButton && m_adButton->superview()) {
-        const qreal m = gridMargin(w);
-        const qreal height = advertHeight(w);
+        const qreal m = RCHomeGrid::gridMargin(w);
+        const qreal height = RCHomeGrid::advertHeight(w);
         m_adButton->setFrame(QRectF(m, area.height() - m - height, area.width() - 2 * m, height));
-        m_adButton->setCornerRadius(cornerRadius(w));
+        m_adButton->setCornerRadius(RCHomeGrid::cornerRadius(w));
         gridBottom = m_adButton->frame().top();
     }
     NavigationController* navigation = navigationController();
@@ -412,18 +360,18 @@ CollectionViewCell* RCHomeViewController::addingRCCellForIndexPath(CollectionVie
     const qreal w = AppInfo::instance().screenSize().width();
     cell->setBorderWidth(1);
     cell->setBorderColor(kBorderColor);
-    cell->setCornerRadius(cornerRadius(w));
+    cell->setCornerRadius(RCHomeGrid::cornerRadius(w));
     return cell;
 }
 
 std::optional<QSizeF> RCHomeViewController::sizeForItem(CollectionView*, const IndexPath&)
 {
-    return itemSizeForScreen(AppInfo::instance().screenSize());
+    return RCHomeGrid::itemSizeForScreen(AppInfo::instance().screenSize());
 }
 
 std::optional<EdgeInsets> RCHomeViewController::insetForSection(CollectionView*, int)
 {
-    return sectionInsetForScreen(AppInfo::instance().screenSize(), hasRCDevices());
+    return RCHomeGrid::sectionInsetForScreen(AppInfo::instance().screenSize(), hasRCDevices());
 }
 
 void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& indexPath)
@@ -441,7 +389,7 @@ void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& index
             // the flow leaves at once and the remote's pages slide in instead.
             if (NavigationController* navigation = self->navigationController())
                 navigation->popToViewController(self, !opens);
-            CXHudView::showSuccessMessage(localizedString(kCreatedText));
+            CXHudView::showSuccessMessage(localizedString(RemoteImport::kCreatedMessage));
             if (opens)
                 CorvexSDK::openDevicePannelIn(self, devices.first());
         });
@@ -709,4 +657,61 @@ void RCHomeViewController::enterRemoteControl()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popToRootViewController(true);
+}
+
+// ---- QR import
+
+void RCHomeViewController::scanDidSuccess(const QString& text)
+{
+    // Called on the scanner's queue: screens and the store are touched on the main thread only.
+    QPointer<RCHomeViewController> self(this);
+    Scheduler::instance().runOnMain([self, text] {
+        if (!self)
+            return;
+        if (NavigationController* navigation = self->navigationController())
+            navigation->popViewController(true);
+        self->parseScanResult(text);
+    });
+}
+
+void RCHomeViewController::parseScanResult(const QString& text)
+{
+    const std::optional<QRImportLink> link = QRImportLink::parse(text);
+    if (!link) {
+        CXHudView::showErrorMessage(localizedString(kInvalidCode));
+        return;
+    }
+    requestDevicesWithCodesets(link->codesets(), link->names());
+}
+
+CXRequestHelper& RCHomeViewController::requestHelper()
+{
+    return m_import.requestHelper();
+}
+
+void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
+{
+    QPointer<RCHomeViewController> self(this);
+    m_import.request(codesets, names, [self](const QList<DevicePtr>& imported) {
+        if (self)
+            self->showImported(imported);
+    });
+}
+
+void RCHomeViewController::showImported(const QList<DevicePtr>& imported)
+{
+    const QString first = imported.first()->localDevice_id();
+    // After the grid's own reload, which the store's change queued first.
+    QPointer<RCHomeViewController> self(this);
+    Scheduler::instance().runOnMain([self, first] {
+        if (!self || !self->m_collectionView)
+            return;
+        for (int item = 0; item < self->m_rcArray.size(); ++item) {
+            if (self->m_rcArray.at(item)->localDevice_id() == first) {
+                self->m_collectionView->layoutIfNeeded();
+                self->m_collectionView->scrollToItem(IndexPath::forItem(item, 0), true);
+                return;
+            }
+        }
+    });
 }
