@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -224,6 +225,87 @@ QRect View::pixelsOf(const QRectF& frame)
                  int(std::lround(frame.height())));
 }
 
+namespace {
+
+// The whole pixels of `frame` scaled by `scale` from `origin`: edges rounded, so views that meet
+// in points meet in pixels too.
+QRect scaledPixels(const QRectF& frame, qreal scale, const QPointF& origin)
+{
+    if (scale == 1.0 && origin.isNull())
+        return View::pixelsOf(frame);
+    const long left = std::lround(origin.x() + frame.left() * scale);
+    const long top = std::lround(origin.y() + frame.top() * scale);
+    const long right = std::lround(origin.x() + frame.right() * scale);
+    const long bottom = std::lround(origin.y() + frame.bottom() * scale);
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
+} // namespace
+
+QRect View::pixelsOfSubview(const QRectF& frame) const
+{
+    return scaledPixels(frame, s_pixelsPerPoint, pixelOriginOfPoints());
+}
+
+QPointF View::pixelsFromPoint(const QPointF& point) const
+{
+    return pixelOriginOfPoints() + point * s_pixelsPerPoint;
+}
+
+QPointF View::pointFromPixels(const QPointF& pixels) const
+{
+    return (pixels - pixelOriginOfPoints()) / s_pixelsPerPoint;
+}
+
+QRectF View::paintedBounds() const
+{
+    if (!pixelOriginOfPoints().isNull())
+        return bounds();
+    return QRectF(QPointF(0, 0), QSizeF(QWidget::size()) / s_pixelsPerPoint);
+}
+
+QFont View::fontInPixels(const QFont& font)
+{
+    if (s_pixelsPerPoint == 1.0)
+        return font;
+    QFont scaled(font);
+    if (font.pixelSize() > 0)
+        scaled.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * s_pixelsPerPoint))));
+    else
+        scaled.setPointSizeF(font.pointSizeF() * s_pixelsPerPoint);
+    return scaled;
+}
+
+void View::initPainter(QPainter* painter) const
+{
+    QWidget::initPainter(painter);
+    const QPointF origin = pixelOriginOfPoints();
+    if (!origin.isNull())
+        painter->translate(origin);
+    if (s_pixelsPerPoint != 1.0)
+        painter->scale(s_pixelsPerPoint, s_pixelsPerPoint);
+}
+
+void View::setPixelsPerPoint(qreal scale)
+{
+    s_pixelsPerPoint = scale;
+    // Every view, shown or not: one kept aside (a screen off the navigation stack) comes back at
+    // the new scale. Windows keep the size the user gave them.
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        auto* view = qobject_cast<View*>(widget);
+        if (!view)
+            continue;
+        if (!view->isWindow()) {
+            auto* superview = qobject_cast<View*>(view->parentWidget());
+            view->setGeometry(superview ? superview->pixelsOfSubview(view->m_presented)
+                                        : scaledPixels(view->m_presented, scale, QPointF()));
+        }
+        view->pixelScaleChanged();
+        view->update();
+    }
+}
+
 void View::drawAsSubview(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw)
 {
     const QRect pixels = pixelsOf(frame);
@@ -269,7 +351,10 @@ void View::applyGeometry(const QRectF& frame)
     const QSizeF oldSize = m_presented.size();
     const bool resized = frame.size() != oldSize;
     m_presented = frame;
-    setGeometry(pixelsOf(frame));
+    if (auto* superview = qobject_cast<View*>(parentWidget()))
+        setGeometry(superview->pixelsOfSubview(frame));
+    else
+        setGeometry(scaledPixels(frame, s_pixelsPerPoint, QPointF()));
     updateOpaque();
     if (resized)
         runLayout(oldSize);
@@ -307,7 +392,7 @@ void View::attach(View* view, int index)
         view->willMoveToSuperview(this);
     const bool hidden = view->QWidget::isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
     view->setParent(this);
-    view->setGeometry(pixelsOf(view->m_presented));
+    view->setGeometry(pixelsOfSubview(view->m_presented));
     if (!hidden)
         view->show();
     // Below the subview now at `index` (the added one counted, at the top), or on top; found
@@ -442,8 +527,8 @@ Window* View::hostWindow() const
 
 QPointF View::convertPointToView(const QPointF& point, const View* view) const
 {
-    const QPointF global = mapToGlobal(point);
-    return view ? view->mapFromGlobal(global) : global;
+    const QPointF global = mapToGlobal(pixelsFromPoint(point));
+    return view ? view->pointFromPixels(view->mapFromGlobal(global)) : global;
 }
 
 void View::setBackgroundColor(const QColor& color)
@@ -680,7 +765,7 @@ void View::cancelTouches()
 
 void View::paintBackground(QPainter& painter)
 {
-    BoxPainter::paint(painter, QRectF(QWidget::rect()), m_backgroundColor, m_borderColor, m_borderWidth, m_cornerRadius);
+    BoxPainter::paint(painter, paintedBounds(), m_backgroundColor, m_borderColor, m_borderWidth, m_cornerRadius);
 }
 
 void View::paintEvent(QPaintEvent*)
@@ -710,7 +795,7 @@ void View::mousePressEvent(QMouseEvent* event)
     }
     m_touchTaken = true;
     m_touchCancelled = false;
-    touchesBegan(event->position());
+    touchesBegan(pointFromPixels(event->position()));
     if (!m_touchTaken)
         event->ignore();
 }
@@ -721,7 +806,7 @@ void View::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    touchesMoved(event->position());
+    touchesMoved(pointFromPixels(event->position()));
 }
 
 void View::mouseReleaseEvent(QMouseEvent* event)
@@ -732,5 +817,5 @@ void View::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_touchTaken = false;
-    touchesEnded(event->position());
+    touchesEnded(pointFromPixels(event->position()));
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BackNavigation.h"
 #include "platform/ui/Font.h"
@@ -10,13 +11,21 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// The phone's status bar: time in the middle, drawn dark or light; it takes no touches.
+// The strip at the top of the window: the local time on the app's clock in the middle, drawn
+// dark or light; it takes no touches. It shows nothing it cannot know (no carrier, no battery).
 class StatusBarView final : public View {
 public:
     StatusBarView()
@@ -24,27 +33,52 @@ public:
         setUserInteractionEnabled(false);
     }
 
+    ~StatusBarView() override
+    {
+        if (m_minuteTask)
+            Scheduler::instance().cancel(m_minuteTask);
+    }
+
+    [[nodiscard]] static QString timeText()
+    {
+        return Scheduler::instance().currentDateTime().toLocalTime().toString(QStringLiteral("H:mm"));
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const bool light = Application::shared().statusBarStyle() == StatusBarStyle::LightContent;
-        const QColor ink = light ? QColor(Qt::white) : QColor(Qt::black);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(ink);
+        painter.setPen(light ? QColor(Qt::white) : QColor(Qt::black));
         const QRectF area(QPointF(0, 0), frame().size());
         // Shaped once for every window and opening; drawn as the painter's text call would.
-        StaticTextLine::of(QStringLiteral("9:41"), boldSystemFont(12)).draw(painter, area, Qt::AlignHCenter);
-        StaticTextLine::of(QStringLiteral("●●●●● 中国移动"), systemFont(12))
-            .draw(painter, area.adjusted(6, 0, 0, 0), Qt::AlignLeft);
-        // The battery.
-        const QRectF battery(area.right() - 30, area.center().y() - 5, 22, 10);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(battery, 2, 2);
-        painter.fillRect(battery.adjusted(2, 2, -6, -2), ink);
-        painter.fillRect(QRectF(battery.right() + 1, battery.top() + 3, 2, 4), ink);
+        StaticTextLine::of(timeText(), boldSystemFont(12)).draw(painter, area, Qt::AlignHCenter);
+        scheduleNextMinute();
     }
+
+private:
+    // On the real clock the time turns over by itself; on a virtual one (tests) it shows the
+    // clock as it stands at each paint, and no task of its own waits on that clock.
+    void scheduleNextMinute()
+    {
+        Scheduler& scheduler = Scheduler::instance();
+        if (scheduler.isVirtual() || (m_minuteTask && scheduler.isScheduled(m_minuteTask)))
+            return;
+        const qint64 intoMinute = scheduler.currentMSecsSinceEpoch() % 60000;
+        m_minuteTask = scheduler.after(double(60000 - intoMinute) / 1000.0 + 0.05, [this] {
+            m_minuteTask = 0;
+            update();
+        });
+    }
+
+    Scheduler::TaskId m_minuteTask = 0;
 };
+
+bool onMadeUpScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 } // namespace
 
@@ -52,7 +86,16 @@ Window::Window()
     : View(QRectF(QPointF(0, 0), AppInfo::instance().screenSize()))
 {
     setWindowTitle(AppInfo::instance().displayName());
-    setFixedSize(frame().size().toSize());
+    // A desktop window: the user may resize and maximise it; it opens no larger than the room
+    // its screen has (a scaled desktop has less than the phone's points).
+    // The offscreen platform's screen is made up (800 x 600) and nobody looks at it: there the
+    // window keeps the phone's size, as the pictures it is asked for are of the phone's screen.
+    const QSizeF points = frame().size();
+    setMinimumSize((points / 4).toSize());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && !onMadeUpScreen())
+        resize(openingSize(points, screen->availableGeometry().size()));
+    fitContent();
     setBackgroundColor(Qt::black);
     m_statusBar = new StatusBarView();
     m_statusBar->setName(QStringLiteral("statusBar"));
@@ -86,6 +129,15 @@ void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
     show();
+    // A window manager's frame around it counts too: the whole window stays within reach.
+    if (const QScreen* screen = this->screen(); screen && !onMadeUpScreen()) {
+        const QRect room = screen->availableGeometry();
+        const QRect outer = frameGeometry();
+        if (outer.width() > room.width() || outer.height() > room.height()) {
+            resize(openingSize(bounds().size(), room.size() - (outer.size() - size())));
+            move(room.topLeft());
+        }
+    }
     // The key window takes the keyboard, as a newly opened desktop window does.
     activateWindow();
     if (m_root && m_root->appearState() == ViewController::AppearState::Disappeared) {
@@ -103,7 +155,10 @@ void Window::setRootViewController(ViewController* controller, bool animated)
     ImageView* snapshot = nullptr;
     if (animated && visible && old) {
         snapshot = new ImageView(bounds());
-        snapshot->setImage(grab());
+        // The content's pixels, at the window's scale.
+        QPixmap picture = grab(contentPixels());
+        picture.setDevicePixelRatio(picture.devicePixelRatio() * pixelsPerPoint());
+        snapshot->setImage(picture);
         snapshot->setUserInteractionEnabled(false);
     }
     if (visible && old)
@@ -307,6 +362,9 @@ void Window::updateStatusBarAppearance()
         return;
     // Screens apply their own answers when they appear; here the window only redraws.
     m_statusBar->update();
+    // The margin takes the colour of the screen now on view.
+    if (contentPixels() != rect())
+        update(QRegion(rect()) - contentPixels());
 }
 
 void Window::layoutSubviews()
@@ -321,7 +379,58 @@ void Window::layoutSubviews()
     }
 }
 
+QSize Window::openingSize(const QSizeF& points, const QSize& available)
+{
+    if (points.isEmpty() || available.isEmpty())
+        return points.toSize();
+    const qreal scale = std::min({1.0, available.width() / points.width(), available.height() / points.height()});
+    return QSize(int(std::floor(points.width() * scale)), int(std::floor(points.height() * scale)));
+}
+
+void Window::fitContent()
+{
+    const QSizeF points = bounds().size();
+    if (points.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const qreal scale = std::min(width() / points.width(), height() / points.height());
+    const QPointF origin((width() - points.width() * scale) / 2, (height() - points.height() * scale) / 2);
+    if (scale == pixelsPerPoint() && origin == m_contentOrigin)
+        return;
+    m_contentOrigin = origin;
+    setPixelsPerPoint(scale);
+    update();
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    View::resizeEvent(event);
+    fitContent();
+}
+
 void Window::paintEvent(QPaintEvent* event)
 {
+    const QRect content = contentPixels();
+    if (content != rect()) {
+        // The margin around the content, in pixels: each side in the colour the screen shows at
+        // that edge, so the screen seems to go on rather than sit in a black frame.
+        QPainter painter(this);
+        painter.resetTransform();
+        const auto colourAt = [this](QPoint pixel) {
+            for (QWidget* w = childAt(pixel); w && w != this; w = w->parentWidget()) {
+                if (auto* view = qobject_cast<View*>(w); view && !view->isHidden() && view->backgroundColor().alpha() == 255)
+                    return view->backgroundColor();
+            }
+            return QColor(Qt::white);
+        };
+        const QPoint middle = content.center();
+        const int inset = 2;
+        painter.fillRect(QRect(0, 0, content.left(), height()), colourAt(QPoint(content.left() + inset, middle.y())));
+        painter.fillRect(QRect(content.right() + 1, 0, width() - content.right() - 1, height()),
+                         colourAt(QPoint(content.right() - inset, middle.y())));
+        painter.fillRect(QRect(content.left(), 0, content.width(), content.top()),
+                         colourAt(pixelsFromPoint(QPointF(bounds().center().x(), kStatusBarHeight + inset)).toPoint()));
+        painter.fillRect(QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1),
+                         colourAt(QPoint(middle.x(), content.bottom() - inset)));
+    }
     View::paintEvent(event);
 }
