@@ -93,8 +93,7 @@ Window::Window()
     const QSizeF points = frame().size();
     setMinimumSize((points / 4).toSize());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen && !onMadeUpScreen())
-        resize(openingSize(points, screen->availableGeometry().size()));
+    resize(screen && !onMadeUpScreen() ? openingSize(points, screen->availableGeometry().size()) : points.toSize());
     fitContent();
     setBackgroundColor(Qt::black);
     m_statusBar = new StatusBarView();
@@ -116,6 +115,9 @@ Window::Window()
 Window::~Window()
 {
     Application::shared().unregisterWindow(this);
+    // The scale is the window's: views made after it (another window's) start at a point a pixel.
+    if (pixelsPerPoint() != 1.0)
+        setPixelsPerPoint(1.0);
     // Presented screens first, then the root: they own their views.
     for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it) {
         if (*it && (*it)->parent() == nullptr)
