@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,29 @@ TEST_F(WindowRoad, AWindowResizedTo540By960DrawsTheWholeLayoutAndClicksLandWhere
 
     ASSERT_NO_FATAL_FAILURE(clickOpensTheDrawer(app, QStringLiteral("resized-540x960-drawer")));
     ASSERT_NO_FATAL_FAILURE(sendPowerOfTheTv(app, root));
+
+    // A web page (the engine's own view) in the larger window: it fills its place, drawn at
+    // the window's scale, with its text on white.
+    const auto settings = app.waitFor(isHomeButton);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(app.tap(*settings));
+    const auto help = uncoveredDrawerRow(app, kHelp, isHomeButton);
+    ASSERT_TRUE(help) << "the drawer does not open onto its help row";
+    ASSERT_TRUE(app.tap(*help));
+    ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
+    ProgressWait wait = app.progressWait();
+    WindowLook look;
+    while (!look.showsPageText && wait.goesOn()) {
+        QThread::msleep(200);
+        const auto now = app.windowPlace();
+        ASSERT_TRUE(now);
+        // Read at the phone's size, where the look's measures are.
+        look = lookOf(s_display->grab(*now).scaled(375, 667, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    const QImage page = lookAtTheWholeWindow(app, QStringLiteral("resized-540x960-help-page"));
+    EXPECT_TRUE(look.showsPageText) << "the help page's text does not show: " << wait.why().toStdString();
+    EXPECT_LT(blackShare(page, QRect(375, 0, 165, 960)), 0.02) << "the page leaves the right of the window black";
 }
 
 } // namespace roads
