@@ -115,6 +115,8 @@ Window::Window()
 Window::~Window()
 {
     Application::shared().unregisterWindow(this);
+    if (m_edgesTask)
+        Scheduler::instance().cancel(m_edgesTask);
     // The scale is the window's: views made after it (another window's) start at a point a pixel.
     if (pixelsPerPoint() != 1.0)
         setPixelsPerPoint(1.0);
@@ -328,6 +330,7 @@ void Window::addOverlay(View* overlay)
     m_overlays.append(overlay);
     addSubview(overlay);
     raiseOverlays();
+    marginsMayHaveChanged();
 }
 
 void Window::removeOverlay(View* overlay)
@@ -335,6 +338,7 @@ void Window::removeOverlay(View* overlay)
     m_overlays.removeAll(overlay);
     if (overlay && overlay->superview() == this)
         overlay->removeFromSuperview();
+    marginsMayHaveChanged();
 }
 
 QList<View*> Window::overlays() const
@@ -364,9 +368,41 @@ void Window::updateStatusBarAppearance()
         return;
     // Screens apply their own answers when they appear; here the window only redraws.
     m_statusBar->update();
-    // The margin takes the colour of the screen now on view.
-    if (contentPixels() != rect())
-        update(QRegion(rect()) - contentPixels());
+    marginsMayHaveChanged();
+}
+
+void Window::marginsMayHaveChanged()
+{
+    if (contentPixels() == rect())
+        return;
+    if (!m_edgesQueued) {
+        m_edgesQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_edgesQueued = false;
+            readContentEdges();
+        }, Qt::QueuedConnection);
+    }
+    Scheduler& scheduler = Scheduler::instance();
+    if (m_edgesTask)
+        scheduler.cancel(m_edgesTask);
+    m_edgesTask = scheduler.after(kPresentDuration + 0.05, [this] {
+        m_edgesTask = 0;
+        readContentEdges();
+    });
+}
+
+void Window::readContentEdges()
+{
+    const QRect content = contentPixels();
+    if (content == rect() || !isVisible() || content.isEmpty()) {
+        m_edges = {};
+        return;
+    }
+    m_edges.left = grab(QRect(content.left(), content.top(), 1, content.height())).toImage();
+    m_edges.right = grab(QRect(content.right(), content.top(), 1, content.height())).toImage();
+    m_edges.top = grab(QRect(content.left(), content.top(), content.width(), 1)).toImage();
+    m_edges.bottom = grab(QRect(content.left(), content.bottom(), content.width(), 1)).toImage();
+    update(QRegion(rect()) - content);
 }
 
 void Window::layoutSubviews()
@@ -395,7 +431,9 @@ void Window::fitContent()
     if (points.isEmpty() || width() <= 0 || height() <= 0)
         return;
     const qreal scale = std::min(width() / points.width(), height() / points.height());
-    const QPointF origin((width() - points.width() * scale) / 2, (height() - points.height() * scale) / 2);
+    // On whole pixels: a view spanning the content then spans the same pixels as the content,
+    // with no line of what lies under it left at its far edge.
+    const QPointF origin(std::floor((width() - points.width() * scale) / 2), std::floor((height() - points.height() * scale) / 2));
     if (scale == pixelsPerPoint() && origin == m_contentOrigin)
         return;
     m_contentOrigin = origin;
@@ -407,14 +445,16 @@ void Window::resizeEvent(QResizeEvent* event)
 {
     View::resizeEvent(event);
     fitContent();
+    marginsMayHaveChanged();
 }
 
 void Window::paintEvent(QPaintEvent* event)
 {
     const QRect content = contentPixels();
     if (content != rect()) {
-        // The margin around the content, in pixels: each side in the colour the screen shows at
-        // that edge, so the screen seems to go on rather than sit in a black frame.
+        // The margin around the content, in pixels: each side goes on as the screen's edge
+        // beside it looks (its last line of pixels stretched across), or until that is read, in
+        // the colour of the screen's background there; never a black frame.
         QPainter painter(this);
         painter.resetTransform();
         const auto colourAt = [this](QPoint pixel) {
@@ -433,6 +473,14 @@ void Window::paintEvent(QPaintEvent* event)
                          colourAt(pixelsFromPoint(QPointF(bounds().center().x(), kStatusBarHeight + inset)).toPoint()));
         painter.fillRect(QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1),
                          colourAt(QPoint(middle.x(), content.bottom() - inset)));
+        const auto stretch = [&](const QImage& edge, const QRect& margin) {
+            if (!edge.isNull() && !margin.isEmpty())
+                painter.drawImage(margin, edge);
+        };
+        stretch(m_edges.left, QRect(0, content.top(), content.left(), content.height()));
+        stretch(m_edges.right, QRect(content.right() + 1, content.top(), width() - content.right() - 1, content.height()));
+        stretch(m_edges.top, QRect(content.left(), 0, content.width(), content.top()));
+        stretch(m_edges.bottom, QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1));
     }
     View::paintEvent(event);
 }

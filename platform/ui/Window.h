@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 
@@ -65,10 +66,22 @@ private:
     void raiseOverlays();
     // Fits the content to the window's size now: the scale and the margin.
     void fitContent();
+    // The content's edges may look different now (a new screen, an overlay, a new size): they are
+    // read again at the next turn and once the screen's slide or fade has ended.
+    void marginsMayHaveChanged();
+    void readContentEdges();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
     QList<QPointer<View>> m_overlays;
     View* m_statusBar = nullptr;
     QPointF m_contentOrigin;
+    // The content's outermost lines of pixels (left and right columns, top and bottom rows),
+    // stretched across the margin beside them so the screen seems to go on.
+    struct Edges {
+        QImage left, right, top, bottom;
+    };
+    Edges m_edges;
+    bool m_edgesQueued = false;
+    quint64 m_edgesTask = 0;
 };

@@ -24,6 +24,9 @@ namespace {
 
 const QColor kScreenColour(208, 240, 208);
 const QColor kKeyColour(220, 30, 30);
+// The screen's foot, a band of another colour: a margin beside it goes on in that colour.
+const QColor kFootColour(30, 60, 200);
+const QRectF kFootFrame(0, 600, 375, 67);
 // Where the key and the list lie, in points.
 const QRectF kKeyFrame(100, 300, 80, 40);
 const QRectF kListFrame(0, 400, 375, 200);
@@ -48,6 +51,9 @@ protected:
         list = new ScrollView(kListFrame);
         list->setContentSize(QSizeF(kListFrame.width(), 2000));
         screen->addSubview(list);
+        auto* foot = new View(kFootFrame);
+        foot->setBackgroundColor(kFootColour);
+        screen->addSubview(foot);
         window()->resize(GetParam().pixels);
         corvex::test::processEvents(10);
     }
@@ -82,11 +88,21 @@ TEST_P(WindowSizes, DrawsTheLayoutScaledToFitWithAMarginInTheScreensColour)
         << "the key is drawn larger than its points";
     EXPECT_EQ(colourAt(picture, pixelOf(kKeyFrame.center() + QPointF(kKeyFrame.width() / 2 + 4, 0))), kScreenColour)
         << "the key is drawn larger than its points";
-    // Every edge of the window, the margin's too, shows the screen's colour: nothing is black.
+    // Every edge of the window, the margin's too, goes on as the screen's edge beside it: the
+    // screen's colour, the foot's beside the foot, nothing black.
     const QSize size = GetParam().pixels;
-    for (const QPoint edge : {QPoint(0, size.height() / 2), QPoint(size.width() - 1, size.height() / 2),
-                              QPoint(size.width() / 2, size.height() - 1), QPoint(0, size.height() - 1)})
-        EXPECT_EQ(picture.pixelColor(edge), kScreenColour) << "at " << edge.x() << ", " << edge.y();
+    const int footY = pixelOf(kFootFrame.center()).toPoint().y();
+    const struct {
+        QPoint at;
+        QColor colour;
+    } edges[] = {{QPoint(0, size.height() / 2), kScreenColour},
+                 {QPoint(size.width() - 1, size.height() / 2), kScreenColour},
+                 {QPoint(size.width() / 2, 0), kScreenColour},
+                 {QPoint(0, footY), kFootColour},
+                 {QPoint(size.width() - 1, footY), kFootColour},
+                 {QPoint(size.width() / 2, size.height() - 1), kFootColour}};
+    for (const auto& edge : edges)
+        EXPECT_EQ(picture.pixelColor(edge.at), edge.colour) << "at " << edge.at.x() << ", " << edge.at.y();
 }
 
 TEST_P(WindowSizes, ATapLandsOnTheKeyDrawnUnderItAndNotBesideIt)
