@@ -450,6 +450,8 @@ void Window::resizeEvent(QResizeEvent* event)
 
 void Window::paintEvent(QPaintEvent* event)
 {
+    // The window's own background first: the margin is painted over it.
+    View::paintEvent(event);
     const QRect content = contentPixels();
     if (content != rect()) {
         // The margin around the content, in pixels: each side goes on as the screen's edge
@@ -482,5 +484,4 @@ void Window::paintEvent(QPaintEvent* event)
         stretch(m_edges.top, QRect(content.left(), 0, content.width(), content.top()));
         stretch(m_edges.bottom, QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1));
     }
-    View::paintEvent(event);
 }

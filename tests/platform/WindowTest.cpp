@@ -141,7 +141,9 @@ TEST_P(WindowSizes, TheWheelScrollsTheListOnlyOverWhereItIsDrawn)
 INSTANTIATE_TEST_SUITE_P(WindowAt, WindowSizes,
                          ::testing::Values(WindowSizeCase{"Phone", QSize(375, 667)}, WindowSizeCase{"Tall", QSize(540, 960)},
                                            WindowSizeCase{"Wide", QSize(900, 600)}, WindowSizeCase{"Small", QSize(250, 400)},
-                                           WindowSizeCase{"Maximised", QSize(1280, 1000)}),
+                                           WindowSizeCase{"Maximised", QSize(1280, 1000)},
+                                           // What a 1280 x 1024 screen at QT_SCALE_FACTOR=2 opens: a margin of a pixel or two.
+                                           WindowSizeCase{"ScaledTwiceOpening", QSize(287, 512)}),
                          [](const ::testing::TestParamInfo<WindowSizeCase>& info) { return std::string(info.param.name); });
 
 struct RoomCase {
