@@ -3,7 +3,9 @@
 # tests/, built by corvex_tests() into a binary named after it (tests/kit, test_kit;
 # tests/engine/screens, test_engine_screens), and no folder under tests/ is named after a floor
 # that is gone. A library below a top folder may share its top's tests (the platform's libraries
-# share tests/platform, test_platform). The folders that are no floor's are named below.
+# share tests/platform, test_platform). The folders that are no floor's are named below. A test
+# file whose project includes (its own and those of the headers of its folder it includes) are
+# all of other floors tests those floors: it is named with the folder it belongs in.
 #
 #   cmake -DROOT=<checkout> -P CheckTestFolders.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -11,6 +13,8 @@ if(NOT ROOT)
   message(FATAL_ERROR "ROOT: the checkout to check")
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+# The functions of the floors from this checkout, the table from the one checked.
+include("${CMAKE_CURRENT_LIST_DIR}/Floors.cmake")
 include("${ROOT}/cmake/Floors.cmake")
 
 # Shared helpers, the lint of all screens, the desktop roads, the stand-in server, the startup
@@ -80,6 +84,7 @@ foreach(library IN LISTS libraries)
     math(EXPR findings "${findings} + 1")
     continue()
   endif()
+  list(APPEND libraries_of_${chosen} "${library}")
   if(NOT DEFINED checked_${chosen})
     set(checked_${chosen} ON)
     string(REPLACE "/" "_" expected "test_${chosen}")
@@ -92,6 +97,71 @@ foreach(library IN LISTS libraries)
       math(EXPR findings "${findings} + 1")
     endif()
   endif()
+endforeach()
+
+# includes_of(<path> <out>): the quoted includes of a file of the checkout, and those of the
+# headers of its own folder that it includes, followed as far as they go.
+function(includes_of path out)
+  get_filename_component(folder "${path}" DIRECTORY)
+  file(RELATIVE_PATH folder "${ROOT}" "${folder}")
+  set(pending "${path}")
+  set(seen "")
+  set(found "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${current}")
+    file(STRINGS "${current}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(included "${CMAKE_MATCH_1}")
+        list(APPEND found "${included}")
+        get_filename_component(included_folder "${included}" DIRECTORY)
+        if(included_folder STREQUAL folder AND EXISTS "${ROOT}/${included}")
+          list(APPEND pending "${ROOT}/${included}")
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# Test files of a floor's folder that include nothing of its libraries but something of others'.
+foreach(dir IN LISTS dirs)
+  if(NOT DEFINED libraries_of_${dir})
+    continue()
+  endif()
+  file(GLOB tests_here RELATIVE "${ROOT}" "${ROOT}/tests/${dir}/*.cpp")
+  foreach(test IN LISTS tests_here)
+    includes_of("${ROOT}/${test}" included)
+    set(own FALSE)
+    set(highest_rank -1)
+    set(highest "")
+    foreach(header IN LISTS included)
+      floor_of("${header}" rank library)
+      if(rank LESS 0)
+        continue()
+      endif()
+      if(library IN_LIST libraries_of_${dir})
+        set(own TRUE)
+      elseif(rank GREATER highest_rank)
+        set(highest_rank ${rank})
+        set(highest "${library}")
+      endif()
+    endforeach()
+    if(NOT own AND NOT highest STREQUAL "")
+      # Where that floor's tests are: its own folder, or its top's.
+      string(REGEX REPLACE "/.*$" "" top "${highest}")
+      set(home "${highest}")
+      if(NOT highest IN_LIST dirs AND top IN_LIST dirs)
+        set(home "${top}")
+      endif()
+      message("${test}: includes nothing of ${dir}/ but ${highest}/: it tests that floor, its place is tests/${home}")
+      math(EXPR findings "${findings} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 # Folders of no floor: under tests/, or named by a test binary.

@@ -1,7 +1,9 @@
 #include "server/AccountOperations.h"
 
 #include "platform/core/Scheduler.h"
+#include "server/AccountJournal.h"
 #include "server/LoginThrottle.h"
+#include "server/RegistrationThrottle.h"
 #include "server/ServerLog.h"
 
 #include <QByteArray>
@@ -28,6 +30,10 @@
 namespace {
 
 constexpr auto kStateFile = "accounts.json";
+// New accounts and sessions are appended here and folded into the account file now and then.
+constexpr auto kJournalFile = "accounts.journal";
+// The journal is folded in once it is larger than the account file, or than this.
+constexpr qint64 kJournalFoldBytes = 64 * 1024;
 // A damaged account file is kept beside the new one under this suffix and the time it was found.
 constexpr auto kDamagedSuffix = ".damaged-";
 constexpr auto kDamagedStampFormat = "yyyyMMdd-HHmmss";
@@ -110,6 +116,7 @@ public:
     explicit AccountBook(const StandInServer& server)
         : m_server(server)
         , m_file(server.stateDir().isEmpty() ? QString() : QDir(server.stateDir()).filePath(QString::fromLatin1(kStateFile)))
+        , m_journal(server.stateDir().isEmpty() ? QString() : QDir(server.stateDir()).filePath(QString::fromLatin1(kJournalFile)))
     {
         Account sample;
         sample.uid = AccountOperations::kSampleUid;
@@ -125,6 +132,7 @@ public:
                           {QStringLiteral("postcode"), QStringLiteral("100022")}};
         m_accounts.insert(sample.user, sample);
         load();
+        replayJournal();
     }
 
     // Every attempt costs one key derivation, whether the name is known or not, so the time of
@@ -182,6 +190,9 @@ public:
             std::lock_guard lock(m_mutex);
             if (m_accounts.contains(user))
                 return refusal(2, "该用户名已被注册");
+            // Counted before the slow key derivation, as a login is.
+            if (!m_registrations.admit(request.remoteAddress, Scheduler::instance().now()))
+                return refusal(4, "注册过于频繁，请稍后再试");
         }
         Account account;
         account.user = user;
@@ -207,6 +218,10 @@ public:
         const QString key = QStringLiteral("social:") + request.queryValue(QStringLiteral("type")) + QLatin1Char(':') + socialUid;
         auto it = m_accounts.find(key);
         if (it == m_accounts.end()) {
+            // Any token is taken here (there is no linked service to ask), so making accounts
+            // this way is bounded as registrations are.
+            if (!m_registrations.admit(request.remoteAddress, Scheduler::instance().now()))
+                return StandInResponse::json(QStringLiteral("\"授权过于频繁，请稍后再试\"").toUtf8());
             Account account;
             account.uid = m_nextUid++;
             account.user = key;
@@ -244,7 +259,7 @@ public:
         }
         if (request.fields.contains(QStringLiteral("nickname")))
             account.nickname = request.fields.value(QStringLiteral("nickname"));
-        save();
+        record(account);
         return jsonAnswer({{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("保存成功")}});
     }
 
@@ -272,7 +287,7 @@ private:
         latest.append(sessionKey(session));
         while (latest.size() > AccountOperations::kSessionsPerAccount)
             m_sessions.remove(latest.takeFirst());
-        save();
+        record(account);
         return {{QStringLiteral("code"), 0},
                 {QStringLiteral("uid"), account.uid},
                 {QStringLiteral("user_name"), account.user},
@@ -318,18 +333,8 @@ private:
         if (!list.isArray())
             ++unreadable;
         for (const QJsonValue& value : list.toArray()) {
-            std::optional<Account> account = accountFrom(value);
-            if (!account) {
+            if (!take(value))
                 ++unreadable;
-                continue;
-            }
-            m_accounts.insert(account->user, *account);
-            QStringList& sessions = m_sessionsOf[account->user];
-            sessions.clear();
-            for (const QJsonValue& session : value.toObject().value(QLatin1String("sessions")).toArray()) {
-                sessions.append(session.toString());
-                m_sessions.insert(session.toString(), account->user);
-            }
         }
         const QJsonValue nextUid = root.value(QLatin1String("nextUid"));
         if (nextUid.isUndefined() || isWhole(nextUid))
@@ -340,6 +345,49 @@ private:
             m_nextUid = std::max(m_nextUid, account.uid + 1);
         if (unreadable > 0)
             setAside(QStringLiteral("%1 entries of the wrong type").arg(unreadable));
+    }
+
+    // Keeps an account entry as written by entryOf(), replacing one of the same name; false when
+    // it cannot be read.
+    bool take(const QJsonValue& value)
+    {
+        std::optional<Account> account = accountFrom(value);
+        if (!account)
+            return false;
+        if (const auto it = m_sessionsOf.constFind(account->user); it != m_sessionsOf.constEnd()) {
+            for (const QString& session : *it)
+                m_sessions.remove(session);
+        }
+        m_accounts.insert(account->user, *account);
+        QStringList& sessions = m_sessionsOf[account->user];
+        sessions.clear();
+        for (const QJsonValue& session : value.toObject().value(QLatin1String("sessions")).toArray()) {
+            sessions.append(session.toString());
+            m_sessions.insert(session.toString(), account->user);
+        }
+        m_nextUid = std::max(m_nextUid, account->uid + 1);
+        return true;
+    }
+
+    // What was appended since the account file was last written whole; then written whole once,
+    // so that each start begins with an empty journal.
+    void replayJournal()
+    {
+        const AccountJournal::Replay replay = m_journal.read();
+        int unreadable = replay.unreadable;
+        for (const QJsonObject& entry : replay.entries) {
+            if (!take(entry))
+                ++unreadable;
+        }
+        if (replay.cutShort)
+            qCWarning(lcServer).noquote() << "The account journal" << m_journal.path() << "ends in a line cut short: it is dropped.";
+        if (unreadable > 0) {
+            keepAside(m_journal.path(), QStringLiteral("%1 lines that cannot be read").arg(unreadable));
+            save();
+            return;
+        }
+        if (!replay.entries.isEmpty() || replay.cutShort)
+            save();
     }
 
     static bool isWhole(const QJsonValue& value)
@@ -389,19 +437,55 @@ private:
     // be read; when even the move fails, nothing is written at all for this run.
     void setAside(const QString& reason)
     {
+        if (keepAside(m_file, reason))
+            save();
+    }
+
+    // Moves a file that cannot be read aside; when even that fails, nothing is written at all
+    // for this run.
+    bool keepAside(const QString& path, const QString& reason)
+    {
         const QString stamp = Scheduler::instance().currentDateTime().toString(QString::fromLatin1(kDamagedStampFormat));
-        QString aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp;
+        QString aside = path + QString::fromLatin1(kDamagedSuffix) + stamp;
         for (int n = 1; QFileInfo::exists(aside); ++n)
-            aside = m_file + QString::fromLatin1(kDamagedSuffix) + stamp + QLatin1Char('-') + QString::number(n);
-        if (QFile::rename(m_file, aside)) {
-            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + "): moved to" << aside
+            aside = path + QString::fromLatin1(kDamagedSuffix) + stamp + QLatin1Char('-') + QString::number(n);
+        if (QFile::rename(path, aside)) {
+            qCWarning(lcServer).noquote() << "The account file" << path << "cannot be read (" + reason + "): moved to" << aside
                                           << "and a new one is started with the accounts that could be read.";
+            return true;
+        }
+        m_saving = false;
+        qCWarning(lcServer).noquote() << "The account file" << path << "cannot be read (" + reason + ") nor moved aside:"
+                                      << "accounts are kept in memory only for this run.";
+        return false;
+    }
+
+    QJsonObject entryOf(const Account& account) const
+    {
+        return QJsonObject{{QStringLiteral("uid"), account.uid},
+                           {QStringLiteral("user"), account.user},
+                           {QStringLiteral("salt"), QString::fromLatin1(account.salt.toBase64())},
+                           {QStringLiteral("key"), QString::fromLatin1(account.passwordKey.toBase64())},
+                           {QStringLiteral("rounds"), account.keyRounds},
+                           {QStringLiteral("nickname"), account.nickname},
+                           {QStringLiteral("profile"), account.profile},
+                           {QStringLiteral("sessions"), QJsonArray::fromStringList(m_sessionsOf.value(account.user))}};
+    }
+
+    // One account's change, appended to the journal; the account file is written whole only
+    // once the journal has grown past it, so a new account does not rewrite all the others each
+    // time. Where the journal cannot be written, the file is written whole.
+    void record(const Account& account)
+    {
+        if (m_file.isEmpty() || !m_saving)
+            return;
+        if (!m_journal.append(entryOf(account))) {
+            qCWarning(lcServer).noquote() << "The account journal" << m_journal.path() << "cannot be written: the account file is written whole.";
             save();
             return;
         }
-        m_saving = false;
-        qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be read (" + reason + ") nor moved aside:"
-                                      << "accounts are kept in memory only for this run.";
+        if (m_journal.size() > std::max(kJournalFoldBytes, QFileInfo(m_file).size()))
+            save();
     }
 
     void save() const
@@ -409,16 +493,8 @@ private:
         if (m_file.isEmpty() || !m_saving)
             return;
         QJsonArray accounts;
-        for (const Account& account : m_accounts) {
-            accounts.append(QJsonObject{{QStringLiteral("uid"), account.uid},
-                                        {QStringLiteral("user"), account.user},
-                                        {QStringLiteral("salt"), QString::fromLatin1(account.salt.toBase64())},
-                                        {QStringLiteral("key"), QString::fromLatin1(account.passwordKey.toBase64())},
-                                        {QStringLiteral("rounds"), account.keyRounds},
-                                        {QStringLiteral("nickname"), account.nickname},
-                                        {QStringLiteral("profile"), account.profile},
-                                        {QStringLiteral("sessions"), QJsonArray::fromStringList(m_sessionsOf.value(account.user))}});
-        }
+        for (const Account& account : m_accounts)
+            accounts.append(entryOf(account));
         QDir().mkpath(QFileInfo(m_file).absolutePath());
         QSaveFile file(m_file);
         if (!file.open(QIODevice::WriteOnly)) {
@@ -427,8 +503,13 @@ private:
         }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson());
-        if (!file.commit())
+        if (!file.commit()) {
             qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
+            return;
+        }
+        // Everything the journal held is in the file now; kept, it would be replayed again
+        // harmlessly, since each line replaces its account whole.
+        m_journal.remove();
     }
 
     std::mutex m_mutex;
@@ -437,7 +518,9 @@ private:
     // What an unknown name's attempt derives its key with, so it takes as long as a known one's.
     const QByteArray m_unknownSalt = newSalt();
     LoginThrottle m_throttle;
+    RegistrationThrottle m_registrations;
     const QString m_file;
+    const AccountJournal m_journal;
     QHash<QString, Account> m_accounts;
     QHash<QString, QString> m_sessions; // digest of a session id -> account key
     QHash<QString, QStringList> m_sessionsOf; // account key -> its sessions' digests, oldest first

@@ -28,6 +28,7 @@ public:
     [[nodiscard]] std::size_t places() const { return m_gate->limits().places; }
     // How many it holds now.
     [[nodiscard]] std::size_t held() const { return m_gate->held(); }
+    [[nodiscard]] std::size_t underWay() const { return m_gate->underWay(); }
 
     // Call after binding: lets a burst of connections queue for accepting instead of having
     // their handshakes dropped and retried a second or more later (cpp-httplib listens with a

@@ -8,10 +8,14 @@ bool LoginThrottle::admit(const QString& name, const QString& client, double now
     const QString pair = pairKey(name, client);
     if (!allows(m_names, pair, kFreeFailuresPerName, now) || !allows(m_clients, client, kFreeFailuresPerClient, now))
         return false;
-    if (!takeTry(now))
+    const bool failedBefore = hasFailed(client, now);
+    if (failedBefore ? !allows(m_everywhere, name, kFreeFailuresPerNameEverywhere, now) : !allowsClean(name, now))
+        return false;
+    if (!takeTry(failedBefore ? m_failedTries : m_cleanTries, now))
         return false;
     begin(m_names, pair, now);
     begin(m_clients, client, now);
+    begin(m_everywhere, name, now);
     return true;
 }
 
@@ -19,6 +23,7 @@ void LoginThrottle::failed(const QString& name, const QString& client, double no
 {
     count(m_names, pairKey(name, client), kFreeFailuresPerName, now);
     count(m_clients, client, kFreeFailuresPerClient, now);
+    count(m_everywhere, name, kFreeFailuresPerNameEverywhere, now);
 }
 
 void LoginThrottle::succeeded(const QString& name, const QString& client)
@@ -37,6 +42,26 @@ void LoginThrottle::succeeded(const QString& name, const QString& client)
             *pair = Failures{0, pair->underWay, pair->last, 0};
     }
     ended(m_clients, client);
+    // The name's failures from elsewhere stay counted: the owner's login does not clear a
+    // guesser's way.
+    ended(m_everywhere, name);
+}
+
+bool LoginThrottle::hasFailed(const QString& client, double now) const
+{
+    const auto it = m_clients.constFind(client);
+    return it != m_clients.constEnd() && it->count > 0 && now - it->last <= kForgetAfter;
+}
+
+bool LoginThrottle::allowsClean(const QString& name, double now) const
+{
+    const auto it = m_everywhere.constFind(name);
+    if (it == m_everywhere.constEnd() || (it->underWay == 0 && now - it->last > kForgetAfter))
+        return true;
+    if (it->count + it->underWay < kFreeFailuresPerNameEverywhere)
+        return true;
+    // One try at a time, a pause after the name's last failure.
+    return it->underWay == 0 && (it->count < kFreeFailuresPerNameEverywhere || now >= it->last + kCleanTryPause);
 }
 
 QString LoginThrottle::pairKey(const QString& name, const QString& client)
@@ -81,15 +106,15 @@ void LoginThrottle::count(QHash<QString, Failures>& table, const QString& key, i
     }
 }
 
-bool LoginThrottle::takeTry(double now)
+bool LoginThrottle::takeTry(Budget& budget, double now)
 {
-    if (now > m_triesAt) {
-        m_tries = std::min<double>(kTryBurst, m_tries + (now - m_triesAt) * kTriesPerSecond);
-        m_triesAt = now;
+    if (now > budget.at) {
+        budget.tries = std::min<double>(kTryBurst, budget.tries + (now - budget.at) * kTriesPerSecond);
+        budget.at = now;
     }
-    if (m_tries < 1)
+    if (budget.tries < 1)
         return false;
-    m_tries -= 1;
+    budget.tries -= 1;
     return true;
 }
 

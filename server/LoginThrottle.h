@@ -8,8 +8,14 @@
 // Failures are counted per account name and client (its address) together, and per client;
 // once either has failed more often than it is allowed, its next tries wait for a while that
 // doubles with each further failure. A name's count is its own for each client, so that others
-// cannot lock a known name out by guessing from elsewhere; guessing from many clients at once is
-// bounded instead by the tries let through from all clients together, at most kTriesPerSecond.
+// cannot lock a known name out by guessing from elsewhere. A name's failures from everywhere are
+// counted too: past kFreeFailuresPerNameEverywhere, a client that has failed before waits for
+// the name as for its own count, and clients that have not (the owner on a device of its own, or
+// a guesser on a fresh address) share one try at a time, a second apart after each failure, so
+// that guessing from ever new addresses is slowed too while the owner can still get through.
+// The tries let through from all clients together are bounded, kTriesPerSecond: clients that
+// have failed before and clients that have not draw on budgets of their own, so that a spray of
+// wrong names cannot use up the owner's.
 // Names are counted alike whether the account exists or not, so a refusal tells nothing about
 // which names are known. A success forgets its name's failures from that client, but not the
 // client's, so an attacker cannot wipe its own count by logging in to an account of its own
@@ -20,6 +26,9 @@ public:
     // Failures allowed before the first wait, and how long the waits grow.
     static constexpr int kFreeFailuresPerName = 5;
     static constexpr int kFreeFailuresPerClient = 20;
+    static constexpr int kFreeFailuresPerNameEverywhere = 10;
+    // Past those, the pause after a failure before the next try of a client that never failed.
+    static constexpr double kCleanTryPause = 1.0;
     static constexpr double kFirstWait = 1.0;
     static constexpr double kLongestWait = 15 * 60.0;
     // A count whose last failure is older than this starts again.
@@ -50,10 +59,17 @@ private:
     static void begin(QHash<QString, Failures>& table, const QString& key, double now);
     static void count(QHash<QString, Failures>& table, const QString& key, int free, double now);
     static void trim(QHash<QString, Failures>& table, double now);
-    bool takeTry(double now);
+    struct Budget {
+        double tries = kTryBurst;
+        double at = 0;
+    };
+    static bool takeTry(Budget& budget, double now);
+    [[nodiscard]] bool hasFailed(const QString& client, double now) const;
+    [[nodiscard]] bool allowsClean(const QString& name, double now) const;
 
     QHash<QString, Failures> m_names; // by name and client together
     QHash<QString, Failures> m_clients;
-    double m_tries = kTryBurst;
-    double m_triesAt = 0;
+    QHash<QString, Failures> m_everywhere; // by name alone
+    Budget m_cleanTries;
+    Budget m_failedTries;
 };

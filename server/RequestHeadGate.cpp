@@ -33,6 +33,23 @@ void sendNow(int socket, const std::string& bytes)
     ::send(socket, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
+// Refuses a connection that gets no place: the answer, then the client's bytes already here are
+// dropped before the close, since closing over unread bytes resets the connection and the client
+// may lose the answer to the reset.
+void refuseBusy(int socket)
+{
+    sendNow(socket, kBusy);
+    ::shutdown(socket, SHUT_WR);
+    char chunk[kReadChunk];
+    for (std::size_t dropped = 0; dropped < kLingerReadBytes;) {
+        const ssize_t n = ::recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0)
+            break;
+        dropped += std::size_t(n);
+    }
+    ::close(socket);
+}
+
 // The client's address, as text; empty when it cannot be told.
 std::string peerAddress(int socket)
 {
@@ -55,7 +72,7 @@ RequestHeadGate::RequestHeadGate(const Limits& limits, Ready ready)
         Limits checked = limits;
         checked.idleTime = std::max(limits.idleTime, limits.headTime);
         checked.places = std::max<std::size_t>(limits.places, 1);
-        checked.idlePerAddress = std::max<std::size_t>(limits.idlePerAddress, 1);
+        checked.perAddress = std::max<std::size_t>(limits.perAddress, 1);
         return checked;
     }())
     , m_ready(std::move(ready))
@@ -125,8 +142,7 @@ void RequestHeadGate::run()
         for (const int socket : adopted)
             take(socket, now);
         adopted.clear();
-        std::erase_if(m_connections, [](const Connection& c) { return c.socket < 0; });
-        m_held = m_connections.size();
+        forgetClosed();
 
         polled.assign(1, pollfd{m_wakeRead, POLLIN, 0});
         auto nearest = Clock::time_point::max();
@@ -156,8 +172,7 @@ void RequestHeadGate::run()
             if (c.socket >= 0 && now >= c.deadline)
                 expire(c, now);
         }
-        std::erase_if(m_connections, [](const Connection& c) { return c.socket < 0; });
-        m_held = m_connections.size();
+        forgetClosed();
     }
     for (Connection& c : m_connections) {
         if (c.socket >= 0)
@@ -165,28 +180,53 @@ void RequestHeadGate::run()
     }
     m_connections.clear();
     m_held = 0;
+    m_underWay = 0;
     std::lock_guard lock(m_mutex);
     for (const int socket : m_adopted)
         closeSocket(socket);
     m_adopted.clear();
 }
 
+void RequestHeadGate::forgetClosed()
+{
+    std::erase_if(m_connections, [](const Connection& c) { return c.socket < 0; });
+    m_held = m_connections.size();
+    m_underWay = std::size_t(std::count_if(m_connections.begin(), m_connections.end(), [](const Connection& c) {
+        return c.phase == Phase::Head || c.phase == Phase::Body;
+    }));
+}
+
 void RequestHeadGate::take(int socket, Clock::time_point now)
 {
     Connection c{socket, peerAddress(socket), Phase::Idle, {}, RequestFraming(kHeadLimitBytes, m_limits.bodyBytes),
                  now + m_limits.idleTime, 0};
-    // One client's idle connections beyond its share: its oldest makes room.
-    if (const auto it = m_idleByAddress.find(c.address); it != m_idleByAddress.end() && it->second >= m_limits.idlePerAddress)
-        closeOldest(Phase::Idle, &c.address);
+    const bool inShare = roomInShare(c.address);
     const auto held = std::size_t(std::count_if(m_connections.begin(), m_connections.end(), [](const Connection& c) { return c.socket >= 0; }));
     if (held >= m_limits.places && !closeOldest(Phase::Closing, nullptr) && !closeOldest(Phase::Idle, nullptr)) {
         // Every place holds a request under way.
-        sendNow(socket, kBusy);
-        closeSocket(socket);
+        refuseBusy(socket);
         return;
     }
+    if (!inShare) {
+        // The client's own requests under way keep their places; its newest connection is
+        // refused, and lingers like any refusal so that the answer is not lost to a reset.
+        c.phase = Phase::Head;
+        m_connections.push_back(std::move(c));
+        answer(m_connections.back(), "503 Service Unavailable", now);
+        return;
+    }
+    c.inShare = true;
     ++m_idleByAddress[c.address];
+    ++m_heldByAddress[c.address];
     m_connections.push_back(std::move(c));
+}
+
+bool RequestHeadGate::roomInShare(const std::string& address)
+{
+    const auto it = m_heldByAddress.find(address);
+    if (it == m_heldByAddress.end() || it->second < m_limits.perAddress)
+        return true;
+    return closeOldest(Phase::Idle, &address);
 }
 
 void RequestHeadGate::readFrom(Connection& c, Clock::time_point now)
@@ -245,6 +285,7 @@ void RequestHeadGate::moveOn(Connection& c, RequestFraming::State state, Clock::
         c.received.resize(c.framing.end());
         m_buffered -= c.claimed;
         c.claimed = 0;
+        release(c);
         m_ready(c.socket, std::move(c.received));
         c.socket = -1;
         return;
@@ -276,6 +317,8 @@ void RequestHeadGate::answer(Connection& c, const char* status, Clock::time_poin
     sendNow(c.socket, std::string("HTTP/1.1 ") + status + "\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
     ::shutdown(c.socket, SHUT_WR);
     leaveIdle(c);
+    // A refused connection only lingers: it gives way to any other, so it leaves its share.
+    release(c);
     m_buffered -= c.claimed;
     c.claimed = 0;
     std::string().swap(c.received);
@@ -297,6 +340,7 @@ bool RequestHeadGate::claim(Connection& c, std::size_t bytes)
 void RequestHeadGate::close(Connection& c)
 {
     leaveIdle(c);
+    release(c);
     m_buffered -= c.claimed;
     c.claimed = 0;
     closeSocket(c.socket);
@@ -310,6 +354,15 @@ void RequestHeadGate::leaveIdle(Connection& c)
     c.phase = Phase::Head;
     if (const auto it = m_idleByAddress.find(c.address); it != m_idleByAddress.end() && --it->second == 0)
         m_idleByAddress.erase(it);
+}
+
+void RequestHeadGate::release(Connection& c)
+{
+    if (!c.inShare)
+        return;
+    c.inShare = false;
+    if (const auto it = m_heldByAddress.find(c.address); it != m_heldByAddress.end() && --it->second == 0)
+        m_heldByAddress.erase(it);
 }
 
 bool RequestHeadGate::closeOldest(Phase phase, const std::string* address)

@@ -153,7 +153,7 @@ void StandInServer::makeServer()
         limits.bodyTime = std::chrono::milliseconds(m_bodyTimeLimitMs);
         limits.bodyBytes = std::size_t(m_bodyLimit);
         limits.places = std::size_t(m_connectionPlaces);
-        limits.idlePerAddress = std::size_t(m_idlePerAddress);
+        limits.perAddress = std::size_t(m_perAddress);
     }
     m_server = std::make_unique<HeadGatedServer>(limits, CPPHTTPLIB_THREAD_POOL_COUNT);
     // One request per connection (the gated server answers each with "Connection: close"). A
@@ -556,16 +556,21 @@ void StandInServer::setBodyTimeLimit(int milliseconds)
     m_bodyTimeLimitMs = std::max(milliseconds, 1);
 }
 
-void StandInServer::setConnectionPlaces(int places, int idlePerAddress)
+void StandInServer::setConnectionPlaces(int places, int perAddress)
 {
     std::lock_guard lock(m_mutex);
     m_connectionPlaces = std::max(places, 1);
-    m_idlePerAddress = std::max(idlePerAddress, 1);
+    m_perAddress = std::max(perAddress, 1);
 }
 
 int StandInServer::connectionPlaces() const
 {
     return m_server ? int(m_server->places()) : 0;
+}
+
+int StandInServer::requestsUnderWay() const
+{
+    return m_server ? int(m_server->underWay()) : 0;
 }
 
 int StandInServer::connectionsHeld() const

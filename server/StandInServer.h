@@ -97,16 +97,19 @@ public:
     static constexpr int kDefaultBodyTimeLimitMs = 10000;
     void setBodyTimeLimit(int milliseconds);
     // How many connections are held at once until their requests are complete, and of those how
-    // many idle ones from one client address; a new connection beyond them closes the oldest idle
-    // one of its address, or of all. The places are fewer where the process may not open enough
+    // many from one client address, idle or not; a new connection beyond them closes the oldest
+    // idle one of its address, or of all, and one of an address whose share holds only requests
+    // under way is refused (503). The places are fewer where the process may not open enough
     // descriptors. Take effect at the next start().
     static constexpr int kDefaultConnectionPlaces = 4096;
-    static constexpr int kDefaultIdleConnectionsPerAddress = 256;
-    void setConnectionPlaces(int places, int idlePerAddress = kDefaultIdleConnectionsPerAddress);
+    static constexpr int kDefaultConnectionsPerAddress = 256;
+    void setConnectionPlaces(int places, int perAddress = kDefaultConnectionsPerAddress);
     // The places of the running server, and how many of them hold a connection now (0 when
     // stopped).
     [[nodiscard]] int connectionPlaces() const;
     [[nodiscard]] int connectionsHeld() const;
+    // Of those, the ones whose request has begun to arrive.
+    [[nodiscard]] int requestsUnderWay() const;
     // Requests received since the start or the last clearRequests(), including those the
     // history no longer holds.
     [[nodiscard]] qsizetype requestCount() const;
@@ -205,7 +208,7 @@ private:
     int m_idleTimeLimitMs = kDefaultIdleTimeLimitMs;
     int m_bodyTimeLimitMs = kDefaultBodyTimeLimitMs;
     int m_connectionPlaces = kDefaultConnectionPlaces;
-    int m_idlePerAddress = kDefaultIdleConnectionsPerAddress;
+    int m_perAddress = kDefaultConnectionsPerAddress;
     QStringList m_staticPaths;
     QList<StandInRequest> m_webPageRequests;
     QStringList m_streamRequests;

@@ -3,6 +3,7 @@
 #include "platform/core/VirtualClock.h"
 #include "platform/ui/View.h"
 #include "tests/support/TestSupport.h"
+#include "tests/platform/ScreenViewsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,3 +28,27 @@ TEST(ViewAnimationClock, AnimationsRunAfterTheClockWasReplacedMidAnimation)
     EXPECT_EQ(view.geometry().x(), 200);
     EXPECT_FALSE(view.isAnimating());
 }
+
+namespace {
+
+TEST_F(ScreenViewsTest, AnAnimationLeftOnAnEarlierClockDoesNotStallTheAnimationsOfTheNextOne)
+{
+    View view(QRectF(0, 0, 10, 10));
+    bool staleFinished = false;
+    {
+        // An earlier clock (an earlier test's) goes with an animation still running.
+        corvex::Scoped<VirtualClock> earlier;
+        View::animate(5.0, [&view] { view.setFrame(QRectF(0, 0, 20, 20)); }, [&staleFinished](bool) { staleFinished = true; });
+        corvex::test::advance(1);
+    }
+    corvex::Scoped<VirtualClock> later;
+    bool finished = false;
+    View::animate(0.3, [&view] { view.setFrame(QRectF(0, 0, 30, 30)); }, [&finished](bool) { finished = true; });
+    corvex::test::advance(1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(view.frame(), QRectF(0, 0, 30, 30));
+    // The left-over animation belongs to the gone clock: it is dropped, not finished late.
+    EXPECT_FALSE(staleFinished);
+}
+
+} // namespace

@@ -1,12 +1,14 @@
 #include "server/AccountOperations.h"
 #include "server/StandInServer.h"
 #include "server/LoginThrottle.h"
+#include "server/RegistrationThrottle.h"
 #include "tests/server/RawClient.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +68,21 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The accounts a state folder keeps, by name: the account file's entries, then the journal's
+// lines appended since, each replacing its account whole, as a restart reads them.
+QHash<QString, QJsonObject> keptAccounts(const QString& stateDir)
+{
+    QHash<QString, QJsonObject> kept;
+    for (const QJsonValue& value : QJsonDocument::fromJson(readAll(QDir(stateDir).filePath(QStringLiteral("accounts.json")))).object().value("accounts").toArray())
+        kept.insert(value.toObject().value("user").toString(), value.toObject());
+    for (const QByteArray& line : readAll(QDir(stateDir).filePath(QStringLiteral("accounts.journal"))).split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (!entry.isEmpty())
+            kept.insert(entry.value("user").toString(), entry);
+    }
+    return kept;
 }
 
 // Sets an environment variable for as long as it lives.
@@ -139,10 +156,8 @@ TEST_P(DamagedAccountFileTest, IsMovedAsideAndANewOneIsStarted)
     EXPECT_EQ(readAll(QDir(state.path()).filePath(aside.first())), GetParam().content);
     EXPECT_TRUE(log.all().contains(aside.first())) << log.all().toStdString();
 
-    const QJsonArray kept = QJsonDocument::fromJson(readAll(accounts)).object().value("accounts").toArray();
-    QStringList users;
-    for (const QJsonValue& account : kept)
-        users << account.toObject().value("user").toString();
+    const QHash<QString, QJsonObject> kept = keptAccounts(state.path());
+    const QStringList users = kept.keys();
     // The sample account, the new one and the one that could be read.
     EXPECT_EQ(kept.size(), GetParam().readable ? 3 : 2) << users.join(' ').toStdString();
     EXPECT_TRUE(users.contains(QStringLiteral("lina")));
@@ -341,9 +356,9 @@ std::ostream& operator<<(std::ostream& out, const GuessesAtOnce& row)
 class GuessesAtOnceTest : public LoginTest, public ::testing::WithParamInterface<GuessesAtOnce> {};
 
 // Wrong passwords sent all at once are judged as if sent in turn: each is counted before its key
-// is derived, so no more get through than the free failures of a name from one client, or of a
-// client, allow; from many clients, no more than the tries let through from all of them
-// together. Then the right password goes through again once the waits are over.
+// is derived, so no more get through than the free failures of a name from one client, of a
+// client, or of a name from everywhere allow; from many clients, no more than the tries let
+// through from all of them together. Then the right password goes through again once the waits are over.
 TEST_P(GuessesAtOnceTest, AreAllJudgedByTheThrottle)
 {
     // Keys slow enough that the guesses overlap in the server's workers.
@@ -370,9 +385,43 @@ TEST_P(GuessesAtOnceTest, AreAllJudgedByTheThrottle)
 INSTANTIATE_TEST_SUITE_P(Guesses, GuessesAtOnceTest,
                          ::testing::Values(GuessesAtOnce{"OneNameOneClient", false, false, LoginThrottle::kFreeFailuresPerName},
                                            GuessesAtOnce{"ManyNamesOneClient", true, false, LoginThrottle::kFreeFailuresPerClient},
-                                           GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kTryBurst},
+                                           GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kFreeFailuresPerNameEverywhere},
                                            GuessesAtOnce{"ManyNamesManyClients", true, true, LoginThrottle::kTryBurst}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One name guessed from ever new addresses, a guess every tenth of a second for ten seconds: past
+// the name's free failures from everywhere, the fresh addresses share one try a second, and the
+// owner, on a client that has not guessed wrong, still logs in.
+TEST_F(LoginTest, ANameGuessedFromEverNewAddressesIsSlowedAndItsOwnerStillLogsIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    constexpr int kGuesses = 100;
+    int judged = 0;
+    for (int i = 0; i < kGuesses; ++i) {
+        const QByteArray from = "127.0." + QByteArray::number(2 + i / 200) + "." + QByteArray::number(1 + i % 200);
+        judged += loginCodeFrom(server, from.constData(), AccountOperations::kSampleUser, kWrongDigest) == kRefused ? 1 : 0;
+        corvex::test::advance(0.1);
+    }
+    EXPECT_LE(judged, LoginThrottle::kFreeFailuresPerNameEverywhere + int(kGuesses * 0.1 / LoginThrottle::kCleanTryPause) + 1);
+    corvex::test::advance(LoginThrottle::kCleanTryPause);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
+
+// A few clients spraying made-up names use up the budget of clients that failed before; the
+// owner, whose client has not, still logs in at once.
+TEST_F(LoginTest, ASprayOfMadeUpNamesLeavesTheOwnersBudget)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    int sprayed = 0;
+    for (const char* from : {"127.0.2.1", "127.0.2.2", "127.0.2.3"}) {
+        for (int i = 0; i < LoginThrottle::kFreeFailuresPerClient; ++i, ++sprayed)
+            loginCodeFrom(server, from, QStringLiteral("madeup%1").arg(sprayed), kWrongDigest);
+    }
+    ASSERT_GT(sprayed, LoginThrottle::kTryBurst);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.3.1", QStringLiteral("madeupagain"), kWrongDigest), kRefused)
+        << "a client that has not failed was refused for the others' spray";
+    EXPECT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
 
 // One client trying many names is slowed as a whole, also for a name it has not tried yet.
 TEST_F(LoginTest, ManyFailuresFromOneClientMakeItWait)
@@ -433,12 +482,155 @@ TEST_F(LoginTest, AKeyOfAnEarlierVersionStillLogsInAndIsStrengthened)
     ASSERT_NO_FATAL_FAILURE(startServer());
     EXPECT_EQ(loginCode(QStringLiteral("wangfang"), kWrongDigest), kRefused);
     EXPECT_EQ(loginCode(QStringLiteral("wangfang"), kDigestOf123456), 0);
-    QJsonObject kept;
-    for (const QJsonValue& value : QJsonDocument::fromJson(readAll(path)).object().value("accounts").toArray()) {
-        if (value.toObject().value("user").toString() == QLatin1String("wangfang"))
-            kept = value.toObject();
-    }
+    const QJsonObject kept = keptAccounts(state.path()).value(QStringLiteral("wangfang"));
     EXPECT_NE(kept.value("key").toString().toStdString(), key.toBase64().toStdString());
     EXPECT_EQ(kept.value("rounds").toInt(), 20000);
     EXPECT_EQ(loginCode(QStringLiteral("wangfang"), kDigestOf123456), 0);
 }
+
+// A flood of registrations, or of first bindings with made-up tokens, from one client is judged
+// before any key is derived: no more accounts are made than the burst allows, the rest are told
+// to wait, and a plain request is still answered while the flood is under way.
+struct Flood {
+    const char* name;
+    const char* query; // %1: a number of the request
+};
+
+std::ostream& operator<<(std::ostream& out, const Flood& row)
+{
+    return out << row.name;
+}
+
+class AccountFloodTest : public LoginTest, public ::testing::WithParamInterface<Flood> {};
+
+TEST_P(AccountFloodTest, MakesNoMoreAccountsThanTheBurst)
+{
+    const ScopedEnvironment rounds(kKeyRoundsVariable, "100000");
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    constexpr int kRequests = 40;
+    std::vector<std::unique_ptr<corvex::test::RawClient>> clients;
+    for (int i = 0; i < kRequests; ++i) {
+        clients.push_back(std::make_unique<corvex::test::RawClient>(server.port(), "127.0.0.1"));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    for (int i = 0; i < kRequests; ++i) {
+        clients[std::size_t(i)]->send(QByteArray("GET ") + StandInServer::kEndpointPath + "?m=live&"
+                                      + QString::fromLatin1(GetParam().query).arg(i).arg(kDigestOf123456).toLatin1()
+                                      + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    }
+    ASSERT_TRUE(waitUntil([&] { return std::none_of(clients.begin(), clients.end(), [](const auto& c) { return c->stillOpen(); }); }, 60000));
+    int made = 0;
+    for (const auto& client : clients) {
+        const QJsonDocument answer = QJsonDocument::fromJson(client->body());
+        made += answer.object().contains("cookie_auth") ? 1 : 0;
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, RegistrationThrottle::kBurst);
+    EXPECT_EQ(loginCode(AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AccountFloodTest,
+                         ::testing::Values(Flood{"Registrations", "c=register&user=flood%1&pwd=%2"},
+                                           Flood{"Bindings", "c=binding&type=2&user=social%1&token=anything&nickname=x%2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One client making accounts one after another is slowed once it has made its share, and may
+// go on after the wait.
+TEST_F(LoginTest, OneClientMakingManyAccountsWaits)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    for (int i = 0; i < RegistrationThrottle::kFreePerClient; ++i) {
+        corvex::test::advance(1.0); // within the burst of all clients together
+        ASSERT_EQ(getJson(nam, server, QStringLiteral("c=register&user=many%1&pwd=%2").arg(i).arg(kDigestOf123456)).value("code").toInt(-1), 0)
+            << "account " << i + 1;
+    }
+    const QJsonObject refused = getJson(nam, server, QStringLiteral("c=register&user=onemore&pwd=") + kDigestOf123456);
+    EXPECT_EQ(refused.value("code").toInt(-1), 4);
+    EXPECT_FALSE(refused.value("error").toString().isEmpty());
+    corvex::test::advance(RegistrationThrottle::kFirstWait + 0.5);
+    EXPECT_EQ(getJson(nam, server, QStringLiteral("c=register&user=onemore&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+}
+
+// A new account or session is one line appended to the journal, not a rewrite of the account
+// file with every other account in it; a restart reads both, and folds the journal in.
+TEST_F(LoginTest, ANewAccountIsAppendedNotWrittenOverTheOthers)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    server.setStateDir(state.path());
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const QString file = QDir(state.path()).filePath(QStringLiteral("accounts.json"));
+    ASSERT_EQ(getJson(nam, server, QStringLiteral("c=register&user=first&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+    const QByteArray before = readAll(file);
+    for (const char* user : {"second", "third"})
+        ASSERT_EQ(getJson(nam, server, QStringLiteral("c=register&user=%1&pwd=%2").arg(user, kDigestOf123456)).value("code").toInt(-1), 0);
+    EXPECT_EQ(readAll(file), before) << "the account file was written again";
+    const QByteArray journal = readAll(QDir(state.path()).filePath(QStringLiteral("accounts.journal")));
+    EXPECT_TRUE(journal.contains("\"third\"")) << journal.toStdString();
+    server.stop();
+
+    StandInServer again;
+    again.setStateDir(state.path());
+    AccountOperations::install(again);
+    ASSERT_TRUE(again.start());
+    for (const char* user : {"first", "second", "third"})
+        EXPECT_EQ(getJson(nam, again, QStringLiteral("c=login&user=%1&pwd=%2").arg(user, kDigestOf123456)).value("code").toInt(-1), 0) << user;
+    EXPECT_TRUE(QJsonDocument::fromJson(readAll(file)).toJson().contains("\"third\"")) << "the journal was not folded in at the start";
+    again.stop();
+}
+
+struct DamagedJournal {
+    const char* name;
+    QByteArray tail;  // appended after a good line
+    bool keptAside;   // the journal is moved aside
+};
+
+std::ostream& operator<<(std::ostream& out, const DamagedJournal& row)
+{
+    return out << row.name;
+}
+
+class DamagedJournalTest : public LoginTest, public ::testing::WithParamInterface<DamagedJournal> {};
+
+// A line cut short by a kill was never answered: it is dropped, and the lines before it are
+// kept. A line that cannot be read in the middle moves the journal aside, as a damaged account
+// file is; the lines that could be read are kept either way.
+TEST_P(DamagedJournalTest, KeepsTheLinesThatCanBeRead)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const QString journalPath = QDir(state.path()).filePath(QStringLiteral("accounts.journal"));
+    {
+        server.setStateDir(state.path());
+        ASSERT_NO_FATAL_FAILURE(startServer());
+        ASSERT_EQ(getJson(nam, server, QStringLiteral("c=register&user=kept&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+        server.stop();
+    }
+    const QByteArray journal = readAll(journalPath);
+    ASSERT_TRUE(journal.endsWith('\n')) << journal.toStdString();
+    {
+        QFile file(journalPath);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(GetParam().tail);
+    }
+    LogCapture log;
+    StandInServer again;
+    again.setStateDir(state.path());
+    AccountOperations::install(again);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(getJson(nam, again, QStringLiteral("c=login&user=kept&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+    EXPECT_EQ(getJson(nam, again, QStringLiteral("c=register&user=later&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+    again.stop();
+    const QStringList aside = QDir(state.path()).entryList({QStringLiteral("accounts.journal.damaged-*")}, QDir::Files);
+    EXPECT_EQ(aside.size(), GetParam().keptAside ? 1 : 0);
+    if (GetParam().keptAside)
+        EXPECT_TRUE(log.all().contains(aside.first())) << log.all().toStdString();
+    EXPECT_TRUE(keptAccounts(state.path()).contains(QStringLiteral("later")));
+    EXPECT_TRUE(keptAccounts(state.path()).contains(QStringLiteral("kept")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, DamagedJournalTest,
+                         ::testing::Values(DamagedJournal{"ALineCutShort", R"({"uid":3000,"user":"cut","sal)", false},
+                                           DamagedJournal{"ALineOfNoJson", "garbage\n{\"uid\":3001,\"user\":\"after\"}\n", true},
+                                           DamagedJournal{"AnEntryOfWrongTypes", "{\"uid\":\"x\",\"user\":5}\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });

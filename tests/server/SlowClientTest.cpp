@@ -353,6 +353,44 @@ TEST_F(SlowClientTest, OneAddressCannotTakeEveryPlace)
         EXPECT_TRUE(other->stillOpen());
 }
 
+// Requests under way count in an address's share too: one client holding many whole heads whose
+// bodies never come is refused beyond its share, and another client is still answered.
+TEST_F(SlowClientTest, OneAddressHoldingHalfSentRequestsCannotTakeEveryPlace)
+{
+    constexpr int kPlaces = 16;
+    constexpr int kShare = 4;
+    server.stop();
+    server.setConnectionPlaces(kPlaces, kShare);
+    ASSERT_TRUE(server.start());
+    const QByteArray withoutBody = "POST /dov2012/l4.php?m=live HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n";
+    std::vector<std::unique_ptr<RawClient>> greedy;
+    for (int i = 0; i < kPlaces + 4; ++i) {
+        greedy.push_back(std::make_unique<RawClient>(server.port(), "127.0.0.2"));
+        ASSERT_TRUE(greedy.back()->connected());
+        ASSERT_TRUE(greedy.back()->send(withoutBody));
+        // The share's requests are under way before the others come, so that which are kept is
+        // known.
+        if (i < kShare)
+            ASSERT_TRUE(waitUntil([&] { return server.requestsUnderWay() == i + 1; }, 20000)) << server.requestsUnderWay();
+    }
+    // The share is held; every one beyond it was answered 503 and closed.
+    ASSERT_TRUE(waitUntil([&] {
+        int refused = 0;
+        for (const auto& client : greedy)
+            refused += client->stillOpen() ? 0 : 1;
+        return refused == kPlaces + 4 - kShare;
+    }, 20000)) << server.connectionsHeld() << " held";
+    int kept = 0;
+    for (const auto& client : greedy) {
+        if (client->stillOpen())
+            ++kept;
+        else
+            EXPECT_TRUE(client->received().startsWith("HTTP/1.1 503")) << client->received().toStdString();
+    }
+    EXPECT_EQ(kept, kShare);
+    EXPECT_TRUE(answerTo(server.port(), "127.0.0.3").startsWith("HTTP/1.1 404"));
+}
+
 // The process may open a descriptor for every place of the gate: its limit is raised as far as
 // its hard limit lets it, and the gate is no larger than what fits under it.
 TEST_F(SlowClientTest, TheDescriptorLimitMakesRoomForEveryPlace)
