@@ -19,6 +19,7 @@ public:
     static constexpr auto kSidePanelNib = "DetailRightSideViewController";
     // The side panel learns the channel's control number through this property.
     static constexpr auto kRemoteIdProperty = "remoteId";
+    static constexpr auto kNotCarriedTextProperty = "notCarriedText";
 
     // The visible strip of the detail while the side panel is open: 227 points on a screen
     // 320 wide, 293 on one 414 wide, the drawer's own default elsewhere.

@@ -2,6 +2,7 @@
 
 #include "kit/ScreenMetrics.h"
 #include "engine/RDeviceLocalControl.h"
+#include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
@@ -177,6 +178,10 @@ void DetailRightSideViewController::rdSoundClick()
 
 void DetailRightSideViewController::remoteProgramClick()
 {
+    if (!m_notCarriedText.isEmpty()) {
+        CXHudView::showErrorMessage(m_notCarriedText);
+        return;
+    }
     // Whatever the number, 0 included: the channel the detail was opened for. Sent codes show
     // nothing of their own, so the panel says what went; without a remote the engine says so
     // over the whole window.

@@ -10,7 +10,8 @@
 
 // The remote side panel in the right side of the programme detail's drawer: five keys acting on
 // the TV through the current remote (back, volume up, volume down, mute, and switching to the
-// detail's channel by its control number, 0 included). Without a current remote the engine says
+// detail's channel by its control number, 0 included; a channel the remote's operator does not
+// carry is not switched to, the switch says so over the window). Without a current remote the engine says
 // "请选择遥控器" and nothing is sent. A switch that sent its codes says so on the panel itself,
 // just above its key ("换台 12"), for a few seconds. Registered as the nib
 // "DetailRightSideViewController".
@@ -18,6 +19,9 @@ class DetailRightSideViewController final : public ViewController {
     Q_OBJECT
     // The adapter hands the channel's control number over by this name.
     Q_PROPERTY(qint64 remoteId READ remoteId WRITE setRemoteId)
+    // And, when the remote's operator does not carry the channel, what the switch says instead
+    // of sending a number that is not the operator's.
+    Q_PROPERTY(QString notCarriedText READ notCarriedText WRITE setNotCarriedText)
 
 public:
     static constexpr auto kNibName = "DetailRightSideViewController";
@@ -31,6 +35,8 @@ public:
 
     void setRemoteId(qint64 remoteId) { m_remoteId = remoteId; }
     [[nodiscard]] qint64 remoteId() const { return m_remoteId; }
+    void setNotCarriedText(const QString& text) { m_notCarriedText = text; }
+    [[nodiscard]] QString notCarriedText() const { return m_notCarriedText; }
 
     // The nib's actions.
     void rdBackClick();
@@ -61,6 +67,7 @@ private:
     void placeProgramFeedback();
 
     qint64 m_remoteId = 0;
+    QString m_notCarriedText;
     QPointer<Button> m_back;
     QPointer<Button> m_volumeUp;
     QPointer<Button> m_volumeDown;

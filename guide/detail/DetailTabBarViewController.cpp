@@ -2,6 +2,7 @@
 
 #include "helpers/DateUtils.h"
 #include "kit/AlertViewCompatibility.h"
+#include "data/DBHelper.h"
 #include "data/RequestHelper.h"
 #include "data/records/JsonLenient.h"
 #include "account/ShareHelper.h"
@@ -224,9 +225,32 @@ void DetailTabBarViewController::showLoadFailure()
         });
 }
 
+void DetailTabBarViewController::adoptRecordsChannel()
+{
+    m_scheduleChannel = m_channelModel;
+    if (m_channelModel.cid != 0)
+        return;
+    for (const QJsonValue& value : m_dictProgram.value(QLatin1String("channel_array")).toArray()) {
+        const QJsonObject item = value.toObject();
+        const quint64 cid = quint64(JsonLenient::idValue(item.value(QLatin1String("channel_id"))));
+        if (cid == 0)
+            continue;
+        m_scheduleChannel.cid = cid;
+        m_scheduleChannel.name = JsonLenient::textValue(item.value(QLatin1String("channel_name")));
+        m_scheduleChannel.icon = JsonLenient::textValue(item.value(QLatin1String("channel_icon")));
+        if (m_scheduleChannel.name.isEmpty()) {
+            if (const ChannelPtr stored = DBHelper::instance().channelWithCid(QVariant::fromValue(cid)))
+                m_scheduleChannel.name = stored->name();
+        }
+        return;
+    }
+}
+
 void DetailTabBarViewController::reloadSubViews()
 {
-    m_marrTitles = titlesFor(m_dictProgram, m_isNeedEPG);
+    adoptRecordsChannel();
+    // A schedule needs a channel: without one the page offers none rather than an empty one.
+    m_marrTitles = titlesFor(m_dictProgram, m_isNeedEPG || m_scheduleChannel.cid == 0);
     ShareHelper& share = ShareHelper::instance();
     share.setIsNeedEPG(m_isNeedEPG);
     share.setIsNeedChannel(m_isNeedChannel);
@@ -317,9 +341,9 @@ void DetailTabBarViewController::selectedButtomButton(const QString& title)
 void DetailTabBarViewController::showChannelEPGList()
 {
     ChannelEPG epg;
-    epg.cid = m_channelModel.cid;
+    epg.cid = m_scheduleChannel.cid;
     epg.epg_id = m_channelModel.epgId;
-    epg.title = m_channelModel.name;
+    epg.title = m_scheduleChannel.name;
     if (!m_channelModel.curPGMTime.isEmpty()) {
         epg.pdate = m_channelModel.curPGMTime.left(kDayLength);
     } else {
@@ -336,7 +360,7 @@ void DetailTabBarViewController::showChannelEPGList()
         presentViewController(new CXPlaceholderViewController(localizedString(kSchedulePlaceholder)), true);
         return;
     }
-    schedule->setupWithChannelEpg(epg, m_channelModel, m_livePgm, kScheduleType);
+    schedule->setupWithChannelEpg(epg, m_scheduleChannel, m_livePgm, kScheduleType);
     QPointer<DetailTabBarViewController> self(this);
     schedule->didSelectedEPG([self](const ProgramEPG& row) {
         if (!self)
@@ -349,6 +373,12 @@ void DetailTabBarViewController::showChannelEPGList()
 
 void DetailTabBarViewController::configureChannelEPG(const ProgramEPG& row)
 {
+    // A row of the schedule is a showing on the schedule's channel.
+    if (m_channelModel.cid == 0) {
+        m_channelModel.cid = m_scheduleChannel.cid;
+        m_channelModel.name = m_scheduleChannel.name;
+        m_channelModel.icon = m_scheduleChannel.icon;
+    }
     m_channelModel.epgId = quint64(row.epg_id);
     m_channelModel.pid = quint64(row.pid);
     m_channelModel.curPGMTime = row.time;

@@ -21,7 +21,9 @@ class ProgramEPG;
 // programme record ("pgm_details") at once, decides from it which pages the programme has
 // ("资讯", "互动", "微博", "详情", "节目单"), shows one page at a time under its own bottom bar
 // and tells the live detail page by the "LDC*" notifications which page is chosen and whether
-// its video runs. "节目单" presents the channel's schedule; a programme chosen there is loaded
+// its video runs. "节目单" presents the channel's schedule (a detail opened by its programme
+// alone, as a push opens it, takes the channel from the record's "channel_array", and offers no
+// schedule when the record names none); a programme chosen there is loaded
 // into this same container; the live page's full-screen player hides the bottom bar. Writes the detail's context (flags and channel) into the sharing
 // helper for every programme. A failed fetch shows "加载超时，请稍后再试！" and "确定" pops
 // the detail.
@@ -92,11 +94,15 @@ public:
 
 private:
     void initChannelModel(const ChannelModel& channel);
+    // The channel of the schedule: the detail's own, or without one the first one the record
+    // names (its name from the record or a stored channel row); the page itself keeps none.
+    void adoptRecordsChannel();
     void showLoadFailure();
     void setTabBarHidden(bool hidden);
     void post(const char* name);
 
     ChannelModel m_channelModel;
+    ChannelModel m_scheduleChannel;
     bool m_isNeedEPG = false;
     bool m_isNeedChannel = false;
     std::optional<ProviderModel> m_provider;

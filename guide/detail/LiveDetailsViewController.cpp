@@ -12,12 +12,14 @@
 #include "guide/detail/PlayLivesViewController.h"
 #include "guide/detail/ProgramWeiboList.h"
 #include "guide/detail/RemotePanelGestures.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/ReservationRules.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -263,6 +265,22 @@ void LiveDetailsViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     Application::shared().setStatusBarHidden(false, StatusBarAnimation::Slide);
     Application::shared().setStatusBarStyle(StatusBarStyle::Default, false);
+    showStoredReservations();
+}
+
+void LiveDetailsViewController::showStoredReservations()
+{
+    // Back from a screen opened over the page (its schedule, a detail from there), which may
+    // have reserved or cancelled this showing or a broadcast of the rows.
+    if (!m_livePgm || !m_menuView)
+        return;
+    Button* order = btnOrder();
+    if (!order->isHidden()) {
+        order->setSelected(DBHelper::instance().fetchOrderPgmIsSaveWithPid(qint64(m_livePgm->pid), qint64(m_channel.cid),
+                                                                          m_livePgm->broadcast_time));
+    }
+    if (m_itemView && m_itemView->pgmInfosView())
+        m_itemView->pgmInfosView()->showStoredReservations();
 }
 
 void LiveDetailsViewController::viewDidAppear(bool animated)
@@ -410,8 +428,9 @@ void LiveDetailsViewController::reloadLiveMenuView()
     const ChannelPtr row = m_channel.cid == 0 ? nullptr : DBHelper::instance().channelWithCid(m_channel.cid, providerId());
     favourite->setHidden(!row);
     favourite->setSelected(row && row->status() == kStatusFavourite);
-    // A switch that could not say which number to send is not offered.
-    remoteButton()->setHidden(switchNumber() == 0);
+    // A switch that could not say which number to send is not offered; one to a channel the
+    // operator does not carry is, and says so.
+    remoteButton()->setHidden(switchNumber() == 0 && !OperatorChannelTable::lacksChannel(m_channel.cid, m_provider));
 
     const QString& start = m_livePgm->broadcast_time;
     m_lblShowing->showShowing(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
@@ -473,8 +492,17 @@ void LiveDetailsViewController::changeOration(Button* sender)
 void LiveDetailsViewController::applyOrientation(bool landscape)
 {
     m_fullScreen = landscape;
-    if (m_playLivesView)
+    if (m_playLivesView) {
         m_playLivesView->playerScreenState(landscape);
+        // Escape (or the mouse's back button) leaves the full screen as its own button does,
+        // rather than the page behind it.
+        QPointer<LiveDetailsViewController> self(this);
+        BackNavigation::setBackAction(m_playLivesView->view(), landscape ? std::function<void()>([self] {
+            if (self && self->m_fullScreen && self->m_playLivesView)
+                self->changeOration(self->m_playLivesView->btnPlayerScreenControl());
+        })
+                                                                         : std::function<void()>());
+    }
     Application::shared().setStatusBarHidden(landscape, StatusBarAnimation::Fade);
     setDrawerPanning(!landscape);
     // The container's bar would cover the player's own controls.
@@ -589,6 +617,11 @@ quint64 LiveDetailsViewController::switchNumber() const
 
 void LiveDetailsViewController::rcAction()
 {
+    // Whatever number the opener handed over, it is not one of the operator's.
+    if (OperatorChannelTable::lacksChannel(m_channel.cid, m_provider)) {
+        showRCStatusView(OperatorChannelTable::notCarriedText(m_channel.name, *m_provider));
+        return;
+    }
     const quint64 number = switchNumber();
     if (number == 0)
         return;

@@ -35,7 +35,7 @@
 //
 // Reads the stored channel row (favourite) and reservation rows, writes the channel's status and
 // reservations (through DetailsSetting), sends the channel's control number to the current
-// remote, and posts "showWeiboBarrageView" {"isBarrage": bool} to the Weibo list. Takes the
+// remote (or says the remote's operator does not carry the channel), and posts "showWeiboBarrageView" {"isBarrage": bool} to the Weibo list. Takes the
 // container's "LDC*" notifications. The review composer opens through LiveReviewLauncher, only for
 // a logged-in user (after a login when needed).
 class LiveDetailsViewController final : public BaseViewController, public LiveDetailPage {
@@ -84,6 +84,8 @@ public:
     void reloadLivePosterView();
     void reloadPosterViewFrameWithRatio(qreal ratio);
     void reloadLiveMenuView();
+    // The reserve button and the broadcast rows as the store says.
+    void showStoredReservations();
     void addPlayerView();
     void changeOration(Button* sender);
     void showRCStatusView(const QString& text);

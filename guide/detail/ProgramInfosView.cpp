@@ -283,6 +283,12 @@ qreal ProgramInfosView::placeText(Label* title, ParagraphTextView* text, const Q
     return y + kHeadingToText + height + kTextGap;
 }
 
+void ProgramInfosView::showStoredReservations()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
 void ProgramInfosView::reloadPgmInfosViewWithInfos(const PgmInfos& infos)
 {
     m_pgmInfos = infos;

@@ -45,6 +45,8 @@ public:
     ~ProgramInfosView() override;
 
     void requestDetailDatas();
+    // Marks the broadcast rows' reserve toggles as the store says.
+    void showStoredReservations();
     void reloadPgmInfosViewWithInfos(const PgmInfos& infos);
     void setSuperController(ViewController* controller) { m_superController = controller; }
     [[nodiscard]] ViewController* superController() const { return m_superController; }

@@ -62,6 +62,18 @@ const QColor kCategoryBarColor(253, 253, 253);
 const QColor kPageBackground(242, 242, 242);
 const QColor kRetryColour(51, 120, 199);
 
+// The channels the user has not hidden or removed in the channel editor: the grid leaves them
+// out as the live list does.
+QList<ChannelPtr> shownChannels(const QList<ChannelPtr>& channels)
+{
+    QList<ChannelPtr> shown;
+    for (const ChannelPtr& channel : channels) {
+        if (channel->status() < LiveRules::kHiddenStatus)
+            shown << channel;
+    }
+    return shown;
+}
+
 } // namespace
 
 PGMViewController::GridMetrics PGMViewController::gridMetrics(qreal screenWidth, qreal pageWidth)
@@ -126,7 +138,7 @@ void PGMViewController::viewDidLoad()
 
 void PGMViewController::viewWillAppear(bool animated)
 {
-    CXModViewController::viewWillAppear(animated);
+    OperatorChannelsViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController()) {
         NavigationBar* bar = navigation->navigationBar();
         bar->resetOverlay();
@@ -401,13 +413,14 @@ void PGMViewController::loadChannelList()
                 local = db.localCooperativePrograms();
             else
                 local = db.localPGMsWithProvider(chosen->prov_id).value_or(QList<ChannelPtr>());
+            local = shownChannels(local);
             if (!local.isEmpty())
                 m_channels.insert(kLocalCategory, local);
         }
     } else if (m_currentCategoryId == kFavoriteCategory) {
         m_channels.insert(kFavoriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
     } else if (currentList().isEmpty()) {
-        m_channels.insert(m_currentCategoryId, db.channelListWithPGMCid(m_currentCategoryId, chosen->prov_id));
+        m_channels.insert(m_currentCategoryId, shownChannels(db.channelListWithPGMCid(m_currentCategoryId, chosen->prov_id)));
     }
     reloadCurTable();
     CXHudView::sharedHud().hideLoadingViewInView(view());

@@ -22,7 +22,8 @@ class RemoteDevice;
 // "喜欢" (liked), "本地" (the operator's local channels), then the content server's programme
 // categories ("lanmu_cats"; a failed answer says "加载失败" and leaves a "重新加载" button at the
 // bar's end, and the page asks again whenever it is shown). A card opens the programme detail or
-// switches the TV to the channel. Reads the channel rows of the app database; refreshes ended
+// switches the TV to the channel. Channels hidden or removed in the channel editor are left out,
+// as in the live list. Reads the channel rows of the app database; refreshes ended
 // programmes every 60 s while on screen ("channel_info"); stores the chosen category per remote
 // under "CXPGM_<device_id>". Without an operator it asks for one and downloads its channel table;
 // every grid but the first offers feedback on wrong channels (the help screen, which can

@@ -10,6 +10,7 @@
 #include "guide/hots/HotsDetailOpener.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "guide/hots/HotsSectionItemView.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/BarButtonItem.h"
@@ -508,12 +509,16 @@ void HotsViewController::showDetail(int itemIndex)
         return;
     ChannelModel item = items.at(itemIndex);
     const std::optional<ProviderModel> chosen = provider();
-    // Without a stored channel the item keeps its own name and control number.
+    // Without a stored channel the item keeps its own name and control number, unless the
+    // operator's stored table shows it does not carry the channel: the server's number is then
+    // not the operator's, and the detail says so rather than sending it.
     const ChannelPtr channel =
         chosen ? DBHelper::instance().channelWithCid(QVariant::fromValue(item.cid), chosen->prov_id) : nullptr;
     if (channel) {
         item.controlId = quint64(channel->controlId());
         item.name = channel->name();
+    } else if (OperatorChannelTable::lacksChannel(item.cid, chosen)) {
+        item.controlId = 0;
     }
     HotsDetailOpener::open(item, chosen, this);
 }

@@ -123,7 +123,7 @@ void LiveViewController::viewDidLoad()
 
 void LiveViewController::viewWillAppear(bool animated)
 {
-    CXModViewController::viewWillAppear(animated);
+    OperatorChannelsViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
     loadChannelList();

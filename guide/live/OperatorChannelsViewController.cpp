@@ -103,6 +103,12 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
     return pages;
 }
 
+void OperatorChannelsViewController::viewWillAppear(bool animated)
+{
+    CXModViewController::viewWillAppear(animated);
+    m_channels.clear();
+}
+
 void OperatorChannelsViewController::viewDidAppear(bool animated)
 {
     CXModViewController::viewDidAppear(animated);

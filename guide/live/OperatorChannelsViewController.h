@@ -22,8 +22,9 @@ class RemoteDevice;
 // What the module pages listing the channels of a remote's TV operator by category have in
 // common (the live list and the programme grid): the operator read from the remote (asked for
 // and its channel table downloaded when missing), the category bar and the channels cached per
-// category, the 60-s refresh of ended programmes while on screen, the connection dot of the
-// title, the switching strip and the way home. Subclasses build their pages and fill the lists.
+// category while on screen (read again each time the page comes back), the 60-s refresh of
+// ended programmes while on screen, the connection dot of the title, the switching strip and
+// the way home. Subclasses build their pages and fill the lists.
 class OperatorChannelsViewController : public CXModViewController {
     Q_OBJECT
 
@@ -44,6 +45,9 @@ public:
 
     ~OperatorChannelsViewController() override;
 
+    // Forgets the cached lists: what was edited elsewhere meanwhile (a channel hidden or shown
+    // again, liked, renumbered) shows as the channel table now says.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;

@@ -68,6 +68,9 @@ void ChannelEPGForIphoneViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
+    // Back from a detail opened from a row, whose reservation may have changed there.
+    if (m_child)
+        m_child->showStoredReservations();
 }
 
 void ChannelEPGForIphoneViewController::viewDidLayoutSubviews()

@@ -184,6 +184,12 @@ void ChannelEPGViewController::showNotice(Notice notice)
     view()->addSubview(m_notice);
 }
 
+void ChannelEPGViewController::showStoredReservations()
+{
+    if (m_table)
+        m_table->reloadData();
+}
+
 void ChannelEPGViewController::showList(const QList<ProgramEPG>& rows, bool scroll)
 {
     m_list = rows;

@@ -59,6 +59,9 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void requestChannelEPGList();
+    // Marks every shown row's reserve button as the store says (a detail opened from a row may
+    // have reserved or cancelled its showing meanwhile).
+    void showStoredReservations();
     void chooseOneWeekDayWithIndex(int index) override;
     void orderLiveProgram(Button* sender);
     // True when the start has passed; a start that does not parse has not.

@@ -378,10 +378,16 @@ void NewsListViewController::showCurrent()
     const int index = indexOf(m_currentCategory);
     if (m_videoPages.contains(index)) {
         const QList<NewsModel> list = m_paging.list(m_currentCategory);
-        if (m_livePlay && !list.isEmpty()) {
-            m_livePlay->view()->setFrame(m_videoPages.value(index));
-            m_livePlay->setupLiveItems(list);
+        const bool failed = list.isEmpty() && m_failed.contains(m_currentCategory);
+        if (m_livePlay) {
+            if (!list.isEmpty()) {
+                m_livePlay->view()->setFrame(m_videoPages.value(index));
+                m_livePlay->setupLiveItems(list);
+            }
+            // A player with nothing to play gives way to the notice.
+            m_livePlay->view()->setHidden(failed);
         }
+        showFailureNotice(index, failed);
         return;
     }
     TableView* table = tableAt(index);
@@ -418,8 +424,10 @@ void NewsListViewController::showCurrent()
 
 void NewsListViewController::showFailureNotice(int index, bool shown)
 {
+    // A news page's notice lies over its table; the videos' over their page's place.
     TableView* table = tableAt(index);
-    if (!table || index >= m_pages.size())
+    View* pages = table ? table->superview() : (m_livePlay ? m_livePlay->view()->superview() : nullptr);
+    if (!pages || index < 0 || index >= m_pages.size() || (!table && !m_videoPages.contains(index)))
         return;
     QPointer<PageNoticeView>& notice = m_pages[index].notice;
     if (!shown) {
@@ -427,7 +435,7 @@ void NewsListViewController::showFailureNotice(int index, bool shown)
             notice->setHidden(true);
         return;
     }
-    const QRectF page = table->frame();
+    const QRectF page = table ? table->frame() : m_videoPages.value(index);
     const QRectF frame(page.x(), page.y() + kNoticeTop, page.width(), PageNoticeView::kHeight);
     if (!notice) {
         QPointer<NewsListViewController> self(this);
@@ -438,11 +446,11 @@ void NewsListViewController::showFailureNotice(int index, bool shown)
                                             self->request(category, self->m_paging.pageOnSelect(category).value_or(1));
                                     });
         notice->setName(QStringLiteral("newsFailureNotice%1").arg(index));
-        table->superview()->addSubview(notice);
+        pages->addSubview(notice);
     }
     notice->setFrame(frame);
     notice->setHidden(false);
-    table->superview()->bringSubviewToFront(notice);
+    pages->bringSubviewToFront(notice);
 }
 
 void NewsListViewController::fillHeader(HotsHeaderView* header, const QList<NewsModel>& list)

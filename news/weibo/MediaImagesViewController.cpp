@@ -2,6 +2,7 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/ScrollView.h"
@@ -29,6 +30,12 @@ void MediaImagesViewController::loadView()
         if (tap->state() == GestureRecognizer::State::Ended)
             back();
     }));
+    // Escape and the mouse's back button close the viewer as a tap on the picture does.
+    QPointer<MediaImagesViewController> self(this);
+    BackNavigation::setBackAction(root, [self] {
+        if (self)
+            self->back();
+    });
     m_images.clear();
 }
 
@@ -74,6 +81,10 @@ void MediaImagesViewController::setImagesUrl(const QString& url)
 
 void MediaImagesViewController::back()
 {
+    // A second way back while the viewer closes must not dismiss what lies under it.
+    if (m_closing)
+        return;
+    m_closing = true;
     m_statusBarHidden = false;
     Application::shared().setStatusBarHidden(false, StatusBarAnimation::Slide);
     QPointer<MediaImagesViewController> self(this);

@@ -12,7 +12,8 @@
 #include <QString>
 
 // The full-screen viewer of one Weibo picture: black, the picture across the screen's width
-// (centred when shorter than the screen, scrolling when taller); a tap closes it.
+// (centred when shorter than the screen, scrolling when taller); a tap, Escape or the mouse's back
+// button closes it.
 class MediaImagesViewController final : public ViewController {
     Q_OBJECT
 
@@ -41,4 +42,5 @@ private:
     QPointer<ImageView> m_imageView;
     QList<QPixmap> m_images;
     bool m_statusBarHidden = true;
+    bool m_closing = false;
 };

@@ -7,6 +7,7 @@
 #include "panels/devices/DeviceBindingView.h"
 #include "panels/devices/PanelKeyLook.h"
 #include "platform/core/AppInfo.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -110,6 +111,13 @@ DeviceBindingView* TvRemoteBinding::bindingView()
         top = anchor->frame().top() + anchor->frame().height();
     const qreal centreX = m_panel->view()->frame().width() / 2;
     m_bindingView = new DeviceBindingView(QRectF(centreX - width / 2, top, width, height));
+    // Escape and the mouse's back button close the chooser as a tap beside it does; the panel
+    // under it stays.
+    QPointer<TvRemoteBinding> self(this);
+    BackNavigation::setBackAction(m_bindingView, [self] {
+        if (self)
+            self->hideBindingView();
+    });
     return m_bindingView;
 }
 

@@ -15,7 +15,8 @@ class View;
 // copied from one of the user's TV remotes: "power" into "avtvpower" and "signal" into
 // "avtvsource" of the box remote. A key with a code sends it through the panel (toggle flag
 // included); a key without one shows the overlay that chooses the TV remote over the dimmed
-// panel, or hides it when it shows (so does a tap on the dimmed panel). The keys stand outside
+// panel, or hides it when it shows (so do a tap on the dimmed panel, Escape and the mouse's back
+// button). The keys stand outside
 // the key table, so the binding rule never disables them.
 class TvRemoteBinding final : public QObject {
     Q_OBJECT

@@ -1,11 +1,13 @@
 #include "platform/ui/MoreEditController.h"
 
 #include "platform/core/StringTable.h"
+#include "platform/ui/BackNavigation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MoreListController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TabBarController.h"
@@ -46,6 +48,13 @@ void MoreEditController::loadView()
     view()->addSubview(m_table);
     Layout::setAutoresizingMask(m_table, AutoresizingMask::FlexibleSize);
     m_table->reloadData();
+    // The screen has no back button: Escape and the mouse's back button leave it as "完成" does,
+    // so the order the user made is kept either way.
+    QPointer<MoreEditController> self(this);
+    BackNavigation::setBackAction(view(), [self] {
+        if (self)
+            self->done();
+    });
 }
 
 bool MoreEditController::movable(int index) const
@@ -85,7 +94,7 @@ TableViewCell* MoreEditController::cellForRow(TableView*, const IndexPath& index
     if (!page)
         return cell;
     cell->textLabel()->setText(page->tabBarItem().title);
-    cell->imageView()->setImage(page->tabBarItem().image);
+    cell->imageView()->setImage(MoreListController::rowIcon(page->tabBarItem().image));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     if (movable(row) && movable(row - 1)) {
         auto* up = new Button(QRectF(0, 0, kUpButtonSide, kUpButtonSide));

@@ -9,8 +9,9 @@
 class TabBarController;
 
 // The edit screen of a tab container's "More" list: every page in its present order; a
-// customizable page can be moved up past another customizable page (its row's "↑"). "完成" hands
-// the order to the container, which tells its delegate whether it changed.
+// customizable page can be moved up past another customizable page (its row's "↑"); pictures are
+// fitted as the list fits them. "完成", Escape and the mouse's back button hand the order to the
+// container, which tells its delegate whether it changed.
 class MoreEditController : public ViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 

@@ -20,10 +20,9 @@ constexpr qreal kRowHeight = 50;
 // The size of the app's own tab pictures.
 constexpr qreal kIconPoints = 30;
 
-// A page's tab picture for its row, which lays its picture out at the picture's own size: a
-// module's picture comes from the server at whatever size it was drawn, and is made no larger
-// than the others (keeping its shape), as the bar fits it into its place.
-QPixmap rowIcon(const QPixmap& picture)
+} // namespace
+
+QPixmap MoreListController::rowIcon(const QPixmap& picture)
 {
     const QSizeF points = picture.deviceIndependentSize();
     if (picture.isNull() || (points.width() <= kIconPoints && points.height() <= kIconPoints))
@@ -34,8 +33,6 @@ QPixmap rowIcon(const QPixmap& picture)
     fitted.setDevicePixelRatio(density);
     return fitted;
 }
-
-} // namespace
 
 MoreListController::MoreListController(TabBarController* tabs)
     : m_tabs(tabs)

@@ -3,6 +3,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+#include <QPixmap>
 #include <QPointer>
 
 class TabBarController;
@@ -22,6 +23,11 @@ public:
     void viewWillAppear(bool animated) override;
     // The pages changed (or their order): the rows follow.
     void reloadPages();
+
+    // A page's tab picture for its row, which lays its picture out at the picture's own size: a
+    // module's picture comes from the server at whatever size it was drawn, and is made no larger
+    // than the app's own (keeping its shape), as the bar fits it into its place.
+    [[nodiscard]] static QPixmap rowIcon(const QPixmap& picture);
 
     // The pages the list shows, in order.
     [[nodiscard]] QList<ViewController*> listedPages() const;

@@ -177,7 +177,19 @@ void ScrollView::setContentSize(const QSizeF& size)
 {
     const bool changed = size != m_contentSize;
     m_contentSize = size;
-    applyOffset(false);
+    // Content that shrank under the offset brings its end into view: an offset past the new end
+    // would show an empty page, and a view too short to scroll would never take the drag that
+    // could bring it back. A drag or a glide under way settles inside on its own.
+    const QPointF max = maximumOffset();
+    const QPointF inside(std::min(m_offset.x(), max.x()), std::min(m_offset.y(), max.y()));
+    if (inside != m_offset && !m_dragging && !isDecelerating()) {
+        QPointer<ScrollView> self(this);
+        moveOffset(inside);
+        if (!self)
+            return;
+    } else {
+        applyOffset(false);
+    }
     if (changed)
         emit contentSizeChanged();
 }

@@ -31,8 +31,8 @@ public:
     // A backend on the engine, loading the module first; one that fails every load with
     // unavailableText() when the module cannot be loaded.
     [[nodiscard]] static WebViewBackend* makeBackend();
-    // The engine profile's cookies, HTTP cache and visited links. Without the module loaded,
-    // nothing: the profile is off the record, so nothing of it outlives a run.
+    // The engine profile's cookies and visited links (it keeps no HTTP cache). Without the
+    // module loaded, nothing: the profile is off the record, so nothing of it outlives a run.
     static void removeAllData();
 
     // Maps a Chromium network error to the phone's code (kCancelled for an aborted load).

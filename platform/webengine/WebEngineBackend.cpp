@@ -114,6 +114,10 @@ public:
 QWebEngineProfile* sharedProfile()
 {
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    // No answer is kept between loads, so none can outlive a session and a wipe has no cache to
+    // clear (see removeAllData).
+    if (profile->httpCacheType() != QWebEngineProfile::NoCache)
+        profile->setHttpCacheType(QWebEngineProfile::NoCache);
     const QByteArray scheme(WebEngineBackend::kAppScheme);
     if (QWebEngineUrlScheme::schemeByName(scheme).name() == scheme && !profile->urlSchemeHandler(scheme))
         profile->installUrlSchemeHandler(scheme, new AppSchemeHandler(profile));
@@ -181,9 +185,11 @@ void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
 
 void WebEngineBackend::removeAllData()
 {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    // Through sharedProfile(): a wipe before the first page leaves the profile as pages find it.
+    QWebEngineProfile* profile = sharedProfile();
     profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
+    // Never clearHttpCache(): a load that starts while the engine clears its cache never ends
+    // (a logged-out quiz page wipes, then loads at once), and the profile keeps no cache anyway.
     profile->clearAllVisitedLinks();
 }
 

@@ -30,7 +30,8 @@ public:
     // Call before the engine's first page (later calls only add schemes). Navigations to one of
     // `appUrlSchemes` are handed to the client's decision like any other and are never loaded.
     static void registerAppSchemes(const QList<QByteArray>& appUrlSchemes = {});
-    // Cookies, HTTP cache and visited links of the profile every page uses.
+    // Cookies and visited links of the profile every page uses, which keeps no HTTP cache: a page
+    // loaded right after the wipe loads.
     static void removeAllData();
 
     [[nodiscard]] QWidget* widget() override;

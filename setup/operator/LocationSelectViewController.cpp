@@ -1,6 +1,7 @@
 #include "setup/operator/LocationSelectViewController.h"
 
 #include "kit/HudView.h"
+#include "kit/PageNoticeView.h"
 #include "data/RequestHelper.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
@@ -16,6 +17,8 @@
 namespace {
 
 const QColor kSeparatorColor(255, 255, 255, 38); // white at 15 %
+// The failure notice's top in the area it stands for.
+constexpr qreal kNoticeTop = 40;
 
 } // namespace
 
@@ -81,6 +84,34 @@ void LocationSelectViewController::layoutTables()
     const qreal provinceWidth = std::round(all.width() * kProvinceShare);
     m_provinceTableView->setFrame(QRectF(0, 0, provinceWidth, all.height()));
     m_subTableView->setFrame(QRectF(provinceWidth, 0, all.width() - provinceWidth, all.height()));
+    if (m_failureNotice) {
+        const QRectF area = m_failedArea == 0 ? all : m_subTableView->frame();
+        m_failureNotice->setFrame(QRectF(area.left(), kNoticeTop, area.width(), PageNoticeView::kHeight));
+    }
+}
+
+void LocationSelectViewController::showFailureNotice(std::optional<qint64> failedArea)
+{
+    m_failedArea = failedArea;
+    if (!failedArea) {
+        if (m_failureNotice)
+            m_failureNotice->setHidden(true);
+        return;
+    }
+    if (!m_failureNotice) {
+        QPointer<LocationSelectViewController> self(this);
+        m_failureNotice = new PageNoticeView(QRectF(), localizedString(kLoadFailed), localizedString(kRetry), [self] {
+            if (self && self->m_failedArea)
+                self->requestAreaList(*self->m_failedArea);
+        });
+        m_failureNotice->setName(QStringLiteral("areasFailure"));
+        // Read on the chooser's dark ground.
+        m_failureNotice->messageLabel()->setTextColor(Qt::white);
+        view()->addSubview(m_failureNotice);
+    }
+    m_failureNotice->setHidden(false);
+    m_failureNotice->raise();
+    layoutTables();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -88,6 +119,7 @@ void LocationSelectViewController::layoutTables()
 
 void LocationSelectViewController::requestAreaList(qint64 parentId)
 {
+    showFailureNotice(std::nullopt);
     HudView::sharedHud().showLoadingView(localizedString(kLoading), view());
     QPointer<LocationSelectViewController> self(this);
     RequestHelper::shareRequestHelper().requestAreaListWithParentId(parentId, [self, parentId](const RequestAnswer& answer) {
@@ -99,8 +131,12 @@ void LocationSelectViewController::requestAreaList(qint64 parentId)
 void LocationSelectViewController::areasAnswered(qint64 parentId, const RequestAnswer& answer)
 {
     HudView::sharedHud().hideLoadingViewInView(view());
-    if (!answer.isArray())
+    if (!answer.isArray()) {
+        // Only the failure of what is still wanted: the provinces, or the selected province's cities.
+        if (parentId == 0 || parentId == m_selectedProvinceId)
+            showFailureNotice(parentId);
         return;
+    }
     if (parentId != 0) {
         // Stored under the province asked for, whichever is selected by now.
         m_cityDictionary.insert(parentId, AreaRecord::listFrom(answer.array()));
@@ -141,8 +177,11 @@ void LocationSelectViewController::requestProviders(const QString& cityName)
 void LocationSelectViewController::providersAnswered(const RequestAnswer& answer)
 {
     HudView::sharedHud().hideLoadingViewInView(view());
-    if (!answer.isArray())
+    if (!answer.isArray()) {
+        // The city stays there to be tapped again.
+        HudView::showErrorMessage(localizedString(kLoadFailed));
         return;
+    }
     m_providerArray = OperatorRecord::listFrom(answer.array());
     if (m_providerArray.isEmpty()) {
         ProviderManager::reportNoOperators();
@@ -216,6 +255,8 @@ void LocationSelectViewController::didSelectRow(TableView* tableView, const Inde
             return;
         const qint64 province = m_provinceArray.at(indexPath.row).id;
         m_selectedProvinceId = province;
+        if (m_failedArea && *m_failedArea != 0)
+            showFailureNotice(std::nullopt); // another province's cities failed, not this one's
         m_subTableView->reloadData(); // the province's kept cities, or none until they come
         if (!m_cityDictionary.contains(province))
             requestAreaList(province);

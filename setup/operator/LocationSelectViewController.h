@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PageNoticeView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "setup/models/AreaRecord.h"
@@ -19,7 +20,9 @@ class RequestAnswer;
 // name, "正在加载") and offers them in the sheet "所在地电视运营商选择". The picked operator,
 // as received, goes to selecteProviderBlock and is marked in its city's row. A city without
 // operators says "此地区暂无运营商！" and posts "kProviderSelectFaildNotifiKey". City lists are
-// fetched once per province and kept, each under the province it was asked for. Embedded by the
+// fetched once per province and kept, each under the province it was asked for. A list that
+// could not be loaded says "加载失败" in its place with "重新加载", which asks for it again; operators
+// that could not be loaded say "加载失败" and the city can be tapped again. Embedded by the
 // operator chooser as its second segment.
 class LocationSelectViewController final : public ViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
@@ -27,6 +30,8 @@ class LocationSelectViewController final : public ViewController, public TableVi
 public:
     static constexpr auto kNibName = "LocationSelectViewController";
     static constexpr auto kLoading = "正在加载";
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
     static constexpr qreal kProvinceShare = 0.32; // of the width
     static constexpr qreal kRowHeight = 48;
 
@@ -58,6 +63,9 @@ public:
     [[nodiscard]] std::optional<qint64> selectedProvinceId() const { return m_selectedProvinceId; }
     [[nodiscard]] const std::optional<OperatorRecord>& selectedProvider() const { return m_selectedProvider; }
     [[nodiscard]] const QList<OperatorRecord>& providerArray() const { return m_providerArray; }
+    // Says the provinces or the selected province's cities could not be loaded, with a way to
+    // ask again; null or hidden otherwise.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
 
 private:
     void areasAnswered(qint64 parentId, const RequestAnswer& answer);
@@ -65,6 +73,9 @@ private:
     void pick(const OperatorRecord& provider);
     [[nodiscard]] QList<AreaRecord> shownCities() const;
     void layoutTables();
+    // Over the whole chooser when the provinces failed, over the city list when a province's
+    // cities did; hidden without a failure.
+    void showFailureNotice(std::optional<qint64> failedArea);
 
     QPointer<TableView> m_provinceTableView;
     QPointer<TableView> m_subTableView;
@@ -74,4 +85,6 @@ private:
     QList<OperatorRecord> m_providerArray;
     std::optional<OperatorRecord> m_selectedProvider;
     ProviderBlock m_selecteProviderBlock;
+    QPointer<PageNoticeView> m_failureNotice;
+    std::optional<qint64> m_failedArea;
 };

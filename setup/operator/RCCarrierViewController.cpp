@@ -1,6 +1,7 @@
 #include "setup/operator/RCCarrierViewController.h"
 
 #include "kit/HudView.h"
+#include "kit/PageNoticeView.h"
 #include "kit/ScreenMetrics.h"
 #include "data/RequestHelper.h"
 #include "platform/core/StringTable.h"
@@ -49,6 +50,8 @@ constexpr qreal kHelpWidth = 44;
 constexpr qreal kHelpHeight = 26;
 constexpr qreal kCityFontSize = 15;
 constexpr qreal kNextFontSize = 17;
+// The failure notice's top under the list's header.
+constexpr qreal kNoticeTop = 30;
 
 } // namespace
 
@@ -231,6 +234,8 @@ void RCCarrierViewController::layoutViews()
     const qreal labelLeft = kSide + kLocateSize + 8;
     m_cityLabel->setFrame(QRectF(labelLeft, 0, std::max<qreal>(0, content.width() - labelLeft - kSide), kCityRowHeight));
     m_tableView->setFrame(QRectF(0, kCityRowHeight, content.width(), std::max<qreal>(0, content.height() - kCityRowHeight)));
+    if (m_failureNotice)
+        m_failureNotice->setFrame(QRectF(0, kCityRowHeight + kHeaderHeight + kNoticeTop, content.width(), PageNoticeView::kHeight));
     if (m_headerLabel && all.width() > 0)
         m_headerLabel->setFont(fontWithName(QString::fromLatin1(kHeaderFont), headerFontSize(all.width())));
     if (m_ai) {
@@ -273,6 +278,8 @@ void RCCarrierViewController::locate()
 void RCCarrierViewController::requestProviderWithCity(const QString& city)
 {
     const quint64 request = ++m_providerRequest;
+    m_askedCity = city;
+    showFailureNotice(false);
     QPointer<RCCarrierViewController> self(this);
     RequestHelper::shareRequestHelper().requestProviderList(city, [self, request](const RequestAnswer& answer) {
         if (self)
@@ -286,6 +293,7 @@ void RCCarrierViewController::providersAnswered(quint64 request, const RequestAn
         return;
     if (!answer.isArray()) {
         m_ai->stopAnimating();
+        showFailureNotice(true);
         return;
     }
     m_dataArr = OperatorRecord::listFrom(answer.array());
@@ -307,6 +315,31 @@ void RCCarrierViewController::providersAnswered(quint64 request, const RequestAn
     }
     m_tableView->reloadData();
     m_ai->stopAnimating();
+}
+
+void RCCarrierViewController::showFailureNotice(bool shown)
+{
+    if (!shown) {
+        if (m_failureNotice)
+            m_failureNotice->setHidden(true);
+        return;
+    }
+    if (!m_failureNotice) {
+        QPointer<RCCarrierViewController> self(this);
+        m_failureNotice = new PageNoticeView(QRectF(), localizedString(kLoadFailed), localizedString(kRetry), [self] {
+            if (!self)
+                return;
+            self->m_ai->startAnimating();
+            self->requestProviderWithCity(self->m_askedCity);
+        });
+        m_failureNotice->setName(QStringLiteral("operatorsFailure"));
+        // Read on the chooser's dark ground.
+        m_failureNotice->messageLabel()->setTextColor(Qt::white);
+        m_contentView->addSubview(m_failureNotice);
+    }
+    m_failureNotice->setHidden(false);
+    m_failureNotice->raise();
+    layoutViews();
 }
 
 // ---------------------------------------------------------------------------------------------

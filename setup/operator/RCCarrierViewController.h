@@ -2,6 +2,7 @@
 
 #include "helpers/ProviderModel.h"
 #include "kit/CXBaseViewController.h"
+#include "kit/PageNoticeView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -25,7 +26,8 @@ class WizardStepConventions;
 // TV operators ("provider_list"), the remote's current operator preselected; the location icon
 // locates again (without preselection). Segment 1 embeds the all-cities chooser. "确定" makes a
 // ProviderModel of the choice shown, hands it to the update handler and pops the screen; a choice
-// that is not a complete operator stays here with a warning. Back hands nothing over.
+// that is not a complete operator stays here with a warning. Back hands nothing over. Operators
+// that could not be asked for say "加载失败" with "重新加载", which asks again for the same city.
 class RCCarrierViewController final : public CXBaseViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
     static constexpr auto kDefaultOperators = "定位失败，使用默认%1运营商或重新定位";
     static constexpr auto kChosenFormat = "%1 - %2";
     static constexpr auto kIncompleteOperator = "该运营商信息不完整，请选择其他运营商";
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
     static constexpr qreal kRowHeight = 58;
     static constexpr qreal kHeaderWidth = 300;
     static constexpr qreal kHeaderHeight = 30;
@@ -89,6 +93,8 @@ public:
     [[nodiscard]] LocationSelectViewController* locationViewController() const { return m_locationViewController; }
     [[nodiscard]] int selectedIndex() const { return m_selectedIndex; }
     [[nodiscard]] const QList<OperatorRecord>& dataArr() const { return m_dataArr; }
+    // Says the operators could not be loaded, with a way to ask again; null or hidden otherwise.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
 
 private:
     void buildContent();
@@ -100,6 +106,7 @@ private:
     void requestProviderWithCity(const QString& city);
     void providersAnswered(quint64 request, const RequestAnswer& answer);
     [[nodiscard]] std::optional<OperatorRecord> shownChoice() const;
+    void showFailureNotice(bool shown);
 
     std::optional<ProviderModel> m_provider;
     bool m_updateMode = false;
@@ -112,6 +119,7 @@ private:
     std::optional<OperatorRecord> m_selectedProviderInAllCity;
     QPointer<LocationSelectViewController> m_locationViewController;
     quint64 m_providerRequest = 0; // only the latest operator request's answer counts
+    QString m_askedCity;           // the city of that request, asked again by "重新加载"
 
     WizardStepConventions* m_conventions = nullptr;
     QPointer<ImageView> m_backgroundView;
@@ -125,4 +133,5 @@ private:
     QPointer<View> m_headerView;
     QPointer<Label> m_headerLabel;
     QPointer<ActivityIndicatorView> m_ai;
+    QPointer<PageNoticeView> m_failureNotice;
 };

@@ -26,6 +26,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -208,7 +209,14 @@ void AddRDevicesViewController::buildTestArea()
     m_defaultTestView->setBackgroundImage(QPixmap::fromImage(cx_imageWithColor(kTestNormal, size, kTestCorner)), ControlState::Normal);
     m_defaultTestView->setBackgroundImage(QPixmap::fromImage(cx_imageWithColor(kTestHighlighted, size, kTestCorner)),
                                           ControlState::Highlighted);
-    m_defaultTestView->addTarget(ControlEvent::TouchUpInside, [this](Control*) { testButtonDidClick(); });
+    // A hold that was recognised ends without a tap: letting go answers the run, it sends
+    // nothing more. Each new touch starts out as a tap again.
+    m_defaultTestView->addTarget(ControlEvent::TouchDown, [this](Control*) { m_holdEndsTouch = false; });
+    m_defaultTestView->addTarget(ControlEvent::TouchUpInside, [this](Control*) {
+        if (std::exchange(m_holdEndsTouch, false))
+            return;
+        testButtonDidClick();
+    });
     view()->addSubview(m_defaultTestView);
 
     m_longPressGesture = new LongPressGestureRecognizer([this](GestureRecognizer* recognizer) { longPress(recognizer); });
@@ -458,6 +466,10 @@ void AddRDevicesViewController::testButtonDidClick()
     }
     if (const QString tip = formatTip(entry, "tips_clicked"); !tip.isEmpty())
         m_lblNote->setText(tip);
+    if (m_autoSend) {
+        m_runTestedPage = m_currentSubDevicePage;
+        m_runOutcome = RunOutcome::Pending;
+    }
 
     QPointer<AddRDevicesViewController> self(this);
     // The engine reports a playback that failed to start from its audio queue: the screen is
@@ -496,14 +508,32 @@ void AddRDevicesViewController::didSend(bool success, const QString& message, bo
         CXHudView::showMessage(message);
     // Whether the appliance reacted can only be asked after a code went out: a remote nobody
     // tested must not be saved by a "有反应".
-    if (success && !automatic && !m_autoSend)
+    if (!automatic) {
+        if (success && !m_autoSend)
+            showAnswerButtons(true);
+        return;
+    }
+    // The automatic run asks only once it is over, about its last code: a later outcome is
+    // the one still awaited when the run ended.
+    if (m_runOutcome != RunOutcome::Pending)
+        return;
+    m_runOutcome = success ? RunOutcome::Sent : RunOutcome::Failed;
+    if (success && m_askWhenSent)
         showAnswerButtons(true);
+    m_askWhenSent = false;
 }
 
 void AddRDevicesViewController::longPress(GestureRecognizer* recognizer)
 {
     const GestureRecognizer::State state = recognizer->state();
     if (state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed) {
+        if (state == GestureRecognizer::State::Began) {
+            m_holdEndsTouch = true;
+            m_runTicked = false;
+            m_runTestedPage = -1;
+            m_runOutcome = RunOutcome::None;
+            m_askWhenSent = false;
+        }
         if (!m_autoSendTestKeyTimer) {
             QPointer<AddRDevicesViewController> self(this);
             m_autoSendTestKeyTimer = Scheduler::instance().every(kAutoSendInterval, [self] {
@@ -516,9 +546,28 @@ void AddRDevicesViewController::longPress(GestureRecognizer* recognizer)
             m_longPressTipLabel->setText(tip);
         return;
     }
+    const bool wasRunning = m_autoSend;
     stopAutoSendTimer();
     m_autoSend = false;
     m_longPressTipLabel->setText(localizedString(kLongPressTip));
+    if (wasRunning)
+        askAboutTheRun();
+}
+
+void AddRDevicesViewController::askAboutTheRun()
+{
+    // Letting go is the user's "this one": the question is about the candidate whose code went
+    // out last, never one the run had not reached. A run that sent nothing asks nothing.
+    if (m_runTestedPage < 0 || m_runTestedPage >= m_marrSubdevices.size())
+        return;
+    if (m_runTestedPage != m_currentSubDevicePage) {
+        m_currentSubDevicePage = m_runTestedPage;
+        synchCurrentDeviceTestDatas();
+    }
+    if (m_runOutcome == RunOutcome::Sent)
+        showAnswerButtons(true);
+    else if (m_runOutcome == RunOutcome::Pending)
+        m_askWhenSent = true;
 }
 
 void AddRDevicesViewController::stopAutoSendTimer()
@@ -530,10 +579,19 @@ void AddRDevicesViewController::stopAutoSendTimer()
 
 void AddRDevicesViewController::autoSendTestKey()
 {
-    if (!m_autoSend)
+    if (!m_autoSend || m_marrSubdevices.isEmpty())
         return;
+    // The screen shows the candidate whose code is out until the next tick, so that letting go
+    // when the appliance reacts answers for that one; the run moves on before it sends again.
+    if (m_runTicked && m_currentSubDevicePage + 1 < m_marrSubdevices.size()) {
+        ++m_currentSubDevicePage;
+        synchCurrentDeviceTestDatas();
+    }
+    m_runTicked = true;
     testButtonDidClick();
-    nextSubDevice(nullptr);
+    // Once the last candidate was tested the run ends by itself and asks about it.
+    if (m_currentSubDevicePage + 1 >= m_marrSubdevices.size())
+        nextSubDevice(nullptr);
 }
 
 void AddRDevicesViewController::showTestView(bool show)

@@ -24,7 +24,9 @@ class LongPressGestureRecognizer;
 // chosen brand and type, one after another. The user fires the candidate's test key at the
 // appliance (an air conditioner gets its two lowest-ordered keys in one batch, 500 ms apart),
 // by taps or by holding the test button for an automatic run every 1.5 s, and answers whether
-// the appliance reacted. A match downloads the candidate's full key set, saves it as a new
+// the appliance reacted. The run shows each candidate from its code's going out until the next
+// tick; letting go (or the run's end after the last candidate) sends nothing more and asks about
+// the candidate whose code went out last. A match downloads the candidate's full key set, saves it as a new
 // remote and hands it to the flow's completion (RDCreateManager). Odd tests send a key's "_r"
 // alternate where the candidate has one; the parity runs on across candidates. A test while no
 // accessory is chosen sends nothing and brings up the accessory chooser; the answers show only
@@ -108,6 +110,7 @@ private:
     void showAnswerButtons(bool show);
     void stopAutoSendTimer();
     void didSend(bool success, const QString& message, bool automatic);
+    void askAboutTheRun();
     [[nodiscard]] RemoteCandidate currentCandidate() const;
     [[nodiscard]] QVariantMap testEntry() const;
     [[nodiscard]] QString formatTip(const QVariantMap& entry, const char* key) const;
@@ -120,6 +123,15 @@ private:
     int m_currentSubDevicePage = 0;
     bool m_isOddNumTap = true;
     bool m_autoSend = false;
+    // The automatic run: whether a tick has tested yet, the candidate whose code went out last
+    // and that code's outcome; the question waits for an outcome still out when the run ended.
+    enum class RunOutcome { None, Pending, Sent, Failed };
+    bool m_runTicked = false;
+    int m_runTestedPage = -1;
+    RunOutcome m_runOutcome = RunOutcome::None;
+    bool m_askWhenSent = false;
+    // Set by a recognised hold: the release that ends it is no tap.
+    bool m_holdEndsTouch = false;
     Scheduler::TaskId m_autoSendTestKeyTimer = 0;
     CXRequestHelper::Handle m_request;
 

@@ -705,3 +705,63 @@ TEST_F(DetailTest, PngOfTheDetailWithTheSidePanelOpen)
 }
 
 } // namespace
+
+namespace {
+
+// A detail opened by its programme alone, as the programme push opens it: its schedule (节目单)
+// is the channel the record names first, or is not offered when the record names none.
+struct ProgrammeAloneCase {
+    const char* name;
+    quint64 pid;
+    quint64 scheduleChannel; // 0: no schedule offered
+    const char* channelName;
+};
+
+class ProgrammeAlone : public DetailTest, public ::testing::WithParamInterface<ProgrammeAloneCase> {
+protected:
+    corvex::Scoped<ProgrammeDetailRegistry> realDetails; // the guide's own opener, as the push uses it
+};
+
+} // namespace
+
+TEST_P(ProgrammeAlone, OffersTheScheduleOfTheRecordsChannelOrNone)
+{
+    const ProgrammeAloneCase& c = GetParam();
+    ProgrammeDetailRegistry::Request request;
+    request.channel.pid = c.pid;
+    ProgrammeDetailRegistry::instance().pushDetailViewController(opener, request, false);
+    drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
+    ASSERT_TRUE(drawer);
+    auto* detail = qobject_cast<Detail*>(drawer->centerViewController());
+    awaitRecord(detail);
+    ASSERT_TRUE(detail && detail->buttomToolView());
+    if (c.scheduleChannel == 0) {
+        EXPECT_FALSE(barTitles(detail).contains(QStringLiteral("节目单"))) << "an empty schedule is offered";
+        return;
+    }
+    ASSERT_TRUE(barTitles(detail).contains(QStringLiteral("节目单")));
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("节目单"))));
+    settle();
+    auto* schedule = qobject_cast<ChannelEPGForIphoneViewController*>(detail->presentedViewController());
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(schedule->channelEpg().cid, c.scheduleChannel);
+    EXPECT_EQ(schedule->channelEpg().title, QString::fromUtf8(c.channelName));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return !schedule->epgController()->marrEpgList().isEmpty(); }))
+        << "the schedule stays empty";
+    settle();
+    EXPECT_EQ(answered(QStringLiteral("epg_list")).last().queryValue(QStringLiteral("cid")), QString::number(c.scheduleChannel));
+    corvex::test::grabPng(window(), QStringLiteral("ProgrammeAloneSchedule"));
+
+    // A row chosen there is a showing on that channel: the detail loads it for the channel.
+    const qsizetype records = answered(QStringLiteral("pgm_details")).size();
+    TableView* rows = schedule->epgController()->channelEpgTabView();
+    ASSERT_TRUE(driver().tapRow(rows, IndexPath::forRow(int(schedule->epgController()->marrEpgList().size()) - 1, 0)));
+    awaitRecord(detail, int(records) + 1);
+    EXPECT_EQ(detail->channelModel().cid, c.scheduleChannel);
+    EXPECT_TRUE(barTitles(detail).contains(QStringLiteral("节目单")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ProgrammeAlone,
+                         ::testing::Values(ProgrammeAloneCase{"NamingChannels", 5001, 11, "北京卫视"},
+                                           ProgrammeAloneCase{"NamingNone", 777, 0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

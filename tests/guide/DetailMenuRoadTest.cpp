@@ -10,6 +10,7 @@
 #include "guide/reservations/ReminderScheduler.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideDrawerController.h"
@@ -205,6 +206,49 @@ TEST_F(DetailMenuTest, TheFullScreenPlayerHidesTheBottomBarAndCoversItsPlace)
     EXPECT_FALSE(live->isFullScreen());
     EXPECT_FALSE(detail->buttomToolView()->isHidden());
 }
+
+// Escape, or the mouse's back button, leaves the full screen as its button does; the detail
+// stays. Once the player is small again the same key leaves the detail.
+enum class BackWay { Escape, MouseBack };
+
+class FullScreenBack : public DetailMenuTest, public ::testing::WithParamInterface<BackWay> {};
+
+TEST_P(FullScreenBack, LeavesTheFullScreenFirstThenTheDetail)
+{
+    ChannelModel cctv1;
+    cctv1.cid = 1;
+    cctv1.name = QStringLiteral("CCTV-1 综合");
+    cctv1.pid = 101;
+    cctv1.controlId = 1;
+    LiveDetailsViewController* live = open(cctv1, false);
+    ASSERT_TRUE(live && live->playLivesView());
+    ASSERT_TRUE(driver().tap(live->playLivesView()->btnPlayerScreenControl()));
+    settle();
+    ASSERT_TRUE(live->isFullScreen());
+    const qsizetype depth = navigation->viewControllers().size();
+    const auto goBack = [&] {
+        if (GetParam() == BackWay::Escape)
+            driver().pressKey(Qt::Key_Escape);
+        else
+            driver().pressMouseBackButton();
+        corvex::test::advance(1);
+        settle();
+    };
+
+    goBack();
+    EXPECT_FALSE(live->isFullScreen()) << "the player stays full screen";
+    EXPECT_FALSE(detail->buttomToolView()->isHidden());
+    ASSERT_EQ(navigation->viewControllers().size(), depth) << "the key left the detail, not the full screen";
+    EXPECT_EQ(live->playLivesView()->btnPlayerScreenControl()->currentImage().toImage(),
+              ImageView::imageNamed(QString::fromLatin1(PlayLivesViewController::kFullScreenImage)).toImage())
+        << "the button still offers to leave the full screen";
+
+    goBack();
+    EXPECT_EQ(navigation->viewControllers().size(), depth - 1) << "the small player kept the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FullScreenBack, ::testing::Values(BackWay::Escape, BackWay::MouseBack),
+                         [](const auto& info) { return std::string(info.param == BackWay::Escape ? "Escape" : "MouseBack"); });
 
 // --- The stand-in's own records ---
 

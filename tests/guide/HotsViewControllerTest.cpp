@@ -443,6 +443,83 @@ TEST_F(HotsOfARemoteTest, AnItemOpensWithTheChannelNumberOfTheRemotesOperator)
     EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
 }
 
+namespace {
+
+// 换台 in the detail of the header's item, 湖南卫视, which the server numbers 12: through the
+// detail's menu or the remote panel beside it, on an operator that carries the channel (华数电视,
+// its number 23) and on one that does not (浙江电信IPTV, whose table has no 湖南卫视).
+enum class SwitchWay { Menu, SidePanel };
+enum class Carried { Yes, No };
+
+struct HotSwitchCase {
+    const char* name;
+    SwitchWay way;
+    Carried carried;
+};
+
+void PrintTo(const HotSwitchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HotsSwitch : public HotsOfARemoteTest, public ::testing::WithParamInterface<HotSwitchCase> {};
+
+} // namespace
+
+TEST_P(HotsSwitch, SendsTheOperatorsNumberOrSaysTheOperatorHasNotTheChannel)
+{
+    const HotSwitchCase& c = GetParam();
+    RDeviceLocalControl::sharedManager().setDevice(device);
+    ProviderModel provider = corvex::test::huashu();
+    if (c.carried == Carried::No) {
+        provider.provider = QStringLiteral("浙江电信IPTV");
+        provider.prov_id = 302;
+        provider.local_type = QStringLiteral("2");
+    }
+    chooseOperator(provider);
+    loadSampleTable(provider.prov_id);
+    HotsViewController* page = showModulePage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->currentHeader()->titles(), QStringList{QStringLiteral("金鹰独播剧场")});
+    ASSERT_TRUE(driver().tap(page->currentHeader()));
+    SideDrawerController* drawer = openedDetail();
+    ASSERT_TRUE(drawer);
+    auto* live = qobject_cast<LiveDetailsViewController*>(
+        qobject_cast<TabBarController*>(drawer->centerViewController())->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(waitForTouches());
+
+    QString said;
+    if (c.way == SwitchWay::Menu) {
+        ASSERT_FALSE(live->remoteButton()->isHidden()) << "no switch is offered";
+        ASSERT_TRUE(driver().tap(live->remoteButton()));
+        ASSERT_TRUE(live->rcStatusLabel()) << "the switch said nothing";
+        said = live->rcStatusLabel()->text();
+    } else {
+        driver().drag(QPointF(300, 150), QPointF(80, 150));
+        advance(1.0);
+        ASSERT_TRUE(drawer->isRightOpen());
+        auto* panel = qobject_cast<DetailRightSideViewController*>(drawer->rightViewController());
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(driver().tap(panel->programButton()));
+        said = c.carried == Carried::Yes ? QStringLiteral("换台 23") : ProgressOverlay::shared().status();
+    }
+    if (c.carried == Carried::Yes) {
+        ASSERT_EQ(recorder.records().size(), 1u);
+        EXPECT_EQ(recorder.records().front().codes, (QStringList{"1,38000,2", "1,38000,3", "1,38000,99"}));
+        return;
+    }
+    EXPECT_TRUE(recorder.records().empty()) << "a number that is not the operator's was sent";
+    EXPECT_EQ(said, QStringLiteral("湖南卫视不在浙江电信IPTV的频道表中"));
+    corvex::test::grabPng(window(), QStringLiteral("HotsSwitchNotCarried%1").arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HotsSwitch,
+                         ::testing::Values(HotSwitchCase{"MenuCarried", SwitchWay::Menu, Carried::Yes},
+                                           HotSwitchCase{"MenuNotCarried", SwitchWay::Menu, Carried::No},
+                                           HotSwitchCase{"SidePanelNotCarried", SwitchWay::SidePanel, Carried::No}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HotsOfARemoteTest, BackFromADetailBringsTheBarBack)
 {
     RDeviceLocalControl::sharedManager().setDevice(device);

@@ -409,29 +409,64 @@ INSTANTIATE_TEST_SUITE_P(Ways, NewsListEndTest, ::testing::Values(EndBy::Wheel, 
                              return std::string(info.param == EndBy::Wheel ? "Wheel" : "Flick");
                          });
 
+const QJsonArray kWithVideos = categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}});
+
 // With the server away the category's page says so where its news would be and offers to load
-// it again: not a blank page that offers to load more.
-TEST_F(NewsListScreenTest, AFailedFirstLoadLeavesANoticeWhoseButtonLoadsTheCategory)
+// it again: not a blank page that offers to load more, nor, for the videos, a player with nothing
+// to play. The same notice and button on every kind of page.
+enum class FailingPage { News, Videos };
+
+struct FailedLoadCase {
+    const char* name;
+    FailingPage page;
+};
+
+class AFailedFirstLoad : public NewsListScreenTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(AFailedFirstLoad, LeavesANoticeWhoseButtonLoadsTheCategory)
 {
-    failPage(2, 0);
+    const bool videos = GetParam().page == FailingPage::Videos;
+    const qint64 category = videos ? -1 : 2;
+    const int index = videos ? 2 : 1;
     setPage(2, 0, range(1, 10));
-    NewsListViewController* screen = showList(kThreeCategories, 1);
-    ASSERT_TRUE(waitUntil([&] { return screen->noticeAt(1) && screen->noticeAt(1)->isVisible(); }));
-    EXPECT_EQ(screen->noticeAt(1)->messageLabel()->text(), QStringLiteral("加载失败"));
-    EXPECT_TRUE(screen->footerAt(1)->isFooterHidden());
-    EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle))) << "an empty page offers to load more";
+    setPage(-1, 0, {41, 43, 42});
+    failPage(category, 0);
+    NewsListViewController* screen = showList(videos ? kWithVideos : kThreeCategories, 1);
+    if (videos) {
+        ASSERT_TRUE(driver().tap(screen->buttonWithTag(3)));
+        ASSERT_TRUE(waitUntil([&] { return newsRequests().size() == 2; }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return screen->noticeAt(index) && screen->noticeAt(index)->isVisible(); }));
+    EXPECT_EQ(screen->noticeAt(index)->messageLabel()->text(), QStringLiteral("加载失败"));
+    if (videos) {
+        EXPECT_TRUE(screen->livePlayController()->view()->isHidden()) << "a player with nothing to play stayed";
+    } else {
+        EXPECT_TRUE(screen->footerAt(index)->isFooterHidden());
+        EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle))) << "an empty page offers to load more";
+    }
     advance(5.0);
-    corvex::test::grabPng(window(), QStringLiteral("NewsListViewController_FailedNotice"));
+    EXPECT_TRUE(screen->noticeAt(index)->isVisible()) << "the notice passed with the message";
+    corvex::test::grabPng(window(), QStringLiteral("NewsListViewController_FailedNotice%1").arg(videos ? QStringLiteral("_Videos") : QString()));
 
     recover();
-    ASSERT_TRUE(screen->noticeAt(1)->actionButton());
-    ASSERT_TRUE(driver().tap(screen->noticeAt(1)->actionButton()));
-    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
-    EXPECT_FALSE(screen->noticeAt(1)->isVisible());
-    EXPECT_FALSE(screen->footerAt(1)->isFooterHidden());
-    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QStringLiteral("2"));
+    ASSERT_TRUE(screen->noticeAt(index)->actionButton());
+    ASSERT_TRUE(driver().tap(screen->noticeAt(index)->actionButton()));
+    if (videos) {
+        LivePlayViewController* player = screen->livePlayController();
+        ASSERT_TRUE(waitUntil([&] { return player->liveItems().size() == 2; }));
+        EXPECT_FALSE(player->view()->isHidden());
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, index) == 5; }));
+        EXPECT_FALSE(screen->footerAt(index)->isFooterHidden());
+    }
+    EXPECT_FALSE(screen->noticeAt(index)->isVisible());
+    EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("sign")), QString::number(category));
     EXPECT_EQ(newsRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("0"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, AFailedFirstLoad,
+                         ::testing::Values(FailedLoadCase{"News", FailingPage::News}, FailedLoadCase{"Videos", FailingPage::Videos}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewsListScreenTest, AnEmptyCategoryOffersNoLoadMore)
 {
@@ -679,7 +714,6 @@ TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)
     EXPECT_EQ(list->property("key").toString(), QString::fromUtf8(DetailPageRegistry::kNewsKey));
 }
 
-const QJsonArray kWithVideos = categories({{1, QStringLiteral("新闻")}, {2, QStringLiteral("花絮")}, {-1, QStringLiteral("视频")}});
 
 TEST_F(NewsListScreenTest, TheNewsVideosGetTheirListAndStopOnALoadedCategory)
 {

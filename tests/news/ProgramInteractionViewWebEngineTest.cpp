@@ -5,6 +5,7 @@
 #include "news/interact/ProgramInteractionView.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngine.h"
@@ -104,5 +105,55 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     corvex::test::processEvents(100);
     SessionManager::sharedSession().setUser(std::nullopt);
     SessionManager::sharedSession().setWebDataWiper(previousWiper);
+    server.stop();
+}
+
+// Logged out, the page wipes the engine's web data and loads at once. After a first page (the
+// engine's network running), a load that started while the engine still cleared its cache never
+// ended: a white page under "请稍候". The page loads, with its login link for this case.
+TEST_F(QuizPageWebEngineTest, LoggedOutTheQuizLoadsRightAfterTheWipeWithItsLoginLink)
+{
+    if (!WebEngine::isAvailable())
+        GTEST_SKIP() << "built without QtWebEngine";
+    corvex::Scoped<WebViewBackendFactory> engine(
+        std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
+    corvex::Scoped<SessionManager> session; // its wiper is the engine's own
+    StandInServer server;
+    ASSERT_TRUE(server.start());
+    Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+    Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
+    Configuration::instance().set(QStringLiteral("makerHosts"), QStringList{QStringLiteral("127.0.0.1")});
+    auto* host = new QuizHost;
+    window()->setRootViewController(host);
+    view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
+    host->view()->addSubview(view);
+    const auto loadedAfter = [&](qsizetype requests) {
+        return waitUntil([&] { return server.webPageRequests().size() > requests && !view->pgmInteractionWebView()->isLoading(); },
+                         30000);
+    };
+
+    // Someone's quiz first, then they log out and the page is shown again; a few times, as the
+    // race went either way.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        UserModel user;
+        user.authId = QStringLiteral("U42");
+        SessionManager::sharedSession().setUser(user);
+        const qsizetype before = server.webPageRequests().size();
+        view->showInViewController(host, QString());
+        ASSERT_TRUE(loadedAfter(before));
+        SessionManager::sharedSession().setUser(std::nullopt);
+        corvex::test::processEvents(100);
+        view->showInViewController(host, QString());
+        ASSERT_TRUE(loadedAfter(before + 1)) << "the page never finished loading " << server.webPageRequests().size() << " " << before << " " << view->pgmInteractionWebView()->isLoading();
+        EXPECT_TRUE(server.webPageRequests().last().queryValue(QStringLiteral("uid")).isEmpty());
+        EXPECT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }, 10000)) << "\"请稍候\" stayed";
+        EXPECT_EQ(text(QStringLiteral("document.getElementById('login') && !document.getElementById('login').parentElement.hidden ? "
+                                      "document.getElementById('login').textContent : ''")),
+                  QStringLiteral("登录后参与竞猜"));
+    }
+
+    window()->setRootViewController(nullptr);
+    corvex::test::processEvents(100);
     server.stop();
 }

@@ -3,18 +3,22 @@
 #include "news/weibo/ProgramWeiboViewController.h"
 #include "news/weibo/WeiBoTabCell.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextLayerAnimation.h"
+#include "platform/ui/Window.h"
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/support/ButtonDrags.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,68 @@ TEST_F(ProgramWeiboTest, AThumbnailOpensTheViewerWithTheFirstFullSizePicture)
     advance(1.0);
     EXPECT_EQ(window()->rootViewController()->presentedViewController(), nullptr);
 }
+
+// The picture viewer closes as a tap on the picture closes it: by Escape or the mouse's back
+// button too, one step back, leaving the page under it where it was (a page pushed on a stack
+// here, which a way back past the viewer would leave); a second press while it closes is no step.
+enum class CloseBy { Tap, Escape, MouseBack, EscapeTwice };
+
+struct ViewerCloseCase {
+    const char* name;
+    CloseBy by;
+};
+
+class WeiboViewerClose : public ProgramWeiboTest, public ::testing::WithParamInterface<ViewerCloseCase> {};
+
+TEST_P(WeiboViewerClose, LeavesThePageUnderIt)
+{
+    auto* navigation = new NavigationController(new ViewController);
+    window()->setRootViewController(navigation);
+    auto* page = new ViewController();
+    navigation->pushViewController(page, false);
+    advance(0.5);
+    auto* weibo = new ProgramWeiboViewController(0, page);
+    page->addChildViewController(weibo);
+    weibo->setPid(kProgramme);
+    weibo->setParentVC(page);
+    page->view()->addSubview(weibo->view());
+    weibo->view()->setFrame(page->view()->bounds());
+    weibo->view()->setHidden(false);
+    corvex::test::processEvents();
+    refresh(weibo, 15);
+    ASSERT_TRUE(weibo->cellAt(0) && weibo->cellAt(0)->photoImageView());
+    ASSERT_TRUE(driver().tap(weibo->cellAt(0)->photoImageView()));
+    advance(1.0);
+    const QPointer<MediaImagesViewController> viewer = qobject_cast<MediaImagesViewController*>(window()->topViewController());
+    ASSERT_TRUE(viewer) << "the thumbnail opened no viewer";
+
+    switch (GetParam().by) {
+    case CloseBy::Tap:
+        ASSERT_TRUE(driver().tap(viewer->mainScrollView()));
+        break;
+    case CloseBy::Escape:
+        driver().pressKey(Qt::Key_Escape);
+        break;
+    case CloseBy::MouseBack:
+        driver().pressMouseBackButton();
+        break;
+    case CloseBy::EscapeTwice:
+        driver().pressKey(Qt::Key_Escape);
+        advance(0.1);
+        driver().pressKey(Qt::Key_Escape);
+        break;
+    }
+    advance(1.5);
+    EXPECT_TRUE(window()->presentedViewControllers().isEmpty()) << "the viewer stayed";
+    EXPECT_EQ(navigation->topViewController(), page) << "the way back went past the viewer";
+    EXPECT_FALSE(Application::shared().isStatusBarHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WeiboViewerClose,
+                         ::testing::Values(ViewerCloseCase{"Tap", CloseBy::Tap}, ViewerCloseCase{"Escape", CloseBy::Escape},
+                                           ViewerCloseCase{"MouseBackButton", CloseBy::MouseBack},
+                                           ViewerCloseCase{"EscapeTwiceWhileItCloses", CloseBy::EscapeTwice}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramWeiboTest, AThumbnailTapDuringARefreshIsIgnored)
 {

@@ -343,6 +343,34 @@ TEST_F(MoreListTest, ARowShowsALargeDownloadedPictureAtTheSizeOfTheOthers)
     EXPECT_EQ(downloaded->textLabel()->frame().left(), builtIn->textLabel()->frame().left());
 }
 
+// The edit screen lists the same pictures: a module's downloaded one is fitted as on the list,
+// not laid out at whatever size the server drew it.
+TEST_F(MoreListTest, TheEditScreenFitsALargeDownloadedPictureAsTheListDoes)
+{
+    QPixmap large(120, 80);
+    large.fill(Qt::darkYellow);
+    large.setDevicePixelRatio(2); // 60 x 40 points
+    ViewController* listed = tabs->viewControllers().at(5);
+    TabBarItem item = listed->tabBarItem();
+    item.image = large;
+    listed->setTabBarItem(item);
+    MoreEditController* edit = openEditScreen();
+    ASSERT_TRUE(edit);
+    TableViewCell* builtIn = nullptr;
+    TableViewCell* downloaded = nullptr;
+    for (TableViewCell* cell : edit->tableView()->visibleCells()) {
+        if (cell->textLabel()->text() == tabs->viewControllers().at(0)->tabBarItem().title)
+            builtIn = cell;
+        if (cell->textLabel()->text() == item.title)
+            downloaded = cell;
+    }
+    ASSERT_TRUE(builtIn && downloaded);
+    corvex::test::grabPng(window(), QStringLiteral("MoreEditControllerWithADownloadedPicture"));
+    EXPECT_EQ(downloaded->imageView()->frame().size(), QSizeF(30, 20)) << "fitted into the app's own 30 points, shape kept";
+    EXPECT_LE(downloaded->imageView()->frame().height(), builtIn->imageView()->frame().height());
+    EXPECT_EQ(downloaded->textLabel()->frame().left(), builtIn->textLabel()->frame().left());
+}
+
 TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
 {
     MoreEditController* edit = openEditScreen();

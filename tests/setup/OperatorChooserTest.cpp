@@ -1,3 +1,4 @@
+#include "kit/PageNoticeView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -233,15 +234,97 @@ TEST_F(ChooserTest, ACityWithoutOperatorsKeepsItsNameAndCannotBeConfirmed)
     EXPECT_TRUE(handed.isEmpty());
 }
 
-TEST_F(ChooserTest, AFailedOperatorRequestOnlyStopsTheSpinner)
+// With the server away the chooser says so where its list would be and offers to load it
+// again; once the server is back, 重新加载 lists what it could not: the located city's
+// operators on the first segment, the provinces and their cities on the second.
+enum class FailedList { LocatedOperators, AllCitiesAreas };
+
+struct FailedListCase {
+    const char* name;
+    const char* operation;
+    FailedList list;
+};
+
+class ChooserFailure : public ChooserTest, public ::testing::WithParamInterface<FailedListCase> {};
+
+TEST_P(ChooserFailure, SaysItFailedAndLoadsOnceAskedAgain)
 {
-    StandInSwitches failing;
-    failing.status = 500;
-    server.setSwitches(QStringLiteral("provider_list"), failing);
+    const FailedListCase& c = GetParam();
+    const QString operation = QString::fromLatin1(c.operation);
+    StandInSwitches away;
+    away.status = 500;
+    server.setSwitches(operation, away);
     openIn(QStringLiteral("杭州"), huashu());
-    EXPECT_EQ(chooser->cityLabel()->text(), QStringLiteral("杭州"));
-    EXPECT_EQ(chooser->tableView()->numberOfRows(0), 0);
-    EXPECT_FALSE(chooser->nextButton()->isEnabled());
+    PageNoticeView* notice = chooser->failureNotice();
+    LocationSelectViewController* all = nullptr;
+    if (c.list == FailedList::AllCitiesAreas) {
+        ASSERT_TRUE(driver().tapAt(chooser->segment(), chooser->segment()->segmentRect(1).center()));
+        all = chooser->locationViewController();
+        ASSERT_TRUE(all);
+        ASSERT_TRUE(waitUntil([&] { return !answered(operation).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return all->failureNotice() && !all->failureNotice()->isHidden(); }));
+        settle();
+        notice = all->failureNotice();
+        EXPECT_TRUE(all->provinceArray().isEmpty());
+    }
+    ASSERT_TRUE(notice) << "the empty list says nothing";
+    ASSERT_TRUE(notice->isVisibleTo(window()));
+    EXPECT_EQ(notice->messageLabel()->text(), QStringLiteral("加载失败"));
+    ASSERT_TRUE(notice->actionButton());
+    EXPECT_EQ(notice->actionButton()->currentTitle(), QStringLiteral("重新加载"));
+    if (c.list == FailedList::LocatedOperators)
+        EXPECT_FALSE(chooser->nextButton()->isEnabled());
+    corvex::test::grabPng(window(), QStringLiteral("OperatorChooserFailed%1").arg(QString::fromLatin1(c.name)));
+
+    // The server comes back: the list is asked for again only when the user says so.
+    server.setSwitches(operation, StandInSwitches{});
+    const qsizetype before = answered(operation).size();
+    ASSERT_TRUE(driver().tap(notice->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return answered(operation).size() > before; }));
+    if (c.list == FailedList::LocatedOperators) {
+        ASSERT_TRUE(waitUntil([&] { return chooser->tableView()->numberOfRows(0) > 0; }));
+        settle();
+        EXPECT_EQ(answered(operation).last().queryValue(QStringLiteral("city")), answered(operation).first().queryValue(QStringLiteral("city")))
+            << "asked again for another city";
+        EXPECT_TRUE(notice->isHidden());
+        EXPECT_EQ(highlightedRows(), QList<int>{0}) << "the remote's operator is not preselected";
+        EXPECT_TRUE(chooser->nextButton()->isEnabled());
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !all->cityDictionary().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(cityNames(all), (QStringList{"杭州", "宁波", "舟山", "温州"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ChooserFailure,
+                         ::testing::Values(FailedListCase{"LocatedOperators", "provider_list", FailedList::LocatedOperators},
+                                           FailedListCase{"AllCitiesAreas", "area_list", FailedList::AllCitiesAreas}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Operators of a city tapped in all cities that could not be loaded are said to have failed;
+// the city can be tapped again.
+TEST_F(ChooserTest, AFailedCitysOperatorsSayItFailedAndTheCityCanBeTappedAgain)
+{
+    openIn(QStringLiteral("杭州"), huashu());
+    LocationSelectViewController* all = showAllCities();
+    ASSERT_TRUE(all);
+    StandInSwitches away;
+    away.status = 500;
+    server.setSwitches(QStringLiteral("provider_list"), away);
+    const qsizetype before = answered(QStringLiteral("provider_list")).size();
+    const int index = cityNames(all).indexOf(QStringLiteral("宁波"));
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(driver().tapRow(all->subTableView(), IndexPath::forRow(index, 0)));
+    ASSERT_TRUE(waitUntil([&] { return answered(QStringLiteral("provider_list")).size() > before; }));
+    ASSERT_TRUE(waitUntil([] { return ProgressOverlay::shared().status() == QStringLiteral("加载失败"); }));
+    EXPECT_FALSE(sheet());
+
+    server.setSwitches(QStringLiteral("provider_list"), StandInSwitches{});
+    advance(3);
+    ASSERT_NO_FATAL_FAILURE(tapCity(all, QStringLiteral("宁波")));
+    ASSERT_NO_FATAL_FAILURE(tapSheet(QStringLiteral("宁波华数")));
+    ASSERT_TRUE(all->selectedProvider());
 }
 
 TEST_F(ChooserTest, HelpOpensPage10500)

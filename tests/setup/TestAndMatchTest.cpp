@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <thread>
+#include <utility>
 
 using corvex::test::advance;
 using corvex::test::CommandRecorder;
@@ -197,23 +198,80 @@ TEST_F(TestAndMatch, HoldingTheTestButtonRunsThroughTheCandidatesAndStopsByItsel
     EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("按住电源键，电视机有反应时请松开"));
     advance(1.4); // 2.25 s
     EXPECT_TRUE(recorder.records().empty());
-    advance(0.1); // 2.35 s
+    advance(0.1); // 2.35 s: the first code is out, and its candidate stays on the screen
     EXPECT_EQ(recorder.records().size(), 1u);
-    EXPECT_EQ(screen->currentSubDevicePage(), 1);
+    EXPECT_EQ(screen->currentSubDevicePage(), 0);
     advance(1.5);
     EXPECT_EQ(recorder.records().size(), 2u);
-    EXPECT_EQ(screen->currentSubDevicePage(), 2);
-    advance(1.5); // the last candidate: tested, then the run ends
+    EXPECT_EQ(screen->currentSubDevicePage(), 1);
+    EXPECT_FALSE(answersShown(screen));
+    advance(1.5); // the last candidate: tested, then the run ends and asks about it
     EXPECT_EQ(recorder.records().size(), 3u);
     EXPECT_EQ(screen->currentSubDevicePage(), 2);
     EXPECT_FALSE(screen->isAutoRunning());
     EXPECT_FALSE(screen->autoSend());
     EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("长按可连续逐个匹配"));
-    EXPECT_FALSE(answersShown(screen));
+    EXPECT_TRUE(answersShown(screen));
     advance(3);
-    EXPECT_EQ(recorder.records().size(), 3u);
     release(test);
+    advance(0.1);
+    // Letting go after the run sends nothing more.
+    EXPECT_EQ(recorder.records().size(), 3u);
+    EXPECT_EQ(screen->currentSubDevicePage(), 2);
+    EXPECT_TRUE(answersShown(screen));
 }
+
+// Letting go of the test button at some moment of the automatic run (the stand-in's three TV
+// candidates; codes go out at 2.3 s, 3.8 s and 5.3 s): the screen asks about the candidate
+// whose code went out last, and a match saves that one.
+struct ReleaseCase {
+    const char* name;
+    double releaseAt;   // seconds after the press
+    size_t codes;       // sends that reached the driver, the release's included
+    int asked;          // the candidate on the screen and asked about; -1: no question
+};
+
+class LettingGoOfTheTestButton : public TestAndMatch, public ::testing::WithParamInterface<ReleaseCase> { };
+
+TEST_P(LettingGoOfTheTestButton, AsksAboutTheCandidateWhoseCodeWentOutLast)
+{
+    const ReleaseCase& c = GetParam();
+    auto* screen = showTest(2);
+    ASSERT_EQ(screen->marrSubdevices().size(), 3);
+    Button* test = screen->defaultTestView();
+    press(test);
+    advance(c.releaseAt);
+    release(test);
+    advance(0.1);
+    // Nothing more goes out after the release, however long the user then waits.
+    advance(4);
+    EXPECT_EQ(recorder.records().size(), c.codes);
+    EXPECT_FALSE(screen->isAutoRunning());
+    EXPECT_EQ(screen->longPressTipLabel()->text(), QStringLiteral("长按可连续逐个匹配"));
+    if (c.asked < 0) {
+        EXPECT_EQ(screen->currentSubDevicePage(), 0);
+        EXPECT_FALSE(answersShown(screen));
+        return;
+    }
+    EXPECT_EQ(screen->currentSubDevicePage(), c.asked);
+    EXPECT_TRUE(screen->lblSubDeviceName()->text().startsWith(QStringLiteral("第%1/3套").arg(c.asked + 1)));
+    ASSERT_TRUE(answersShown(screen));
+    ASSERT_TRUE(driver().tap(screen->btnTrueMatchRemote()));
+    ASSERT_TRUE(answered(QStringLiteral("remote_details")));
+    const auto asked = server.requestsFor(QStringLiteral("remote_details"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().queryValue(QStringLiteral("rid")), screen->marrSubdevices().at(c.asked).rid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LettingGoOfTheTestButton,
+                         ::testing::Values(ReleaseCase{"ATapBeforeTheHoldIsRecognised", 0.5, 1, 0},
+                                           ReleaseCase{"HeldButNoCodeOutYet", 1.5, 0, -1},
+                                           ReleaseCase{"JustAfterTheFirstCode", 2.4, 1, 0},
+                                           ReleaseCase{"JustBeforeTheSecondCode", 3.7, 1, 0},
+                                           ReleaseCase{"AfterTheSecondCode", 3.9, 2, 1},
+                                           ReleaseCase{"AfterTheLastCode", 5.4, 3, 2},
+                                           ReleaseCase{"LongAfterTheRunEndedByItself", 8.0, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Messages
 
@@ -511,5 +569,59 @@ TEST_F(TestAndMatch, AnOutcomeFromTheAudioQueueReachesTheScreenOnTheMainThread)
     EXPECT_FALSE(answersShown(screen));
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("发送失败"));
 }
+
+// A driver whose sends end only when the test says so.
+class LateDriver final : public RDDriverProtocol {
+public:
+    void sendCMD(const QString& cmd, RDSendCompletion completion) override
+    {
+        codes << cmd;
+        m_completion = std::move(completion);
+    }
+    void finish(bool success)
+    {
+        if (const RDSendCompletion completion = std::exchange(m_completion, {}))
+            completion(success, success ? QStringLiteral("发送完毕") : QStringLiteral("发送失败"));
+    }
+    QStringList codes;
+
+private:
+    RDSendCompletion m_completion;
+};
+
+struct LateOutcomeCase {
+    const char* name;
+    bool success;
+};
+
+class LateOutcomeOfTheRun : public TestAndMatch, public ::testing::WithParamInterface<LateOutcomeCase> { };
+
+// The code that went out last was still playing when the user let go: the question waits for
+// its outcome, and a failed send asks nothing.
+TEST_P(LateOutcomeOfTheRun, IsAskedAboutOnceItArrives)
+{
+    auto* screen = showTest(2);
+    recorder.setActs(corvex::test::CommandRecorder::Acts::NotConnected);
+    const auto late = std::make_shared<LateDriver>();
+    const corvex::Scoped<RDDriverFactory> drivers(std::make_shared<RDDriverFactory>([late](AccessoryKind) { return late; }));
+    RDConnectionManager::sharedManager().addConnectionWithDriver(AccessoryKind::DirectDrive);
+    Button* test = screen->defaultTestView();
+    press(test);
+    advance(2.4);
+    ASSERT_EQ(late->codes.size(), 1);
+    release(test);
+    advance(0.1);
+    EXPECT_EQ(screen->currentSubDevicePage(), 0);
+    EXPECT_FALSE(answersShown(screen));
+    late->finish(GetParam().success);
+    corvex::test::processEvents(20);
+    EXPECT_EQ(answersShown(screen), GetParam().success);
+    EXPECT_EQ(screen->currentSubDevicePage(), 0);
+    EXPECT_EQ(late->codes.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, LateOutcomeOfTheRun,
+                         ::testing::Values(LateOutcomeCase{"Sent", true}, LateOutcomeCase{"Failed", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
