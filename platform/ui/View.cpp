@@ -4,6 +4,7 @@
 #include "platform/ui/BoxPainter.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/PixelGrid.h"
 #include "platform/ui/ViewLayout.h"
 #include "platform/ui/Window.h"
 
@@ -227,17 +228,10 @@ QRect View::pixelsOf(const QRectF& frame)
 
 namespace {
 
-// The whole pixels of `frame` scaled by `scale` from `origin`: edges rounded, so views that meet
-// in points meet in pixels too.
+// At one pixel a point views are placed as they always were: origin and size rounded.
 QRect scaledPixels(const QRectF& frame, qreal scale, const QPointF& origin)
 {
-    if (scale == 1.0 && origin.isNull())
-        return View::pixelsOf(frame);
-    const long left = std::lround(origin.x() + frame.left() * scale);
-    const long top = std::lround(origin.y() + frame.top() * scale);
-    const long right = std::lround(origin.x() + frame.right() * scale);
-    const long bottom = std::lround(origin.y() + frame.bottom() * scale);
-    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+    return scale == 1.0 && origin.isNull() ? View::pixelsOf(frame) : PixelGrid::pixelsOf(frame, scale, origin);
 }
 
 } // namespace
@@ -245,16 +239,6 @@ QRect scaledPixels(const QRectF& frame, qreal scale, const QPointF& origin)
 QRect View::pixelsOfSubview(const QRectF& frame) const
 {
     return scaledPixels(frame, s_pixelsPerPoint, pixelOriginOfPoints());
-}
-
-QPointF View::pixelsFromPoint(const QPointF& point) const
-{
-    return pixelOriginOfPoints() + point * s_pixelsPerPoint;
-}
-
-QPointF View::pointFromPixels(const QPointF& pixels) const
-{
-    return (pixels - pixelOriginOfPoints()) / s_pixelsPerPoint;
 }
 
 QRectF View::paintedBounds() const
@@ -266,14 +250,7 @@ QRectF View::paintedBounds() const
 
 QFont View::fontInPixels(const QFont& font)
 {
-    if (s_pixelsPerPoint == 1.0)
-        return font;
-    QFont scaled(font);
-    if (font.pixelSize() > 0)
-        scaled.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * s_pixelsPerPoint))));
-    else
-        scaled.setPointSizeF(font.pointSizeF() * s_pixelsPerPoint);
-    return scaled;
+    return PixelGrid::fontAt(font, s_pixelsPerPoint);
 }
 
 void View::initPainter(QPainter* painter) const

@@ -123,8 +123,8 @@ public:
     // the window when it is resized. Every view's widget geometry, painter and touches follow it.
     [[nodiscard]] static qreal pixelsPerPoint() { return s_pixelsPerPoint; }
     // A point of this view in its widget's pixels, and back.
-    [[nodiscard]] QPointF pixelsFromPoint(const QPointF& point) const;
-    [[nodiscard]] QPointF pointFromPixels(const QPointF& pixels) const;
+    [[nodiscard]] QPointF pixelsFromPoint(const QPointF& point) const { return pixelOriginOfPoints() + point * s_pixelsPerPoint; }
+    [[nodiscard]] QPointF pointFromPixels(const QPointF& pixels) const { return (pixels - pixelOriginOfPoints()) / s_pixelsPerPoint; }
     // The view's whole pixels, in points: what its painting covers (the bounds, rounded).
     [[nodiscard]] QRectF paintedBounds() const;
     // A font of points as a plain widget inside a view (an editor) must be given it.
