@@ -2,9 +2,9 @@
 # folder's fixture, a file's fixture on it, and a parameterised fixture on that. What a folder's
 # tests share beyond that comes as members and helper classes, which are no levels.
 #
-#   cmake -DROOT=<folder> [-DLIMIT=3] -P CheckFixtureDepth.cmake
+#   cmake -DROOT=<checkout> [-DLIMIT=3] -P CheckFixtureDepth.cmake
 #
-# reads every .h and .cpp under ROOT (leaving out the sample tree under depth/, which this
+# reads every .h and .cpp under ROOT's tests/ (leaving out the sample tree under depth/, which this
 # check's own test reads on purpose), finds each class or struct and the classes it derives
 # from, and each `using Name = Other;`, and stops with an error naming every fixture deeper than
 # LIMIT with its chain. A base is looked for in the same file first (fixtures in unnamed
@@ -12,14 +12,15 @@
 # at its deepest.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT DEFINED ROOT)
-  message(FATAL_ERROR "CheckFixtureDepth: ROOT is not set")
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT: the checkout to check")
 endif()
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 if(NOT DEFINED LIMIT)
   set(LIMIT 3)
 endif()
 
-file(GLOB_RECURSE files "${ROOT}/*.h" "${ROOT}/*.cpp")
+file(GLOB_RECURSE files "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp")
 if(NOT ROOT MATCHES "/depth/")
   list(FILTER files EXCLUDE REGEX "/tests/depth/")
 endif()

@@ -12,7 +12,7 @@ if(NOT ROOT)
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 include("${CMAKE_CURRENT_LIST_DIR}/IncludeLines.cmake")
-set(project_folders platform engine helpers data kit account panels setup guide news shell)
+floor_tops(project_folders)
 # Every source under a folder of the table: a new top folder that is left out of the table is
 # named as in no floor, not skipped.
 floor_sources("${ROOT}" sources)

@@ -6,7 +6,10 @@
 # which are libraries of their own) belongs to the target, so adding a class never means editing
 # a list. A source may include headers of its own folders and of the folders its DEPENDS may
 # include, nothing else of the project: any other include fails the build.
-set(CORVEX_PROJECT_FOLDERS platform engine helpers data kit account panels setup guide news shell server tests)
+# The project's folders: the floors' (cmake/Floors.cmake), the stand-in server's and the tests'.
+include("${CMAKE_CURRENT_LIST_DIR}/Floors.cmake")
+floor_tops(CORVEX_PROJECT_FOLDERS)
+list(APPEND CORVEX_PROJECT_FOLDERS server tests)
 
 # Writes a generated file only when its text changed: a configure with nothing new then leaves
 # every file's time alone, and nothing that depends on one (the include checks) runs again.

@@ -1,6 +1,9 @@
 # The floors and their libraries, lowest first: each folder of the list is one library, with the
-# rank of its floor (the platform's libraries climb within the first floor). A file belongs to the
-# longest folder of the list its path starts with. Read by the checks of the tree (cmake/Check*).
+# rank of its floor (the platform's libraries climb within the first floor; two floors that use
+# nothing of each other share a rank). A file belongs to the longest folder of the list its path
+# starts with. The one list of the floors: the build adds the top folders in its order
+# (CMakeLists.txt), the include checks know the project's folders from it (cmake/CorvexTargets.cmake)
+# and the checks of the tree read it (cmake/Check*).
 set(floors
   platform/core 10
   platform/store 11  platform/net 11  platform/audio 11  platform/media 11  platform/image 11
@@ -10,14 +13,26 @@ set(floors
   engine 20
   engine/screens 21
   helpers 30
-  data 40
-  kit 50
-  account 60
-  panels 70
-  setup 80
-  guide 90
-  news 100
-  shell 110)
+  data 40  kit 40
+  account 50  panels 50
+  setup 60
+  guide 70
+  news 80
+  shell 90)
+
+# floor_tops(<out>): the top folders of the table, in its order (the building order).
+function(floor_tops out)
+  set(tops "")
+  list(LENGTH floors count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    list(GET floors ${i} folder)
+    string(REGEX REPLACE "/.*$" "" top "${folder}")
+    list(APPEND tops "${top}")
+  endforeach()
+  list(REMOVE_DUPLICATES tops)
+  set(${out} "${tops}" PARENT_SCOPE)
+endfunction()
 
 # floor_of(<path> <out-rank> <out-folder>): the rank and folder of a path, or -1 outside the table.
 function(floor_of path out_rank out_folder)
@@ -46,7 +61,8 @@ endfunction()
 # checkout at <root>, relative to it, floor by floor.
 function(floor_sources root out)
   set(sources "")
-  foreach(top IN ITEMS platform engine helpers data kit account panels setup guide news shell)
+  floor_tops(tops)
+  foreach(top IN LISTS tops)
     file(GLOB_RECURSE found RELATIVE "${root}" "${root}/${top}/*.h" "${root}/${top}/*.cpp")
     list(APPEND sources ${found})
   endforeach()

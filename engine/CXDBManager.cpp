@@ -98,6 +98,8 @@ void CXDBManager::reportStoreProblem(const PersistentStoreCoordinator& coordinat
         return; // told as every full disk is, by the observer of the shared file
     if (!opened)
         problem = QStringLiteral("遥控器数据文件无法打开：遥控器和设置都无法保存。");
+    else if (coordinator.isWrittenByNewerVersion())
+        problem = QString::fromUtf8(kNewerStoreMessage);
     else if (coordinator.isReadOnly())
         problem = QStringLiteral("遥控器数据文件只读：已保存的遥控器可以使用，但无法保存新的更改。");
     else if (coordinator.wasRebuilt())

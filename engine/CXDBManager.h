@@ -23,12 +23,14 @@
 class CXDBManager final {
 public:
     static constexpr auto kStoreFileName = "CorVexTV 3.sqlite";
-    // Posted once when the store was opened read-only, a broken one was replaced by a fresh
+    // Posted once when the store was opened read-only (a newer version's among them), a broken one was replaced by a fresh
     // store, or none could be opened; the object is the message for the user.
     static constexpr auto kStoreProblemNotification = "CXDBStoreProblemNotification";
     // What the user is told of a store found damaged inside (at opening, after an unclean end,
     // or by a read or save answered "malformed") and rebuilt from what could be read.
     static constexpr auto kStoreRebuiltMessage = "遥控器数据文件内部已损坏，已另存备份，并用可读取的数据重建。";
+    // What the user is told of a store a newer version of the app wrote: read, never written.
+    static constexpr auto kNewerStoreMessage = "遥控器数据文件由更新版本的应用写入：已保存的遥控器可以使用，但本版本不会写入更改。";
     // What the user is told when a save of the shared file found the disk full (nothing of it
     // was written); not the same as a read-only store.
     static constexpr auto kDiskFullMessage = "存储空间已满：刚才的更改未能保存，请清理空间后再试。";

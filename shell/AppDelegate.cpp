@@ -20,6 +20,7 @@
 #include "account/WebViewViewController.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
+#include "guide/reservations/DetailsSetting.h"
 #include "panels/home/QRImportLink.h"
 #include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
@@ -52,8 +53,6 @@ constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
 constexpr double kWideLeftSize = 120.0;
 
-AppDelegate* g_application = nullptr;
-
 UserDefaults& defaults()
 {
     return UserDefaults::standardUserDefaults();
@@ -73,7 +72,6 @@ AppDelegate::AppDelegate(QObject* parent)
     // The reminders missed wait for an update offer that may still come.
     , m_reminders([this] { return m_appInitHelper && m_appInitHelper->isUpdateCheckPending(); })
 {
-    g_application = this;
     connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
 }
 
@@ -81,16 +79,9 @@ AppDelegate::~AppDelegate()
 {
     *m_alive = false;
     cancelEnterRequest();
-    if (g_application == this)
-        g_application = nullptr;
     if (m_window)
         m_window->setRootViewController(nullptr);
     delete m_adViewController;
-}
-
-AppDelegate* AppDelegate::application()
-{
-    return g_application;
 }
 
 InitApplicationHelper& AppDelegate::appInitHelper()
@@ -144,9 +135,31 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     // scheduled, and those that came due while the app was closed wait for the home.
     LocalNotificationCenter::instance().setBadgeNumber(0);
     LocalNotificationCenter::instance().clearDelivered();
+    // A reminders file found damaged (or a run ended between a reservation and its reminder)
+    // leaves stored reservations without one: they get it again.
+    DetailsSetting::restoreMissingReminders();
     PushClient::instance().start(Configuration::instance().string(Configuration::kPushAppKey),
                                  QString::fromLatin1(kPushChannel), true);
-    m_pushHelper = std::make_unique<PushHelper>(launchPush);
+    // The push pages are this delegate's; an alert answered after it went opens nothing.
+    const QPointer<AppDelegate> self(this);
+    PushHelper::Pages pages;
+    pages.interaction = [self](const QString& contentId) {
+        if (self)
+            self->showRemoteNotificationInteractions(contentId);
+    };
+    pages.programme = [self](qint64 programId) {
+        if (self)
+            self->showRemoteNotificationProgram(programId);
+    };
+    pages.message = [self](const QString& contentId) {
+        if (self)
+            self->showRemoteMessageInWebview(contentId);
+    };
+    pages.endedWithoutPage = [self] {
+        if (self)
+            self->pushEndedWithoutPage();
+    };
+    m_pushHelper = std::make_unique<PushHelper>(std::move(pages), launchPush);
     if (options.remoteNotification)
         m_pushHelper->didTouchRemoteNotification(launchPush);
     return true;
@@ -431,18 +444,35 @@ bool AppDelegate::openURL(const QUrl& url)
     return UrlHandBacks::instance().handleSharing(url);
 }
 
-void AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
+bool AppDelegate::scanHandedOver(HandedOverScan::Source source, const QString& value)
 {
-    m_handedOverScan.keep(source, value);
+    if (!m_handedOverScan.keep(source, value))
+        return false;
     // Before the home there is no scanner to read it: the home takes it once shown.
     if (wasHomeShown())
         actOnHandedOverScan();
+    return true;
+}
+
+bool AppDelegate::hasRoomForHandedOverScan() const
+{
+    return m_handedOverScan.hasRoom();
 }
 
 void AppDelegate::actOnHandedOverScan()
 {
-    if (wasHomeShown())
-        m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController);
+    if (!wasHomeShown())
+        return;
+    // The next one waiting is read once the home is free for it, on a later turn of the loop
+    // (never from inside the scanner's own end).
+    std::weak_ptr<bool> alive = m_alive;
+    m_handedOverScan.readOn(qobject_cast<SideDrawerController*>(m_rootViewController.data()), m_homeViewController,
+                            [this, alive] {
+                                Scheduler::instance().runOnMain([this, alive] {
+                                    if (alive.lock())
+                                        actOnHandedOverScan();
+                                });
+                            });
 }
 
 void AppDelegate::handleUrl(const QUrl& url)

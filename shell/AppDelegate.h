@@ -61,9 +61,6 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // The running app's delegate (null before one exists).
-    [[nodiscard]] static AppDelegate* application();
-
     // Life cycle.
     bool didFinishLaunchingWithOptions(const LaunchOptions& options);
     void applicationDidEnterBackground();
@@ -80,7 +77,6 @@ public:
     [[nodiscard]] RecommendAdvsViewController* adViewController();
     [[nodiscard]] PushHelper* pushHelper() const { return m_pushHelper.get(); }
     [[nodiscard]] bool hasAPN() const { return m_hasAPN; }
-    void setHasAPN(bool value) { m_hasAPN = value; }
 
     // Steps of the launch and of the road home.
     void saveCurrentVolume();
@@ -109,8 +105,11 @@ public:
     // What the QR scanner is to read, handed to the app from outside (a later start's
     // --qr-text or --qr-picture, or an import link opened with it). It is read as the first
     // start's would be, once the home is shown: a text or picture by the scanner opened on the
-    // home (which imports what it reads, with its messages), a link imported at once.
-    void scanHandedOver(HandedOverScan::Source source, const QString& value);
+    // home (which imports what it reads, with its messages), a link imported at once. Those that
+    // come while one is read wait their turn; false (nothing kept) when too many wait already.
+    bool scanHandedOver(HandedOverScan::Source source, const QString& value);
+    // Whether one more handed-over scan would be kept: a later start is told no before it is.
+    [[nodiscard]] bool hasRoomForHandedOverScan() const;
     void handleUrl(const QUrl& url);
     void requestBusinessAuth(const QString& code, const QString& authId);
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& token);

@@ -46,6 +46,14 @@ std::optional<HandOver::Content> HandOver::read(const QByteArray& received)
     return content;
 }
 
+bool HandOver::admits(const QByteArray& received, const AppDelegate& delegate)
+{
+    const std::optional<Content> content = read(received);
+    if (!content || (!content->qrPicture && !content->qrText && content->url.isEmpty()))
+        return true;
+    return delegate.hasRoomForHandedOverScan();
+}
+
 void HandOver::deliver(const QByteArray& received, AppDelegate& delegate)
 {
     const std::optional<Content> content = read(received);

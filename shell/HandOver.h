@@ -25,6 +25,9 @@ public:
     [[nodiscard]] static QByteArray message(const Content& content);
     // What a received line asks for; nothing when it is no JSON object.
     [[nodiscard]] static std::optional<Content> read(const QByteArray& received);
+    // Whether the running app can take the line now: one that carries a QR code or a link to read
+    // needs room among the scans waiting; anything else is always taken.
+    [[nodiscard]] static bool admits(const QByteArray& received, const AppDelegate& delegate);
     // Acts on a received line in the running app; what it cannot take is logged.
     static void deliver(const QByteArray& received, AppDelegate& delegate);
 };

@@ -6,18 +6,22 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideDrawerController.h"
 
-#include <utility>
-
-void HandedOverScan::keep(Source source, const QString& value)
+bool HandedOverScan::keep(Source source, const QString& value)
 {
-    m_scan = std::make_pair(source, value);
+    if (!hasRoom()) {
+        qCWarning(lcShell) << "A handed-over QR code was refused:" << m_waiting.size() << "wait to be read already";
+        return false;
+    }
+    m_waiting.emplace_back(source, value);
+    return true;
 }
 
-void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* home)
+void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* home, const std::function<void()>& readNext)
 {
-    if (!m_scan || !home)
+    if (m_waiting.empty() || !home || m_reading)
         return;
-    const auto [source, value] = *std::exchange(m_scan, std::nullopt);
+    const auto [source, value] = m_waiting.front();
+    m_waiting.pop_front();
     // The home comes to the front: the drawer's menu closes and what was pushed on it goes.
     if (drawer) {
         if (drawer->isSideOpen())
@@ -44,4 +48,16 @@ void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* 
         screen->parseScanResult(value);
         break;
     }
+    // The scanner reads the device once it is in: the next scan must not take the device before.
+    ViewController* scanner = home->topViewController();
+    if (scanner && scanner != screen) {
+        m_reading = scanner;
+        QObject::connect(scanner, &QObject::destroyed, scanner, [readNext] {
+            if (readNext)
+                readNext();
+        });
+        return;
+    }
+    if (!m_waiting.empty() && readNext)
+        readNext();
 }

@@ -1,12 +1,12 @@
 #include "shell/PushHelper.h"
 
-#include "shell/AppDelegate.h"
 #include "kit/AlertViewCompatibility.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/ui/AlertView.h"
 
-PushHelper::PushHelper(const QJsonObject&)
+PushHelper::PushHelper(Pages pages, const QJsonObject&)
+    : m_pages(std::move(pages))
 {
     clearNotifications();
 }
@@ -42,32 +42,29 @@ bool PushHelper::opensAPage(const PushModel& model)
     }
 }
 
-void PushHelper::route(const PushModel& model)
+void PushHelper::route(const Pages& pages, const PushModel& model)
 {
-    AppDelegate* app = AppDelegate::application();
-    if (!app)
-        return;
     if (!opensAPage(model)) {
-        app->pushEndedWithoutPage();
+        pages.endedWithoutPage();
         return;
     }
     switch (model.type()) {
     case PushModel::Interaction:
-        app->showRemoteNotificationInteractions(model.content_id());
+        pages.interaction(model.content_id());
         return;
     case PushModel::Program:
-        app->showRemoteNotificationProgram(model.programId());
+        pages.programme(model.programId());
         return;
     case PushModel::Message:
         if (!model.content_id().isEmpty()) {
-            app->showRemoteMessageInWebview(model.content_id());
+            pages.message(model.content_id());
             return;
         }
         break;
     default:
         break;
     }
-    app->pushEndedWithoutPage();
+    pages.endedWithoutPage();
 }
 
 void PushHelper::didReceiveRemoteNotification(const QJsonObject& payload)
@@ -77,20 +74,19 @@ void PushHelper::didReceiveRemoteNotification(const QJsonObject& payload)
     const bool page = opensAPage(model);
     AlertViewCompatibility::instance().showSimpleAlertInViewController(
         nullptr, QString::fromUtf8(kAlertTitle), model.message(), QString::fromUtf8(kCancelTitle),
-        page ? QString::fromUtf8(kGoTitle) : QString(), [model](AlertView* alert, QObject*, int index) {
+        page ? QString::fromUtf8(kGoTitle) : QString(), [pages = m_pages, model](AlertView* alert, QObject*, int index) {
             const bool cancelled = alert && index == alert->cancelButtonIndex();
             // A message opens only on "去看看"; interaction and programme pushes open on either.
             if (cancelled && model.type() == PushModel::Message) {
-                if (AppDelegate* app = AppDelegate::application())
-                    app->pushEndedWithoutPage();
+                pages.endedWithoutPage();
                 return;
             }
-            route(model);
+            route(pages, model);
         });
 }
 
 void PushHelper::didTouchRemoteNotification(const QJsonObject& payload)
 {
     clearNotifications();
-    route(configurePushWithUserInfo(payload));
+    route(m_pages, configurePushWithUserInfo(payload));
 }

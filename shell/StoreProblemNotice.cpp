@@ -2,6 +2,7 @@
 
 #include "kit/HudView.h"
 #include "engine/CXDBManager.h"
+#include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/store/PersistentStoreCoordinator.h"
@@ -19,6 +20,10 @@ constexpr auto kPreferencesMovedAside = "设置文件已损坏，已另存备份
 constexpr auto kPreferencesNotSaved = "设置文件无法读取：本次的设置更改不会保存。";
 constexpr auto kPreferencesDiskFull = "存储空间已满：设置未能保存，请清理空间后再试。";
 constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件夹 %1，本次的设置更改不会保存。";
+// The programme reminders' file, as the preferences'.
+constexpr auto kRemindersMovedAside = "节目提醒文件已损坏，已另存备份：已按保存的预约重新安排提醒。";
+constexpr auto kRemindersNotSaved = "节目提醒文件无法读取：本次的预约提醒不会保存。";
+constexpr auto kRemindersNotWritten = "节目提醒无法保存：无法写入 %1，刚才的预约更改未能完成。";
 
 } // namespace
 
@@ -44,6 +49,19 @@ StoreProblemNotice::StoreProblemNotice(QObject* parent)
                                     .arg(QDir::toNativeSeparators(
                                         QFileInfo(notification.object.toString()).absolutePath())));
                        });
+    // A reminders write that failed: the reservation it was for was not made, and the user hears
+    // why once, with the file.
+    center.addObserver(this, QString::fromLatin1(LocalNotificationCenter::kWriteFailedNotification),
+                       [this](const Notification& notification) {
+                           tell(QString::fromUtf8(kRemindersNotWritten)
+                                    .arg(QDir::toNativeSeparators(notification.object.toString())));
+                       });
+    // A reminders file that could not be read is told once; the reminders of the stored
+    // reservations are scheduled again at the launch.
+    const LocalNotificationCenter& reminders = LocalNotificationCenter::instance();
+    if (!reminders.movedAsidePath().isEmpty())
+        tell(QString::fromUtf8(reminders.movedAsidePath() == reminders.filePath() ? kRemindersNotSaved
+                                                                                  : kRemindersMovedAside));
     // A preferences file that could not be read is told the same way, once.
     const UserDefaults& preferences = UserDefaults::standardUserDefaults();
     if (!preferences.movedAsidePath().isEmpty())

@@ -9,7 +9,8 @@ class Window;
 
 // Tells the user of a store or preferences file the app could not use as it should: a store
 // opened only for reading, set aside or rebuilt, a preferences file that could not be read, a
-// preferences write the full disk or the folder refused. It listens for what the app's and the
+// preferences write the full disk or the folder refused, a reminders file that could not be read
+// or written. It listens for what the app's and the
 // engine's stacks report from its making on; each problem is shown once per run as a warning,
 // once the window shows (what comes before waits for it).
 class StoreProblemNotice final : public QObject {

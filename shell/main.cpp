@@ -19,6 +19,7 @@
 #include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/PrivateDataFolder.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/StopSignals.h"
@@ -159,6 +160,10 @@ void chooseDataFolder(const CommandLine& line)
 {
     if (line.dataRoot)
         AppInfo::instance().setDataRoot(QDir(*line.dataRoot).absolutePath());
+    // What the app keeps is the user's alone: what it makes from here on, and what an earlier
+    // run left open to others.
+    PrivateDataFolder::makeNewFilesPrivate();
+    PrivateDataFolder::closeToOthers(AppInfo::instance().dataRoot());
 }
 
 // A push payload from a file: a JSON object, or nothing (with a message) when it is not one.
@@ -296,12 +301,16 @@ void storeSampleData(const CommandLine& line)
 // What a later start hands over reaches the delegate, and the window comes to the front.
 void listenForHandOvers(SingleInstance& instance, AppDelegate& delegate)
 {
-    const bool listening = instance.listen([&delegate](const QByteArray& received) {
+    const auto receive = [&delegate](const QByteArray& received) {
         HandOver::deliver(received, delegate);
         if (Window* shown = delegate.window()) {
             shown->raise();
             shown->activateWindow();
         }
+    };
+    // A later start is told when the QR codes handed over before wait in too great a number.
+    const bool listening = instance.listen(receive, [&delegate](const QByteArray& received) {
+        return HandOver::admits(received, delegate);
     });
     if (!listening)
         std::fprintf(stderr, "Later starts cannot hand over to this one: %s\n", qPrintable(instance.problem()));

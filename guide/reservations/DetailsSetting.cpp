@@ -8,6 +8,7 @@
 #include "guide/reservations/ReservationRules.h"
 #include "guide/reservations/ShareSheet.h"
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
 #include "platform/image/ImageNamed.h"
 #include "platform/image/ImageUrlLoader.h"
@@ -15,6 +16,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QUrl>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -78,15 +82,19 @@ bool DetailsSetting::orderLivePgmWithLivePgmInfos(const LiveProgram& program)
     const qint64 pid = qint64(program.pid);
     const qint64 cid = qint64(program.cid);
     // The reminder is scheduled only for a reservation the store holds.
-    if (!db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time) && !db.saveOneOrderLivePgmWithDatas(program))
+    const bool storedBefore = db.fetchOrderPgmIsSaveWithPid(pid, cid, program.broadcast_time);
+    if (!storedBefore && !db.saveOneOrderLivePgmWithDatas(program))
         return false;
-    const LocalNotification wanted = reminderFor(program);
-    for (const LocalNotification& waiting : ReminderScheduler::instance().scheduledLocalNotifications()) {
-        if (sameProgramme(waiting, program) && waiting.fireDate == wanted.fireDate)
-            return true;
-    }
-    ReminderScheduler::instance().scheduleLocalNotification(wanted);
-    return true;
+    if (hasReminder(program))
+        return true;
+    if (ReminderScheduler::instance().scheduleLocalNotification(reminderFor(program)) != 0)
+        return true;
+    // The reminder could not be kept: the reservation is taken back too, so the user is not told
+    // of a reservation that would never remind. A row that was there before stays; the next
+    // start gives it its reminder.
+    if (!storedBefore)
+        db.deleteOneOrderLivePgmWithPid(pid, cid);
+    return false;
 }
 
 bool DetailsSetting::addLivePgmLocalNotifications(const LiveProgram& program)
@@ -94,23 +102,78 @@ bool DetailsSetting::addLivePgmLocalNotifications(const LiveProgram& program)
     const LocalNotification notification = reminderFor(program);
     if (!notification.fireDate.isValid())
         return false;
-    ReminderScheduler::instance().scheduleLocalNotification(notification);
-    return true;
+    return ReminderScheduler::instance().scheduleLocalNotification(notification) != 0;
+}
+
+bool DetailsSetting::hasReminder(const LiveProgram& program)
+{
+    const QDateTime fireDate = ReservationRules::reminderFireDate(program.broadcast_time);
+    const QList<LocalNotification> waiting = ReminderScheduler::instance().scheduledLocalNotifications();
+    return std::any_of(waiting.begin(), waiting.end(), [&](const LocalNotification& notification) {
+        return sameProgramme(notification, program) && notification.fireDate == fireDate;
+    });
+}
+
+int DetailsSetting::restoreMissingReminders()
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    int restored = 0;
+    for (const OrderedLivPgmPtr& order : DBHelper::instance().fetchAllOrderedLivePgms()) {
+        LiveProgram program;
+        program.pid = quint64(order->pid());
+        program.cid = quint64(order->cid());
+        program.channel_name = order->channel_name();
+        program.pgm_name = order->pgm_name();
+        program.broadcast_time = order->broadcast_time();
+        // A reminder whose moment has passed was shown (or missed) already: not again.
+        const QDateTime fireDate = ReservationRules::reminderFireDate(program.broadcast_time);
+        if (!fireDate.isValid() || fireDate <= now || hasReminder(program))
+            continue;
+        if (ReminderScheduler::instance().scheduleLocalNotification(reminderFor(program)) != 0)
+            ++restored;
+    }
+    return restored;
 }
 
 bool DetailsSetting::cancelOrderLivePrograms(const LiveProgram& program)
 {
     if (program.pid == 0)
         return false;
-    // The row goes first: a delete the store refuses keeps the reservation and its reminders.
-    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(qint64(program.pid), qint64(program.cid)))
+    const qint64 pid = qint64(program.pid);
+    const qint64 cid = qint64(program.cid);
+    const std::optional<QList<LocalNotification>> cancelled = cancelReminders(pid, cid);
+    if (!cancelled)
         return false;
-    ReminderScheduler& scheduler = ReminderScheduler::instance();
-    for (const LocalNotification& waiting : scheduler.scheduledLocalNotifications()) {
-        if (sameProgramme(waiting, program))
-            scheduler.cancelLocalNotification(waiting.identifier);
+    // A delete the store refuses keeps the reservation, and its reminders come back with it.
+    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(pid, cid)) {
+        scheduleAgain(*cancelled);
+        return false;
     }
     return true;
+}
+
+std::optional<QList<LocalNotification>> DetailsSetting::cancelReminders(qint64 pid, qint64 cid)
+{
+    ReminderScheduler& scheduler = ReminderScheduler::instance();
+    QList<LocalNotification> cancelled;
+    for (const LocalNotification& waiting : scheduler.scheduledLocalNotifications()) {
+        // Ids are compared whole: a 32-bit reading would match unrelated programmes.
+        if (waiting.userInfo.value(QLatin1String(kPid)).toLongLong() != pid
+            || waiting.userInfo.value(QLatin1String(kCid)).toLongLong() != cid)
+            continue;
+        if (!scheduler.cancelLocalNotification(waiting.identifier)) {
+            scheduleAgain(cancelled);
+            return std::nullopt;
+        }
+        cancelled.append(waiting);
+    }
+    return cancelled;
+}
+
+void DetailsSetting::scheduleAgain(const QList<LocalNotification>& reminders)
+{
+    for (const LocalNotification& reminder : reminders)
+        ReminderScheduler::instance().scheduleLocalNotification(reminder);
 }
 
 bool DetailsSetting::hasPgmShare(const QJsonObject& shareInfos)

@@ -6,7 +6,10 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class ViewController;
 
@@ -25,15 +28,27 @@ public:
     static constexpr auto kFallbackPicture = "Icon";
     static constexpr qreal kJpegQuality = 0.8;
 
-    // Stores the reservation and schedules its reminder. A programme already reserved at that
-    // start keeps its one row and one reminder. False, with nothing stored or scheduled, when the
-    // broadcast time is not a full "yyyy-MM-dd HH:mm:ss" or the row could not be stored.
+    // Stores the reservation and schedules its reminder, both or neither. A programme already
+    // reserved at that start keeps its one row and one reminder. False, with nothing stored or
+    // scheduled, when the broadcast time is not a full "yyyy-MM-dd HH:mm:ss", the row could not
+    // be stored or the reminder could not be kept.
     bool orderLivePgmWithLivePgmInfos(const LiveProgram& program);
-    // Schedules the reminder only; false when the broadcast time does not parse.
+    // Schedules the reminder only; false when the broadcast time does not parse or the reminder
+    // could not be kept.
     bool addLivePgmLocalNotifications(const LiveProgram& program);
-    // Cancels every reminder of the programme on that channel and deletes one reservation row;
-    // the store's answer. False for programme id 0, changing nothing.
+    // At start: gives each stored reservation whose reminder still lies ahead the reminder it
+    // lacks (a reminders file found damaged, or one written after its row by a run that ended
+    // between the two); answers how many were scheduled.
+    static int restoreMissingReminders();
+    // Cancels every reminder of the programme on that channel and deletes one reservation row,
+    // both or neither: false, changing nothing, for programme id 0, when a reminder's cancel
+    // could not be kept or the store refused the delete.
     bool cancelOrderLivePrograms(const LiveProgram& program);
+    // Cancels every waiting reminder of the programme on that channel and answers them; nothing
+    // (and those cancelled before it waiting again) when one's cancel could not be kept.
+    [[nodiscard]] static std::optional<QList<LocalNotification>> cancelReminders(qint64 pid, qint64 cid);
+    // Schedules cancelled reminders again, when what they were cancelled for did not happen.
+    static void scheduleAgain(const QList<LocalNotification>& reminders);
 
     // Whether a share dictionary has something to share, a text or a link: only then is its
     // share offered (a share without either would carry the app's name alone).
@@ -55,6 +70,8 @@ public:
     [[nodiscard]] static LocalNotification reminderFor(const LiveProgram& program);
 
 private:
+    // A reminder of the programme at its start's moment waits already.
+    [[nodiscard]] static bool hasReminder(const LiveProgram& program);
     enum class Repair { ProgrammeLink, None };
     void shareWithPicture(const QString& title, const QString& text, const QString& url, const QString& image,
                           Repair repair, ViewController* controller);

@@ -6,8 +6,8 @@
 #include "engine/screens/CXHudView.h"
 #include "guide/models/ChannelModel.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
+#include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/PGMItemView.h"
-#include "guide/reservations/ReminderScheduler.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/BarButtonItem.h"
@@ -312,13 +312,18 @@ void OrderProgramsViewController::removeFavoritePgm(Button* sender)
     const OrderedLivPgmPtr program = m_marrOrderPgms.at(index);
     const qint64 pid = program->pid();
     const qint64 cid = program->cid();
-    // Only a delete that was saved takes the tile and its reminders away: the user must not be
-    // told a reservation is gone that comes back at the next visit.
-    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(pid, cid)) {
+    // The reminders go first, then the row, both or neither: the user must not be told a
+    // reservation is gone that comes back (or still reminds) at the next start.
+    const std::optional<QList<LocalNotification>> cancelled = removeOrderPgmFromLocalNotificatonForPid(pid, cid);
+    if (!cancelled) {
         CXHudView::showErrorMessage(localizedString(kDeleteFailed));
         return;
     }
-    removeOrderPgmFromLocalNotificatonForPid(pid, cid);
+    if (!DBHelper::instance().deleteOneOrderLivePgmWithPid(pid, cid)) {
+        DetailsSetting::scheduleAgain(*cancelled);
+        CXHudView::showErrorMessage(localizedString(kDeleteFailed));
+        return;
+    }
     m_marrOrderPgms.removeAt(index);
     if (m_marrOrderPgms.isEmpty())
         editCurrentTab(true);
@@ -326,16 +331,9 @@ void OrderProgramsViewController::removeFavoritePgm(Button* sender)
     m_mainTabView->reloadData();
 }
 
-void OrderProgramsViewController::removeOrderPgmFromLocalNotificatonForPid(qint64 pid, qint64 cid)
+std::optional<QList<LocalNotification>> OrderProgramsViewController::removeOrderPgmFromLocalNotificatonForPid(qint64 pid, qint64 cid)
 {
-    ReminderScheduler& reminders = ReminderScheduler::instance();
-    for (const LocalNotification& reminder : reminders.scheduledLocalNotifications()) {
-        // Ids are compared whole: a 32-bit reading would match unrelated programmes.
-        const qint64 reminderPid = reminder.userInfo.value(QStringLiteral("pid")).toLongLong();
-        const qint64 reminderCid = reminder.userInfo.value(QStringLiteral("cid")).toLongLong();
-        if (reminderPid == pid && reminderCid == cid)
-            reminders.cancelLocalNotification(reminder.identifier);
-    }
+    return DetailsSetting::cancelReminders(pid, cid);
 }
 
 void OrderProgramsViewController::showLivePgmDetial(Button* sender)

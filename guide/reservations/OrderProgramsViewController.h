@@ -2,6 +2,7 @@
 
 #include "kit/BaseViewController.h"
 #include "data/db/OrderedLivPgm.h"
+#include "guide/reservations/LocalNotification.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -74,7 +75,8 @@ private:
     PGMItemView* loadOrderTabCellItemView(int tag);
     void updateOrderPgmItemViewCell(TableViewCell* cell, const IndexPath& indexPath);
     void configOrderPmgItemView(PGMItemView* tile, const OrderedLivPgm& program);
-    void removeOrderPgmFromLocalNotificatonForPid(qint64 pid, qint64 cid);
+    // The reminders cancelled; nothing (none cancelled) when a cancel could not be kept.
+    std::optional<QList<LocalNotification>> removeOrderPgmFromLocalNotificatonForPid(qint64 pid, qint64 cid);
     void showMessageOnTableView(const QString& message);
     void removeMessageView();
     [[nodiscard]] qreal screenWidth() const;

@@ -16,7 +16,8 @@ qint64 PlatformReminderScheduler::scheduleLocalNotification(LocalNotification no
     scheduled.fireDate = notification.fireDate;
     scheduled.alertBody = notification.alertBody;
     scheduled.userInfo = notification.userInfo;
-    center.schedule(scheduled);
+    if (center.schedule(scheduled).isEmpty())
+        return 0;
     return notification.identifier;
 }
 
@@ -45,6 +46,5 @@ bool PlatformReminderScheduler::cancelLocalNotification(qint64 identifier)
     const auto scheduled = center.scheduled();
     const bool waiting = std::any_of(scheduled.begin(), scheduled.end(),
                                      [&](const ScheduledNotification& n) { return n.identifier == key; });
-    center.cancel(key);
-    return waiting;
+    return center.cancel(key) && waiting;
 }

@@ -16,10 +16,12 @@ public:
     [[nodiscard]] static ReminderScheduler& instance();
     [[nodiscard]] static corvex::Seam<ReminderScheduler>& seam();
 
-    // Keeps the reminder and answers the identifier it gave it.
+    // Keeps the reminder and answers the identifier it gave it; 0 when it could not be kept (the
+    // reminders file could not be written), with nothing scheduled.
     virtual qint64 scheduleLocalNotification(LocalNotification notification);
     [[nodiscard]] virtual QList<LocalNotification> scheduledLocalNotifications() const;
-    // Cancels the reminder of that identifier; false when none waits.
+    // Cancels the reminder of that identifier; false when none waits, or when the cancel could not
+    // be kept (the reminder then still waits).
     virtual bool cancelLocalNotification(qint64 identifier);
 
 private:

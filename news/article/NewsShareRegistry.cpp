@@ -1,12 +1,5 @@
 #include "news/article/NewsShareRegistry.h"
-
-#include <QLoggingCategory>
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcNewsShare, "corvex.news")
-
-} // namespace
+#include "news/NewsLog.h"
 
 NewsShareRegistry::NewsShareRegistry(Sharer sharer)
     : m_sharer(std::move(sharer))
@@ -34,7 +27,7 @@ void NewsShareRegistry::share(const Share& share, ViewController* from)
     // A copy: the sharer may open a screen that scopes another registry.
     const Sharer sharer = instance().m_sharer;
     if (!sharer) {
-        qCInfo(lcNewsShare) << "no sharing routine registered; nothing shared";
+        qCInfo(lcNews) << "no sharing routine registered; nothing shared";
         return;
     }
     sharer(share, from);

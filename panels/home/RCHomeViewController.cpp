@@ -5,7 +5,6 @@
 #include "kit/HudView.h"
 #include "kit/ScreenMetrics.h"
 #include "engine/CXDBManager.h"
-#include "engine/CXRequestHelper.h"
 #include "engine/RemoteDevice.h"
 #include "engine/screens/BrowserRegistry.h"
 #include "engine/screens/CXHudView.h"
@@ -16,6 +15,7 @@
 #include "panels/home/RCAddDeviceCollectionViewCell.h"
 #include "panels/home/RCConnectionGuide.h"
 #include "panels/home/RCDeviceCollectionViewCell.h"
+#include "panels/home/RCHomeGrid.h"
 #include "panels/home/RCTitleView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
@@ -37,23 +37,11 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-constexpr qreal kMarginDesign = 20;
-constexpr qreal kItemGap = 10;
-constexpr qreal kItemWidthDesign = 183;
-constexpr qreal kItemHeightDesign = 121;
-constexpr qreal kLoneTopDesign = 110;
-constexpr qreal kLoneTopDesignHeight = 737;
-constexpr qreal kCornerDesign = 4;
-constexpr qreal kAdHeightDesign = 64;
 
 constexpr int kAirConditioner = 7;
 constexpr int kFan = 6;
@@ -65,7 +53,6 @@ constexpr auto kDidDisconnect = "NotificationConnectDeviceDidDisConnect";
 constexpr auto kUnnamed = "未命名";
 constexpr auto kBack = "返回";
 constexpr auto kSettings = "设置";
-constexpr auto kCreated = "遥控器创建成功！";
 constexpr auto kDeleteTitle = "删除确认";
 constexpr auto kDeleteMessage = "确认要删除此遥控器吗";
 constexpr auto kConfirm = "确认";
@@ -73,8 +60,6 @@ constexpr auto kCancel = "取消";
 constexpr auto kDeleteFailed = "删除失败！";
 constexpr auto kScannerPlaceholder = "扫一扫即将推出";
 constexpr auto kInvalidCode = "此二维码无效！";
-constexpr auto kCreating = "正在创建遥控器";
-constexpr auto kCreateFailed = "遥控创建失败！";
 constexpr auto kQrImage = "btn_qr";
 constexpr auto kIconKey = "ext_link_icon";
 constexpr auto kUrlKey = "ext_link_url";
@@ -123,50 +108,6 @@ NavigationController* RCHomeViewController::makeNavigation()
     return new NavigationController(new RCHomeViewController());
 }
 
-qreal RCHomeViewController::gridMargin(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kMarginDesign, screenWidth, ScreenMetrics::kWideDesignWidth);
-}
-
-qreal RCHomeViewController::itemSide(qreal screenWidth)
-{
-    return std::ceil(float((screenWidth - 2 * gridMargin(screenWidth) - kItemGap) / 2));
-}
-
-qreal RCHomeViewController::itemHeight(qreal screenWidth)
-{
-    return itemSide(screenWidth) * kItemHeightDesign / kItemWidthDesign;
-}
-
-qreal RCHomeViewController::loneItemTop(qreal screenHeight)
-{
-    return screenHeight * kLoneTopDesign / kLoneTopDesignHeight;
-}
-
-qreal RCHomeViewController::cornerRadius(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kCornerDesign, screenWidth, ScreenMetrics::kNarrowDesignWidth);
-}
-
-qreal RCHomeViewController::advertHeight(qreal screenWidth)
-{
-    return ScreenMetrics::scaled(kAdHeightDesign, screenWidth, ScreenMetrics::kPanelDesignWidth);
-}
-
-QSizeF RCHomeViewController::itemSizeForScreen(const QSizeF& screen)
-{
-    return QSizeF(itemSide(screen.width()), itemHeight(screen.width()));
-}
-
-EdgeInsets RCHomeViewController::sectionInsetForScreen(const QSizeF& screen, bool hasRemotes)
-{
-    const qreal w = screen.width();
-    if (hasRemotes)
-        return EdgeInsets{gridMargin(w), gridMargin(w), gridMargin(w), gridMargin(w)};
-    const qreal side = (w - itemSide(w)) / 2;
-    return EdgeInsets{loneItemTop(screen.height()), side, 0, side};
-}
-
 unsigned RCHomeViewController::supportedInterfaceOrientations() const
 {
     return InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown;
@@ -201,7 +142,7 @@ void RCHomeViewController::buildGrid()
                                    [] { return new RCAddDeviceCollectionViewCell(); });
     // Two items of the rounded-up side may not leave the full gap; a full line spreads its room.
     m_collectionView->setMinimumInteritemSpacing(0);
-    m_collectionView->setMinimumLineSpacing(kItemGap);
+    m_collectionView->setMinimumLineSpacing(RCHomeGrid::kItemGap);
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
     view()->addSubview(m_collectionView);
@@ -243,10 +184,10 @@ void RCHomeViewController::layoutViews()
     const qreal w = AppInfo::instance().screenSize().width();
     qreal gridBottom = area.height();
     if (m_adButton && m_adButton->superview()) {
-        const qreal m = gridMargin(w);
-        const qreal height = advertHeight(w);
+        const qreal m = RCHomeGrid::gridMargin(w);
+        const qreal height = RCHomeGrid::advertHeight(w);
         m_adButton->setFrame(QRectF(m, area.height() - m - height, area.width() - 2 * m, height));
-        m_adButton->setCornerRadius(cornerRadius(w));
+        m_adButton->setCornerRadius(RCHomeGrid::cornerRadius(w));
         gridBottom = m_adButton->frame().top();
     }
     NavigationController* navigation = navigationController();
@@ -419,18 +360,18 @@ CollectionViewCell* RCHomeViewController::addingRCCellForIndexPath(CollectionVie
     const qreal w = AppInfo::instance().screenSize().width();
     cell->setBorderWidth(1);
     cell->setBorderColor(kBorderColor);
-    cell->setCornerRadius(cornerRadius(w));
+    cell->setCornerRadius(RCHomeGrid::cornerRadius(w));
     return cell;
 }
 
 std::optional<QSizeF> RCHomeViewController::sizeForItem(CollectionView*, const IndexPath&)
 {
-    return itemSizeForScreen(AppInfo::instance().screenSize());
+    return RCHomeGrid::itemSizeForScreen(AppInfo::instance().screenSize());
 }
 
 std::optional<EdgeInsets> RCHomeViewController::insetForSection(CollectionView*, int)
 {
-    return sectionInsetForScreen(AppInfo::instance().screenSize(), hasRCDevices());
+    return RCHomeGrid::sectionInsetForScreen(AppInfo::instance().screenSize(), hasRCDevices());
 }
 
 void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& indexPath)
@@ -448,7 +389,7 @@ void RCHomeViewController::didSelectItem(CollectionView*, const IndexPath& index
             // the flow leaves at once and the remote's pages slide in instead.
             if (NavigationController* navigation = self->navigationController())
                 navigation->popToViewController(self, !opens);
-            CXHudView::showSuccessMessage(localizedString(kCreated));
+            CXHudView::showSuccessMessage(localizedString(RemoteImport::kCreatedMessage));
             if (opens)
                 CorvexSDK::openDevicePannelIn(self, devices.first());
         });
@@ -745,36 +686,10 @@ void RCHomeViewController::parseScanResult(const QString& text)
 
 CXRequestHelper& RCHomeViewController::requestHelper()
 {
-    if (!m_requestHelper)
-        m_requestHelper = std::make_unique<CXRequestHelper>();
-    return *m_requestHelper;
+    return m_import.requestHelper();
 }
 
 void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
 {
-    CXHudView::sharedHud().showLoadingView(localizedString(kCreating), nullptr);
-    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')), [names](const QJsonValue& answer, const std::optional<HTTPError>&) {
-        handleImportAnswer(answer, names);
-    });
-}
-
-void RCHomeViewController::handleImportAnswer(const QJsonValue& answer, const QStringList& names)
-{
-    if (answer.isObject()) {
-        const QJsonObject refusal = answer.toObject();
-        const QString error = refusal.value(QLatin1String("error")).toString();
-        // A dictionary without "code" is no list of remotes either: it must not leave the
-        // loading overlay up.
-        if (refusal.contains(QLatin1String("code")) && !error.isEmpty())
-            CXHudView::showErrorMessage(error);
-        else
-            CXHudView::showErrorMessage(localizedString(kCreateFailed));
-        return;
-    }
-    // An empty list adds nothing, which is no success to report.
-    const bool stored = answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names);
-    if (stored)
-        CXHudView::showSuccessMessage(localizedString(kCreated));
-    else
-        CXHudView::showErrorMessage(localizedString(kCreateFailed));
+    m_import.request(codesets, names);
 }

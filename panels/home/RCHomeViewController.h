@@ -2,12 +2,12 @@
 
 #include "kit/BaseViewController.h"
 #include "panels/home/QRCodeScanDelegate.h"
+#include "panels/home/RemoteImport.h"
 #include "platform/store/FetchedResultsController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -30,6 +30,7 @@ class TapGestureRecognizer;
 // reads imports the remotes it names: the home asks the IR code library for them on a client of
 // its own and stores them; the live query lists them. The title view's dot shows whether the IR
 // accessory is connected while the screen is visible. Keys go to the engine through the facade.
+// The grid follows the rules of RCHomeGrid; the import is a RemoteImport.
 class RCHomeViewController final : public BaseViewController,
                              public CollectionViewDataSource,
                              public CollectionViewDelegate,
@@ -52,19 +53,6 @@ public:
 
     // The scene: this screen as the root of a navigation stack.
     [[nodiscard]] static NavigationController* makeNavigation();
-
-    // The grid's width rules for a screen W points wide (H high for the lone add cell): the outer
-    // margin, a cell's side and height (two cells a row), the top of the add cell when it is alone,
-    // the corner of cells and of the advert, the advert's height.
-    [[nodiscard]] static qreal gridMargin(qreal screenWidth);
-    [[nodiscard]] static qreal itemSide(qreal screenWidth);
-    [[nodiscard]] static qreal itemHeight(qreal screenWidth);
-    [[nodiscard]] static qreal loneItemTop(qreal screenHeight);
-    [[nodiscard]] static qreal cornerRadius(qreal screenWidth);
-    [[nodiscard]] static qreal advertHeight(qreal screenWidth);
-    // Item size and section insets for a screen of this size with or without remotes.
-    [[nodiscard]] static QSizeF itemSizeForScreen(const QSizeF& screen);
-    [[nodiscard]] static EdgeInsets sectionInsetForScreen(const QSizeF& screen, bool hasRemotes);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -150,7 +138,6 @@ private:
     // The quick power key shows the stored on flag (fans, air conditioners and lights only).
     static void showPowerState(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
     void reloadPowerStates();
-    static void handleImportAnswer(const QJsonValue& answer, const QStringList& names);
 
     QPointer<CollectionView> m_collectionView;
     QPointer<ImageView> m_background;
@@ -159,5 +146,5 @@ private:
     TapGestureRecognizer* m_tapGesture = nullptr;
     std::unique_ptr<FetchedResultsController> m_fetchedResultsController;
     QList<DevicePtr> m_rcArray;
-    std::unique_ptr<CXRequestHelper> m_requestHelper;
+    RemoteImport m_import;
 };

@@ -157,7 +157,10 @@ QString AppInfo::identifierForVendor() const
         file.close();
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Sent with every request: nobody else on the machine reads it.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         file.write(made.toLatin1());
+    }
     return made;
 }

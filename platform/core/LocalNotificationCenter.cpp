@@ -1,7 +1,10 @@
 #include "platform/core/LocalNotificationCenter.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/BrokenFile.h"
+#include "platform/core/CoreLog.h"
 #include "platform/core/LenientNumber.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -74,10 +78,25 @@ QString LocalNotificationCenter::filePath() const
 void LocalNotificationCenter::load()
 {
     std::lock_guard lock(m_mutex);
-    QFile file(filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = filePath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        setAside("cannot be read");
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    // The writer writes one whole object: anything else (cut short, emptied) is a damaged file,
+    // and the reminders it holds must not be written over by the next change.
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        setAside("is damaged");
+        return;
+    }
+    const QJsonObject root = document.object();
     m_badge = root.value(QLatin1String("badge")).toInt();
     for (const QJsonValue& value : root.value(QLatin1String("delivered")).toArray())
         m_delivered.append(fromJson(value.toObject()));
@@ -103,19 +122,43 @@ void LocalNotificationCenter::load()
         save();
 }
 
-void LocalNotificationCenter::save() const
+void LocalNotificationCenter::setAside(const char* why)
+{
+    if (const QString target = BrokenFile::moveAside(filePath()); !target.isEmpty()) {
+        m_movedAsidePath = target;
+        qCWarning(lcPlatformCore, "The reminders file %s; it was moved aside and the reminders start afresh.", why);
+        return;
+    }
+    // Kept where it is; nothing of this run is written over it.
+    m_movedAsidePath = filePath();
+    m_writeRefused = true;
+    qCWarning(lcPlatformCore, "The reminders file %s and cannot be moved aside; the reminders of this run are not saved.", why);
+}
+
+bool LocalNotificationCenter::save() const
 {
     std::lock_guard lock(m_mutex);
-    QDir().mkpath(QFileInfo(filePath()).absolutePath());
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QJsonObject root{{QStringLiteral("badge"), m_badge},
-                           {QStringLiteral("scheduled"), toJson(m_scheduled)},
-                           {QStringLiteral("delivered"), toJson(m_delivered)},
-                           {QStringLiteral("missed"), toJson(m_missed)}};
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    file.commit();
+    const QString path = filePath();
+    bool written = false;
+    if (!m_writeRefused) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        const QJsonObject root{{QStringLiteral("badge"), m_badge},
+                               {QStringLiteral("scheduled"), toJson(m_scheduled)},
+                               {QStringLiteral("delivered"), toJson(m_delivered)},
+                               {QStringLiteral("missed"), toJson(m_missed)}};
+        if (file.open(QIODevice::WriteOnly)) {
+            const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
+            // What the user reserved is the user's own: readable by nobody else.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            written = file.write(bytes) == bytes.size() && file.commit();
+        }
+    }
+    if (!written) {
+        qCWarning(lcPlatformCore, "The reminders file %s could not be written.", qPrintable(path));
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kWriteFailedNotification), path);
+    }
+    return written;
 }
 
 QString LocalNotificationCenter::schedule(ScheduledNotification notification)
@@ -123,11 +166,27 @@ QString LocalNotificationCenter::schedule(ScheduledNotification notification)
     std::lock_guard lock(m_mutex);
     if (notification.identifier.isEmpty())
         notification.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    cancel(notification.identifier);
+    const QString identifier = notification.identifier;
+    const auto sameIdentifier = [&](const ScheduledNotification& n) { return n.identifier == identifier; };
+    const QList<ScheduledNotification> scheduled = m_scheduled;
+    const QList<ScheduledNotification> delivered = m_delivered;
+    const QList<ScheduledNotification> missed = m_missed;
+    m_scheduled.removeIf(sameIdentifier);
+    m_delivered.removeIf(sameIdentifier);
+    m_missed.removeIf(sameIdentifier);
     m_scheduled.append(notification);
+    // Kept only once the file holds it: a reminder that would be gone after a restart is no
+    // reminder to report. The one it replaced stays as it was.
+    if (!save()) {
+        m_scheduled = scheduled;
+        m_delivered = delivered;
+        m_missed = missed;
+        return {};
+    }
+    if (const auto timer = m_timers.take(identifier))
+        Scheduler::instance().cancel(timer);
     arm(notification);
-    save();
-    return notification.identifier;
+    return identifier;
 }
 
 void LocalNotificationCenter::arm(const ScheduledNotification& notification)
@@ -163,19 +222,25 @@ void LocalNotificationCenter::fire(const QString& identifier)
         handler(due);
 }
 
-void LocalNotificationCenter::cancel(const QString& identifier)
+bool LocalNotificationCenter::cancel(const QString& identifier)
 {
     std::lock_guard lock(m_mutex);
+    const auto sameIdentifier = [&](const ScheduledNotification& n) { return n.identifier == identifier; };
+    const QList<ScheduledNotification> scheduled = m_scheduled;
+    const QList<ScheduledNotification> delivered = m_delivered;
+    const QList<ScheduledNotification> missed = m_missed;
+    const bool changed = m_scheduled.removeIf(sameIdentifier) + m_delivered.removeIf(sameIdentifier)
+                             + m_missed.removeIf(sameIdentifier) > 0;
+    // A cancel the file does not hold would come back at the next start: it is not made at all.
+    if (changed && !save()) {
+        m_scheduled = scheduled;
+        m_delivered = delivered;
+        m_missed = missed;
+        return false;
+    }
     if (const auto timer = m_timers.take(identifier))
         Scheduler::instance().cancel(timer);
-    const auto before = m_scheduled.size();
-    m_scheduled.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    const auto deliveredBefore = m_delivered.size();
-    m_delivered.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    const auto missedBefore = m_missed.size();
-    m_missed.removeIf([&](const ScheduledNotification& n) { return n.identifier == identifier; });
-    if (before != m_scheduled.size() || deliveredBefore != m_delivered.size() || missedBefore != m_missed.size())
-        save();
+    return true;
 }
 
 QList<ScheduledNotification> LocalNotificationCenter::scheduled() const

@@ -27,9 +27,15 @@ struct ScheduledNotification {
 // closed: at the next start it counts as delivered and as missed (kept so in the file) until
 // presentMissed() has shown it.
 // The app's badge number is kept here too.
+//
+// A file that is there but cannot be read whole (cut short, emptied, no file at all) is never
+// written over: it is moved aside, renamed with the date and time next to where it was, the
+// notifications start empty, and movedAsidePath() says where it went so the app can tell the
+// user. A write that fails posts kWriteFailedNotification (with the file's path).
 class LocalNotificationCenter final {
 public:
     static constexpr auto kFileName = "local-notifications.json";
+    static constexpr auto kWriteFailedNotification = "LocalNotificationsWriteFailedNotification";
     using Handler = std::function<void(const ScheduledNotification& notification)>;
 
     [[nodiscard]] static LocalNotificationCenter& instance();
@@ -41,9 +47,12 @@ public:
     LocalNotificationCenter(const LocalNotificationCenter&) = delete;
     LocalNotificationCenter& operator=(const LocalNotificationCenter&) = delete;
 
-    // An empty identifier gets a new one; the same identifier replaces the earlier one.
+    // An empty identifier gets a new one; the same identifier replaces the earlier one. The
+    // identifier once the file holds it; empty, with nothing changed, when it could not be written.
     QString schedule(ScheduledNotification notification);
-    void cancel(const QString& identifier);
+    // True once the file holds it (or nothing of that identifier was kept); false, with the
+    // notification still kept and armed, when the file could not be written.
+    bool cancel(const QString& identifier);
     [[nodiscard]] QList<ScheduledNotification> scheduled() const;
     [[nodiscard]] QList<ScheduledNotification> delivered() const;
     void clearDelivered();
@@ -65,12 +74,20 @@ public:
     // Shows a delivered notification to the user.
     void setPresenter(Handler presenter);
 
+    [[nodiscard]] QString filePath() const;
+    // Where a damaged or unreadable file was moved when the notifications were read; empty when
+    // the file was read (or there was none). When it could not be moved either, the path is the
+    // file's own, and nothing is written over it.
+    [[nodiscard]] QString movedAsidePath() const { return m_movedAsidePath; }
+
 private:
     void load();
-    void save() const;
+    // Keeps a file that cannot be read out of the way of the next write.
+    void setAside(const char* why);
+    // True when the file holds what is kept now.
+    bool save() const;
     void arm(const ScheduledNotification& notification);
     void fire(const QString& identifier);
-    [[nodiscard]] QString filePath() const;
 
     mutable std::recursive_mutex m_mutex;
     QList<ScheduledNotification> m_scheduled;
@@ -78,6 +95,8 @@ private:
     QList<ScheduledNotification> m_missed;
     QHash<QString, Scheduler::TaskId> m_timers;
     int m_badge = 0;
+    QString m_movedAsidePath;
+    bool m_writeRefused = false; // the unreadable file could not be moved: never write over it
     Handler m_handler;
     Handler m_presenter;
 };

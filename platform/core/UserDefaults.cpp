@@ -1,13 +1,13 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/BrokenFile.h"
 #include "platform/core/CoreLog.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -157,11 +157,7 @@ void UserDefaults::load()
 
 void UserDefaults::setAside(const char* why)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = m_path + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = m_path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-    if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0) {
+    if (const QString target = BrokenFile::moveAside(m_path); !target.isEmpty()) {
         m_movedAsidePath = target;
         qCWarning(lcPlatformCore, "The preferences file %s; it was moved aside and the settings start afresh.", why);
         return;

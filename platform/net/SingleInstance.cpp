@@ -1,5 +1,6 @@
 #include "platform/net/SingleInstance.h"
 
+#include "platform/core/Scheduler.h"
 #include "platform/net/NetLog.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -41,6 +43,8 @@ constexpr auto kRuntimeVariable = "XDG_RUNTIME_DIR";
 // The running app's answers: the message was taken, or it was too large.
 constexpr auto kTakenAnswer = "ok";
 constexpr auto kTooLargeAnswer = "too-large";
+// It could take no more now; nothing was taken.
+constexpr auto kBusyAnswer = "busy";
 // A start that found the folder held tries the socket again this often while it waits.
 constexpr std::chrono::milliseconds kRetryInterval{20};
 // However short the wait, a running app that accepted the connection gets this long to answer.
@@ -279,6 +283,10 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
         case Delivery::Refused:
             m_problem = QStringLiteral("The running app refused what was handed to it as too large.");
             return Claim::Refused;
+        case Delivery::Busy:
+            m_problem = QStringLiteral("The running app has too many QR codes waiting to be read and took nothing; "
+                                       "try again once it has read them.");
+            return Claim::Refused;
         case Delivery::Stranger:
             m_problem = QStringLiteral("The hand-over socket %1 is served by another user's program; nothing was sent.").arg(socketPath);
             return Claim::Failed;
@@ -373,12 +381,15 @@ SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, cons
         return Delivery::Delivered;
     if (answer == kTooLargeAnswer)
         return Delivery::Refused;
+    if (answer == kBusyAnswer)
+        return Delivery::Busy;
     return stillOpen ? Delivery::NoAnswer : Delivery::Dropped;
 }
 
-bool SingleInstance::listen(Receiver receiver)
+bool SingleInstance::listen(Receiver receiver, Admission admission)
 {
     m_receiver = std::move(receiver);
+    m_admission = std::move(admission);
     if (m_lock < 0) {
         m_problem = QStringLiteral("This start does not hold the data folder.");
         return false;
@@ -425,7 +436,28 @@ void SingleInstance::accept()
             socket->deleteLater();
             continue;
         }
+        // Connections that send nothing would each hold a descriptor for good: only so many are
+        // kept at once, and each only for its time.
+        if (*m_connections >= kMaxConnections) {
+            qCWarning(lcPlatformNet) << "let a hand-over connection go:" << *m_connections << "are open already";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++*m_connections;
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const QPointer<QLocalSocket> held(socket);
+        const Scheduler::TaskId deadline = Scheduler::instance().after(kConnectionTime, [held] {
+            if (!held)
+                return;
+            qCWarning(lcPlatformNet) << "let a hand-over connection go that sent no whole message in time";
+            held->abort();
+            held->deleteLater();
+        });
+        QObject::connect(socket, &QObject::destroyed, [connections = m_connections, deadline] {
+            --*connections;
+            Scheduler::instance().cancel(deadline);
+        });
         auto pending = std::make_shared<Pending>();
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] {
             const QByteArray read = socket->readAll();
@@ -445,6 +477,12 @@ void SingleInstance::accept()
             }
             const QByteArray message = pending->buffer.left(end).trimmed();
             pending->buffer.clear();
+            if (!message.isEmpty() && m_admission && !m_admission(message)) {
+                socket->write(kBusyAnswer);
+                socket->write("\n");
+                socket->disconnectFromServer();
+                return;
+            }
             socket->write(kTakenAnswer);
             socket->write("\n");
             socket->disconnectFromServer();

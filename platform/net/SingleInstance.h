@@ -26,12 +26,16 @@ class QLocalServer;
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
+    // Whether the running app can take this message now; when not, the sender is told so and
+    // nothing is handed to the receiver.
+    using Admission = std::function<bool(const QByteArray& message)>;
 
     // What a claim came to.
     enum class Claim {
         Running,    // this start holds the data folder: go on, and listen
         HandedOver, // the running app took the message
-        Refused,    // the message was too large to hand over; nothing was taken
+        Refused,    // the message was too large to hand over, or the running app had too many
+                    // waiting (problem() says which); nothing was taken
         Failed,     // the folder is held, but nothing of this user answers on its socket in time,
                     // or its lock file cannot be made (problem() says which)
         Damaged,    // the lock file is a link or something else that is no file (problem() says where)
@@ -40,6 +44,12 @@ public:
     // A message is one line of at most this many bytes: an opened URL or a push payload is far
     // shorter; anything larger is refused by both ends.
     static constexpr qsizetype kMaxMessage = 64 * 1024;
+    // A connection to the running app that has not sent its whole message (and taken its answer)
+    // this many seconds after it came is let go; a later start sends its line at once.
+    static constexpr double kConnectionTime = 5.0;
+    // At most this many hand-over connections are open at once; one more is let go at once (its
+    // start tries again while it waits).
+    static constexpr int kMaxConnections = 16;
     // How long a start whose folder is held waits for the running app to answer: the other start
     // may have taken the lock a moment ago and not listen yet. A person (or a script) who started
     // it is told soon when it does not; a running app that cannot listen says so at once.
@@ -70,7 +80,7 @@ public:
     // Starts listening, only after a claim came to Running (a socket left by a crashed run is
     // removed first); messages reach the receiver on this thread. False (with problem()) when
     // the socket cannot be made.
-    bool listen(Receiver receiver);
+    bool listen(Receiver receiver, Admission admission = {});
     // Why the last claim or listen did not come to Running, HandedOver or listening, for the user.
     [[nodiscard]] QString problem() const { return m_problem; }
     // What the last claim found wrong and mended on its way to Running (a folder in the lock
@@ -80,7 +90,7 @@ public:
 private:
     // NoAnswer: the connection stayed open without an answer; Dropped: the other end closed it
     // without one.
-    enum class Delivery { Delivered, NotListening, Refused, Stranger, NoAnswer, Dropped };
+    enum class Delivery { Delivered, NotListening, Refused, Busy, Stranger, NoAnswer, Dropped };
 
     // What the start that holds the folder noted in its lock file: the socket it listens on, or
     // why it cannot listen; both empty until it has tried.
@@ -105,7 +115,10 @@ private:
     QString m_name;
     int m_lock = -1;
     std::unique_ptr<QLocalServer> m_server;
+    // The hand-over connections open now; shared with each connection's end.
+    std::shared_ptr<int> m_connections = std::make_shared<int>(0);
     Receiver m_receiver;
+    Admission m_admission;
     QString m_problem;
     QString m_notice;
     bool m_damaged = false;

@@ -173,6 +173,7 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
         releaseOpenMarker();
     m_path = path;
     m_readOnly = false;
+    m_newerVersion = false;
     m_rebuilt = false;
     m_diskFull = false;
     m_movedAsidePath.clear();
@@ -207,6 +208,13 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
     OpenResult opened = openConnection(OpenMode::ReadWrite, &reason);
     if (opened == OpenResult::Opened && !m_rebuilt)
         m_opening.tables = StoreSql::tablesOf(connection(), QStringLiteral("main"));
+    if (opened == OpenResult::Opened && StoreSchema::isWrittenByNewerModel(connection(), *m_model)) {
+        // Written half-compatibly by this version, the newer one's rows could break: it is read only.
+        closeConnection();
+        m_newerVersion = true;
+        qCWarning(lcPlatformStore, "The store was written by a newer version of the app: it is opened for reading only.");
+        return openForReading(error);
+    }
     if (opened == OpenResult::Opened && !StoreSchema::bringUpToDate(connection(), *m_model, &reason))
         opened = StoreSql::isBrokenReason(reason) ? OpenResult::NotADatabase : OpenResult::Failed;
     if (error)

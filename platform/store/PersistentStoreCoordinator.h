@@ -97,6 +97,9 @@ public:
     [[nodiscard]] bool wasRebuilt() const { return m_rebuilt; }
     [[nodiscard]] QString storePath() const { return m_path; }
     [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
+    // The store was written by a newer version of the app: opened for reading only, so that
+    // nothing this version writes breaks what the newer one keeps.
+    [[nodiscard]] bool isWrittenByNewerVersion() const { return m_newerVersion; }
     // Where a broken store file was moved by the last addSQLiteStore(); empty when none was.
     [[nodiscard]] QString movedAsidePath() const { return m_movedAsidePath; }
     // What the file held when this process first opened it, before any model's tables were
@@ -158,6 +161,7 @@ private:
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     bool m_connected = false;
     bool m_readOnly = false;
+    bool m_newerVersion = false;
     DataVersionWatch m_versionWatch;
     qint64 m_openings = 0;
     QString m_movedAsidePath;

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kSchemaTable = "\"_corvex_schema\"";
@@ -82,6 +84,37 @@ bool bringEntityUpToDate(const QSqlDatabase& db, const EntityDescription& entity
 }
 
 } // namespace
+
+bool StoreSchema::isWrittenByNewerModel(const QSqlDatabase& db, const ObjectModel& model)
+{
+    QSqlQuery versions(db);
+    if (versions.exec(QStringLiteral("SELECT entity, version FROM %1").arg(QLatin1String(kSchemaTable)))) {
+        while (versions.next()) {
+            const EntityDescriptionPtr entity = model.entity(versions.value(0).toString());
+            if (entity && versions.value(1).toLongLong() > entity->version())
+                return true;
+        }
+    }
+    // A required column this model does not know was added by a newer one, which needs it filled.
+    // One that may stay empty is no sign: an older model may have left it, and rows written
+    // without it are whole.
+    const QString key = QString::fromLatin1(StoreSql::kKeyColumn).remove(QLatin1Char('"'));
+    for (const auto& entity : model.entities()) {
+        QSqlQuery columns(db);
+        if (!columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(StoreSql::quoted(entity->name()))))
+            continue;
+        while (columns.next()) {
+            const QString name = columns.value(1).toString();
+            const bool required = columns.value(3).toInt() != 0;
+            if (name == key || !required)
+                continue;
+            const auto& attributes = entity->attributes();
+            if (std::none_of(attributes.begin(), attributes.end(), [&name](const auto& a) { return a.name == name; }))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool StoreSchema::bringUpToDate(const QSqlDatabase& db, const ObjectModel& model, QString* error)
 {

@@ -5,7 +5,43 @@
 #include "platform/ui/CameraModuleEntries.h"
 #include "platform/ui/PictureCaptureInput.h"
 
+#include <QFile>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// A picture of the file at the path, read only when it is a regular file. A named pipe, a device
+// or a socket would hold the read (a pipe until something writes to it, a device for ever), so
+// the file is opened without waiting and looked at before anything is read from it.
+QImage regularFilePicture(const QString& path, const char** problem)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        *problem = CaptureDevice::kNoPictureError;
+        return {};
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        *problem = CaptureDevice::kNotAFileError;
+        return {};
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        *problem = CaptureDevice::kNoPictureError;
+        return {};
+    }
+    QImageReader reader(&file);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        *problem = CaptureDevice::kNoPictureError;
+    return picture;
+}
 
 void setError(QString* error, const char* text)
 {
@@ -58,9 +94,10 @@ std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
         return camera;
     }
     case Source::Picture: {
-        const QImage picture = m_picturePath.isEmpty() ? m_picture : QImage(m_picturePath);
+        const char* problem = kNoPictureError;
+        const QImage picture = m_picturePath.isEmpty() ? m_picture : regularFilePicture(m_picturePath, &problem);
         if (picture.isNull()) {
-            setError(error, kNoPictureError);
+            setError(error, problem);
             return nullptr;
         }
         return std::make_unique<PictureCaptureInput>(PictureCaptureInput::Content::Picture, picture, QString());

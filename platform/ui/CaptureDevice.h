@@ -18,6 +18,9 @@ public:
     // Shown when there is no camera to read from.
     static constexpr auto kNoCameraError = "无法使用相机：没有找到可用的摄像头";
     static constexpr auto kNoPictureError = "无法读取图片";
+    // Shown for a picture path that names no regular file (a pipe, a device, a folder): it is
+    // not read at all, so nothing waits on it.
+    static constexpr auto kNotAFileError = "无法读取图片：这不是一个普通的图片文件";
 
     enum class Source { Camera, Picture, Text, Missing };
 
@@ -29,7 +32,8 @@ public:
 
     void useCamera() { m_source = Source::Camera; }
     void usePicture(const QImage& picture);
-    // A picture file read when the input is made; an unreadable file gives the input error.
+    // A picture file read when the input is made; an unreadable file, or a path that names no
+    // regular file, gives the input error.
     void usePictureFile(const QString& path);
     void useText(const QString& text);
     void setMissing() { m_source = Source::Missing; }

@@ -456,12 +456,6 @@ void NavigationBar::layoutSubviews()
         m_titleLabel->setFrame(QRectF(width / 2 - halfRoom, top, halfRoom * 2, barHeight));
 }
 
-void NavigationBar::setBarTintColor(const QColor& color)
-{
-    m_barTint = color;
-    update();
-}
-
 void NavigationBar::setTintColor(const QColor& color)
 {
     if (m_tint == color)

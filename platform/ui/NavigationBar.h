@@ -38,7 +38,6 @@ public:
     [[nodiscard]] NavigationItem* topItem() const { return m_item; }
 
     [[nodiscard]] QColor barTintColor() const { return m_barTint; }
-    void setBarTintColor(const QColor& color);
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color);
     [[nodiscard]] QColor titleColor() const { return m_titleColor; }

@@ -66,16 +66,6 @@ Control* trackingControl(View* touched, const View* owner)
     return nullptr;
 }
 
-// Whether a view inside `owner` follows the current touch itself.
-bool contentTracks(View* touched, const View* owner)
-{
-    for (QWidget* w = touched; w && w != owner; w = w->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(w); view && view->isTrackingTouch())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // The drag of a scroll view. Content sees a touch at once (a button lights up, a tap fires on
@@ -109,12 +99,10 @@ protected:
         View* touched = TouchDispatcher::instance().touchedView();
         const bool onContent = touched && touched != m_owner && touched->isDescendantOfView(m_owner);
         const bool mayTake = !onContent || m_owner->touchesShouldCancelInContentView(touched);
-        if (onContent && !m_owner->canCancelContentTouches() && contentTracks(touched, m_owner))
-            return false;
         const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
         if (horizontal ? !m_owner->canScrollHorizontally() : !m_owner->canScrollVertically()) {
             // Not this view's way: a view around it may take the drag; a button here has lost it.
-            if (onContent && mayTake && m_owner->canCancelContentTouches()) {
+            if (onContent && mayTake) {
                 if (Control* control = trackingControl(touched, m_owner))
                     control->cancelTouches();
             }
@@ -221,7 +209,7 @@ QPointF ScrollView::clamped(const QPointF& offset) const
 
 bool ScrollView::canScrollHorizontally() const
 {
-    return m_bounceHorizontal || maximumOffset().x() > minimumOffset().x();
+    return maximumOffset().x() > minimumOffset().x();
 }
 
 bool ScrollView::canScrollVertically() const

@@ -75,14 +75,10 @@ public:
     void setPagingEnabled(bool paging) { m_paging = paging; }
     [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
-    [[nodiscard]] bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
     void setAlwaysBounceVertical(bool bounce) { m_bounceVertical = bounce; }
-    void setAlwaysBounceHorizontal(bool bounce) { m_bounceHorizontal = bounce; }
     void setShowsVerticalScrollIndicator(bool shows) { m_showsVertical = shows; }
     void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontal = shows; }
-    [[nodiscard]] bool canCancelContentTouches() const { return m_canCancel; }
-    void setCanCancelContentTouches(bool can) { m_canCancel = can; }
     [[nodiscard]] bool isDragging() const { return m_dragging; }
     // True while a released drag glides on (or springs back from an end after one).
     [[nodiscard]] bool isDecelerating() const { return m_glideTick != 0; }
@@ -92,7 +88,6 @@ public:
     // Points per second the content moves while gliding (the offset's own direction).
     [[nodiscard]] QPointF glideVelocity() const { return m_glideVelocity; }
     // Points one notch of the wheel moves when not paging; 0 (the default) scrolls freely.
-    [[nodiscard]] qreal wheelStep() const { return m_wheelStep; }
     void setWheelStep(qreal points) { m_wheelStep = points; }
 
     [[nodiscard]] PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
@@ -167,10 +162,8 @@ private:
     bool m_scrollEnabled = true;
     bool m_bounces = true;
     bool m_bounceVertical = false;
-    bool m_bounceHorizontal = false;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
-    bool m_canCancel = true;
     bool m_dragging = false;
     qreal m_wheelStep = 0;
     Scheduler::TaskId m_glideTick = 0;

@@ -82,12 +82,6 @@ void TabBar::setTintColor(const QColor& color)
     refresh();
 }
 
-void TabBar::setBarTintColor(const QColor& color)
-{
-    m_barTint = color;
-    update();
-}
-
 QRectF TabBar::itemRect(int index) const
 {
     if (m_items.isEmpty())

@@ -28,8 +28,6 @@ public:
     void setSelectedIndex(int index);
     [[nodiscard]] QColor tintColor() const { return m_tint; }
     void setTintColor(const QColor& color);
-    [[nodiscard]] QColor barTintColor() const { return m_barTint; }
-    void setBarTintColor(const QColor& color);
     // Called when the user touches a tab.
     void setOnSelect(std::function<void(int)> onSelect) { m_onSelect = std::move(onSelect); }
     [[nodiscard]] QRectF itemRect(int index) const;

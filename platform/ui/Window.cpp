@@ -6,6 +6,7 @@
 #include "platform/ui/BackNavigation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/StaticTextLine.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -104,6 +105,8 @@ Window::Window()
     static_cast<void>(TouchDispatcher::instance());
     // Escape and the mouse's back button go back one step in every window.
     BackNavigation::install();
+    // Tab, Space, Enter and the arrows reach the controls of the screen on view.
+    KeyboardFocus::install();
     connect(&Application::shared(), &Application::statusBarChanged, this, [this] {
         m_statusBar->setHidden(Application::shared().isStatusBarHidden());
         m_statusBar->update();

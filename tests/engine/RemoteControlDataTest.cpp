@@ -1,10 +1,13 @@
 #include "engine/RemoteControlData.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Scoped.h"
 #include "tests/engine/EngineStoreFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,37 @@ TEST_F(RemoteControlDataTest, OnAReadOnlyStoreKeysStayReadableAndASaveFailsWithO
         EXPECT_EQ(messages.size(), 1);
     }
     ASSERT_TRUE(QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// A newer version of the app added a column it requires filled: this one reads the keys, writes
+// nothing (not a byte of the file) and says why once.
+TEST_F(RemoteControlDataTest, AStoreANewerVersionWroteIsReadNotWrittenAndToldOnce)
+{
+    ASSERT_TRUE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("power"), QStringLiteral("A")));
+    {
+        QSqlDatabase newer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        newer.setDatabaseName(storePath());
+        ASSERT_TRUE(newer.open());
+        QSqlQuery query(newer);
+        ASSERT_TRUE(query.exec(QStringLiteral("ALTER TABLE \"RemoteControlData\" ADD COLUMN \"slot\" INTEGER NOT NULL DEFAULT 1")));
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    const auto bytes = [this] {
+        QFile file(storePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    {
+        const corvex::Scoped<CXDBManager> restarted{nullptr};
+        QStringList messages;
+        NotificationCenter::defaultCenter().addObserver(nullptr, QLatin1String(CXDBManager::kStoreProblemNotification),
+                                                        [&](const Notification& note) { messages << note.object.toString(); });
+        EXPECT_EQ(RemoteControlData::remoteValueWithLocalRid(kRemote, QStringLiteral("power")), QStringLiteral("A"));
+        EXPECT_FALSE(RemoteControlData::updateRemoteValueWithLocalRid(kRemote, QStringLiteral("mute"), QStringLiteral("M")));
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(CXDBManager::kNewerStoreMessage)});
+    }
+    EXPECT_EQ(bytes(), before) << "this version wrote a newer version's store";
 }
 
 TEST_F(RemoteControlDataTest, ABrokenStoreIsKeptAsideAndAFreshOneTakesTheKeys)

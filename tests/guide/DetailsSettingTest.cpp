@@ -2,8 +2,10 @@
 #include "helpers/Utils.h"
 #include "data/DBHelper.h"
 #include "guide/reservations/DetailsSetting.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/reservations/ReservationRules.h"
+#include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/Scoped.h"
 #include "platform/image/ImageUrlLoader.h"
 #include "platform/ui/AlertView.h"
@@ -12,12 +14,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -147,6 +153,89 @@ INSTANTIATE_TEST_SUITE_P(StoreRefuses, RefusedReservation,
                          ::testing::Values(RefusedReservationCase{"TheNewReservation", "INSERT", false},
                                            RefusedReservationCase{"TheCancel", "DELETE", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The reminders kept as the app keeps them: in the data folder's file, through a restart.
+class KeptReservationTest : public ReservationTest {
+protected:
+    static LiveProgram programme(quint64 pid, const char* start)
+    {
+        LiveProgram program = newsProgramme();
+        program.pid = pid;
+        program.broadcast_time = QString::fromLatin1(start);
+        return program;
+    }
+    static QString remindersFile() { return LocalNotificationCenter::instance().filePath(); }
+
+    corvex::Scoped<ReminderScheduler> platformScheduler{std::make_shared<PlatformReminderScheduler>()};
+    corvex::Scoped<LocalNotificationCenter> center{nullptr};
+};
+
+// A reminder the file cannot take (a folder came in its place): the reservation is not made
+// either, and a restart finds neither.
+TEST_F(KeptReservationTest, AReminderThatCannotBeWrittenLeavesNoReservation)
+{
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(101, "2036-05-12 20:00:00")));
+    ASSERT_TRUE(QFile::remove(remindersFile()));
+    ASSERT_TRUE(QDir().mkpath(remindersFile()));
+
+    EXPECT_FALSE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(102, "2036-05-12 21:00:00")));
+    EXPECT_EQ(rows(), 1) << "a reservation without its reminder was kept";
+    EXPECT_EQ(reminders().size(), 1);
+
+    ASSERT_TRUE(QDir(remindersFile()).removeRecursively());
+    const corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(reminders().isEmpty()) << "the file came back";
+    EXPECT_EQ(DetailsSetting::restoreMissingReminders(), 1);
+    ASSERT_EQ(reminders().size(), 1);
+    EXPECT_EQ(reminders().first().userInfo.value("pid").toLongLong(), 101);
+}
+
+// A cancel the reminders file cannot take keeps the reservation and its reminder, in the file too.
+TEST_F(KeptReservationTest, ACancelWhoseReminderCannotBeWrittenKeepsTheReservation)
+{
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(101, "2036-05-12 20:00:00")));
+    const QString held = remindersFile() + QStringLiteral(".held");
+    ASSERT_TRUE(QFile::rename(remindersFile(), held));
+    ASSERT_TRUE(QDir().mkpath(remindersFile()));
+
+    EXPECT_FALSE(DetailsSetting().cancelOrderLivePrograms(programme(101, "2036-05-12 20:00:00")));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(reminders().size(), 1);
+
+    ASSERT_TRUE(QDir(remindersFile()).removeRecursively());
+    ASSERT_TRUE(QFile::rename(held, remindersFile()));
+    const corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    EXPECT_EQ(reminders().size(), 1);
+    EXPECT_TRUE(DetailsSetting().cancelOrderLivePrograms(programme(101, "2036-05-12 20:00:00")));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(reminders().isEmpty());
+}
+
+// A reminders file cut short is kept aside; the launch gives every stored reservation still to
+// come its reminder again, once, and one whose reminder's moment has passed none.
+TEST_F(KeptReservationTest, ADamagedRemindersFileStillRemindsOfEveryReservationToCome)
+{
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(101, "2036-05-12 20:00:00")));
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(102, "2036-05-13 20:00:00")));
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(programme(103, "2001-01-01 20:00:00")));
+    QFile file(remindersFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    file.close();
+
+    const corvex::Scoped<LocalNotificationCenter> restarted(nullptr);
+    EXPECT_FALSE(LocalNotificationCenter::instance().movedAsidePath().isEmpty());
+    EXPECT_EQ(DetailsSetting::restoreMissingReminders(), 2);
+    EXPECT_EQ(DetailsSetting::restoreMissingReminders(), 0) << "a reminder was scheduled twice";
+
+    const corvex::Scoped<LocalNotificationCenter> again(nullptr);
+    QList<qint64> pids;
+    for (const LocalNotification& reminder : reminders())
+        pids << reminder.userInfo.value("pid").toLongLong();
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (QList<qint64>{101, 102}));
+}
 
 TEST_F(ReservationTest, CancelOfProgrammeZeroAnswersNoAndChangesNothing)
 {

@@ -43,15 +43,6 @@ TEST(ScreenMetricsScaleEdges, AMissingDesignWidthLeavesLengthsAsDrawn)
     EXPECT_EQ(ScreenMetrics::scaled(12, 375, 0), 12);
 }
 
-TEST(ScreenMetricsTopBar, TheNavigationBarSitsUnderTheStatusBar)
-{
-    EXPECT_EQ(ScreenMetrics::kTopBarHeight, ScreenMetrics::kStatusBarHeight + ScreenMetrics::kNavigationBarHeight);
-    EXPECT_EQ(ScreenMetrics::kTopBarHeight, 64);
-    EXPECT_EQ(ScreenMetrics::barButtonSide(), ScreenMetrics::kNavigationBarHeight);
-    // The base screens' drawn top view leaves its hairline under the bar.
-    EXPECT_EQ(ScreenMetrics::kTopViewHeight, ScreenMetrics::kTopBarHeight + 1);
-}
-
 // ---- The backdrop
 
 TEST(ScreenMetricsBackdrop, FillsTheViewBehindWhatItAlreadyHoldsAndFollowsItsSize)

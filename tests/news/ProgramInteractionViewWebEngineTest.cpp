@@ -42,6 +42,7 @@ protected:
     }
 
     ProgramInteractionView* view = nullptr;
+    corvex::Scoped<SessionManager> session; // nobody logged in; the user the test logs in goes with it
 };
 
 } // namespace
@@ -57,7 +58,6 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
     Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
     Configuration::instance().set(QStringLiteral("makerHosts"), QStringList{QStringLiteral("127.0.0.1")});
-    const SessionManager::WebDataWiper previousWiper = SessionManager::sharedSession().webDataWiper();
     UserModel user;
     user.authId = QStringLiteral("U42");
     SessionManager::sharedSession().setUser(user);
@@ -103,8 +103,6 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
 
     window()->setRootViewController(nullptr);
     corvex::test::processEvents(100);
-    SessionManager::sharedSession().setUser(std::nullopt);
-    SessionManager::sharedSession().setWebDataWiper(previousWiper);
     server.stop();
 }
 

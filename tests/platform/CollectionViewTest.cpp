@@ -41,18 +41,26 @@ public:
     int footersMade = 0;
 };
 
-TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
+// Three words of 160 by 109 points, two to a line, 18 points in from every edge, on a collection
+// over the whole canvas.
+CollectionView* showThreeWords(Words& words, View* canvas)
 {
-    Words words;
     words.words = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
     words.size = QSizeF(160, 109);
     words.inset = EdgeInsets{18, 18, 18, 18};
-    auto* collection = new CollectionView(window()->bounds());
+    auto* collection = new CollectionView(canvas->bounds());
     collection->registerCell(QStringLiteral("word"), [] { return new CollectionViewCell(); });
     collection->setDataSource(&words);
     collection->setDelegate(&words);
-    canvas()->addSubview(collection);
+    canvas->addSubview(collection);
     collection->reloadData();
+    return collection;
+}
+
+TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
+{
+    Words words;
+    CollectionView* collection = showThreeWords(words, canvas());
     EXPECT_FALSE(collection->footerView(0));
     EXPECT_EQ(words.footersMade, 0);
     words.footer = QSizeF(375, 100);
@@ -69,15 +77,7 @@ TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
 TEST_F(ScreenViewsTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
 {
     Words words;
-    words.words = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
-    words.size = QSizeF(160, 109);
-    words.inset = EdgeInsets{18, 18, 18, 18};
-    auto* collection = new CollectionView(window()->bounds());
-    collection->registerCell(QStringLiteral("word"), [] { return new CollectionViewCell(); });
-    collection->setDataSource(&words);
-    collection->setDelegate(&words);
-    canvas()->addSubview(collection);
-    collection->reloadData();
+    CollectionView* collection = showThreeWords(words, canvas());
     EXPECT_EQ(collection->frameForItem({0, 0}), QRectF(18, 18, 160, 109));
     EXPECT_EQ(collection->frameForItem({0, 1}), QRectF(375 - 18 - 160, 18, 160, 109));
     // The last line keeps the gap of the full line above it.

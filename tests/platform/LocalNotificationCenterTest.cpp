@@ -1,11 +1,14 @@
 // Local notifications kept across starts: those that come due while the app is closed.
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -97,4 +100,105 @@ TEST_F(LocalNotificationCenterTest, AStartWithNothingToClearWritesNothing)
     LocalNotificationCenter next;
     EXPECT_EQ(next.badgeNumber(), 0);
     EXPECT_EQ(next.scheduled().size(), 1);
+}
+
+// A reminders file that cannot be read whole is kept aside as it was, never written over, and the
+// app is told where it went; the next change writes a fresh file beside it.
+struct DamagedRemindersCase {
+    const char* name;
+    enum class Damage { CutShort, Emptied, NoObject, Folder } damage;
+};
+
+class DamagedRemindersFile : public LocalNotificationCenterTest, public ::testing::WithParamInterface<DamagedRemindersCase> {};
+
+TEST_P(DamagedRemindersFile, IsKeptAsideAndNotWrittenOver)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    QString path;
+    {
+        LocalNotificationCenter before;
+        ASSERT_FALSE(before.schedule({QStringLiteral("news"), now.addDays(1), QStringLiteral("《新闻联播》"), {}}).isEmpty());
+        path = before.filePath();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray held = file.readAll();
+    file.close();
+    switch (GetParam().damage) {
+    case DamagedRemindersCase::Damage::CutShort:
+        held = held.left(held.size() / 2);
+        break;
+    case DamagedRemindersCase::Damage::Emptied:
+        held.clear();
+        break;
+    case DamagedRemindersCase::Damage::NoObject:
+        held = "[1,2,3]";
+        break;
+    case DamagedRemindersCase::Damage::Folder:
+        break;
+    }
+    if (GetParam().damage == DamagedRemindersCase::Damage::Folder) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(held), held.size());
+        file.close();
+    }
+
+    LocalNotificationCenter next;
+    const QString aside = next.movedAsidePath();
+    ASSERT_FALSE(aside.isEmpty()) << "the damaged file was taken as no file";
+    EXPECT_NE(aside, path);
+    EXPECT_TRUE(next.scheduled().isEmpty());
+    ASSERT_FALSE(next.schedule({QStringLiteral("weather"), now.addDays(2), QStringLiteral("《天气预报》"), {}}).isEmpty());
+    if (GetParam().damage == DamagedRemindersCase::Damage::Folder) {
+        EXPECT_TRUE(QFileInfo(aside + QStringLiteral("/inside")).isDir());
+    } else {
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), held) << "what the damaged file held was changed";
+    }
+    LocalNotificationCenter third;
+    EXPECT_TRUE(third.movedAsidePath().isEmpty());
+    ASSERT_EQ(third.scheduled().size(), 1);
+    EXPECT_EQ(third.scheduled().first().identifier, QStringLiteral("weather"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedRemindersFile,
+                         ::testing::Values(DamagedRemindersCase{"CutShort", DamagedRemindersCase::Damage::CutShort},
+                                           DamagedRemindersCase{"Emptied", DamagedRemindersCase::Damage::Emptied},
+                                           DamagedRemindersCase{"NoObject", DamagedRemindersCase::Damage::NoObject},
+                                           DamagedRemindersCase{"Folder", DamagedRemindersCase::Damage::Folder}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A reminder (or a cancel) the file cannot take (a folder came in its place) is not kept: the
+// caller hears it, the app is told with the file's path, and what was scheduled before stays as
+// it was, and still comes due.
+TEST_F(LocalNotificationCenterTest, AReminderThatCannotBeWrittenIsRefusedAndTold)
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    LocalNotificationCenter center;
+    ASSERT_FALSE(center.schedule({QStringLiteral("news"), now.addSecs(60), QStringLiteral("《新闻联播》"), {}}).isEmpty());
+    QStringList told;
+    const QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, QString::fromLatin1(LocalNotificationCenter::kWriteFailedNotification),
+                                                    [&told](const Notification& notification) {
+                                                        told << notification.object.toString();
+                                                    });
+    ASSERT_TRUE(QFile::remove(center.filePath()));
+    ASSERT_TRUE(QDir().mkpath(center.filePath()));
+
+    EXPECT_TRUE(center.schedule({QStringLiteral("weather"), now.addSecs(90), QStringLiteral("《天气预报》"), {}}).isEmpty());
+    EXPECT_TRUE(center.schedule({QStringLiteral("news"), now.addSecs(120), QStringLiteral("《新闻联播》重播"), {}}).isEmpty())
+        << "a replacement that cannot be written was taken";
+    EXPECT_FALSE(center.cancel(QStringLiteral("news"))) << "a cancel that cannot be written was taken";
+    NotificationCenter::defaultCenter().removeObserver(&listener);
+    EXPECT_EQ(told, (QStringList{center.filePath(), center.filePath(), center.filePath()}));
+    ASSERT_EQ(center.scheduled().size(), 1);
+    EXPECT_EQ(center.scheduled().first().alertBody, QStringLiteral("《新闻联播》"));
+    QStringList shown;
+    center.setPresenter([&shown](const ScheduledNotification& due) { shown << due.identifier; });
+    corvex::test::advance(100.0);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("news")}) << "the refused one still came due, or the kept one did not";
 }

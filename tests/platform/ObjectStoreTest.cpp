@@ -573,6 +573,65 @@ TEST_F(ObjectStoreTest, AReadOnlyStoreIsReadAndRefusesWritesWithAReason)
     EXPECT_EQ(file.readAll(), before);
 }
 
+// A store a newer version of the app wrote (a higher model version, or a column this version does
+// not know, which the newer one may require filled) is read, never written: not its tables, not
+// a row, not a byte of the file.
+struct NewerStoreCase {
+    const char* name;
+    enum class Newer { ModelVersion, UnknownRequiredColumn } newer;
+};
+
+class NewerStore : public ObjectStoreTest, public ::testing::WithParamInterface<NewerStoreCase> {};
+
+TEST_P(NewerStore, IsOpenedForReadingOnlyAndNotWritten)
+{
+    const bool byVersion = GetParam().newer == NewerStoreCase::Newer::ModelVersion;
+    {
+        auto writer = openStack(path(), byVersion ? Note::v2() : Note::v1());
+        addNote(*writer.context, QStringLiteral("kept"), 1);
+        ASSERT_TRUE(writer.context->save());
+    }
+    if (!byVersion)
+        rawSql(path(), QStringLiteral("ALTER TABLE \"Note\" ADD COLUMN \"owner\" INTEGER NOT NULL DEFAULT 7"));
+    const auto bytes = [this] {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    {
+        auto older = openStack(path(), Note::v1());
+        ASSERT_TRUE(older.opened);
+        EXPECT_TRUE(older.coordinator->isWrittenByNewerVersion());
+        EXPECT_TRUE(older.coordinator->isReadOnly());
+        EXPECT_EQ(titles(*older.context), QStringList{QStringLiteral("kept")});
+        addNote(*older.context, QStringLiteral("new"), 2);
+        EXPECT_FALSE(older.context->save());
+    }
+    EXPECT_EQ(bytes(), before) << "this version wrote a newer version's store";
+}
+
+// A column no model of this version knows that may stay empty (an older model's) is no sign of a
+// newer version: the store is written as before.
+TEST_F(ObjectStoreTest, AnUnknownColumnThatMayStayEmptyLeavesTheStoreWritable)
+{
+    {
+        auto writer = openStack(path());
+        addNote(*writer.context, QStringLiteral("kept"), 1);
+        ASSERT_TRUE(writer.context->save());
+    }
+    rawSql(path(), QStringLiteral("ALTER TABLE \"Note\" ADD COLUMN \"retired\" TEXT"));
+    auto stack = openStack(path());
+    ASSERT_TRUE(stack.opened);
+    EXPECT_FALSE(stack.coordinator->isReadOnly());
+    addNote(*stack.context, QStringLiteral("new"), 2);
+    EXPECT_TRUE(stack.context->save());
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, NewerStore,
+                         ::testing::Values(NewerStoreCase{"ModelVersion", NewerStoreCase::Newer::ModelVersion},
+                                           NewerStoreCase{"UnknownRequiredColumn", NewerStoreCase::Newer::UnknownRequiredColumn}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A store damaged inside, where SQLite's opening does not look: 8 KB of garbage over pages in
 // the middle of the file.
 class DamagedInsideTest : public ObjectStoreTest {

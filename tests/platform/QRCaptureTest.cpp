@@ -8,10 +8,21 @@
 #include "server/CodeLibraryCatalog.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTransform>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using corvex::test::advance;
 
@@ -161,5 +172,75 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](CaptureDevice& d) { d.usePictureFile(QStringLiteral("/nonexistent/qr.png")); },
                                   CaptureDevice::kNoPictureError}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture path that names no regular file is refused at once with its own message: a named pipe
+// nobody writes to held the app until something did. A link to a picture file still reads.
+struct PicturePathCase {
+    const char* name;
+    enum class Kind { Fifo, Folder, Device, LinkToPicture } kind;
+};
+
+class PicturePath : public corvex::test::AppTest, public ::testing::WithParamInterface<PicturePathCase> {
+protected:
+    // The path of the case, made in the data root.
+    QString make()
+    {
+        const QString picture = QDir(dataRoot()).filePath(QStringLiteral("qr.png"));
+        const QString path = QDir(dataRoot()).filePath(QStringLiteral("given"));
+        switch (GetParam().kind) {
+        case PicturePathCase::Kind::Fifo:
+            EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case PicturePathCase::Kind::Folder:
+            EXPECT_TRUE(QDir().mkpath(path));
+            break;
+        case PicturePathCase::Kind::Device:
+            return QStringLiteral("/dev/zero");
+        case PicturePathCase::Kind::LinkToPicture:
+            EXPECT_TRUE(QRCode::image(kLink, 300).save(picture));
+            EXPECT_TRUE(QFile::link(picture, path));
+            break;
+        }
+        return path;
+    }
+};
+
+TEST_P(PicturePath, ThatNamesNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    corvex::Scoped<CaptureDevice> device;
+    const QString path = make();
+    device->usePictureFile(path);
+    // Far longer than a refusal takes even on a loaded machine; a read held by the pipe is let go
+    // by a writer that comes and goes, so a failing run ends.
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::atomic<bool> heldTheRead{false};
+    std::thread watchdog([&] {
+        if (finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return;
+        heldTheRead = true;
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    });
+    QString error;
+    const bool input = device->makeInput(&error) != nullptr;
+    done.set_value();
+    watchdog.join();
+    ASSERT_FALSE(heldTheRead) << "reading the picture waited on what the path names";
+    if (GetParam().kind == PicturePathCase::Kind::LinkToPicture) {
+        EXPECT_TRUE(input) << error.toStdString();
+        return;
+    }
+    EXPECT_FALSE(input);
+    EXPECT_EQ(error, QString::fromUtf8(CaptureDevice::kNotAFileError));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PicturePath,
+                         ::testing::Values(PicturePathCase{"Fifo", PicturePathCase::Kind::Fifo},
+                                           PicturePathCase{"Folder", PicturePathCase::Kind::Folder},
+                                           PicturePathCase{"Device", PicturePathCase::Kind::Device},
+                                           PicturePathCase{"LinkToPicture", PicturePathCase::Kind::LinkToPicture}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

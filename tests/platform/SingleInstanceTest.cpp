@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -739,3 +740,59 @@ TEST_F(SocketFolderTest, TheTemporaryFolderFallbackIsAFreshPrivateFolder)
 }
 
 } // namespace
+
+// Connections to the running app that send nothing (or never a whole line) would each hold a
+// descriptor for good. Beyond the bound they are let go at once, the others once their time is
+// up; a start that hands over afterwards is heard as before.
+TEST_F(SingleInstanceTest, IdleConnectionsAreBoundedAndLetGoInTime)
+{
+    SingleInstance running(dataRoot());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    ASSERT_TRUE(running.listen(receiver()));
+    constexpr int kIdle = 1000;
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int n = 0; n < kIdle; ++n) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(running.serverName());
+    }
+    // One that sends half a line, and more of it later, never a whole one.
+    idle.front()->write("{\"url\":");
+    const auto open = [&idle] {
+        return int(std::count_if(idle.begin(), idle.end(),
+                                 [](const auto& socket) { return socket->state() != QLocalSocket::UnconnectedState; }));
+    };
+    ASSERT_TRUE(waitUntil([&] { return open() <= SingleInstance::kMaxConnections; }, 60000))
+        << open() << " idle connections stay open";
+    corvex::test::advance(SingleInstance::kConnectionTime - 1.0);
+    idle.front()->write("\"zappomaticus:x\"");
+    corvex::test::processEvents(50);
+    corvex::test::advance(1.5);
+    ASSERT_TRUE(waitUntil([&] { return open() == 0; }, 60000)) << open() << " idle connections outlived their time";
+    EXPECT_TRUE(received.isEmpty());
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QList<QByteArray>{kUrlMessage});
+}
+
+// A running app that can take no more (its QR codes wait in too great a number) tells the later
+// start, which ends saying so; nothing reaches the receiver.
+TEST_F(SingleInstanceTest, ARunningAppWithNoRoomTellsTheLaterStart)
+{
+    SingleInstance running(dataRoot());
+    ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
+    bool room = false;
+    ASSERT_TRUE(running.listen(receiver(), [&room](const QByteArray&) { return room; }));
+
+    SingleInstance later(dataRoot());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::Refused);
+    EXPECT_TRUE(later.problem().contains(QStringLiteral("too many"))) << later.problem().toStdString();
+    corvex::test::processEvents(50);
+    EXPECT_TRUE(received.isEmpty());
+
+    room = true;
+    SingleInstance again(dataRoot());
+    EXPECT_EQ(claimAside(again, kUrlMessage), Claim::HandedOver) << again.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+}

@@ -1,5 +1,50 @@
 // A QR code or an import link handed from a later start to the running app, read on its home.
 #include "tests/shell/AppDelegateFixture.h"
+#include "shell/AppDelegate.h"
+#include "shell/HandOver.h"
+#include "shell/HandedOverScan.h"
+#include "shell/ShellInstall.h"
+#include "helpers/AppConfigure.h"
+#include "helpers/LaunchState.h"
+#include "helpers/Utils.h"
+#include "kit/KitInstall.h"
+#include "data/SessionManager.h"
+#include "account/AccountInstall.h"
+#include "engine/CXDBManager.h"
+#include "engine/RemoteDevice.h"
+#include "engine/StoreMark.h"
+#include "panels/PanelsInstall.h"
+#include "platform/core/Configuration.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/PushClient.h"
+#include "platform/core/Scoped.h"
+#include "platform/core/UrlHandBacks.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/image/ImageCache.h"
+#include "platform/net/SingleInstance.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CaptureDevice.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/UrlOpener.h"
+#include "platform/web/WebPageProcessFactory.h"
+#include "platform/web/WebViewBackendFactory.h"
+#include "platform/web/WebViewTestBackend.h"
+#include "server/CodeLibraryOperations.h"
+#include "server/ContentOperations.h"
+#include "server/StandInServer.h"
+#include "setup/SetupInstall.h"
+#include "tests/account/AccountRegistrations.h"
+#include "tests/support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -113,3 +158,179 @@ INSTANTIATE_TEST_SUITE_P(Given, ScanHandOverTest,
                                            ScanHandOverCase{"Picture", ScanHandOverCase::Give::Picture},
                                            ScanHandOverCase{"Link", ScanHandOverCase::Give::Link}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Many at once: each one is read and imported in its turn, and one too many is refused to its
+// sender rather than dropped.
+namespace {
+
+// The names each later start's code gives its remote.
+QStringList names(int count)
+{
+    QStringList all;
+    for (int n = 1; n <= count; ++n)
+        all << QStringLiteral("电视%1").arg(n);
+    return all;
+}
+
+} // namespace
+
+class HandedOverScanTest : public corvex::test::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ContentOperations::install(server);
+        CodeLibraryOperations::install(server);
+        ASSERT_TRUE(server.start());
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+        Configuration::instance().set(Configuration::kWebSiteBaseUrl, server.baseUrl());
+        server.setOperation(QStringLiteral("init"), [](const StandInRequest&) {
+            return StandInResponse::json(R"({"sys_time":"2000-01-01 00:00:00","pid":"1002"})");
+        });
+        server.setOperation(QStringLiteral("home_pic"), [](const StandInRequest&) {
+            return StandInResponse::json(QByteArrayLiteral("{\"error\":\"x\"}"), 500);
+        });
+        installKit();
+        installAccount();
+        installPanels();
+        installSetup();
+        installShell();
+        // A launch after an earlier one that saw this version's guide.
+        UserDefaults::standardUserDefaults().setBool(true, AppConfigure::kHasLaunchedOnceKey);
+        UserDefaults::standardUserDefaults().setObject(1, Utils::appVersion());
+        StoreMark::set(CXDBManager::context(), QString::fromLatin1(StoreMark::kDefaultRemotesSeeded));
+        ASSERT_TRUE(CXDBManager::context().save());
+        delegate = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+        processEvents();
+        ASSERT_TRUE(waitUntil([this] { return delegate->appInitHelper().wasInitialRequestDone(); }));
+        advance(3.0);
+        ASSERT_TRUE(waitUntil([&] { return delegate->wasHomeShown(); }));
+        advance(1.0);
+        running = std::make_unique<SingleInstance>(dataRoot());
+        ASSERT_EQ(running->claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running);
+        ASSERT_TRUE(running->listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); },
+                                    [this](const QByteArray& received) { return HandOver::admits(received, *delegate); }));
+    }
+    void TearDown() override
+    {
+        running.reset();
+        delegate.reset();
+        processEvents();
+        server.stop();
+        AppTest::TearDown();
+    }
+
+    [[nodiscard]] static QStringList storedNames()
+    {
+        QStringList stored;
+        for (const auto& remote : CXDBManager::context().fetch<RemoteDevice>())
+            stored << remote->show_name();
+        return stored;
+    }
+
+    corvex::test::AccountRegistrations registrations;
+    corvex::Scoped<SessionManager> freshSession;
+    corvex::Scoped<LaunchState> launchState;
+    corvex::Scoped<CXDBManager> dbManager{nullptr};
+    corvex::Scoped<WebViewBackendFactory> webFactory{WebViewTestBackend::factory()};
+    corvex::Scoped<WebPageProcessFactory> pageProcesses{WebPageProcessFactory::none()};
+    corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
+    corvex::Scoped<PushClient> pushClient;
+    corvex::Scoped<UrlHandBacks> handBacks;
+    corvex::Scoped<UrlOpener> opener{std::make_shared<UrlOpener>(UrlOpener::Mode::RecordOnly)};
+    corvex::Scoped<ImageCache> cache;
+    corvex::Scoped<ProgressOverlay> overlay;
+    corvex::Scoped<Application> application;
+    corvex::Scoped<CaptureDevice> camera;
+    StandInServer server;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<SingleInstance> running;
+};
+
+// Later starts hand their codes over at the same moment: each one is imported, none replaced by
+// the one after it.
+TEST_F(HandedOverScanTest, CodesHandedOverAtOnceAreEachImported)
+{
+    constexpr int kStarts = 6;
+    std::atomic<int> handedOver{0};
+    std::vector<std::thread> starts;
+    for (const QString& name : names(kStarts)) {
+        starts.emplace_back([this, name, &handedOver] {
+            SingleInstance later(dataRoot());
+            HandOver::Content content;
+            content.qrText = QStringLiteral("/irs/1001/") + name;
+            if (later.claim(HandOver::message(content), std::chrono::seconds(30)) == SingleInstance::Claim::HandedOver)
+                ++handedOver;
+        });
+    }
+    // The clock moves the scanners in and out, and stands while an import is asked for.
+    const auto importAsked = [] { return ProgressOverlay::shared().status() == QStringLiteral("正在创建遥控器"); };
+    const QStringList wanted = names(kStarts);
+    const auto allStored = [&wanted] {
+        const QStringList stored = storedNames();
+        return std::all_of(wanted.begin(), wanted.end(), [&stored](const QString& n) { return stored.contains(n); });
+    };
+    const bool imported = waitUntil(
+        [&] {
+            if (!importAsked())
+                advance(0.2);
+            return allStored();
+        },
+        120000);
+    for (std::thread& start : starts)
+        start.join();
+    EXPECT_EQ(handedOver.load(), kStarts);
+    EXPECT_TRUE(imported) << storedNames().join(u',').toStdString();
+}
+
+// Before the home is there every code waits: one more than may wait is refused to its later
+// start, which says so, while a hand-over without a code (a push) is still taken.
+TEST_F(AppDelegateTest, ALaterStartIsToldWhenTooManyCodesWait)
+{
+    markLaunchedBefore();
+    launch();
+    ASSERT_FALSE(homeShown()) << "the splash's clock moved on";
+    SingleInstance held(dataRoot());
+    ASSERT_EQ(held.claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running);
+    ASSERT_TRUE(held.listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); },
+                            [this](const QByteArray& received) { return HandOver::admits(received, *delegate); }));
+    const auto handOver = [this](const HandOver::Content& content, QString* problem) {
+        SingleInstance later(dataRoot());
+        std::atomic<bool> done{false};
+        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+        std::thread thread([&] {
+            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
+            done = true;
+        });
+        waitUntil([&] { return done.load(); }, 60000);
+        thread.join();
+        *problem = later.problem();
+        return claim;
+    };
+    QString problem;
+    for (std::size_t n = 0; n < HandedOverScan::kMaxWaiting; ++n) {
+        HandOver::Content code;
+        code.qrText = QStringLiteral("/irs/1001/电视%1").arg(n);
+        ASSERT_EQ(handOver(code, &problem), SingleInstance::Claim::HandedOver) << n << problem.toStdString();
+    }
+    HandOver::Content oneMore;
+    oneMore.qrText = QStringLiteral("/irs/1001/多余");
+    EXPECT_EQ(handOver(oneMore, &problem), SingleInstance::Claim::Refused);
+    EXPECT_TRUE(problem.contains(QStringLiteral("too many"))) << problem.toStdString();
+    HandOver::Content push;
+    push.push = QJsonObject{{"aps", QJsonObject{{"alert", "新节目上线"}}}};
+    EXPECT_EQ(handOver(push, &problem), SingleInstance::Claim::HandedOver) << problem.toStdString();
+    EXPECT_FALSE(homeShown());
+}
+
+// One more than wait to be read is not kept.
+TEST(HandedOverScanQueue, OneTooManyIsRefused)
+{
+    HandedOverScan scans;
+    for (std::size_t n = 0; n < HandedOverScan::kMaxWaiting; ++n)
+        ASSERT_TRUE(scans.keep(HandedOverScan::Source::Text, QStringLiteral("/irs/1001/%1").arg(n)));
+    EXPECT_FALSE(scans.hasRoom());
+    EXPECT_FALSE(scans.keep(HandedOverScan::Source::Link, QStringLiteral("http://tv.example.com/irs/1001/x")));
+    EXPECT_TRUE(scans.isKept());
+}

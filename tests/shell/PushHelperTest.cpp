@@ -1,6 +1,7 @@
 // Pushes routed by their type: asked about in an alert while the app runs, opened at once when
 // the app starts from one, and payloads that open nothing.
 #include "tests/shell/AppDelegateFixture.h"
+#include "tests/support/ScreenTest.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -206,3 +207,53 @@ INSTANTIATE_TEST_SUITE_P(Payloads, BadLaunchPush,
                                            QJsonObject{{"push_type", 8}, {"content_id", "http://a"}},
                                            QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 8}, {"content_id", ""}},
                                            QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 3}, {"content_id", ""}}));
+
+// The helper on its own, with the pages its owner hands it: each push opens the page of its type
+// with what it names, on the alert's "去看看" (or "确定" where there is no page to go to), and an
+// alert answered after its helper went still opens the page of its own owner.
+struct OwnPagesCase {
+    const char* name;
+    QJsonObject payload;
+    const char* tapped;
+    const char* opened;
+};
+
+class PushHelperOwnPages : public corvex::test::ScreenTest, public ::testing::WithParamInterface<OwnPagesCase> {
+protected:
+    PushHelper::Pages recordingPages()
+    {
+        PushHelper::Pages pages;
+        pages.interaction = [this](const QString& id) { opened << QStringLiteral("interaction ") + id; };
+        pages.programme = [this](qint64 id) { opened << QStringLiteral("programme %1").arg(id); };
+        pages.message = [this](const QString& id) { opened << QStringLiteral("message ") + id; };
+        pages.endedWithoutPage = [this] { opened << QStringLiteral("none"); };
+        return pages;
+    }
+
+    QStringList opened;
+    corvex::Scoped<LocalNotificationCenter> notifications{nullptr};
+    corvex::Scoped<PushClient> pushClient;
+};
+
+TEST_P(PushHelperOwnPages, TheAnsweredAlertOpensThePageOfItsType)
+{
+    const OwnPagesCase& c = GetParam();
+    auto helper = std::make_unique<PushHelper>(recordingPages());
+    helper->didReceiveRemoteNotification(c.payload);
+    corvex::test::processEvents();
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    helper.reset(); // the owner may go while the alert is up
+    ASSERT_TRUE(driver().tapText(QString::fromUtf8(c.tapped)));
+    corvex::test::processEvents();
+    EXPECT_EQ(opened, QStringList{QString::fromUtf8(c.opened)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, PushHelperOwnPages,
+    ::testing::Values(
+        OwnPagesCase{"Interaction", QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 3}, {"content_id", "i1"}}, "去看看", "interaction i1"},
+        OwnPagesCase{"Programme", QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 9}, {"content_id", "101"}}, "去看看", "programme 101"},
+        OwnPagesCase{"Message", QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 8}, {"content_id", "http://a/1"}}, "去看看", "message http://a/1"},
+        OwnPagesCase{"MessageCancelled", QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 8}, {"content_id", "http://a/1"}}, "确定", "none"},
+        OwnPagesCase{"OtherType", QJsonObject{{"aps", QJsonObject{{"alert", "x"}}}, {"push_type", 5}, {"content_id", "http://a/1"}}, "确定", "none"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,9 @@
 // Store and preferences problems found at launch or later: each told once, once the window shows.
 #include "tests/shell/AppDelegateFixture.h"
+#include "data/DBHelper.h"
+#include "guide/reservations/DetailsSetting.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
+#include "guide/reservations/ReminderScheduler.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -93,4 +97,56 @@ TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder
     }
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
     EXPECT_TRUE(told.first().contains(blocked)) << told.first().toStdString();
+}
+
+// The reminders file, cut short by a crash, as the app keeps it: the launch keeps it aside, tells
+// the user, and the stored reservation still to come reminds again.
+TEST_F(AppDelegateTest, ADamagedRemindersFileIsToldAndTheReservationsStillRemind)
+{
+    const corvex::Scoped<DBHelper> store{nullptr};
+    const corvex::Scoped<ReminderScheduler> reminders{std::make_shared<PlatformReminderScheduler>()};
+    LiveProgram program;
+    program.cid = 1;
+    program.pid = 101;
+    program.channel_name = QStringLiteral("CCTV-1 综合");
+    program.pgm_name = QStringLiteral("新闻联播");
+    program.broadcast_time = QStringLiteral("2036-05-12 20:00:00");
+    ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(program));
+    {
+        QFile file(LocalNotificationCenter::instance().filePath());
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    const corvex::Scoped<LocalNotificationCenter> restarted{nullptr};
+    markLaunchedBefore();
+    launch();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts())
+        told << alert->message();
+    EXPECT_TRUE(told.contains(QStringLiteral("节目提醒文件已损坏，已另存备份：已按保存的预约重新安排提醒。"))) << told.join(u'|').toStdString();
+    const QList<ScheduledNotification> scheduled = LocalNotificationCenter::instance().scheduled();
+    ASSERT_EQ(scheduled.size(), 1);
+    EXPECT_EQ(scheduled.first().userInfo.value(QStringLiteral("pid")).toLongLong(), 101);
+    const corvex::Scoped<LocalNotificationCenter> again{nullptr};
+    EXPECT_EQ(LocalNotificationCenter::instance().scheduled().size(), 1) << "the restored reminder was not written";
+}
+
+// Reminders that cannot be written (a folder came in the file's place): told once, with the file.
+TEST_F(AppDelegateTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirFile)
+{
+    markLaunchedBefore();
+    launch();
+    const QString file = LocalNotificationCenter::instance().filePath();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QDateTime later = Scheduler::instance().currentDateTime().addDays(1);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_TRUE(LocalNotificationCenter::instance().schedule({QString(), later, QStringLiteral("《天气预报》"), {}}).isEmpty());
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().startsWith(QStringLiteral("节目提醒")))
+            told << alert->message();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(file))) << told.first().toStdString();
 }

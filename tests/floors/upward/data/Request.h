@@ -1,3 +1,4 @@
 #pragma once
-// A data service naming the kit with angle brackets: the same upward include in the other form.
-#include <kit/Screen.h>
+// A data service naming the account screens with angle brackets: the same upward include in the
+// other form.
+#include <account/Login.h>

@@ -1,5 +1,6 @@
 // A sample for the check of hand resets: a fixture that puts shared state back by hand in every
-// spelling the check knows, beside a fixture whose TearDown only ends what it owns.
+// spelling the check knows (setters, reset(), a clear-verb, a helper), beside a fixture whose
+// TearDown only ends what it owns.
 #pragma once
 
 #include "tests/support/ScreenTest.h"
@@ -15,6 +16,9 @@ protected:
         player->setVolume(m_volume);
         HomeCenter::setCurrentCenterViewController(nullptr);
         HomeCenter::Registry::current() = nullptr;
+        ShareHelper::instance().reset();
+        NotificationCenter::defaultCenter().clearObservers();
+        restoreSharedPlayer();
         ScreenTest::TearDown();
     }
 

@@ -1,10 +1,13 @@
 #include "helpers/DateUtils.h"
 #include "guide/GuideInstall.h"
 #include "guide/detail/LiveDetailsViewController.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "guide/schedule/EpgTabCell.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/Scoped.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,6 +20,8 @@
 #include "server/GuideOperations.h"
 #include "tests/guide/GuideScreenFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -210,6 +215,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, ScheduleFailure,
                                            FailureCase{"EmptyList", 200, "[]", "暂无节目", false},
                                            FailureCase{"Dictionary", 200, "{\"a\":1}", "加载失败", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The reminders file cannot be written (a folder came in its place while the app ran): the tap
+// is told as a failed reservation, not as a success, and neither the row nor a reminder is kept.
+TEST_F(ScheduleTest, AReservationWhoseReminderCannotBeWrittenIsToldAsFailed)
+{
+    const corvex::Scoped<ReminderScheduler> keptReminders{std::make_shared<PlatformReminderScheduler>()};
+    const corvex::Scoped<LocalNotificationCenter> center{nullptr};
+    const QString file = LocalNotificationCenter::instance().filePath();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    setBeijingNow(QStringLiteral("2026-12-14 19:10:00"));
+    ChannelEPGForIphoneViewController* screen = open();
+    EpgTabCell* shown = cell(screen, rowNamed(screen, QStringLiteral("焦点访谈")));
+    ASSERT_TRUE(shown);
+
+    ASSERT_TRUE(driver().tap(shown->btnOrder()));
+    EXPECT_TRUE(ProgressOverlay::shared().status().startsWith(QStringLiteral("节目预约失败")))
+        << ProgressOverlay::shared().status().toStdString();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << "the reservation was told as made";
+    EXPECT_FALSE(shown->btnOrder()->isSelected());
+    EXPECT_TRUE(DBHelper::instance().fetchAllOrderedLivePgms().isEmpty());
+    EXPECT_TRUE(ReminderScheduler::instance().scheduledLocalNotifications().isEmpty());
+}
 
 TEST_F(ScheduleTest, ReserveThenCancelFromARow)
 {

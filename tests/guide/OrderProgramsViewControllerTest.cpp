@@ -1,7 +1,11 @@
 #include "data/DBHelper.h"
+#include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/OrderProgramsViewController.h"
 #include "guide/reservations/PGMItemView.h"
+#include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
+#include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/Scoped.h"
 #include "platform/store/PersistentStoreCoordinator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -14,9 +18,13 @@
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -213,6 +221,44 @@ TEST_F(ReservedTest, ADeleteTheStoreRefusesKeepsTheTileAndItsRemindersAndSaysSo)
     EXPECT_EQ(reminderPids().size(), 2);
     EXPECT_EQ(ProgressOverlay::shared().kind(), ProgressOverlay::Kind::Error);
     EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("删除失败，请稍后再试"));
+}
+
+// The reminders file cannot take the cancel (a folder came in its place): the tile, its row and
+// its reminder all stay, in the file too, and the user is told the delete failed.
+TEST_F(ReservedTest, ADeleteWhoseReminderCannotBeCancelledKeepsTheTileAndSaysSo)
+{
+    const corvex::Scoped<ReminderScheduler> keptReminders{std::make_shared<PlatformReminderScheduler>()};
+    const corvex::Scoped<LocalNotificationCenter> center{nullptr};
+    for (const Sample& sample : {kSamples[1], kSamples[3]}) {
+        LiveProgram program;
+        program.cid = sample.cid;
+        program.pid = sample.pid;
+        program.channel_name = QString::fromUtf8(sample.channel);
+        program.pgm_name = QString::fromUtf8(sample.programme);
+        program.broadcast_time = QStringLiteral("2036-12-15 19:00:00");
+        ASSERT_TRUE(DetailsSetting().orderLivePgmWithLivePgmInfos(program));
+    }
+    const QString file = LocalNotificationCenter::instance().filePath();
+    const QString held = file + QStringLiteral(".held");
+    ASSERT_TRUE(QFile::rename(file, held));
+    ASSERT_TRUE(QDir().mkpath(file));
+    show();
+    tapEdit();
+    ASSERT_TRUE(driver().tap(deleteButton(0)));
+    settle();
+    EXPECT_EQ(page->orderPgms().size(), 2);
+    EXPECT_FALSE(page->tileAt(0)->isHidden());
+    EXPECT_EQ(DBHelper::instance().fetchAllOrderedLivePgms().size(), 2);
+    EXPECT_EQ(reminderPids().size(), 2);
+    EXPECT_EQ(ProgressOverlay::shared().status(), QStringLiteral("删除失败，请稍后再试"));
+
+    // The next start reads the file as it was: both reminders wait still.
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    ASSERT_TRUE(QFile::rename(held, file));
+    const corvex::Scoped<LocalNotificationCenter> restarted{nullptr};
+    QList<qint64> pids = reminderPids();
+    std::sort(pids.begin(), pids.end());
+    EXPECT_EQ(pids, (QList<qint64>{101, 102}));
 }
 
 TEST_F(ReservedTest, TheListIsReadAgainAtEveryAppearance)

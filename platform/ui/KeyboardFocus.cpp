@@ -1,0 +1,518 @@
+#include "platform/ui/KeyboardFocus.h"
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EdgeInsets.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A view fainter than this is on its way out (a fading snapshot): no control of it counts.
+constexpr qreal kFaded = 0.05;
+// Less of a view than this shows (a sliver at a list's edge): it is out of view.
+constexpr qreal kLeastShown = 4;
+// A view answering a tap over at least this share of the window is a backdrop that closes or
+// toggles something (a drawer's cover), not a control.
+constexpr qreal kBackdropShare = 0.5;
+// Going one way with the arrows, a step to the side counts this many times a step forward.
+constexpr qreal kSidewaysWeight = 2;
+// A slider's thumb moves this share of its track for each press of an arrow.
+constexpr qreal kSliderStep = 0.1;
+
+// A control of the window and the part of it that shows, in the window's coordinates.
+struct Shown {
+    View* view = nullptr;
+    QRectF rect;
+};
+
+Window* windowOf(QWindow* handle)
+{
+    if (!handle || !handle->handle())
+        return nullptr;
+    QWidget* top = QWidget::find(handle->winId());
+    return qobject_cast<Window*>(top);
+}
+
+bool answersTap(const View* view)
+{
+    const QList<GestureRecognizer*> recognizers = view->gestureRecognizers();
+    return std::any_of(recognizers.begin(), recognizers.end(),
+                       [](const GestureRecognizer* r) { return r->isEnabled() && r->isTap(); });
+}
+
+// Whether the keyboard may rest on the view: what a user presses, picks or types into. A list
+// or a grid is not itself one: its rows and items are.
+bool takesFocus(const View* view, const QSizeF& windowSize)
+{
+    if (qobject_cast<const ScrollView*>(view))
+        return false;
+    if (const auto* control = qobject_cast<const Control*>(view))
+        return control->isEnabled();
+    if (qobject_cast<const TableViewCell*>(view) || qobject_cast<const CollectionViewCell*>(view))
+        return true;
+    if (const auto* text = qobject_cast<const TextView*>(view))
+        return text->isEditable();
+    const QSizeF size = view->frame().size();
+    return answersTap(view) && size.width() * size.height() < kBackdropShare * windowSize.width() * windowSize.height();
+}
+
+// Whether a tap in the middle of what shows of the view would reach it.
+bool reachable(Window* window, const View* view, const QRectF& shown)
+{
+    QWidget* top = window->childAt(shown.center().toPoint());
+    return top == view || (top && view->isAncestorOf(top));
+}
+
+// The controls inside `widget`, whose visible part in the window is `clip`.
+void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& found)
+{
+    for (QObject* child : widget->children()) {
+        auto* sub = qobject_cast<QWidget*>(child);
+        // A view that takes no touches takes none for its subviews either.
+        if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        auto* view = qobject_cast<View*>(sub);
+        if (view && view->presentedAlpha() < kFaded)
+            continue;
+        const QRectF place(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()));
+        const QRectF shown = clip & place;
+        if (view && shown.width() >= kLeastShown && shown.height() >= kLeastShown
+            && takesFocus(view, window->bounds().size()) && reachable(window, view, shown))
+            found.append(Shown{view, shown});
+        // Children are clipped to their parent: nothing inside shows outside it.
+        if (!shown.isEmpty())
+            collect(window, sub, shown, found);
+    }
+}
+
+// The controls inside a scroll view's content wherever they lie, shown or scrolled out of view,
+// with their whole place in the window's coordinates.
+void collectScrolled(Window* window, QWidget* widget, QList<Shown>& found)
+{
+    for (QObject* child : widget->children()) {
+        auto* sub = qobject_cast<QWidget*>(child);
+        if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+            continue;
+        auto* view = qobject_cast<View*>(sub);
+        if (view && view->presentedAlpha() < kFaded)
+            continue;
+        if (view && takesFocus(view, window->bounds().size()))
+            found.append(Shown{view, QRectF(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()))});
+        collectScrolled(window, sub, found);
+    }
+}
+
+// The view `way` from `here` among `candidates`, a step aside counting more than a step
+// forward; null when none lies that way.
+View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRectF& here, bool vertical, bool forward)
+{
+    View* best = nullptr;
+    qreal bestScore = std::numeric_limits<qreal>::max();
+    for (const Shown& other : candidates) {
+        const QPointF c = other.rect.center();
+        qreal ahead = 0;
+        if (vertical)
+            ahead = forward ? c.y() - here.bottom() : here.top() - c.y();
+        else
+            ahead = forward ? c.x() - here.right() : here.left() - c.x();
+        const qreal aside = vertical ? c.x() - here.center().x() : c.y() - here.center().y();
+        if (other.view == from || ahead <= 0)
+            continue;
+        const qreal score = ahead + kSidewaysWeight * std::abs(aside);
+        if (score < bestScore) {
+            best = other.view;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+QList<Shown> shownControls(Window* window)
+{
+    QList<Shown> found;
+    collect(window, window, QRectF(window->rect()), found);
+    // Reading order: lines from the top, a line holding what starts beside its first view (by
+    // its middle), each line from the left.
+    std::stable_sort(found.begin(), found.end(), [](const Shown& a, const Shown& b) { return a.rect.top() < b.rect.top(); });
+    QList<Shown> ordered;
+    for (qsizetype start = 0; start < found.size();) {
+        const qreal lineBottom = found.at(start).rect.bottom();
+        qsizetype end = start + 1;
+        while (end < found.size() && found.at(end).rect.center().y() < lineBottom)
+            ++end;
+        QList<Shown> line = found.mid(start, end - start);
+        std::stable_sort(line.begin(), line.end(), [](const Shown& a, const Shown& b) { return a.rect.left() < b.rect.left(); });
+        ordered.append(line);
+        start = end;
+    }
+    return ordered;
+}
+
+qsizetype indexOf(const QList<Shown>& shown, const View* view)
+{
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).view == view)
+            return i;
+    }
+    return -1;
+}
+
+template <typename T>
+T* enclosing(QWidget* widget, const QWidget* stop)
+{
+    for (QWidget* w = widget; w && w != stop; w = w->parentWidget()) {
+        if (auto* found = qobject_cast<T*>(w))
+            return found;
+    }
+    return nullptr;
+}
+
+// The row above or below in a list, across its sections; none past its ends.
+std::optional<IndexPath> neighbourRow(const TableView* table, const IndexPath& path, bool down)
+{
+    if (down) {
+        if (path.row + 1 < table->numberOfRows(path.section))
+            return IndexPath::forRow(path.row + 1, path.section);
+        for (int section = path.section + 1; section < table->numberOfSections(); ++section) {
+            if (table->numberOfRows(section) > 0)
+                return IndexPath::forRow(0, section);
+        }
+        return std::nullopt;
+    }
+    if (path.row > 0)
+        return IndexPath::forRow(path.row - 1, path.section);
+    for (int section = path.section - 1; section >= 0; --section) {
+        if (const int rows = table->numberOfRows(section); rows > 0)
+            return IndexPath::forRow(rows - 1, section);
+    }
+    return std::nullopt;
+}
+
+// The item a way from `path` in a grid: the next or previous one sideways, and up or down the
+// nearest line's item closest under or over it.
+std::optional<IndexPath> neighbourItem(const CollectionView* grid, const IndexPath& path, bool vertical, bool forward)
+{
+    QList<IndexPath> all;
+    for (int section = 0; section < grid->numberOfSections(); ++section) {
+        for (int item = 0; item < grid->numberOfItems(section); ++item)
+            all.append(IndexPath::forItem(item, section));
+    }
+    const qsizetype at = all.indexOf(path);
+    if (at < 0)
+        return std::nullopt;
+    if (!vertical) {
+        const qsizetype next = forward ? at + 1 : at - 1;
+        return next >= 0 && next < all.size() ? std::optional(all.at(next)) : std::nullopt;
+    }
+    const QRectF from = grid->frameForItem(path);
+    std::optional<IndexPath> best;
+    qreal bestLine = std::numeric_limits<qreal>::max();
+    qreal bestSide = std::numeric_limits<qreal>::max();
+    for (const IndexPath& other : all) {
+        const QRectF frame = grid->frameForItem(other);
+        if (frame.isNull())
+            continue;
+        const bool beyond = forward ? frame.center().y() > from.bottom() : frame.center().y() < from.top();
+        if (!beyond)
+            continue;
+        const qreal line = std::abs(frame.center().y() - from.center().y());
+        const qreal side = std::abs(frame.center().x() - from.center().x());
+        // Lines compare by a whole point, so the items of one line meet as equals.
+        if (std::round(line) < std::round(bestLine) || (std::round(line) == std::round(bestLine) && side < bestSide)) {
+            best = other;
+            bestLine = line;
+            bestSide = side;
+        }
+    }
+    return best;
+}
+
+// One mouse event through the native window of `top`, as the mouse's own come: the gestures of
+// the views around see it as they see any other. False when the window has no native window.
+bool sendMouse(QWidget* top, QEvent::Type type, const QPointF& point, Qt::MouseButtons held, ulong timestamp)
+{
+    // A press may replace the native window (a first web page): each event goes to the window as
+    // it is then.
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return false;
+    QMouseEvent mouse(type, point, point, handle->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+    mouse.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(handle, &mouse);
+    return true;
+}
+
+} // namespace
+
+KeyboardFocus::KeyboardFocus()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeyboardFocus& KeyboardFocus::shared()
+{
+    static KeyboardFocus* focus = new KeyboardFocus();
+    return *focus;
+}
+
+void KeyboardFocus::install()
+{
+    static_cast<void>(shared());
+}
+
+View* KeyboardFocus::focusedView()
+{
+    return shared().m_focused;
+}
+
+QList<View*> KeyboardFocus::order(Window* window)
+{
+    QList<View*> views;
+    if (!window)
+        return views;
+    for (const Shown& shown : shownControls(window))
+        views.append(shown.view);
+    return views;
+}
+
+View* KeyboardFocus::editedView(Window* window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window)
+        return nullptr;
+    if (!qobject_cast<QLineEdit*>(focus) && !qobject_cast<QPlainTextEdit*>(focus))
+        return nullptr;
+    auto* parent = qobject_cast<View*>(focus->parentWidget());
+    return qobject_cast<TextField*>(parent) || qobject_cast<TextView*>(parent) ? parent : nullptr;
+}
+
+bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
+        return false;
+    // Only what reaches a native window: the same event passed on to a widget comes here again.
+    Window* window = windowOf(qobject_cast<QWindow*>(watched));
+    if (!window)
+        return false;
+    if (type == QEvent::MouseButtonPress) {
+        // The mouse took over: the drawn focus is the keyboard's.
+        if (!m_pressing)
+            focus(nullptr);
+        return false;
+    }
+    return handleKey(window, static_cast<QKeyEvent*>(event));
+}
+
+bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // Content of another kind (a web page's engine) has keys of its own.
+    QWidget* focusWidget = QApplication::focusWidget();
+    View* edited = editedView(window);
+    if (focusWidget && focusWidget->window() == window && !edited && !qobject_cast<View*>(focusWidget))
+        return false;
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        tab(window, key->key() == Qt::Key_Backtab || shift ? Step::Previous : Step::Next);
+        return true;
+    default:
+        break;
+    }
+    // Typing keeps its own Space, Enter and arrows; without a drawn focus they are not ours.
+    if (edited || !m_focused || shift)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QList<Shown> shown = shownControls(window);
+        // A focus left under what came over it (an alert) is not pressed: the keys go on to
+        // what is up now.
+        if (indexOf(shown, m_focused) < 0)
+            return false;
+        // A held key presses once.
+        if (!key->isAutoRepeat())
+            press(window, m_focused, key->timestamp());
+        return true;
+    }
+    case Qt::Key_Up:
+        arrow(window, Way::Up, key->timestamp());
+        return true;
+    case Qt::Key_Down:
+        arrow(window, Way::Down, key->timestamp());
+        return true;
+    case Qt::Key_Left:
+        arrow(window, Way::Left, key->timestamp());
+        return true;
+    case Qt::Key_Right:
+        arrow(window, Way::Right, key->timestamp());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KeyboardFocus::tab(Window* window, Step step)
+{
+    const QList<Shown> shown = shownControls(window);
+    if (shown.isEmpty())
+        return;
+    View* from = editedView(window);
+    if (!from)
+        from = m_focused;
+    const qsizetype at = indexOf(shown, from);
+    qsizetype next = 0;
+    if (at < 0)
+        next = step == Step::Next ? 0 : shown.size() - 1;
+    else
+        next = (at + (step == Step::Next ? 1 : shown.size() - 1)) % shown.size();
+    focus(shown.at(next).view);
+}
+
+void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
+{
+    View* from = m_focused;
+    const bool vertical = way == Way::Up || way == Way::Down;
+    const bool forward = way == Way::Down || way == Way::Right;
+    // Sideways on a slider moves its thumb.
+    if (auto* slider = qobject_cast<Slider*>(from); slider && !vertical) {
+        if (indexOf(shownControls(window), slider) >= 0)
+            slide(slider, forward, timestamp);
+        return;
+    }
+    // In a list or a grid the next row or item may lie out of view: it is brought in first.
+    if (auto* row = enclosing<TableViewCell>(from, window)) {
+        auto* table = enclosing<TableView>(row, window);
+        const auto path = table ? table->indexPathForCell(row) : std::nullopt;
+        if (const auto next = path && vertical ? neighbourRow(table, *path, forward) : std::nullopt) {
+            table->scrollRectToVisible(table->rectForRow(*next), false);
+            if (TableViewCell* cell = table->cellForRow(*next)) {
+                focus(cell);
+                return;
+            }
+        }
+    } else if (auto* item = enclosing<CollectionViewCell>(from, window)) {
+        auto* grid = enclosing<CollectionView>(item, window);
+        const auto path = grid ? grid->indexPathForCell(item) : std::nullopt;
+        if (const auto next = path ? neighbourItem(grid, *path, vertical, forward) : std::nullopt) {
+            grid->scrollToItem(*next, false);
+            if (CollectionViewCell* cell = grid->cellForItem(*next)) {
+                focus(cell);
+                return;
+            }
+        }
+    }
+    // Elsewhere (or past a list's end) the nearest control that way among those on view; past
+    // the edge of a scroll view around it (a panel's key area), the nearest one it holds out of
+    // view, which then scrolls in.
+    const QList<Shown> shown = shownControls(window);
+    const qsizetype at = indexOf(shown, from);
+    if (at < 0)
+        return;
+    const QRectF here = shown.at(at).rect;
+    View* next = nearestTowards(shown, from, here, vertical, forward);
+    for (auto* scroll = enclosing<ScrollView>(from, window); !next && scroll;
+         scroll = enclosing<ScrollView>(scroll->parentWidget(), window)) {
+        if (scroll->isPagingEnabled() || !scroll->isScrollEnabled())
+            continue;
+        QList<Shown> inside;
+        collectScrolled(window, scroll->contentView(), inside);
+        next = nearestTowards(inside, from, here, vertical, forward);
+    }
+    if (next)
+        focus(next);
+}
+
+void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
+{
+    const QList<Shown> shown = shownControls(window);
+    const qsizetype at = indexOf(shown, view);
+    // A slider is moved by the arrows: a tap in its middle would throw its value there.
+    if (at < 0 || qobject_cast<Slider*>(view))
+        return;
+    QWidget* top = window->window();
+    const QPointF point = window->mapTo(top, shown.at(at).rect.center());
+    m_pressing = true;
+    if (sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp))
+        sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, timestamp);
+    m_pressing = false;
+}
+
+void KeyboardFocus::slide(Slider* slider, bool forward, ulong timestamp)
+{
+    // The thumb dragged a step along the track, as the mouse drags it, so the slider tells its
+    // change as after any drag.
+    const QRectF track = slider->trackRectForBounds(slider->bounds());
+    const QPointF thumb = slider->thumbRectForBounds(slider->bounds(), track, slider->value()).center();
+    const QPointF to = thumb + QPointF((forward ? 1 : -1) * kSliderStep * track.width(), 0);
+    // The slider measures in points; the native window's events come in its pixels.
+    const qreal pixelsPerPoint = slider->bounds().width() > 0 ? slider->width() / slider->bounds().width() : 1;
+    QWidget* top = slider->window();
+    const QPointF from = slider->mapTo(top, thumb * pixelsPerPoint);
+    const QPointF end = slider->mapTo(top, to * pixelsPerPoint);
+    m_pressing = true;
+    if (sendMouse(top, QEvent::MouseButtonPress, from, Qt::LeftButton, timestamp)) {
+        sendMouse(top, QEvent::MouseMove, end, Qt::LeftButton, timestamp);
+        sendMouse(top, QEvent::MouseButtonRelease, end, Qt::NoButton, timestamp);
+    }
+    m_pressing = false;
+}
+
+void KeyboardFocus::focus(View* view)
+{
+    if (view == m_focused && (!view || (m_ring && m_ring->surrounded() == view)))
+        return;
+    m_focused = view;
+    if (!view) {
+        delete m_ring;
+        return;
+    }
+    // Text takes the typing; anything else takes it from the text that had it.
+    if (auto* field = qobject_cast<TextField*>(view))
+        field->becomeFirstResponder();
+    else if (auto* text = qobject_cast<TextView*>(view))
+        text->becomeFirstResponder();
+    else if (editedView(qobject_cast<Window*>(view->window())))
+        QApplication::focusWidget()->clearFocus();
+    // Each list or pager around it shows it whole, the innermost first.
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(w);
+        if (!scroll || scroll->isPagingEnabled() || !scroll->isScrollEnabled())
+            continue;
+        // Clear of the insets too: what lies over them (a bar the content scrolls under) would
+        // cover it.
+        const EdgeInsets inset = scroll->contentInset();
+        const QRectF inContent = QRectF(view->convertPointToView(QPointF(0, 0), scroll->contentView()), view->bounds().size())
+                                     .adjusted(-inset.left, -inset.top, inset.right, inset.bottom);
+        scroll->scrollRectToVisible(inContent, false);
+    }
+    if (!m_ring)
+        m_ring = new FocusRing();
+    m_ring->surround(view);
+}

@@ -1,2 +1,0 @@
-// A short header: passes.
-class Short {};
