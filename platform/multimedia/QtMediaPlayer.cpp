@@ -9,6 +9,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kNoBackend = "No media backend is available";
@@ -26,14 +28,13 @@ QtMediaPlayer::QtMediaPlayer(QObject* parent)
     , m_audio(new QAudioOutput(this))
     , m_sink(new QVideoSink(this))
 {
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        m_frame = frame.toImage();
-        emit frameChanged();
-    });
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { frameArrived(frame); },
+            Qt::DirectConnection);
 }
 
 QtMediaPlayer::~QtMediaPlayer()
 {
+    m_sink->disconnect(this);
     delete m_loader;
     delete m_current;
 }
@@ -106,6 +107,11 @@ void QtMediaPlayer::replaceCurrentItem(const QUrl& url)
         }
         attach(player);
     } else {
+        {
+            // A frame of the stream that went, not yet taken, is not shown after it.
+            const QMutexLocker lock(&m_newestLock);
+            m_newest = QVideoFrame();
+        }
         m_frame = QImage();
         emit frameChanged();
     }
@@ -133,6 +139,32 @@ void QtMediaPlayer::attach(QMediaPlayer* player)
     connect(player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error, const QString& text) { setStatus(ItemStatus::Failed, text); });
     connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { emit rateChanged(rate()); });
+}
+
+void QtMediaPlayer::frameArrived(const QVideoFrame& frame)
+{
+    {
+        const QMutexLocker lock(&m_newestLock);
+        m_newest = frame;
+        if (m_newestAsked)
+            return;
+        m_newestAsked = true;
+    }
+    QMetaObject::invokeMethod(this, &QtMediaPlayer::takeNewestFrame, Qt::QueuedConnection);
+}
+
+void QtMediaPlayer::takeNewestFrame()
+{
+    QVideoFrame frame;
+    {
+        const QMutexLocker lock(&m_newestLock);
+        frame = std::exchange(m_newest, QVideoFrame());
+        m_newestAsked = false;
+    }
+    if (!frame.isValid())
+        return;
+    m_frame = frame.toImage();
+    emit frameChanged();
 }
 
 void QtMediaPlayer::setStatus(ItemStatus status, const QString& error)

@@ -2,7 +2,9 @@
 
 #include "platform/media/MediaPlayer.h"
 
+#include <QMutex>
 #include <QPointer>
+#include <QVideoFrame>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -12,6 +14,12 @@ class QVideoSink;
 // its own, which answers "playable" when the media loaded with a video or an audio track; the
 // item made of that address then takes over the loaded player, so the stream is opened once.
 // Without a media backend, or when the media cannot be opened, the load answers the failure.
+// The backend hands frames over on a thread of its own, at the stream's pace only while its
+// timed waits keep their time: with a clock that ends them at once (a faked date whose library
+// moves every wait's deadline) it hands over every frame as soon as it is decoded, a minute of
+// stream in seconds. Only the newest frame is kept, and the main thread takes it once however
+// many came meanwhile, so a main thread that falls behind neither gets a queue of frames to
+// convert nor holds their memory.
 class QtMediaPlayer final : public MediaPlayer {
     Q_OBJECT
 
@@ -35,6 +43,9 @@ private:
     void finishLoad(const AssetKeys& keys);
     void attach(QMediaPlayer* player);
     void setStatus(ItemStatus status, const QString& error);
+    // On the backend's thread: keeps the frame, and asks the main thread once to take it.
+    void frameArrived(const QVideoFrame& frame);
+    void takeNewestFrame();
 
     QAudioOutput* m_audio = nullptr;
     QVideoSink* m_sink = nullptr;
@@ -44,4 +55,7 @@ private:
     QUrl m_item;
     ItemStatus m_status = ItemStatus::Unknown;
     QImage m_frame;
+    QMutex m_newestLock;
+    QVideoFrame m_newest;
+    bool m_newestAsked = false;
 };

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,11 +51,45 @@ constexpr std::chrono::milliseconds kRetryInterval{20};
 // However short the wait, a running app that accepted the connection gets this long to answer.
 constexpr std::chrono::milliseconds kAnswerFloor{2000};
 constexpr mode_t kPrivateMode = S_IRWXU;
+// A refused sender may still be writing: what it sends after the refusal is read and dropped,
+// up to this much, while it keeps coming at least this often. Closing with its bytes unread
+// would reset the connection and lose the refusal on the way.
+constexpr qint64 kMaxDrained = 64 * 1024 * 1024;
+constexpr std::chrono::milliseconds kDrainPause{10000};
 
 int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return int(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
+}
+
+// Answers a sender whose message is too large so that the answer reaches it: the answer is
+// written, the writing side shut once it left, and the rest of what the sender sends is read
+// and dropped until it closes (or sends too much, or stops sending).
+void refuse(QLocalSocket* socket)
+{
+    auto drained = std::make_shared<qint64>(0);
+    auto* pause = new QTimer(socket);
+    pause->setSingleShot(true);
+    pause->setInterval(kDrainPause);
+    QObject::connect(pause, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    QObject::connect(socket, &QLocalSocket::readyRead, pause, [socket, pause, drained] {
+        *drained += socket->skip(socket->bytesAvailable());
+        if (*drained > kMaxDrained)
+            socket->abort();
+        else
+            pause->start();
+    });
+    const auto shutWriting = [socket] {
+        if (socket->bytesToWrite() == 0 && socket->state() == QLocalSocket::ConnectedState)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    QObject::connect(socket, &QLocalSocket::bytesWritten, socket, shutWriting);
+    socket->write(kTooLargeAnswer);
+    socket->write("\n");
+    socket->flush();
+    shutWriting();
+    pause->start();
 }
 
 // A folder of this user that nobody else may enter (and so nobody else can make a file in).
@@ -460,19 +495,16 @@ void SingleInstance::accept()
         });
         auto pending = std::make_shared<Pending>();
         QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, pending] {
-            const QByteArray read = socket->readAll();
             if (pending->answered)
-                return;
-            pending->buffer.append(read);
+                return; // the rest of a refused sender's bytes is dropped by refuse()
+            pending->buffer.append(socket->readAll());
             const qsizetype end = pending->buffer.indexOf('\n');
             if (end < 0 && pending->buffer.size() <= kMaxMessage)
                 return;
             pending->answered = true;
             if (end < 0 || end > kMaxMessage) {
                 pending->buffer.clear();
-                socket->write(kTooLargeAnswer);
-                socket->write("\n");
-                socket->disconnectFromServer();
+                refuse(socket);
                 return;
             }
             const QByteArray message = pending->buffer.left(end).trimmed();

@@ -136,6 +136,17 @@ public:
         return false;
     }
 
+    bool isMoving(const View* view) const
+    {
+        for (const auto& animation : m_animations) {
+            for (const auto& track : animation->tracks) {
+                if (track.isFrame && track.view == view)
+                    return true;
+            }
+        }
+        return false;
+    }
+
 private:
     void dropTracks(View* view, bool frame)
     {
@@ -719,6 +730,11 @@ void View::setAnimationsEnabled(bool enabled)
 bool View::isAnimating() const
 {
     return ViewAnimator::instance().isAnimating(this);
+}
+
+bool View::isMoving() const
+{
+    return ViewAnimator::instance().isMoving(this);
 }
 
 void View::touchesBegan(const QPointF&)

@@ -146,6 +146,8 @@ public:
     static void setAnimationsEnabled(bool enabled);
     // True while an animation or a transition of this view is running.
     [[nodiscard]] bool isAnimating() const;
+    // True while an animation moves this view's frame (it is not yet where it comes to rest).
+    [[nodiscard]] bool isMoving() const;
 
 protected:
     // Where the view's point (0, 0) lies in its widget's pixels: the origin, except in a window

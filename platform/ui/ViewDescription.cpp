@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -12,7 +13,20 @@
 
 namespace {
 
-void describeChildren(const QWidget* window, const QWidget* parent, const QRect& clip, QJsonArray& entries)
+// Whether the widget is on its way somewhere: its frame, or a frame around it, animated (a screen
+// sliding in, a sheet coming up, a list scrolled to a place), or a list around it gliding on.
+bool isMoving(const QWidget* widget)
+{
+    const auto* view = qobject_cast<const View*>(widget);
+    if (!view)
+        return false;
+    if (view->isMoving())
+        return true;
+    const auto* scroll = qobject_cast<const ScrollView*>(view);
+    return scroll && scroll->isDecelerating();
+}
+
+void describeChildren(const QWidget* window, const QWidget* parent, const QRect& clip, bool parentMoving, QJsonArray& entries)
 {
     // A widget's children are kept in stacking order: the first is painted first.
     for (const QObject* child : parent->children()) {
@@ -22,6 +36,7 @@ void describeChildren(const QWidget* window, const QWidget* parent, const QRect&
         const QRect place = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & clip;
         if (place.isEmpty())
             continue;
+        const bool moving = parentMoving || isMoving(widget);
         // A button's own title label is the button's title, listed with the button.
         const bool titleOfButton = qobject_cast<const Label*>(widget) && qobject_cast<const Button*>(parent);
         const QString text = ViewDescription::textOf(widget);
@@ -44,9 +59,11 @@ void describeChildren(const QWidget* window, const QWidget* parent, const QRect&
             const auto* control = qobject_cast<const Control*>(widget);
             if (control ? !control->isEnabled() : !widget->isEnabled())
                 entry.insert(QStringLiteral("enabled"), false);
+            if (moving)
+                entry.insert(QStringLiteral("moving"), true);
             entries.append(entry);
         }
-        describeChildren(window, widget, place, entries);
+        describeChildren(window, widget, place, moving, entries);
     }
 }
 
@@ -56,7 +73,7 @@ QJsonArray ViewDescription::describe(const QWidget* window)
 {
     QJsonArray entries;
     if (window && window->isVisible())
-        describeChildren(window, window, window->rect(), entries);
+        describeChildren(window, window, window->rect(), isMoving(window), entries);
     return entries;
 }
 

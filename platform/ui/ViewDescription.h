@@ -14,8 +14,10 @@ class ViewDescription final {
 public:
     ViewDescription() = delete;
 
-    // Entries {"class", "name", "text", "x", "y", "w", "h"} and "enabled": false for a
-    // disabled control; empty name and text are left out.
+    // Entries {"class", "name", "text", "x", "y", "w", "h"}, "enabled": false for a disabled
+    // control and "moving": true for a view still on its way to its place (its frame or one
+    // around it animated, a list around it gliding): a tool that clicks waits for it to rest.
+    // Empty name and text are left out.
     [[nodiscard]] static QJsonArray describe(const QWidget* window);
     // What a view shows as text: a label's text, a button's title, a field's text.
     [[nodiscard]] static QString textOf(const QWidget* view);

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -93,8 +95,14 @@ bool WindowSnapshotter::snapshot()
     // A view that draws nothing (a transparent shield over a screen) changes the description and
     // not the picture: a tool waiting for it must still see it.
     QByteArray json;
-    if (!m_descriptionPath.isEmpty())
-        json = QJsonDocument(ViewDescription::describe(m_window)).toJson(QJsonDocument::Indented);
+    if (!m_descriptionPath.isEmpty()) {
+        const QJsonArray entries = ViewDescription::describe(m_window);
+        json = QJsonDocument(entries).toJson(QJsonDocument::Indented);
+        // A view marked as moving is looked at again: the end of its move may change no pixel
+        // (its last steps are below one), and the description must not keep saying it moves.
+        if (std::any_of(entries.begin(), entries.end(), [](const QJsonValue& entry) { return entry[QStringLiteral("moving")].toBool(); }))
+            schedule();
+    }
     const bool descriptionChanged = !m_descriptionPath.isEmpty() && json != m_lastDescription;
     if (!pictureChanged && !descriptionChanged)
         return false;

@@ -18,7 +18,7 @@
 namespace {
 
 using corvex::test::advance;
-using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 StandInResponse htmlPage(const QString& title, const QString& body)
 {
@@ -71,7 +71,7 @@ TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
     navigation->pushViewController(browser, false);
     advance(1.0);
     WebView* page = browser->webView();
-    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading(); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading(); }));
 
     // The user taps the page's link (a link followed without a tap would make the engine skip
     // its page on the way back).
@@ -79,19 +79,19 @@ TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
     page->evaluateJavaScript(QStringLiteral("(function(){var r = document.getElementById('next').getBoundingClientRect();"
                                             "return [r.left + r.width / 2, r.top + r.height / 2];})()"),
                              [&linkBox](const QVariant& box) { linkBox = box; });
-    ASSERT_TRUE(waitUntil([&] { return linkBox.toList().size() == 2; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return linkBox.toList().size() == 2; }));
     ASSERT_TRUE(driver().tapAt(page, QPointF(linkBox.toList().at(0).toDouble(), linkBox.toList().at(1).toDouble())));
-    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第二页") && !page->isLoading(); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return page->title() == QStringLiteral("第二页") && !page->isLoading(); }));
     ASSERT_TRUE(page->canGoBack());
     const int firstPageLoads = int(server.requestsFor(QStringLiteral("first")).size());
 
     // Back shows the first page again, refreshed once it is there; the browser stays.
     ASSERT_NE(backButton(), nullptr);
     ASSERT_TRUE(driver().tap(backButton()));
-    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading() && !page->canGoBack(); }, 10000))
+    ASSERT_TRUE(waitWithProgress([&] { return page->title() == QStringLiteral("第一页") && !page->isLoading() && !page->canGoBack(); }))
         << page->url().toString().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("first")).size() > firstPageLoads; }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }, 10000));
+    EXPECT_TRUE(waitWithProgress([&] { return server.requestsFor(QStringLiteral("first")).size() > firstPageLoads; }));
+    EXPECT_TRUE(waitWithProgress([&] { return !page->isLoading(); }));
     EXPECT_EQ(left, 0);
     EXPECT_EQ(navigation->topViewController(), browser);
 
@@ -123,7 +123,7 @@ TEST_F(BrowserWebEngineTest, APullDownRefreshesWithoutSelectingTextAndNoScrollBa
     navigation->pushViewController(browser, false);
     advance(1.0);
     WebView* page = browser->webView();
-    ASSERT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("长页") && !page->isLoading(); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return page->title() == QStringLiteral("长页") && !page->isLoading(); }));
     const auto evaluate = [page](const QString& script) {
         QVariant result;
         bool done = false;
@@ -131,7 +131,7 @@ TEST_F(BrowserWebEngineTest, APullDownRefreshesWithoutSelectingTextAndNoScrollBa
             result = value;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        EXPECT_TRUE(waitWithProgress([&] { return done; })) << script.toStdString();
         return result;
     };
     ASSERT_GT(evaluate(QStringLiteral("document.documentElement.scrollHeight")).toDouble(), page->height())
@@ -143,9 +143,9 @@ TEST_F(BrowserWebEngineTest, APullDownRefreshesWithoutSelectingTextAndNoScrollBa
     const QPointF top = page->mapTo(window(), QPointF(page->width() / 3, 40));
     driver().drag(top, top + QPointF(0, 160), 20);
     EXPECT_EQ(evaluate(QStringLiteral("window.getSelection().toString()")).toString(), QString()) << "the pull selected text";
-    EXPECT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("long")).size() > loads; }, 10000))
+    EXPECT_TRUE(waitWithProgress([&] { return server.requestsFor(QStringLiteral("long")).size() > loads; }))
         << "the pull did not refresh the page";
-    EXPECT_TRUE(waitUntil([&] { return !page->isLoading(); }, 10000));
+    EXPECT_TRUE(waitWithProgress([&] { return !page->isLoading(); }));
     window()->setRootViewController(nullptr);
     corvex::test::processEvents();
 }

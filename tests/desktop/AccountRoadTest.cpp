@@ -72,7 +72,7 @@ TEST_F(AccountRoad, TheSampleAccountLogsInEditsItsProfileStaysLoggedInAfterARest
     const auto login = app->waitForName(QStringLiteral("loginButton"));
     ASSERT_TRUE(login);
     ASSERT_TRUE(app->tap(*login));
-    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("c=login"), DesktopApp::kWaitMs)) << "no login asked for";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("c=login"), app->progressWait())) << "no login asked for";
     ASSERT_TRUE(app->waitFor(isHomeButton)) << "a login does not lead home";
 
     // The drawer names the account; its row opens the profile, whose edit the stand-in keeps.
@@ -86,7 +86,7 @@ TEST_F(AccountRoad, TheSampleAccountLogsInEditsItsProfileStaysLoggedInAfterARest
     const auto done = app->waitFor(hasNameAndText(QStringLiteral("editButton"), kDone));
     ASSERT_TRUE(done);
     ASSERT_TRUE(app->tap(*done));
-    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("c=update_userinfo"), DesktopApp::kWaitMs)) << "the edit was not sent";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("c=update_userinfo"), app->progressWait())) << "the edit was not sent";
     ASSERT_TRUE(app->waitFor(hasNameAndText(QStringLiteral("editButton"), kEdit))) << "完成 does not end editing";
     lookAt(QStringLiteral("account-profile-edited"));
 

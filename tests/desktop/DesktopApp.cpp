@@ -109,7 +109,8 @@ QList<ShownView> DesktopApp::views() const
                                entry.value(QStringLiteral("text")).toString(),
                                QRect(entry.value(QStringLiteral("x")).toInt(), entry.value(QStringLiteral("y")).toInt(),
                                      entry.value(QStringLiteral("w")).toInt(), entry.value(QStringLiteral("h")).toInt()),
-                               entry.value(QStringLiteral("enabled")).toBool(true)});
+                               entry.value(QStringLiteral("enabled")).toBool(true),
+                               entry.value(QStringLiteral("moving")).toBool(false)});
     }
     return found;
 }
@@ -127,8 +128,10 @@ ProgressWait DesktopApp::progressWait(int stallMs, const QList<ProgressWait::Sig
 
 std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const ShownView&)>& matches, int timeoutMs) const
 {
-    // A view is taken once it has stayed in place for a while: one that is still sliding in
-    // (a pushed screen, a cross-fade) would be clicked where it no longer is.
+    // A view is taken once the app no longer marks it as moving and it has stayed in place for a
+    // while: one that is still sliding in (a pushed screen) would be clicked where it no longer
+    // is. The mark matters on a loaded machine: a starved app writes no new description, so a
+    // place that stays the same can still be one half way.
     ProgressWait wait = progressWait(timeoutMs);
     std::optional<ShownView> candidate;
     QDeadlineTimer steady;
@@ -138,7 +141,7 @@ std::optional<ShownView> DesktopApp::waitFor(const std::function<bool(const Show
             if (matches(view))
                 found = view;
         }
-        if (!found) {
+        if (!found || found->moving) {
             candidate.reset();
         } else if (!candidate || candidate->place != found->place) {
             candidate = found;
@@ -210,9 +213,49 @@ QPoint DesktopApp::windowOrigin() const
     return place ? place->topLeft() : QPoint();
 }
 
+std::optional<ShownView> DesktopApp::atRest(const ShownView& view) const
+{
+    ProgressWait wait = progressWait();
+    do {
+        std::optional<ShownView> nearest;
+        const auto distance = [&](const ShownView& other) { return (other.place.center() - view.place.center()).manhattanLength(); };
+        for (const ShownView& other : views()) {
+            if (other.className == view.className && other.name == view.name && other.text == view.text
+                && (!nearest || distance(other) < distance(*nearest)))
+                nearest = other;
+        }
+        if (!nearest)
+            return std::nullopt;
+        if (!nearest->moving)
+            return nearest;
+        if (!isRunning())
+            return std::nullopt;
+        QThread::msleep(kPollMs);
+    } while (wait.goesOn());
+    m_whyNot = wait.why();
+    return std::nullopt;
+}
+
+bool DesktopApp::stillAt(QPoint point) const
+{
+    ProgressWait wait = progressWait();
+    do {
+        const QList<ShownView> shown = views();
+        if (std::none_of(shown.cbegin(), shown.cend(), [&](const ShownView& view) { return view.moving && view.place.contains(point); }))
+            return true;
+        if (!isRunning())
+            return false;
+        QThread::msleep(kPollMs);
+    } while (wait.goesOn());
+    m_whyNot = wait.why();
+    return false;
+}
+
 bool DesktopApp::tap(const ShownView& view) const
 {
-    return m_display.click(windowOrigin() + view.place.center());
+    // A view gone meanwhile is clicked where it was, as before: the road's next wait tells.
+    const std::optional<ShownView> now = atRest(view);
+    return m_display.click(windowOrigin() + (now ? now : view)->place.center());
 }
 
 bool DesktopApp::pressKey(const QString& keyName) const
@@ -223,19 +266,23 @@ bool DesktopApp::pressKey(const QString& keyName) const
 
 bool DesktopApp::swipe(QPoint from, QPoint to) const
 {
+    if (!stillAt(from))
+        return false;
     const QPoint origin = windowOrigin();
     return m_display.drag(origin + from, origin + to);
 }
 
 bool DesktopApp::flick(QPoint from, QPoint to) const
 {
+    // Not waited for: a flick made while the list still glides adds to the glide, as a user's.
     const QPoint origin = windowOrigin();
     return m_display.flick(origin + from, origin + to);
 }
 
 bool DesktopApp::press(const ShownView& view) const
 {
-    return m_display.press(windowOrigin() + view.place.center());
+    const std::optional<ShownView> now = atRest(view);
+    return m_display.press(windowOrigin() + (now ? now : view)->place.center());
 }
 
 bool DesktopApp::release() const
@@ -245,6 +292,8 @@ bool DesktopApp::release() const
 
 bool DesktopApp::wheel(QPoint at, int notches) const
 {
+    if (!stillAt(at))
+        return false;
     return m_display.wheel(windowOrigin() + at, notches);
 }
 
@@ -268,8 +317,14 @@ std::optional<int> DesktopApp::waitForExit(int timeoutMs)
 {
     if (!m_process)
         return std::nullopt;
-    if (isRunning() && !m_process->waitForFinished(timeoutMs))
-        return std::nullopt;
+    // An ending app that still gets on (saving, stopping its helpers) is waited for.
+    ProgressWait wait = progressWait(timeoutMs);
+    while (isRunning() && !m_process->waitForFinished(kPollMs)) {
+        if (!wait.goesOn()) {
+            m_whyNot = wait.why();
+            return std::nullopt;
+        }
+    }
     if (m_process->exitStatus() != QProcess::NormalExit)
         return std::nullopt;
     return m_process->exitCode();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/desktop/ProgressWait.h"
+#include "tests/support/ProgressWait.h"
 
 #include <QList>
 #include <QProcess>
@@ -23,6 +23,9 @@ struct ShownView {
     QString text;
     QRect place;
     bool enabled = true;
+    // On its way to its place (a screen sliding in, a list gliding): where it is now is not
+    // where a click meant for it lands.
+    bool moving = false;
 };
 
 // One run of the real app binary on a virtual display, against the stand-in server: started as a
@@ -65,18 +68,20 @@ public:
     [[nodiscard]] bool showsText(const QString& text) const;
     [[nodiscard]] bool showsName(const QString& name) const;
 
-    // A click in the middle of a shown view, as a user's mouse does it.
+    // A click in the middle of a shown view, as a user's mouse does it. Like a user's, it waits
+    // until the view rests (the app marks views still moving) and clicks where it is then.
     bool tap(const ShownView& view) const;
     // A key pressed on the keyboard while the app's window has it (an X key name, "Escape").
     bool pressKey(const QString& keyName) const;
-    // A swipe across the window, in window coordinates.
+    // A swipe across the window, in window coordinates, once no view under its start moves.
     bool swipe(QPoint from, QPoint to) const;
-    // A flick across the window (released while moving), in window coordinates.
+    // A flick across the window (released while moving), in window coordinates, at once.
     bool flick(QPoint from, QPoint to) const;
     // A finger put down in the middle of a shown view and held, and lifted again.
     bool press(const ShownView& view) const;
     bool release() const;
-    // Wheel clicks over a point of the window (positive: towards a list's end).
+    // Wheel clicks over a point of the window (positive: towards a list's end), once no view
+    // under it moves.
     bool wheel(QPoint at, int notches) const;
     // Text typed with the keyboard into the focused field.
     bool type(const QString& text) const;
@@ -87,7 +92,8 @@ public:
     // The close button of the window, as a window manager reports it.
     bool closeWindow() const;
     void sendSignal(int signal) const;
-    // The exit code once the app ended by itself within the time; nothing for a crash or a hang.
+    // The exit code once the app ended by itself (waited for while it gets on, given up once
+    // nothing moved for `timeoutMs`); nothing for a crash or a hang.
     std::optional<int> waitForExit(int timeoutMs = kWaitMs);
     // Whether the running app has a file whose path holds `fragment` mapped (a loaded library).
     [[nodiscard]] bool maps(const QString& fragment) const;
@@ -98,6 +104,11 @@ public:
 
 private:
     [[nodiscard]] QPoint windowOrigin() const;
+    // The view as it shows now (the same class, name and text; of several, the nearest to where
+    // it was) once it rests; nothing when it is gone or never rests within a wait.
+    [[nodiscard]] std::optional<ShownView> atRest(const ShownView& view) const;
+    // Waits until no view under the point is moving; false when the wait gave up.
+    bool stillAt(QPoint point) const;
 
     const VirtualDisplay& m_display;
     QString m_configPath;

@@ -212,8 +212,10 @@ protected:
     {
         s_suiteRoot = std::make_unique<QTemporaryDir>();
         // Each road may run in a process of its own, side by side with the others: each run
-        // keeps its pictures and logs in a folder of its own.
-        s_outputDir = QDir(QString::fromUtf8(kOutputDir)).filePath(runName());
+        // keeps its pictures and logs in a folder of its own. Copies of one road run side by
+        // side (hunting a fault that shows under load) are each given another folder with
+        // CORVEX_DESKTOP_OUTPUT.
+        s_outputDir = QDir(qEnvironmentVariable("CORVEX_DESKTOP_OUTPUT", QString::fromUtf8(kOutputDir))).filePath(runName());
         QDir(s_outputDir).removeRecursively();
         QDir().mkpath(s_outputDir);
         s_display = std::make_unique<VirtualDisplay>();

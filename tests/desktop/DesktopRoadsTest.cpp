@@ -70,7 +70,7 @@ TEST_F(DesktopRoads, ALaterStartSendsAKeyOpensTheHelpPageAndEndsOnSigint)
     // screens all along, never a black or empty frame, until the page's text is on view.
     ASSERT_NO_FATAL_FAILURE(watchTheWindowUntilAPageShows(QStringLiteral("first-web-page"), app));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
-    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), app.progressWait())) << "the help page was not asked for";
     EXPECT_TRUE(app.maps(QStringLiteral("libcorvex_webengine.so"))) << "the page was not shown by the web engine module";
     QThread::sleep(5);
     ASSERT_TRUE(app.isRunning()) << "the app died on the help page\n" << app.output().toStdString();
@@ -137,7 +137,7 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
     ASSERT_TRUE(go);
     ASSERT_TRUE(app.tap(*go));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no push page";
-    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /web/demo.html"), DesktopApp::kWaitMs)) << "the push page was not loaded";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /web/demo.html"), app.progressWait())) << "the push page was not loaded";
     lookAt(QStringLiteral("push-page"));
     const auto back = app.waitForName(kLeftBarButton);
     ASSERT_TRUE(back) << "the push page has no way back";

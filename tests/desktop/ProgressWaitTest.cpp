@@ -2,7 +2,7 @@
 // waited for, one that stalls is given up soon after it stalled, and one that keeps busy without
 // ever getting there is given up at the cap. Real processes stand for the app: what they write
 // and the processor time they use are the signs the waits read.
-#include "tests/desktop/ProgressWait.h"
+#include "tests/support/ProgressWait.h"
 
 #include <QFile>
 #include <QProcess>

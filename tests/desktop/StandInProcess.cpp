@@ -1,9 +1,8 @@
 #include "tests/desktop/StandInProcess.h"
 
 #include "tests/desktop/DesktopPaths.h"
-#include "tests/desktop/ProgressWait.h"
+#include "tests/support/ProgressWait.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -71,14 +70,13 @@ QStringList StandInProcess::requestLines() const
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool StandInProcess::waitForRequest(const QString& part, int timeoutMs) const
+bool StandInProcess::waitForRequest(const QString& part, ProgressWait wait) const
 {
-    const QDeadlineTimer deadline(timeoutMs);
     do {
         const QStringList lines = requestLines();
         if (std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.contains(part); }))
             return true;
         QThread::msleep(kPollMs);
-    } while (!deadline.hasExpired());
+    } while (wait.goesOn());
     return false;
 }

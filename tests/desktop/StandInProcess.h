@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ProgressWait.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -23,8 +25,9 @@ public:
     [[nodiscard]] QString logPath() const { return m_logPath; }
     // The request lines logged so far.
     [[nodiscard]] QStringList requestLines() const;
-    // Waits until a logged request line contains `part`.
-    bool waitForRequest(const QString& part, int timeoutMs) const;
+    // Waits until a logged request line contains `part`, while `wait` (the app's signs of
+    // progress, the log among them) goes on.
+    bool waitForRequest(const QString& part, ProgressWait wait) const;
 
 private:
     QString m_logPath;

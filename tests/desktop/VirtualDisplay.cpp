@@ -1,6 +1,6 @@
 #include "tests/desktop/VirtualDisplay.h"
 
-#include "tests/desktop/ProgressWait.h"
+#include "tests/support/ProgressWait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -12,7 +12,7 @@
 namespace {
 
 using corvex::test::advance;
-using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 class NewsArticleWebEngineTest : public corvex::test::NewsScreenFixture {
 protected:
@@ -24,7 +24,7 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        EXPECT_TRUE(waitWithProgress([&] { return done; })) << script.toStdString();
         return result;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndOnlyATappedLinkLeavesForT
     });
     auto* article = new GZNewsDetailViewController(41);
     show(article, [article] { return article->newsMode().has_value(); });
-    ASSERT_TRUE(waitUntil([article] { return article->isContentHeightCalc(); }, 20000));
+    ASSERT_TRUE(waitWithProgress([article] { return article->isContentHeightCalc(); }));
     EXPECT_GE(article->contentsView()->frame().height(), GZNewsDetailViewController::kMinimumBodyHeight);
 
     WebView* body = article->contentsView();
@@ -56,7 +56,7 @@ TEST_F(NewsArticleWebEngineTest, BodyScriptsDoNotRunAndOnlyATappedLinkLeavesForT
 
     evaluate(body, QStringLiteral("document.getElementById('go').click(); true"));
     // The tap comes after the refresh was due; only the tapped link opens.
-    ASSERT_TRUE(waitUntil([this] { return !browserPages.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitWithProgress([this] { return !browserPages.isEmpty(); }));
     EXPECT_EQ(browserPages, QStringList{QStringLiteral("https://news.example.org/more.html")});
     advance(0.5);
     // Still the article's own page (a data: address), not the linked one.
@@ -81,7 +81,7 @@ TEST_F(NewsArticleWebEngineTest, TheWheelOverTheBodyScrollsTheArticle)
     });
     auto* article = new GZNewsDetailViewController(42);
     show(article, [article] { return article->newsMode().has_value(); });
-    ASSERT_TRUE(waitUntil([article] { return article->isContentHeightCalc(); }, 20000));
+    ASSERT_TRUE(waitWithProgress([article] { return article->isContentHeightCalc(); }));
     ScrollView* page = article->scrollView();
     ASSERT_GT(page->maximumOffset().y(), 300) << "the article is taller than the screen";
     ASSERT_EQ(page->contentOffset().y(), 0);
@@ -92,5 +92,5 @@ TEST_F(NewsArticleWebEngineTest, TheWheelOverTheBodyScrollsTheArticle)
     const QRect shown = QRect(bodyView->mapTo(shownIn, QPoint(0, 0)), bodyView->size()) & shownIn->rect();
     ASSERT_FALSE(shown.isEmpty()) << "the body shows in the window";
     driver().turnWheelAt(bodyView, bodyView->mapFrom(shownIn, shown.center()), -1);
-    EXPECT_TRUE(waitUntil([page] { return page->contentOffset().y() > 0; }, 5000));
+    EXPECT_TRUE(waitWithProgress([page] { return page->contentOffset().y() > 0; }));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 class QuizHost final : public ViewController, public ProgramInteractionHost {
 public:
@@ -37,7 +37,7 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        EXPECT_TRUE(waitWithProgress([&] { return done; })) << script.toStdString();
         return result.toString();
     }
 
@@ -67,8 +67,8 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
     host->view()->addSubview(view);
     view->showInViewController(host, QString());
-    ASSERT_TRUE(waitUntil([&] { return !server.webPageRequests().isEmpty() && !view->pgmInteractionWebView()->isLoading(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.getElementById('uid') ? document.getElementById('uid').textContent : ''")) == QStringLiteral("U42"); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return !server.webPageRequests().isEmpty() && !view->pgmInteractionWebView()->isLoading(); }));
+    ASSERT_TRUE(waitWithProgress([&] { return text(QStringLiteral("document.getElementById('uid') ? document.getElementById('uid').textContent : ''")) == QStringLiteral("U42"); }));
     EXPECT_EQ(text(QStringLiteral("document.getElementById('client').textContent")), QStringLiteral("ksdxqeko_8"));
     EXPECT_EQ(text(QStringLiteral("document.getElementById('lid').textContent")), QStringLiteral("0"));
     // The engine paints on its own schedule: give it a moment, then take the page's own widget.
@@ -77,7 +77,7 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
 
     // The page's login link is taken over: the login screen shows, the page stays.
     text(QStringLiteral("document.getElementById('login').click(); ''"));
-    ASSERT_TRUE(waitUntil([&] { return host->presentedViewController() != nullptr; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return host->presentedViewController() != nullptr; }));
     EXPECT_EQ(view->gotoUrl(), server.baseUrl() + QStringLiteral("/mobile.php?mod=interact&code=lgm&client=iOS&l_id=0"));
     EXPECT_TRUE(text(QStringLiteral("location.href")).contains(QStringLiteral("mod=interact")));
     host->dismissViewController(false);
@@ -86,8 +86,8 @@ TEST_F(QuizPageWebEngineTest, CommandsOfTheListedHostRunAndTheHeaderGoesOnlyTher
     // The same links on a page of another host name: no header, no id, and no command runs.
     const QString elsewhere = QStringLiteral("http://localhost:%1%2").arg(server.port()).arg(QString::fromLatin1(StandInWebPages::kQuizElsewherePath));
     view->showInViewController(host, elsewhere);
-    ASSERT_TRUE(waitUntil([&] { return server.webPageRequests().size() >= 2 && !view->pgmInteractionWebView()->isLoading(); }, 30000));
-    ASSERT_TRUE(waitUntil([&] { return text(QStringLiteral("document.title")) == QStringLiteral("别处的页面"); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return server.webPageRequests().size() >= 2 && !view->pgmInteractionWebView()->isLoading(); }));
+    ASSERT_TRUE(waitWithProgress([&] { return text(QStringLiteral("document.title")) == QStringLiteral("别处的页面"); }));
     text(QStringLiteral("document.getElementById('share').click(); document.getElementById('login').click(); ''"));
     corvex::test::processEvents(500);
     EXPECT_TRUE(host->calls.isEmpty());
@@ -126,8 +126,8 @@ TEST_F(QuizPageWebEngineTest, LoggedOutTheQuizLoadsRightAfterTheWipeWithItsLogin
     view = new ProgramInteractionView(QRectF(0, 0, 375, 667));
     host->view()->addSubview(view);
     const auto loadedAfter = [&](qsizetype requests) {
-        return waitUntil([&] { return server.webPageRequests().size() > requests && !view->pgmInteractionWebView()->isLoading(); },
-                         30000);
+        return corvex::test::waitWithProgress(
+            [&] { return server.webPageRequests().size() > requests && !view->pgmInteractionWebView()->isLoading(); });
     };
 
     // Someone's quiz first, then they log out and the page is shown again; a few times, as the
@@ -145,7 +145,7 @@ TEST_F(QuizPageWebEngineTest, LoggedOutTheQuizLoadsRightAfterTheWipeWithItsLogin
         view->showInViewController(host, QString());
         ASSERT_TRUE(loadedAfter(before + 1)) << "the page never finished loading " << server.webPageRequests().size() << " " << before << " " << view->pgmInteractionWebView()->isLoading();
         EXPECT_TRUE(server.webPageRequests().last().queryValue(QStringLiteral("uid")).isEmpty());
-        EXPECT_TRUE(waitUntil([] { return !ProgressOverlay::shared().isVisible(); }, 10000)) << "\"请稍候\" stayed";
+        EXPECT_TRUE(corvex::test::waitWithProgress([] { return !ProgressOverlay::shared().isVisible(); })) << "\"请稍候\" stayed";
         EXPECT_EQ(text(QStringLiteral("document.getElementById('login') && !document.getElementById('login').parentElement.hidden ? "
                                       "document.getElementById('login').textContent : ''")),
                   QStringLiteral("登录后参与竞猜"));

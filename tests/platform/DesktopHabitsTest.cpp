@@ -652,7 +652,7 @@ TEST_P(WebPageBackKeys, GoBackWhileThePageHasTheFocus)
     push(screen);
     ASSERT_EQ(depth(), 2);
     page->loadHTMLString(QStringLiteral("<html><body><p>text</p></body></html>"));
-    ASSERT_TRUE(corvex::test::waitUntil([&] { return loaded.finished; }, 30000));
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return loaded.finished; }));
     // A click into the page gives it the focus, as on the desktop.
     driver().tap(page);
     ASSERT_TRUE(corvex::test::waitUntil(

@@ -134,11 +134,11 @@ TEST_P(NativeWindowChange, GesturesStillRecogniseAndNothingCrashes)
         EXPECT_FALSE(replacedDuringEvent);
     }
     if (GetParam().content == Content::WebPage) {
-        ASSERT_TRUE(waitUntil([&] { return page && page->backend()->widget()->findChild<QWidget*>() != nullptr; }, 30000));
+        ASSERT_TRUE(corvex::test::waitWithProgress([&] { return page && page->backend()->widget()->findChild<QWidget*>() != nullptr; }));
     }
     // Only an X display replaces the window's QWindow: that is the change the taps must survive.
     if (onXDisplay())
-        ASSERT_TRUE(waitUntil([&] { return before.isNull() && window()->windowHandle()->isExposed(); }, 30000));
+        ASSERT_TRUE(corvex::test::waitWithProgress([&] { return before.isNull() && window()->windowHandle()->isExposed(); }));
     else
         EXPECT_EQ(window()->windowHandle(), before.data());
 
@@ -168,7 +168,7 @@ TEST_F(HiddenWebPage, LoadsWithoutReplacingTheWindow)
     page->setParent(window());
     page->setDelegate(&loaded);
     page->loadHTMLString(QStringLiteral("<html><body>页</body></html>"));
-    ASSERT_TRUE(waitUntil([&] { return loaded.done; }, 30000));
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return loaded.done; }));
     corvex::test::processEvents(200);
     EXPECT_FALSE(before.isNull());
 }
@@ -212,13 +212,13 @@ TEST_F(CoveredReplacement, TheOldNativeWindowGoesUnderACoverThatLeavesOnceTheNew
     host->setGeometry(0, 0, 375, 60);
     host->show();
 
-    ASSERT_TRUE(waitUntil([&] { return before.isNull(); }, 10000)) << "the content never joined";
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return before.isNull(); })) << "the content never joined";
     EXPECT_TRUE(coveredWhenReplaced) << "the old native window went with nothing over it";
     EXPECT_EQ(coverPlace, QRect(window()->mapToGlobal(QPoint(0, 0)), window()->size()));
     // Not left up for its longest time: it goes soon after the new native window drew.
     QElapsedTimer covered;
     covered.start();
-    ASSERT_TRUE(waitUntil([&] { return shownCover() == nullptr; }, 10000));
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return shownCover() == nullptr; }));
     EXPECT_LT(covered.elapsed(), WindowCover::kLongestMs / 2);
     EXPECT_TRUE(window()->windowHandle()->isExposed());
     EXPECT_EQ(window()->windowHandle()->surfaceType(), QSurface::OpenGLSurface);

@@ -9,16 +9,19 @@
 #include <QFile>
 #include <QImage>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
-using corvex::test::waitUntil;
 
 // The Qt Multimedia backend, as the multimedia module makes it for the app, against the
 // stand-in's sample video (made at build time when ffmpeg is at hand) and against an address that
@@ -38,7 +41,7 @@ protected:
     {
         std::optional<MediaPlayer::AssetKeys> keys;
         player.loadAsset(url, [&](const MediaPlayer::AssetKeys& answer) { keys = answer; });
-        waitUntil([&] { return keys.has_value(); }, 15000);
+        corvex::test::waitWithProgress([&] { return keys.has_value(); });
         return keys;
     }
 
@@ -82,7 +85,7 @@ TEST_P(SampleMediaTest, LoadsPlayableAndItsItemBecomesReady)
     QObject::connect(&player, &MediaPlayer::itemStatusChanged, &player,
                      [&](MediaPlayer::ItemStatus s, const QString&) { status = s; });
     player.replaceCurrentItem(url);
-    ASSERT_TRUE(waitUntil([&] { return status.has_value(); }, 10000));
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return status.has_value(); }));
     EXPECT_EQ(*status, MediaPlayer::ItemStatus::ReadyToPlay);
     player.replaceCurrentItem(QUrl());
     EXPECT_TRUE(player.currentItem().isEmpty());
@@ -112,6 +115,52 @@ TEST_F(QtMediaPlayerTest, TheLiveStreamShowsAPicture)
     EXPECT_GE(picture.width(), 320);
     EXPECT_GT(colouredSamples(picture), 32) << "the picture is black";
     player.replaceCurrentItem(QUrl());
+}
+
+// A frame of one colour, as the backend hands them over.
+QVideoFrame plainFrame(const QColor& colour)
+{
+    QVideoFrame frame(QVideoFrameFormat(QSize(32, 18), QVideoFrameFormat::Format_RGBA8888));
+    if (!frame.map(QVideoFrame::WriteOnly))
+        return {};
+    for (int y = 0; y < frame.height(); ++y) {
+        uchar* line = frame.bits(0) + y * frame.bytesPerLine(0);
+        for (int x = 0; x < frame.width(); ++x) {
+            line[4 * x] = uchar(colour.red());
+            line[4 * x + 1] = uchar(colour.green());
+            line[4 * x + 2] = uchar(colour.blue());
+            line[4 * x + 3] = 255;
+        }
+    }
+    frame.unmap();
+    return frame;
+}
+
+// The backend decodes on its own thread and hands frames over as fast as it makes them; a main
+// thread that falls behind (a loaded machine, a clock that makes the backend hurry) must take
+// the newest frame once, not convert every frame that came meanwhile while their memory piles
+// up in its queue.
+TEST_F(QtMediaPlayerTest, FramesThatComeWhileTheMainThreadIsBusyAreTakenOnceAsTheNewest)
+{
+    const auto made = makePlayer();
+    ASSERT_NE(made, nullptr);
+    auto* sink = made->findChild<QVideoSink*>();
+    ASSERT_NE(sink, nullptr);
+    int changes = 0;
+    QObject::connect(made.get(), &MediaPlayer::frameChanged, made.get(), [&] { ++changes; });
+
+    constexpr int kFrames = 300;
+    std::thread backend([sink] {
+        for (int i = 0; i < kFrames - 1; ++i)
+            sink->setVideoFrame(plainFrame(QColor(i % 200, 0, 0)));
+        sink->setVideoFrame(plainFrame(Qt::blue));
+    });
+    backend.join(); // the main thread took nothing meanwhile
+    corvex::test::processEvents(50);
+
+    EXPECT_EQ(changes, 1) << "each frame that came while the main thread was busy was taken";
+    ASSERT_FALSE(made->currentFrame().isNull());
+    EXPECT_EQ(made->currentFrame().pixelColor(4, 4), QColor(Qt::blue)) << "not the newest frame";
 }
 
 TEST_F(QtMediaPlayerTest, AnAddressThatIsNoVideoFailsToLoad)

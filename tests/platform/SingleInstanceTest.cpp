@@ -308,33 +308,61 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HandOverSizeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A sender that skips the check (another program) gets the running app's refusal, and the app
-// keeps nothing of what it sent.
-TEST_F(SingleInstanceTest, TheRunningAppRefusesAnOversizeMessageOfAnotherSender)
+// keeps nothing of what it sent, even when it goes on writing long after the refusal was sent:
+// the app must not close on bytes it has not read (that resets the connection and loses its
+// answer).
+struct OversizeCase {
+    const char* name;
+    qsizetype size;
+};
+
+class OversizeSenderTest : public SingleInstanceTest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(OversizeSenderTest, TheRunningAppRefusesItsMessage)
 {
     SingleInstance running(dataRoot());
     ASSERT_EQ(running.claim("{}", 0ms), Claim::Running);
     ASSERT_TRUE(running.listen(receiver()));
 
-    std::atomic<bool> done{false};
-    QByteArray answer;
-    std::thread thread([&] {
-        QLocalSocket socket;
-        socket.connectToServer(running.serverName());
-        if (socket.waitForConnected(5000)) {
-            socket.write(QByteArray(SingleInstance::kMaxMessage * 2, 'u'));
-            while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(5000)) {
+    // A few senders in turn: how far one gets before the app closes is down to timing.
+    for (int sender = 1; sender <= 3; ++sender) {
+        std::atomic<bool> done{false};
+        std::atomic<qint64> written{0};
+        QByteArray answer;
+        QString error;
+        std::thread thread([&] {
+            QLocalSocket socket;
+            QObject::connect(&socket, &QLocalSocket::bytesWritten, [&](qint64 bytes) { written += bytes; });
+            socket.connectToServer(running.serverName());
+            if (socket.waitForConnected(30000)) {
+                socket.write(QByteArray(GetParam().size, 'u'));
+                while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(30000)) {
+                }
+                while (!socket.canReadLine() && socket.waitForReadyRead(30000)) {
+                }
+                answer = socket.readLine().trimmed();
             }
-            while (!socket.canReadLine() && socket.waitForReadyRead(5000)) {
-            }
-            answer = socket.readLine().trimmed();
+            error = socket.errorString();
+            done = true;
+        });
+        // However loaded the machine, the sender is waited for while its bytes keep leaving.
+        qint64 seen = -1;
+        while (!done.load() && written.load() != seen) {
+            seen = written.load();
+            waitUntil([&] { return done.load() || written.load() != seen; }, 15000);
         }
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 20000));
-    thread.join();
-    EXPECT_EQ(answer, QByteArray("too-large"));
+        EXPECT_TRUE(done.load()) << "sender " << sender << " stalled after " << seen << " bytes";
+        thread.join();
+        EXPECT_EQ(answer, QByteArray("too-large"))
+            << "sender " << sender << ": " << error.toStdString() << " after " << written.load() << " bytes";
+    }
     EXPECT_TRUE(received.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Senders, OversizeSenderTest,
+                         ::testing::Values(OversizeCase{"TwiceTheBound", SingleInstance::kMaxMessage * 2},
+                                           OversizeCase{"OnAndOnAfterTheRefusal", SingleInstance::kMaxMessage * 128}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Only this user can make the socket: the user's runtime folder when nobody else may enter it,
 // else a private folder of the data folder.

@@ -20,7 +20,7 @@
 
 namespace {
 
-using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 // Makes the stand-in answer its "page" operation with a small page titled "P".
 void servePage(StandInServer& server)
@@ -81,7 +81,7 @@ protected:
             result = value;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << script.toStdString();
+        EXPECT_TRUE(waitWithProgress([&] { return done; })) << script.toStdString();
         return result;
     }
 
@@ -94,7 +94,7 @@ TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
     backend->loadHTMLString(QString::fromUtf8("<html><head><title>节目</title></head><body>"
                                               "<a id='go' href='corvex://share?url=a&title=T'>go</a></body></html>"),
                             QUrl());
-    ASSERT_TRUE(waitUntil([&] { return client.finishes == 1; }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.finishes == 1; }));
     ASSERT_FALSE(client.navigations.isEmpty());
     EXPECT_EQ(client.navigations.first().url, QUrl(QStringLiteral("about:blank")));
     EXPECT_TRUE(client.navigations.first().mainFrame);
@@ -107,7 +107,7 @@ TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
     // refused navigation reports nothing further.
     client.refusedScheme = QStringLiteral("corvex");
     evaluate(QStringLiteral("document.getElementById('go').click(); true"));
-    ASSERT_TRUE(waitUntil([&] { return client.sawScheme(QStringLiteral("corvex")); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.sawScheme(QStringLiteral("corvex")); }));
     const auto command = client.navigations.last();
     EXPECT_EQ(command.url.toString(), QStringLiteral("corvex://share?url=a&title=T"));
     EXPECT_TRUE(command.mainFrame);
@@ -117,7 +117,7 @@ TEST_F(WebEngineBackendTest, HtmlTextScriptsAndEveryNavigationDecided)
     const int before = int(client.navigations.size());
     evaluate(QStringLiteral("var f = document.createElement('iframe'); f.src = 'corvex://frame'; "
                             "document.body.appendChild(f); true"));
-    ASSERT_TRUE(waitUntil([&] { return client.navigations.size() > before; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.navigations.size() > before; }));
     EXPECT_FALSE(client.navigations.last().mainFrame);
     corvex::test::processEvents(200);
     EXPECT_TRUE(client.failures.isEmpty());
@@ -135,15 +135,15 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     const QString endpoint = server.baseUrl() + QLatin1String(StandInServer::kEndpointPath);
 
     backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=page")), {{"client", "ksdxqeko_8"}}});
-    ASSERT_TRUE(waitUntil([&] { return client.finishes == 1; }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.finishes == 1; }));
     ASSERT_EQ(server.requestsFor(QStringLiteral("page")).size(), 1);
     EXPECT_EQ(server.requestsFor(QStringLiteral("page")).first().header("client"), QByteArray("ksdxqeko_8"));
     EXPECT_EQ(backend->title(), QStringLiteral("P"));
 
     backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=slow")), {}});
-    ASSERT_TRUE(waitUntil([&] { return backend->isLoading() && !server.requestsFor(QStringLiteral("slow")).isEmpty(); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->isLoading() && !server.requestsFor(QStringLiteral("slow")).isEmpty(); }));
     backend->stopLoading();
-    ASSERT_TRUE(waitUntil([&] { return !client.failures.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return !client.failures.isEmpty(); }));
     EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
     EXPECT_FALSE(backend->isLoading());
 
@@ -155,7 +155,7 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
         closedPort = probe.serverPort();
     }
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), {}});
-    ASSERT_TRUE(waitUntil([&] { return client.failures.size() == 2; }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.failures.size() == 2; }));
     EXPECT_EQ(client.failures.last().code, WebError::kCannotConnectToHost) << client.failures.last().localizedDescription.toStdString();
     EXPECT_EQ(client.failures.last().localizedDescription, QString::fromUtf8("网络不给力，请稍后再试"));
     // No error page of the engine's own: the page shown before stays.
@@ -173,7 +173,7 @@ TEST_F(WebEngineBackendTest, LoadsWithHeadersStopsAsCancelledAndReportsPhoneErro
     });
     client.refusedScheme = QStringLiteral("corvex");
     backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=interrupted")), {}});
-    ASSERT_TRUE(waitUntil([&] { return client.sawScheme(QStringLiteral("corvex")) && client.failures.size() == 3; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.sawScheme(QStringLiteral("corvex")) && client.failures.size() == 3; }));
     EXPECT_EQ(client.failures.last().code, WebError::kCancelled);
     EXPECT_FALSE(backend->isLoading());
     backend.reset();
@@ -184,7 +184,7 @@ TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheF
 {
 #ifdef CORVEX_TEST_SEES_WEBENGINE
     // The engine's view joins the shown widget on the next turn of the event loop.
-    ASSERT_TRUE(waitUntil([&] { return backend->widget()->findChild<QWebEngineView*>() != nullptr; }));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->widget()->findChild<QWebEngineView*>() != nullptr; }));
     backend->widget()->findChild<QWebEngineView*>()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 #endif
     StandInServer server;
@@ -222,7 +222,7 @@ TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheF
     };
 
     backend->loadRequest(WebLoadRequest{QUrl(endpoint + QStringLiteral("?m=live&c=page")), {}});
-    ASSERT_TRUE(waitUntil([&] { return client.finishes >= 1 && decided(QStringLiteral("frame-command")); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.finishes >= 1 && decided(QStringLiteral("frame-command")); }));
     const auto fromFrame = *decided(QStringLiteral("frame-command"));
     EXPECT_FALSE(fromFrame.mainFrame);
     EXPECT_EQ(fromFrame.frameOrigin.host(), QStringLiteral("localhost"));
@@ -231,7 +231,7 @@ TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheF
     // A data: page never replaces the shown one; a web address still opens (in this view).
     evaluate(QStringLiteral("window.open('data:text/html,<title>D</title>'); true"));
     evaluate(QStringLiteral("window.open('%1?m=live&c=other'); true").arg(endpoint));
-    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("O"); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->title() == QStringLiteral("O"); }));
     EXPECT_FALSE(client.sawScheme(QStringLiteral("data")));
     const auto opened = decided(QStringLiteral("c=other"));
     ASSERT_TRUE(opened.has_value());
@@ -240,15 +240,15 @@ TEST_F(WebEngineBackendTest, OnlyWebAddressesLoadAndCommandsCarryTheOriginOfTheF
 
     // A page without a base address cannot open local files; the app cannot load them either.
     backend->loadHTMLString(QStringLiteral("<html><head><title>M</title></head><body>m</body></html>"), QUrl());
-    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("M"); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->title() == QStringLiteral("M"); }));
     evaluate(QStringLiteral("window.open('file:///etc/hostname'); true"));
     const qsizetype failuresBefore = client.failures.size();
     backend->loadRequest(WebLoadRequest{QUrl(QStringLiteral("file:///etc/hostname")), {}});
-    ASSERT_TRUE(waitUntil([&] { return client.failures.size() > failuresBefore; }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return client.failures.size() > failuresBefore; }));
     EXPECT_EQ(client.failures.last().code, WebError::kUnsupportedURL);
     // A command the client lets through is still never loaded: no "blocked" page replaces this one.
     evaluate(QStringLiteral("location.href = 'corvex://main-command'; true"));
-    ASSERT_TRUE(waitUntil([&] { return decided(QStringLiteral("main-command")).has_value(); }, 10000));
+    ASSERT_TRUE(waitWithProgress([&] { return decided(QStringLiteral("main-command")).has_value(); }));
     corvex::test::processEvents(300);
     EXPECT_FALSE(client.sawScheme(QStringLiteral("file")));
     EXPECT_EQ(backend->title(), QStringLiteral("M"));
@@ -306,7 +306,7 @@ TEST_F(WebEngineBackendTest, HeadersForTheMakerStayWithTheMakersHostAcrossRedire
 
     // The app's own load, with its header, sent on by the maker's host.
     backend->loadRequest(WebLoadRequest{QUrl(maker + QStringLiteral("?m=live&c=hop")), {{"client", "ksdxqeko_8"}}});
-    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("L") && client.finishes == 1; }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->title() == QStringLiteral("L") && client.finishes == 1; }));
     EXPECT_EQ(heard(QStringLiteral("hop")), QList<QByteArray>{"ksdxqeko_8"});
     EXPECT_EQ(heard(QStringLiteral("landing")), QList<QByteArray>{QByteArray()});
     EXPECT_TRUE(client.failures.isEmpty()) << client.failures.first().failingURL.toString().toStdString();
@@ -315,8 +315,8 @@ TEST_F(WebEngineBackendTest, HeadersForTheMakerStayWithTheMakersHostAcrossRedire
 
     // A picture and a frame of the maker's page, each sent on elsewhere.
     backend->loadRequest(WebLoadRequest{QUrl(maker + QStringLiteral("?m=live&c=page")), {}});
-    ASSERT_TRUE(waitUntil([&] { return backend->title() == QStringLiteral("P") && !server.requestsFor(QStringLiteral("frame")).isEmpty()
-                                       && !server.requestsFor(QStringLiteral("picture")).isEmpty(); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return backend->title() == QStringLiteral("P") && !server.requestsFor(QStringLiteral("frame")).isEmpty()
+                                       && !server.requestsFor(QStringLiteral("picture")).isEmpty(); }));
     EXPECT_EQ(heard(QStringLiteral("page")), QList<QByteArray>{"ksdxqeko_8"});
     for (const char* c : {"picture-moved", "picture", "frame-moved", "frame"})
         EXPECT_EQ(heard(QString::fromLatin1(c)), QList<QByteArray>{QByteArray()}) << c;
@@ -385,9 +385,9 @@ TEST_P(WebLoadOrder, TheTestEngineTellsALoadAsTheRealOneDoes)
     backend->loadRequest(WebLoadRequest{url, {}});
     real.heard << QStringLiteral("returned");
     if (row.load == Load::ClientRefuses)
-        ASSERT_TRUE(waitUntil([&] { return real.heard.contains(QStringLiteral("ask")); }, 30000));
+        ASSERT_TRUE(waitWithProgress([&] { return real.heard.contains(QStringLiteral("ask")); }));
     else
-        ASSERT_TRUE(waitUntil([&] { return real.ended(); }, 30000)) << real.heard.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(waitWithProgress([&] { return real.ended(); })) << real.heard.join(QLatin1Char(' ')).toStdString();
     corvex::test::processEvents(300);
     backend->setClient(nullptr);
 
@@ -449,7 +449,7 @@ TEST_F(WebEngineBackendTest, TheFirstPageIsToldAsLoadingBeforeTheEngineStartsAnd
     // Nothing shows the page's place: the engine starts at its latest time.
     corvex::test::advance(StartingEngineBackend::kLatestSeconds + 0.01);
     ASSERT_EQ(made, 1);
-    ASSERT_TRUE(waitUntil([&] { return client.ended(); }, 30000)) << client.heard.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(waitWithProgress([&] { return client.ended(); })) << client.heard.join(QLatin1Char(' ')).toStdString();
     corvex::test::processEvents(300);
     EXPECT_EQ(client.heard, (QStringList{"returned", "start", "ask", "finish"}));
     EXPECT_FALSE(first.isLoading());
@@ -508,7 +508,7 @@ TEST_F(WebEngineBackendTest, AStopBeforeTheLoadStartedStopsItUntold)
     OrderClient next;
     backend->setClient(&next);
     backend->loadRequest(WebLoadRequest{url, {}});
-    ASSERT_TRUE(waitUntil([&] { return next.ended(); }, 30000));
+    ASSERT_TRUE(waitWithProgress([&] { return next.ended(); }));
     EXPECT_EQ(next.heard, (QStringList{"ask", "start", "finish"}));
     backend->setClient(nullptr);
     server.stop();

@@ -38,7 +38,7 @@ PageRun runToEnd(WebPageProcess& process, const QUrl& page = kPage)
     QObject::connect(&process, &WebPageProcess::answered, [&run](const QUrl& url) { run.answers.append(url); });
     QObject::connect(&process, &WebPageProcess::ended, [&run] { run.ended = true; });
     EXPECT_TRUE(process.start(page, kSite, kSchemes));
-    EXPECT_TRUE(waitUntil([&] { return run.ended; }, 10000)) << "the child was never told ended";
+    EXPECT_TRUE(corvex::test::waitWithProgress([&] { return run.ended; })) << "the child was never told ended";
     return run;
 }
 

@@ -229,3 +229,56 @@ TEST_F(WindowSnapshotterTest, AViewThatDrawsNothingStillReachesTheDescription)
 }
 
 } // namespace
+
+// A tool that clicks from outside must know a view is still on its way to its place (a screen
+// sliding in): every view inside a moving one is marked, and the mark goes once it rests, even
+// when the last steps of the move change no pixel (nothing is repainted then).
+TEST_F(WindowSnapshotterTest, AViewOnItsWayIsMarkedMovingUntilItRests)
+{
+    const QString description = QDir(dataRoot()).filePath(QStringLiteral("shots/window.json"));
+    WindowSnapshotter snapshotter(window.get(), QString());
+    snapshotter.setDescriptionPath(description);
+    auto* screen = new View();
+    screen->setParent(window.get());
+    screen->setFrame(QRectF(0, 0, 200, 120));
+    auto* cell = new Label();
+    cell->setText(QStringLiteral("电视机"));
+    cell->setFrame(QRectF(10, 10, 80, 20));
+    screen->addSubview(cell);
+    auto* still = new Label();
+    still->setText(QStringLiteral("标题"));
+    still->setParent(window.get());
+    still->setFrame(QRectF(100, 100, 80, 20));
+    screen->show();
+    still->show();
+    advance(0);
+    // The texts of the views the written description marks as moving.
+    const auto moving = [&] {
+        QFile file(description);
+        QStringList found;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).array()) {
+                if (entry[QStringLiteral("moving")].toBool())
+                    found << entry[QStringLiteral("text")].toString();
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitUntil([&] { return describedValues(description, QStringLiteral("text")).contains(QStringLiteral("电视机")); }));
+    EXPECT_EQ(moving(), QStringList{});
+
+    // One pixel over two seconds: the only repaint comes half way, the rest of the move is below
+    // a pixel.
+    View::animate(2.0, [&] { screen->setFrame(QRectF(1, 0, 200, 120)); });
+    for (int step = 0; step < 20 && moving().isEmpty(); ++step) {
+        QCoreApplication::processEvents();
+        advance(0.05);
+    }
+    EXPECT_EQ(moving(), QStringList{QStringLiteral("电视机")});
+    for (int step = 0; step < 60; ++step) {
+        QCoreApplication::processEvents();
+        advance(0.05);
+    }
+    EXPECT_FALSE(screen->isMoving());
+    EXPECT_EQ(moving(), QStringList{}) << "the description still says the screen moves";
+}

@@ -504,7 +504,7 @@ TEST_F(FirstPageOnTheWebEngine, TheSignShowsWhileTheEngineStartsAndGoesOnceThePa
     advance(StartingEngineBackend::kLatestSeconds);
     ASSERT_EQ(made, 1) << "the engine did not start once the page's screen was on view";
     EXPECT_TRUE(spinnerShows()) << "the sign went before the page had loaded";
-    ASSERT_TRUE(corvex::test::waitUntil([&] { return !browser->webView()->isLoading() && !spinnerShows(); }, 30000))
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return !browser->webView()->isLoading() && !spinnerShows(); }))
         << "the sign stayed";
     EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Error) << "the load failed: " << overlay().status().toStdString();
     EXPECT_EQ(browser->webView()->title(), QString::fromUtf8("用户反馈")) << "the stand-in's feedback page did not load";

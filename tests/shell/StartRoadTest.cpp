@@ -153,7 +153,7 @@ TEST_F(StartRoadTest, AMissedReminderWaitsForTheUpdateOfferAndTheChooserAndSaysW
     launch();
     // The init and the store's version lookup after it come over real HTTP: awaited with the
     // clock still, so that no time limit of their own can end them first.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] {
         return delegate->appInitHelper().wasInitialRequestDone() && !delegate->appInitHelper().isUpdateCheckPending();
     }));
     for (int step = 0; step < 40 && !(homeShown() && updateOfferShown() && chooserOnScreen()); ++step) {
@@ -171,6 +171,11 @@ TEST_F(StartRoadTest, AMissedReminderWaitsForTheUpdateOfferAndTheChooserAndSaysW
 
     auto* chooser = dynamic_cast<SoundOutputDevices*>(RDConnectionManager::sharedManager().soundDevices());
     ASSERT_TRUE(chooser);
+    // With the headphones in, the chooser has a close button only beside its notice, which
+    // shows once its list request has failed over real HTTP (as it does in this fixture):
+    // awaited with the clock still. Tapped sooner, the hidden button takes nothing, the chooser
+    // stays, and the reminder rightly waits for it.
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] { return chooser->closeButton()->isVisible(); }));
     ASSERT_TRUE(driver().tap(chooser->closeButton()));
     advance(1.0);
     AlertView* reminder = alertTitled(QStringLiteral("提醒"));

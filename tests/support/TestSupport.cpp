@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/ProgressWait.h"
+
 #include "platform/core/EventDispatcherPolicy.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -97,6 +99,34 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
     while (!pred()) {
         if (deadline.hasExpired())
             return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Scheduler::instance().runDueTasks();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool waitWithProgress(const std::function<bool()>& pred, const QList<std::function<QByteArray()>>& signs, int stallMs, int capMs)
+{
+    // Reading the processes is not free: the signs are read this often.
+    constexpr int kSignEveryMs = 100;
+    constexpr int kCpuStepMs = 50;
+    QList<ProgressWait::Sign> all{helpersSign(kCpuStepMs)};
+    all << signs;
+    ProgressWait wait(stallMs, capMs, all);
+    QElapsedTimer sinceSigns;
+    sinceSigns.start();
+    while (!pred()) {
+        if (sinceSigns.hasExpired(kSignEveryMs)) {
+            sinceSigns.restart();
+            if (!wait.goesOn()) {
+                if (pred())
+                    return true;
+                ADD_FAILURE() << "gave up waiting: " << wait.why().toStdString();
+                return false;
+            }
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Scheduler::instance().runDueTasks();

@@ -10,6 +10,8 @@
 #include "platform/core/VirtualClock.h"
 #include "platform/net/SharedNetwork.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,13 @@ constexpr int kSkippedExitCode = 77;
 
 // Spins the event loop until pred holds or timeoutMs of real time passed; true when it holds.
 bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Spins the event loop until pred holds, for work done outside the test's thread (the web
+// engine, a real process): not within one fixed time but while it visibly gets on. It gives up
+// once neither the processor time of the process's other threads and of the processes under it
+// (helpersSign) nor any of `signs` has moved for stallMs, or after capMs whatever moves; true
+// when pred holds.
+bool waitWithProgress(const std::function<bool()>& pred, const QList<std::function<QByteArray()>>& signs = {},
+                      int stallMs = 15000, int capMs = 180000);
 // Spins the event loop for a while (real time), running posted work and deferred deletes.
 void processEvents(int ms = 0);
 // Moves the virtual clock forward and lets the event loop deliver what became due.

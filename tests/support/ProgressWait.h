@@ -41,5 +41,10 @@ private:
 // `cpuStepMs` (an idle app's timers stay below one step), and how many processes are under it
 // (a helper started, such as the web engine's).
 ProgressWait::Sign processSign(qint64 pid, int cpuStepMs);
+// The processor time, in steps of `cpuStepMs`, of this process's threads but the calling one,
+// and of the processes under it, and how many there are: the signs of work a test's thread waits
+// for, such as the web engine's (its threads in the test process, its helper processes), while
+// the test's own polling does not count.
+ProgressWait::Sign helpersSign(int cpuStepMs);
 // The size and last change of a file (a log, a description the app rewrites).
 ProgressWait::Sign fileSign(const QString& path);

@@ -1,4 +1,4 @@
-#include "tests/desktop/ProgressWait.h"
+#include "tests/support/ProgressWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,16 +22,16 @@ struct ProcessTimes {
     qint64 ticks = 0;
 };
 
-QHash<qint64, ProcessTimes> readProcesses()
+QHash<qint64, ProcessTimes> readProcesses(const QString& folder = QStringLiteral("/proc"))
 {
     QHash<qint64, ProcessTimes> all;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
         if (!ok)
             continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        QFile stat(QStringLiteral("%1/%2/stat").arg(folder).arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray line = stat.readAll();
@@ -43,6 +44,24 @@ QHash<qint64, ProcessTimes> readProcesses()
         all.insert(pid, ProcessTimes{field(kParentField), field(kUserTimeField) + field(kSystemTimeField)});
     }
     return all;
+}
+
+// The process and its descendants: a child's parent is already among them once the list is
+// walked often enough (a descendant chain is short).
+QList<qint64> processTree(const QHash<qint64, ProcessTimes>& all, qint64 pid)
+{
+    QList<qint64> tree{pid};
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (!tree.contains(it.key()) && tree.contains(it->parent)) {
+                tree << it.key();
+                grew = true;
+            }
+        }
+    }
+    return tree;
 }
 
 } // namespace
@@ -84,22 +103,33 @@ ProgressWait::Sign processSign(qint64 pid, int cpuStepMs)
         const QHash<qint64, ProcessTimes> all = readProcesses();
         if (!all.contains(pid))
             return QByteArrayLiteral("ended");
-        // The process and its descendants: a child's parent is already among them once the
-        // list is walked often enough (a descendant chain is short).
-        QList<qint64> tree{pid};
-        bool grew = true;
-        while (grew) {
-            grew = false;
-            for (auto it = all.cbegin(); it != all.cend(); ++it) {
-                if (!tree.contains(it.key()) && tree.contains(it->parent)) {
-                    tree << it.key();
-                    grew = true;
-                }
-            }
-        }
+        const QList<qint64> tree = processTree(all, pid);
         // The processor time of the process itself: helpers such as the web engine's keep
         // busy on their own while the app waits for nothing, but their start counts.
         const qint64 ticks = all.value(pid).ticks;
+        const qint64 steps = ticks * 1000 / ticksPerSecond / std::max(1, cpuStepMs);
+        return QByteArray::number(tree.size()) + '/' + QByteArray::number(steps);
+    };
+}
+
+ProgressWait::Sign helpersSign(int cpuStepMs)
+{
+    const qint64 ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const qint64 self = ::getpid();
+    const qint64 caller = ::gettid();
+    return [self, caller, cpuStepMs, ticksPerSecond]() -> QByteArray {
+        qint64 ticks = 0;
+        const QHash<qint64, ProcessTimes> threads = readProcesses(QStringLiteral("/proc/%1/task").arg(self));
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it) {
+            if (it.key() != caller)
+                ticks += it->ticks;
+        }
+        const QHash<qint64, ProcessTimes> all = readProcesses();
+        const QList<qint64> tree = processTree(all, self);
+        for (const qint64 pid : tree) {
+            if (pid != self)
+                ticks += all.value(pid).ticks;
+        }
         const qint64 steps = ticks * 1000 / ticksPerSecond / std::max(1, cpuStepMs);
         return QByteArray::number(tree.size()) + '/' + QByteArray::number(steps);
     };
