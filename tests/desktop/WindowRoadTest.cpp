@@ -144,7 +144,7 @@ TEST_F(WindowRoad, AWindowResizedTo540By960DrawsTheWholeLayoutAndClicksLandWhere
     ASSERT_TRUE(help) << "the drawer does not open onto its help row";
     ASSERT_TRUE(app.tap(*help));
     ASSERT_TRUE(app.waitFor(hasClass(QStringLiteral("WebView")))) << "no help page";
-    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), DesktopApp::kWaitMs)) << "the help page was not asked for";
+    ASSERT_TRUE(s_server->waitForRequest(QStringLiteral("GET /help/"), app.progressWait())) << "the help page was not asked for";
     ProgressWait wait = app.progressWait();
     WindowLook look;
     while (!look.showsPageText && wait.goesOn()) {
