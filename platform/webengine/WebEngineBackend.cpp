@@ -287,6 +287,13 @@ void WebEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback 
     });
 }
 
+void WebEngineBackend::setZoomFactor(qreal factor)
+{
+    WebViewBackend::setZoomFactor(factor);
+    static_cast<void>(widget());
+    m_page->setZoomFactor(factor);
+}
+
 void WebEngineBackend::setJavaScriptEnabled(bool enabled)
 {
     WebViewBackend::setJavaScriptEnabled(enabled);

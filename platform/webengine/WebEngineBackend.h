@@ -52,6 +52,7 @@ public:
     void reload() override;
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
+    void setZoomFactor(qreal factor) override;
     void setRequestHeaderRule(HeaderRule rule) override;
     [[nodiscard]] bool pageScrollsItself() const override;
 
