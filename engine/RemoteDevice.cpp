@@ -97,7 +97,8 @@ bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records)
     return saveRemoteDeviceWithArray(records, {});
 }
 
-bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names)
+bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names,
+                                             QList<std::shared_ptr<RemoteDevice>>* saved)
 {
     if (!records.isArray())
         return false;
@@ -106,14 +107,20 @@ bool RemoteDevice::saveRemoteDeviceWithArray(const QJsonValue& records, const QS
     const bool named = !names.isEmpty() && array.size() == names.size();
     // Every remote with its keys and its name is one commit: an import is all there or not at all.
     StoreTransaction action(CXDBManager::context());
+    QList<std::shared_ptr<RemoteDevice>> devices;
     for (int i = 0; i < array.size(); ++i) {
         const auto device = saveRemoteDeviceWithDictionary(array.at(i));
         if (!device)
             return false;
         if (named)
             device->setShow_name(names.at(i));
+        devices << device;
     }
-    return action.commit();
+    if (!action.commit())
+        return false;
+    if (saved)
+        *saved << devices;
+    return true;
 }
 
 std::shared_ptr<RemoteDevice> RemoteDevice::saveRemoteDeviceWithDictionary(const QJsonValue& record)

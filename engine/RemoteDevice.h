@@ -67,8 +67,9 @@ public:
     // fails, and then none of them is kept.
     static bool saveRemoteDeviceWithArray(const QJsonValue& records);
     // The same, each remote named by the name at its position; without exactly one name per
-    // record the names are ignored.
-    static bool saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names);
+    // record the names are ignored. The remotes kept are added to *saved, in order.
+    static bool saveRemoteDeviceWithArray(const QJsonValue& records, const QStringList& names,
+                                          QList<std::shared_ptr<RemoteDevice>>* saved = nullptr);
     // A new remote from one record, with its key codes; its module pages are requested after
     // the save. Null when the record is not a dictionary or the save failed (then nothing of it
     // is stored).

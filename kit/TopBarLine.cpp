@@ -50,7 +50,9 @@ void TopBarLine::place()
         return;
     // Where the parent starts in the window: 0 for a screen at the window's top, the bar's
     // bottom for one under a navigation bar.
-    const qreal parentTop = parent->mapTo(parent->window(), QPoint(0, 0)).y();
+    const auto* window = qobject_cast<const View*>(parent->window());
+    const qreal parentTop = window ? parent->convertPointToView(QPointF(0, 0), window).y()
+                                   : parent->mapTo(parent->window(), QPoint(0, 0)).y();
     const QRectF wanted(0, std::max<qreal>(0, m_belowWindowTop - parentTop), parent->bounds().width(), kLineHeight);
     if (frame() != wanted)
         setFrame(wanted);

@@ -8,7 +8,9 @@
 #include "server/StandInHelpPages.h"
 #include "server/StandInWebPages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,6 +93,16 @@ void answerHtml(httplib::Response& res, const QByteArray& page)
     res.set_content(page.toStdString(), "text/html; charset=utf-8");
 }
 
+// A folder of the installed server (bin/corvex-server finds ../share/corvex/server/<name>), or ""
+// where the server runs from its build folder.
+QString installedFolder(const QString& name)
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/corvex/server/") + name);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void write(httplib::Response& res, const StandInResponse& answer)
 {
     res.status = answer.status;
@@ -116,6 +128,8 @@ QString StandInServer::defaultDataDir()
     const QByteArray env = qgetenv("CORVEX_SERVER_DATA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+    if (const QString installed = installedFolder(QStringLiteral("data")); !installed.isEmpty())
+        return installed;
 #ifdef CORVEX_SERVER_DATA_DIR
     return QStringLiteral(CORVEX_SERVER_DATA_DIR);
 #else
@@ -245,6 +259,17 @@ void StandInServer::routeStoreLookup()
         const QJsonArray results = app.value(QStringLiteral("version")).toString().isEmpty() ? QJsonArray() : QJsonArray{app};
         const QJsonObject answer{{QStringLiteral("resultCount"), results.size()}, {QStringLiteral("results"), results}};
         res.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+    });
+    // The store's page of the app, for the update offer's "更新".
+    m_server->Get(StandInWebPages::kStorePagePattern, [this](const httplib::Request&, httplib::Response& res) {
+        QString version;
+        QString notes;
+        {
+            std::lock_guard lock(m_mutex);
+            version = m_storeVersion;
+            notes = m_storeNotes;
+        }
+        res.set_content(StandInWebPages::storePage(version, notes).toStdString(), "text/html; charset=utf-8");
     });
 }
 
@@ -428,6 +453,8 @@ QString StandInServer::sampleMediaDir()
     const QByteArray env = qgetenv("CORVEX_SAMPLE_MEDIA");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
+    if (const QString installed = installedFolder(QStringLiteral("media")); !installed.isEmpty())
+        return installed;
 #ifdef CORVEX_SAMPLE_MEDIA_DIR
     return QStringLiteral(CORVEX_SAMPLE_MEDIA_DIR);
 #else

@@ -44,6 +44,13 @@ QByteArray StandInWebPages::whoAmIPage(const QString& uid, const QString& client
     return page(QStringLiteral("我的身份"), body).toUtf8();
 }
 
+QByteArray StandInWebPages::storePage(const QString& version, const QString& releaseNotes)
+{
+    const QString body = QStringLiteral("<h2>CorVexTV</h2><p>版本 %1</p><h3>新内容</h3><p>%2</p><p>（应用商店的替身页面）</p>")
+                             .arg(version.toHtmlEscaped(), releaseNotes.toHtmlEscaped());
+    return page(QStringLiteral("CorVexTV - 应用商店"), body).toUtf8();
+}
+
 QByteArray StandInWebPages::attributionPage(const QString& partner)
 {
     // Only letters, digits, "-" and "_" reach the page: the value becomes part of a script.

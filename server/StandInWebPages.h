@@ -25,6 +25,8 @@ public:
     static constexpr auto kQuizElsewherePath = "/web/quiz-elsewhere.html";
     // The accessory's shop page, opened from the connection guide.
     static constexpr auto kShopPath = "/s.html";
+    // The app store's page of the app, which the update offer's "更新" opens: "/us/app/id<store id>".
+    static constexpr auto kStorePagePattern = R"(/us/app/id([0-9]+))";
     // A programme's share page: "/share/pgm/<programme id>".
     static constexpr auto kProgrammeSharePattern = R"(/share/pgm/([0-9]+))";
 
@@ -37,6 +39,9 @@ public:
     // "zappomaticus:?x=<partner>" ("undefined" when the installation came from no partner).
     [[nodiscard]] static QByteArray attributionPage(const QString& partner);
     [[nodiscard]] static QByteArray helpPage();
+    // The store's page of the app: its name, the version the store offers and what is new in it
+    // (shown as text).
+    [[nodiscard]] static QByteArray storePage(const QString& version, const QString& releaseNotes);
     // The feedback form names the user it will answer (shown as text).
     [[nodiscard]] static QByteArray feedbackPage(const QString& uid);
     // What a sent feedback form is answered with.

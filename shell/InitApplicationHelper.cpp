@@ -1,6 +1,7 @@
 #include "shell/InitApplicationHelper.h"
 
 #include "shell/ShellLog.h"
+#include "kit/HudView.h"
 #include "helpers/AppConfigure.h"
 #include "helpers/DateUtils.h"
 #include "helpers/Utils.h"
@@ -45,6 +46,8 @@ constexpr auto kEngineModelType = "momd";
 constexpr auto kUpdateTitle = "版本有更新";
 constexpr auto kUpdateCancel = "取消";
 constexpr auto kUpdateConfirm = "更新";
+// Said when no browser takes the store's page, with its address to open by hand.
+constexpr auto kNoBrowser = "无法打开浏览器，请在浏览器中打开：%1";
 constexpr double kStoreLookupTimeout = 30.0;
 constexpr auto kRemotesLost = "遥控器数据已丢失：之前保存的遥控器未能找回。";
 constexpr auto kRemotesLostKeptCopy = "遥控器数据已丢失：之前保存的遥控器未能找回，原数据文件已另存为 %1";
@@ -321,12 +324,13 @@ void InitApplicationHelper::alertViewClickedButtonAtIndex(AlertView* alert, int 
 {
     if (index == alert->cancelButtonIndex())
         return;
-    QUrl page;
-    page.setScheme(QStringLiteral("https"));
-    page.setHost(config(Configuration::kStorePageHost));
-    page.setPath(QStringLiteral("/us/app/id%1").arg(AppConfigure::storeId()));
-    page.setQuery(QStringLiteral("ls=1&mt=8"));
-    UrlOpener::instance().openURL(page);
+    // The app's page on the store whose version check offered the update.
+    QString base = config(Configuration::kStoreLookupBaseUrl);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QUrl page = QUrl(base).resolved(QUrl(QStringLiteral("us/app/id%1?ls=1&mt=8").arg(AppConfigure::storeId())));
+    if (!UrlOpener::instance().openURL(page))
+        HudView::showWaring(localizedString(QString::fromUtf8(kNoBrowser)).arg(page.toString()));
 }
 
 void InitApplicationHelper::requestInit(std::function<void(bool stored)> complete)

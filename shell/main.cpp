@@ -4,6 +4,7 @@
 #include "shell/HandOver.h"
 #include "shell/RunSampleData.h"
 #include "shell/ShellInstall.h"
+#include "shell/StartOptions.h"
 #include "helpers/AppConfigure.h"
 #include "kit/KitInstall.h"
 #include "account/AccountInstall.h"
@@ -21,6 +22,7 @@
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/PrivateDataFolder.h"
 #include "platform/core/PushClient.h"
+#include "platform/core/QuietLog.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/StopSignals.h"
 #include "platform/media/MediaBackend.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/AppFonts.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/CaptureDevice.h"
+#include "platform/ui/DesktopIdentity.h"
 #include "platform/ui/DesktopNotifier.h"
 #include "platform/ui/MotionSource.h"
 #include "platform/ui/Window.h"
@@ -37,7 +40,6 @@
 #include "setup/SetupInstall.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -58,19 +61,6 @@ constexpr int kHandedOverStatus = 0;
 constexpr int kNotHandedOverStatus = 1;
 constexpr int kBadPushFileStatus = 2;
 constexpr int kDamagedLockStatus = 3;
-
-// What the command line asks for; a valued option that was not given is empty.
-struct CommandLine {
-    std::optional<QString> configFile;
-    std::optional<QString> snapshotPath;
-    std::optional<QString> describePath;
-    std::optional<QString> dataRoot;
-    bool sampleData = false;
-    std::optional<QString> pushFile;
-    std::optional<QString> qrPicture;
-    std::optional<QString> qrText;
-    QString openedUrl;
-};
 
 bool hasDisplay()
 {
@@ -105,58 +95,22 @@ void settleApplication(QApplication& app)
 {
     EventDispatcherPolicy::settleAfterApplication();
     QApplication::setApplicationName(QStringLiteral("CorVexTV"));
+    DesktopIdentity::apply();
     AppFonts::install(app);
 }
 
-std::optional<QString> valueIfSet(const QCommandLineParser& parser, const QCommandLineOption& option)
+// Ends the process on --help, --version or a mistake, printing the answer.
+StartOptions readCommandLine(const QApplication& app)
 {
-    return parser.isSet(option) ? std::optional<QString>(parser.value(option)) : std::nullopt;
+    StartRequest request = readStartOptions(QCoreApplication::arguments());
+    if (request.exitStatus) {
+        std::fputs(qPrintable(request.answer), *request.exitStatus == 0 ? stdout : stderr);
+        std::exit(*request.exitStatus);
+    }
+    return std::move(request.options);
 }
 
-// Ends the process on --help or an unknown option, as the parser does.
-CommandLine readCommandLine(const QApplication& app)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("IR remote control and TV companion"));
-    parser.addHelpOption();
-    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Configuration file (JSON)."),
-                                          QStringLiteral("file"));
-    const QCommandLineOption snapshotOption(
-        QStringLiteral("snapshot"), QStringLiteral("Write a PNG of the window here whenever it changes."), QStringLiteral("png"));
-    const QCommandLineOption describeOption(
-        QStringLiteral("describe"),
-        QStringLiteral("Write what the window shows (texts, names and places of its views) as JSON here whenever it changes."),
-        QStringLiteral("json"));
-    const QCommandLineOption dataOption(QStringLiteral("data-root"), QStringLiteral("Folder of the app's data."),
-                                        QStringLiteral("dir"));
-    const QCommandLineOption sampleOption(QStringLiteral("sample-data"),
-                                          QStringLiteral("Store sample remotes and a shop entry when none are stored."));
-    const QCommandLineOption pushOption(QStringLiteral("push"),
-                                        QStringLiteral("A push payload (JSON file): launch from it, or hand it to the running app."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption qrPictureOption(QStringLiteral("qr-picture"),
-                                             QStringLiteral("The QR scanner reads this picture instead of a camera."),
-                                             QStringLiteral("png"));
-    const QCommandLineOption qrTextOption(QStringLiteral("qr-text"),
-                                          QStringLiteral("The QR scanner reads this text instead of a camera."), QStringLiteral("text"));
-    parser.addOptions({configOption, snapshotOption, describeOption, dataOption, sampleOption, pushOption, qrPictureOption, qrTextOption});
-    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open with the app (zappomaticus:...)."));
-    parser.process(app);
-
-    CommandLine line;
-    line.configFile = valueIfSet(parser, configOption);
-    line.snapshotPath = valueIfSet(parser, snapshotOption);
-    line.describePath = valueIfSet(parser, describeOption);
-    line.dataRoot = valueIfSet(parser, dataOption);
-    line.sampleData = parser.isSet(sampleOption);
-    line.pushFile = valueIfSet(parser, pushOption);
-    line.qrPicture = valueIfSet(parser, qrPictureOption);
-    line.qrText = valueIfSet(parser, qrTextOption);
-    line.openedUrl = parser.positionalArguments().value(0);
-    return line;
-}
-
-void chooseDataFolder(const CommandLine& line)
+void chooseDataFolder(const StartOptions& line)
 {
     if (line.dataRoot)
         AppInfo::instance().setDataRoot(QDir(*line.dataRoot).absolutePath());
@@ -185,7 +139,7 @@ std::optional<QJsonObject> readPushFile(const QString& path)
 
 // What a later start hands the running app: the opened URL, the push payload and what the QR
 // scanner is to read (a picture by its absolute path: the running app has its own folder).
-QByteArray handOverMessage(const CommandLine& line, const std::optional<QJsonObject>& launchPush)
+QByteArray handOverMessage(const StartOptions& line, const std::optional<QJsonObject>& launchPush)
 {
     HandOver::Content content;
     content.url = line.openedUrl;
@@ -197,10 +151,10 @@ QByteArray handOverMessage(const CommandLine& line, const std::optional<QJsonObj
 }
 
 // The options given to a later start that only a new start can take: the running app keeps its own.
-QStringList optionsNotHandedOver(const CommandLine& line)
+QStringList optionsNotHandedOver(const StartOptions& line)
 {
     QStringList options;
-    if (line.configFile)
+    if (!line.configFiles.isEmpty())
         options << QStringLiteral("--config");
     if (line.sampleData)
         options << QStringLiteral("--sample-data");
@@ -214,7 +168,7 @@ QStringList optionsNotHandedOver(const CommandLine& line)
 // One running app per data folder: the start that takes the folder runs (nothing is returned); a
 // later one hands its URL, push or QR code over and ends with the status returned (waiting for
 // the running one to listen if it started a moment before).
-std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const CommandLine& line,
+std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const StartOptions& line,
                                             const std::optional<QJsonObject>& launchPush)
 {
     const QByteArray message = handOverMessage(line, launchPush);
@@ -241,19 +195,16 @@ std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const Comm
     return std::nullopt;
 }
 
-void loadConfiguration(const CommandLine& line)
+void loadConfiguration(const StartOptions& line)
 {
-    QString configProblem;
-    if (line.configFile) {
-        if (!Configuration::instance().load(*line.configFile, &configProblem))
-            std::fprintf(stderr, "%s\n", qPrintable(configProblem));
-    }
+    for (const QString& problem : loadConfigurations(line.configFiles))
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
 }
 
 // The services the screens reach through seams, replaced by the desktop's own for as long as the
 // app runs. The members are made in this order and let go in the reverse one.
 struct DesktopServices {
-    explicit DesktopServices(const CommandLine& line);
+    explicit DesktopServices(const StartOptions& line);
 
     // The engine cannot see the edition configuration; it asks through these.
     const corvex::Scoped<CXHostSettings> hostSettings{std::make_shared<CXHostSettings>(
@@ -270,7 +221,7 @@ struct DesktopServices {
     const corvex::Scoped<CaptureDevice> captureDevice;
 };
 
-DesktopServices::DesktopServices(const CommandLine& line)
+DesktopServices::DesktopServices(const StartOptions& line)
 {
     if (line.qrPicture)
         captureDevice->usePictureFile(QFileInfo(*line.qrPicture).absoluteFilePath());
@@ -292,7 +243,7 @@ void installFloors()
     installShell();
 }
 
-void storeSampleData(const CommandLine& line)
+void storeSampleData(const StartOptions& line)
 {
     if (line.sampleData)
         storeRunSampleData();
@@ -336,7 +287,7 @@ AppLifecycle followDesktopLifecycle(AppDelegate& delegate)
 
 // Launches the app as the phone would (from the push, then with the opened URL) and returns its
 // window.
-Window& showWindow(AppDelegate& delegate, const CommandLine& line, const std::optional<QJsonObject>& launchPush)
+Window& showWindow(AppDelegate& delegate, const StartOptions& line, const std::optional<QJsonObject>& launchPush)
 {
     AppDelegate::LaunchOptions options;
     options.remoteNotification = launchPush;
@@ -352,7 +303,7 @@ Window& showWindow(AppDelegate& delegate, const CommandLine& line, const std::op
 
 // The window's picture (and what it shows) written whenever it changes: where asked, and always
 // without a display, where nobody could see it otherwise.
-std::unique_ptr<WindowSnapshotter> snapshotWindow(Window& window, const CommandLine& line, bool headless)
+std::unique_ptr<WindowSnapshotter> snapshotWindow(Window& window, const StartOptions& line, bool headless)
 {
     if (!headless && !line.snapshotPath && !line.describePath)
         return nullptr;
@@ -383,10 +334,13 @@ void chooseAudioAfterFirstPaint(Window& window, const DefaultAudio& audio)
 
 int main(int argc, char** argv)
 {
+    // A normal run's terminal holds what the user can act on; it lives past the application object,
+    // whose end still logs.
+    const QuietLog quietLog;
     const bool headless = prepareProcess();
     QApplication app(argc, argv);
     settleApplication(app);
-    const CommandLine line = readCommandLine(app);
+    const StartOptions line = readCommandLine(app);
     chooseDataFolder(line);
     std::optional<QJsonObject> launchPush;
     if (line.pushFile && !(launchPush = readPushFile(*line.pushFile)))

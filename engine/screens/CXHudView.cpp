@@ -69,10 +69,10 @@ void CXHudView::showErrorMessage(const QString& text)
     overlay().showError(text);
 }
 
-void CXHudView::showSuccessMessage(const QString& text)
+void CXHudView::showSuccessMessage(const QString& text, const QString& detail)
 {
     overlay().setDefaultStyle(ProgressOverlay::Style::Light);
-    overlay().showSuccess(text);
+    overlay().showSuccess(text, detail);
 }
 
 void CXHudView::showErrorDarkMessage(const QString& text)

@@ -24,7 +24,8 @@ public:
     static void showMessage(const QString& text, View* view);
     static void showMessage(const QString& text);
     static void showErrorMessage(const QString& text);
-    static void showSuccessMessage(const QString& text);
+    // With a detail under the text, in smaller type (what was made, say).
+    static void showSuccessMessage(const QString& text, const QString& detail = QString());
     static void showErrorDarkMessage(const QString& text);
     static void showSuccessDarkMessage(const QString& text);
     // An alert without title: the text and the button "好的".

@@ -1,7 +1,11 @@
 #include "guide/detail/ParagraphTextView.h"
 
+#include "platform/ui/TextSelection.h"
+
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
@@ -38,9 +42,13 @@ void layoutLines(const QString& text, const QFont& font, qreal width, LineFn lin
 
 ParagraphTextView::ParagraphTextView(const QRectF& frame)
     : View(frame)
+    , m_selection(std::make_unique<TextSelection>())
 {
-    setUserInteractionEnabled(false);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::IBeamCursor);
 }
+
+ParagraphTextView::~ParagraphTextView() = default;
 
 void ParagraphTextView::setText(const QString& text)
 {
@@ -93,9 +101,13 @@ void ParagraphTextView::paintEvent(QPaintEvent* event)
 {
     View::paintEvent(event);
     QPainter painter(this);
+    if (!m_selection->isEmpty()) {
+        placeSelectionLines();
+        m_selection->paint(painter, palette().color(QPalette::Highlight).lighter(150));
+    }
     painter.setFont(m_font);
     painter.setPen(m_textColor);
-    const qreal lineHeight = m_lineHeight > 0 ? m_lineHeight : QFontMetricsF(m_font).height();
+    const qreal lineHeight = shownLineHeight();
     const QFontMetricsF metrics(m_font);
     // Each line sits on the bottom of its fixed-height box, as a maximum line height does.
     const qreal baselineOffset = lineHeight - metrics.descent();
@@ -104,4 +116,75 @@ void ParagraphTextView::paintEvent(QPaintEvent* event)
         painter.drawText(QPointF(0, y + baselineOffset), line);
         y += lineHeight;
     });
+}
+
+qreal ParagraphTextView::shownLineHeight() const
+{
+    return m_lineHeight > 0 ? m_lineHeight : QFontMetricsF(m_font).height();
+}
+
+void ParagraphTextView::placeSelectionLines()
+{
+    QStringList lines;
+    QList<QRectF> boxes;
+    const qreal lineHeight = shownLineHeight();
+    qreal y = 0;
+    layoutLines(m_text, m_font, frame().width(), [&](const QString& line, qreal width) {
+        lines.append(line);
+        boxes.append(QRectF(0, y, width, lineHeight));
+        y += lineHeight;
+    });
+    m_selection->setLines(m_text, TextSelection::linesAt(m_text, lines, boxes), m_font);
+}
+
+QString ParagraphTextView::selectedText() const
+{
+    return m_selection->selectedText();
+}
+
+void ParagraphTextView::touchesBegan(const QPointF& point)
+{
+    setFocus(Qt::MouseFocusReason);
+    placeSelectionLines();
+    m_selection->begin(point);
+    update();
+}
+
+void ParagraphTextView::touchesMoved(const QPointF& point)
+{
+    m_selection->extend(point);
+    update();
+}
+
+void ParagraphTextView::touchesCancelled()
+{
+    if (!m_selection->isEmpty()) {
+        m_selection->clear();
+        update();
+    }
+}
+
+void ParagraphTextView::mouseDoubleClickEvent(QMouseEvent*)
+{
+    placeSelectionLines();
+    m_selection->selectAll();
+    update();
+}
+
+void ParagraphTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_selection->handleKey(event)) {
+        update();
+        return;
+    }
+    View::keyPressEvent(event);
+}
+
+void ParagraphTextView::focusOutEvent(QFocusEvent* event)
+{
+    View::focusOutEvent(event);
+    if (!m_selection->isEmpty()) {
+        m_selection->clear();
+        update();
+    }
 }

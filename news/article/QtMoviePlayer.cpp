@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), backgroundColor().alpha() > 0 ? backgroundColor() : QColor(Qt::black));
+        painter.fillRect(paintedBounds(), backgroundColor().alpha() > 0 ? backgroundColor() : QColor(Qt::black));
         if (!m_image.isNull())
             ImageView::drawImage(painter, bounds(), QPixmap::fromImage(m_image), m_mode);
         if (m_controls && m_paused) {

@@ -51,7 +51,8 @@ Label* makeTextLabel(qreal fontSize)
     label->setFont(fontWithName(QStringLiteral("Helvetica Neue"), fontSize));
     label->setTextColor(Qt::black);
     label->setNumberOfLines(0);
-    label->setUserInteractionEnabled(false);
+    // A post's text can be selected and copied.
+    label->setSelectable(true);
     return label;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 
 #include <QSet>
 #include <QStringTokenizer>
@@ -140,10 +141,12 @@ void BaseSubDeviceView::updateBottomInset()
         TabBar* bar = tabs->tabBar();
         if (bar && !bar->isHidden() && tabs->view()->isAncestorOf(view())) {
             // Only what shows counts: the panel may reach past the window's bottom edge.
-            const QWidget* top = view()->window();
-            const qreal bottom = std::min(view()->mapToGlobal(QPointF(0, view()->bounds().height())).y(),
-                                          top->mapToGlobal(QPointF(0, top->height())).y());
-            const qreal barTop = bar->mapToGlobal(QPointF(0, 0)).y();
+            // In the window's points, whatever its size.
+            const View* top = view()->hostWindow();
+            const qreal bottom = top ? std::min(view()->convertPointToView(QPointF(0, view()->bounds().height()), top).y(),
+                                                top->bounds().height())
+                                     : 0;
+            const qreal barTop = top ? bar->convertPointToView(QPointF(0, 0), top).y() : 0;
             covered = std::max<qreal>(0, bottom - barTop);
         }
     }

@@ -691,5 +691,27 @@ CXRequestHelper& RCHomeViewController::requestHelper()
 
 void RCHomeViewController::requestDevicesWithCodesets(const QStringList& codesets, const QStringList& names)
 {
-    m_import.request(codesets, names);
+    QPointer<RCHomeViewController> self(this);
+    m_import.request(codesets, names, [self](const QList<DevicePtr>& imported) {
+        if (self)
+            self->showImported(imported);
+    });
+}
+
+void RCHomeViewController::showImported(const QList<DevicePtr>& imported)
+{
+    const QString first = imported.first()->localDevice_id();
+    // After the grid's own reload, which the store's change queued first.
+    QPointer<RCHomeViewController> self(this);
+    Scheduler::instance().runOnMain([self, first] {
+        if (!self || !self->m_collectionView)
+            return;
+        for (int item = 0; item < self->m_rcArray.size(); ++item) {
+            if (self->m_rcArray.at(item)->localDevice_id() == first) {
+                self->m_collectionView->layoutIfNeeded();
+                self->m_collectionView->scrollToItem(IndexPath::forItem(item, 0), true);
+                return;
+            }
+        }
+    });
 }

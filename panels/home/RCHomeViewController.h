@@ -138,6 +138,8 @@ private:
     // The quick power key shows the stored on flag (fans, air conditioners and lights only).
     static void showPowerState(RCDeviceCollectionViewCell* cell, const DevicePtr& device);
     void reloadPowerStates();
+    // Brings the first of the remotes a QR import made into view once the grid lists them.
+    void showImported(const QList<DevicePtr>& imported);
 
     QPointer<CollectionView> m_collectionView;
     QPointer<ImageView> m_background;

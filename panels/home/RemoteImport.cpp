@@ -12,6 +12,7 @@ namespace {
 
 constexpr auto kCreating = "正在创建遥控器";
 constexpr auto kCreateFailed = "遥控创建失败！";
+constexpr auto kImported = "已导入：%1";
 
 } // namespace
 
@@ -25,15 +26,19 @@ CXRequestHelper& RemoteImport::requestHelper()
     return *m_requestHelper;
 }
 
-void RemoteImport::request(const QStringList& codesets, const QStringList& names)
+void RemoteImport::request(const QStringList& codesets, const QStringList& names, Imported imported)
 {
     CXHudView::sharedHud().showLoadingView(localizedString(kCreating), nullptr);
-    requestHelper().requestDeviceWithCodesets(codesets.join(QLatin1Char(',')), [names](const QJsonValue& answer, const std::optional<HTTPError>&) {
-        handleAnswer(answer, names);
-    });
+    requestHelper().requestDeviceWithCodesets(
+        codesets.join(QLatin1Char(',')),
+        [names, imported = std::move(imported)](const QJsonValue& answer, const std::optional<HTTPError>&) {
+            const QList<std::shared_ptr<RemoteDevice>> stored = handleAnswer(answer, names);
+            if (imported && !stored.isEmpty())
+                imported(stored);
+        });
 }
 
-void RemoteImport::handleAnswer(const QJsonValue& answer, const QStringList& names)
+QList<std::shared_ptr<RemoteDevice>> RemoteImport::handleAnswer(const QJsonValue& answer, const QStringList& names)
 {
     if (answer.isObject()) {
         const QJsonObject refusal = answer.toObject();
@@ -44,12 +49,18 @@ void RemoteImport::handleAnswer(const QJsonValue& answer, const QStringList& nam
             CXHudView::showErrorMessage(error);
         else
             CXHudView::showErrorMessage(localizedString(kCreateFailed));
-        return;
+        return {};
     }
     // An empty list adds nothing, which is no success to report.
-    const bool stored = answer.isArray() && !answer.toArray().isEmpty() && RemoteDevice::saveRemoteDeviceWithArray(answer, names);
-    if (stored)
-        CXHudView::showSuccessMessage(localizedString(kCreatedMessage));
-    else
+    QList<std::shared_ptr<RemoteDevice>> stored;
+    if (!answer.isArray() || answer.toArray().isEmpty() || !RemoteDevice::saveRemoteDeviceWithArray(answer, names, &stored)) {
         CXHudView::showErrorMessage(localizedString(kCreateFailed));
+        return {};
+    }
+    // The user is told which remotes the code made, by the names the home shows them under.
+    QStringList shown;
+    for (const auto& remote : stored)
+        shown << remote->displayName();
+    CXHudView::showSuccessMessage(localizedString(kCreatedMessage), localizedString(kImported).arg(shown.join(QStringLiteral("、"))));
+    return stored;
 }

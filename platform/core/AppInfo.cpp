@@ -1,7 +1,5 @@
 #include "platform/core/AppInfo.h"
 
-#include "CorvexPaths.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,18 +32,22 @@ QString defaultDataRoot()
     return base + QStringLiteral("/CorVexTV");
 }
 
+// The resources are found from the binary, never from the checkout it was built in: an installed
+// app (bin/corvex) has them in ../share/corvex, and a build folder links its "resources" to the
+// checkout's (the test binaries' folder too), so a moved or removed checkout leaves an installed
+// app whole.
 QString defaultResourcesPath()
 {
     const QByteArray env = qgetenv("CORVEX_RESOURCES");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-#ifdef CORVEX_RESOURCES_DIR
-    if (QFileInfo(QStringLiteral(CORVEX_RESOURCES_DIR)).isDir())
-        return QStringLiteral(CORVEX_RESOURCES_DIR);
-#endif
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/resources");
-    return QStringLiteral("resources");
+    // Before the application object exists (a seam made early) the process's own file tells.
+    const QDir binary(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2));
+    const QString installed = QDir::cleanPath(binary.filePath(QStringLiteral("../share/corvex")));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return binary.filePath(QStringLiteral("resources"));
 }
 
 QStringList defaultLanguages()

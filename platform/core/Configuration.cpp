@@ -50,7 +50,6 @@ QVariantMap Configuration::defaults()
         {QString::fromLatin1(kOtherEngineAppSecret), QStringLiteral("corvex-remote-partner-secret")},
         {QString::fromLatin1(kStoreBundleIdentifier), QStringLiteral("com.corvex.tv")},
         {QString::fromLatin1(kStoreLookupBaseUrl), QStringLiteral("https://itunes.apple.com/")},
-        {QString::fromLatin1(kStorePageHost), QStringLiteral("itunes.apple.com")},
         {QString::fromLatin1(kRequestTimeoutSeconds), 15.0},
         {QString::fromLatin1(kAudioRouteFallback), QStringLiteral("headphones")},
         // The WAV files written where there is no sound device go once played, unless "kept".

@@ -43,8 +43,7 @@ public:
     static constexpr auto kOtherEngineAppKey = "otherEngineAppKey";   // engine key pair of every edition but the store's
     static constexpr auto kOtherEngineAppSecret = "otherEngineAppSecret";
     static constexpr auto kStoreBundleIdentifier = "storeBundleIdentifier"; // the store edition, which uses the engine pair above
-    static constexpr auto kStoreLookupBaseUrl = "storeLookupBaseUrl"; // app store version lookup ("lookup?id=&country=" is added)
-    static constexpr auto kStorePageHost = "storePageHost";         // host of the app store's product pages
+    static constexpr auto kStoreLookupBaseUrl = "storeLookupBaseUrl"; // app store: version lookup ("lookup?id=&country=" is added) and the app's page ("us/app/id<id>")
     static constexpr auto kRequestTimeoutSeconds = "requestTimeoutSeconds";
     static constexpr auto kAudioRouteFallback = "audioRouteFallback"; // "headphones" or "speaker" when the sound server cannot tell
     static constexpr auto kIrAudioFiles = "irAudioFiles";           // without a sound device: "played" (removed) or "kept"

@@ -2,10 +2,12 @@
 
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopIdentity.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
 #include <QColor>
+#include <QUrl>
 #include <QVariantMap>
 #ifdef CORVEX_HAS_DBUS
 #include <QDBusConnection>
@@ -41,6 +43,11 @@ DesktopNotifier::~DesktopNotifier()
     *m_alive = false;
 }
 
+void DesktopNotifier::useBusConnection(const QString& connectionName)
+{
+    m_busConnection = connectionName;
+}
+
 void DesktopNotifier::present(const ScheduledNotification& notification)
 {
     if (m_route == Route::Automatic && sendOverDBus(notification))
@@ -51,14 +58,18 @@ void DesktopNotifier::present(const ScheduledNotification& notification)
 bool DesktopNotifier::sendOverDBus([[maybe_unused]] const ScheduledNotification& notification) const
 {
 #ifdef CORVEX_HAS_DBUS
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_busConnection.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_busConnection);
     if (!bus.isConnected() || !bus.interface()
         || !bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                       QString::fromLatin1(kService), QStringLiteral("Notify"));
-    call << m_appName << uint(0) << QString() << m_appName << textOf(notification) << QStringList() << QVariantMap()
-         << kTimeoutMs;
+    // The app's icon, and its desktop entry, by which the desktop groups the app's notifications
+    // and finds its settings for them.
+    const QString icon = DesktopIdentity::iconPath();
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopIdentity::kDesktopEntry)}};
+    call << m_appName << uint(0) << (icon.isEmpty() ? QString() : QUrl::fromLocalFile(icon).toString()) << m_appName
+         << textOf(notification) << QStringList() << hints << kTimeoutMs;
     return bus.send(call);
 #else
     return false;

@@ -24,6 +24,9 @@ public:
     DesktopNotifier& operator=(const DesktopNotifier&) = delete;
 
     void present(const ScheduledNotification& notification);
+    // The D-Bus connection (by its name) to reach the notification service on, instead of the
+    // session bus: a private bus of a test.
+    void useBusConnection(const QString& connectionName);
     // The banner on screen, if any (tests read it).
     [[nodiscard]] Label* banner() const { return m_banner; }
 
@@ -33,6 +36,7 @@ private:
     void dropBanner();
 
     QString m_appName;
+    QString m_busConnection;
     Route m_route;
     QPointer<Label> m_banner;
     QPointer<Window> m_bannerWindow;

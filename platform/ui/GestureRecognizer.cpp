@@ -69,13 +69,20 @@ bool GestureRecognizer::requiresFailureOf(const GestureRecognizer* other) const
 
 QPointF GestureRecognizer::locationInView(const View* view) const
 {
+    return windowPointInView(m_current, view);
+}
+
+QPointF GestureRecognizer::windowPointInView(const QPointF& windowPoint, const View* view) const
+{
     const View* own = this->view();
-    if (!own)
-        return m_current;
-    // m_current is in the coordinates of the top-level widget of the recogniser's view.
+    if (!own || !view)
+        return windowPoint;
+    // Touches come in the points of the window of the recogniser's view; views are placed in
+    // their window's pixels.
     const QWidget* top = own->window();
-    const QPointF global = top->mapToGlobal(m_current);
-    return view ? QPointF(view->mapFromGlobal(global)) : m_current;
+    const auto* topView = qobject_cast<const View*>(top);
+    const QPointF global = top->mapToGlobal(topView ? topView->pixelsFromPoint(windowPoint) : windowPoint);
+    return view->pointFromPixels(view->mapFromGlobal(global));
 }
 
 void GestureRecognizer::attachToView(View* view)

@@ -70,6 +70,9 @@ public:
     [[nodiscard]] virtual bool isTap() const { return false; }
 
 protected:
+    // A point of the window's touches (in the window's points) in `view`'s points.
+    [[nodiscard]] QPointF windowPointInView(const QPointF& windowPoint, const View* view) const;
+
     virtual void began(const QPointF& point, qint64 timeMs) = 0;
     virtual void moved(const QPointF& point, qint64 timeMs) = 0;
     virtual void ended(const QPointF& point, qint64 timeMs) = 0;

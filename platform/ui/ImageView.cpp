@@ -371,7 +371,7 @@ bool ImageView::paintsOpaque() const
     if (shown.isNull() || shown.hasAlphaChannel())
         return false;
     const QRectF area(QPointF(0, 0), frame().size());
-    return imageRect(area, pointSize(shown), m_mode).intersected(area).contains(QRectF(rect()));
+    return imageRect(area, pointSize(shown), m_mode).intersected(area).contains(paintedBounds());
 }
 
 void ImageView::paintEvent(QPaintEvent*)

@@ -3,10 +3,14 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/KeptUntilFontsChange.h"
 #include "platform/ui/StaticTextLine.h"
+#include "platform/ui/TextSelection.h"
 
 #include <QFontMetricsF>
 #include <QHashFunctions>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QTextLayout>
 
 #include <cmath>
@@ -259,6 +263,113 @@ void Label::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintBackground(painter);
+    if (m_selection && !m_selection->isEmpty()) {
+        placeSelectionLines();
+        m_selection->paint(painter, palette().color(QPalette::Highlight).lighter(150));
+    }
     drawText(painter, frame().size(), m_text, style(),
              m_highlighted && m_highlightedColor.isValid() ? m_highlightedColor : m_textColor);
+}
+
+Label::~Label() = default;
+
+void Label::setSelectable(bool selectable)
+{
+    if (selectable == isSelectable())
+        return;
+    if (selectable) {
+        m_selection = std::make_unique<TextSelection>();
+        setUserInteractionEnabled(true);
+        setFocusPolicy(Qt::ClickFocus);
+        setCursor(Qt::IBeamCursor);
+    } else {
+        m_selection.reset();
+        setFocusPolicy(Qt::NoFocus);
+        unsetCursor();
+    }
+    update();
+}
+
+QString Label::selectedText() const
+{
+    return m_selection ? m_selection->selectedText() : QString();
+}
+
+void Label::placeSelectionLines()
+{
+    // Where drawText puts each line: centred down the label, across as aligned.
+    const QSizeF size = frame().size();
+    const TextStyle shown = style();
+    const QFont font = fittedFont(m_text, shown, size.width());
+    const Laid laid = laidOutText(m_text, font, size.width(), shown.lines, shown.lineBreak == LineBreakMode::Clipping);
+    QList<QRectF> boxes;
+    qreal y = (size.height() - laid.height) / 2;
+    for (const QString& line : laid.lines) {
+        const qreal advance = StaticTextLine::of(line, font).advance();
+        qreal x = 0;
+        if (shown.alignment & Qt::AlignRight)
+            x = size.width() - advance;
+        else if (shown.alignment & Qt::AlignHCenter)
+            x = (size.width() - advance) / 2;
+        boxes.append(QRectF(x, y, advance, laid.lineHeight));
+        y += laid.lineHeight;
+    }
+    m_selection->setLines(m_text, TextSelection::linesAt(m_text, laid.lines, boxes), font);
+}
+
+void Label::touchesBegan(const QPointF& point)
+{
+    if (!m_selection) {
+        View::touchesBegan(point);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    placeSelectionLines();
+    m_selection->begin(point);
+    update();
+}
+
+void Label::touchesMoved(const QPointF& point)
+{
+    if (!m_selection)
+        return;
+    m_selection->extend(point);
+    update();
+}
+
+void Label::touchesCancelled()
+{
+    if (m_selection && !m_selection->isEmpty()) {
+        m_selection->clear();
+        update();
+    }
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_selection) {
+        View::mouseDoubleClickEvent(event);
+        return;
+    }
+    placeSelectionLines();
+    m_selection->selectAll();
+    update();
+}
+
+void Label::keyPressEvent(QKeyEvent* event)
+{
+    if (m_selection && m_selection->handleKey(event)) {
+        update();
+        return;
+    }
+    View::keyPressEvent(event);
+}
+
+void Label::focusOutEvent(QFocusEvent* event)
+{
+    View::focusOutEvent(event);
+    if (m_selection && !m_selection->isEmpty()) {
+        m_selection->clear();
+        update();
+    }
 }

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPainter;
+class TextSelection;
 
 // Read-only text: one line cut with "…" by default, or wrapped over several lines.
 class Label : public View {
@@ -29,6 +32,7 @@ public:
     };
 
     explicit Label(const QRectF& frame = QRectF());
+    ~Label() override;
 
     [[nodiscard]] QString text() const { return m_text; }
     void setText(const QString& text);
@@ -72,14 +76,30 @@ public:
     static void drawText(QPainter& painter, const QSizeF& size, const QString& text, const TextStyle& style,
                          const QColor& color);
 
+    // Text a user reads (a post, a programme's description): a drag along it selects, a double
+    // click takes it whole and Ctrl+C copies the selection. A list around it still takes the
+    // drags that go its way (a vertical list the drags up or down), which end the selection.
+    void setSelectable(bool selectable);
+    [[nodiscard]] bool isSelectable() const { return m_selection != nullptr; }
+    [[nodiscard]] QString selectedText() const;
+
     // Layout requests of the auto-layout world; a label records them so a test can see them.
     void setNeedsUpdateConstraints() { ++m_constraintUpdates; }
     [[nodiscard]] int constraintUpdateCount() const { return m_constraintUpdates; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void touchesBegan(const QPointF& point) override;
+    void touchesMoved(const QPointF& point) override;
+    void touchesCancelled() override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The lines as drawn, for the selection.
+    void placeSelectionLines();
+
     [[nodiscard]] TextStyle style() const
     {
         return TextStyle{m_font, m_alignment, m_lines, m_adjusts, m_minimumScale, m_lineBreak};
@@ -97,4 +117,5 @@ private:
     bool m_adjusts = false;
     bool m_highlighted = false;
     LineBreakMode m_lineBreak = LineBreakMode::TruncatingTail;
+    std::unique_ptr<TextSelection> m_selection;
 };

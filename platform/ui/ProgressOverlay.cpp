@@ -17,27 +17,30 @@ constexpr qreal kPanelMinimum = 100;
 constexpr qreal kPanelMaximumWidth = 240;
 constexpr qreal kIconSize = 28;
 constexpr qreal kPadding = 16;
+constexpr qreal kTextGap = 8;
+constexpr qreal kStatusFontSize = 15;
+constexpr qreal kDetailFontSize = 13;
 
 // The full-window layer: an invisible mask (taking touches or not) with the panel in the middle.
 class OverlayView final : public View {
 public:
     OverlayView()
     {
-        m_label = new Label();
-        m_label->setFont(systemFont(15));
-        m_label->setTextAlignment(Qt::AlignHCenter);
-        m_label->setNumberOfLines(0);
-        m_label->setUserInteractionEnabled(false);
-        addSubview(m_label);
+        m_label = makeLabel(kStatusFontSize);
+        m_detailLabel = makeLabel(kDetailFontSize);
+        m_detailLabel->setName(QStringLiteral("progressOverlayDetail"));
     }
 
-    void configure(ProgressOverlay::Kind kind, const QString& status, bool dark, bool blocks)
+    void configure(ProgressOverlay::Kind kind, const QString& status, const QString& detail, bool dark, bool blocks)
     {
         m_kind = kind;
         m_dark = dark;
         setUserInteractionEnabled(blocks);
         m_label->setText(status);
         m_label->setTextColor(dark ? Qt::white : Qt::black);
+        m_detailLabel->setText(detail);
+        m_detailLabel->setTextColor(dark ? QColor(Qt::white) : QColor(0x55, 0x55, 0x55));
+        m_detailLabel->setHidden(detail.isEmpty());
         layoutSubviews();
         update();
     }
@@ -52,12 +55,22 @@ public:
             textWidth = size.width();
             textHeight = size.height();
         }
+        qreal detailHeight = 0;
+        if (!m_detailLabel->text().isEmpty()) {
+            const QSizeF size = m_detailLabel->textSize(kPanelMaximumWidth - 2 * kPadding);
+            textWidth = std::max(textWidth, size.width());
+            detailHeight = size.height();
+        }
+        const qreal texts = (textHeight > 0 ? kTextGap + textHeight : 0) + (detailHeight > 0 ? kTextGap + detailHeight : 0);
         const qreal width = std::max(kPanelMinimum, textWidth + 2 * kPadding);
-        const qreal height = std::max(kPanelMinimum, kPadding * 2 + kIconSize + (textHeight > 0 ? 8 + textHeight : 0));
+        const qreal height = std::max(kPanelMinimum, kPadding * 2 + kIconSize + texts);
         m_panel = QRectF(all.center().x() - width / 2, all.center().y() - height / 2, width, height);
-        const qreal iconTop = textHeight > 0 ? m_panel.top() + kPadding : m_panel.center().y() - kIconSize / 2;
+        const qreal iconTop = texts > 0 ? m_panel.top() + kPadding : m_panel.center().y() - kIconSize / 2;
         m_icon = QRectF(m_panel.center().x() - kIconSize / 2, iconTop, kIconSize, kIconSize);
-        m_label->setFrame(QRectF(m_panel.left() + kPadding, m_icon.bottom() + 8, m_panel.width() - 2 * kPadding, textHeight));
+        const qreal textLeft = m_panel.left() + kPadding;
+        const qreal textWidthShown = m_panel.width() - 2 * kPadding;
+        m_label->setFrame(QRectF(textLeft, m_icon.bottom() + kTextGap, textWidthShown, textHeight));
+        m_detailLabel->setFrame(QRectF(textLeft, m_label->frame().bottom() + kTextGap, textWidthShown, detailHeight));
     }
 
 protected:
@@ -111,7 +124,19 @@ protected:
     }
 
 private:
+    Label* makeLabel(qreal fontSize)
+    {
+        auto* label = new Label();
+        label->setFont(systemFont(fontSize));
+        label->setTextAlignment(Qt::AlignHCenter);
+        label->setNumberOfLines(0);
+        label->setUserInteractionEnabled(false);
+        addSubview(label);
+        return label;
+    }
+
     Label* m_label = nullptr;
+    Label* m_detailLabel = nullptr;
     QRectF m_panel;
     QRectF m_icon;
     ProgressOverlay::Kind m_kind = ProgressOverlay::Kind::Nothing;
@@ -157,9 +182,9 @@ void ProgressOverlay::showInfo(const QString& status)
     present(Kind::Info, status);
 }
 
-void ProgressOverlay::showSuccess(const QString& status)
+void ProgressOverlay::showSuccess(const QString& status, const QString& detail)
 {
-    present(Kind::Success, status);
+    present(Kind::Success, status, detail);
 }
 
 void ProgressOverlay::showError(const QString& status)
@@ -167,7 +192,7 @@ void ProgressOverlay::showError(const QString& status)
     present(Kind::Error, status);
 }
 
-void ProgressOverlay::present(Kind kind, const QString& status)
+void ProgressOverlay::present(Kind kind, const QString& status, const QString& detail)
 {
     ++m_showCount;
     Scheduler::instance().cancel(m_hideTask);
@@ -175,6 +200,7 @@ void ProgressOverlay::present(Kind kind, const QString& status)
     m_hideAt = -1;
     m_kind = kind;
     m_status = status;
+    m_detail = detail;
     m_shownStyle = m_style;
     // Only work under way holds the screen; a message that only tells stays for seconds and
     // must not eat the taps of a user who has read it.
@@ -188,12 +214,13 @@ void ProgressOverlay::present(Kind kind, const QString& status)
         window->addOverlay(m_view);
         m_view->setFrame(window->bounds());
         static_cast<OverlayView*>(m_view.data())
-            ->configure(kind, status, m_style == Style::Dark, m_shownMask == MaskType::Clear);
+            ->configure(kind, status, detail, m_style == Style::Dark, m_shownMask == MaskType::Clear);
         m_view->setHidden(false);
     }
     if (kind == Kind::Spinner)
         return;
-    const double duration = displayDuration(status, m_minimum);
+    // The detail is read too: it lengthens the time the message stays.
+    const double duration = displayDuration(detail.isEmpty() ? status : status + detail, m_minimum);
     m_hideAt = Scheduler::instance().now() + duration;
     QPointer<ProgressOverlay> self(this);
     m_hideTask = Scheduler::instance().after(duration, [self] {
@@ -211,6 +238,7 @@ void ProgressOverlay::dismiss()
     m_hideAt = -1;
     m_kind = Kind::Nothing;
     m_status.clear();
+    m_detail.clear();
     if (m_view) {
         if (Window* window = m_view->hostWindow())
             window->removeOverlay(m_view);

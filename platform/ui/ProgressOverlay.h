@@ -43,7 +43,8 @@ public:
 
     void show(const QString& status);
     void showInfo(const QString& status);
-    void showSuccess(const QString& status);
+    // A detail, in smaller type under the status, says what the success was about.
+    void showSuccess(const QString& status, const QString& detail = QString());
     void showError(const QString& status);
     void dismiss();
 
@@ -55,6 +56,7 @@ public:
     [[nodiscard]] quint64 showCount() const { return m_showCount; }
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] QString status() const { return m_status; }
+    [[nodiscard]] QString detail() const { return m_detail; }
     // The style and mask of what shows now.
     [[nodiscard]] Style shownStyle() const { return m_shownStyle; }
     [[nodiscard]] bool blocksTouches() const { return isVisible() && m_shownMask == MaskType::Clear; }
@@ -63,10 +65,11 @@ public:
     [[nodiscard]] View* overlayView() const;
 
 private:
-    void present(Kind kind, const QString& status);
+    void present(Kind kind, const QString& status, const QString& detail = QString());
 
     QPointer<View> m_view;
     QString m_status;
+    QString m_detail;
     Kind m_kind = Kind::Nothing;
     Style m_style = Style::Light;
     MaskType m_mask = MaskType::None;

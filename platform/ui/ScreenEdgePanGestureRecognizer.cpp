@@ -14,6 +14,6 @@ bool ScreenEdgePanGestureRecognizer::canBeginWithMovement(const QPointF& delta) 
     const View* own = view();
     if (!own)
         return false;
-    const QPointF start = own->mapFromGlobal(own->window()->mapToGlobal(startPoint()));
+    const QPointF start = windowPointInView(startPoint(), own);
     return start.x() <= kEdgeWidth && delta.x() > 0 && std::abs(delta.x()) > std::abs(delta.y());
 }

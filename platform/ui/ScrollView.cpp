@@ -473,7 +473,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     // A stepped view counts notches; a free one moves the desktop's lines a notch.
     const qreal perNotch = stepped ? kPointsPerNotch : QGuiApplication::styleHints()->wheelScrollLines() * wheelLineHeight();
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (perNotch / kNotchAngle)
-                                                 : QPointF(event->pixelDelta());
+                                                 : QPointF(event->pixelDelta()) / pixelsPerPoint();
     const bool vertical = canScrollVertically();
     const bool horizontal = canScrollHorizontally();
     if (horizontal && !vertical && qFuzzyIsNull(delta.x()) && !scrollsVerticallyUnder(event->position()))

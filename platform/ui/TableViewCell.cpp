@@ -59,8 +59,8 @@ protected:
     {
         View::paintEvent(event);
         QPainter painter(this);
-        const qreal cx = width() / 2.0;
-        const qreal cy = height() / 2.0;
+        const qreal cx = paintedBounds().width() / 2.0;
+        const qreal cy = paintedBounds().height() / 2.0;
         for (int i = -1; i <= 1; ++i)
             painter.fillRect(QRectF(cx - 9, cy + i * 5 - 1, 18, 2), QColor(170, 170, 175));
     }

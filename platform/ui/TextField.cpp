@@ -13,7 +13,7 @@ TextField::TextField(const QRectF& frame)
     , m_editor(new QLineEdit(this))
 {
     m_editor->setFrame(false);
-    m_editor->setFont(systemFont(17));
+    setFont(systemFont(17));
     m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_editor->installEventFilter(this);
@@ -52,7 +52,15 @@ void TextField::setPlaceholder(const QString& placeholder)
 
 void TextField::setFont(const QFont& font)
 {
-    m_editor->setFont(font);
+    m_font = font;
+    m_editor->setFont(fontInPixels(font));
+}
+
+void TextField::pixelScaleChanged()
+{
+    // The editor is a plain widget: it gets the window's scale through its size and its font.
+    m_editor->setFont(fontInPixels(m_font));
+    layoutSubviews();
 }
 
 void TextField::setTextColor(const QColor& color)
@@ -117,7 +125,7 @@ void TextField::insertText(const QString& text)
 void TextField::layoutSubviews()
 {
     if (m_editor)
-        m_editor->setGeometry(QRect(QPoint(0, 0), bounds().size().toSize()));
+        m_editor->setGeometry(QRect(QPoint(0, 0), (bounds().size() * pixelsPerPoint()).toSize()));
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event)

@@ -53,10 +53,12 @@ public:
     void layoutSubviews() override;
 
 protected:
+    void pixelScaleChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_editor = nullptr;
+    QFont m_font;
     TextFieldDelegate* m_delegate = nullptr;
     KeyboardType m_keyboard = KeyboardType::Default;
     bool m_secure = false;

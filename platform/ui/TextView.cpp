@@ -12,7 +12,7 @@ TextView::TextView(const QRectF& frame)
     , m_editor(new QPlainTextEdit(this))
 {
     m_editor->setFrameShape(QFrame::NoFrame);
-    m_editor->setFont(systemFont(15));
+    setFont(systemFont(15));
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     m_editor->show();
     setBackgroundColor(Qt::white);
@@ -67,7 +67,15 @@ void TextView::editorTextChanged()
 
 void TextView::setFont(const QFont& font)
 {
-    m_editor->setFont(font);
+    m_font = font;
+    m_editor->setFont(fontInPixels(font));
+}
+
+void TextView::pixelScaleChanged()
+{
+    // The editor is a plain widget: it gets the window's scale through its size and its font.
+    m_editor->setFont(fontInPixels(m_font));
+    layoutSubviews();
 }
 
 void TextView::setTextColor(const QColor& color)
@@ -111,5 +119,5 @@ void TextView::insertText(const QString& text)
 void TextView::layoutSubviews()
 {
     if (m_editor)
-        m_editor->setGeometry(QRect(QPoint(0, 0), bounds().size().toSize()));
+        m_editor->setGeometry(QRect(QPoint(0, 0), (bounds().size() * pixelsPerPoint()).toSize()));
 }

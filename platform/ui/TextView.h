@@ -47,10 +47,14 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void pixelScaleChanged() override;
+
 private:
     void editorTextChanged();
 
     QPlainTextEdit* m_editor = nullptr;
+    QFont m_font;
     QString m_accepted; // the text as last kept
     TextViewDelegate* m_delegate = nullptr;
 };

@@ -102,7 +102,10 @@ bool TouchDispatcher::eventFilter(QObject* watched, QEvent* event)
 void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
 {
     const auto type = mouse->type();
-    const QPointF point = mouse->position();
+    // Recognisers work in the window's points, whatever its size; the widgets are found in pixels.
+    const QPointF pixels = mouse->position();
+    const auto* topView = qobject_cast<View*>(topLevel);
+    const QPointF point = topView ? topView->pointFromPixels(pixels) : pixels;
     const qint64 time = qint64(mouse->timestamp());
 
     if (type == QEvent::MouseButtonPress) {
@@ -111,7 +114,7 @@ void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
         finish();
         m_down = true;
         m_topLevel = topLevel;
-        QWidget* target = topLevel->childAt(point.toPoint());
+        QWidget* target = topLevel->childAt(pixels.toPoint());
         m_target = target ? target : topLevel;
         View* touched = nearestView(m_target);
         m_active.clear();

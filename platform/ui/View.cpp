@@ -4,11 +4,13 @@
 #include "platform/ui/BoxPainter.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/PixelGrid.h"
 #include "platform/ui/ViewLayout.h"
 #include "platform/ui/Window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -235,6 +237,63 @@ QRect View::pixelsOf(const QRectF& frame)
                  int(std::lround(frame.height())));
 }
 
+namespace {
+
+// At one pixel a point views are placed as they always were: origin and size rounded.
+QRect scaledPixels(const QRectF& frame, qreal scale, const QPointF& origin)
+{
+    return scale == 1.0 && origin.isNull() ? View::pixelsOf(frame) : PixelGrid::pixelsOf(frame, scale, origin);
+}
+
+} // namespace
+
+QRect View::pixelsOfSubview(const QRectF& frame) const
+{
+    return scaledPixels(frame, s_pixelsPerPoint, pixelOriginOfPoints());
+}
+
+QRectF View::paintedBounds() const
+{
+    if (!pixelOriginOfPoints().isNull())
+        return bounds();
+    return QRectF(QPointF(0, 0), QSizeF(QWidget::size()) / s_pixelsPerPoint);
+}
+
+QFont View::fontInPixels(const QFont& font)
+{
+    return PixelGrid::fontAt(font, s_pixelsPerPoint);
+}
+
+void View::initPainter(QPainter* painter) const
+{
+    QWidget::initPainter(painter);
+    const QPointF origin = pixelOriginOfPoints();
+    if (!origin.isNull())
+        painter->translate(origin);
+    if (s_pixelsPerPoint != 1.0)
+        painter->scale(s_pixelsPerPoint, s_pixelsPerPoint);
+}
+
+void View::setPixelsPerPoint(qreal scale)
+{
+    s_pixelsPerPoint = scale;
+    // Every view, shown or not: one kept aside (a screen off the navigation stack) comes back at
+    // the new scale. Windows keep the size the user gave them.
+    const auto widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        auto* view = qobject_cast<View*>(widget);
+        if (!view)
+            continue;
+        if (!view->isWindow()) {
+            auto* superview = qobject_cast<View*>(view->parentWidget());
+            view->setGeometry(superview ? superview->pixelsOfSubview(view->m_presented)
+                                        : scaledPixels(view->m_presented, scale, QPointF()));
+        }
+        view->pixelScaleChanged();
+        view->update();
+    }
+}
+
 void View::drawAsSubview(QPainter& painter, const QRectF& frame, const std::function<void(QPainter&)>& draw)
 {
     const QRect pixels = pixelsOf(frame);
@@ -280,7 +339,10 @@ void View::applyGeometry(const QRectF& frame)
     const QSizeF oldSize = m_presented.size();
     const bool resized = frame.size() != oldSize;
     m_presented = frame;
-    setGeometry(pixelsOf(frame));
+    if (auto* superview = qobject_cast<View*>(parentWidget()))
+        setGeometry(superview->pixelsOfSubview(frame));
+    else
+        setGeometry(scaledPixels(frame, s_pixelsPerPoint, QPointF()));
     updateOpaque();
     if (resized)
         runLayout(oldSize);
@@ -318,7 +380,7 @@ void View::attach(View* view, int index)
         view->willMoveToSuperview(this);
     const bool hidden = view->QWidget::isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
     view->setParent(this);
-    view->setGeometry(pixelsOf(view->m_presented));
+    view->setGeometry(pixelsOfSubview(view->m_presented));
     if (!hidden)
         view->show();
     // Below the subview now at `index` (the added one counted, at the top), or on top; found
@@ -453,8 +515,8 @@ Window* View::hostWindow() const
 
 QPointF View::convertPointToView(const QPointF& point, const View* view) const
 {
-    const QPointF global = mapToGlobal(point);
-    return view ? view->mapFromGlobal(global) : global;
+    const QPointF global = mapToGlobal(pixelsFromPoint(point));
+    return view ? view->pointFromPixels(view->mapFromGlobal(global)) : global;
 }
 
 void View::setBackgroundColor(const QColor& color)
@@ -696,7 +758,7 @@ void View::cancelTouches()
 
 void View::paintBackground(QPainter& painter)
 {
-    BoxPainter::paint(painter, QRectF(QWidget::rect()), m_backgroundColor, m_borderColor, m_borderWidth, m_cornerRadius);
+    BoxPainter::paint(painter, paintedBounds(), m_backgroundColor, m_borderColor, m_borderWidth, m_cornerRadius);
 }
 
 void View::paintEvent(QPaintEvent*)
@@ -726,7 +788,7 @@ void View::mousePressEvent(QMouseEvent* event)
     }
     m_touchTaken = true;
     m_touchCancelled = false;
-    touchesBegan(event->position());
+    touchesBegan(pointFromPixels(event->position()));
     if (!m_touchTaken)
         event->ignore();
 }
@@ -737,7 +799,7 @@ void View::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    touchesMoved(event->position());
+    touchesMoved(pointFromPixels(event->position()));
 }
 
 void View::mouseReleaseEvent(QMouseEvent* event)
@@ -748,5 +810,5 @@ void View::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     m_touchTaken = false;
-    touchesEnded(event->position());
+    touchesEnded(pointFromPixels(event->position()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -21,7 +22,9 @@ class Window;
 // The base of every on-screen element: a rectangle in points inside its superview, with a
 // background, corners, a border, an opacity and subviews. Geometry is the model value: an
 // animation moves what is drawn towards it over time, while frame() already answers the end
-// value. One point is one pixel of the phone-sized window.
+// value. The window decides how many of its pixels a point is (pixelsPerPoint): the widgets'
+// geometry, the painters and the touches all go through that one scale, so the phone's layout
+// can be drawn at any window size and a touch lands where it is drawn.
 class View : public QWidget {
     Q_OBJECT
 
@@ -115,6 +118,17 @@ public:
 
     // The whole pixels a view of this frame covers: its origin and size rounded, as views are placed.
     [[nodiscard]] static QRect pixelsOf(const QRectF& frame);
+
+    // How many pixels of the window one point is: 1 in a window of the phone's own size, set by
+    // the window when it is resized. Every view's widget geometry, painter and touches follow it.
+    [[nodiscard]] static qreal pixelsPerPoint() { return s_pixelsPerPoint; }
+    // A point of this view in its widget's pixels, and back.
+    [[nodiscard]] QPointF pixelsFromPoint(const QPointF& point) const { return pixelOriginOfPoints() + point * s_pixelsPerPoint; }
+    [[nodiscard]] QPointF pointFromPixels(const QPointF& pixels) const { return (pixels - pixelOriginOfPoints()) / s_pixelsPerPoint; }
+    // The view's whole pixels, in points: what its painting covers (the bounds, rounded).
+    [[nodiscard]] QRectF paintedBounds() const;
+    // A font of points as a plain widget inside a view (an editor) must be given it.
+    [[nodiscard]] static QFont fontInPixels(const QFont& font);
     // Draws with `draw` as a subview of this frame would be drawn: from its whole-pixel origin,
     // clipped to its whole pixels (within whatever the painter clips to already). For a view that
     // draws what used to be subviews of its own.
@@ -136,6 +150,19 @@ public:
     [[nodiscard]] bool isMoving() const;
 
 protected:
+    // Where the view's point (0, 0) lies in its widget's pixels: the origin, except in a window
+    // whose phone-shaped content sits inside a margin.
+    [[nodiscard]] virtual QPointF pixelOriginOfPoints() const { return {}; }
+    // The scale changed and the widget was given its new pixels; a view that holds widgets of its
+    // own (not views: an editor, a web page) fits them to its new pixels here.
+    virtual void pixelScaleChanged() {}
+    // Sets the scale and gives every view its pixels at it (the window, when it is resized).
+    static void setPixelsPerPoint(qreal scale);
+    // The pixels of a subview's frame in this view (the subview's widget geometry).
+    [[nodiscard]] QRect pixelsOfSubview(const QRectF& frame) const;
+    // Painting and hit-testing in points: each painter of a view is scaled to the window's scale.
+    void initPainter(QPainter* painter) const override;
+
     // The view that receives subviews (a scroll view puts them into its moving content).
     [[nodiscard]] virtual View* subviewHost() { return this; }
     virtual void didMoveToSuperview() {}
@@ -185,6 +212,8 @@ private:
     void attach(View* view, int index);
     // Rules first (constraints and autoresizing of the subviews), then layoutSubviews.
     void runLayout(const QSizeF& oldSize);
+
+    static inline qreal s_pixelsPerPoint = 1.0;
 
     QRectF m_frame;
     QRectF m_presented;

@@ -41,11 +41,16 @@ void describeChildren(const QWidget* window, const QWidget* parent, const QRect&
         const bool titleOfButton = qobject_cast<const Label*>(widget) && qobject_cast<const Button*>(parent);
         const QString text = ViewDescription::textOf(widget);
         if (!titleOfButton && (!widget->objectName().isEmpty() || !text.isEmpty())) {
+            // Where a tool reading the screen finds it: in the screen's own pixels.
+            const qreal ratio = window->devicePixelRatioF();
+            const QRect onScreen = ratio == 1.0 ? place
+                                                : QRect(qRound(place.x() * ratio), qRound(place.y() * ratio),
+                                                        qRound(place.width() * ratio), qRound(place.height() * ratio));
             QJsonObject entry{{QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
-                              {QStringLiteral("x"), place.x()},
-                              {QStringLiteral("y"), place.y()},
-                              {QStringLiteral("w"), place.width()},
-                              {QStringLiteral("h"), place.height()}};
+                              {QStringLiteral("x"), onScreen.x()},
+                              {QStringLiteral("y"), onScreen.y()},
+                              {QStringLiteral("w"), onScreen.width()},
+                              {QStringLiteral("h"), onScreen.height()}};
             if (!widget->objectName().isEmpty())
                 entry.insert(QStringLiteral("name"), widget->objectName());
             if (!text.isEmpty())

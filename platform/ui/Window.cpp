@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BackNavigation.h"
 #include "platform/ui/Font.h"
@@ -11,13 +12,21 @@
 #include "platform/ui/TouchDispatcher.h"
 #include "platform/ui/ViewController.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// The phone's status bar: time in the middle, drawn dark or light; it takes no touches.
+// The strip at the top of the window: the local time on the app's clock in the middle, drawn
+// dark or light; it takes no touches. It shows nothing it cannot know (no carrier, no battery).
 class StatusBarView final : public View {
 public:
     StatusBarView()
@@ -25,27 +34,52 @@ public:
         setUserInteractionEnabled(false);
     }
 
+    ~StatusBarView() override
+    {
+        if (m_minuteTask)
+            Scheduler::instance().cancel(m_minuteTask);
+    }
+
+    [[nodiscard]] static QString timeText()
+    {
+        return Scheduler::instance().currentDateTime().toLocalTime().toString(QStringLiteral("H:mm"));
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         const bool light = Application::shared().statusBarStyle() == StatusBarStyle::LightContent;
-        const QColor ink = light ? QColor(Qt::white) : QColor(Qt::black);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(ink);
+        painter.setPen(light ? QColor(Qt::white) : QColor(Qt::black));
         const QRectF area(QPointF(0, 0), frame().size());
         // Shaped once for every window and opening; drawn as the painter's text call would.
-        StaticTextLine::of(QStringLiteral("9:41"), boldSystemFont(12)).draw(painter, area, Qt::AlignHCenter);
-        StaticTextLine::of(QStringLiteral("●●●●● 中国移动"), systemFont(12))
-            .draw(painter, area.adjusted(6, 0, 0, 0), Qt::AlignLeft);
-        // The battery.
-        const QRectF battery(area.right() - 30, area.center().y() - 5, 22, 10);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(battery, 2, 2);
-        painter.fillRect(battery.adjusted(2, 2, -6, -2), ink);
-        painter.fillRect(QRectF(battery.right() + 1, battery.top() + 3, 2, 4), ink);
+        StaticTextLine::of(timeText(), boldSystemFont(12)).draw(painter, area, Qt::AlignHCenter);
+        scheduleNextMinute();
     }
+
+private:
+    // On the real clock the time turns over by itself; on a virtual one (tests) it shows the
+    // clock as it stands at each paint, and no task of its own waits on that clock.
+    void scheduleNextMinute()
+    {
+        Scheduler& scheduler = Scheduler::instance();
+        if (scheduler.isVirtual() || (m_minuteTask && scheduler.isScheduled(m_minuteTask)))
+            return;
+        const qint64 intoMinute = scheduler.currentMSecsSinceEpoch() % 60000;
+        m_minuteTask = scheduler.after(double(60000 - intoMinute) / 1000.0 + 0.05, [this] {
+            m_minuteTask = 0;
+            update();
+        });
+    }
+
+    Scheduler::TaskId m_minuteTask = 0;
 };
+
+bool onMadeUpScreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
 
 } // namespace
 
@@ -53,7 +87,15 @@ Window::Window()
     : View(QRectF(QPointF(0, 0), AppInfo::instance().screenSize()))
 {
     setWindowTitle(AppInfo::instance().displayName());
-    setFixedSize(frame().size().toSize());
+    // A desktop window: the user may resize and maximise it; it opens no larger than the room
+    // its screen has (a scaled desktop has less than the phone's points).
+    // The offscreen platform's screen is made up (800 x 600) and nobody looks at it: there the
+    // window keeps the phone's size, as the pictures it is asked for are of the phone's screen.
+    const QSizeF points = frame().size();
+    setMinimumSize((points / 4).toSize());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen && !onMadeUpScreen() ? openingSize(points, screen->availableGeometry().size()) : points.toSize());
+    fitContent();
     setBackgroundColor(Qt::black);
     m_statusBar = new StatusBarView();
     m_statusBar->setName(QStringLiteral("statusBar"));
@@ -76,6 +118,11 @@ Window::Window()
 Window::~Window()
 {
     Application::shared().unregisterWindow(this);
+    if (m_edgesTask)
+        Scheduler::instance().cancel(m_edgesTask);
+    // The scale is the window's: views made after it (another window's) start at a point a pixel.
+    if (pixelsPerPoint() != 1.0)
+        setPixelsPerPoint(1.0);
     // Presented screens first, then the root: they own their views.
     for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it) {
         if (*it && (*it)->parent() == nullptr)
@@ -89,6 +136,15 @@ void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
     show();
+    // A window manager's frame around it counts too: the whole window stays within reach.
+    if (const QScreen* screen = this->screen(); screen && !onMadeUpScreen()) {
+        const QRect room = screen->availableGeometry();
+        const QRect outer = frameGeometry();
+        if (outer.width() > room.width() || outer.height() > room.height()) {
+            resize(openingSize(bounds().size(), room.size() - (outer.size() - size())));
+            move(room.topLeft());
+        }
+    }
     // The key window takes the keyboard, as a newly opened desktop window does.
     activateWindow();
     if (m_root && m_root->appearState() == ViewController::AppearState::Disappeared) {
@@ -106,7 +162,10 @@ void Window::setRootViewController(ViewController* controller, bool animated)
     ImageView* snapshot = nullptr;
     if (animated && visible && old) {
         snapshot = new ImageView(bounds());
-        snapshot->setImage(grab());
+        // The content's pixels, at the window's scale.
+        QPixmap picture = grab(contentPixels());
+        picture.setDevicePixelRatio(picture.devicePixelRatio() * pixelsPerPoint());
+        snapshot->setImage(picture);
         snapshot->setUserInteractionEnabled(false);
     }
     if (visible && old)
@@ -274,6 +333,7 @@ void Window::addOverlay(View* overlay)
     m_overlays.append(overlay);
     addSubview(overlay);
     raiseOverlays();
+    marginsMayHaveChanged();
 }
 
 void Window::removeOverlay(View* overlay)
@@ -281,6 +341,7 @@ void Window::removeOverlay(View* overlay)
     m_overlays.removeAll(overlay);
     if (overlay && overlay->superview() == this)
         overlay->removeFromSuperview();
+    marginsMayHaveChanged();
 }
 
 QList<View*> Window::overlays() const
@@ -310,6 +371,41 @@ void Window::updateStatusBarAppearance()
         return;
     // Screens apply their own answers when they appear; here the window only redraws.
     m_statusBar->update();
+    marginsMayHaveChanged();
+}
+
+void Window::marginsMayHaveChanged()
+{
+    if (contentPixels() == rect())
+        return;
+    if (!m_edgesQueued) {
+        m_edgesQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_edgesQueued = false;
+            readContentEdges();
+        }, Qt::QueuedConnection);
+    }
+    Scheduler& scheduler = Scheduler::instance();
+    if (m_edgesTask)
+        scheduler.cancel(m_edgesTask);
+    m_edgesTask = scheduler.after(kPresentDuration + 0.05, [this] {
+        m_edgesTask = 0;
+        readContentEdges();
+    });
+}
+
+void Window::readContentEdges()
+{
+    const QRect content = contentPixels();
+    if (content == rect() || !isVisible() || content.isEmpty()) {
+        m_edges = {};
+        return;
+    }
+    m_edges.left = grab(QRect(content.left(), content.top(), 1, content.height())).toImage();
+    m_edges.right = grab(QRect(content.right(), content.top(), 1, content.height())).toImage();
+    m_edges.top = grab(QRect(content.left(), content.top(), content.width(), 1)).toImage();
+    m_edges.bottom = grab(QRect(content.left(), content.bottom(), content.width(), 1)).toImage();
+    update(QRegion(rect()) - content);
 }
 
 void Window::layoutSubviews()
@@ -324,7 +420,71 @@ void Window::layoutSubviews()
     }
 }
 
+QSize Window::openingSize(const QSizeF& points, const QSize& available)
+{
+    if (points.isEmpty() || available.isEmpty())
+        return points.toSize();
+    const qreal scale = std::min({1.0, available.width() / points.width(), available.height() / points.height()});
+    return QSize(int(std::floor(points.width() * scale)), int(std::floor(points.height() * scale)));
+}
+
+void Window::fitContent()
+{
+    const QSizeF points = bounds().size();
+    if (points.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const qreal scale = std::min(width() / points.width(), height() / points.height());
+    // On whole pixels: a view spanning the content then spans the same pixels as the content,
+    // with no line of what lies under it left at its far edge.
+    const QPointF origin(std::floor((width() - points.width() * scale) / 2), std::floor((height() - points.height() * scale) / 2));
+    if (scale == pixelsPerPoint() && origin == m_contentOrigin)
+        return;
+    m_contentOrigin = origin;
+    setPixelsPerPoint(scale);
+    update();
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    View::resizeEvent(event);
+    fitContent();
+    marginsMayHaveChanged();
+}
+
 void Window::paintEvent(QPaintEvent* event)
 {
+    // The window's own background first: the margin is painted over it.
     View::paintEvent(event);
+    const QRect content = contentPixels();
+    if (content != rect()) {
+        // The margin around the content, in pixels: each side goes on as the screen's edge
+        // beside it looks (its last line of pixels stretched across), or until that is read, in
+        // the colour of the screen's background there; never a black frame.
+        QPainter painter(this);
+        painter.resetTransform();
+        const auto colourAt = [this](QPoint pixel) {
+            for (QWidget* w = childAt(pixel); w && w != this; w = w->parentWidget()) {
+                if (auto* view = qobject_cast<View*>(w); view && !view->isHidden() && view->backgroundColor().alpha() == 255)
+                    return view->backgroundColor();
+            }
+            return QColor(Qt::white);
+        };
+        const QPoint middle = content.center();
+        const int inset = 2;
+        painter.fillRect(QRect(0, 0, content.left(), height()), colourAt(QPoint(content.left() + inset, middle.y())));
+        painter.fillRect(QRect(content.right() + 1, 0, width() - content.right() - 1, height()),
+                         colourAt(QPoint(content.right() - inset, middle.y())));
+        painter.fillRect(QRect(content.left(), 0, content.width(), content.top()),
+                         colourAt(pixelsFromPoint(QPointF(bounds().center().x(), kStatusBarHeight + inset)).toPoint()));
+        painter.fillRect(QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1),
+                         colourAt(QPoint(middle.x(), content.bottom() - inset)));
+        const auto stretch = [&](const QImage& edge, const QRect& margin) {
+            if (!edge.isNull() && !margin.isEmpty())
+                painter.drawImage(margin, edge);
+        };
+        stretch(m_edges.left, QRect(0, content.top(), content.left(), content.height()));
+        stretch(m_edges.right, QRect(content.right() + 1, content.top(), width() - content.right() - 1, content.height()));
+        stretch(m_edges.top, QRect(content.left(), 0, content.width(), content.top()));
+        stretch(m_edges.bottom, QRect(content.left(), content.bottom() + 1, content.width(), height() - content.bottom() - 1));
+    }
 }

@@ -3,14 +3,17 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 
 #include <functional>
 
-// The phone's one window, the size of its screen: it shows the root screen, the screens
-// presented over it, and above them the overlays (alerts, sheets, the progress overlay) and the
-// status bar.
+// The app's one window: it shows the root screen, the screens presented over it, and above them
+// the overlays (alerts, sheets, the progress overlay) and the status bar. Its content is laid out
+// in the phone's points (AppInfo::screenSize()); the window can take any size, and draws that
+// content as large as fits with its proportions kept, centred, the margin in the colour of the
+// screen on view.
 class Window : public View {
     Q_OBJECT
 
@@ -18,7 +21,8 @@ public:
     static constexpr double kCrossFadeDuration = 0.3;
     static constexpr double kPresentDuration = 0.35;
 
-    // A window of the screen's size (AppInfo::screenSize()).
+    // A window of the phone screen's size in points (AppInfo::screenSize()), opened at one
+    // pixel a point, or smaller where the desktop's screen has not that much room.
     Window();
     ~Window() override;
 
@@ -43,18 +47,41 @@ public:
 
     void layoutSubviews() override;
 
+    // The size a window opens at on a desktop screen with `available` room: one pixel a point,
+    // shrunk with its proportions kept where that does not fit.
+    [[nodiscard]] static QSize openingSize(const QSizeF& points, const QSize& available);
+    // Where the content sits in the window's pixels.
+    [[nodiscard]] QRect contentPixels() const { return pixelsOfSubview(bounds()); }
+
     // Used by ViewController.
     void present(ViewController* presenting, ViewController* presented, bool animated, std::function<void()> completion);
     void dismiss(ViewController* presenting, bool animated, std::function<void()> completion);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    [[nodiscard]] QPointF pixelOriginOfPoints() const override { return m_contentOrigin; }
 
 private:
     void raiseOverlays();
+    // Fits the content to the window's size now: the scale and the margin.
+    void fitContent();
+    // The content's edges may look different now (a new screen, an overlay, a new size): they are
+    // read again at the next turn and once the screen's slide or fade has ended.
+    void marginsMayHaveChanged();
+    void readContentEdges();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
     QList<QPointer<View>> m_overlays;
     View* m_statusBar = nullptr;
+    QPointF m_contentOrigin;
+    // The content's outermost lines of pixels (left and right columns, top and bottom rows),
+    // stretched across the margin beside them so the screen seems to go on.
+    struct Edges {
+        QImage left, right, top, bottom;
+    };
+    Edges m_edges;
+    bool m_edgesQueued = false;
+    quint64 m_edgesTask = 0;
 };

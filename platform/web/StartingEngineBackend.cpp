@@ -133,6 +133,8 @@ void StartingEngineBackend::start()
     }
     m_engine->setParent(this);
     m_engine->setJavaScriptEnabled(isJavaScriptEnabled());
+    if (zoomFactor() != 1.0)
+        m_engine->setZoomFactor(zoomFactor());
     m_engine->setRequestHeaderRule([this](const QUrl& url) { return requestHeadersFor(url); });
     m_engine->setClient(this);
     if (QWidget* view = m_engine->widget()) {
@@ -296,6 +298,13 @@ void StartingEngineBackend::setJavaScriptEnabled(bool enabled)
     WebViewBackend::setJavaScriptEnabled(enabled);
     if (m_engine)
         m_engine->setJavaScriptEnabled(enabled);
+}
+
+void StartingEngineBackend::setZoomFactor(qreal factor)
+{
+    WebViewBackend::setZoomFactor(factor);
+    if (m_engine)
+        m_engine->setZoomFactor(factor);
 }
 
 bool StartingEngineBackend::backendShouldStartLoad(const WebNavigationAction& action)

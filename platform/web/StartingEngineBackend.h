@@ -55,6 +55,7 @@ public:
     void reload() override;
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
+    void setZoomFactor(qreal factor) override;
     [[nodiscard]] bool pageScrollsItself() const override;
 
 protected:

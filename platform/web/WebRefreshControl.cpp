@@ -1,6 +1,7 @@
 #include "platform/web/WebRefreshControl.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/View.h"
 
 #include <QChildEvent>
 #include <QMouseEvent>
@@ -81,7 +82,8 @@ bool WebRefreshControl::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove:
         if (m_pressed) {
-            const qreal down = static_cast<QMouseEvent*>(event)->globalPosition().y() - m_pressY;
+            // In points, as the header it pulls down is laid out.
+            const qreal down = (static_cast<QMouseEvent*>(event)->globalPosition().y() - m_pressY) / View::pixelsPerPoint();
             pull(pullsForRefresh(m_pageScrollY, down) ? down : 0);
             // A finger pulling the page down moves the page, it selects nothing: the pull's
             // movements stay away from the page, which would take them for a text selection.

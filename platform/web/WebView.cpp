@@ -31,6 +31,8 @@ WebView::WebView(const QRectF& frame)
         page->show();
         watchWheel(page);
     }
+    if (pixelsPerPoint() != 1.0)
+        m_backend->setZoomFactor(pixelsPerPoint());
 }
 
 void WebView::watchWheel(QWidget* widget)
@@ -147,6 +149,12 @@ void WebView::reload()
 void WebView::stopLoading()
 {
     m_backend->stopLoading();
+}
+
+void WebView::pixelScaleChanged()
+{
+    m_backend->setZoomFactor(pixelsPerPoint());
+    layoutSubviews();
 }
 
 void WebView::layoutSubviews()

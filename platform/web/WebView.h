@@ -70,6 +70,7 @@ public:
     void layoutSubviews() override;
 
 protected:
+    void pixelScaleChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -158,8 +158,14 @@ public:
     [[nodiscard]] bool isJavaScriptEnabled() const { return m_javaScriptEnabled; }
     virtual void setJavaScriptEnabled(bool enabled) { m_javaScriptEnabled = enabled; }
 
+    // How many of the widget's pixels a pixel of the page is: the window's pixels a point, so a
+    // page keeps its layout in a window of any size.
+    [[nodiscard]] qreal zoomFactor() const { return m_zoomFactor; }
+    virtual void setZoomFactor(qreal factor) { m_zoomFactor = factor; }
+
 private:
     Client* m_client = nullptr;
     HeaderRule m_headerRule;
     bool m_javaScriptEnabled = true;
+    qreal m_zoomFactor = 1.0;
 };

@@ -9,6 +9,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QCoreApplication>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -155,6 +156,12 @@ WebEngineBackend::WebEngineBackend(ViewHost host, QObject* parent)
     , m_host(host)
 {
     liveBackends().append(this);
+    static const bool releasedAtQuit = [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &WebEngineBackend::releaseAllPages);
+        return true;
+    }();
+    Q_UNUSED(releasedAtQuit);
 }
 
 // The page refers back to this backend, so it goes with it.
@@ -181,6 +188,22 @@ void WebEngineBackend::registerAppSchemes(const QList<QByteArray>& schemes)
         QWebEngineUrlScheme::registerScheme(scheme);
         appUrlSchemes().append(lower);
     }
+}
+
+void WebEngineBackend::releaseAllPages()
+{
+    for (const auto& backend : std::as_const(liveBackends())) {
+        if (backend)
+            backend->releasePage();
+    }
+}
+
+void WebEngineBackend::releasePage()
+{
+    // The interceptor is the page's child and goes with it.
+    m_interceptor = nullptr;
+    m_page = nullptr;
+    delete m_view;
 }
 
 void WebEngineBackend::removeAllData()
@@ -262,6 +285,13 @@ void WebEngineBackend::evaluateJavaScript(const QString& script, ScriptCallback 
         if (guard && callback)
             callback(result);
     });
+}
+
+void WebEngineBackend::setZoomFactor(qreal factor)
+{
+    WebViewBackend::setZoomFactor(factor);
+    static_cast<void>(widget());
+    m_page->setZoomFactor(factor);
 }
 
 void WebEngineBackend::setJavaScriptEnabled(bool enabled)

@@ -33,6 +33,10 @@ public:
     // Cookies and visited links of the profile every page uses, which keeps no HTTP cache: a page
     // loaded right after the wipe loads.
     static void removeAllData();
+    // Lets every page go with its view. The engine's profile goes when the application object
+    // does, and a page still alive then leaves it half released ("Release of profile requested
+    // but WebEnginePage still not deleted"): the module calls this as the event loop ends.
+    static void releaseAllPages();
 
     [[nodiscard]] QWidget* widget() override;
     void loadRequest(const WebLoadRequest& request) override;
@@ -48,6 +52,7 @@ public:
     void reload() override;
     void stopLoading() override;
     void setJavaScriptEnabled(bool enabled) override;
+    void setZoomFactor(qreal factor) override;
     void setRequestHeaderRule(HeaderRule rule) override;
     [[nodiscard]] bool pageScrollsItself() const override;
 
@@ -65,6 +70,7 @@ private:
     QUrl m_appLoadURL;
     friend class AppSchemeHandler;
     void handleLoading(const QWebEngineLoadingInfo& info);
+    void releasePage();
 
     ViewHost m_host;
     QPointer<QWidget> m_view;

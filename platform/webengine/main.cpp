@@ -12,6 +12,7 @@
 //
 // Usage: corvex-webpage [--answer-scheme NAME]... [--time-limit SECONDS] [--] URL
 // URL is an http or https address; anything else is refused (exit status 2).
+#include "platform/core/QuietLog.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackend.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
 {
     // The page is never shown: no window system is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The engine's start-up dump and probes would reach the app's terminal: this process shares it.
+    const QuietLog quietLog;
     WebEngine::prepareBeforeApplication();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvex-webpage"));

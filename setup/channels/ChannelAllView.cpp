@@ -19,10 +19,10 @@ protected:
     {
         View::paintEvent(event);
         QPainter painter(this);
-        QLinearGradient gradient(width(), 0, 0, 0);
+        QLinearGradient gradient(paintedBounds().width(), 0, 0, 0);
         gradient.setColorAt(0, QColor(0, 0, 0, int(255 * ChannelAllView::kShadowOpacity)));
         gradient.setColorAt(1, QColor(0, 0, 0, 0));
-        painter.fillRect(rect(), gradient);
+        painter.fillRect(paintedBounds(), gradient);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
 #include "server/StandInServer.h"
+#include "tests/support/ProgressWait.h"
 #include "tests/support/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@ namespace {
 
 using corvex::test::advance;
 using corvex::test::waitWithProgress;
+
+constexpr int kTapsBeforeGivingUp = 3;
+constexpr int kQuietAfterATapMs = 4000;
+constexpr int kLongestWaitMs = 60000;
+constexpr int kCpuStepMs = 50;
+constexpr int kPollMs = 20;
 
 StandInResponse htmlPage(const QString& title, const QString& body)
 {
@@ -80,7 +87,15 @@ TEST_F(BrowserWebEngineTest, BackReturnsToTheFirstPageThenLeaves)
                                             "return [r.left + r.width / 2, r.top + r.height / 2];})()"),
                              [&linkBox](const QVariant& box) { linkBox = box; });
     ASSERT_TRUE(waitWithProgress([&] { return linkBox.toList().size() == 2; }));
-    ASSERT_TRUE(driver().tapAt(page, QPointF(linkBox.toList().at(0).toDouble(), linkBox.toList().at(1).toDouble())));
+    // A tap that comes before the engine routes input to the page it has just drawn is lost, and
+    // the engine then rests: a user who sees nothing happen taps again.
+    const QPointF link(linkBox.toList().at(0).toDouble(), linkBox.toList().at(1).toDouble());
+    for (int tap = 0; tap < kTapsBeforeGivingUp && server.requestsFor(QStringLiteral("second")).isEmpty(); ++tap) {
+        ASSERT_TRUE(driver().tapAt(page, link));
+        ProgressWait engineAtWork(kQuietAfterATapMs, kLongestWaitMs, {helpersSign(kCpuStepMs)});
+        while (server.requestsFor(QStringLiteral("second")).isEmpty() && engineAtWork.goesOn())
+            corvex::test::processEvents(kPollMs);
+    }
     ASSERT_TRUE(waitWithProgress([&] { return page->title() == QStringLiteral("第二页") && !page->isLoading(); }));
     ASSERT_TRUE(page->canGoBack());
     const int firstPageLoads = int(server.requestsFor(QStringLiteral("first")).size());

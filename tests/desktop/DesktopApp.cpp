@@ -197,6 +197,16 @@ bool DesktopApp::showsName(const QString& name) const
     return shows(hasName(name));
 }
 
+std::optional<QRect> DesktopApp::windowPlace() const
+{
+    return m_display.windowPlace(QString::fromLatin1(kWindowClass));
+}
+
+bool DesktopApp::resizeWindow(QSize size) const
+{
+    return m_display.resizeWindow(QString::fromLatin1(kWindowClass), size);
+}
+
 QPoint DesktopApp::windowOrigin() const
 {
     const auto place = m_display.windowPlace(QString::fromLatin1(kWindowClass));

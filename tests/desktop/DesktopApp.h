@@ -85,6 +85,10 @@ public:
     bool wheel(QPoint at, int notches) const;
     // Text typed with the keyboard into the focused field.
     bool type(const QString& text) const;
+    // Where the window lies on the screen, and a new size given to it as a user's drag of its
+    // corner gives it.
+    [[nodiscard]] std::optional<QRect> windowPlace() const;
+    bool resizeWindow(QSize size) const;
     // The close button of the window, as a window manager reports it.
     bool closeWindow() const;
     void sendSignal(int signal) const;

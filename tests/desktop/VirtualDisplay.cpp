@@ -94,7 +94,7 @@ bool VirtualDisplay::startOnce()
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     // -displayfd: the server takes a free display number and writes it to stdout once it listens.
     m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(kScreenSize.width()).arg(kScreenSize.height()), QStringLiteral("-nolisten"),
                                             QStringLiteral("tcp")});
     if (!m_server->waitForStarted(kStartSeconds * 1000)) {
         m_problem = QStringLiteral("Xvfb did not start (is it installed? see scripts/install-deps)");
@@ -218,6 +218,20 @@ bool VirtualDisplay::requestClose(const QString& windowClass) const
         event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return window != 0;
+}
+
+bool VirtualDisplay::resizeWindow(const QString& windowClass, QSize size) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Window window = findTopLevel(display, windowClass.toLocal8Bit());
+    if (window) {
+        XResizeWindow(display, window, unsigned(size.width()), unsigned(size.height()));
         XSync(display, False);
     }
     XCloseDisplay(display);

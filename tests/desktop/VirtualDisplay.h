@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,9 @@
 // app does is seen from outside only.
 class VirtualDisplay final {
 public:
+    // The screen's size: a small desktop's.
+    static constexpr QSize kScreenSize{1280, 1024};
+
     VirtualDisplay() = default;
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -45,6 +49,9 @@ public:
     // Sends the top-level window of that WM_CLASS instance what a window manager sends when its
     // close button is pressed (a WM_DELETE_WINDOW client message). False without such a window.
     bool requestClose(const QString& windowClass) const;
+    // Gives that window a new size, as a window manager does when the user drags its corner.
+    // False without such a window.
+    bool resizeWindow(const QString& windowClass, QSize size) const;
     // Where the top-level window of that WM_CLASS instance lies on the screen.
     [[nodiscard]] std::optional<QRect> windowPlace(const QString& windowClass) const;
     // A picture of the whole screen, also written to `path` when one is given.

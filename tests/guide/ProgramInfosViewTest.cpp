@@ -2,6 +2,7 @@
 #include "account/ShareHelper.h"
 #include "guide/detail/ProgramInfosView.h"
 #include "guide/detail/ProgramInfosViewTableViewCell.h"
+#include "guide/detail/ParagraphTextView.h"
 #include "platform/core/AppInfo.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/Window.h"
 #include "tests/guide/GuideScreenFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,6 +232,40 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"EpisodeAndColumn", "", "剧集", "栏目", 10 + 2 * (30 + 58 + 10) + 40},
                       HeightCase{"AllThree", "节目", "剧集", "栏目", 10 + 3 * (30 + 58 + 10) + 40}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A programme's introduction is text to read: a drag over it selects it (the list around it does
+// not take that drag) and Ctrl+C puts the selection on the desktop's clipboard.
+TEST_F(ProgramInfosTest, TheIntroductionIsSelectedByADragAndCopiedWithCtrlC)
+{
+    openDetail(false);
+    answerWith(answer(QStringLiteral("2016-05-13 19:00:00"), QJsonArray()));
+    PgmInfos infos;
+    infos.m_details = QStringLiteral("《新闻联播》是中国中央电视台每日晚间播出的一档新闻节目，每天北京时间十九点整播出，时长三十分钟。");
+    show(infos);
+    ParagraphTextView* text = view->mDetails();
+    ASSERT_TRUE(text && text->isVisible());
+    const QString whole = text->text();
+    ASSERT_FALSE(whole.isEmpty());
+    const QPointF origin = text->mapTo(window(), QPointF(0, 0));
+    const QRectF onScreen(origin, text->size());
+    const QPointF listOffset = view->tableView()->contentOffset();
+    QGuiApplication::clipboard()->clear();
+
+    // From before the first character to past the last: all of it.
+    driver().drag(onScreen.topLeft() + QPointF(1, 4), onScreen.bottomRight() + QPointF(20, 20), 10, corvex::test::DragRelease::AfterRest);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+    EXPECT_EQ(view->tableView()->contentOffset(), listOffset);
+
+    // From the start to the middle of the first line: its first characters only.
+    driver().drag(onScreen.topLeft() + QPointF(1, 4), QPointF(onScreen.center().x(), onScreen.top() + 4), 10,
+                  corvex::test::DragRelease::AfterRest);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    const QString part = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(part.isEmpty());
+    EXPECT_LT(part.size(), whole.size());
+    EXPECT_TRUE(whole.startsWith(part)) << part.toStdString();
+}
 
 TEST_F(ProgramInfosTest, ReservingSchedulesInBeijingTimeFromACopyOfTheRecord)
 {

@@ -15,6 +15,9 @@
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/support/ButtonDrags.h"
 
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,6 +145,34 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
     EXPECT_EQ(asked.last().queryValue(QStringLiteral("pid")), QString::number(kProgramme));
+}
+
+// A post is text to read: a drag along it selects and Ctrl+C copies the selection to the
+// desktop's clipboard; a drag up or down over it still moves the list (the tests above).
+TEST_F(ProgramWeiboTest, APostsTextIsSelectedByADragAlongItAndCopiedWithCtrlC)
+{
+    servePages({3});
+    auto* weibo = showPage();
+    refresh(weibo, 3);
+    WeiBoTabCell* cell = weibo->cellAt(0);
+    ASSERT_TRUE(cell);
+    Label* text = cell->textLabelView();
+    ASSERT_TRUE(text && text->isVisible());
+    const QString whole = text->text();
+    ASSERT_EQ(whole, QStringLiteral("第0条微博"));
+    const QRectF onScreen(text->mapTo(window(), QPointF(0, 0)), text->size());
+    const qreal line = onScreen.top() + std::min<qreal>(onScreen.height() / 2, 8);
+    QGuiApplication::clipboard()->clear();
+
+    driver().drag(QPointF(onScreen.left() + 1, line), QPointF(onScreen.right() - 1, line), 10, corvex::test::DragRelease::AfterRest);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+
+    const qreal firstTwo = QFontMetricsF(text->font()).horizontalAdvance(whole.left(2));
+    driver().drag(QPointF(onScreen.left() + 1, line), QPointF(onScreen.left() + firstTwo + 1, line), 10,
+                  corvex::test::DragRelease::AfterRest);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.left(2));
 }
 
 TEST_F(ProgramWeiboTest, TheStandInsTwentyPostsComeInTwoPagesAndAShortPageHidesTheFooter)

@@ -7,6 +7,7 @@
 #include "platform/ui/WindowSnapshotter.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -316,5 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WebPageRow{"QuizHoldsItsUidAsText", "/mobile.php?mod=interact&code=lgm&uid=%3Cb%3E9&l_id=3", "&lt;b&gt;9"},
                       WebPageRow{"QuizHoldsTheLoginCommand", "/mobile.php?mod=interact&code=lgm&uid=U", "corvex://login/"},
                       WebPageRow{"QuizElsewhere", "/web/quiz-elsewhere.html", "corvex://share/show?"},
-                      WebPageRow{"Download", "/dcorvex", "咔哒魔盒"}),
+                      WebPageRow{"Download", "/dcorvex", "咔哒魔盒"},
+                      // The update offer's "更新" opens the app's page on the stand-in's store.
+                      WebPageRow{"StorePageNamesTheOfferedVersion", "/us/app/id1086373391?ls=1&mt=8", "版本 3.10"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -317,6 +317,38 @@ TEST_F(QRImportTest, ScannedPictureImportsTheRemoteAndTheHomeListsIt)
     EXPECT_EQ(remoteCell(int(before))->displayNameLabel()->text(), QStringLiteral("客厅电视"));
 }
 
+// However long the home's list, an import says which remotes it made, by the names the home
+// lists them under, and brings the first of them into view.
+TEST_F(QRImportTest, SaysWhatItImportedAndBringsItIntoView)
+{
+    QJsonArray earlier;
+    for (int i = 0; i < 20; ++i)
+        earlier.append(record(1002));
+    ASSERT_TRUE(RemoteDevice::saveRemoteDeviceWithArray(earlier));
+    advance(0.5);
+    before = storedRemotes().size();
+    ASSERT_EQ(home->rcArray().size(), before);
+    corvex::Scoped<CaptureDevice> device;
+    device->usePicture(QRCode::image(QStringLiteral("http://tv.example.com/irs/1001/客厅电视/1002/卧室空调"), 300));
+
+    ASSERT_TRUE(driver().tapBarItem(home->navigationItem()->rightBarButtonItem()));
+    advance(1);
+    ASSERT_TRUE(importEnded());
+    advance(1);
+
+    EXPECT_EQ(ProgressOverlay::shared().status(), QString::fromUtf8(kCreated));
+    EXPECT_NE(driver().findByText(QStringLiteral("已导入：客厅电视、卧室空调")), nullptr);
+    ASSERT_EQ(home->rcArray().size(), before + 2);
+    CollectionView* grid = home->collectionView();
+    grid->layoutIfNeeded();
+    RCDeviceCollectionViewCell* first = remoteCell(int(before));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->displayNameLabel()->text(), QStringLiteral("客厅电视"));
+    const QRect shown(first->mapTo(grid, QPoint(0, 0)), first->size());
+    EXPECT_TRUE(grid->rect().contains(shown)) << "the imported remote at " << shown.y() << " of a grid " << grid->height() << " high";
+    corvex::test::grabPng(window(), QStringLiteral("QRImport_SaysWhatItImported"));
+}
+
 TEST_F(QRImportTest, WithoutCameraTheErrorShowsAndTheScannerStays)
 {
     corvex::Scoped<CaptureDevice> device;

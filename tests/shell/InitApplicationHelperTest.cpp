@@ -103,7 +103,6 @@ protected:
     void storeAnswers(const QString& version, const QString& localVersion)
     {
         Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
-        Configuration::instance().set(Configuration::kStorePageHost, QStringLiteral("store.example"));
         server.setStoreVersion(version, QStringLiteral("新增节目提醒"));
         AppInfo::instance().setShortVersion(localVersion);
     }
@@ -261,9 +260,10 @@ TEST_P(StoreCheck, OffersTheUpdateOnlyForANewerStoreVersion)
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("取消"));
     EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("更新"));
     ASSERT_TRUE(driver().tapText(QStringLiteral("更新")));
+    // The app's page on the store that offered the update (the stand-in's), not a phone store's.
     ASSERT_EQ(UrlOpener::instance().opened().size(), 1);
     EXPECT_EQ(UrlOpener::instance().opened().first().toString(),
-              QStringLiteral("https://store.example/us/app/id%1?ls=1&mt=8").arg(AppConfigure::storeId()));
+              QStringLiteral("%1/us/app/id%2?ls=1&mt=8").arg(server.baseUrl(), AppConfigure::storeId()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, StoreCheck,
@@ -272,6 +272,22 @@ INSTANTIATE_TEST_SUITE_P(Versions, StoreCheck,
                                            StoreCase{"LocalNewer", "3.9", "3.10", false},
                                            StoreCase{"NoResults", "", "3.9", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where no browser takes the store's page the window says so, with the address to open by hand.
+TEST_F(InitApplicationHelperTest, UpdateWithoutABrowserSaysSoOnScreen)
+{
+    corvex::Scoped<UrlOpener> noBrowser{std::make_shared<UrlOpener>([](const QUrl&) { return false; })};
+    storeAnswers(QStringLiteral("4.0"), QStringLiteral("3.9"));
+    answerInit(QJsonObject{{"sys_time", serverClock(0)}});
+    EXPECT_EQ(init(), true);
+    ASSERT_TRUE(waitUntil([] { return !updateAlerts().isEmpty(); }));
+
+    ASSERT_TRUE(driver().tapText(QStringLiteral("更新")));
+
+    const QString page = QStringLiteral("%1/us/app/id%2?ls=1&mt=8").arg(server.baseUrl(), AppConfigure::storeId());
+    EXPECT_EQ(UrlOpener::instance().opened(), QList<QUrl>{QUrl(page)});
+    EXPECT_NE(driver().findByText(QStringLiteral("无法打开浏览器，请在浏览器中打开：") + page), nullptr);
+}
 
 TEST_F(InitApplicationHelperTest, CancellingTheUpdateOpensNothingAndAFailedInitStillChecks)
 {

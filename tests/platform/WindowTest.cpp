@@ -1,0 +1,208 @@
+// The window at sizes other than the phone's: the layout (in points) is drawn as large as fits
+// with its proportions kept, centred, the margin in the screen's colour; a tap, a drag and the
+// wheel land on what is drawn under them. And the strip at the top shows the clock's time.
+// Driven through real mouse events on the window; the sizes are what a user's window manager
+// gives the window.
+#include "platform/core/Scheduler.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenTypes.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/ScreenTest.h"
+#include "tests/support/TestSupport.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using corvex::test::DragRelease;
+
+namespace {
+
+const QColor kScreenColour(208, 240, 208);
+const QColor kKeyColour(220, 30, 30);
+// The screen's foot, a band of another colour: a margin beside it goes on in that colour.
+const QColor kFootColour(30, 60, 200);
+const QRectF kFootFrame(0, 600, 375, 67);
+// Where the key and the list lie, in points.
+const QRectF kKeyFrame(100, 300, 80, 40);
+const QRectF kListFrame(0, 400, 375, 200);
+
+struct WindowSizeCase {
+    const char* name;
+    QSize pixels;
+};
+
+class WindowSizes : public corvex::test::ScreenTest, public ::testing::WithParamInterface<WindowSizeCase> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        auto* screen = new View(window()->bounds());
+        screen->setBackgroundColor(kScreenColour);
+        window()->addSubview(screen);
+        key = new Button(kKeyFrame);
+        key->setBackgroundColor(kKeyColour);
+        screen->addSubview(key);
+        key->addTarget(ControlEvent::TouchUpInside, [this](Control*) { ++fired; });
+        list = new ScrollView(kListFrame);
+        list->setContentSize(QSizeF(kListFrame.width(), 2000));
+        screen->addSubview(list);
+        auto* foot = new View(kFootFrame);
+        foot->setBackgroundColor(kFootColour);
+        screen->addSubview(foot);
+        window()->resize(GetParam().pixels);
+        corvex::test::processEvents(10);
+    }
+
+    // Where a point of the layout is to be drawn in a window of the case's size, worked out
+    // from the size alone: scaled to fit, centred.
+    [[nodiscard]] static QPointF pixelOf(const QPointF& point)
+    {
+        const QSize size = GetParam().pixels;
+        const qreal scale = std::min(size.width() / 375.0, size.height() / 667.0);
+        const QPointF origin((size.width() - 375 * scale) / 2, (size.height() - 667 * scale) / 2);
+        return origin + point * scale;
+    }
+
+    [[nodiscard]] static QColor colourAt(const QImage& picture, const QPointF& pixel)
+    {
+        return picture.pixelColor(pixel.toPoint());
+    }
+
+    Button* key = nullptr;
+    ScrollView* list = nullptr;
+    int fired = 0;
+};
+
+TEST_P(WindowSizes, DrawsTheLayoutScaledToFitWithAMarginInTheScreensColour)
+{
+    ASSERT_EQ(window()->size(), GetParam().pixels);
+    const QImage picture = window()->grab().toImage();
+    (void)corvex::test::grabPng(window(), QStringLiteral("window-%1").arg(QString::fromLatin1(GetParam().name)));
+    EXPECT_EQ(colourAt(picture, pixelOf(kKeyFrame.center())), kKeyColour) << "the key is not drawn where its points are";
+    EXPECT_EQ(colourAt(picture, pixelOf(kKeyFrame.center() - QPointF(kKeyFrame.width() / 2 + 4, 0))), kScreenColour)
+        << "the key is drawn larger than its points";
+    EXPECT_EQ(colourAt(picture, pixelOf(kKeyFrame.center() + QPointF(kKeyFrame.width() / 2 + 4, 0))), kScreenColour)
+        << "the key is drawn larger than its points";
+    // Every edge of the window, the margin's too, goes on as the screen's edge beside it: the
+    // screen's colour, the foot's beside the foot, nothing black.
+    const QSize size = GetParam().pixels;
+    const int footY = pixelOf(kFootFrame.center()).toPoint().y();
+    const struct {
+        QPoint at;
+        QColor colour;
+    } edges[] = {{QPoint(0, size.height() / 2), kScreenColour},
+                 {QPoint(size.width() - 1, size.height() / 2), kScreenColour},
+                 {QPoint(size.width() / 2, 0), kScreenColour},
+                 {QPoint(0, footY), kFootColour},
+                 {QPoint(size.width() - 1, footY), kFootColour},
+                 {QPoint(size.width() / 2, size.height() - 1), kFootColour}};
+    for (const auto& edge : edges)
+        EXPECT_EQ(picture.pixelColor(edge.at), edge.colour) << "at " << edge.at.x() << ", " << edge.at.y();
+}
+
+TEST_P(WindowSizes, ATapLandsOnTheKeyDrawnUnderItAndNotBesideIt)
+{
+    ASSERT_TRUE(driver().tapAt(window(), pixelOf(kKeyFrame.center() - QPointF(kKeyFrame.width() / 2 + 4, 0))));
+    corvex::test::processEvents(10);
+    EXPECT_EQ(fired, 0) << "a tap beside the drawn key fired it";
+    ASSERT_TRUE(driver().tapAt(window(), pixelOf(kKeyFrame.center() + QPointF(kKeyFrame.width() / 2 - 4, 0))));
+    corvex::test::processEvents(10);
+    EXPECT_EQ(fired, 1) << "a tap on the drawn key did not fire it";
+}
+
+TEST_P(WindowSizes, ADragMovesTheListByThePointsTheFingerMovedOverIt)
+{
+    // 100 points in 8 moves: the first one, past the slop, tells a drag from a tap; the list
+    // follows the finger from there, 87.5 points.
+    constexpr int kMoves = 8;
+    driver().drag(pixelOf(QPointF(187, 560)), pixelOf(QPointF(187, 460)), kMoves, DragRelease::AfterRest);
+    corvex::test::advance(1);
+    corvex::test::processEvents(10);
+    EXPECT_NEAR(list->contentOffset().y(), 100.0 - 100.0 / kMoves, 2) << "the content does not stay under the finger";
+}
+
+TEST_P(WindowSizes, TheWheelScrollsTheListOnlyOverWhereItIsDrawn)
+{
+    driver().turnWheelAt(window(), pixelOf(QPointF(187, 380)), -2);
+    corvex::test::advance(1);
+    corvex::test::processEvents(10);
+    EXPECT_EQ(list->contentOffset().y(), 0) << "the wheel above the drawn list scrolled it";
+    driver().turnWheelAt(window(), pixelOf(QPointF(187, 420)), -2);
+    corvex::test::advance(1);
+    corvex::test::processEvents(10);
+    EXPECT_GT(list->contentOffset().y(), 0) << "the wheel over the drawn list did not scroll it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowAt, WindowSizes,
+                         ::testing::Values(WindowSizeCase{"Phone", QSize(375, 667)}, WindowSizeCase{"Tall", QSize(540, 960)},
+                                           WindowSizeCase{"Wide", QSize(900, 600)}, WindowSizeCase{"Small", QSize(250, 400)},
+                                           WindowSizeCase{"Maximised", QSize(1280, 1000)},
+                                           // What a 1280 x 1024 screen at QT_SCALE_FACTOR=2 opens: a margin of a pixel or two.
+                                           WindowSizeCase{"ScaledTwiceOpening", QSize(287, 512)}),
+                         [](const ::testing::TestParamInfo<WindowSizeCase>& info) { return std::string(info.param.name); });
+
+struct RoomCase {
+    const char* name;
+    QSize room;
+    QSize opens;
+};
+
+class WindowOpening : public ::testing::TestWithParam<RoomCase> {};
+
+TEST_P(WindowOpening, OpensAtThePhonesSizeOrAsLargeAsTheRoomLets)
+{
+    EXPECT_EQ(Window::openingSize(QSizeF(375, 667), GetParam().room), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, WindowOpening,
+    ::testing::Values(RoomCase{"Plenty", QSize(1920, 1080), QSize(375, 667)}, RoomCase{"Exact", QSize(375, 667), QSize(375, 667)},
+                      // 1280 x 1024 at QT_SCALE_FACTOR=2.
+                      RoomCase{"ScaledTwice", QSize(640, 512), QSize(287, 512)},
+                      // 1920 x 1080 at 150 % with a panel.
+                      RoomCase{"LaptopAt150", QSize(1280, 690), QSize(375, 667)},
+                      RoomCase{"LaptopAt200", QSize(960, 510), QSize(286, 510)},
+                      RoomCase{"Narrow", QSize(300, 1000), QSize(300, 533)}),
+    [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// The strip at the top: the local time on the app's clock, and nothing made up beside it.
+class StatusStrip : public corvex::test::ScreenTest {
+protected:
+    [[nodiscard]] QImage strip() const
+    {
+        return window()->grab(QRect(0, 0, 375, int(kStatusBarHeight))).toImage();
+    }
+};
+
+TEST_F(StatusStrip, ShowsTheClocksTimeStableWithinAMinute)
+{
+    auto* screen = new View(window()->bounds());
+    screen->setBackgroundColor(Qt::white);
+    window()->insertSubview(screen, 0);
+    corvex::test::processEvents(10);
+    // The virtual clock starts on the hour.
+    const QImage onTheHour = strip();
+    corvex::test::advance(59);
+    corvex::test::processEvents(10);
+    EXPECT_EQ(strip(), onTheHour) << "the time changed within a minute";
+    corvex::test::advance(3600);
+    window()->update();
+    corvex::test::processEvents(10);
+    const QImage anHourLater = strip();
+    (void)corvex::test::grabPng(window(), QStringLiteral("status-strip-an-hour-later"));
+    EXPECT_NE(anHourLater, onTheHour) << "the strip does not show the clock's time";
+    // Left and right of the time nothing is drawn: no carrier, no battery.
+    for (const QImage& picture : {onTheHour, anHourLater}) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x : {2, 40, 100, 300, 340, 370})
+                ASSERT_EQ(picture.pixelColor(x, y), QColor(Qt::white)) << "something drawn at " << x << ", " << y;
+        }
+    }
+}
+
+} // namespace
