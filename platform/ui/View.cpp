@@ -5,6 +5,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/PixelGrid.h"
+#include "platform/ui/ViewAnimator.h"
 #include "platform/ui/ViewLayout.h"
 #include "platform/ui/Window.h"
 
@@ -29,20 +30,6 @@
 
 namespace {
 
-constexpr double kFrameInterval = 1.0 / 60.0;
-
-QRectF mix(const QRectF& a, const QRectF& b, double t)
-{
-    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
-                  a.height() + (b.height() - a.height()) * t);
-}
-
-// Ease in and out, like the platform's default curve.
-double ease(double t)
-{
-    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-}
-
 bool g_animationsEnabled = true;
 
 // The accessible side of a view: what Qt's own widget factory gives a plain widget, which every
@@ -59,177 +46,6 @@ QAccessibleInterface* accessibleView(const QString& className, QObject* object)
 
 } // namespace
 
-// Draws recorded frame and alpha changes over time on the scheduler's clock.
-class ViewAnimator final {
-public:
-    static ViewAnimator& instance()
-    {
-        static ViewAnimator animator;
-        return animator;
-    }
-
-    struct Track {
-        QPointer<View> view;
-        bool isFrame = true;
-        QRectF fromFrame, toFrame;
-        qreal fromAlpha = 1, toAlpha = 1;
-    };
-    struct Animation {
-        double start = 0;
-        double duration = 0;
-        std::vector<Track> tracks;
-        std::function<void(bool)> completion;
-        QPointer<View> transitionView;
-    };
-
-    bool recording() const { return m_recording != nullptr; }
-
-    void recordFrame(View* view, const QRectF& from, const QRectF& to)
-    {
-        dropTracks(view, true);
-        m_recording->tracks.push_back(Track{view, true, from, to, 1, 1});
-    }
-    void recordAlpha(View* view, qreal from, qreal to)
-    {
-        dropTracks(view, false);
-        m_recording->tracks.push_back(Track{view, false, {}, {}, from, to});
-    }
-
-    void run(double duration, double delay, const std::function<void()>& changes, std::function<void(bool)> completion,
-             View* transitionView = nullptr)
-    {
-        auto animation = std::make_shared<Animation>();
-        animation->start = Scheduler::instance().now() + delay;
-        animation->duration = duration;
-        animation->completion = std::move(completion);
-        animation->transitionView = transitionView;
-        Animation* outer = m_recording;
-        m_recording = animation.get();
-        if (changes)
-            changes();
-        m_recording = outer;
-        // Start from the old look: the model already holds the new values.
-        for (auto& track : animation->tracks) {
-            if (!track.view)
-                continue;
-            if (track.isFrame)
-                track.view->applyGeometry(track.fromFrame);
-            else
-                track.view->applyOpacity(track.fromAlpha);
-        }
-        m_animations.push_back(animation);
-        m_latest = animation.get();
-        ensureTicking();
-        m_latest = nullptr;
-    }
-
-    bool isAnimating(const View* view) const
-    {
-        for (const auto& animation : m_animations) {
-            if (animation->transitionView == view)
-                return true;
-            for (const auto& track : animation->tracks) {
-                if (track.view == view)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-    bool isMoving(const View* view) const
-    {
-        for (const auto& animation : m_animations) {
-            for (const auto& track : animation->tracks) {
-                if (track.isFrame && track.view == view)
-                    return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    void dropTracks(View* view, bool frame)
-    {
-        for (auto& animation : m_animations) {
-            auto& tracks = animation->tracks;
-            std::erase_if(tracks, [&](const Track& t) { return t.view == view && t.isFrame == frame; });
-        }
-        if (m_recording) {
-            std::erase_if(m_recording->tracks, [&](const Track& t) { return t.view == view && t.isFrame == frame; });
-        }
-    }
-
-    void ensureTicking()
-    {
-        // A new clock (a new test's) drops the tasks of the old one, this tick among them: the
-        // animations left on the old clock belong to screens that are gone, and must not keep
-        // a new tick from starting.
-        if (m_tick && !m_stepping && !Scheduler::instance().isScheduled(m_tick)) {
-            std::erase_if(m_animations, [this](const auto& animation) { return animation.get() != m_latest; });
-            m_tick = 0;
-        }
-        if (m_tick)
-            return;
-        m_tick = Scheduler::instance().every(kFrameInterval, [this] { step(); });
-        // The first frame at once, so a zero-length wait shows the start.
-        step();
-    }
-
-    void step()
-    {
-        // While a tick runs it is not "scheduled"; animations started from it join it.
-        const bool outer = !m_stepping;
-        m_stepping = true;
-        const auto done = qScopeGuard([this, outer] {
-            if (outer)
-                m_stepping = false;
-        });
-        const double now = Scheduler::instance().now();
-        std::vector<std::shared_ptr<Animation>> finished;
-        for (auto& animation : m_animations) {
-            const double elapsed = now - animation->start;
-            const double t = animation->duration <= 0 ? 1.0 : std::clamp(elapsed / animation->duration, 0.0, 1.0);
-            if (elapsed < 0)
-                continue;
-            const double k = ease(t);
-            for (auto& track : animation->tracks) {
-                if (!track.view)
-                    continue;
-                if (track.isFrame)
-                    track.view->applyGeometry(mix(track.fromFrame, track.toFrame, k));
-                else
-                    track.view->applyOpacity(track.fromAlpha + (track.toAlpha - track.fromAlpha) * k);
-            }
-            if (t >= 1.0)
-                finished.push_back(animation);
-        }
-        for (const auto& done : finished) {
-            std::erase(m_animations, done);
-            for (auto& track : done->tracks) {
-                if (!track.view)
-                    continue;
-                if (track.isFrame)
-                    track.view->applyGeometry(track.toFrame);
-                else
-                    track.view->applyOpacity(track.toAlpha);
-            }
-        }
-        if (m_animations.empty() && m_tick) {
-            Scheduler::instance().cancel(m_tick);
-            m_tick = 0;
-        }
-        for (const auto& done : finished) {
-            if (done->completion)
-                done->completion(true);
-        }
-    }
-
-    Animation* m_recording = nullptr;
-    std::vector<std::shared_ptr<Animation>> m_animations;
-    Scheduler::TaskId m_tick = 0;
-    Animation* m_latest = nullptr;
-    bool m_stepping = false;
-};
 
 QRect View::pixelsOf(const QRectF& frame)
 {
