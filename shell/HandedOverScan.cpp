@@ -2,6 +2,7 @@
 
 #include "shell/ShellLog.h"
 #include "panels/home/RCHomeViewController.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/CaptureDevice.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SideDrawerController.h"
@@ -20,6 +21,14 @@ void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* 
 {
     if (m_waiting.empty() || !home || m_reading)
         return;
+    // While the home's stack slides (the scanner the user opened going back, a screen coming in)
+    // it takes no screen and lets none go: the scanner opened now would be dropped, and the code
+    // with it. The code waits for the slide to end.
+    if (home->isTransitioning()) {
+        if (readNext)
+            Scheduler::instance().after(NavigationController::kTransitionDuration, readNext);
+        return;
+    }
     const auto [source, value] = m_waiting.front();
     m_waiting.pop_front();
     // The home comes to the front: the drawer's menu closes and what was pushed on it goes.
@@ -50,6 +59,8 @@ void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* 
     }
     // The scanner reads the device once it is in: the next scan must not take the device before.
     ViewController* scanner = home->topViewController();
+    if ((source == Source::Text || source == Source::Picture) && scanner == screen)
+        qCWarning(lcShell) << "A handed-over QR code was not read: the home opened no scanner for it";
     if (scanner && scanner != screen) {
         m_reading = scanner;
         QObject::connect(scanner, &QObject::destroyed, scanner, [readNext] {

@@ -27,7 +27,8 @@ public:
     [[nodiscard]] bool hasRoom() const { return m_waiting.size() < kMaxWaiting; }
     // Reads the next scan kept on the home, brought to the front first (the drawer's menu closes,
     // what was pushed on the home goes); nothing when none is kept, there is no home, or the
-    // scanner opened for the one before is still there. `readNext` is called once the home is
+    // scanner opened for the one before is still there; while the home's stack slides, `readNext` is
+    // called again once the slide is over. `readNext` is also called once the home is
     // free for the next one (that scanner gone, or a link's import asked for).
     void readOn(SideDrawerController* drawer, NavigationController* home, const std::function<void()>& readNext);
     [[nodiscard]] bool isKept() const { return !m_waiting.empty(); }

@@ -150,12 +150,13 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
     ASSERT_TRUE(app.tap(*scanner));
     QStringList expected = kSampleRemotes + kImportedRemotes;
     expected.sort();
-    QStringList stored;
-    for (int tries = 0; tries < 200 && stored != expected; ++tries) {
+    QStringList stored = storedRemotes(root);
+    ProgressWait imported = app.progressWait();
+    while (stored != expected && imported.goesOn()) {
         QThread::msleep(100);
         stored = storedRemotes(root);
     }
-    EXPECT_EQ(stored, expected) << app.output().toStdString();
+    EXPECT_EQ(stored, expected) << imported.why().toStdString() << "\n" << app.output().toStdString();
     lookAt(QStringLiteral("qr-import"));
 
     // A later start given a QR text hands it over: the running app reads it on its home and
@@ -168,9 +169,11 @@ TEST_F(DesktopRoads, APushHandedOverAndAQrImportReachTheRunningApp)
         const QStringList names = storedRemotes(root);
         return std::any_of(names.cbegin(), names.cend(), [](const QString& name) { return name.startsWith(QStringLiteral("书房电视/")); });
     };
-    for (int tries = 0; tries < 200 && !handedOver(); ++tries)
+    ProgressWait handedOverImported = app.progressWait();
+    while (!handedOver() && handedOverImported.goesOn())
         QThread::msleep(100);
-    EXPECT_TRUE(handedOver()) << "the handed-over QR text was not imported\n" << app.output().toStdString();
+    EXPECT_TRUE(handedOver()) << "the handed-over QR text was not imported: " << handedOverImported.why().toStdString() << "\n"
+                              << app.output().toStdString();
     lookAt(QStringLiteral("qr-hand-over"));
     app.sendSignal(SIGTERM);
     EXPECT_EQ(app.waitForExit(kExitMs), 0);

@@ -34,7 +34,11 @@
 #include "server/StandInServer.h"
 #include "setup/SetupInstall.h"
 #include "tests/account/AccountRegistrations.h"
+#include "tests/support/ScreenDriver.h"
 #include "tests/support/TestSupport.h"
+#include "panels/home/RCHomeViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -282,6 +286,56 @@ TEST_F(HandedOverScanTest, CodesHandedOverAtOnceAreEachImported)
         start.join();
     EXPECT_EQ(handedOver.load(), kStarts);
     EXPECT_TRUE(imported) << storedNames().join(u',').toStdString();
+}
+
+// The user reads a code with the scanner of the home's QR button; a later start hands its code
+// over while that scanner still slides back: the handed-over one is read once the slide is over,
+// not dropped with the scanner the sliding stack could not take.
+TEST_F(HandedOverScanTest, ACodeHandedOverWhileTheUsersScannerSlidesBackIsImported)
+{
+    NavigationController* home = delegate->currentCenterViewController();
+    ASSERT_TRUE(home);
+    auto* screen = qobject_cast<RCHomeViewController*>(home->topViewController());
+    ASSERT_TRUE(screen);
+    CaptureDevice::instance().useText(QStringLiteral("/irs/1001/客厅电视"));
+    const corvex::test::ScreenDriver driver(delegate->window());
+    ASSERT_TRUE(driver.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    // The clock slides the scanner in until it has read the code and goes back: it stops while
+    // the scanner slides out.
+    const auto goingBack = [home, screen] { return home->isTransitioning() && home->topViewController() == screen; };
+    ASSERT_TRUE(waitUntil([&] {
+        if (!goingBack())
+            advance(0.05);
+        return goingBack();
+    })) << "the user's scanner did not read its code and go back";
+
+    SingleInstance later(dataRoot());
+    HandOver::Content content;
+    content.qrText = QStringLiteral("/irs/1002/书房电视");
+    std::atomic<bool> done{false};
+    SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+    std::thread start([&] {
+        claim = later.claim(HandOver::message(content), std::chrono::seconds(30));
+        done = true;
+    });
+    waitUntil([&] { return done.load(); }, 60000);
+    start.join();
+    ASSERT_EQ(claim, SingleInstance::Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(home->isTransitioning()) << "the hand-over came after the slide";
+
+    const auto importAsked = [] { return ProgressOverlay::shared().status() == QStringLiteral("正在创建遥控器"); };
+    const auto bothStored = [] {
+        const QStringList stored = storedNames();
+        return stored.contains(QStringLiteral("客厅电视")) && stored.contains(QStringLiteral("书房电视"));
+    };
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!importAsked())
+                advance(0.2);
+            return bothStored();
+        },
+        60000))
+        << storedNames().join(u',').toStdString();
 }
 
 // Before the home is there every code waits: one more than may wait is refused to its later
