@@ -1,10 +1,10 @@
 #include "platform/net/SingleInstance.h"
 
+#include "platform/core/BrokenFile.h"
 #include "platform/core/Scheduler.h"
 #include "platform/net/NetLog.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -155,19 +154,6 @@ QString makeFreshTemporaryFolder(QString* problem)
     return QFile::decodeName(name);
 }
 
-// Moves whatever stands at the path aside, renamed with the date and time; the new name, or
-// empty when it could not be moved.
-QString moveAside(const QString& path)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
-        return {};
-    return target;
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataRoot)
@@ -235,7 +221,7 @@ std::optional<QString> SingleInstance::damagedLockFile(const QString& path)
     }
     std::optional<QString> problem;
     if (::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        const QString aside = moveAside(path);
+        const QString aside = BrokenFile::moveAside(path);
         if (aside.isEmpty()) {
             problem = QStringLiteral("The lock file %1 is damaged: it is a folder, and it cannot be moved aside (%2). "
                                      "Move it away and start again.")
