@@ -14,11 +14,13 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QThread>
+#include <QTime>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -44,6 +46,9 @@ constexpr int kMostFlicks = 10;
 constexpr int kLiveRow = 90;
 // The reminder comes this long after the clock the road sets at the restart.
 constexpr int kReminderLeadSeconds = 8;
+// The programme reserved starts at least this long after now: its reminder, five minutes before,
+// is then not due while the road reads it.
+constexpr std::chrono::minutes kReminderAwayAtLeast{7};
 const QString kGridTab = QStringLiteral("节目遥控");
 // The part of the window where the lists of the live list and the grid lie (below the category
 // bar, above the tab bar), and how far a drag up goes.
@@ -88,6 +93,35 @@ std::optional<ShownView> topmostWhenStill(const DesktopApp& app, const QString& 
         QThread::msleep(500);
     }
     return std::nullopt;
+}
+
+// The topmost reserve button whose row starts at least `ahead` from now by its time label
+// ("HH:mm" in the schedule's own zone, Beijing time, today or past midnight), or `topmost` when
+// no row is that far ahead.
+std::optional<ShownView> firstReservableLater(const DesktopApp& app, const ShownView& topmost, std::chrono::minutes ahead)
+{
+    const QTimeZone beijing(QByteArrayLiteral("Asia/Shanghai"));
+    const QTime now = QDateTime::currentDateTime().toTimeZone(beijing.isValid() ? beijing : QTimeZone(8 * 3600)).time();
+    const QList<ShownView> views = app.views();
+    std::optional<ShownView> chosen;
+    for (const ShownView& button : views) {
+        if (button.name != QLatin1String("btnOrder"))
+            continue;
+        for (const ShownView& label : views) {
+            if (label.name != QLatin1String("time") || button.place.center().y() < label.place.top()
+                || button.place.center().y() >= label.place.bottom() + 10)
+                continue;
+            const QTime start = QTime::fromString(label.text.left(5), QStringLiteral("HH:mm"));
+            if (!start.isValid())
+                continue;
+            int away = now.secsTo(start);
+            if (away < -12 * 3600)
+                away += 24 * 3600;
+            if (away >= int(std::chrono::seconds(ahead).count()) && (!chosen || button.place.top() < chosen->place.top()))
+                chosen = button;
+        }
+    }
+    return chosen ? chosen : std::optional<ShownView>(topmost);
 }
 
 // A view of the live list's row whose title is `title`: the view named `name` level with it.
@@ -320,10 +354,12 @@ TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCa
     ASSERT_TRUE(schedule);
     ASSERT_TRUE(app->tap(*schedule));
     ASSERT_TRUE(app->waitForName(QStringLiteral("btnOrder"))) << "no programme to reserve in the schedule";
-    // The first programme still to come is the topmost: the last one may be a row the window
-    // cuts, whose middle lies on the next row.
-    const auto order = topmostWhenStill(*app, QStringLiteral("btnOrder"));
-    ASSERT_TRUE(order) << "the schedule never stood still";
+    // The first programme still to come whose reminder is minutes away, so that it does not come
+    // due (and leave the file) before the road reads it; the topmost such row, since the last one
+    // may be a row the window cuts, whose middle lies on the next row.
+    const auto topmost = topmostWhenStill(*app, QStringLiteral("btnOrder"));
+    ASSERT_TRUE(topmost) << "the schedule never stood still";
+    const auto order = firstReservableLater(*app, *topmost, kReminderAwayAtLeast);
     std::optional<ShownView> title;
     for (const ShownView& view : app->views()) {
         if (view.name == QLatin1String("title") && order->place.center().y() >= view.place.top() && order->place.center().y() < view.place.bottom() + 10)
