@@ -85,17 +85,25 @@ bool reachable(Window* window, const View* view, const QRectF& shown)
     return top == view || (top && view->isAncestorOf(top));
 }
 
+// The child as a widget a tap could reach with what is under it, or null: not a widget, a window
+// of its own, hidden, faded out, or a view that takes no touches (and so none for its subviews).
+QWidget* seenChild(QObject* child)
+{
+    auto* sub = qobject_cast<QWidget*>(child);
+    if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return nullptr;
+    auto* view = qobject_cast<View*>(sub);
+    return view && view->presentedAlpha() < kFaded ? nullptr : sub;
+}
+
 // The controls inside `widget`, whose visible part in the window is `clip`.
 void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& found)
 {
     for (QObject* child : widget->children()) {
-        auto* sub = qobject_cast<QWidget*>(child);
-        // A view that takes no touches takes none for its subviews either.
-        if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+        QWidget* sub = seenChild(child);
+        if (!sub)
             continue;
         auto* view = qobject_cast<View*>(sub);
-        if (view && view->presentedAlpha() < kFaded)
-            continue;
         const QRectF place(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()));
         const QRectF shown = clip & place;
         if (view && shown.width() >= kLeastShown && shown.height() >= kLeastShown
@@ -112,12 +120,10 @@ void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& 
 void collectScrolled(Window* window, QWidget* widget, QList<Shown>& found)
 {
     for (QObject* child : widget->children()) {
-        auto* sub = qobject_cast<QWidget*>(child);
-        if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+        QWidget* sub = seenChild(child);
+        if (!sub)
             continue;
         auto* view = qobject_cast<View*>(sub);
-        if (view && view->presentedAlpha() < kFaded)
-            continue;
         if (view && takesFocus(view, window->bounds().size()))
             found.append(Shown{view, QRectF(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()))});
         collectScrolled(window, sub, found);
