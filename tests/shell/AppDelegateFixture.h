@@ -219,7 +219,7 @@ protected:
         });
         launch();
         ASSERT_TRUE(delegate->attribution().isAwaiting());
-        ASSERT_TRUE(corvex::test::waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }, 30000));
+        ASSERT_TRUE(corvex::test::waitWithProgress([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
         ASSERT_EQ(answered(QStringLiteral("auth")), 1);
         EXPECT_EQ(server.requestsFor(QStringLiteral("auth")).last().queryValue(QStringLiteral("authappid")),
                   QStringLiteral("p1"));
@@ -231,7 +231,7 @@ protected:
     // which a real display under load may hand over well after launch() returned.
     [[nodiscard]] bool attributionPageMade() const
     {
-        return corvex::test::waitUntil([this] { return delegate->attribution().page() != nullptr; }, 30000);
+        return corvex::test::waitWithProgress([this] { return delegate->attribution().page() != nullptr; });
     }
 
     [[nodiscard]] bool homeShown() const { return delegate && delegate->wasHomeShown(); }

@@ -6,6 +6,7 @@
 using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
+using corvex::test::waitWithProgress;
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTh
     corvex::Scoped<WebViewBackendFactory> engine(
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     ASSERT_NO_FATAL_FAILURE(launchAndExpectThePartnersAuthFromThePage());
-    EXPECT_TRUE(waitUntil([&] { return delegate->attribution().page() == nullptr; }, 10000));
+    EXPECT_TRUE(waitWithProgress([&] { return delegate->attribution().page() == nullptr; }));
 }
 
 // The same page in the helper process, on the real engine, against the stand-in over HTTP: the
@@ -192,7 +193,7 @@ TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthW
         EXPECT_FALSE(WebEngine::isLoaded()) << "the web engine came into the app's process";
     }
     // Let go after its answer, the helper ends.
-    EXPECT_TRUE(waitUntil([&] { return delegate->attribution().process() == nullptr; }, 10000));
+    EXPECT_TRUE(waitWithProgress([&] { return delegate->attribution().process() == nullptr; }));
 }
 
 // Children standing where the helper would: what the app takes from one, and that the launch
@@ -219,7 +220,7 @@ TEST_P(AttributionHelper, OnlyTheAppsAnswerIsTakenAndTheLaunchGoesOn)
                         [](const StandInRequest&) { return StandInResponse::json(R"({"status":1,"appid":"p1app"})"); });
     launch();
     advance(PartnerAttribution::kPageDelay);
-    ASSERT_TRUE(waitUntil([&] { return delegate->attribution().process() == nullptr; }, 10000)) << "the child never ended";
+    ASSERT_TRUE(waitWithProgress([&] { return delegate->attribution().process() == nullptr; })) << "the child never ended";
     EXPECT_EQ(delegate->attribution().page(), nullptr) << "the page was made in the app's process";
     if (c.partner) {
         ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
