@@ -1,7 +1,8 @@
 #include "platform/store/StoreFiles.h"
 
+#include "platform/core/BrokenFile.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +70,8 @@ bool StoreFiles::isReadOnlyFile(const QString& path)
 
 QString StoreFiles::moveAside(const QString& path)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, target))
+    const QString target = BrokenFile::moveAside(path);
+    if (target.isEmpty())
         return {};
     for (const char* suffix : {"-wal", "-shm"}) {
         const QString journal = path + QLatin1String(suffix);
