@@ -45,7 +45,6 @@ public:
     virtual void setHighlighted(bool highlighted);
     // Highlighted, disabled and selected combined, highlighted first as the platform does.
     [[nodiscard]] unsigned state() const;
-    [[nodiscard]] bool isTracking() const { return m_tracking; }
 
     void addTarget(ControlEvent event, Action action);
     void removeAllTargets(ControlEvent event);

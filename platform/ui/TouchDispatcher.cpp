@@ -66,15 +66,6 @@ View* TouchDispatcher::touchedView() const
     return nearestView(m_target);
 }
 
-bool TouchDispatcher::isTracking(const GestureRecognizer* recognizer) const
-{
-    for (const auto& r : m_active) {
-        if (r == recognizer)
-            return true;
-    }
-    return false;
-}
-
 void TouchDispatcher::forget(GestureRecognizer* recognizer)
 {
     m_active.removeAll(recognizer);

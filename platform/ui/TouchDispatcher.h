@@ -25,7 +25,6 @@ public:
     void resolve();
     // The view under the finger of the current touch, or null.
     [[nodiscard]] View* touchedView() const;
-    [[nodiscard]] bool isTracking(const GestureRecognizer* recognizer) const;
     void forget(GestureRecognizer* recognizer);
 
 protected:
