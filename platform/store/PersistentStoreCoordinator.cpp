@@ -168,35 +168,9 @@ void PersistentStoreCoordinator::closeConnection()
 
 bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* error)
 {
-    closeConnection();
-    if (path != m_path)
-        releaseOpenMarker();
-    m_path = path;
-    m_readOnly = false;
-    m_newerVersion = false;
-    m_rebuilt = false;
-    m_diskFull = false;
-    m_movedAsidePath.clear();
-    m_opening = {};
-    m_seenRebuilds = OpenStores::rebuilds();
-    const QFileInfo info(path);
-    if (!StoreFiles::ensureOwnerOnlyFolder(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder of the store");
+    startOver(path);
+    if (!prepareFiles(error))
         return false;
-    }
-    if (StoreFiles::isEmptiedBesideItsLog(path)) {
-        // Opened as it is, it would read as an empty store and its log would be deleted: both
-        // are kept aside first, and what the log holds is read into a fresh store.
-        QString reason;
-        if (!StoreFiles::ensureOwnerOnlyFile(path) || !rebuild(&reason, Damage::EmptiedBesideLog)) {
-            if (error)
-                *error = reason.isEmpty() ? QStringLiteral("the emptied store file cannot be moved aside") : reason;
-            closeConnection();
-            return false;
-        }
-        closeConnection();
-    }
     if (StoreFiles::isReadOnlyFile(path))
         return openForReading(error);
     if (!StoreFiles::ensureOwnerOnlyFile(path)) {
@@ -219,50 +193,106 @@ bool PersistentStoreCoordinator::addSQLiteStore(const QString& path, QString* er
         opened = StoreSql::isBrokenReason(reason) ? OpenResult::NotADatabase : OpenResult::Failed;
     if (error)
         *error = reason;
-    if (opened == OpenResult::NotADatabase && info.isFile()) {
-        // Kept for whoever wants to rescue it; the app goes on with a fresh store.
+    if (opened == OpenResult::NotADatabase && QFileInfo(path).isFile()) {
+        const std::optional<OpenResult> fresh = startAfresh(error);
+        if (!fresh)
+            return false;
+        opened = *fresh;
+    }
+    if (opened == OpenResult::Failed && readAfterFailedOpening(reason))
+        return true;
+    if (opened != OpenResult::Opened) {
         closeConnection();
-        m_movedAsidePath = StoreFiles::moveAside(path);
-        if (m_movedAsidePath.isEmpty()) {
+        return false;
+    }
+    return checkAfterUncleanEnd(error);
+}
+
+void PersistentStoreCoordinator::startOver(const QString& path)
+{
+    closeConnection();
+    if (path != m_path)
+        releaseOpenMarker();
+    m_path = path;
+    m_readOnly = false;
+    m_newerVersion = false;
+    m_rebuilt = false;
+    m_diskFull = false;
+    m_movedAsidePath.clear();
+    m_opening = {};
+    m_seenRebuilds = OpenStores::rebuilds();
+}
+
+bool PersistentStoreCoordinator::prepareFiles(QString* error)
+{
+    if (!StoreFiles::ensureOwnerOnlyFolder(QFileInfo(m_path).absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder of the store");
+        return false;
+    }
+    if (StoreFiles::isEmptiedBesideItsLog(m_path)) {
+        // Opened as it is, it would read as an empty store and its log would be deleted: both
+        // are kept aside first, and what the log holds is read into a fresh store.
+        QString reason;
+        if (!StoreFiles::ensureOwnerOnlyFile(m_path) || !rebuild(&reason, Damage::EmptiedBesideLog)) {
             if (error)
-                *error = QStringLiteral("the store file is damaged and cannot be moved aside");
+                *error = reason.isEmpty() ? QStringLiteral("the emptied store file cannot be moved aside") : reason;
+            closeConnection();
             return false;
         }
-        m_opening = {QStringList(), m_movedAsidePath};
-        qCWarning(lcPlatformStore, "The store file was not a database; it was moved aside and a new store was made.");
-        opened = StoreFiles::ensureOwnerOnlyFile(path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
-        if (opened == OpenResult::Opened && !StoreSchema::bringUpToDate(connection(), *m_model, error))
-            opened = OpenResult::Failed;
+        closeConnection();
     }
-    if (opened == OpenResult::Failed && StoreSql::isDiskFullReason(reason)) {
+    return true;
+}
+
+std::optional<PersistentStoreCoordinator::OpenResult> PersistentStoreCoordinator::startAfresh(QString* error)
+{
+    // Kept for whoever wants to rescue it; the app goes on with a fresh store.
+    closeConnection();
+    m_movedAsidePath = StoreFiles::moveAside(m_path);
+    if (m_movedAsidePath.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the store file is damaged and cannot be moved aside");
+        return std::nullopt;
+    }
+    m_opening = {QStringList(), m_movedAsidePath};
+    qCWarning(lcPlatformStore, "The store file was not a database; it was moved aside and a new store was made.");
+    OpenResult opened = StoreFiles::ensureOwnerOnlyFile(m_path) ? openConnection(OpenMode::ReadWrite, error) : OpenResult::Failed;
+    if (opened == OpenResult::Opened && !StoreSchema::bringUpToDate(connection(), *m_model, error))
+        opened = OpenResult::Failed;
+    return opened;
+}
+
+bool PersistentStoreCoordinator::readAfterFailedOpening(const QString& reason)
+{
+    if (StoreSql::isDiskFullReason(reason)) {
         // Not the file's fault: told as a full disk, not as a read-only store.
         m_diskFull = true;
         qCWarning(lcPlatformStore, "The disk is full: the store's tables could not be brought up to date.");
         NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kDiskFullNotification), m_path);
     }
-    if (opened == OpenResult::Failed && info.isFile() && !StoreSql::isLockedReason(reason)) {
-        // A file that may be written in a folder that may not (another owner's, read-only
-        // media): its journal files cannot be made, but what it holds can still be read.
-        QString readReason;
-        if (openForReading(&readReason))
-            return true;
-    }
-    if (opened != OpenResult::Opened) {
-        closeConnection();
+    if (!QFileInfo(m_path).isFile() || StoreSql::isLockedReason(reason))
         return false;
-    }
+    // A file that may be written in a folder that may not (another owner's, read-only media):
+    // its journal files cannot be made, but what it holds can still be read.
+    QString readReason;
+    return openForReading(&readReason);
+}
+
+bool PersistentStoreCoordinator::checkAfterUncleanEnd(QString* error)
+{
     // A store left open by a run that ended without closing it may have been damaged where
     // SQLite's opening does not look: it is checked whole before use.
     bool uncleanEnd = false;
     holdOpenMarker(&uncleanEnd);
-    if (uncleanEnd && !passesQuickCheck()) {
-        QString reason;
-        if (!rebuild(&reason)) {
-            if (error)
-                *error = reason;
-            closeConnection();
-            return false;
-        }
+    if (!uncleanEnd || passesQuickCheck())
+        return true;
+    QString reason;
+    if (!rebuild(&reason)) {
+        if (error)
+            *error = reason;
+        closeConnection();
+        return false;
     }
     return true;
 }

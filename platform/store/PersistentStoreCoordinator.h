@@ -150,6 +150,15 @@ private:
     // Unchanging: read-only without locks or journal files (nobody may write next to the file).
     enum class OpenMode { ReadWrite, ReadOnly, Unchanging };
     OpenResult openConnection(OpenMode mode, QString* error);
+    // The steps of addSQLiteStore(): forget the last file; make the folder and keep an emptied
+    // file aside; after a file that is no database, move it aside and open a fresh one (none:
+    // it could not be moved); after a failed opening, read what can be read; after a run that
+    // ended with the file open, check it whole.
+    void startOver(const QString& path);
+    bool prepareFiles(QString* error);
+    std::optional<OpenResult> startAfresh(QString* error);
+    bool readAfterFailedOpening(const QString& reason);
+    bool checkAfterUncleanEnd(QString* error);
     // Opens the file for reading only, with or without its journal files; false when it cannot be read.
     bool openForReading(QString* error);
     std::optional<QList<Row>> readRows(const EntityDescription& entity, const Predicate& predicate, QString* error);
