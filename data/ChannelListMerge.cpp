@@ -1,10 +1,12 @@
 #include "data/ChannelListMerge.h"
 
-#include "data/DBHelper.h"
+#include "data/AppTables.h"
 #include "data/DataLog.h"
 #include "data/IdLists.h"
 #include "data/records/ChannelItemReader.h"
 #include "data/records/JsonLenient.h"
+#include "platform/store/ChangeScope.h"
+#include "platform/store/ManagedObjectContext.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -16,22 +18,19 @@ constexpr int kGroupCount = 5; // group digits "1" to "5"
 
 } // namespace
 
-ChannelListMerge::ChannelListMerge(DBHelper& helper)
-    : m_helper(helper)
+ChannelListMerge::ChannelListMerge(ManagedObjectContext& context)
+    : m_context(context)
 {
 }
 
 void ChannelListMerge::merge(const QJsonArray& list, qint64 providerId)
 {
-    ManagedObjectContext* context = m_helper.managedObjectContext();
-    if (context == nullptr) {
-        return;
-    }
-    const ChangeScope merge(*context);
+    AppTables tables(m_context);
+    const ChangeScope merge(m_context);
 
     // The operator's rows, read once; of two rows with one cid the first is the one kept.
     bool ok = false;
-    const auto stored = context->fetch<Channel>(Predicate::equal(QStringLiteral("providerId"), providerId), {}, 0, &ok);
+    const auto stored = m_context.fetch<Channel>(Predicate::equal(QStringLiteral("providerId"), providerId), {}, 0, &ok);
     if (!ok) {
         // Without the stored rows every channel would be added a second time.
         qCWarning(lcData, "The channel list could not be merged: the stored channels cannot be read");
@@ -57,7 +56,7 @@ void ChannelListMerge::merge(const QJsonArray& list, qint64 providerId)
         }
         ChannelPtr channel = byCid.value(*cid);
         if (!channel) {
-            channel = m_helper.insertChannel();
+            channel = tables.insertChannel();
             channel->setValue(QStringLiteral("controlId"), ChannelItemReader::attribute(item, "control_id"));
             channel->setOrderId(JsonLenient::int64Value(item.value(QLatin1String("sort_id"))));
             channel->setCid(*cid);
@@ -80,8 +79,8 @@ void ChannelListMerge::merge(const QJsonArray& list, qint64 providerId)
 
     for (int digit = 1; digit <= kGroupCount; ++digit) {
         const QStringList& ids = groups[digit - 1];
-        m_helper.saveAreaChannelWithCids(ids.isEmpty() ? QString() : ids.join(QLatin1Char(',')), QString::number(digit),
-                                         providerId);
+        tables.saveAreaChannelWithCids(ids.isEmpty() ? QString() : ids.join(QLatin1Char(',')), QString::number(digit),
+                                       providerId);
     }
-    m_helper.saveContext();
+    tables.save();
 }

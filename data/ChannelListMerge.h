@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-class DBHelper;
+class ManagedObjectContext;
 
 // Merges an operator's default channel list from the content server into the app's tables:
 // each item updates the operator's row of its channel (made when missing, with the server's
@@ -11,10 +11,10 @@ class DBHelper;
 // channel would be added a second time). One merge is one change, committed at its end.
 class ChannelListMerge final {
 public:
-    explicit ChannelListMerge(DBHelper& helper);
+    explicit ChannelListMerge(ManagedObjectContext& context);
 
     void merge(const QJsonArray& list, qint64 providerId);
 
 private:
-    DBHelper& m_helper;
+    ManagedObjectContext& m_context;
 };

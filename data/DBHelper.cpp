@@ -1,6 +1,7 @@
 #include "data/DBHelper.h"
 
 #include "data/AppObjectModel.h"
+#include "data/AppTables.h"
 #include "data/ChannelListMerge.h"
 #include "data/DataLog.h"
 #include "data/HotSections.h"
@@ -92,18 +93,7 @@ QString DBHelper::applicationDocumentsDirectory()
 bool DBHelper::saveContext()
 {
     ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr) {
-        return false;
-    }
-    if (!context->hasChanges()) {
-        return true;
-    }
-    QString error;
-    if (!context->save(&error)) {
-        qCWarning(lcData, "Saving the app database failed: %s", qPrintable(error));
-        return false;
-    }
-    return true;
+    return context != nullptr && AppTables(*context).save();
 }
 
 QList<ManagedObjectPtr> DBHelper::fetchObjects(const QString& entity, const Predicate& predicate,
@@ -136,12 +126,7 @@ QList<std::shared_ptr<T>> DBHelper::fetch(const Predicate& predicate, const QLis
 ChannelPtr DBHelper::insertChannel()
 {
     ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr) {
-        return nullptr;
-    }
-    ChannelPtr channel = context->insert<Channel>();
-    channel->setStatus(0);
-    return channel;
+    return context == nullptr ? nullptr : AppTables(*context).insertChannel();
 }
 
 ChannelPtr DBHelper::channelWithCid(const QVariant& cid, qint64 providerId)
@@ -285,17 +270,14 @@ QString DBHelper::outdatedChannelsWithProvider(qint64 providerId)
 
 QList<AreaChannelPtr> DBHelper::areaChannelsWithProviderId(qint64 providerId)
 {
-    return fetch<AreaChannel>(Predicate::equal(QStringLiteral("providerId"), providerId));
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? QList<AreaChannelPtr>() : AppTables(*context).areaChannelsWithProviderId(providerId);
 }
 
 QList<AreaChannelPtr> DBHelper::areaChannelsWithTagIds(const QString& tagIds, qint64 providerId)
 {
-    const QStringList digits = tagIds.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (digits.isEmpty()) {
-        return areaChannelsWithProviderId(providerId);
-    }
-    return fetch<AreaChannel>(Predicate::equal(QStringLiteral("providerId"), providerId)
-                              && Predicate::in(QStringLiteral("tagIds"), IdLists::toVariantList(digits)));
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? QList<AreaChannelPtr>() : AppTables(*context).areaChannelsWithTagIds(tagIds, providerId);
 }
 
 AreaChannelPtr DBHelper::areaChannelWithTagIds(const QString& tagIds, qint64 providerId)
@@ -341,22 +323,8 @@ QStringList DBHelper::localCooperativeChannelsWithCityId(qint64 cityId)
 
 AreaChannelPtr DBHelper::saveAreaChannelWithCids(const QString& cids, const QString& tagIds, qint64 providerId)
 {
-    AreaChannelPtr row = areaChannelWithTagIds(tagIds, providerId);
-    if (row) {
-        if (!cids.isEmpty()) {
-            row->setChannelIds(IdLists::distinctPieces({row->channelIds(), cids}).join(QLatin1Char(',')));
-        }
-        return row;
-    }
     ManagedObjectContext* context = managedObjectContext();
-    if (context == nullptr) {
-        return nullptr;
-    }
-    row = context->insert<AreaChannel>();
-    row->setString(QStringLiteral("tagIds"), tagIds);
-    row->setChannelIds(cids.isEmpty() ? QString() : cids);
-    row->setValue(QStringLiteral("providerId"), providerId);
-    return row;
+    return context == nullptr ? nullptr : AppTables(*context).saveAreaChannelWithCids(cids, tagIds, providerId);
 }
 
 bool DBHelper::didAreaChannelUpdate(qint64 providerId)
@@ -374,7 +342,9 @@ void DBHelper::parseChannel(Channel& channel, const QJsonObject& item)
 
 void DBHelper::updateChannelList(const QJsonArray& list, quint64 providerId)
 {
-    ChannelListMerge(*this).merge(list, static_cast<qint64>(providerId));
+    if (ManagedObjectContext* context = managedObjectContext()) {
+        ChannelListMerge(*context).merge(list, static_cast<qint64>(providerId));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,7 +468,8 @@ bool DBHelper::deleteOneOrderLivePgmWithPid(qint64 pid, qint64 cid)
 
 QList<ChannelModel> DBHelper::saveHotsSections(const QList<ChannelModel>& items, qint64 category)
 {
-    return HotSections(*this).save(items, category);
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? QList<ChannelModel>() : HotSections(*context).save(items, category);
 }
 
 std::optional<QList<SectionPtr>> DBHelper::sectionsWithPredicate(const Predicate& predicate)
@@ -513,21 +484,20 @@ std::optional<QList<SectionPtr>> DBHelper::sectionsWithPredicate(const Predicate
 
 SectionPtr DBHelper::sectionWithId(qint64 sid, qint64 category)
 {
-    const auto rows = fetch<Section>(Predicate::equal(QStringLiteral("sid"), sid)
-                                         && Predicate::equal(QStringLiteral("cid"), category),
-                                     {}, 1);
-    return rows.isEmpty() ? nullptr : rows.first();
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? nullptr : AppTables(*context).sectionWithId(sid, category);
 }
 
 QList<SectionPtr> DBHelper::displayedSectionsInCategory(qint64 category)
 {
-    return fetch<Section>(Predicate::equal(QStringLiteral("display"), true)
-                          && Predicate::equal(QStringLiteral("cid"), category));
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? QList<SectionPtr>() : AppTables(*context).displayedSectionsInCategory(category);
 }
 
 QList<ChannelModel> DBHelper::displayedHotsIn(const QList<ChannelModel>& items, qint64 category)
 {
-    return HotSections(*this).displayedIn(items, category);
+    ManagedObjectContext* context = managedObjectContext();
+    return context == nullptr ? QList<ChannelModel>() : HotSections(*context).displayedIn(items, category);
 }
 
 // ---------------------------------------------------------------------------------------------

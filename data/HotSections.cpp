@@ -1,27 +1,26 @@
 #include "data/HotSections.h"
 
-#include "data/DBHelper.h"
+#include "data/AppTables.h"
 #include "data/records/ChannelItemReader.h"
+#include "platform/store/ChangeScope.h"
+#include "platform/store/ManagedObjectContext.h"
 
 #include <QDateTime>
 #include <QSet>
 
-HotSections::HotSections(DBHelper& helper)
-    : m_helper(helper)
+HotSections::HotSections(ManagedObjectContext& context)
+    : m_context(context)
 {
 }
 
 QList<ChannelModel> HotSections::save(const QList<ChannelModel>& items, qint64 category)
 {
-    ManagedObjectContext* context = m_helper.managedObjectContext();
-    if (context == nullptr) {
-        return {};
-    }
-    const ChangeScope operation(*context);
+    AppTables tables(m_context);
+    const ChangeScope operation(m_context);
     QList<ChannelModel> displayed;
     for (const ChannelModel& item : items) {
         const QDateTime deadline = ChannelItemReader::serverDate(item.deadline);
-        SectionPtr row = m_helper.sectionWithId(item.sectionId, category);
+        SectionPtr row = tables.sectionWithId(item.sectionId, category);
         if (row) {
             // The user's choice holds until the server names a new deadline. An answer without
             // one says nothing new, so it leaves the row alone; a row that never had one takes
@@ -32,7 +31,7 @@ QList<ChannelModel> HotSections::save(const QList<ChannelModel>& items, qint64 c
                 row->setString(QStringLiteral("name"), item.sectionName);
             }
         } else {
-            row = context->insert<Section>();
+            row = m_context.insert<Section>();
             row->setValue(QStringLiteral("sid"), item.sectionId);
             row->setValue(QStringLiteral("cid"), category);
             row->setDisplay(item.display);
@@ -43,14 +42,14 @@ QList<ChannelModel> HotSections::save(const QList<ChannelModel>& items, qint64 c
             displayed << item;
         }
     }
-    m_helper.saveContext();
+    tables.save();
     return displayed;
 }
 
 QList<ChannelModel> HotSections::displayedIn(const QList<ChannelModel>& items, qint64 category)
 {
     QSet<qint64> shown;
-    for (const SectionPtr& row : m_helper.displayedSectionsInCategory(category)) {
+    for (const SectionPtr& row : AppTables(m_context).displayedSectionsInCategory(category)) {
         shown.insert(row->sid());
     }
     QList<ChannelModel> displayed;

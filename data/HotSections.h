@@ -4,14 +4,14 @@
 
 #include <QList>
 
-class DBHelper;
+class ManagedObjectContext;
 
 // The hot sections of a programme category as the user chose to show or hide them: stores the
 // server's sections under the category, keeping the user's choice until the server names a new
 // deadline, and picks the items of the sections shown.
 class HotSections final {
 public:
-    explicit HotSections(DBHelper& helper);
+    explicit HotSections(ManagedObjectContext& context);
 
     // Stores each item's section and answers the items shown, in order.
     QList<ChannelModel> save(const QList<ChannelModel>& items, qint64 category);
@@ -19,5 +19,5 @@ public:
     [[nodiscard]] QList<ChannelModel> displayedIn(const QList<ChannelModel>& items, qint64 category);
 
 private:
-    DBHelper& m_helper;
+    ManagedObjectContext& m_context;
 };
