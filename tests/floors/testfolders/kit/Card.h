@@ -1,0 +1,2 @@
+// A unit of the kit, tested where it should be.
+#pragma once
