@@ -13,7 +13,9 @@ struct SheetLog : ActionSheetDelegate {
     void actionSheetClickedButtonAtIndex(ActionSheet*, int index) override { clicked.append(index); }
 };
 
-TEST_F(ScreenViewsTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
+using ActionSheetTest = ScreenViewsFixture;
+
+TEST_F(ActionSheetTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
 {
     SheetLog log;
     auto* sheet = new ActionSheet(QStringLiteral("联系客服"), &log, QStringLiteral("取消"), QStringLiteral("删除"),
@@ -34,7 +36,7 @@ TEST_F(ScreenViewsTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
 
 // Every pair of neighbouring rows (the title's included) has a line of one colour between them,
 // whatever lies under the sheet: over a dark screen the lines must not show the screen.
-TEST_F(ScreenViewsTest, ActionSheetRowsAreEachSeparatedByAVisibleLine)
+TEST_F(ActionSheetTest, ActionSheetRowsAreEachSeparatedByAVisibleLine)
 {
     canvas()->setBackgroundColor(QColor(20, 40, 120));
     const QStringList rows{QStringLiteral("微信好友"), QStringLiteral("微信朋友圈"), QStringLiteral("QQ"),

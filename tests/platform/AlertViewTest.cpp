@@ -13,7 +13,9 @@ struct AlertLog : AlertViewDelegate {
     void alertViewClickedButtonAtIndex(AlertView*, int index) override { clicked.append(index); }
 };
 
-TEST_F(ScreenViewsTest, AlertNumbersCancelZeroAndEachAlertReportsToItsOwnDelegate)
+using AlertViewTest = ScreenViewsFixture;
+
+TEST_F(AlertViewTest, AlertNumbersCancelZeroAndEachAlertReportsToItsOwnDelegate)
 {
     AlertLog first;
     AlertLog second;
@@ -30,7 +32,7 @@ TEST_F(ScreenViewsTest, AlertNumbersCancelZeroAndEachAlertReportsToItsOwnDelegat
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
 
-TEST_F(ScreenViewsTest, AlertWithoutCancelNumbersItsFirstButtonZero)
+TEST_F(AlertViewTest, AlertWithoutCancelNumbersItsFirstButtonZero)
 {
     AlertLog log;
     auto* alert = new AlertView(QString(), QStringLiteral("无标题"), &log, QString(), {QStringLiteral("知道了")});
@@ -49,7 +51,7 @@ struct FieldReader : AlertViewDelegate {
     }
 };
 
-TEST_F(ScreenViewsTest, AnInputAlertHandsItsTypedTextToTheDelegateAndAPlainAlertHasNoField)
+TEST_F(AlertViewTest, AnInputAlertHandsItsTypedTextToTheDelegateAndAPlainAlertHasNoField)
 {
     FieldReader reader;
     auto* alert = new AlertView(QString(), QStringLiteral("给你的遥控器取一个名字吧"), &reader, QString(), {QStringLiteral("确定")});

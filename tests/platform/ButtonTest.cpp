@@ -8,7 +8,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, ButtonTapSendsTouchUpInsideAndAParentTapRecognizerLeavesItAlone)
+using ButtonTest = ScreenViewsFixture;
+
+TEST_F(ButtonTest, ButtonTapSendsTouchUpInsideAndAParentTapRecognizerLeavesItAlone)
 {
     auto* button = new Button(QRectF(20, 100, 120, 44));
     button->setTitle(QStringLiteral("确定"));
@@ -25,7 +27,7 @@ TEST_F(ScreenViewsTest, ButtonTapSendsTouchUpInsideAndAParentTapRecognizerLeaves
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(ScreenViewsTest, DisabledButtonDoesNothingAndShowsItsDisabledTitle)
+TEST_F(ButtonTest, DisabledButtonDoesNothingAndShowsItsDisabledTitle)
 {
     auto* button = new Button(QRectF(20, 100, 120, 44));
     button->setTitle(QStringLiteral("开"));
@@ -49,7 +51,7 @@ struct DisabledPictureCase {
     bool faded;
 };
 
-class DisabledPicture : public ScreenViewsTest, public ::testing::WithParamInterface<DisabledPictureCase> {
+class DisabledPicture : public ScreenViewsFixture, public ::testing::WithParamInterface<DisabledPictureCase> {
 protected:
     // The darkest red value the window shows of the view.
     int darkest(View* view)
@@ -108,7 +110,7 @@ struct ContentOrderCase {
     bool pictureFirst;
 };
 
-class ButtonContentOrder : public ScreenViewsTest, public ::testing::WithParamInterface<ContentOrderCase> {};
+class ButtonContentOrder : public ScreenViewsFixture, public ::testing::WithParamInterface<ContentOrderCase> {};
 
 TEST_P(ButtonContentOrder, PictureUnderTitleUnderTheUsersViews)
 {
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, ButtonContentOrder,
                          ::testing::Values(ContentOrderCase{"PictureFirst", true}, ContentOrderCase{"TitleFirst", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScreenViewsTest, ButtonTitleFontSetBeforeAnyTitleIsTheOneTheTitleShowsAndMeasuresIn)
+TEST_F(ButtonTest, ButtonTitleFontSetBeforeAnyTitleIsTheOneTheTitleShowsAndMeasuresIn)
 {
     const QFont large = systemFont(28);
     auto* button = new Button(QRectF(20, 100, 160, 60));
@@ -193,7 +195,7 @@ TEST_F(ScreenViewsTest, ButtonTitleFontSetBeforeAnyTitleIsTheOneTheTitleShowsAnd
 
 // A title only the pressed state has: the label is made as the finger comes down, and the
 // title goes as it lifts.
-TEST_F(ScreenViewsTest, ButtonShowsATitleOfThePressedStateOnlyWhilePressed)
+TEST_F(ButtonTest, ButtonShowsATitleOfThePressedStateOnlyWhilePressed)
 {
     auto* button = new Button(QRectF(20, 100, 160, 44));
     button->setTitle(QStringLiteral("按下"), ControlState::Highlighted);

@@ -57,7 +57,9 @@ CollectionView* showThreeWords(Words& words, View* canvas)
     return collection;
 }
 
-TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
+using CollectionViewTest = ScreenViewsFixture;
+
+TEST_F(CollectionViewTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
 {
     Words words;
     CollectionView* collection = showThreeWords(words, canvas());
@@ -74,7 +76,7 @@ TEST_F(ScreenViewsTest, CollectionFooterFollowsTheLastLineAndExtendsTheContent)
     EXPECT_EQ(words.footersMade, 2);
 }
 
-TEST_F(ScreenViewsTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
+TEST_F(CollectionViewTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
 {
     Words words;
     CollectionView* collection = showThreeWords(words, canvas());
@@ -86,7 +88,7 @@ TEST_F(ScreenViewsTest, CollectionLaysItemsInJustifiedLinesAndReportsTaps)
     EXPECT_EQ(words.selected, QList<IndexPath>({IndexPath{0, 1}}));
 }
 
-TEST_F(ScreenViewsTest, BatchDeleteChecksTheItemCount)
+TEST_F(CollectionViewTest, BatchDeleteChecksTheItemCount)
 {
     Words words;
     words.words = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};

@@ -22,7 +22,7 @@ struct CoverCase {
     QColor middle;
 };
 
-class CoveringView : public ScreenViewsTest, public ::testing::WithParamInterface<CoverCase> {};
+class CoveringView : public ScreenViewsFixture, public ::testing::WithParamInterface<CoverCase> {};
 
 TEST_P(CoveringView, LetsWhatLiesUnderShowWhereItDoesNotPaint)
 {
@@ -77,7 +77,7 @@ struct PictureCoverCase {
     QPoint seeThroughAt; // in the picture view, where the red shows once it does not cover
 };
 
-class PictureOverAView : public ScreenViewsTest, public ::testing::WithParamInterface<PictureCoverCase> {};
+class PictureOverAView : public ScreenViewsFixture, public ::testing::WithParamInterface<PictureCoverCase> {};
 
 TEST_P(PictureOverAView, HidesWhatIsUnderOnlyWhileItCoversIt)
 {

@@ -7,7 +7,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
+using LongPressGestureRecognizerTest = ScreenViewsFixture;
+
+TEST_F(LongPressGestureRecognizerTest, LongPressBeginsAfterHalfASecondOfTheVirtualClock)
 {
     auto* target = new View(QRectF(0, 100, 200, 200));
     canvas()->addSubview(target);

@@ -7,7 +7,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, PickerSheetReportsTheChosenRowOfEachColumn)
+using PickerSheetTest = ScreenViewsFixture;
+
+TEST_F(PickerSheetTest, PickerSheetReportsTheChosenRowOfEachColumn)
 {
     auto* picker = new PickerSheet({{QStringLiteral("浙江"), QStringLiteral("江苏")},
                                     {QStringLiteral("杭州"), QStringLiteral("宁波"), QStringLiteral("温州")}});

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, OverlayDisplayTime,
                                            DisplayCase{"LongBeatsDefault", 100, 5.0, 6.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScreenViewsTest, MessageHidesByItselfAtItsDisplayTime)
+using ProgressOverlayTest = ScreenViewsFixture;
+
+TEST_F(ProgressOverlayTest, MessageHidesByItselfAtItsDisplayTime)
 {
     auto& overlay = ProgressOverlay::shared();
     overlay.setMinimumDismissTimeInterval(3.0);
@@ -41,7 +43,7 @@ TEST_F(ScreenViewsTest, MessageHidesByItselfAtItsDisplayTime)
     EXPECT_FALSE(overlay.isVisible());
 }
 
-TEST_F(ScreenViewsTest, ClearMaskBlocksTouchesAndNoMaskLetsThemThrough)
+TEST_F(ProgressOverlayTest, ClearMaskBlocksTouchesAndNoMaskLetsThemThrough)
 {
     auto* button = new Button(QRectF(100, 300, 175, 60));
     button->setTitle(QStringLiteral("下面"));

@@ -44,7 +44,7 @@
 #include <cstdlib>
 #include <optional>
 
-class ScreenViewsTest : public corvex::test::ScreenTest {
+class ScreenViewsFixture : public corvex::test::ScreenTest {
 protected:
     // A full-window view to put things on.
     View* canvas()

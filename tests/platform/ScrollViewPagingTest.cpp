@@ -7,7 +7,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, PagingScrollViewSettlesOnWholePages)
+using ScrollViewPagingTest = ScreenViewsFixture;
+
+TEST_F(ScrollViewPagingTest, PagingScrollViewSettlesOnWholePages)
 {
     auto* scroll = new ScrollView(QRectF(0, 100, 375, 200));
     scroll->setPagingEnabled(true);

@@ -7,7 +7,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, SegmentedControlSelectsTheTouchedSegment)
+using SegmentedControlTest = ScreenViewsFixture;
+
+TEST_F(SegmentedControlTest, SegmentedControlSelectsTheTouchedSegment)
 {
     auto* segments = new SegmentedControl({QStringLiteral("直播"), QStringLiteral("节目单")}, QRectF(50, 100, 200, 30));
     segments->setSelectedSegmentIndex(0);

@@ -37,7 +37,9 @@ public:
     }
 };
 
-TEST_F(ScreenViewsTest, TableMakesCellsOnlyForRowsInViewAndReusesThem)
+using TableViewTest = ScreenViewsFixture;
+
+TEST_F(TableViewTest, TableMakesCellsOnlyForRowsInViewAndReusesThem)
 {
     Rows rows;
     for (int i = 0; i < 100; ++i)
@@ -54,7 +56,7 @@ TEST_F(ScreenViewsTest, TableMakesCellsOnlyForRowsInViewAndReusesThem)
     EXPECT_NE(driver().findByText(QStringLiteral("行55")), nullptr);
 }
 
-TEST_F(ScreenViewsTest, TheDriverSlidesARowIntoViewByHandAndTapsIt)
+TEST_F(TableViewTest, TheDriverSlidesARowIntoViewByHandAndTapsIt)
 {
     Rows rows;
     for (int i = 0; i < 100; ++i)
@@ -75,7 +77,7 @@ TEST_F(ScreenViewsTest, TheDriverSlidesARowIntoViewByHandAndTapsIt)
     EXPECT_FALSE(driver().tapRow(table, IndexPath{1, 0}));
 }
 
-TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
+TEST_F(TableViewTest, SwipeLeftShowsDeleteAndTheButtonCommits)
 {
     Rows rows;
     rows.rows = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
@@ -94,7 +96,7 @@ TEST_F(ScreenViewsTest, SwipeLeftShowsDeleteAndTheButtonCommits)
     EXPECT_FALSE(table->showDeleteConfirmation({0, 0}));
 }
 
-TEST_F(ScreenViewsTest, AnUpwardDragScrollsATableWhoseRowsSwipeToDelete)
+TEST_F(TableViewTest, AnUpwardDragScrollsATableWhoseRowsSwipeToDelete)
 {
     Rows rows;
     for (int i = 0; i < 40; ++i)

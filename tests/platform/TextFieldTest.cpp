@@ -7,7 +7,9 @@ using corvex::test::processEvents;
 
 namespace {
 
-TEST_F(ScreenViewsTest, TextFieldTakesTypedText)
+using TextFieldTest = ScreenViewsFixture;
+
+TEST_F(TextFieldTest, TextFieldTakesTypedText)
 {
     auto* field = new TextField(QRectF(10, 100, 200, 40));
     field->setPlaceholder(QStringLiteral("请输入"));

@@ -7,10 +7,12 @@ using corvex::test::processEvents;
 
 namespace {
 
+using ViewAccessibilityTest = ScreenViewsFixture;
+
 // What an assistive technology is told of the screen: a view is the plain widget it is to Qt
 // (its name, where it is), and a Qt control inside a view (a text field's editor) keeps Qt's own
 // account of it.
-TEST_F(ScreenViewsTest, ViewsAndTheQtControlsInThemKeepTheirAccessibleAccounts)
+TEST_F(ViewAccessibilityTest, ViewsAndTheQtControlsInThemKeepTheirAccessibleAccounts)
 {
     auto* button = new Button(QRectF(20, 40, 120, 44));
     button->setTitle(QStringLiteral("开关"));

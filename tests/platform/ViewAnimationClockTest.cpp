@@ -31,7 +31,9 @@ TEST(ViewAnimationClock, AnimationsRunAfterTheClockWasReplacedMidAnimation)
 
 namespace {
 
-TEST_F(ScreenViewsTest, AnAnimationLeftOnAnEarlierClockDoesNotStallTheAnimationsOfTheNextOne)
+using ViewAnimationClockTest = ScreenViewsFixture;
+
+TEST_F(ViewAnimationClockTest, AnAnimationLeftOnAnEarlierClockDoesNotStallTheAnimationsOfTheNextOne)
 {
     View view(QRectF(0, 0, 10, 10));
     bool staleFinished = false;

@@ -5,7 +5,9 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
-TEST_F(AppDelegateTest, VolumeAroundTheAccessory)
+using AccessoryVolumeTest = AppDelegateFixture;
+
+TEST_F(AccessoryVolumeTest, VolumeAroundTheAccessory)
 {
     delegate = std::make_unique<AppDelegate>();
     (void)delegate->appInitHelper(); // starts the analytics

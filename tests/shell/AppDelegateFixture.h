@@ -95,7 +95,7 @@
 #include <memory>
 #include <thread>
 
-class AppDelegateTest : public corvex::test::AppTest {
+class AppDelegateFixture : public corvex::test::AppTest {
 protected:
     static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
 
@@ -265,11 +265,11 @@ private:
 };
 
 // Pushes that reach the running app, after it reached the home.
-class RunningPushTest : public AppDelegateTest {
+class RunningPushFixture : public AppDelegateFixture {
 protected:
     void SetUp() override
     {
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
         markLaunchedBefore();
         answerInitAtOnce();
         launch();

@@ -6,6 +6,8 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
+using AppDelegateTest = AppDelegateFixture;
+
 TEST_F(AppDelegateTest, FirstLaunchWritesTheDefaultsAndShowsTheGuideWithoutTouchingTheSession)
 {
     launch();

@@ -63,11 +63,11 @@ struct ScanHandOverCase {
     enum class Give { Text, Picture, Link } give;
 };
 
-class ScanHandOverTest : public AppDelegateTest, public ::testing::WithParamInterface<ScanHandOverCase> {
+class ScanHandOverTest : public AppDelegateFixture, public ::testing::WithParamInterface<ScanHandOverCase> {
 protected:
     void SetUp() override
     {
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
         CodeLibraryOperations::install(server);
         installKit();
         installAccount();
@@ -338,9 +338,11 @@ TEST_F(HandedOverScanTest, ACodeHandedOverWhileTheUsersScannerSlidesBackIsImport
         << storedNames().join(u',').toStdString();
 }
 
+using HandedOverScanQueueTest = AppDelegateFixture;
+
 // Before the home is there every code waits: one more than may wait is refused to its later
 // start, which says so, while a hand-over without a code (a push) is still taken.
-TEST_F(AppDelegateTest, ALaterStartIsToldWhenTooManyCodesWait)
+TEST_F(HandedOverScanQueueTest, ALaterStartIsToldWhenTooManyCodesWait)
 {
     markLaunchedBefore();
     launch();

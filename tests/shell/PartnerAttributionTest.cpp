@@ -18,9 +18,11 @@ const bool kSchemesRegistered = [] {
 
 } // namespace
 
+using PartnerAttributionTest = AppDelegateFixture;
+
 // The attribution page needs the web engine, whose start takes seconds: a first run's window
 // shows its first picture without waiting for it, and the page comes right after.
-TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
+TEST_F(PartnerAttributionTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
 {
     int made = 0;
     corvex::Scoped<WebViewBackendFactory> counting(std::make_shared<WebViewBackendFactory>([&made]() -> WebViewBackend* {
@@ -48,7 +50,7 @@ TEST_F(AppDelegateTest, TheAttributionPageIsMadeAfterTheWindowsFirstPicture)
 }
 
 // A window that is never drawn (started hidden on a desktop) does not lose the attribution.
-TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
+TEST_F(PartnerAttributionTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
 {
     delegate = std::make_unique<AppDelegate>();
     ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
@@ -61,11 +63,11 @@ TEST_F(AppDelegateTest, TheAttributionPageComesWithoutAPaintAfterItsDelay)
 }
 
 // The first launch's attribution: the page answers through the app's scheme.
-class AttributionTest : public AppDelegateTest {
+class AttributionTest : public AppDelegateFixture {
 protected:
     void SetUp() override
     {
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
         launch();
         ASSERT_TRUE(delegate->attribution().isAwaiting());
         ASSERT_TRUE(attributionPageMade());
@@ -166,7 +168,7 @@ TEST_F(AttributionTest, APageThatLoadsWithoutAnsweringIsDroppedToo)
 
 // On the real web engine the stand-in's page answers through the app's URL scheme while it loads
 // (Chromium starts: seconds, so one test).
-TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
+TEST_F(PartnerAttributionTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTheInitBeforeTheTimer)
 {
     if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
@@ -179,7 +181,7 @@ TEST_F(AppDelegateTest, TheAttributionPageOnTheWebEngineSendsThePartnerAuthAndTh
 
 // The same page in the helper process, on the real engine, against the stand-in over HTTP: the
 // answer reaches the app through the child's output, and the engine never comes into the app.
-TEST_F(AppDelegateTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthWithoutTheEngineInTheApp)
+TEST_F(PartnerAttributionTest, TheAttributionPageInTheHelperProcessSendsThePartnerAuthWithoutTheEngineInTheApp)
 {
     const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/../")
         + QString::fromLatin1(WebPageProcess::kHelperName);
@@ -206,7 +208,7 @@ struct HelperCase {
     const char* partner;
 };
 
-class AttributionHelper : public AppDelegateTest, public ::testing::WithParamInterface<HelperCase> {};
+class AttributionHelper : public AppDelegateFixture, public ::testing::WithParamInterface<HelperCase> {};
 
 TEST_P(AttributionHelper, OnlyTheAppsAnswerIsTakenAndTheLaunchGoesOn)
 {

@@ -6,7 +6,9 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
-TEST_F(RunningPushTest, ReminderShowsItsTextAndIsRemoved)
+using ProgrammeRemindersTest = RunningPushFixture;
+
+TEST_F(ProgrammeRemindersTest, ReminderShowsItsTextAndIsRemoved)
 {
     ScheduledNotification reminder;
     reminder.identifier = QStringLiteral("r1");
@@ -52,11 +54,11 @@ QStringList keptMissed()
 
 } // namespace
 
-class MissedReminderTest : public AppDelegateTest {
+class MissedReminderTest : public AppDelegateFixture {
 protected:
     void SetUp() override
     {
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
         const QDateTime now = Scheduler::instance().currentDateTime();
         setUpAt = now;
         {

@@ -16,7 +16,7 @@ struct PushCase {
     bool opensOnGo;
 };
 
-class PushRouting : public RunningPushTest, public ::testing::WithParamInterface<PushCase> {};
+class PushRouting : public RunningPushFixture, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(PushRouting, AlertButtonsAndPages)
 {
@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"Programme9WithoutNumber", 9, "/web/demo.html", false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunningPushTest, EachOpenAlertOpensItsOwnPush)
+using PushHelperTest = RunningPushFixture;
+
+TEST_F(PushHelperTest, EachOpenAlertOpensItsOwnPush)
 {
     const QString first = server.baseUrl() + QStringLiteral("/web/demo.html");
     const QString second = server.baseUrl() + QStringLiteral("/web/whoami.html");
@@ -122,12 +124,12 @@ protected:
 
 // A programme push with the guide installed, as the app runs: "去看看" opens the detail of the
 // programme the push names, on the home.
-class ProgrammePushTest : public RunningPushTest, protected ProgrammeDetailOnHome {
+class ProgrammePushTest : public RunningPushFixture, protected ProgrammeDetailOnHome {
 protected:
     void SetUp() override
     {
         installHome();
-        RunningPushTest::SetUp();
+        RunningPushFixture::SetUp();
     }
 
     [[nodiscard]] DetailTabBarViewController* openedDetail() const { return ProgrammeDetailOnHome::openedDetail(*delegate); }
@@ -156,12 +158,12 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
 
 // The app started by a touch on a programme push: nothing asks first, the home comes at once and
 // the window shows the detail of the programme the push names.
-class ProgrammeLaunchPushTest : public AppDelegateTest, protected ProgrammeDetailOnHome {
+class ProgrammeLaunchPushTest : public AppDelegateFixture, protected ProgrammeDetailOnHome {
 protected:
     void SetUp() override
     {
         installHome();
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
     }
 };
 
@@ -190,7 +192,7 @@ TEST_F(ProgrammeLaunchPushTest, StartsOnTheDetailOfTheNamedProgramme)
 }
 
 // Bad payloads before the home: no page, and the way home is not held up.
-class BadLaunchPush : public AppDelegateTest, public ::testing::WithParamInterface<QJsonObject> {};
+class BadLaunchPush : public AppDelegateFixture, public ::testing::WithParamInterface<QJsonObject> {};
 
 TEST_P(BadLaunchPush, OpensNoPageAndLetsTheHomeAppear)
 {

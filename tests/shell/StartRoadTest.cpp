@@ -9,11 +9,11 @@ using corvex::test::waitUntil;
 // The road of a new user and of a later start as a user sees it: the accessory chooser (the
 // headphone jack counts as used) and the store's update offer against the splash, the guide
 // and the home.
-class StartRoadTest : public AppDelegateTest {
+class StartRoadTest : public AppDelegateFixture {
 protected:
     void SetUp() override
     {
-        AppDelegateTest::SetUp();
+        AppDelegateFixture::SetUp();
         Configuration::instance().set(Configuration::kStoreLookupBaseUrl, server.baseUrl());
         server.setStoreVersion(QStringLiteral("99.0"), QStringLiteral("新增节目提醒"));
         route->plugHeadphones();

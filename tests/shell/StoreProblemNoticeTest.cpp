@@ -9,7 +9,9 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
-TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
+using StoreProblemNoticeTest = AppDelegateFixture;
+
+TEST_F(StoreProblemNoticeTest, AStoreProblemIsToldOnceTheWindowShows)
 {
     delegate = std::make_unique<AppDelegate>();
     NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(CXDBManager::kStoreProblemNotification),
@@ -28,7 +30,7 @@ TEST_F(AppDelegateTest, AStoreProblemIsToldOnceTheWindowShows)
     EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 }
 
-TEST_F(AppDelegateTest, ADamagedPreferencesFileIsToldOnceTheWindowShows)
+TEST_F(StoreProblemNoticeTest, ADamagedPreferencesFileIsToldOnceTheWindowShows)
 {
     const QString path = dataRoot() + QStringLiteral("/damaged.defaults");
     {
@@ -48,7 +50,7 @@ TEST_F(AppDelegateTest, ADamagedPreferencesFileIsToldOnceTheWindowShows)
     EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("设置文件已损坏，已另存备份：登录和设置已恢复为默认。"));
 }
 
-TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAsReadOnly)
+TEST_F(StoreProblemNoticeTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAsReadOnly)
 {
     const corvex::Scoped<CXDBManager> engineStore{nullptr};
     (void)CXDBManager::sharedDBManager(); // the engine's store stack, which speaks for the shared file
@@ -72,7 +74,7 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceForTheStoreAndOnceForTheSettingsNotAs
 
 // Preferences whose folder cannot be written (here a file stands in its place, which stops root
 // too): the user hears of it once, with the folder, however many writes fail.
-TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
+TEST_F(StoreProblemNoticeTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder)
 {
     const QString blocked = dataRoot() + QStringLiteral("/blocked");
     {
@@ -101,7 +103,7 @@ TEST_F(AppDelegateTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheirFolder
 
 // The reminders file, cut short by a crash, as the app keeps it: the launch keeps it aside, tells
 // the user, and the stored reservation still to come reminds again.
-TEST_F(AppDelegateTest, ADamagedRemindersFileIsToldAndTheReservationsStillRemind)
+TEST_F(StoreProblemNoticeTest, ADamagedRemindersFileIsToldAndTheReservationsStillRemind)
 {
     const corvex::Scoped<DBHelper> store{nullptr};
     const corvex::Scoped<ReminderScheduler> reminders{std::make_shared<PlatformReminderScheduler>()};
@@ -131,7 +133,7 @@ TEST_F(AppDelegateTest, ADamagedRemindersFileIsToldAndTheReservationsStillRemind
 }
 
 // Reminders that cannot be written (a folder came in the file's place): told once, with the file.
-TEST_F(AppDelegateTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirFile)
+TEST_F(StoreProblemNoticeTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirFile)
 {
     markLaunchedBefore();
     launch();

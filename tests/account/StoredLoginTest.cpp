@@ -43,7 +43,7 @@ TokenModel sinaToken()
 
 } // namespace
 
-class SessionManagerTest : public corvex::test::ScreenTest {
+class StoredLoginTest : public corvex::test::ScreenTest {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<corvex::Scoped<SessionManager>> m_session = std::make_unique<corvex::Scoped<SessionManager>>();
 };
 
-TEST_F(SessionManagerTest, AutoLoginBringsTheUserBackWithTheBoundToken)
+TEST_F(StoredLoginTest, AutoLoginBringsTheUserBackWithTheBoundToken)
 {
     setAutoLogin(true);
     session().saveLoginInfo(loginAnswer(1024), "123456", sinaToken());
@@ -108,7 +108,7 @@ TEST_F(SessionManagerTest, AutoLoginBringsTheUserBackWithTheBoundToken)
     EXPECT_FALSE(file.readAll().contains("123456"));
 }
 
-TEST_F(SessionManagerTest, WithoutAutoLoginTheStoredUserIsLeftAsItWas)
+TEST_F(StoredLoginTest, WithoutAutoLoginTheStoredUserIsLeftAsItWas)
 {
     setAutoLogin(false);
     Utils::storeArchiverData(QVariant(), "UserKey");
@@ -122,7 +122,7 @@ TEST_F(SessionManagerTest, WithoutAutoLoginTheStoredUserIsLeftAsItWas)
     EXPECT_FALSE(session().user().has_value());
 }
 
-TEST_F(SessionManagerTest, AnOwnLoginKeepsTheAccountsBindingAndLogoutKeepsItToo)
+TEST_F(StoredLoginTest, AnOwnLoginKeepsTheAccountsBindingAndLogoutKeepsItToo)
 {
     setAutoLogin(true);
     session().saveLoginInfo(loginAnswer(1024), "", sinaToken());
@@ -144,7 +144,7 @@ TEST_F(SessionManagerTest, AnOwnLoginKeepsTheAccountsBindingAndLogoutKeepsItToo)
     EXPECT_EQ(wipes, 2);
 }
 
-TEST_F(SessionManagerTest, OnlyWeiboTokensAreBound)
+TEST_F(StoredLoginTest, OnlyWeiboTokensAreBound)
 {
     setAutoLogin(true);
     TokenModel qq = sinaToken();
@@ -160,7 +160,7 @@ TEST_F(SessionManagerTest, OnlyWeiboTokensAreBound)
     EXPECT_TRUE(session().user()->qqWeibo.has_value());
 }
 
-TEST_F(SessionManagerTest, AnswerWithoutSessionIdIsNotLoggedInButStored)
+TEST_F(StoredLoginTest, AnswerWithoutSessionIdIsNotLoggedInButStored)
 {
     setAutoLogin(true);
     QJsonObject answer = loginAnswer(1024);
@@ -172,7 +172,7 @@ TEST_F(SessionManagerTest, AnswerWithoutSessionIdIsNotLoggedInButStored)
     EXPECT_FALSE(UserLoginManager::getInstance().isUserLogin());
 }
 
-TEST_F(SessionManagerTest, LoginManagerRunsAtOnceForAStoredUserOrAfterTheLoginScreen)
+TEST_F(StoredLoginTest, LoginManagerRunsAtOnceForAStoredUserOrAfterTheLoginScreen)
 {
     auto* root = new ViewController;
     window()->setRootViewController(root);

@@ -36,7 +36,7 @@ ProviderModel gehua()
 } // namespace
 
 // The guide and channel operations against the stand-in, with a fresh app database.
-class GuideOperationsTest : public corvex::test::ContentServerTest {
+class GuideRequestsTest : public corvex::test::ContentServerTest {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
     corvex::Scoped<DBHelper> database{nullptr};
 };
 
-TEST_F(GuideOperationsTest, ChannelInfoWithoutIdsSendsNothing)
+TEST_F(GuideRequestsTest, ChannelInfoWithoutIdsSendsNothing)
 {
     int calls = 0;
     helper.requestChannelsInfo(QStringLiteral(""), gehua(), [&] { ++calls; });
@@ -79,7 +79,7 @@ TEST_F(GuideOperationsTest, ChannelInfoWithoutIdsSendsNothing)
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
+TEST_F(GuideRequestsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
     storeChannel(12, kOperator, QStringLiteral("旧节目"));
@@ -116,7 +116,7 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesKnownChannelsAndSkipsUnknownIds)
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoUpdatesTheAskingOperatorsRowOfASharedId)
+TEST_F(GuideRequestsTest, ChannelInfoUpdatesTheAskingOperatorsRowOfASharedId)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
     storeChannel(7, kOtherOperator, QStringLiteral("旧节目")); // stored last
@@ -133,7 +133,7 @@ TEST_F(GuideOperationsTest, ChannelInfoUpdatesTheAskingOperatorsRowOfASharedId)
     EXPECT_EQ(db().channelWithCid(7, kOtherOperator)->curPGMName(), QString::fromUtf8("旧节目"));
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
+TEST_F(GuideRequestsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
     db().saveContext();
@@ -150,7 +150,7 @@ TEST_F(GuideOperationsTest, ChannelInfoAnswerThatIsNotAListChangesNothing)
     EXPECT_EQ(db().channelWithCid(7, kOperator)->curPGMName(), QString::fromUtf8("旧节目"));
 }
 
-TEST_F(GuideOperationsTest, ChannelInfoFailureNeverCallsTheBlock)
+TEST_F(GuideRequestsTest, ChannelInfoFailureNeverCallsTheBlock)
 {
     storeChannel(7, kOperator, QStringLiteral("旧节目"));
     db().saveContext();
@@ -174,7 +174,7 @@ struct QueryCase {
     QByteArray (*expected)();
 };
 
-class GuideQueryTest : public GuideOperationsTest, public ::testing::WithParamInterface<QueryCase> {};
+class GuideQueryTest : public GuideRequestsTest, public ::testing::WithParamInterface<QueryCase> {};
 
 TEST_P(GuideQueryTest, SendsTheParametersInOrder)
 {
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "epg_list", []() -> QByteArray { return QByteArray("m=live&c=epg_list&cid=12&pdate=2026-12-13"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GuideOperationsTest, CategoryListSendsTheSameRequestWhateverTheSeconds)
+TEST_F(GuideRequestsTest, CategoryListSendsTheSameRequestWhateverTheSeconds)
 {
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(0, done); });
     run([&](auto done) { helper.requestSectionCatsWithSecondsToCache(3600, done); });
@@ -214,7 +214,7 @@ TEST_F(GuideOperationsTest, CategoryListSendsTheSameRequestWhateverTheSeconds)
     EXPECT_EQ(all.first().rawQuery, all.last().rawQuery);
 }
 
-TEST_F(GuideOperationsTest, KeywordWithAmpersandTravelsAsOneValue)
+TEST_F(GuideRequestsTest, KeywordWithAmpersandTravelsAsOneValue)
 {
     const RequestAnswer answer =
         run([&](auto done) { helper.requestChannelsWithKeywords(QString::fromUtf8("湖南 卫视&x"), done); });
@@ -226,7 +226,7 @@ TEST_F(GuideOperationsTest, KeywordWithAmpersandTravelsAsOneValue)
     EXPECT_FALSE(answer.value().toArray().isEmpty());
 }
 
-TEST_F(GuideOperationsTest, SectionCatsGivesTheListOrNothing)
+TEST_F(GuideRequestsTest, SectionCatsGivesTheListOrNothing)
 {
     std::optional<QJsonArray> received;
     bool called = false;
@@ -249,7 +249,7 @@ TEST_F(GuideOperationsTest, SectionCatsGivesTheListOrNothing)
     EXPECT_FALSE(received.has_value());
 }
 
-TEST_F(GuideOperationsTest, LivingChannelListMergesIntoTheOperatorsTable)
+TEST_F(GuideRequestsTest, LivingChannelListMergesIntoTheOperatorsTable)
 {
     const RequestAnswer answer = run([&](auto done) { helper.requestLivingChannelListWithProvider(kOperator, done); });
     ASSERT_TRUE(answer.value().isArray());

@@ -14,9 +14,9 @@
 namespace {
 
 using corvex::test::LoadingCase;
-using ScreenLoadingTest = corvex::test::OverlayLoadingTest<corvex::test::NewsScreenFixture>;
+using NewsScreenLoadingTest = corvex::test::OverlayLoadingTest<corvex::test::NewsScreenFixture>;
 
-CORVEX_OVERLAY_LOADING_TESTS(ScreenLoadingTest)
+CORVEX_OVERLAY_LOADING_TESTS(NewsScreenLoadingTest)
 
 QJsonArray newsCategories()
 {
@@ -25,7 +25,7 @@ QJsonArray newsCategories()
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenLoadingTest,
+    Screens, NewsScreenLoadingTest,
     ::testing::Values(
         LoadingCase{"Article", "news_details", [] { return new GZNewsDetailViewController(30101); }, {}},
         LoadingCase{"GalleryByNewsId", "news_details", [] { return new LumoPhotoScrollViewController(30102); }, {}},

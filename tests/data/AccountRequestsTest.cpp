@@ -30,12 +30,12 @@ constexpr auto kDigestOf123456 = "e10adc3949ba59abbe56e057f20f883e";
 
 } // namespace
 
-class AccountOperationsTest : public corvex::test::ContentServerTest {
+class AccountRequestsTest : public corvex::test::ContentServerTest {
 protected:
     corvex::Scoped<SessionManager> freshSession; // nobody logged in
 };
 
-TEST_F(AccountOperationsTest, LoginAndRegisterSendTheDigestNeverThePassword)
+TEST_F(AccountRequestsTest, LoginAndRegisterSendTheDigestNeverThePassword)
 {
     LogCapture log;
     const RequestAnswer login = run([&](auto done) { helper.userLogin("zhangwei", "123456", done); });
@@ -65,7 +65,7 @@ TEST_F(AccountOperationsTest, LoginAndRegisterSendTheDigestNeverThePassword)
     EXPECT_FALSE(log.all().contains(kDigestOf123456));
 }
 
-TEST_F(AccountOperationsTest, LoginFailureIsTheErrorsText)
+TEST_F(AccountRequestsTest, LoginFailureIsTheErrorsText)
 {
     server.stop();
     const RequestAnswer answer = run([&](auto done) { helper.userLogin("zhangwei", "123456", done); });
@@ -79,7 +79,7 @@ struct BindingRow {
     const char* type;
 };
 
-class BindingTest : public AccountOperationsTest, public ::testing::WithParamInterface<BindingRow> {};
+class BindingTest : public AccountRequestsTest, public ::testing::WithParamInterface<BindingRow> {};
 
 TEST_P(BindingTest, SendsTheTypeAndTheSocialUidTwice)
 {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Types, BindingTest,
                                            BindingRow{"Unknown", 9, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AccountOperationsTest, ProfileNeedsASessionAndSendsItAsOneValue)
+TEST_F(AccountRequestsTest, ProfileNeedsASessionAndSendsItAsOneValue)
 {
     const RequestAnswer none = run([&](auto done) { helper.requestUserInfosWithUID("", done); });
     EXPECT_TRUE(none.isFailure());
@@ -132,7 +132,7 @@ TEST_F(AccountOperationsTest, ProfileNeedsASessionAndSendsItAsOneValue)
 
 // The server runs for as long as it is up and an account logs in again and again (every day,
 // on every phone): it keeps the account's latest sessions, not every one it handed out.
-TEST_F(AccountOperationsTest, ALoginBeyondTheKeptSessionsEndsTheOldest)
+TEST_F(AccountRequestsTest, ALoginBeyondTheKeptSessionsEndsTheOldest)
 {
     const auto logIn = [&](const char* user) {
         const RequestAnswer login = run([&](auto done) { helper.userLogin(user, "123456", done); });
@@ -163,7 +163,7 @@ TEST_F(AccountOperationsTest, ALoginBeyondTheKeptSessionsEndsTheOldest)
 // Run as its own program, the server keeps its accounts in a state folder: after a restart the
 // account made, its profile and its session are there again, the password still has to match,
 // and the folder holds neither the password's digest nor a session id.
-TEST_F(AccountOperationsTest, AServerWithAStateFolderFindsItsAccountsAndSessionsAfterARestart)
+TEST_F(AccountRequestsTest, AServerWithAStateFolderFindsItsAccountsAndSessionsAfterARestart)
 {
     QTemporaryDir state;
     ASSERT_TRUE(state.isValid());
@@ -211,7 +211,7 @@ TEST_F(AccountOperationsTest, AServerWithAStateFolderFindsItsAccountsAndSessions
     Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
 }
 
-TEST_F(AccountOperationsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)
+TEST_F(AccountRequestsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)
 {
     UserModel user;
     const RequestAnswer refused = run([&](auto done) { helper.requestSaveUserInfosWithUser(user, done); });
@@ -237,7 +237,7 @@ TEST_F(AccountOperationsTest, SavingAProfileSendsSixFieldsEmptyWhereMissing)
     EXPECT_EQ(profile.dictionary().value("nickname").toString(), QString::fromUtf8("小张"));
 }
 
-TEST_F(AccountOperationsTest, InstallCountCallsBackOnlyOnStatusOne)
+TEST_F(AccountRequestsTest, InstallCountCallsBackOnlyOnStatusOne)
 {
     // The calls are counted over the whole table: an answer that should call back is waited for
     // (a loaded machine delivers it late), and a wrong call for a status other than 1 shows in the
@@ -269,7 +269,7 @@ TEST_F(AccountOperationsTest, InstallCountCallsBackOnlyOnStatusOne)
     EXPECT_EQ(names, (QStringList{"m", "c", "v", "bapp_id", "channel", "app"}));
 }
 
-TEST_F(AccountOperationsTest, NewsOperationsParseTheirAnswers)
+TEST_F(AccountRequestsTest, NewsOperationsParseTheirAnswers)
 {
     QList<NewsModel> list;
     bool called = false;
@@ -314,7 +314,7 @@ TEST_F(AccountOperationsTest, NewsOperationsParseTheirAnswers)
     EXPECT_EQ(last("news_topics").rawQuery, "m=live&c=news_topics&id=7&pn=1&ps=20");
 }
 
-TEST_F(AccountOperationsTest, StartUpOperationsCarryTheirParameters)
+TEST_F(AccountRequestsTest, StartUpOperationsCarryTheirParameters)
 {
     const RequestAnswer partner = run([&](auto done) { helper.authWithCode(QString(), "corvexpartner", done); });
     EXPECT_EQ(partner.dictionary().value("status").toInt(), 1);
@@ -340,7 +340,7 @@ TEST_F(AccountOperationsTest, StartUpOperationsCarryTheirParameters)
     EXPECT_TRUE(interactions.isArray());
 }
 
-TEST_F(AccountOperationsTest, EveryOperationFailsInItsKindWithTheServerGone)
+TEST_F(AccountRequestsTest, EveryOperationFailsInItsKindWithTheServerGone)
 {
     server.stop();
     int failures = 0;

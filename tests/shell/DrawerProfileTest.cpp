@@ -23,7 +23,7 @@ using corvex::test::waitUntil;
 
 namespace {
 
-class UserInfoViewControllerTest : public corvex::test::AccountScreenTest {
+class DrawerProfileTest : public corvex::test::AccountScreenTest {
 protected:
     void SetUp() override
     {
@@ -72,7 +72,7 @@ protected:
     QPointer<SideDrawerController> drawer;
 };
 
-TEST_F(UserInfoViewControllerTest, OpeningLoadsTheProfileIntoTheFields)
+TEST_F(DrawerProfileTest, OpeningLoadsTheProfileIntoTheFields)
 {
     open();
     EXPECT_EQ(profile->phoneField()->text(), "13800138000");
@@ -83,7 +83,7 @@ TEST_F(UserInfoViewControllerTest, OpeningLoadsTheProfileIntoTheFields)
     EXPECT_EQ(profile->constraintVS(), -40);
 }
 
-TEST_F(UserInfoViewControllerTest, TheSpacingFollowsTheScreenHeight)
+TEST_F(DrawerProfileTest, TheSpacingFollowsTheScreenHeight)
 {
     EXPECT_EQ(UserInfoViewController::constraintVSForHeight(480), 8);
     EXPECT_EQ(UserInfoViewController::constraintVSForHeight(568), 8);
@@ -100,7 +100,7 @@ struct FieldRow {
     QStringList warnings;
 };
 
-class ProfileFieldTest : public UserInfoViewControllerTest, public ::testing::WithParamInterface<FieldRow> {};
+class ProfileFieldTest : public DrawerProfileTest, public ::testing::WithParamInterface<FieldRow> {};
 
 // Every field passing saves them all; a refused one warns (each in table order), sends nothing
 // and keeps the form open with what was typed, to be put right. A phone number and a postcode
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {QString::fromUtf8("昵称长度超出了限制"), QString::fromUtf8("手机号码应为11位数字")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UserInfoViewControllerTest, ASaveRefusedWithAnErrorShowsItAndReloads)
+TEST_F(DrawerProfileTest, ASaveRefusedWithAnErrorShowsItAndReloads)
 {
     open();
     server.setOperation("update_userinfo", [](const StandInRequest&) {
@@ -162,7 +162,7 @@ TEST_F(UserInfoViewControllerTest, ASaveRefusedWithAnErrorShowsItAndReloads)
     EXPECT_NE(overlay().status(), QString::fromUtf8("用户资料修改成功"));
 }
 
-TEST_F(UserInfoViewControllerTest, ASaveAgainstAStoppedServerShowsTheFailureAndKeepsTheEdits)
+TEST_F(DrawerProfileTest, ASaveAgainstAStoppedServerShowsTheFailureAndKeepsTheEdits)
 {
     open();
     edit("nick", "13900000000", "receiver", "100022", "address");
@@ -185,7 +185,7 @@ void PrintTo(const UnusableSaveAnswer& row, std::ostream* os)
     *os << row.name;
 }
 
-class UnusableSaveAnswerTest : public UserInfoViewControllerTest, public ::testing::WithParamInterface<UnusableSaveAnswer> {};
+class UnusableSaveAnswerTest : public DrawerProfileTest, public ::testing::WithParamInterface<UnusableSaveAnswer> {};
 
 TEST_P(UnusableSaveAnswerTest, ShowsTheFailureAndKeepsTheEdits)
 {
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnusableSaveAnswerTest,
                                            UnusableSaveAnswer{"AList", "[]"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UserInfoViewControllerTest, ASuccessfulSaveWithoutAutoLoginStoresNothing)
+TEST_F(DrawerProfileTest, ASuccessfulSaveWithoutAutoLoginStoresNothing)
 {
     UserDefaults::standardUserDefaults().setBool(false, QString::fromLatin1(SessionManager::kAutoLoginKey));
     open();
@@ -216,7 +216,7 @@ TEST_F(UserInfoViewControllerTest, ASuccessfulSaveWithoutAutoLoginStoresNothing)
     EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(SessionManager::kUserKey)).isValid());
 }
 
-TEST_F(UserInfoViewControllerTest, LogoutBringsTheHomeBackAndTheMenuReadsLoggedOut)
+TEST_F(DrawerProfileTest, LogoutBringsTheHomeBackAndTheMenuReadsLoggedOut)
 {
     open();
     driver().tap(profile->logoutButton());
@@ -229,7 +229,7 @@ TEST_F(UserInfoViewControllerTest, LogoutBringsTheHomeBackAndTheMenuReadsLoggedO
     EXPECT_EQ(menu->titleArr().value(SettingViewController::User), QString::fromUtf8("用户登录"));
 }
 
-TEST_F(UserInfoViewControllerTest, TheKeyboardMovesTheFormOnlyInEditMode)
+TEST_F(DrawerProfileTest, TheKeyboardMovesTheFormOnlyInEditMode)
 {
     open();
     const auto postKeyboard = [] {
@@ -246,7 +246,7 @@ TEST_F(UserInfoViewControllerTest, TheKeyboardMovesTheFormOnlyInEditMode)
     EXPECT_EQ(profile->scrollView()->contentInset().bottom, 0);
 }
 
-TEST_F(UserInfoViewControllerTest, TheReturnKeyMovesToTheNextFieldOfItsPair)
+TEST_F(DrawerProfileTest, TheReturnKeyMovesToTheNextFieldOfItsPair)
 {
     open();
     driver().tap(profile->editButton());
@@ -258,7 +258,7 @@ TEST_F(UserInfoViewControllerTest, TheReturnKeyMovesToTheNextFieldOfItsPair)
     EXPECT_TRUE(profile->postNumField()->isEditing());
 }
 
-TEST_F(UserInfoViewControllerTest, PictureInEditMode)
+TEST_F(DrawerProfileTest, PictureInEditMode)
 {
     open();
     driver().tap(profile->editButton());
