@@ -22,6 +22,7 @@
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebView.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TextRows.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -422,26 +423,7 @@ struct PageLog : ScrollViewDelegate {
     }
 };
 
-// Rows of text, as a list on a page.
-class Rows final : public TableViewDataSource {
-public:
-    explicit Rows(int count)
-        : m_count(count)
-    {
-    }
-    int numberOfRows(TableView*, int) override { return m_count; }
-    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
-    {
-        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row));
-        return cell;
-    }
-
-private:
-    int m_count;
-};
+using Rows = corvex::test::TextRows;
 
 class WheelPaging : public corvex::test::ScreenTest {
 protected:

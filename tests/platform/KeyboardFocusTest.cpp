@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TextRows.h"
 
 #include <QImage>
 #include <QPointer>
@@ -49,30 +50,7 @@ Button* namedButton(const QString& name, const QRectF& frame)
     return button;
 }
 
-// Rows of text, as a list on a page; remembers the rows a tap chose.
-class Rows final : public TableViewDataSource, public TableViewDelegate {
-public:
-    explicit Rows(int count)
-        : m_count(count)
-    {
-    }
-    int numberOfRows(TableView*, int) override { return m_count; }
-    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
-    {
-        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("第%1行").arg(path.row));
-        cell->setName(QStringLiteral("row"));
-        return cell;
-    }
-    void didSelectRow(TableView*, const IndexPath& path) override { chosen.append(path.row); }
-
-    QList<int> chosen;
-
-private:
-    int m_count;
-};
+using Rows = corvex::test::TextRows;
 
 // Square tiles of a downward grid, three to a line.
 class Tiles final : public CollectionViewDataSource {

@@ -8,6 +8,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TextRows.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -28,26 +29,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr qreal kRow = 90; // a channel row of the live list
-
-class ChannelRows final : public TableViewDataSource {
-public:
-    explicit ChannelRows(int count)
-        : m_count(count)
-    {
-    }
-    int numberOfRows(TableView*, int) override { return m_count; }
-    TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
-    {
-        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
-        if (!cell)
-            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-        cell->textLabel()->setText(QStringLiteral("频道%1").arg(path.row));
-        return cell;
-    }
-
-private:
-    int m_count;
-};
 
 // Counts what the list tells its delegate.
 struct GlideLog final : TableViewDelegate {
@@ -97,7 +78,7 @@ protected:
         return seen;
     }
 
-    ChannelRows rows{1001};
+    corvex::test::TextRows rows{1001, QStringLiteral("频道%1")};
     GlideLog log;
     TableView* list = nullptr;
 };

@@ -54,6 +54,29 @@ using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
 
+namespace {
+
+// A later start claims the data folder and hands the content over, on a thread of its own (this
+// one runs the running app); its problem, when it has one, goes to *problem.
+SingleInstance::Claim handOverFromALaterStart(const QString& dataRoot, const HandOver::Content& content,
+                                              std::chrono::seconds wait, QString* problem = nullptr)
+{
+    SingleInstance later(dataRoot);
+    std::atomic<bool> done{false};
+    SingleInstance::Claim claim = SingleInstance::Claim::Failed;
+    std::thread thread([&] {
+        claim = later.claim(HandOver::message(content), wait);
+        done = true;
+    });
+    waitUntil([&] { return done.load(); }, 60000);
+    thread.join();
+    if (problem)
+        *problem = later.problem();
+    return claim;
+}
+
+} // namespace
+
 // A later start given a QR code to read (--qr-text, --qr-picture) or an import link hands it to
 // the running app, which reads it as the first start would: the scanner opens on the home and
 // imports the remotes; an import link is imported. Two instances of the app's data folder, as two
@@ -85,19 +108,10 @@ protected:
         ASSERT_TRUE(running->listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); }));
     }
 
-    // A later start claims the folder (on a thread of its own: this one runs the running app).
+    // A later start claims the folder and hands the content over.
     SingleInstance::Claim handOver(const HandOver::Content& content)
     {
-        SingleInstance later(dataRoot());
-        std::atomic<bool> done{false};
-        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
-        std::thread thread([&] {
-            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
-            done = true;
-        });
-        waitUntil([&] { return done.load(); }, 60000);
-        thread.join();
-        return claim;
+        return handOverFromALaterStart(dataRoot(), content, std::chrono::seconds(10));
     }
 
     [[nodiscard]] static QStringList storedNames()
@@ -309,18 +323,11 @@ TEST_F(HandedOverScanTest, ACodeHandedOverWhileTheUsersScannerSlidesBackIsImport
         return goingBack();
     })) << "the user's scanner did not read its code and go back";
 
-    SingleInstance later(dataRoot());
     HandOver::Content content;
     content.qrText = QStringLiteral("/irs/1002/书房电视");
-    std::atomic<bool> done{false};
-    SingleInstance::Claim claim = SingleInstance::Claim::Failed;
-    std::thread start([&] {
-        claim = later.claim(HandOver::message(content), std::chrono::seconds(30));
-        done = true;
-    });
-    waitUntil([&] { return done.load(); }, 60000);
-    start.join();
-    ASSERT_EQ(claim, SingleInstance::Claim::HandedOver) << later.problem().toStdString();
+    QString problem;
+    const SingleInstance::Claim claim = handOverFromALaterStart(dataRoot(), content, std::chrono::seconds(30), &problem);
+    ASSERT_EQ(claim, SingleInstance::Claim::HandedOver) << problem.toStdString();
     ASSERT_TRUE(home->isTransitioning()) << "the hand-over came after the slide";
 
     const auto importAsked = [] { return ProgressOverlay::shared().status() == QStringLiteral("正在创建遥控器"); };
@@ -338,7 +345,13 @@ TEST_F(HandedOverScanTest, ACodeHandedOverWhileTheUsersScannerSlidesBackIsImport
         << storedNames().join(u',').toStdString();
 }
 
-using HandedOverScanQueueTest = AppDelegateFixture;
+class HandedOverScanQueueTest : public AppDelegateFixture {
+protected:
+    SingleInstance::Claim handOver(const HandOver::Content& content, QString* problem)
+    {
+        return handOverFromALaterStart(dataRoot(), content, std::chrono::seconds(10), problem);
+    }
+};
 
 // Before the home is there every code waits: one more than may wait is refused to its later
 // start, which says so, while a hand-over without a code (a push) is still taken.
@@ -351,19 +364,6 @@ TEST_F(HandedOverScanQueueTest, ALaterStartIsToldWhenTooManyCodesWait)
     ASSERT_EQ(held.claim("{}", std::chrono::milliseconds(0)), SingleInstance::Claim::Running);
     ASSERT_TRUE(held.listen([this](const QByteArray& received) { HandOver::deliver(received, *delegate); },
                             [this](const QByteArray& received) { return HandOver::admits(received, *delegate); }));
-    const auto handOver = [this](const HandOver::Content& content, QString* problem) {
-        SingleInstance later(dataRoot());
-        std::atomic<bool> done{false};
-        SingleInstance::Claim claim = SingleInstance::Claim::Failed;
-        std::thread thread([&] {
-            claim = later.claim(HandOver::message(content), std::chrono::seconds(10));
-            done = true;
-        });
-        waitUntil([&] { return done.load(); }, 60000);
-        thread.join();
-        *problem = later.problem();
-        return claim;
-    };
     QString problem;
     for (std::size_t n = 0; n < HandedOverScan::kMaxWaiting; ++n) {
         HandOver::Content code;
