@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,8 +25,11 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -123,7 +127,10 @@ public:
         sample.user = QString::fromLatin1(AccountOperations::kSampleUser);
         sample.salt = newSalt();
         sample.keyRounds = m_keyRounds;
+        QElapsedTimer derivation;
+        derivation.start();
         sample.passwordKey = derivedKey(md5(QStringLiteral("123456")), sample.salt, m_keyRounds);
+        m_keyNanoseconds = derivation.nsecsElapsed();
         sample.nickname = QStringLiteral("张伟");
         sample.profile = {{QStringLiteral("phone"), QStringLiteral("13800138000")},
                           {QStringLiteral("email"), QStringLiteral("zhangwei@example.com")},
@@ -144,18 +151,33 @@ public:
         QByteArray salt = m_unknownSalt;
         QByteArray kept;
         int rounds = m_keyRounds;
+        bool unknownPastBudget = false;
         {
             std::lock_guard lock(m_mutex);
             // Counted from here on, before the slow part: tries sent at once are judged in turn.
-            if (!m_throttle.admit(user, request.remoteAddress, Scheduler::instance().now()))
+            const LoginThrottle::Admission admission = m_throttle.admit(user, request.remoteAddress, Scheduler::instance().now());
+            if (admission == LoginThrottle::Admission::Refused)
                 return refusal(4, "登录尝试过于频繁，请稍后再试");
             if (const auto it = m_accounts.constFind(user); it != m_accounts.constEnd()) {
                 salt = it->salt;
                 kept = it->passwordKey;
                 rounds = it->keyRounds;
+            } else if (admission == LoginThrottle::Admission::JudgedWhenKnown) {
+                unknownPastBudget = true;
             }
         }
+        if (unknownPastBudget) {
+            // Past the budget no key is derived for a name without an account; the answer still
+            // takes a key's time, so it tells nothing of which names are known.
+            std::this_thread::sleep_for(std::chrono::nanoseconds(m_keyNanoseconds.load()));
+            std::lock_guard lock(m_mutex);
+            m_throttle.failed(user, request.remoteAddress, Scheduler::instance().now());
+            return refusal(1, "用户名或密码错误");
+        }
+        QElapsedTimer derivation;
+        derivation.start();
         const bool matches = keysMatch(derivedKey(digest, salt, rounds), kept) && !digest.isEmpty();
+        m_keyNanoseconds = derivation.nsecsElapsed();
         // A key of fewer rounds than today's is derived anew while the password is at hand. It is
         // done whether the password matched or not, so such an account's refusal takes no less
         // time than an unknown name's.
@@ -172,6 +194,7 @@ public:
             return refusal(1, "用户名或密码错误");
         }
         m_throttle.succeeded(user, request.remoteAddress);
+        m_registrations.vouch(request.remoteAddress, Scheduler::instance().now());
         if (!newerKey.isEmpty() && it->passwordKey == kept) {
             it->salt = newerSalt;
             it->passwordKey = newerKey;
@@ -188,11 +211,13 @@ public:
             return refusal(3, "用户名或密码不能为空");
         {
             std::lock_guard lock(m_mutex);
-            if (m_accounts.contains(user))
-                return refusal(2, "该用户名已被注册");
-            // Counted before the slow key derivation, as a login is.
+            // Counted before the slow key derivation, as a login is, and before the name is
+            // looked up: "taken" tells which names have accounts, so names are tested no faster
+            // than accounts are made.
             if (!m_registrations.admit(request.remoteAddress, Scheduler::instance().now()))
                 return refusal(4, "注册过于频繁，请稍后再试");
+            if (m_accounts.contains(user))
+                return refusal(2, "该用户名已被注册");
         }
         Account account;
         account.user = user;
@@ -519,6 +544,8 @@ private:
     const QByteArray m_unknownSalt = newSalt();
     LoginThrottle m_throttle;
     RegistrationThrottle m_registrations;
+    // How long the latest key derivation took: an unknown name's refusal past the budget waits as long.
+    std::atomic<qint64> m_keyNanoseconds{0};
     const QString m_file;
     const AccountJournal m_journal;
     QHash<QString, Account> m_accounts;

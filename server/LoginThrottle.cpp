@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-bool LoginThrottle::admit(const QString& name, const QString& client, double now)
+LoginThrottle::Admission LoginThrottle::admit(const QString& name, const QString& client, double now)
 {
     const QString pair = pairKey(name, client);
     if (!allows(m_names, pair, kFreeFailuresPerName, now) || !allows(m_clients, client, kFreeFailuresPerClient, now))
-        return false;
+        return Admission::Refused;
     const bool failedBefore = hasFailed(client, now);
     if (failedBefore ? !allows(m_everywhere, name, kFreeFailuresPerNameEverywhere, now) : !allowsClean(name, now))
-        return false;
-    if (!takeTry(failedBefore ? m_failedTries : m_cleanTries, now))
-        return false;
+        return Admission::Refused;
+    Admission admission = Admission::Judged;
+    if (!takeTry(failedBefore ? m_failedTries : m_cleanTries, now)) {
+        // Fresh addresses spraying made-up names spend the clean budget; the owner's first try
+        // on a name nobody guessed is not theirs to spend. Each such name has this once: its
+        // failure makes it guessed.
+        if (failedBefore || !nobodyGuessed(name, now))
+            return Admission::Refused;
+        admission = Admission::JudgedWhenKnown;
+    }
     begin(m_names, pair, now);
     begin(m_clients, client, now);
     begin(m_everywhere, name, now);
-    return true;
+    return admission;
 }
 
 void LoginThrottle::failed(const QString& name, const QString& client, double now)
@@ -62,6 +69,12 @@ bool LoginThrottle::allowsClean(const QString& name, double now) const
         return true;
     // One try at a time, a pause after the name's last failure.
     return it->underWay == 0 && (it->count < kFreeFailuresPerNameEverywhere || now >= it->last + kCleanTryPause);
+}
+
+bool LoginThrottle::nobodyGuessed(const QString& name, double now) const
+{
+    const auto it = m_everywhere.constFind(name);
+    return it == m_everywhere.constEnd() || (it->underWay == 0 && (it->count == 0 || now - it->last > kForgetAfter));
 }
 
 QString LoginThrottle::pairKey(const QString& name, const QString& client)

@@ -15,7 +15,11 @@
 // that guessing from ever new addresses is slowed too while the owner can still get through.
 // The tries let through from all clients together are bounded, kTriesPerSecond: clients that
 // have failed before and clients that have not draw on budgets of their own, so that a spray of
-// wrong names cannot use up the owner's.
+// wrong names cannot use up the owner's. A spray from ever new addresses can still use up the
+// budget of clients that have not failed: past it, a try on a name nobody has guessed (no failure
+// within the hour, none under way) is still judged when the name has an account, so that its
+// owner's first right password gets through; one on a name without an account is refused as a
+// wrong password is, in the time a key takes, without deriving one.
 // Names are counted alike whether the account exists or not, so a refusal tells nothing about
 // which names are known. A success forgets its name's failures from that client, but not the
 // client's, so an attacker cannot wipe its own count by logging in to an account of its own
@@ -40,10 +44,18 @@ public:
     static constexpr double kTriesPerSecond = 10;
     static constexpr int kTryBurst = 30;
 
+    enum class Admission {
+        Refused, // told to wait
+        Judged,  // on to its key derivation
+        // Past the budget, a name nobody guessed: judged when it has an account; otherwise
+        // refused as a wrong password, without a key derivation.
+        JudgedWhenKnown,
+    };
+
     // Whether a try for this name from this client may go on to its key derivation now. A try
     // let through counts as under way until failed() or succeeded() is called for it: while the
     // tries under way could use up the free failures, no further one is let through.
-    [[nodiscard]] bool admit(const QString& name, const QString& client, double now);
+    [[nodiscard]] Admission admit(const QString& name, const QString& client, double now);
     void failed(const QString& name, const QString& client, double now);
     void succeeded(const QString& name, const QString& client);
 
@@ -66,6 +78,7 @@ private:
     static bool takeTry(Budget& budget, double now);
     [[nodiscard]] bool hasFailed(const QString& client, double now) const;
     [[nodiscard]] bool allowsClean(const QString& name, double now) const;
+    [[nodiscard]] bool nobodyGuessed(const QString& name, double now) const;
 
     QHash<QString, Failures> m_names; // by name and client together
     QHash<QString, Failures> m_clients;

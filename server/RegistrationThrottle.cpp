@@ -12,13 +12,9 @@ bool RegistrationThrottle::admit(const QString& client, double now)
     }
     if (it != m_clients.end() && now < it->waitUntil)
         return false;
-    if (now > m_tokensAt) {
-        m_tokens = std::min<double>(kBurst, m_tokens + (now - m_tokensAt) * kPerSecond);
-        m_tokensAt = now;
-    }
-    if (m_tokens < 1)
+    // A client known here is judged apart from the fresh addresses a flood comes from.
+    if (!take(it != m_clients.end() ? m_knownClients : m_newClients, now))
         return false;
-    m_tokens -= 1;
     if (it == m_clients.end()) {
         it = m_clients.insert(client, Made{});
         if (m_clients.size() > kMaxTracked)
@@ -29,6 +25,26 @@ bool RegistrationThrottle::admit(const QString& client, double now)
     it->last = now;
     if (it->count >= kFreePerClient)
         it->waitUntil = now + std::min(kLongestWait, kFirstWait * std::pow(2.0, std::min(it->count - kFreePerClient, 30)));
+    return true;
+}
+
+void RegistrationThrottle::vouch(const QString& client, double now)
+{
+    Made& made = m_clients[client];
+    made.last = std::max(made.last, now);
+    if (m_clients.size() > kMaxTracked)
+        trim(now);
+}
+
+bool RegistrationThrottle::take(Budget& budget, double now)
+{
+    if (now > budget.at) {
+        budget.tokens = std::min<double>(kBurst, budget.tokens + (now - budget.at) * kPerSecond);
+        budget.at = now;
+    }
+    if (budget.tokens < 1)
+        return false;
+    budget.tokens -= 1;
     return true;
 }
 

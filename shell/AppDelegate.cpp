@@ -73,6 +73,13 @@ AppDelegate::AppDelegate(QObject* parent)
     , m_reminders([this] { return m_appInitHelper && m_appInitHelper->isUpdateCheckPending(); })
 {
     connect(m_attribution, &PartnerAttribution::answered, this, [this](const QUrl& url) { openURL(url); });
+    // Reminders the clock jumped over (or the machine slept through) while the app runs are shown
+    // as those missed while it was closed; before the home is there, the home shows them.
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(LocalNotificationCenter::kMissedNotification),
+                                                    [this](const Notification&) {
+                                                        if (wasHomeShown())
+                                                            presentMissedReminders();
+                                                    });
 }
 
 AppDelegate::~AppDelegate()

@@ -2,6 +2,7 @@
 // screens and opens the phone-sized window on the remote home.
 #include "shell/AppDelegate.h"
 #include "shell/HandOver.h"
+#include "shell/LockProblemWindow.h"
 #include "shell/RunSampleData.h"
 #include "shell/ShellInstall.h"
 #include "shell/StartOptions.h"
@@ -46,6 +47,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QUrl>
 
 #include <cstdio>
@@ -61,6 +63,7 @@ constexpr int kHandedOverStatus = 0;
 constexpr int kNotHandedOverStatus = 1;
 constexpr int kBadPushFileStatus = 2;
 constexpr int kDamagedLockStatus = 3;
+constexpr int kUnusableLockStatus = 4;
 
 bool hasDisplay()
 {
@@ -169,7 +172,7 @@ QStringList optionsNotHandedOver(const StartOptions& line)
 // later one hands its URL, push or QR code over and ends with the status returned (waiting for
 // the running one to listen if it started a moment before).
 std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const StartOptions& line,
-                                            const std::optional<QJsonObject>& launchPush)
+                                            const std::optional<QJsonObject>& launchPush, bool headless)
 {
     const QByteArray message = handOverMessage(line, launchPush);
     const SingleInstance::Claim claim = instance.claim(message.isEmpty() ? QByteArray("{}") : message);
@@ -188,9 +191,15 @@ std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const Star
         std::fprintf(stderr, "Not handed over: %s\n", qPrintable(instance.problem()));
         return kNotHandedOverStatus;
     case SingleInstance::Claim::Damaged:
+    case SingleInstance::Claim::Unusable:
         // Not another app that runs: the lock file itself is wrong, and the user can mend it.
+        // Nothing was handed over, and a start from a launcher has no terminal: a window says so.
         std::fprintf(stderr, "%s\n", qPrintable(instance.problem()));
-        return kDamagedLockStatus;
+        if (!headless) {
+            QMessageBox* window = LockProblemWindow::make(claim, instance.lockFilePath(), instance.problem());
+            window->exec();
+        }
+        return claim == SingleInstance::Claim::Damaged ? kDamagedLockStatus : kUnusableLockStatus;
     }
     return std::nullopt;
 }
@@ -346,7 +355,7 @@ int main(int argc, char** argv)
     if (line.pushFile && !(launchPush = readPushFile(*line.pushFile)))
         return kBadPushFileStatus;
     SingleInstance instance(AppInfo::instance().dataRoot());
-    if (const std::optional<int> status = takeDataFolderOrHandOver(instance, line, launchPush))
+    if (const std::optional<int> status = takeDataFolderOrHandOver(instance, line, launchPush, headless))
         return *status;
     loadConfiguration(line);
     const DesktopServices services(line);

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The wall clock is looked at least this often while reminders wait: a clock set forward (a
+// correction, a machine waking from sleep) is noticed this soon, and one set back makes the
+// reminders wait for their own time on it.
+constexpr double kWallClockCheck = 10.0;
+// A reminder found due more than this long after its time came due while the clock jumped or
+// the machine slept: it is missed, not "starting soon".
+constexpr qint64 kLateAfterMSecs = 60 * 1000;
+
 QJsonObject toJson(const ScheduledNotification& notification)
 {
     return QJsonObject{{QStringLiteral("id"), notification.identifier},
@@ -66,8 +74,8 @@ LocalNotificationCenter::LocalNotificationCenter()
 
 LocalNotificationCenter::~LocalNotificationCenter()
 {
-    for (const Scheduler::TaskId id : std::as_const(m_timers))
-        Scheduler::instance().cancel(id);
+    if (m_watch != 0)
+        Scheduler::instance().cancel(m_watch);
 }
 
 QString LocalNotificationCenter::filePath() const
@@ -116,10 +124,10 @@ void LocalNotificationCenter::load()
             continue;
         }
         m_scheduled.append(notification);
-        arm(notification);
     }
     if (moved)
         save();
+    rearm();
 }
 
 void LocalNotificationCenter::setAside(const char* why)
@@ -183,18 +191,67 @@ QString LocalNotificationCenter::schedule(ScheduledNotification notification)
         m_missed = missed;
         return {};
     }
-    if (const auto timer = m_timers.take(identifier))
-        Scheduler::instance().cancel(timer);
-    arm(notification);
+    rearm();
     return identifier;
 }
 
-void LocalNotificationCenter::arm(const ScheduledNotification& notification)
+void LocalNotificationCenter::rearm()
 {
-    const double seconds =
-        double(Scheduler::instance().currentDateTime().msecsTo(notification.fireDate)) / 1000.0;
-    const QString identifier = notification.identifier;
-    m_timers.insert(identifier, Scheduler::instance().after(std::max(0.0, seconds), [this, identifier] { fire(identifier); }));
+    std::lock_guard lock(m_mutex);
+    if (m_watch != 0)
+        Scheduler::instance().cancel(m_watch);
+    m_watch = 0;
+    if (m_scheduled.isEmpty())
+        return;
+    const auto earliest = std::min_element(m_scheduled.begin(), m_scheduled.end(), [](const auto& a, const auto& b) {
+        return a.fireDate < b.fireDate;
+    });
+    // Elapsed time and the wall clock part when the clock is set or the machine sleeps: the wait
+    // is cut into short ones, each of which reads the wall clock again.
+    const double seconds = double(Scheduler::instance().currentDateTime().msecsTo(earliest->fireDate)) / 1000.0;
+    m_watch = Scheduler::instance().after(std::clamp(seconds, 0.0, kWallClockCheck), [this] {
+        {
+            std::lock_guard lock(m_mutex);
+            m_watch = 0;
+        }
+        fireDue();
+    });
+}
+
+void LocalNotificationCenter::fireDue()
+{
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    QList<ScheduledNotification> due;
+    bool missedAny = false;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const ScheduledNotification& notification : std::as_const(m_scheduled)) {
+            if (notification.fireDate <= now)
+                due.append(notification);
+        }
+        std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.fireDate < b.fireDate; });
+        // Long past its time: the clock jumped over it or the machine slept through it. It is
+        // missed, as one that came due while the app was closed, and shown so.
+        for (const ScheduledNotification& notification : std::as_const(due)) {
+            if (notification.fireDate.msecsTo(now) <= kLateAfterMSecs)
+                continue;
+            m_scheduled.removeIf([&](const ScheduledNotification& n) { return n.identifier == notification.identifier; });
+            m_delivered.append(notification);
+            m_missed.append(notification);
+            missedAny = true;
+        }
+        // Shown whether or not the file takes it, as one that comes due is: the file that could
+        // not be written is told of on its own.
+        if (missedAny)
+            save();
+    }
+    for (const ScheduledNotification& notification : std::as_const(due)) {
+        if (notification.fireDate.msecsTo(now) <= kLateAfterMSecs)
+            fire(notification.identifier);
+    }
+    if (missedAny)
+        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kMissedNotification), filePath());
+    rearm();
 }
 
 void LocalNotificationCenter::fire(const QString& identifier)
@@ -204,7 +261,6 @@ void LocalNotificationCenter::fire(const QString& identifier)
     Handler presenter;
     {
         std::lock_guard lock(m_mutex);
-        m_timers.remove(identifier);
         const auto it = std::find_if(m_scheduled.begin(), m_scheduled.end(),
                                      [&](const ScheduledNotification& n) { return n.identifier == identifier; });
         if (it == m_scheduled.end())
@@ -238,8 +294,8 @@ bool LocalNotificationCenter::cancel(const QString& identifier)
         m_missed = missed;
         return false;
     }
-    if (const auto timer = m_timers.take(identifier))
-        Scheduler::instance().cancel(timer);
+    if (changed)
+        rearm();
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/core/Seam.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -26,6 +25,9 @@ struct ScheduledNotification {
 // or a banner) and handed to the app's handler. Nothing shows one that comes due while the app is
 // closed: at the next start it counts as delivered and as missed (kept so in the file) until
 // presentMissed() has shown it.
+// Reminders keep to the wall clock: when it is set back they wait for their time on it; when it
+// is set forward past one (or the machine sleeps through it), that one is missed, kept so, and
+// kMissedNotification is posted so that the running app shows it with the missed wording.
 // The app's badge number is kept here too.
 //
 // A file that is there but cannot be read whole (cut short, emptied, no file at all) is never
@@ -36,6 +38,8 @@ class LocalNotificationCenter final {
 public:
     static constexpr auto kFileName = "local-notifications.json";
     static constexpr auto kWriteFailedNotification = "LocalNotificationsWriteFailedNotification";
+    // Reminders were found long past their time while the app runs: see missed().
+    static constexpr auto kMissedNotification = "LocalNotificationsMissedNotification";
     using Handler = std::function<void(const ScheduledNotification& notification)>;
 
     [[nodiscard]] static LocalNotificationCenter& instance();
@@ -86,14 +90,17 @@ private:
     void setAside(const char* why);
     // True when the file holds what is kept now.
     bool save() const;
-    void arm(const ScheduledNotification& notification);
+    // Waits for the earliest reminder's time on the wall clock, looking at it again now and then.
+    void rearm();
+    // Delivers what is due by the wall clock, and keeps as missed what is long past.
+    void fireDue();
     void fire(const QString& identifier);
 
     mutable std::recursive_mutex m_mutex;
     QList<ScheduledNotification> m_scheduled;
     QList<ScheduledNotification> m_delivered;
     QList<ScheduledNotification> m_missed;
-    QHash<QString, Scheduler::TaskId> m_timers;
+    Scheduler::TaskId m_watch = 0;
     int m_badge = 0;
     QString m_movedAsidePath;
     bool m_writeRefused = false; // the unreadable file could not be moved: never write over it

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -43,8 +44,11 @@ int PrivateDataFolder::closeToOthers(const QString& root)
         return 0;
     }
     t_closed = 0;
+    // A data folder given as a link is the folder it names: that one is the user's data and is
+    // closed like any other. Only the links inside it are left alone.
+    const QString folder = QFileInfo(root).canonicalFilePath();
     // FTW_PHYS: links are reported as links, never followed.
-    if (::nftw(QFile::encodeName(root).constData(), closeEntry, kOpenFolders, FTW_PHYS) != 0)
+    if (folder.isEmpty() || ::nftw(QFile::encodeName(folder).constData(), closeEntry, kOpenFolders, FTW_PHYS) != 0)
         qCWarning(lcPlatformCore, "The data folder %s could not be walked whole to close it to others.", qPrintable(root));
     if (t_closed > 0)
         qCInfo(lcPlatformCore, "Closed %d entries of the data folder to other users.", t_closed);

@@ -14,7 +14,7 @@ public:
     // file mode mask shuts out group and others); answers the mask it had.
     static unsigned makeNewFilesPrivate();
     // Makes the folder when it is missing and takes every right of group and others from it and
-    // from everything in it this user owns, however deep. Links are not followed: what one leads
-    // to outside is not the app's. Answers how many entries were closed.
+    // from everything in it this user owns, however deep. A root that is a link stands for the
+    // folder it names; the links inside are not followed: what one leads to outside is not the app's. Answers how many entries were closed.
     static int closeToOthers(const QString& root);
 };

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,9 @@ namespace {
 
 // A repeating task never runs more often than this, so a zero interval cannot spin.
 constexpr double kMinimumInterval = 0.001;
+// The longest single wait of the real timer, well inside its int milliseconds: a task further
+// off is reached in several waits, each finding nothing due yet and waiting again.
+constexpr double kLongestTimerWait = 24 * 60 * 60.0;
 
 } // namespace
 
@@ -262,6 +266,7 @@ void Scheduler::rearmTimer()
         m_timer->stop();
         return;
     }
-    const double wait = std::max(0.0, *next - now());
+    // A wait past 24.8 days would not fit the timer's int milliseconds.
+    const double wait = std::clamp(*next - now(), 0.0, kLongestTimerWait);
     m_timer->start(int(std::ceil(wait * 1000.0)));
 }

@@ -180,6 +180,11 @@ SingleInstance::~SingleInstance()
         ::close(m_lock); // lets the next start take the folder
 }
 
+QString SingleInstance::lockFilePath() const
+{
+    return QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName));
+}
+
 QString SingleInstance::defaultSocketFolder(const QString& dataRoot)
 {
     // A deep runtime or data folder leaves no room in a socket address for the socket's name:
@@ -247,11 +252,9 @@ bool SingleInstance::tryLock()
         m_damaged = true;
         return false;
     }
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        m_problem = QStringLiteral("Cannot open the lock file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const int descriptor = openLockFile(path);
+    if (descriptor < 0)
         return false;
-    }
     int result = 0;
     do {
         result = ::flock(descriptor, LOCK_EX | LOCK_NB);
@@ -259,16 +262,67 @@ bool SingleInstance::tryLock()
     if (result != 0) {
         const int error = errno;
         ::close(descriptor);
-        if (error != EWOULDBLOCK)
+        m_readOnly = false;
+        if (error != EWOULDBLOCK) {
             m_problem = QStringLiteral("Cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+            m_unusable = true;
+        }
         return false;
+    }
+    m_lock = descriptor;
+    if (m_readOnly) {
+        // Nothing can be noted where nothing can be written.
+        m_notice = QStringLiteral("The data folder %1 is on read-only media: saved data can be read, nothing is saved.")
+                       .arg(m_dataRoot);
+        return true;
     }
     // Which process holds the folder, for a person who looks; the lock itself is the kernel's.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(descriptor, 0) == 0 && ::write(descriptor, pid.constData(), size_t(pid.size())) < 0)
         qCWarning(lcPlatformNet) << "cannot write the process id into" << path;
-    m_lock = descriptor;
     return true;
+}
+
+int SingleInstance::openLockFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int descriptor = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0)
+        return descriptor;
+    const int error = errno;
+    if (error == EROFS) {
+        // Read-only media: nothing is written here, by this start or another, and the store is
+        // only read. The starts still go one at a time, holding the lock file (or, where none
+        // was left, the folder itself) open for reading.
+        descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            descriptor = ::open(QFile::encodeName(m_dataRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            m_readOnly = true;
+            return descriptor;
+        }
+    }
+    struct stat folder {};
+    if (error == EACCES && ::stat(QFile::encodeName(m_dataRoot).constData(), &folder) == 0 && folder.st_uid == ::geteuid()) {
+        // A lock file this user may not open in a folder of this user's own (left by a start as
+        // another user): moved aside like a damaged one, and a new one made.
+        const QString aside = BrokenFile::moveAside(path);
+        if (!aside.isEmpty()) {
+            m_notice = QStringLiteral("The lock file %1 could not be opened (%2). It was moved to %3.")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(error)), aside);
+            qCWarning(lcPlatformNet).noquote() << m_notice;
+            descriptor = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (descriptor >= 0)
+                return descriptor;
+            // Another start made it meanwhile: it is opened as theirs is.
+            descriptor = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            if (descriptor >= 0)
+                return descriptor;
+        }
+    }
+    m_problem = QStringLiteral("Cannot open the lock file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    m_unusable = true;
+    return -1;
 }
 
 SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chrono::milliseconds wait)
@@ -276,6 +330,7 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
     m_problem.clear();
     m_notice.clear();
     m_damaged = false;
+    m_unusable = false;
     auto deadline = std::chrono::steady_clock::now() + wait;
     bool dropped = false;
     for (;;) {
@@ -283,6 +338,8 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
             return Claim::Running;
         if (m_damaged)
             return Claim::Damaged;
+        if (m_unusable)
+            return Claim::Unusable;
         if (!m_problem.isEmpty())
             return Claim::Failed;
         if (message.size() > kMaxMessage) {
@@ -297,7 +354,11 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& message, std::chro
             m_problem = QStringLiteral("The app that runs on this data folder takes no hand-overs: %1").arg(running.refusal);
             return Claim::Failed;
         }
-        const QString& socketPath = running.socket;
+        // A running app on read-only media could not note its socket: it is at its usual place.
+        const QString socketPath = running.socket.isEmpty() && !QFileInfo(QDir(m_dataRoot).filePath(QString::fromLatin1(kLockFileName))).isWritable()
+                                       && !m_name.isEmpty()
+                                       ? m_name
+                                       : running.socket;
         switch (socketPath.isEmpty() ? Delivery::NotListening : deliver(socketPath, message, deadline)) {
         case Delivery::Delivered:
             return Claim::HandedOver;
@@ -359,6 +420,8 @@ SingleInstance::RunningNote SingleInstance::runningNote() const
 
 void SingleInstance::noteInLockFile(const QByteArray& socketLine, const QByteArray& refusalLine)
 {
+    if (m_readOnly)
+        return;
     const QByteArray note = QByteArray::number(qint64(::getpid())) + '\n' + socketLine + '\n' + refusalLine + '\n';
     if (::ftruncate(m_lock, 0) != 0 || ::pwrite(m_lock, note.constData(), size_t(note.size()), 0) != note.size())
         qCWarning(lcPlatformNet) << "cannot note the hand-over socket in the lock file";

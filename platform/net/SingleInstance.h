@@ -22,7 +22,10 @@ class QLocalServer;
 //
 // A lock file that is no file is damaged: a folder in its place is moved aside (renamed with the
 // date and time) and the start goes on, notice() saying so; a link or anything else stops the
-// start with Claim::Damaged, problem() naming the path.
+// start with Claim::Damaged, problem() naming the path. A lock file this user may not open in a
+// folder of its own (left by a start as another user) is moved aside the same way; on read-only
+// media the starts hold the lock file (or the folder) open for reading, and note nothing in it.
+// A lock file that cannot be opened otherwise stops the start with Claim::Unusable.
 class SingleInstance final {
 public:
     using Receiver = std::function<void(const QByteArray& message)>;
@@ -36,9 +39,10 @@ public:
         HandedOver, // the running app took the message
         Refused,    // the message was too large to hand over, or the running app had too many
                     // waiting (problem() says which); nothing was taken
-        Failed,     // the folder is held, but nothing of this user answers on its socket in time,
-                    // or its lock file cannot be made (problem() says which)
+        Failed,     // the folder is held, but nothing of this user answers on its socket in time
+                    // (problem() says why)
         Damaged,    // the lock file is a link or something else that is no file (problem() says where)
+        Unusable,   // the lock file cannot be opened (problem() says why); nothing was handed over
     };
 
     // A message is one line of at most this many bytes: an opened URL or a push payload is far
@@ -72,6 +76,8 @@ public:
     // The full path of the socket this start listens on once it runs (in a fresh folder of the
     // temporary folder: known only once it listens).
     [[nodiscard]] QString serverName() const { return m_name; }
+    // The data folder's lock file.
+    [[nodiscard]] QString lockFilePath() const;
     // Takes the data folder, or hands the message to the start that holds it, waiting up to
     // `wait` for that one to listen (it takes the folder over if that start ends first, even
     // while it hands over: a running app that lets the connection go without an answer is given
@@ -86,6 +92,8 @@ public:
     // What the last claim found wrong and mended on its way to Running (a folder in the lock
     // file's place moved aside), for the user; empty when nothing.
     [[nodiscard]] QString notice() const { return m_notice; }
+    // The data folder is on read-only media: this start holds it, but writes nothing there.
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
 
 private:
     // NoAnswer: the connection stayed open without an answer; Dropped: the other end closed it
@@ -100,6 +108,8 @@ private:
     };
 
     bool tryLock();
+    // The lock file opened (made when missing), or -1 with problem() set.
+    int openLockFile(const QString& path);
     // Why the lock file at the path cannot be used, when it is no file; a folder there is moved
     // aside (notice() then says where), and is no reason.
     [[nodiscard]] std::optional<QString> damagedLockFile(const QString& path);
@@ -122,5 +132,7 @@ private:
     QString m_problem;
     QString m_notice;
     bool m_damaged = false;
+    bool m_unusable = false;
+    bool m_readOnly = false; // the data folder is on read-only media
     bool m_madeFolder = false; // the fresh folder of the temporary folder, removed at the end
 };

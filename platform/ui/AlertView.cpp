@@ -5,12 +5,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,24 @@ constexpr qreal kButtonHeight = 44;
 constexpr qreal kMargin = 16;
 constexpr qreal kFieldHeight = 28;
 constexpr qreal kFieldGap = 12;
+constexpr qreal kTextTop = 20;
+constexpr qreal kTitleGap = 4;
+constexpr qreal kTextBottom = 20;
+// The box keeps this far from the window's top and bottom edges: the text scrolls within what is
+// left, so the buttons always show.
+constexpr qreal kWindowMargin = 20;
+// The text part is never squeezed below this, however low the window.
+constexpr qreal kLeastTextHeight = 44;
+// Past this many characters the rest of a message is left out: nobody reads it in an alert, and
+// laying out a book of text would hold the window up.
+constexpr qsizetype kLongestShownMessage = 8000;
+
+QString shownMessage(const QString& message)
+{
+    if (message.size() <= kLongestShownMessage)
+        return message;
+    return message.left(kLongestShownMessage) + QStringLiteral("…");
+}
 
 QList<QPointer<AlertView>>& shownAlerts()
 {
@@ -40,18 +61,23 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     m_box->setBackgroundColor(QColor(248, 248, 248));
     m_box->setCornerRadius(13);
     addSubview(m_box);
+    // Title and message scroll together when they are taller than the window leaves room for.
+    m_textScroll = new ScrollView();
+    m_textScroll->setName(QStringLiteral("alertText"));
+    m_textScroll->setBackgroundColor(Qt::transparent);
+    m_box->addSubview(m_textScroll);
     m_titleLabel = new Label();
     m_titleLabel->setFont(boldSystemFont(17));
     m_titleLabel->setTextAlignment(Qt::AlignHCenter);
     m_titleLabel->setNumberOfLines(0);
-    m_titleLabel->setText(title);
-    m_box->addSubview(m_titleLabel);
+    m_titleLabel->setText(shownMessage(title));
+    m_textScroll->addSubview(m_titleLabel);
     m_messageLabel = new Label();
     m_messageLabel->setFont(systemFont(13));
     m_messageLabel->setTextAlignment(Qt::AlignHCenter);
     m_messageLabel->setNumberOfLines(0);
-    m_messageLabel->setText(message);
-    m_box->addSubview(m_messageLabel);
+    m_messageLabel->setText(shownMessage(message));
+    m_textScroll->addSubview(m_messageLabel);
     m_hasCancel = !cancelButtonTitle.isNull();
     if (m_hasCancel)
         m_buttonTitles << cancelButtonTitle;
@@ -222,16 +248,21 @@ void AlertView::layoutSubviews()
 {
     const QRectF all = bounds();
     const qreal inner = kBoxWidth - 2 * kMargin;
-    qreal y = 20;
+    // The title and the message, in the scrolled part's own coordinates.
+    qreal text = kTextTop;
     const QSizeF titleSize = m_title.isEmpty() ? QSizeF() : m_titleLabel->textSize(inner);
-    m_titleLabel->setFrame(QRectF(kMargin, y, inner, titleSize.height()));
+    m_titleLabel->setFrame(QRectF(kMargin, text, inner, titleSize.height()));
     m_titleLabel->setHidden(m_title.isEmpty());
     if (!m_title.isEmpty())
-        y += titleSize.height() + 4;
+        text += titleSize.height() + kTitleGap;
     const QSizeF messageSize = m_message.isEmpty() ? QSizeF() : m_messageLabel->textSize(inner);
-    m_messageLabel->setFrame(QRectF(kMargin, y, inner, messageSize.height()));
+    m_messageLabel->setFrame(QRectF(kMargin, text, inner, messageSize.height()));
     m_messageLabel->setHidden(m_message.isEmpty());
-    y += messageSize.height() + 20;
+    text += messageSize.height() + kTextBottom;
+    m_textScroll->setContentSize(QSizeF(kBoxWidth, text));
+    const qreal textHeight = std::min(text, std::max(kLeastTextHeight, all.height() - 2 * kWindowMargin - fixedHeight()));
+    m_textScroll->setFrame(QRectF(0, 0, kBoxWidth, textHeight));
+    qreal y = textHeight;
     if (m_textField && m_style == Style::PlainTextInput) {
         y -= 20 - kFieldGap;
         m_textField->setFrame(QRectF(kMargin, y, inner, kFieldHeight));
@@ -273,6 +304,15 @@ void AlertView::layoutSubviews()
         m_box->addSubview(line);
         m_lines.append(line);
     }
+}
+
+qreal AlertView::fixedHeight() const
+{
+    qreal height = 0;
+    if (m_textField && m_style == Style::PlainTextInput)
+        height += kFieldHeight + 2 * kFieldGap + 8 - kTextBottom;
+    const qsizetype count = m_buttons.size();
+    return height + (count == 2 ? kButtonHeight : kButtonHeight * qreal(count));
 }
 
 void AlertView::paintEvent(QPaintEvent* event)

@@ -12,6 +12,7 @@
 class AlertView;
 class Button;
 class Label;
+class ScrollView;
 class TextField;
 
 // Hears which button of an alert was tapped (0 the cancel button when there is one).
@@ -27,6 +28,9 @@ public:
 // loop: it shows, and a tap on a button tells the delegate and the alert's own handler, then
 // the alert goes. Buttons are numbered from the cancel button (0) on. The plain text input style
 // adds one text field under the message, which the delegate reads when a button is tapped.
+//
+// A title and message taller than the window leaves room for scroll within the box, so the
+// buttons always show; a message is shown up to its first few thousand characters.
 //
 // On a desktop the newest alert takes the keyboard (its text field when it has one): Enter
 // presses the preferred button, the last one; Escape the cancel button, or the only button of
@@ -76,6 +80,8 @@ protected:
 
 private:
     void takeKeyboard();
+    // The height of the box below its text: the text field and the buttons.
+    [[nodiscard]] qreal fixedHeight() const;
 
     QString m_title;
     QString m_message;
@@ -85,6 +91,7 @@ private:
     bool m_delegateIsObject = false;
     std::function<void(AlertView*, int)> m_onClick;
     View* m_box = nullptr;
+    ScrollView* m_textScroll = nullptr;
     Label* m_titleLabel = nullptr;
     Label* m_messageLabel = nullptr;
     TextField* m_textField = nullptr;

@@ -1,6 +1,8 @@
 // Alerts: the numbers of their buttons, their delegates, and the text field of an input alert.
 #include "tests/platform/ScreenViewsFixture.h"
 
+#include <ostream>
+
 using corvex::test::advance;
 using corvex::test::PaintCounter;
 using corvex::test::processEvents;
@@ -66,5 +68,58 @@ TEST_F(AlertViewTest, AnInputAlertHandsItsTypedTextToTheDelegateAndAPlainAlertHa
     EXPECT_EQ(reader.text, QStringLiteral("客厅电视"));
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
 }
+
+// A message of any length: an update note of 816 characters, a book of 100,000. The box stays
+// inside the window with both buttons in it, the text scrolls, and the keys answer as always.
+struct LongMessage {
+    const char* name;
+    int length;
+    Qt::Key key;
+    int clicked;
+};
+
+std::ostream& operator<<(std::ostream& out, const LongMessage& row)
+{
+    return out << row.name;
+}
+
+class LongAlertTest : public ScreenViewsTest, public ::testing::WithParamInterface<LongMessage> {};
+
+TEST_P(LongAlertTest, KeepsItsButtonsInTheWindowAndAnswersTheKeys)
+{
+    const LongMessage& row = GetParam();
+    QString message;
+    const QString note = QStringLiteral("本次更新修复了若干问题，优化了节目指南的加载速度。");
+    while (message.size() < row.length)
+        message += note;
+    message.truncate(row.length);
+    AlertLog log;
+    auto* alert = new AlertView(QStringLiteral("发现新版本"), message, &log, QStringLiteral("取消"), {QStringLiteral("更新")});
+    alert->show();
+    processEvents();
+    const QRect inside = window()->rect();
+    for (int i = 0; i < alert->numberOfButtons(); ++i) {
+        Button* button = alert->buttonAtIndex(i);
+        const QRect inWindow(button->mapTo(window(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(inside.contains(inWindow)) << "button " << i << " at " << inWindow.y() << ".." << inWindow.bottom()
+                                               << " of a window " << inside.height() << " high";
+    }
+    auto* text = window()->findChild<ScrollView*>(QStringLiteral("alertText"));
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->contentSize().height(), text->bounds().height()) << "the text scrolls";
+    driver().turnWheel(text, -3);
+    EXPECT_GT(text->contentOffset().y(), 0.0);
+
+    driver().pressKey(row.key);
+    EXPECT_EQ(log.clicked, QList<int>({row.clicked}));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongAlertTest,
+                         ::testing::Values(LongMessage{"UpdateNoteEscape", 816, Qt::Key_Escape, 0},
+                                           LongMessage{"UpdateNoteEnter", 816, Qt::Key_Return, 1},
+                                           LongMessage{"BookEscape", 100000, Qt::Key_Escape, 0},
+                                           LongMessage{"BookEnter", 100000, Qt::Key_Return, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 class LocalNotificationCenterTest : public corvex::test::AppTest {};
 
 TEST_F(LocalNotificationCenterTest, OnesDueWhileClosedAreShownOnceAtTheNextStartInTheirOrder)
@@ -202,3 +204,68 @@ TEST_F(LocalNotificationCenterTest, AReminderThatCannotBeWrittenIsRefusedAndTold
     corvex::test::advance(100.0);
     EXPECT_EQ(shown, QStringList{QStringLiteral("news")}) << "the refused one still came due, or the kept one did not";
 }
+
+namespace {
+
+struct ClockJump {
+    const char* name;
+    qint64 jumpMSecs;      // 25 s after the reminder was made for ten minutes ahead
+    double dueAfter;       // seconds after the jump when it shows (the clock is looked at every ten)
+    bool missed;           // shown as missed rather than as starting soon
+};
+
+std::ostream& operator<<(std::ostream& out, const ClockJump& row)
+{
+    return out << row.name;
+}
+
+} // namespace
+
+class ClockJumpTest : public LocalNotificationCenterTest, public ::testing::WithParamInterface<ClockJump> {};
+
+// A reminder keeps to the wall clock: set an hour forward past it, it is missed and shown at
+// once as such; set an hour back, it waits for its own time on the clock; a small step forward
+// brings it that much sooner, still as one that starts soon.
+TEST_P(ClockJumpTest, AReminderKeepsToTheWallClock)
+{
+    const ClockJump& row = GetParam();
+    const QDateTime fireDate = Scheduler::instance().currentDateTime().addSecs(600);
+    LocalNotificationCenter center;
+    ASSERT_FALSE(center.schedule({QStringLiteral("news"), fireDate, QStringLiteral("《新闻联播》"), {}}).isEmpty());
+    QStringList shownDue;
+    QDateTime shownAt;
+    center.setPresenter([&](const ScheduledNotification& due) {
+        shownDue << due.identifier;
+        shownAt = Scheduler::instance().currentDateTime();
+    });
+    int missedTold = 0;
+    const QObject listener;
+    NotificationCenter::defaultCenter().addObserver(&listener, QString::fromLatin1(LocalNotificationCenter::kMissedNotification),
+                                                    [&missedTold](const Notification&) { ++missedTold; });
+    corvex::test::advance(25.0);
+    corvex::test::jumpWallClock(row.jumpMSecs);
+
+    corvex::test::advance(std::max(0.0, row.dueAfter - 1.0));
+    EXPECT_TRUE(shownDue.isEmpty()) << "shown before its time on the wall clock";
+    EXPECT_TRUE(center.missed().isEmpty());
+    corvex::test::advance(1.0);
+    if (row.missed) {
+        EXPECT_TRUE(shownDue.isEmpty()) << "a reminder an hour late said its programme starts soon";
+        ASSERT_EQ(center.missed().size(), 1);
+        EXPECT_EQ(missedTold, 1);
+        EXPECT_EQ(LocalNotificationCenter().missed().size(), 1) << "kept missed for the next start";
+        center.presentMissed();
+        EXPECT_EQ(shownDue, QStringList{QStringLiteral("news")});
+    } else {
+        EXPECT_EQ(shownDue, QStringList{QStringLiteral("news")});
+        EXPECT_EQ(shownAt, fireDate) << "shown off its time on the wall clock";
+        EXPECT_EQ(missedTold, 0);
+    }
+    EXPECT_TRUE(center.scheduled().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, ClockJumpTest,
+                         ::testing::Values(ClockJump{"AnHourForward", 3600 * 1000, 5.0, true},
+                                           ClockJump{"AnHourBack", -3600 * 1000, 3600.0 + 575.0, false},
+                                           ClockJump{"HalfAMinuteForward", 30 * 1000, 545.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -67,6 +67,29 @@ TEST_F(PrivateDataFolderTest, WhatAnEarlierRunLeftOpenIsClosedAndLinksAreNotFoll
     EXPECT_EQ(PrivateDataFolder::closeToOthers(root), 0) << "a closed folder was changed again";
 }
 
+// A data folder given as a link (--data-root <link>): the folder it names is closed whole, the
+// link inside it still leads outside untouched.
+TEST_F(PrivateDataFolderTest, AFolderGivenThroughALinkIsClosedButLinksInsideAreNot)
+{
+    const QString real = dataRoot() + QStringLiteral("/real");
+    const QString link = dataRoot() + QStringLiteral("/given");
+    const QTemporaryDir outsideFolder;
+    const QString outside = outsideFolder.filePath(QStringLiteral("shared.txt"));
+    writeFile(outside, 0644);
+    makeFolder(real + QStringLiteral("/Library"), 0755);
+    ::chmod(QFile::encodeName(real).constData(), 0755);
+    writeFile(real + QStringLiteral("/Library/vendor-identifier"), 0644);
+    ASSERT_TRUE(QFile::link(outside, real + QStringLiteral("/Library/outside")));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    EXPECT_EQ(PrivateDataFolder::closeToOthers(link), 3);
+
+    EXPECT_EQ(modeOf(real), mode_t(0700));
+    EXPECT_EQ(modeOf(real + QStringLiteral("/Library")), mode_t(0700));
+    EXPECT_EQ(modeOf(real + QStringLiteral("/Library/vendor-identifier")), mode_t(0600));
+    EXPECT_EQ(modeOf(outside), mode_t(0644)) << "the file a link inside leads to was changed";
+}
+
 // From the start on, what the app makes (a folder, a file, a file written whole through a
 // temporary one, the device identifier) is private without each writer saying so.
 TEST_F(PrivateDataFolderTest, WhatTheAppMakesAfterTheStartIsPrivate)

@@ -2,8 +2,10 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Scoped.h"
 #include "platform/core/SerialQueue.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -143,4 +145,25 @@ TEST(SchedulerRealClock, DelayedTaskRunsThroughTheEventLoop)
     s.after(0.05, [&] { ran = true; });
     EXPECT_TRUE(corvex::test::waitUntil([&] { return ran; }, 2000));
     EXPECT_GE(s.now() - start, 0.049);
+}
+
+// A task a month off: the real timer's wait is in int milliseconds, which end at 24.8 days. The
+// wait must neither overflow (the timer refusing a negative time) nor make the task run early.
+TEST(SchedulerRealClock, ATaskMonthsOffWaitsWithoutOverflowingTheTimer)
+{
+    auto& s = Scheduler::instance();
+    corvex::Scoped<RealClock> clock;
+    corvex::test::LogCapture log;
+    bool farRan = false;
+    bool nearRan = false;
+    const auto far = s.after(30 * 24 * 60 * 60.0, [&] { farRan = true; });
+    s.after(0.02, [&] { nearRan = true; });
+    // Once the near one ran, the timer is armed for the far one.
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return nearRan; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(farRan);
+    EXPECT_TRUE(s.isScheduled(far));
+    for (const auto& message : log.messages())
+        EXPECT_FALSE(message.text.contains(QLatin1String("Timers cannot"))) << message.text.toStdString();
+    s.cancel(far);
 }

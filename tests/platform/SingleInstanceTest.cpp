@@ -19,7 +19,9 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -823,4 +825,154 @@ TEST_F(SingleInstanceTest, ARunningAppWithNoRoomTellsTheLaterStart)
     SingleInstance again(dataRoot());
     EXPECT_EQ(claimAside(again, kUrlMessage), Claim::HandedOver) << again.problem().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+}
+
+namespace {
+
+// A small file system of its own for a test, mounted while it lives; made read-only on demand.
+// Needs root (and a system that lets it mount).
+class SmallMount {
+public:
+    SmallMount()
+    {
+        if (!m_folder.isValid() || !runsAsRoot())
+            return;
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+    }
+    ~SmallMount()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+    }
+    SmallMount(const SmallMount&) = delete;
+    SmallMount& operator=(const SmallMount&) = delete;
+
+    [[nodiscard]] bool isMounted() const { return m_mounted; }
+    [[nodiscard]] QString path() const { return m_folder.path(); }
+    bool makeReadOnly()
+    {
+        return ::mount(nullptr, QFile::encodeName(m_folder.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+struct ReadOnlyCase {
+    const char* name;
+    bool lockFileLeft; // a run before (on writable media) left its lock file
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadOnlyCase& row)
+{
+    return out << row.name;
+}
+
+} // namespace
+
+class ReadOnlyMediaTest : public SingleInstanceTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// A data folder on read-only media (a card locked, a disc, a mount made read-only): the start
+// runs, holding the lock file (or the folder) open for reading and writing nothing there; a
+// later start still does not run beside it, and hands over.
+TEST_P(ReadOnlyMediaTest, TheStartRunsAndALaterOneHandsOver)
+{
+    SmallMount media;
+    if (!media.isMounted())
+        GTEST_SKIP() << "needs a file system of its own: the tests run as root for it";
+    const QString root = media.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(root));
+    if (GetParam().lockFileLeft) {
+        SingleInstance before(root);
+        ASSERT_EQ(before.claim("{}", 0ms), Claim::Running);
+    }
+    ASSERT_TRUE(media.makeReadOnly());
+    const QTemporaryDir sockets;
+    ASSERT_EQ(::chmod(QFile::encodeName(sockets.path()).constData(), 0700), 0);
+
+    SingleInstance start(root, sockets.path());
+    ASSERT_EQ(start.claim(kUrlMessage, 0ms), Claim::Running) << start.problem().toStdString();
+    EXPECT_TRUE(start.isReadOnly());
+    EXPECT_TRUE(start.notice().contains(QStringLiteral("read-only"))) << start.notice().toStdString();
+    ASSERT_TRUE(start.listen(receiver())) << start.problem().toStdString();
+
+    SingleInstance later(root, sockets.path());
+    EXPECT_EQ(claimAside(later, kUrlMessage), Claim::HandedOver) << later.problem().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received.first(), QByteArray(kUrlMessage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyMediaTest,
+                         ::testing::Values(ReadOnlyCase{"WithALockFileLeft", true}, ReadOnlyCase{"WithoutALockFile", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A lock file another user left in this user's own data folder (a start as root): this user
+// cannot open it. It is moved aside as a damaged one is, a new one made, and the start runs.
+TEST_F(SingleInstanceTest, ALockFileThisUserCannotOpenInItsOwnFolderIsMovedAside)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "needs a second user: the tests run as root for it";
+    const QTemporaryDir home;
+    const QString root = home.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(root).constData(), kOtherUser, kOtherUser), 0);
+    const QString lock = root + QStringLiteral("/.instance.lock");
+    {
+        SingleInstance asRoot(root);
+        ASSERT_EQ(asRoot.claim("{}", 0ms), Claim::Running);
+    }
+    ASSERT_EQ(ownerOf(lock), uid_t(0));
+
+    // The start as the folder's own user, in a process of its own.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(20);
+        SingleInstance start(root, root + QStringLiteral("/.instance"));
+        const Claim claim = start.claim(kUrlMessage, 0ms);
+        ::_exit(claim == Claim::Running && start.notice().contains(lock) ? 0 : 10 + int(claim));
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the claim: it did not run, or did not say what it moved";
+    EXPECT_EQ(ownerOf(lock), kOtherUser) << "no new lock file of the folder's user";
+    const QStringList aside = QDir(root).entryList(QStringList{QStringLiteral(".instance.lock.broken-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1) << "the other user's lock file was not kept aside";
+    EXPECT_EQ(ownerOf(root + QLatin1Char('/') + aside.first()), uid_t(0));
+}
+
+// A lock file that cannot be opened where it cannot be moved either (a folder of another user)
+// stops the start as unusable, naming it, and not as a hand-over that failed.
+TEST_F(SingleInstanceTest, ALockFileThatCannotBeOpenedOrMovedStopsTheStartAsUnusable)
+{
+    if (!runsAsRoot())
+        GTEST_SKIP() << "needs a second user: the tests run as root for it";
+    const QTemporaryDir home;
+    const QString root = home.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    const QString lock = root + QStringLiteral("/.instance.lock");
+    {
+        SingleInstance asRoot(root);
+        ASSERT_EQ(asRoot.claim("{}", 0ms), Claim::Running);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
+            ::_exit(20);
+        SingleInstance start(root, QDir::tempPath());
+        const Claim claim = start.claim(kUrlMessage, 0ms);
+        ::_exit(claim == Claim::Unusable && start.problem().contains(lock) ? 0 : 10 + int(claim));
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_TRUE(waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the claim it came to";
+    EXPECT_EQ(ownerOf(lock), uid_t(0)) << "another user's lock file was moved";
 }

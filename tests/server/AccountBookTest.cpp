@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -261,18 +262,23 @@ struct Login {
     QString digest;
 };
 
-// Sends the logins all at once, each on its own connection from its client's address: the codes
-// of their answers, in order.
-std::vector<int> loginsAtOnce(const StandInServer& server, const std::vector<Login>& logins)
+// One request of the account operations and the client's address it comes from.
+struct Request {
+    QByteArray from;
+    QByteArray query; // after "m=live&"
+};
+
+// Sends the requests all at once, each on its own connection from its client's address: the
+// codes of their answers, in order.
+std::vector<int> codesAtOnce(const StandInServer& server, const std::vector<Request>& requests)
 {
     std::vector<std::unique_ptr<corvex::test::RawClient>> clients;
-    for (const Login& login : logins) {
-        clients.push_back(std::make_unique<corvex::test::RawClient>(server.port(), login.from));
-        EXPECT_TRUE(clients.back()->connected()) << "from " << login.from;
+    for (const Request& request : requests) {
+        clients.push_back(std::make_unique<corvex::test::RawClient>(server.port(), request.from.constData()));
+        EXPECT_TRUE(clients.back()->connected()) << "from " << request.from.constData();
     }
-    for (std::size_t i = 0; i < logins.size(); ++i) {
-        clients[i]->send(QByteArray("GET ") + StandInServer::kEndpointPath + "?m=live&c=login&user="
-                         + QUrl::toPercentEncoding(logins[i].user) + "&pwd=" + logins[i].digest.toLatin1()
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        clients[i]->send(QByteArray("GET ") + StandInServer::kEndpointPath + "?m=live&" + requests[i].query
                          + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     }
     EXPECT_TRUE(waitUntil([&] { return std::none_of(clients.begin(), clients.end(), [](const auto& c) { return c->stillOpen(); }); },
@@ -281,6 +287,34 @@ std::vector<int> loginsAtOnce(const StandInServer& server, const std::vector<Log
     for (const auto& client : clients)
         codes.push_back(QJsonDocument::fromJson(client->body()).object().value("code").toInt(-1));
     return codes;
+}
+
+std::vector<int> loginsAtOnce(const StandInServer& server, const std::vector<Login>& logins)
+{
+    std::vector<Request> requests;
+    for (const Login& login : logins) {
+        requests.push_back(Request{QByteArray(login.from),
+                                   "c=login&user=" + QUrl::toPercentEncoding(login.user) + "&pwd=" + login.digest.toLatin1()});
+    }
+    return codesAtOnce(server, requests);
+}
+
+int registrationCodeFrom(const StandInServer& server, const char* from, const QString& user)
+{
+    return codesAtOnce(server, {Request{QByteArray(from), "c=register&user=" + QUrl::toPercentEncoding(user) + "&pwd=" + kDigestOf123456}})
+        .front();
+}
+
+// A flood from ever new addresses, each request from an address of its own: 127.<net>.x.y.
+std::vector<Request> floodFromNewAddresses(int net, int count, const std::function<QByteArray(int)>& query)
+{
+    std::vector<Request> flood;
+    for (int i = 0; i < count; ++i) {
+        flood.push_back(Request{"127." + QByteArray::number(net) + "." + QByteArray::number(1 + i / 200) + "."
+                                    + QByteArray::number(1 + i % 200),
+                                query(i)});
+    }
+    return flood;
 }
 
 int loginCodeFrom(const StandInServer& server, const char* from, const QString& user, const QString& digest)
@@ -386,7 +420,9 @@ INSTANTIATE_TEST_SUITE_P(Guesses, GuessesAtOnceTest,
                          ::testing::Values(GuessesAtOnce{"OneNameOneClient", false, false, LoginThrottle::kFreeFailuresPerName},
                                            GuessesAtOnce{"ManyNamesOneClient", true, false, LoginThrottle::kFreeFailuresPerClient},
                                            GuessesAtOnce{"OneNameManyClients", false, true, LoginThrottle::kFreeFailuresPerNameEverywhere},
-                                           GuessesAtOnce{"ManyNamesManyClients", true, true, LoginThrottle::kTryBurst}),
+                                           // Past the budget's tries, each made-up name is one
+                                           // nobody guessed: refused as wrong, without a key.
+                                           GuessesAtOnce{"ManyNamesManyClients", true, true, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // One name guessed from ever new addresses, a guess every tenth of a second for ten seconds: past
@@ -421,6 +457,25 @@ TEST_F(LoginTest, ASprayOfMadeUpNamesLeavesTheOwnersBudget)
     EXPECT_EQ(loginCodeFrom(server, "127.0.3.1", QStringLiteral("madeupagain"), kWrongDigest), kRefused)
         << "a client that has not failed was refused for the others' spray";
     EXPECT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+}
+
+// Made-up names sprayed at once from ever new addresses use up the budget of clients that have
+// not failed. The owner's first right password, from a new address too, is still judged; a
+// made-up name past the budget is refused as a wrong password is (not told to wait), so the
+// answer does not tell which names have accounts; a name already guessed waits.
+TEST_F(LoginTest, ASprayFromNewAddressesLeavesTheOwnersFirstRightPassword)
+{
+    const ScopedEnvironment rounds(kKeyRoundsVariable, "1000");
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    constexpr int kSpray = 60;
+    const std::vector<int> spray = codesAtOnce(server, floodFromNewAddresses(10, kSpray, [](int i) {
+        return "c=login&user=madeup" + QByteArray::number(i) + "&pwd=" + kWrongDigest;
+    }));
+    EXPECT_EQ(std::count(spray.begin(), spray.end(), kRefused), kSpray);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.11.1", AccountOperations::kSampleUser, kDigestOf123456), 0)
+        << "the owner's first right password was refused for the spray";
+    EXPECT_EQ(loginCodeFrom(server, "127.0.11.2", QStringLiteral("madeupagain"), kWrongDigest), kRefused);
+    EXPECT_EQ(loginCodeFrom(server, "127.0.11.3", QStringLiteral("madeup0"), kWrongDigest), kTooManyAttempts);
 }
 
 // One client trying many names is slowed as a whole, also for a name it has not tried yet.
@@ -549,6 +604,43 @@ TEST_F(LoginTest, OneClientMakingManyAccountsWaits)
     EXPECT_FALSE(refused.value("error").toString().isEmpty());
     corvex::test::advance(RegistrationThrottle::kFirstWait + 0.5);
     EXPECT_EQ(getJson(nam, server, QStringLiteral("c=register&user=onemore&pwd=") + kDigestOf123456).value("code").toInt(-1), 0);
+}
+
+// A flood of registrations from ever new addresses spends the budget of new clients only: a
+// client in good standing (its owner logged in from it, or it made an account before) still
+// makes its account, while a new client waits for the flood's budget.
+TEST_F(LoginTest, AFloodOfRegistrationsFromNewAddressesLeavesClientsInGoodStanding)
+{
+    const ScopedEnvironment rounds(kKeyRoundsVariable, "1000");
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    ASSERT_EQ(loginCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser, kDigestOf123456), 0);
+    ASSERT_EQ(registrationCodeFrom(server, "127.0.0.2", QStringLiteral("before")), 0);
+    const std::vector<int> flood = codesAtOnce(server, floodFromNewAddresses(8, 40, [](int i) {
+        return "c=register&user=flood" + QByteArray::number(i) + "&pwd=" + kDigestOf123456;
+    }));
+    EXPECT_LE(std::count(flood.begin(), flood.end(), 0), RegistrationThrottle::kBurst);
+    EXPECT_EQ(registrationCodeFrom(server, "127.0.0.1", QStringLiteral("ownerssecond")), 0) << "logged in from before the flood";
+    EXPECT_EQ(registrationCodeFrom(server, "127.0.0.2", QStringLiteral("after")), 0) << "made an account before the flood";
+    EXPECT_EQ(registrationCodeFrom(server, "127.0.9.1", QStringLiteral("newcomer")), kTooManyAttempts);
+}
+
+// "Taken" tells which names have accounts: names are tested no faster than accounts are made,
+// from one client as from ever new addresses.
+TEST_F(LoginTest, TakenNamesAreTestedNoFasterThanAccountsAreMade)
+{
+    constexpr int kTaken = 2;
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    for (int i = 0; i < RegistrationThrottle::kFreePerClient; ++i) {
+        corvex::test::advance(1.0); // within the budget of all clients together
+        ASSERT_EQ(registrationCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser), kTaken) << "test " << i + 1;
+    }
+    EXPECT_EQ(registrationCodeFrom(server, "127.0.0.1", AccountOperations::kSampleUser), kTooManyAttempts);
+
+    const std::vector<int> tests = codesAtOnce(server, floodFromNewAddresses(12, 40, [](int) {
+        return QByteArray("c=register&user=") + AccountOperations::kSampleUser + "&pwd=" + kDigestOf123456;
+    }));
+    EXPECT_LE(std::count(tests.begin(), tests.end(), kTaken), RegistrationThrottle::kBurst);
+    EXPECT_EQ(std::count(tests.begin(), tests.end(), kTaken) + std::count(tests.begin(), tests.end(), kTooManyAttempts), 40);
 }
 
 // A new account or session is one line appended to the journal, not a rewrite of the account

@@ -144,3 +144,28 @@ TEST_F(MissedReminderTest, ClosedBeforeTheHomeTheyWaitForTheNextStart)
     EXPECT_NE(alertTitled(QStringLiteral("提醒")), nullptr);
     EXPECT_TRUE(keptMissed().isEmpty());
 }
+
+// The clock set an hour forward while the app runs (a correction, a laptop waking) past a
+// reminder: it does not say its programme starts in five minutes but when it started, in an
+// alert on the home, and is not kept as missed once shown.
+TEST_F(MissedReminderTest, OneTheClockJumpsOverWhileTheAppRunsSaysWhenItsProgrammeStarted)
+{
+    start();
+    advance(3.0);
+    ASSERT_TRUE(homeShown());
+    advance(1.0);
+    while (AlertView* shown = alertTitled(QStringLiteral("提醒")))
+        ASSERT_TRUE(driver().tapAlertButton(shown, 0));
+    const QDateTime now = Scheduler::instance().currentDateTime();
+    ASSERT_FALSE(LocalNotificationCenter::instance().schedule(reminder(QStringLiteral("tonight"), now.addSecs(600), kSoonText)).isEmpty());
+
+    corvex::test::jumpWallClock(3600 * 1000);
+    advance(11.0);
+    AlertView* alert = alertTitled(QStringLiteral("提醒"));
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), missedText(QStringLiteral("《CCTV-1 综合:新闻联播》"), now, 600));
+    EXPECT_TRUE(keptMissed().isEmpty());
+    const auto scheduled = LocalNotificationCenter::instance().scheduled();
+    EXPECT_TRUE(std::none_of(scheduled.begin(), scheduled.end(),
+                             [](const ScheduledNotification& n) { return n.identifier == QStringLiteral("tonight"); }));
+}

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -141,6 +142,13 @@ void advance(double seconds)
     Scheduler::instance().advance(seconds);
     QCoreApplication::processEvents();
     Scheduler::instance().runDueTasks();
+}
+
+void jumpWallClock(qint64 msecs)
+{
+    Scheduler& scheduler = Scheduler::instance();
+    const qint64 start = scheduler.currentMSecsSinceEpoch() - qint64(std::llround(scheduler.now() * 1000.0));
+    scheduler.setVirtualWallStart(start + msecs);
 }
 
 

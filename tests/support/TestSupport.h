@@ -48,6 +48,9 @@ bool waitWithProgress(const std::function<bool()>& pred, const QList<std::functi
 void processEvents(int ms = 0);
 // Moves the virtual clock forward and lets the event loop deliver what became due.
 void advance(double seconds);
+// Sets the virtual wall clock forward (or back, for a negative count) without time passing, as a
+// clock correction or a machine waking from sleep does.
+void jumpWallClock(qint64 msecs);
 
 // Writes a PNG of the widget under <build>/test-output/<name>.png and returns its path.
 QString grabPng(QWidget* widget, const QString& name);
