@@ -54,7 +54,7 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
 
 bool LoadMoreFooter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scrollView && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    if (watched == m_scrollView.data() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         follow();
         checkSoon();
     }
