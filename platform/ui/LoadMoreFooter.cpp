@@ -45,7 +45,7 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
         checkSoon();
     });
     connect(scrollView, &ScrollView::willEndDragging, this, [this] { m_sawDrag = false; });
-    // A list resized or shown may show the footer without a scroll.
+    // A list resized, moved or shown may show the footer without a scroll.
     scrollView->installEventFilter(this);
     setState(State::Idle);
     follow();
@@ -54,7 +54,8 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
 
 bool LoadMoreFooter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scrollView.data() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    const QEvent::Type type = event->type();
+    if (watched == m_scrollView.data() && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show)) {
         follow();
         checkSoon();
     }

@@ -12,7 +12,7 @@
 // action whenever it is wholly in view on the screen with more to load: brought there by the
 // user (a drag, the glide after a flick, the wheel) or by the program, or there from the start
 // because the content is shorter than the view (a first page that fits the window), or once the
-// list grows, shrinks, is resized or shown (a test may also call beginRefreshing). It loads once
+// list grows, shrinks, is resized, moved or shown (a test may also call beginRefreshing). It loads once
 // per arrival: to load again the list leaves its end, its content changes, or a new drag pulls
 // at it; a load the list ended without adding anything is not asked again by itself, and one the
 // list refused within its action (nothing was asked) is asked again at the next change. While it

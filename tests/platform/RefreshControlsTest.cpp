@@ -310,14 +310,14 @@ TEST_F(RefreshControlsTest, AShortListLoadsPageAfterPageUntilItFillsTheView)
             Qt::QueuedConnection);
     };
     scroll->setContentSize(QSizeF(375, kPage));
-    advance(1.0);
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return pages == 3 && !footer->isRefreshing(); })) << pages << " pages";
+    corvex::test::processEvents(20);
     EXPECT_EQ(loads, 2) << "pages of 250 in a 600-point view: the third page ends past the view";
     EXPECT_EQ(pages, 3);
-    EXPECT_FALSE(footer->isRefreshing());
 }
 
 // Out of sight the footer is not in view: a hidden list, or one clipped away by what holds it (a
-// pager's page turned away), loads nothing until it comes on the screen.
+// page beside a pager's), loads nothing until it comes on the screen.
 TEST_F(RefreshControlsTest, AListOutOfSightLoadsOnceItComesOnTheScreen)
 {
     scroll->setHidden(true);
