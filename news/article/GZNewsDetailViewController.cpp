@@ -1,7 +1,6 @@
 #include "news/article/GZNewsDetailViewController.h"
 
 #include "kit/HudView.h"
-#include "kit/PageNoticeView.h"
 #include "kit/ScreenMetrics.h"
 #include "data/DBHelper.h"
 #include "data/RequestHelper.h"

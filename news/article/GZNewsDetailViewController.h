@@ -2,6 +2,7 @@
 
 #include "kit/BaseViewController.h"
 #include "kit/NavigationBarHider.h"
+#include "kit/PageNoticeView.h"
 #include "kit/ScreenLoading.h"
 #include "kit/ScreenMetrics.h"
 #include "data/records/NewsModel.h"
@@ -17,7 +18,6 @@
 class Button;
 class HotsHeaderView;
 class Label;
-class PageNoticeView;
 class ScrollView;
 class View;
 
