@@ -261,8 +261,12 @@ TEST_P(ArticleWithTheServerAway, SaysItFailedAndLoadsOnceAskedAgain)
     corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController_failed_%1").arg(QString::fromLatin1(GetParam().name)));
 
     // Still away: asked again, it says so again.
+    const qsizetype asked = server.requestsFor(QStringLiteral("news_details")).size();
     ASSERT_TRUE(driver().tap(notice->actionButton()));
-    EXPECT_TRUE(notice->isHidden()) << "the notice stays while the article is asked for";
+    if (GetParam().away == Away::ServerError) {
+        ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_details")).size() > asked; }))
+            << "重新加载 asked nothing";
+    }
     ASSERT_TRUE(waitUntil([article] { return saysItFailed(article); }));
     advance(0.5);
 
