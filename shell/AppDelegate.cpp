@@ -557,13 +557,29 @@ void AppDelegate::showRemoteNotificationProgram(qint64 programId)
 {
     // The detail is pushed on the home: the start-up goes there at once.
     pushEndedWithoutPage();
-    ViewController* from = m_homeViewController ? m_homeViewController->topViewController() : nullptr;
-    if (programId <= 0 || !from)
+    if (programId <= 0 || !m_homeViewController)
+        return;
+    // Pushed on a home out of sight (behind the drawer's menu or a page opened from it), the
+    // detail would not be seen at all.
+    bringHomeToFront();
+    ViewController* from = m_homeViewController->topViewController();
+    if (!from)
         return;
     // The push names the programme only; the detail asks the server for its record.
     ProgrammeDetailRegistry::Request request;
     request.channel.pid = quint64(programId);
     ProgrammeDetailRegistry::instance().pushDetailViewController(from, request, true);
+}
+
+void AppDelegate::bringHomeToFront()
+{
+    auto* drawer = qobject_cast<SideDrawerController*>(m_rootViewController.data());
+    if (!drawer || !m_homeViewController)
+        return;
+    if (drawer->isSideOpen())
+        drawer->close(false);
+    if (drawer->centerViewController() != m_homeViewController)
+        HomeCenter::setCenter(drawer, m_homeViewController);
 }
 
 void AppDelegate::showRemoteMessageInWebview(const QString& contentId)

@@ -123,7 +123,8 @@ public:
 
     // Push pages.
     void showRemoteNotificationInteractions(const QString& contentId);
-    // The detail of the programme, pushed on the home (shown first when need be).
+    // The detail of the programme, pushed on the home (shown first when need be, and brought to
+    // the front: the drawer's menu closes and a page opened from it gives way).
     void showRemoteNotificationProgram(qint64 programId);
     void showRemoteMessageInWebview(const QString& contentId);
     void showInteractionView(const QString& urlString);
@@ -136,6 +137,8 @@ public:
 
 private:
     void keepAdViewController();
+    // The home in the drawer's centre, on view: the menu closed, a page opened from it gone.
+    void bringHomeToFront();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
 

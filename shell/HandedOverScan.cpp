@@ -45,12 +45,14 @@ void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* 
         return;
     }
     switch (source) {
+    // Handed to the device for this scanner only: the QR button's scanners read the device's
+    // own source again.
     case Source::Text:
-        CaptureDevice::instance().useText(value);
+        CaptureDevice::instance().handOverText(value);
         screen->openScanner();
         break;
     case Source::Picture:
-        CaptureDevice::instance().usePictureFile(value);
+        CaptureDevice::instance().handOverPictureFile(value);
         screen->openScanner();
         break;
     case Source::Link:
@@ -59,11 +61,17 @@ void HandedOverScan::readOn(SideDrawerController* drawer, NavigationController* 
     }
     // The scanner reads the device once it is in: the next scan must not take the device before.
     ViewController* scanner = home->topViewController();
-    if ((source == Source::Text || source == Source::Picture) && scanner == screen)
+    const bool fromDevice = source == Source::Text || source == Source::Picture;
+    if (fromDevice && scanner == screen) {
         qCWarning(lcShell) << "A handed-over QR code was not read: the home opened no scanner for it";
+        CaptureDevice::instance().dropHandOver();
+    }
     if (scanner && scanner != screen) {
         m_reading = scanner;
-        QObject::connect(scanner, &QObject::destroyed, scanner, [readNext] {
+        QObject::connect(scanner, &QObject::destroyed, scanner, [readNext, fromDevice] {
+            // A scanner closed before it read leaves its code to no other.
+            if (fromDevice)
+                CaptureDevice::instance().dropHandOver();
             if (readNext)
                 readNext();
         });

@@ -226,17 +226,46 @@ void GZNewsDetailViewController::viewDidAppear(bool animated)
 
 void GZNewsDetailViewController::requestNewsDetail()
 {
+    // The loading overlay says what goes on meanwhile.
+    showFailureNotice(false);
     m_loading.show(localizedString(kLoadingText), view());
     QPointer<GZNewsDetailViewController> self(this);
     RequestHelper::shareRequestHelper().requestNews(m_newsId, [self](const std::optional<NewsModel>& news, const RequestAnswer&) {
         if (!self)
             return;
         self->m_loading.hide();
-        if (news) {
-            self->m_newsMode = news;
-            self->setUpNewsView();
+        if (!news) {
+            self->showFailureNotice(true);
+            return;
         }
+        self->m_newsMode = news;
+        self->setUpNewsView();
     });
+}
+
+// In the middle of the page above the toolbar, in place of the empty article (hidden meanwhile:
+// an empty band would only look broken).
+void GZNewsDetailViewController::showFailureNotice(bool shown)
+{
+    m_scorllView->setHidden(shown);
+    if (!shown) {
+        if (m_failureNotice)
+            m_failureNotice->setHidden(true);
+        return;
+    }
+    if (!m_failureNotice) {
+        QPointer<GZNewsDetailViewController> self(this);
+        m_failureNotice = new PageNoticeView(QRectF(), localizedString(kLoadFailed), localizedString(kRetry), [self] {
+            if (self)
+                self->requestNewsDetail();
+        });
+        m_failureNotice->setName(QStringLiteral("failureNotice"));
+        view()->addSubview(m_failureNotice);
+    }
+    const QRectF bounds = view()->bounds();
+    m_failureNotice->setFrame(QRectF(0, (bounds.height() - kToolbarHeight - PageNoticeView::kHeight) / 2, bounds.width(),
+                                     PageNoticeView::kHeight));
+    m_failureNotice->setHidden(false);
 }
 
 void GZNewsDetailViewController::setUpNewsView()

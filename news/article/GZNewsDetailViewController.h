@@ -2,6 +2,7 @@
 
 #include "kit/BaseViewController.h"
 #include "kit/NavigationBarHider.h"
+#include "kit/PageNoticeView.h"
 #include "kit/ScreenLoading.h"
 #include "kit/ScreenMetrics.h"
 #include "data/records/NewsModel.h"
@@ -25,7 +26,9 @@ class View;
 // source and date, the HTML body, an activity card and an advert card below the body, and a
 // toolbar with back, favourite and share. The body is shown with page scripts off; any link
 // in it opens in the in-app browser, never in the body view. Favourites are NewsFavorite rows
-// of the object store; sharing goes through NewsShareRegistry.
+// of the object store; sharing goes through NewsShareRegistry. An article that could not be
+// loaded (the server away, a broken answer) says "加载失败" in the page's place, with
+// "重新加载", which asks for it again.
 class GZNewsDetailViewController final : public BaseViewController, private WebViewDelegate {
     Q_OBJECT
 
@@ -41,6 +44,8 @@ public:
     static constexpr qreal kCardGap = 8;
     static constexpr int kMaxHeaderPictures = 5;
     static constexpr auto kPlaybackErrorText = "播放出错，请稍候重试";
+    static constexpr auto kLoadFailed = "加载失败";
+    static constexpr auto kRetry = "重新加载";
     // Asked of the body once it has loaded: the height of its content.
     static constexpr auto kBodyHeightScript = "document.documentElement.scrollHeight";
 
@@ -80,10 +85,13 @@ public:
     [[nodiscard]] AdView* adView() const { return m_adView; }
     [[nodiscard]] Button* favoriteButton() const { return m_btnBarFavorite; }
     [[nodiscard]] bool isContentHeightCalc() const { return m_isContentHeightCalc; }
+    // Null until a load failed.
+    [[nodiscard]] PageNoticeView* failureNotice() const { return m_failureNotice; }
 
 private:
     void buildToolbar();
     void requestNewsDetail();
+    void showFailureNotice(bool shown);
     void setUpNewsView();
     void loadingFavoriteNews();
     void addPlayerView(const QString& mediaPath);
@@ -109,6 +117,7 @@ private:
     Label* m_subTitleLabel = nullptr;
     View* m_toolbar = nullptr;
     Button* m_btnBarFavorite = nullptr;
+    QPointer<PageNoticeView> m_failureNotice;
     HotsHeaderView* m_headerView = nullptr;
     QPointer<MoviePlayer> m_playLivesController;
     Label* m_playbackErrorLabel = nullptr;

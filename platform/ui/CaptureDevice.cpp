@@ -62,29 +62,68 @@ CaptureDevice& CaptureDevice::instance()
     return *seam().get();
 }
 
+void CaptureDevice::useCamera()
+{
+    m_own = Reading{};
+}
+
+void CaptureDevice::setMissing()
+{
+    m_own = Reading{};
+    m_own.source = Source::Missing;
+}
+
 void CaptureDevice::usePicture(const QImage& picture)
 {
-    m_source = Source::Picture;
-    m_picture = picture;
-    m_picturePath.clear();
+    m_own = Reading{};
+    m_own.source = Source::Picture;
+    m_own.picture = picture;
 }
 
 void CaptureDevice::usePictureFile(const QString& path)
 {
-    m_source = Source::Picture;
-    m_picture = QImage();
-    m_picturePath = path;
+    m_own = Reading{};
+    m_own.source = Source::Picture;
+    m_own.picturePath = path;
 }
 
 void CaptureDevice::useText(const QString& text)
 {
-    m_source = Source::Text;
-    m_text = text;
+    m_own = Reading{};
+    m_own.source = Source::Text;
+    m_own.text = text;
 }
 
-std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
+void CaptureDevice::handOverText(const QString& text)
 {
-    switch (m_source) {
+    Reading reading;
+    reading.source = Source::Text;
+    reading.text = text;
+    m_handedOver = reading;
+}
+
+void CaptureDevice::handOverPictureFile(const QString& path)
+{
+    Reading reading;
+    reading.source = Source::Picture;
+    reading.picturePath = path;
+    m_handedOver = reading;
+}
+
+std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error)
+{
+    // A handed-over code is read once: kept, it would be read again by every later scanner.
+    if (m_handedOver) {
+        const Reading handedOver = *m_handedOver;
+        m_handedOver.reset();
+        return inputFor(handedOver, error);
+    }
+    return inputFor(m_own, error);
+}
+
+std::unique_ptr<CaptureInput> CaptureDevice::inputFor(const Reading& reading, QString* error)
+{
+    switch (reading.source) {
     case Source::Camera: {
         // The camera is reached through the multimedia module: without it, as without a camera.
         const auto make = MultimediaModule::shared()->entry(CameraModuleEntries::kMakeCameraInput);
@@ -95,7 +134,7 @@ std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
     }
     case Source::Picture: {
         const char* problem = kNoPictureError;
-        const QImage picture = m_picturePath.isEmpty() ? m_picture : regularFilePicture(m_picturePath, &problem);
+        const QImage picture = reading.picturePath.isEmpty() ? reading.picture : regularFilePicture(reading.picturePath, &problem);
         if (picture.isNull()) {
             setError(error, problem);
             return nullptr;
@@ -103,7 +142,7 @@ std::unique_ptr<CaptureInput> CaptureDevice::makeInput(QString* error) const
         return std::make_unique<PictureCaptureInput>(PictureCaptureInput::Content::Picture, picture, QString());
     }
     case Source::Text:
-        return std::make_unique<PictureCaptureInput>(PictureCaptureInput::Content::Text, QImage(), m_text);
+        return std::make_unique<PictureCaptureInput>(PictureCaptureInput::Content::Text, QImage(), reading.text);
     case Source::Missing:
         break;
     }

@@ -4,6 +4,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
+#include <QEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <QRegion>
+
 namespace {
 
 constexpr qreal kTitleSize = 13;
@@ -33,13 +38,28 @@ LoadMoreFooter::LoadMoreFooter(ScrollView* scrollView, std::function<void()> act
     });
     connect(scrollView, &ScrollView::contentSizeChanged, this, [this] {
         follow();
-        // More content came in below: the end is further on.
-        if (m_scrollView && !inView())
+        // Content came in below, or went: the end is somewhere else, and a list still short
+        // enough to show the footer loads on.
+        if (m_scrollView && m_scrollView->contentSize().height() != m_loadedAtHeight)
             m_loadedHere = false;
+        checkSoon();
     });
     connect(scrollView, &ScrollView::willEndDragging, this, [this] { m_sawDrag = false; });
+    // A list resized, moved or shown may show the footer without a scroll.
+    scrollView->installEventFilter(this);
     setState(State::Idle);
     follow();
+    checkSoon();
+}
+
+bool LoadMoreFooter::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_scrollView.data() && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show)) {
+        follow();
+        checkSoon();
+    }
+    return View::eventFilter(watched, event);
 }
 
 bool LoadMoreFooter::footerInView(qreal offsetY, qreal viewHeight, qreal contentHeight)
@@ -69,6 +89,13 @@ bool LoadMoreFooter::inView() const
                         m_scrollView->contentSize().height());
 }
 
+bool LoadMoreFooter::isOnScreen() const
+{
+    // What the scroll view's ancestors clip away (a pager's page out of sight) or a screen laid
+    // over it covers leaves no region.
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
 void LoadMoreFooter::check()
 {
     if (!m_scrollView)
@@ -81,9 +108,34 @@ void LoadMoreFooter::check()
         m_loadedHere = false;
         return;
     }
-    if (m_hidden || m_state != State::Idle || m_loadedHere || !m_scrollView->isMovedByUser())
+    // Brought by the user, it loads as the finger, the glide or the wheel brings it; a place the
+    // program sets is looked at once the program is done with the list.
+    if (m_scrollView->isMovedByUser())
+        loadIfInView();
+    else
+        checkSoon();
+}
+
+void LoadMoreFooter::checkSoon()
+{
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkQueued = false;
+            loadIfInView();
+        },
+        Qt::QueuedConnection);
+}
+
+void LoadMoreFooter::loadIfInView()
+{
+    if (!m_scrollView || m_hidden || m_state != State::Idle || m_loadedHere || !inView() || !isOnScreen())
         return;
     m_loadedHere = true;
+    m_loadedAtHeight = m_scrollView->contentSize().height();
     beginRefreshing();
 }
 
@@ -92,14 +144,28 @@ void LoadMoreFooter::beginRefreshing()
     if (m_hidden || m_state != State::Idle)
         return;
     setState(State::Refreshing);
-    if (m_action)
-        m_action();
+    if (!m_action)
+        return;
+    QPointer<LoadMoreFooter> self(this);
+    m_inAction = true;
+    m_action();
+    if (self)
+        m_inAction = false;
 }
 
 void LoadMoreFooter::endRefreshing()
 {
-    if (m_state == State::Refreshing)
-        setState(State::Idle);
+    if (m_state != State::Refreshing)
+        return;
+    setState(State::Idle);
+    // Ended within its own action, the load was refused (the list is busy with something else):
+    // nothing was asked, and the next change of the list asks again. Looking at once would
+    // only be refused again.
+    if (m_inAction) {
+        m_loadedHere = false;
+        return;
+    }
+    checkSoon();
 }
 
 void LoadMoreFooter::noticeNoMoreData()
@@ -109,8 +175,11 @@ void LoadMoreFooter::noticeNoMoreData()
 
 void LoadMoreFooter::resetNoMoreData()
 {
-    if (m_state == State::NoMoreData)
-        setState(State::Idle);
+    if (m_state != State::NoMoreData)
+        return;
+    setState(State::Idle);
+    m_loadedHere = false;
+    checkSoon();
 }
 
 void LoadMoreFooter::setFooterHidden(bool hidden)
@@ -125,6 +194,10 @@ void LoadMoreFooter::setFooterHidden(bool hidden)
         m_scrollView->setContentInset(inset);
     }
     follow();
+    if (!hidden) {
+        m_loadedHere = false;
+        checkSoon();
+    }
 }
 
 void LoadMoreFooter::setState(State state)

@@ -1,11 +1,13 @@
 #include "data/DBHelper.h"
 #include "data/records/UserModel.h"
+#include "kit/PageNoticeView.h"
 #include "account/LoginPlaceholderViewController.h"
 #include "guide/hots/HotsHeaderView.h"
 #include "news/article/ActivityView.h"
 #include "news/article/AdView.h"
 #include "news/article/GZNewsDetailViewController.h"
 #include "news/article/LumoPhotoScrollViewController.h"
+#include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -13,7 +15,11 @@
 #include "platform/ui/PatternPageControl.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
+#include "server/StandInSwitches.h"
 #include "tests/news/NewsScreenFixture.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +199,90 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyEndRow{"Stopped", WebError::kCancelled, ProgressOverlay::Kind::Nothing, ""},
                       BodyEndRow{"CannotShow", WebError::kUnsupportedURL, ProgressOverlay::Kind::Info, "不支持的网址"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With the server away an article says so in its page and offers to load it again, as the
+// other screens do; asked again while still away it says so again, and once the server is back
+// 重新加载 brings the article.
+enum class Away { NothingListens, ServerError };
+
+struct AwayRow {
+    const char* name;
+    Away away;
+};
+
+void PrintTo(const AwayRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class ArticleWithTheServerAway : public NewsArticleTest, public ::testing::WithParamInterface<AwayRow> {
+protected:
+    void goAway()
+    {
+        if (GetParam().away == Away::ServerError) {
+            StandInSwitches failing;
+            failing.status = 500;
+            server.setSwitches(QStringLiteral("news_details"), failing);
+            return;
+        }
+        // A port that was free a moment ago: nothing listens there.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        Configuration::instance().set(Configuration::kServerBaseUrl, QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    }
+
+    void comeBack()
+    {
+        server.setSwitches(QStringLiteral("news_details"), StandInSwitches{});
+        Configuration::instance().set(Configuration::kServerBaseUrl, server.baseUrl());
+    }
+
+    [[nodiscard]] static bool saysItFailed(GZNewsDetailViewController* article)
+    {
+        return article->failureNotice() && !article->failureNotice()->isHidden() && !ProgressOverlay::shared().blocksTouches();
+    }
+};
+
+TEST_P(ArticleWithTheServerAway, SaysItFailedAndLoadsOnceAskedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(goAway());
+    auto* article = new GZNewsDetailViewController(kPictureArticle);
+    show(article, [article] { return saysItFailed(article); });
+    PageNoticeView* notice = article->failureNotice();
+    ASSERT_TRUE(notice) << "the page says nothing";
+    EXPECT_TRUE(notice->isVisibleTo(window()));
+    EXPECT_EQ(notice->messageLabel()->text(), QStringLiteral("加载失败"));
+    ASSERT_TRUE(notice->actionButton());
+    EXPECT_EQ(notice->actionButton()->currentTitle(), QStringLiteral("重新加载"));
+    EXPECT_FALSE(article->scrollView()->isVisibleTo(window())) << "an empty page shows under the notice";
+    EXPECT_TRUE(article->favoriteButton()->isVisibleTo(window())) << "the toolbar went";
+    corvex::test::grabPng(window(), QStringLiteral("GZNewsDetailViewController_failed_%1").arg(QString::fromLatin1(GetParam().name)));
+
+    // Still away: asked again, it says so again.
+    const qsizetype asked = server.requestsFor(QStringLiteral("news_details")).size();
+    ASSERT_TRUE(driver().tap(notice->actionButton()));
+    if (GetParam().away == Away::ServerError) {
+        ASSERT_TRUE(waitUntil([&] { return server.requestsFor(QStringLiteral("news_details")).size() > asked; }))
+            << "重新加载 asked nothing";
+    }
+    ASSERT_TRUE(waitUntil([article] { return saysItFailed(article); }));
+    advance(0.5);
+
+    comeBack();
+    ASSERT_TRUE(driver().tap(notice->actionButton()));
+    ASSERT_TRUE(waitUntil([article] { return article->newsMode().has_value(); })) << "the article was not loaded again";
+    advance(1.0);
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(article->scrollView()->isVisibleTo(window()));
+    EXPECT_NE(driver().findByText(article->newsMode()->title), nullptr) << "the article's title is not on view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ArticleWithTheServerAway,
+                         ::testing::Values(AwayRow{"NothingListens", Away::NothingListens},
+                                           AwayRow{"ServerError", Away::ServerError}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewsArticleTest, ShortBodyStillGets120AndCardsFollowIt)
 {

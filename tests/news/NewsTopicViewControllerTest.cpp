@@ -360,7 +360,8 @@ TEST_F(NewsTopicScriptedTest, AFailedFirstPageWaitsForAPullToRefresh)
 }
 
 // Coming back to the screen asks page 1 again; the next load-more continues from page 2, so no
-// page is skipped.
+// page is skipped. The list was at the end of its first page: page 1 alone brings that end, and
+// the footer, into view, so page 2 is asked for at once.
 TEST_F(NewsTopicScriptedTest, ComingBackStartsThePagingOver)
 {
     setPage(1, 1, 10);
@@ -371,14 +372,19 @@ TEST_F(NewsTopicScriptedTest, ComingBackStartsThePagingOver)
     ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 20; }));
     EXPECT_EQ(screen->page(), 2);
 
+    const qsizetype before = topicRequests().size();
     navigation->pushViewController(new ViewController, false);
     advance(1.0);
     navigation->popViewController(false);
-    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 10; }));
-    EXPECT_EQ(screen->page(), 1);
-    driver().dragPastEnd(screen->tableView());
-    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen) == 20; }));
-    EXPECT_EQ(topicRequests().last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return topicRequests().size() >= before + 2 && rowsOf(screen) == 20 && !screen->loadMoreFooter()->isRefreshing(); }))
+        << rowsOf(screen) << " rows";
+    advance(0.5);
+    QStringList asked;
+    for (const StandInRequest& request : topicRequests().mid(before))
+        asked << request.queryValue(QStringLiteral("pn"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(screen->page(), 2);
+    EXPECT_EQ(firstTitle(screen), QStringLiteral("专题新闻1"));
 }
 
 } // namespace

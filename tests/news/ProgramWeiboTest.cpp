@@ -147,6 +147,26 @@ TEST_F(ProgramWeiboTest, AFirstPageOfFifteenThenAnEmptyLoadMoreHidesTheFooterAnd
     EXPECT_EQ(asked.last().queryValue(QStringLiteral("pid")), QString::number(kProgramme));
 }
 
+// A first page shorter than the view shows the whole footer without a scroll (and the wheel
+// cannot move such a list): the next page is asked for once the refresh is over, no drag needed,
+// and the pages after it as long as the footer stays in view with more to load.
+TEST_F(ProgramWeiboTest, AFirstPageThatFitsTheViewLoadsTheNextWithoutAScroll)
+{
+    servePages({2, 15, 1});
+    auto* weibo = showPage();
+    refresh(weibo, 2);
+    TableView* list = weibo->pgmWeiboTabView();
+    ASSERT_LT(list->contentSize().height() + LoadMoreFooter::kHeight, list->bounds().height()) << "the first page does not fit";
+    ASSERT_TRUE(waitUntil([&] { return weibo->cellCount() == 17; })) << "the next page was not asked for: " << weibo->cellCount();
+    advance(0.5);
+    const auto asked = server.requestsFor(QStringLiteral("pgm_weibo"));
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(QStringLiteral("pn")), QStringLiteral("2"));
+    EXPECT_FALSE(weibo->loadMoreFooter()->isRefreshing());
+    EXPECT_EQ(weibo->indexPage(), 2u) << "a page that ran past the view asked for more by itself";
+    EXPECT_EQ(weibo->cellAt(16)->textLabelView()->text(), QStringLiteral("第16条微博"));
+}
+
 // A post is text to read: a drag along it selects and Ctrl+C copies the selection to the
 // desktop's clipboard; a drag up or down over it still moves the list (the tests above).
 TEST_F(ProgramWeiboTest, APostsTextIsSelectedByADragAlongItAndCopiedWithCtrlC)

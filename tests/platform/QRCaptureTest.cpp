@@ -148,6 +148,44 @@ TEST_F(CaptureSessionTest, NothingIsHandedOverAfterStop)
     EXPECT_FALSE(session.isRunning());
 }
 
+// A code handed over from outside is read by one input only: every input after it reads the
+// device's own source, as does one made after a handed-over code was dropped unread.
+TEST_F(CaptureSessionTest, AHandedOverCodeIsReadByOneInputOnly)
+{
+    const auto readOne = [this]() -> QString {
+        QString error;
+        auto input = device->makeInput(&error);
+        if (!input)
+            return error;
+        CaptureSession one;
+        QString read;
+        one.setInput(std::move(input));
+        one.setCodesOutput([&read](const QList<MachineReadableCode>& codes) { read = codes.value(0).text; }, queue);
+        one.startRunning();
+        advance(0.5);
+        one.stopRunning();
+        return read;
+    };
+    const QString own = QStringLiteral("/irs/1002");
+    device->useText(own);
+    const QString picture = QDir(dataRoot()).filePath(QStringLiteral("handed-over.png"));
+    ASSERT_TRUE(QRCode::image(kLink, 240).save(picture));
+    device->handOverPictureFile(picture);
+    EXPECT_EQ(device->source(), CaptureDevice::Source::Text) << "the own source was replaced";
+    EXPECT_EQ(readOne(), kLink);
+    EXPECT_FALSE(device->hasHandOver());
+    EXPECT_EQ(readOne(), own);
+    EXPECT_EQ(readOne(), own);
+
+    device->handOverText(QStringLiteral("/irs/1001/书房电视"));
+    EXPECT_EQ(readOne(), QStringLiteral("/irs/1001/书房电视"));
+    EXPECT_EQ(readOne(), own);
+
+    device->handOverText(QStringLiteral("/irs/1001/卧室电视"));
+    device->dropHandOver();
+    EXPECT_EQ(readOne(), own);
+}
+
 struct MissingCase {
     const char* name;
     std::function<void(CaptureDevice&)> configure;

@@ -8,10 +8,12 @@
 #include "platform/web/WebRefreshControl.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -111,7 +113,11 @@ protected:
         scroll->setAlwaysBounceVertical(true);
         page->view()->addSubview(scroll);
         header = new RefreshHeader(scroll, [this] { ++refreshes; });
-        footer = new LoadMoreFooter(scroll, [this] { ++loads; });
+        footer = new LoadMoreFooter(scroll, [this] {
+            ++loads;
+            if (onLoad)
+                onLoad();
+        });
         corvex::test::processEvents();
     }
 
@@ -122,6 +128,8 @@ protected:
     LoadMoreFooter* footer = nullptr;
     int refreshes = 0;
     int loads = 0;
+    // What the list does when asked for more, besides counting.
+    std::function<void()> onLoad;
 };
 
 TEST_F(RefreshControlsTest, APullReleasedFarEnoughRefreshesAndEndingLetsTheContentBack)
@@ -239,12 +247,113 @@ TEST_P(ReachingTheEnd, LoadsOnceAndAgainOnlyAfterLeavingTheEnd)
 INSTANTIATE_TEST_SUITE_P(Ways, ReachingTheEnd, ::testing::Values(Reach::Drag, Reach::Wheel, Reach::Flick),
                          [](const ::testing::TestParamInfo<Reach>& info) { return nameOf(info.param); });
 
-TEST_F(RefreshControlsTest, APlaceTheProgramSetsLoadsNothing)
+// The footer comes wholly into view without the user scrolling: it loads once, on the next
+// turn of the event loop, and not again while nothing changes.
+struct InViewCase {
+    const char* name;
+    std::function<void(ScrollView*)> change;
+};
+
+void PrintTo(const InViewCase& c, std::ostream* os)
 {
-    scroll->setContentOffset(scroll->maximumOffset());
-    scroll->setContentOffset(scroll->maximumOffset() + QPointF(0, 40), true);
+    *os << c.name;
+}
+
+class FooterInViewWithoutAScroll : public RefreshControlsTest, public ::testing::WithParamInterface<InViewCase> {};
+
+TEST_P(FooterInViewWithoutAScroll, LoadsOnceUntilSomethingChanges)
+{
+    GetParam().change(scroll);
+    corvex::test::processEvents();
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(footer->isRefreshing());
+    EXPECT_EQ(footer->title(), QString::fromUtf8(LoadMoreFooter::kRefreshingTitle));
+    // Nothing came (a failed load): not asked again by itself, as often as the list is laid out.
+    footer->endRefreshing();
+    scroll->setContentSize(scroll->contentSize());
+    scroll->setContentOffset(scroll->contentOffset());
     advance(1.0);
-    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(loads, 1) << "a load that added nothing was asked again by itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FooterInViewWithoutAScroll,
+    ::testing::Values(InViewCase{"AFirstPageShorterThanTheView", [](ScrollView* s) { s->setContentSize(QSizeF(375, 300)); }},
+                      InViewCase{"ContentShrunkUnderTheOffset",
+                                 [](ScrollView* s) {
+                                     s->setContentOffset(QPointF(0, 400));
+                                     s->setContentSize(QSizeF(375, 700));
+                                 }},
+                      InViewCase{"APlaceTheProgramSetsAtTheEnd", [](ScrollView* s) { s->setContentOffset(s->maximumOffset()); }},
+                      InViewCase{"TheViewGrownPastTheContent",
+                                 [](ScrollView* s) {
+                                     s->setContentSize(QSizeF(375, 560));
+                                     s->setFrame(QRectF(0, 0, 375, 620));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A short list whose pages come in: each page that leaves the footer in view loads the next,
+// until the content runs past the view's end.
+TEST_F(RefreshControlsTest, AShortListLoadsPageAfterPageUntilItFillsTheView)
+{
+    constexpr qreal kPage = 250;
+    int pages = 1;
+    // Each load is answered on the next turn of the loop with one page more.
+    onLoad = [&] {
+        QMetaObject::invokeMethod(
+            footer,
+            [&] {
+                ++pages;
+                scroll->setContentSize(QSizeF(375, kPage * pages));
+                footer->endRefreshing();
+            },
+            Qt::QueuedConnection);
+    };
+    scroll->setContentSize(QSizeF(375, kPage));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return pages == 3 && !footer->isRefreshing(); })) << pages << " pages";
+    corvex::test::processEvents(20);
+    EXPECT_EQ(loads, 2) << "pages of 250 in a 600-point view: the third page ends past the view";
+    EXPECT_EQ(pages, 3);
+}
+
+// Out of sight the footer is not in view: a hidden list, or one clipped away by what holds it (a
+// page beside a pager's), loads nothing until it comes on the screen.
+TEST_F(RefreshControlsTest, AListOutOfSightLoadsOnceItComesOnTheScreen)
+{
+    scroll->setHidden(true);
+    scroll->setContentSize(QSizeF(375, 300));
+    advance(1.0);
+    EXPECT_EQ(loads, 0) << "a hidden list loaded";
+    scroll->setFrame(QRectF(375, 0, 375, 600)); // beside its holder, as a pager's next page
+    scroll->setHidden(false);
+    advance(1.0);
+    EXPECT_EQ(loads, 0) << "a list clipped away loaded";
+    scroll->setFrame(QRectF(0, 0, 375, 600));
+    advance(1.0);
+    EXPECT_EQ(loads, 1);
+}
+
+// A load the list refuses within its action (it is busy with a refresh) asked nothing: it is
+// asked again at the next change, here the refresh's end moving the list back.
+TEST_F(RefreshControlsTest, ALoadRefusedAtOnceIsAskedAgainAtTheNextChange)
+{
+    bool busy = true;
+    onLoad = [&] {
+        if (busy)
+            footer->endRefreshing();
+    };
+    scroll->setContentSize(QSizeF(375, 300));
+    advance(1.0);
+    EXPECT_EQ(loads, 1);
+    EXPECT_FALSE(footer->isRefreshing());
+    advance(1.0);
+    EXPECT_EQ(loads, 1) << "a refused load was asked again in a loop";
+    busy = false;
+    scroll->setContentOffset(QPointF(0, -20));
+    scroll->setContentOffset(QPointF(0, 0));
+    advance(1.0);
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(footer->isRefreshing());
 }
 
 TEST_F(RefreshControlsTest, AnEmptyListShowsNoLoadMoreTitle)
@@ -252,7 +361,8 @@ TEST_F(RefreshControlsTest, AnEmptyListShowsNoLoadMoreTitle)
     scroll->setContentSize(QSizeF(375, 0));
     corvex::test::processEvents();
     EXPECT_FALSE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
-    scroll->setContentSize(QSizeF(375, 300));
+    EXPECT_EQ(loads, 0) << "an empty list has nothing to load more of";
+    scroll->setContentSize(QSizeF(375, 1500));
     corvex::test::processEvents();
     EXPECT_TRUE(driver().findByText(QString::fromUtf8(LoadMoreFooter::kIdleTitle)));
 }

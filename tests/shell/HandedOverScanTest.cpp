@@ -122,28 +122,55 @@ protected:
         return names;
     }
 
+    // What the row's later start was given: a code that imports "客厅电视".
+    [[nodiscard]] HandOver::Content given() const
+    {
+        const QString link = QStringLiteral("http://tv.example.com/irs/1001/客厅电视");
+        HandOver::Content content;
+        switch (GetParam().give) {
+        case ScanHandOverCase::Give::Text:
+            content.qrText = QStringLiteral("/irs/1001/客厅电视");
+            break;
+        case ScanHandOverCase::Give::Picture: {
+            const QString path = QDir(dataRoot()).filePath(QStringLiteral("scan.png"));
+            EXPECT_TRUE(QRCode::image(link, 300).save(path));
+            content.qrPicture = path;
+            break;
+        }
+        case ScanHandOverCase::Give::Link:
+            content.url = link;
+            break;
+        }
+        return content;
+    }
+
+    // Moves the scanner in until it has read its code and asked for the import, then waits for
+    // the import to end with `copies` remotes named `name` stored (the clock stands while the
+    // answer travels).
+    [[nodiscard]] static ::testing::AssertionResult importedAs(const QString& name, qsizetype copies = 1)
+    {
+        const auto importAsked = [] { return ProgressOverlay::shared().status() == QStringLiteral("正在创建遥控器"); };
+        const bool stored = waitUntil([&] {
+            if (!importAsked())
+                advance(0.2);
+            return storedNames().count(name) >= copies;
+        });
+        if (!stored)
+            return ::testing::AssertionFailure() << name.toStdString() << " was not imported; stored: "
+                                                 << storedNames().join(u',').toStdString();
+        if (!waitUntil([] { return ProgressOverlay::shared().status() == QStringLiteral("遥控器创建成功！"); }))
+            return ::testing::AssertionFailure() << "the import of " << name.toStdString() << " did not end";
+        advance(1.0);
+        return ::testing::AssertionSuccess();
+    }
+
     corvex::Scoped<CaptureDevice> camera;
     std::unique_ptr<SingleInstance> running; // the running app's hold on its data folder
 };
 
 TEST_P(ScanHandOverTest, TheRunningAppImportsWhatTheLaterStartWasGiven)
 {
-    const QString link = QStringLiteral("http://tv.example.com/irs/1001/客厅电视");
-    HandOver::Content content;
-    switch (GetParam().give) {
-    case ScanHandOverCase::Give::Text:
-        content.qrText = QStringLiteral("/irs/1001/客厅电视");
-        break;
-    case ScanHandOverCase::Give::Picture: {
-        const QString path = QDir(dataRoot()).filePath(QStringLiteral("scan.png"));
-        ASSERT_TRUE(QRCode::image(link, 300).save(path));
-        content.qrPicture = path;
-        break;
-    }
-    case ScanHandOverCase::Give::Link:
-        content.url = link;
-        break;
-    }
+    const HandOver::Content content = given();
     // Something else is on screen: the drawer's menu is open.
     auto* drawer = qobject_cast<SideDrawerController*>(delegate->window()->rootViewController());
     ASSERT_TRUE(drawer);
@@ -169,6 +196,28 @@ TEST_P(ScanHandOverTest, TheRunningAppImportsWhatTheLaterStartWasGiven)
     EXPECT_TRUE(qobject_cast<RCHomeViewController*>(delegate->currentCenterViewController()->topViewController()))
         << "the home is not in front after the import";
     corvex::test::grabPng(delegate->window(), QStringLiteral("HandedOverScan_%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+// A handed-over code is read once. The home's QR button then reads what its scanner always
+// reads (here the code the first start was given): the handed-over remote is not imported again.
+TEST_P(ScanHandOverTest, TheQrButtonAfterwardsReadsItsUsualSource)
+{
+    camera->useText(QStringLiteral("/irs/1002/书房电视"));
+    ASSERT_EQ(handOver(given()), SingleInstance::Claim::HandedOver);
+    ASSERT_TRUE(importedAs(QStringLiteral("客厅电视")));
+    NavigationController* home = delegate->currentCenterViewController();
+    ASSERT_TRUE(home);
+    auto* screen = qobject_cast<RCHomeViewController*>(home->topViewController());
+    ASSERT_TRUE(screen) << "the home is not in front after the import";
+
+    const corvex::test::ScreenDriver driver(delegate->window());
+    ASSERT_TRUE(driver.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    EXPECT_TRUE(importedAs(QStringLiteral("书房电视")));
+    // Once more: still the usual source.
+    ASSERT_TRUE(waitUntil([&] { return home->topViewController() == screen && !home->isTransitioning(); }));
+    ASSERT_TRUE(driver.tapBarItem(screen->navigationItem()->rightBarButtonItem()));
+    EXPECT_TRUE(importedAs(QStringLiteral("书房电视"), 2));
+    EXPECT_EQ(storedNames().count(QStringLiteral("客厅电视")), 1) << storedNames().join(u',').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Given, ScanHandOverTest,

@@ -156,6 +156,59 @@ TEST_F(ProgrammePushTest, GoOpensTheDetailOfTheNamedProgramme)
     corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushDetail"));
 }
 
+// A programme push answered while the drawer's menu, or a page opened from it, is in front:
+// "去看看" brings the home forward with the programme's detail on top, as it does from the home.
+struct InFrontRow {
+    const char* name;
+    const char* menuRow; // null: the menu itself stays open
+};
+
+class ProgrammePushOverTheDrawer : public RunningPushTest,
+                                   protected ProgrammeDetailOnHome,
+                                   public ::testing::WithParamInterface<InFrontRow> {
+protected:
+    void SetUp() override
+    {
+        installHome();
+        installShell(); // the drawer's menu
+        RunningPushTest::SetUp();
+    }
+};
+
+TEST_P(ProgrammePushOverTheDrawer, GoBringsTheDetailToTheFront)
+{
+    auto* drawer = qobject_cast<SideDrawerController*>(delegate->rootViewController());
+    ASSERT_TRUE(drawer);
+    NavigationController* home = delegate->currentCenterViewController();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(driver().tapBarItem(home->topViewController()->navigationItem()->leftBarButtonItem()));
+    advance(1.0);
+    ASSERT_TRUE(drawer->isLeftOpen()) << "设置 does not open the menu";
+    if (const char* row = GetParam().menuRow) {
+        ASSERT_TRUE(driver().tapText(QString::fromUtf8(row)));
+        advance(1.0);
+        ASSERT_NE(drawer->centerViewController(), home) << "the menu's row opened no page";
+        ASSERT_FALSE(drawer->isSideOpen());
+    }
+
+    delegate->didReceiveRemoteNotification(push(9, QStringLiteral("101"), QStringLiteral("你关注的节目《新闻联播》开始了")));
+    processEvents();
+    ASSERT_TRUE(driver().tapText(QStringLiteral("去看看")));
+    ASSERT_TRUE(waitUntil([&] { return ProgrammeDetailOnHome::openedDetail(*delegate) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("pgm_details")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return detailLoaded(*delegate); })) << "the detail never finished loading";
+    advance(1.0);
+    EXPECT_FALSE(drawer->isSideOpen()) << "the menu still covers the detail";
+    EXPECT_EQ(drawer->centerViewController(), home) << "the page opened from the menu still covers the detail";
+    EXPECT_NE(driver().findByText(QStringLiteral("新闻联播")), nullptr) << "the programme's page is not on view";
+    corvex::test::grabPng(delegate->window(), QStringLiteral("ProgrammePushOverTheDrawer_%1").arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(InFront, ProgrammePushOverTheDrawer,
+                         ::testing::Values(InFrontRow{"Menu", nullptr}, InFrontRow{"HelpPage", "使用帮助"},
+                                           InFrontRow{"AboutPage", "关于我们"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The app started by a touch on a programme push: nothing asks first, the home comes at once and
 // the window shows the detail of the programme the push names.
 class ProgrammeLaunchPushTest : public AppDelegateFixture, protected ProgrammeDetailOnHome {
