@@ -16,7 +16,8 @@ constexpr auto kNullValue = "null";
 constexpr auto kStartedRefusal = "该节目已开播，不能预约";
 constexpr auto kSoonRefusal = "该节目即将开播，不能预约";
 constexpr auto kNoStartRefusal = "该节目没有播出时间，不能预约";
-constexpr auto kMissedBody = "%1已于 %2 开播";
+// True whether the start has passed or not: the app may start just before the programme.
+constexpr auto kMissedBody = "%1于 %2 开播";
 constexpr auto kMissedUnnamed = "您预约的节目";
 constexpr auto kMissedSameDay = "HH:mm";
 constexpr auto kMissedOtherDay = "M月d日 HH:mm";

@@ -25,9 +25,10 @@ inline constexpr qint64 kReminderLeadSeconds = 300;
 // The reminder's text: both names, the programme's alone, or empty.
 [[nodiscard]] QString reminderBody(const QString& channelName, const QString& programmeName);
 // What a reminder that came due while the app was closed says instead: the names of its text
-// ("《CCTV-1:新闻联播》", else "您预约的节目") and when the programme started, in Beijing time
-// ("…已于 19:00 开播", with the day when that was not today). The start is the fire date plus
-// the reminder's lead.
+// ("《CCTV-1:新闻联播》", else "您预约的节目") and when the programme starts, in Beijing time
+// ("…于 19:00 开播", with the day when that is not today), in words that hold whether the start
+// has passed or not (the app may come up between the reminder and the start). The start is the
+// fire date plus the reminder's lead.
 [[nodiscard]] QString missedReminderText(const QString& reminderText, const QDateTime& fireDate, const QDateTime& now);
 
 // A programme link whose "appid" pair is empty or "null" gets the app's id at its end, the other

@@ -280,33 +280,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"NoProgramme", "CCTV-1 综合", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A reminder shown hours after it came due says when its programme started.
+// A reminder shown after it came due says when its programme starts, in words that hold whether
+// the app came up hours later or minutes before the start.
 struct MissedCase {
     const char* name;
     const char* text;
     const char* fired; // Beijing wall time of the fire date
+    const char* now;   // Beijing wall time the app shows it
     const char* missed;
 };
 
 class MissedReminderText : public ::testing::TestWithParam<MissedCase> {};
 
-TEST_P(MissedReminderText, SaysWhenTheProgrammeStarted)
+TEST_P(MissedReminderText, SaysWhenTheProgrammeStarts)
 {
     const QTimeZone beijing("Asia/Shanghai");
-    const QDateTime now(QDate(2026, 12, 14), QTime(23, 40), beijing);
-    const QDateTime fired = QDateTime::fromString(QString::fromLatin1(GetParam().fired), QStringLiteral("yyyy-MM-dd HH:mm"));
-    EXPECT_EQ(ReservationRules::missedReminderText(QString::fromUtf8(GetParam().text),
-                                                   QDateTime(fired.date(), fired.time(), beijing), now),
+    const auto at = [&beijing](const char* text) {
+        const QDateTime wall = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+        return QDateTime(wall.date(), wall.time(), beijing);
+    };
+    EXPECT_EQ(ReservationRules::missedReminderText(QString::fromUtf8(GetParam().text), at(GetParam().fired), at(GetParam().now)),
               QString::fromUtf8(GetParam().missed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reminders, MissedReminderText,
     ::testing::Values(MissedCase{"Today", "《CCTV-1 综合:新闻联播》将在五分钟后开播，请注意收看!", "2026-12-14 18:55",
-                                 "《CCTV-1 综合:新闻联播》已于 19:00 开播"},
+                                 "2026-12-14 23:40", "《CCTV-1 综合:新闻联播》于 19:00 开播"},
                       MissedCase{"AnotherDay", "《新闻联播》将在五分钟后开播，请注意收看!", "2026-12-12 18:55",
-                                 "《新闻联播》已于 12月12日 19:00 开播"},
-                      MissedCase{"NoNames", "马上开始", "2026-12-14 21:55", "您预约的节目已于 22:00 开播"}),
+                                 "2026-12-14 23:40", "《新闻联播》于 12月12日 19:00 开播"},
+                      MissedCase{"NoNames", "马上开始", "2026-12-14 21:55", "2026-12-14 23:40", "您预约的节目于 22:00 开播"},
+                      // Started at 21:57 for a programme at 22:00: it has not started yet.
+                      MissedCase{"BeforeTheStart", "《焦点访谈》将在五分钟后开播，请注意收看!", "2026-12-14 21:55",
+                                 "2026-12-14 21:57", "《焦点访谈》于 22:00 开播"},
+                      MissedCase{"BeforeTheStartAfterMidnight", "《午夜剧场》将在五分钟后开播，请注意收看!", "2026-12-14 23:58",
+                                 "2026-12-14 23:59", "《午夜剧场》于 12月15日 00:03 开播"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UrlCase {

@@ -121,7 +121,7 @@ protected:
     static QString missedText(const QString& names, const QDateTime& setUp, int seconds)
     {
         const QDateTime start = setUp.addSecs(seconds + 300).toTimeZone(QTimeZone("Asia/Shanghai"));
-        return QStringLiteral("%1已于 %2 开播").arg(names, start.toString(QStringLiteral("HH:mm")));
+        return QStringLiteral("%1于 %2 开播").arg(names, start.toString(QStringLiteral("HH:mm")));
     }
 
     void SetUp() override
