@@ -132,6 +132,12 @@ bool turnPage(ScrollView* pager, const QPointF& at, int step, ulong timestamp)
 {
     const QPointF before = pager->contentOffset();
     const bool sideways = pager->maximumOffset().x() > pager->minimumOffset().x();
+    // At its end it has nothing to turn: the notch would go on to a view around it.
+    const qreal along = sideways ? before.x() : before.y();
+    const qreal end = step > 0 ? (sideways ? pager->maximumOffset().x() : pager->maximumOffset().y())
+                               : (sideways ? pager->minimumOffset().x() : pager->minimumOffset().y());
+    if (std::abs(along - end) < 1)
+        return false;
     // A turn down (a negative angle) shows what lies after.
     const QPoint notch = sideways ? QPoint(-step * kWheelNotch, 0) : QPoint(0, -step * kWheelNotch);
     QWheelEvent wheel(at, pager->mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -424,8 +430,8 @@ bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
             if (at < 0)
                 return false;
             const QPointF middle = pager->mapFrom(window, shown.at(at).rect.center());
-            const bool arrow = key->key() != Qt::Key_Space && key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown;
-            if (turnPage(pager, middle, *step, key->timestamp()) || !arrow)
+            const bool isArrow = key->key() != Qt::Key_Space && key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown;
+            if (turnPage(pager, middle, *step, key->timestamp()) || !isArrow)
                 return true;
         }
     }

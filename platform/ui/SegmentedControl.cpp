@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 SegmentedControl::SegmentedControl(const QStringList& items, const QRectF& frame)
     : Control(frame)
     , m_items(items)
@@ -18,6 +20,7 @@ SegmentedControl::SegmentedControl(const QStringList& items, const QRectF& frame
         addSubview(segment);
         m_segments.append(segment);
     }
+    layoutSubviews();
 }
 
 void SegmentedControl::setEnabled(bool enabled)

@@ -80,9 +80,12 @@ bool rounds(const ShownView& ring, const ShownView& view)
     return ring.place.contains(view.place.center()) && ring.place.height() < 3 * view.place.height() + 100;
 }
 
-// Presses Tab until the ring goes round a view that `target` finds, waiting after each press
-// until the ring has moved; fails when Tab never gets there.
-void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what)
+enum class Way { Forward, Back };
+
+// Presses Tab (or Shift+Tab) until the ring goes round a view that `target` finds, waiting after
+// each press until the ring has moved; fails when Tab never gets there.
+void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
+           Way way = Way::Forward)
 {
     std::optional<ShownView> ring;
     for (int presses = 0; presses <= kMostTabs; ++presses) {
@@ -90,7 +93,7 @@ void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& t
         ring = ringOf(shown);
         if (ring && std::any_of(shown.cbegin(), shown.cend(), [&](const ShownView& view) { return target(view) && rounds(*ring, view); }))
             return;
-        ASSERT_TRUE(app.pressKey(QStringLiteral("Tab")));
+        ASSERT_TRUE(app.pressKey(way == Way::Forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab")));
         const std::optional<ShownView> before = ring;
         ProgressWait wait = app.progressWait();
         do {
@@ -103,9 +106,10 @@ void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& t
 }
 
 // Tab to the view, then Space on it.
-void pressWithKeys(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what)
+void pressWithKeys(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
+                   Way way = Way::Forward)
 {
-    ASSERT_NO_FATAL_FAILURE(tabTo(app, target, what));
+    ASSERT_NO_FATAL_FAILURE(tabTo(app, target, what, way));
     ASSERT_TRUE(app.pressKey(QStringLiteral("space")));
 }
 
@@ -158,7 +162,8 @@ TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChann
     for (int tab = 1; tab < kBoxTabs; ++tab) {
         const QString name = QStringLiteral("tab%1").arg(tab);
         const QList<ShownView> before = app.views();
-        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(name), name));
+        // The bar is read last: from the panel's keys Shift+Tab reaches it first.
+        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(name), name, tab == 1 ? Way::Back : Way::Forward));
         // The tab's page comes in place of the one before.
         ProgressWait turn = app.progressWait();
         bool changed = false;

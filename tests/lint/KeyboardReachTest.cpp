@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -219,7 +220,8 @@ protected:
         View* tapped = reopenAndFind(path);
         if (!tapped)
             return std::nullopt;
-        driver().tapAt(tapped, tapped->mapFrom(window(), inWindow));
+        if (!driver().tapAt(tapped, tapped->mapFrom(window(), inWindow)))
+            return std::nullopt;
         settle();
         const QImage afterTap = tapped->grab().toImage();
         View* keyed = reopenAndFind(path);
