@@ -94,6 +94,9 @@ void WelcomeViewController::viewDidLoad()
     indicator->setPageImages(ImageView::imageNamed(QString::fromLatin1(kDot)),
                              ImageView::imageNamed(QString::fromLatin1(kCurrentDot)));
     indicator->setCurrentPage(0);
+    // The dots only show the page: the pages are turned (by a swipe, the wheel or the keys) and
+    // the dots follow, never the other way round.
+    indicator->setUserInteractionEnabled(false);
     view()->addSubview(indicator);
     m_pageIndicator = indicator;
     // The layout's own control only says where the dots go.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/records/NewsCategory.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Control.h"
 
 #include <QColor>
 #include <QPointF>
@@ -76,8 +76,9 @@ enum class Release { LayOut, PutBack };
 // another place in its section or into the other one, or tapped to move to the end of the
 // other section; a fixed cell stays where it is. Mouse press, move and release stand in for
 // the touch. The cells of one editor share its lists (OrderCells). A cell is a plain box, not a
-// picture view: it never shows a picture of its own.
-class TouchView final : public View {
+// picture view: it never shows a picture of its own. It is a control, so the keyboard reaches
+// it and presses it as a tap.
+class TouchView final : public Control {
     Q_OBJECT
 
 public:

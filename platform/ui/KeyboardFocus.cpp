@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -40,6 +41,8 @@ constexpr qreal kBackdropShare = 0.5;
 constexpr qreal kSidewaysWeight = 2;
 // A slider's thumb moves this share of its track for each press of an arrow.
 constexpr qreal kSliderStep = 0.1;
+// One notch of a mouse wheel, in its eighths of a degree.
+constexpr int kWheelNotch = 120;
 
 // A control of the window and the part of it that shows, in the window's coordinates.
 struct Shown {
@@ -62,20 +65,85 @@ bool answersTap(const View* view)
                        [](const GestureRecognizer* r) { return r->isEnabled() && r->isTap(); });
 }
 
-// Whether the keyboard may rest on the view: what a user presses, picks or types into. A list
-// or a grid is not itself one: its rows and items are.
+// Whether the scroll view turns pages a user can turn: paged, movable, with more than one page.
+bool turnsPages(const ScrollView* scroll)
+{
+    if (!scroll->isPagingEnabled() || !scroll->isScrollEnabled())
+        return false;
+    const QPointF span = scroll->maximumOffset() - scroll->minimumOffset();
+    return span.x() >= 1 || span.y() >= 1;
+}
+
+// A control drawn as parts that each answer a tap of their own (a segmented control's
+// segments) is reached through its parts.
+bool madeOfTappableParts(const View* view)
+{
+    const QList<View*> parts = view->subviews();
+    return std::any_of(parts.begin(), parts.end(), [](const View* part) { return answersTap(part); });
+}
+
+// Whether the keyboard may rest on the view: what a user presses, picks or types into, and a
+// paged view, whose pages the keys turn. A list or a grid is not itself one (its rows and items
+// are), but a strip of pictures that answers a tap (a carousel) is.
 bool takesFocus(const View* view, const QSizeF& windowSize)
 {
-    if (qobject_cast<const ScrollView*>(view))
-        return false;
-    if (const auto* control = qobject_cast<const Control*>(view))
-        return control->isEnabled();
+    if (const auto* scroll = qobject_cast<const ScrollView*>(view)) {
+        if (turnsPages(scroll))
+            return true;
+        if (qobject_cast<const TableView*>(view) || qobject_cast<const CollectionView*>(view))
+            return false;
+    } else if (const auto* control = qobject_cast<const Control*>(view)) {
+        return control->isEnabled() && !madeOfTappableParts(view);
+    }
     if (qobject_cast<const TableViewCell*>(view) || qobject_cast<const CollectionViewCell*>(view))
         return true;
     if (const auto* text = qobject_cast<const TextView*>(view))
         return text->isEditable();
     const QSizeF size = view->frame().size();
     return answersTap(view) && size.width() * size.height() < kBackdropShare * windowSize.width() * windowSize.height();
+}
+
+// The page a key turns a paged view by: one on or one back, or none for a key that turns no
+// page. Along the pages' own way the arrows turn them; Space and Page Down go on, Page Up back.
+std::optional<int> pageStep(const ScrollView* pager, int key)
+{
+    const bool sideways = pager->maximumOffset().x() > pager->minimumOffset().x();
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_PageDown:
+        return 1;
+    case Qt::Key_PageUp:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        return sideways ? std::optional(key == Qt::Key_Right ? 1 : -1) : std::nullopt;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        return sideways ? std::nullopt : std::optional(key == Qt::Key_Down ? 1 : -1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Turns a paged view a page as one notch of the wheel over it does: the view settles on the
+// page and tells its delegate as after a swipe, so the dots and whatever follows the page
+// follow it. False when it has no page that way.
+bool turnPage(ScrollView* pager, const QPointF& at, int step, ulong timestamp)
+{
+    const QPointF before = pager->contentOffset();
+    const bool sideways = pager->maximumOffset().x() > pager->minimumOffset().x();
+    // At its end it has nothing to turn: the notch would go on to a view around it.
+    const qreal along = sideways ? before.x() : before.y();
+    const qreal end = step > 0 ? (sideways ? pager->maximumOffset().x() : pager->maximumOffset().y())
+                               : (sideways ? pager->minimumOffset().x() : pager->minimumOffset().y());
+    if (std::abs(along - end) < 1)
+        return false;
+    // A turn down (a negative angle) shows what lies after.
+    const QPoint notch = sideways ? QPoint(-step * kWheelNotch, 0) : QPoint(0, -step * kWheelNotch);
+    QWheelEvent wheel(at, pager->mapToGlobal(at), QPoint(), notch, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(pager, &wheel);
+    return pager->contentOffset() != before;
 }
 
 // Whether a tap in the middle of what shows of the view would reach it.
@@ -353,6 +421,20 @@ bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
     // Typing keeps its own Space, Enter and arrows; without a drawn focus they are not ours.
     if (edited || !m_focused || shift)
         return false;
+    // A paged view's keys turn its pages; an arrow past its last page goes on to the next
+    // control that way.
+    if (auto* pager = qobject_cast<ScrollView*>(m_focused.data()); pager && turnsPages(pager)) {
+        if (const auto step = pageStep(pager, key->key())) {
+            const QList<Shown> shown = shownControls(window);
+            const qsizetype at = indexOf(shown, pager);
+            if (at < 0)
+                return false;
+            const QPointF middle = pager->mapFrom(window, shown.at(at).rect.center());
+            const bool isArrow = key->key() != Qt::Key_Space && key->key() != Qt::Key_PageUp && key->key() != Qt::Key_PageDown;
+            if (turnPage(pager, middle, *step, key->timestamp()) || !isArrow)
+                return true;
+        }
+    }
     switch (key->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
@@ -459,8 +541,12 @@ void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
 {
     const QList<Shown> shown = shownControls(window);
     const qsizetype at = indexOf(shown, view);
-    // A slider is moved by the arrows: a tap in its middle would throw its value there.
+    // A slider is moved by the arrows: a tap in its middle would throw its value there. A paged
+    // view is pressed only where it answers a tap itself (a carousel opens its picture's page),
+    // never through to whatever lies in the middle of its page.
     if (at < 0 || qobject_cast<Slider*>(view))
+        return;
+    if (qobject_cast<ScrollView*>(view) && !answersTap(view))
         return;
     QWidget* top = window->window();
     const QPointF point = window->mapTo(top, shown.at(at).rect.center());

@@ -1,14 +1,40 @@
 #include "platform/ui/SegmentedControl.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <utility>
 
 SegmentedControl::SegmentedControl(const QStringList& items, const QRectF& frame)
     : Control(frame)
     , m_items(items)
 {
+    // The segments' views draw nothing: the control draws the row, they take the taps.
+    for (int i = 0; i < m_items.size(); ++i) {
+        auto* segment = new View();
+        segment->setName(QStringLiteral("segment%1").arg(i));
+        segment->addGestureRecognizer(new TapGestureRecognizer([this, i](GestureRecognizer*) { choose(i); }));
+        addSubview(segment);
+        m_segments.append(segment);
+    }
+    layoutSubviews();
+}
+
+void SegmentedControl::setEnabled(bool enabled)
+{
+    Control::setEnabled(enabled);
+    // A disabled control's segments take no taps, and so no focus.
+    for (View* segment : std::as_const(m_segments))
+        segment->setUserInteractionEnabled(enabled);
+}
+
+void SegmentedControl::layoutSubviews()
+{
+    for (int i = 0; i < m_segments.size(); ++i)
+        m_segments[i]->setFrame(segmentRect(i));
 }
 
 void SegmentedControl::setTitle(const QString& title, int index)
@@ -32,18 +58,13 @@ QRectF SegmentedControl::segmentRect(int index) const
     return QRectF(width * index, 0, width, bounds().height());
 }
 
-void SegmentedControl::endTracking(const QPointF& point)
+void SegmentedControl::choose(int index)
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (segmentRect(i).contains(point)) {
-            if (i != m_selected) {
-                m_selected = i;
-                update();
-                sendActionsForControlEvents(ControlEvent::ValueChanged);
-            }
-            return;
-        }
-    }
+    if (!isEnabled() || index == m_selected)
+        return;
+    m_selected = index;
+    update();
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)

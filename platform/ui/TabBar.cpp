@@ -4,10 +4,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QPainter>
 
-#include <utility>
 
 namespace {
 
@@ -23,8 +23,8 @@ TabBar::TabBar(const QRectF& frame)
 
 void TabBar::setItems(const QList<TabBarItem>& items)
 {
-    qDeleteAll(m_icons);
-    qDeleteAll(m_titles);
+    qDeleteAll(m_tabs);
+    m_tabs.clear();
     m_icons.clear();
     m_titles.clear();
     m_items = items;
@@ -40,7 +40,15 @@ void TabBar::setItems(const QList<TabBarItem>& items)
 
 void TabBar::makeItemViews()
 {
-    for (qsizetype i = m_icons.size(); i < m_items.size(); ++i) {
+    for (qsizetype i = m_tabs.size(); i < m_items.size(); ++i) {
+        // A tap on the tab selects it; one that moves off it (onto another tab) is no tap.
+        auto* tab = new View();
+        tab->setName(QStringLiteral("tab%1").arg(i));
+        const int index = int(i);
+        tab->addGestureRecognizer(new TapGestureRecognizer([this, index](GestureRecognizer*) {
+            if (m_onSelect)
+                m_onSelect(index);
+        }));
         auto* icon = new ImageView();
         icon->setContentMode(ContentMode::ScaleAspectFit);
         icon->setUserInteractionEnabled(false);
@@ -48,8 +56,10 @@ void TabBar::makeItemViews()
         title->setFont(systemFont(10));
         title->setTextAlignment(Qt::AlignHCenter);
         title->setUserInteractionEnabled(false);
-        addSubview(icon);
-        addSubview(title);
+        tab->addSubview(icon);
+        tab->addSubview(title);
+        addSubview(tab);
+        m_tabs.append(tab);
         m_icons.append(icon);
         m_titles.append(title);
     }
@@ -59,7 +69,7 @@ void TabBar::makeItemViews()
 
 bool TabBar::hasItemViews() const
 {
-    return m_icons.size() == m_items.size();
+    return m_tabs.size() == m_items.size();
 }
 
 void TabBar::showEvent(QShowEvent* event)
@@ -104,40 +114,12 @@ void TabBar::refresh()
 
 void TabBar::layoutSubviews()
 {
-    for (int i = 0; i < m_icons.size(); ++i) {
+    for (int i = 0; i < m_tabs.size(); ++i) {
         const QRectF r = itemRect(i);
-        m_icons[i]->setFrame(QRectF(r.center().x() - kIconSize / 2, 4, kIconSize, kIconSize));
-        m_titles[i]->setFrame(QRectF(r.left(), r.bottom() - kTitleHeight - 4, r.width(), kTitleHeight));
+        m_tabs[i]->setFrame(r);
+        m_icons[i]->setFrame(QRectF(r.width() / 2 - kIconSize / 2, 4, kIconSize, kIconSize));
+        m_titles[i]->setFrame(QRectF(0, r.height() - kTitleHeight - 4, r.width(), kTitleHeight));
     }
-}
-
-int TabBar::itemAt(const QPointF& point) const
-{
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (itemRect(i).contains(point))
-            return i;
-    }
-    return -1;
-}
-
-void TabBar::touchesBegan(const QPointF& point)
-{
-    m_pressed = itemAt(point);
-}
-
-void TabBar::touchesEnded(const QPointF& point)
-{
-    const int pressed = std::exchange(m_pressed, -1);
-    // A drag that ends on another tab is no tap on either.
-    if (pressed < 0 || itemAt(point) != pressed)
-        return;
-    if (m_onSelect)
-        m_onSelect(pressed);
-}
-
-void TabBar::touchesCancelled()
-{
-    m_pressed = -1;
 }
 
 void TabBar::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 // The keyboard alone on a real desktop: real X key presses (xdotool) move a drawn focus over the
 // home until it rests on the living-room TV, Space opens its panel and Escape leads home again.
-// Where the focus rests is read from pictures of the screen, as a user sees it.
+// Where the focus rests is read from pictures of the screen, as a user sees it. And a new user's
+// whole first run with the keys alone: the welcome guide, the offer and the accessory chooser,
+// the set-top box, every tab of its bar, 更多 → 遥控设置 → 频道管理 and its segments, and home.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QImage>
@@ -12,6 +14,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace roads {
@@ -51,7 +55,147 @@ std::optional<QRect> ringIn(const QImage& picture, const QImage& before)
     return box;
 }
 
+const QString kBox = QStringLiteral("客厅机顶盒");
+const QString kMoreTab = QStringLiteral("更多");
+const QString kRemoteSettings = QStringLiteral("遥控设置");
+const QString kChannelManager = QStringLiteral("频道管理");
+// The box's tabs past the first: 节目遥控, 频道遥控, 热门栏目 and 更多.
+constexpr int kBoxTabs = 5;
+// Escape presses that lead home from the deepest screen of the road, and some to spare.
+constexpr int kMostEscapes = 6;
+
+// The ring round the focused view, as the window describes it.
+std::optional<ShownView> ringOf(const QList<ShownView>& shown)
+{
+    const auto ring = std::find_if(shown.crbegin(), shown.crend(), [](const ShownView& view) {
+        return view.className == QLatin1String("FocusRing");
+    });
+    return ring == shown.crend() ? std::nullopt : std::optional(*ring);
+}
+
+// Whether the ring goes round the view: it holds the view's middle and is not much larger than
+// it (a row round its title, not a whole list).
+bool rounds(const ShownView& ring, const ShownView& view)
+{
+    return ring.place.contains(view.place.center()) && ring.place.height() < 3 * view.place.height() + 100;
+}
+
+enum class Way { Forward, Back };
+
+// Presses Tab (or Shift+Tab) until the ring goes round a view that `target` finds, waiting after
+// each press until the ring has moved; fails when Tab never gets there.
+void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
+           Way way = Way::Forward)
+{
+    std::optional<ShownView> ring;
+    for (int presses = 0; presses <= kMostTabs; ++presses) {
+        const QList<ShownView> shown = app.views();
+        ring = ringOf(shown);
+        if (ring && std::any_of(shown.cbegin(), shown.cend(), [&](const ShownView& view) { return target(view) && rounds(*ring, view); }))
+            return;
+        ASSERT_TRUE(app.pressKey(way == Way::Forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab")));
+        const std::optional<ShownView> before = ring;
+        ProgressWait wait = app.progressWait();
+        do {
+            QThread::msleep(kPollMs);
+            ring = ringOf(app.views());
+        } while ((!ring || (before && ring->place == before->place)) && wait.goesOn());
+        ASSERT_TRUE(ring) << "Tab draws no focus on the way to " << what.toStdString() << ": " << wait.why().toStdString();
+    }
+    FAIL() << "Tab never reaches " << what.toStdString();
+}
+
+// Tab to the view, then Space on it.
+void pressWithKeys(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
+                   Way way = Way::Forward)
+{
+    ASSERT_NO_FATAL_FAILURE(tabTo(app, target, what, way));
+    ASSERT_TRUE(app.pressKey(QStringLiteral("space")));
+}
+
+std::function<bool(const ShownView&)> isButton(const QString& title)
+{
+    return [title](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == title; };
+}
+
 } // namespace
+
+// The first run with the keys alone. The guide's pages take the focus and Space turns them; the
+// last page ends the guide. The store's offer and the accessory chooser are answered by Tab and
+// Space, Tab reaches the set-top box and each tab of its bar, 更多 leads to 遥控设置 and on to
+// 频道管理, whose segments Tab reaches and Space chooses; Escape goes back to the home.
+TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChannels)
+{
+    const QString root = freshDataRoot(QStringLiteral("keys-first-run"));
+    DesktopApp& app = startApp(root, QStringLiteral("keys-first-run"));
+    ASSERT_TRUE(app.waitFor(isGuide)) << "no welcome guide\n" << app.output().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tabTo(app, hasName(kGuideScroll), QStringLiteral("the guide's pages")));
+    ASSERT_TRUE(app.pressKey(QStringLiteral("space")));
+    lookAt(QStringLiteral("keyboard-guide-turned"));
+    ASSERT_TRUE(app.waitUntilGone(isGuide)) << "the guide does not end on its last page, turned by Space";
+
+    // The offer lies over the chooser: it is answered first, whichever comes first.
+    bool chooserAnswered = false;
+    ProgressWait wait = app.progressWait();
+    while (!chooserAnswered && wait.goesOn()) {
+        const QList<ShownView> shown = app.views();
+        if (std::any_of(shown.cbegin(), shown.cend(), isButton(kUpdateCancel))) {
+            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel));
+            ASSERT_TRUE(app.waitUntilGone(hasText(kUpdateTitle))) << "Space on 取消 leaves the offer up";
+        } else if (std::any_of(shown.cbegin(), shown.cend(), hasText(kFirstAccessory))) {
+            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kFirstAccessory), kFirstAccessory));
+            ASSERT_TRUE(app.waitUntilGone(hasText(kChooserTitle))) << "Space on the accessory leaves the chooser up";
+            chooserAnswered = true;
+        }
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(chooserAnswered) << "the accessory chooser never came: " << wait.why().toStdString();
+    if (app.showsText(kUpdateTitle)) {
+        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel));
+        ASSERT_TRUE(app.waitUntilGone(hasText(kUpdateTitle)));
+    }
+    ASSERT_TRUE(app.waitFor(isHomeButton));
+
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kBox), kBox));
+    ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("tab1")))) << "Space on " << kBox.toStdString() << " opens no tabs";
+    lookAt(QStringLiteral("keyboard-box"));
+    for (int tab = 1; tab < kBoxTabs; ++tab) {
+        const QString name = QStringLiteral("tab%1").arg(tab);
+        const QList<ShownView> before = app.views();
+        // The bar is read last: from the panel's keys Shift+Tab reaches it first.
+        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(name), name, tab == 1 ? Way::Back : Way::Forward));
+        // The tab's page comes in place of the one before.
+        ProgressWait turn = app.progressWait();
+        bool changed = false;
+        while (!changed && turn.goesOn()) {
+            QThread::msleep(kPollMs);
+            const QList<ShownView> now = app.views();
+            changed = std::any_of(now.cbegin(), now.cend(), [&](const ShownView& view) {
+                return view.className != QLatin1String("FocusRing") && view.text != QString() &&
+                       std::none_of(before.cbegin(), before.cend(), [&](const ShownView& old) { return old.text == view.text; });
+            });
+        }
+        EXPECT_TRUE(changed) << "Space on " << name.toStdString() << " shows no other page";
+        lookAt(QStringLiteral("keyboard-box-%1").arg(name));
+    }
+    ASSERT_TRUE(app.waitForText(kRemoteSettings)) << kMoreTab.toStdString() << " does not list " << kRemoteSettings.toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kRemoteSettings), kRemoteSettings));
+    ASSERT_TRUE(app.waitForText(kChannelManager));
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kChannelManager), kChannelManager));
+    ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("segment2")))) << "no channel manager with its segments";
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(QStringLiteral("segment2")), QStringLiteral("搜索")));
+    ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("searchField")))) << "Space on 搜索 does not show the search";
+    lookAt(QStringLiteral("keyboard-channel-search"));
+
+    for (int presses = 0; presses < kMostEscapes && !app.shows(isHomeButton); ++presses) {
+        ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
+        app.waitFor(isHomeButton, 3000);
+    }
+    ASSERT_TRUE(app.waitFor(isHomeButton)) << "Escape does not lead home";
+
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0) << "SIGTERM\n" << app.output().toStdString();
+}
 
 TEST_F(DesktopRoads, TheKeyboardAloneOpensTheTvFromTheHomeAndGoesBack)
 {

@@ -10,6 +10,7 @@
 #include "platform/core/Configuration.h"
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PatternPageControl.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <ostream>
 
 namespace {
@@ -91,6 +93,33 @@ TEST_F(NewsArticleTest, SevenPicturesGiveFivePagesAndTheGalleryOnAllSeven)
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(gallery->photoCount(), 7);
     EXPECT_EQ(gallery->currentIndex(), 0);
+}
+
+// With the keys alone: the header's pictures are a stop that Enter opens as a tap does, and the
+// gallery's pages turn with Right and Left.
+TEST_F(NewsArticleTest, TheKeysOpenTheHeadersPicturesAndTurnTheGallery)
+{
+    auto* article = open(kGalleryArticle);
+    HotsHeaderView* header = article->headerView();
+    ASSERT_NE(header, nullptr);
+    const QList<View*> order = KeyboardFocus::order(window());
+    const qsizetype at = order.indexOf(header->topScrollView());
+    ASSERT_GE(at, 0) << "the header's pictures are no stop";
+    for (qsizetype i = 0; i <= at; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    driver().pressKey(Qt::Key_Return);
+    advance(1.0);
+    auto* gallery = qobject_cast<LumoPhotoScrollViewController*>(navigation->topViewController());
+    ASSERT_NE(gallery, nullptr);
+    View* pages = gallery->view()->findChild<View*>(QStringLiteral("pagingScrollView"));
+    ASSERT_TRUE(KeyboardFocus::order(window()).contains(pages));
+    while (KeyboardFocus::focusedView() != pages)
+        driver().pressKey(Qt::Key_Tab);
+    for (const auto& [key, index] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Right, 2}, std::pair{Qt::Key_Left, 1}}) {
+        driver().pressKey(key);
+        advance(1.0);
+        EXPECT_EQ(gallery->currentIndex(), index) << "after key " << key;
+    }
 }
 
 struct HeaderRow {

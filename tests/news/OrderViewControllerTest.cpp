@@ -6,6 +6,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 #include "tests/news/NewsScreenFixture.h"
@@ -354,6 +355,31 @@ TEST_F(OrderEditorTest, TappingTheLastSubscribedCellMovesItToTheEndOfTheMoreSect
     tap(editor->moreCells().first());
     EXPECT_EQ(namesOf(editor->subscribedCells()), (QStringList(kNames.mid(0, 5)) << kHiddenNames[0]));
     EXPECT_EQ(editor->array2StartY(), 3);
+    expectLaidOut(editor);
+}
+
+// Every cell is a stop of the keyboard in the grid's reading order, and Space on one moves it to
+// the other section as a tap does.
+TEST_F(OrderEditorTest, TheKeysReachEachCellAndSpaceMovesItAsATapDoes)
+{
+    OrderViewController* editor = showEditor(6, 2);
+    const QList<TouchView*> subscribed = editor->subscribedCells();
+    const QList<TouchView*> more = editor->moreCells();
+    const QList<View*> order = KeyboardFocus::order(window());
+    qsizetype before = -1;
+    for (TouchView* cell : subscribed + more) {
+        const qsizetype at = order.indexOf(cell);
+        EXPECT_GT(at, before) << cell->touchViewModel().cname.toStdString() << " is no stop, or out of the grid's order";
+        before = at;
+    }
+    TouchView* last = subscribed.last();
+    for (qsizetype i = 0; i <= order.indexOf(last); ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), last);
+    driver().pressKey(Qt::Key_Space);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(namesOf(editor->subscribedCells()), kNames.mid(0, 5));
+    EXPECT_EQ(namesOf(editor->moreCells()), (QStringList{kHiddenNames[0], kHiddenNames[1], kNames[5]}));
     expectLaidOut(editor);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -140,6 +142,7 @@ protected:
         add(namedButton(QStringLiteral("covered"), QRectF(20, 500, 100, 30)));
         add(new View(QRectF(0, 490, 160, 50)))->setBackgroundColor(Qt::darkGray);
         auto* pager = new ScrollView(QRectF(0, 560, 375, 80));
+        pager->setName(QStringLiteral("pager"));
         pager->setPagingEnabled(true);
         pager->setContentSize(QSizeF(750, 80));
         pager->addSubview(namedButton(QStringLiteral("thisPage"), QRectF(20, 20, 150, 40)));
@@ -165,8 +168,9 @@ TEST_P(TabOrder, GoesThroughWhatATapReachesInReadingOrderAndRoundAgain)
 }
 
 const QStringList kForward{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"), QStringLiteral("fourth"),
-                           QStringLiteral("field"), QStringLiteral("switch"), QStringLiteral("thisPage"), QStringLiteral("first")};
-const QStringList kBackward{QStringLiteral("thisPage"), QStringLiteral("switch"), QStringLiteral("field"), QStringLiteral("fourth"),
+                           QStringLiteral("field"), QStringLiteral("switch"), QStringLiteral("pager"), QStringLiteral("thisPage"),
+                           QStringLiteral("first")};
+const QStringList kBackward{QStringLiteral("thisPage"), QStringLiteral("pager"), QStringLiteral("switch"), QStringLiteral("field"), QStringLiteral("fourth"),
                             QStringLiteral("third"),    QStringLiteral("second"), QStringLiteral("first"), QStringLiteral("thisPage")};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -630,5 +634,135 @@ INSTANTIATE_TEST_SUITE_P(
                       KeypadCase{"up_from_the_wide_key_to_the_middle", Qt::Key_Up, QStringLiteral("ok"), QStringLiteral("8")},
                       KeypadCase{"nothing_further_stays", Qt::Key_Left, QStringLiteral("1"), QStringLiteral("1")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A paged view hears a turn by the keys as a swipe: it settles on the page and says so.
+class PageFollower final : public ScrollViewDelegate {
+public:
+    void scrollViewDidEndDecelerating(ScrollView* scroll) override
+    {
+        settledPages.append(int(std::lround(scroll->contentOffset().x() / scroll->bounds().width())));
+    }
+    QList<int> settledPages;
+};
+
+// Three pages side by side with a button on each, and a button under them.
+class PagedScreen : public KeyboardFocusTest {
+protected:
+    void SetUp() override
+    {
+        KeyboardFocusTest::SetUp();
+        pager = new ScrollView(QRectF(0, 100, 375, 200));
+        pager->setName(QStringLiteral("pages"));
+        pager->setPagingEnabled(true);
+        pager->setContentSize(QSizeF(3 * 375, 200));
+        for (int page = 0; page < 3; ++page)
+            pager->addSubview(namedButton(QStringLiteral("onPage%1").arg(page), QRectF(page * 375 + 110, 80, 150, 40)));
+        pager->setDelegate(&follower);
+        add(pager);
+        add(namedButton(QStringLiteral("below"), QRectF(110, 400, 150, 44)));
+        processEvents();
+    }
+
+    [[nodiscard]] int page() const { return int(std::lround(pager->contentOffset().x() / pager->bounds().width())); }
+
+    ScrollView* pager = nullptr;
+    PageFollower follower;
+};
+
+struct PageKeysCase {
+    const char* name;
+    QList<Qt::Key> keys;
+    int page;           // the page shown after them
+    const char* focused; // where the focus rests then
+};
+
+class PageKeys : public PagedScreen, public ::testing::WithParamInterface<PageKeysCase> { };
+
+TEST_P(PageKeys, TurnAFocusedPagedViewsPagesAsASwipeDoes)
+{
+    ASSERT_EQ(walk(1), QStringList({QStringLiteral("pages")})) << "the paged view takes the focus before what its page holds";
+    for (Qt::Key key : GetParam().keys) {
+        driver().pressKey(key);
+        advance(ScrollView::kSettleDuration);
+    }
+    EXPECT_EQ(page(), GetParam().page);
+    EXPECT_EQ(focusedName(), QString::fromLatin1(GetParam().focused));
+    if (GetParam().page > 0)
+        EXPECT_EQ(follower.settledPages.value(follower.settledPages.size() - 1), GetParam().page) << "the view told where it settled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageKeys,
+    ::testing::Values(PageKeysCase{"right_turns_on", {Qt::Key_Right}, 1, "pages"},
+                      PageKeysCase{"left_turns_back", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 1, "pages"},
+                      PageKeysCase{"page_down_turns_on", {Qt::Key_PageDown, Qt::Key_PageDown}, 2, "pages"},
+                      PageKeysCase{"page_up_turns_back", {Qt::Key_PageDown, Qt::Key_PageUp}, 0, "pages"},
+                      PageKeysCase{"space_turns_on", {Qt::Key_Space}, 1, "pages"},
+                      PageKeysCase{"space_on_the_last_page_stays", {Qt::Key_Space, Qt::Key_Space, Qt::Key_Space}, 2, "pages"},
+                      PageKeysCase{"right_past_the_last_page_stays", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, 2, "pages"},
+                      PageKeysCase{"down_leaves_a_sideways_pager", {Qt::Key_Down}, 0, "below"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PagedScreen, TabReachesTheButtonOfThePageTheKeysTurnedTo)
+{
+    walk(1);
+    driver().pressKey(Qt::Key_Right);
+    advance(ScrollView::kSettleDuration);
+    EXPECT_EQ(walk(2), QStringList({QStringLiteral("onPage1"), QStringLiteral("below")}));
+}
+
+TEST_F(PagedScreen, EnterOnAPagedViewThatAnswersNoTapPressesNothingOnItsPage)
+{
+    int presses = 0;
+    static_cast<Button*>(driver().findByName(QStringLiteral("onPage0")))->addTarget(ControlEvent::TouchUpInside, [&](Control*) { ++presses; });
+    // The button lies in the middle of the page, where a press of the paged view would land.
+    walk(1);
+    driver().pressKey(Qt::Key_Return);
+    EXPECT_EQ(presses, 0);
+}
+
+TEST_F(KeyboardFocusTest, ACarouselIsReachedPressedWhereItAnswersATapAndTurned)
+{
+    auto* carousel = new ScrollView(QRectF(0, 80, 375, 150));
+    carousel->setName(QStringLiteral("carousel"));
+    carousel->setPagingEnabled(true);
+    carousel->setContentSize(QSizeF(2 * 375, 150));
+    for (int page = 0; page < 2; ++page) {
+        auto* picture = new View(QRectF(page * 375, 0, 375, 150));
+        picture->setBackgroundColor(page == 0 ? Qt::darkCyan : Qt::darkMagenta);
+        picture->setUserInteractionEnabled(false);
+        carousel->addSubview(picture);
+    }
+    QList<int> openedPages;
+    carousel->addGestureRecognizer(new TapGestureRecognizer(
+        [&](GestureRecognizer*) { openedPages.append(int(std::lround(carousel->contentOffset().x() / 375))); }));
+    add(carousel);
+    processEvents();
+    ASSERT_EQ(walk(1), QStringList({QStringLiteral("carousel")}));
+    driver().pressKey(Qt::Key_Return);
+    driver().pressKey(Qt::Key_Right);
+    advance(ScrollView::kSettleDuration);
+    driver().pressKey(Qt::Key_Enter);
+    EXPECT_EQ(openedPages, QList<int>({0, 1}));
+}
+
+TEST_F(KeyboardFocusTest, UpAndDownTurnAnUprightPagedView)
+{
+    auto* pager = new ScrollView(QRectF(0, 80, 375, 300));
+    pager->setName(QStringLiteral("upright"));
+    pager->setPagingEnabled(true);
+    pager->setContentSize(QSizeF(375, 3 * 300));
+    add(pager);
+    processEvents();
+    walk(1);
+    driver().pressKey(Qt::Key_Down);
+    driver().pressKey(Qt::Key_Down);
+    advance(ScrollView::kSettleDuration);
+    EXPECT_EQ(pager->contentOffset().y(), 600);
+    driver().pressKey(Qt::Key_Up);
+    advance(ScrollView::kSettleDuration);
+    EXPECT_EQ(pager->contentOffset().y(), 300);
+    EXPECT_EQ(focusedName(), QStringLiteral("upright"));
+}
 
 } // namespace

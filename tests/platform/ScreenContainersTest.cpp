@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -460,6 +461,37 @@ TEST_F(ScreenContainersTest, TabsShowOnePageAtATimeAndMoveAppearance)
     EXPECT_EQ(log, QStringList({"one will-disappear", "two loaded", "two will-appear", "one did-disappear", "two did-appear"}));
     tabs->setTabBarHidden(true);
     EXPECT_EQ(two->view()->frame().height(), window()->bounds().height());
+}
+
+// Each tab is a stop of the keyboard, in the bar's order, and Space or Enter on it chooses it
+// as a tap does; a touch that slides from one tab onto another chooses neither.
+TEST_F(ScreenContainersTest, EachTabTakesTheKeyboardsFocusAndSpaceOrEnterChoosesIt)
+{
+    QList<ViewController*> pages;
+    for (const char* title : {"one", "two", "three"})
+        pages.append(new LoggingScreen(QString::fromLatin1(title), &log));
+    auto* tabs = new TabBarController();
+    tabs->setViewControllers(pages);
+    window()->setRootViewController(tabs);
+    processEvents();
+    TabBar* bar = tabs->tabBar();
+    QList<View*> stops;
+    for (int i = 0; i < 3; ++i) {
+        driver().pressKey(Qt::Key_Tab);
+        stops.append(KeyboardFocus::focusedView());
+    }
+    EXPECT_EQ(stops, QList<View*>({bar->tabView(0), bar->tabView(1), bar->tabView(2)}));
+    driver().pressKey(Qt::Key_Space);
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    driver().pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(KeyboardFocus::focusedView(), bar->tabView(1));
+    driver().pressKey(Qt::Key_Return);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+
+    const QPointF first = bar->mapTo(window(), bar->itemRect(0).center().toPoint());
+    const QPointF last = bar->mapTo(window(), bar->itemRect(2).center().toPoint());
+    driver().drag(first, last);
+    EXPECT_EQ(tabs->selectedIndex(), 1) << "a touch that slid onto another tab chose one";
 }
 
 // A hidden tab bar makes no views for its tabs; they must all be there, with the latest items,

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
@@ -537,6 +538,31 @@ TEST_F(WelcomeGuideTest, RestingOnTheLastPageEndsAfterThreeSecondsUnlessSwipedBa
     advance(5.0);
     EXPECT_TRUE(m_ends.isEmpty());
     EXPECT_FALSE(guide->isTimerArmed());
+}
+
+// With the keys alone: Tab rests on the pages (the dots only show which one), the keys turn them
+// as a swipe does, the dots follow, and resting on the last page ends the guide.
+TEST_F(WelcomeGuideTest, TheKeysTurnThePagesTheDotsFollowAndTheLastPageEndsTheGuide)
+{
+    WelcomeViewController* guide = showGuide();
+    ScrollView* scroll = guide->scrollView();
+    const qreal width = scroll->bounds().width();
+    EXPECT_EQ(KeyboardFocus::order(m_window.get()), QList<View*>({scroll})) << "the dots take no focus";
+    m_driver->pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), scroll);
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    for (const Step step : {Step{Qt::Key_Space, 1}, Step{Qt::Key_Left, 0}, Step{Qt::Key_PageDown, 1}, Step{Qt::Key_PageUp, 0},
+                            Step{Qt::Key_Right, 1}}) {
+        m_driver->pressKey(step.key);
+        advance(ScrollView::kSettleDuration);
+        EXPECT_EQ(scroll->contentOffset().x(), width * step.page) << "after key " << step.key;
+        EXPECT_EQ(guide->pageIndicator()->currentPage(), step.page) << "after key " << step.key;
+    }
+    advance(3.01);
+    EXPECT_EQ(m_ends, QList<bool>{false});
 }
 
 // The guide's pictures are made for the largest phones (1242 x 2208); each page holds its
