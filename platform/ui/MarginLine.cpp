@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -20,7 +22,7 @@ bool near(QRgb a, QRgb b)
 
 } // namespace
 
-QImage MarginLine::of(const QImage& band, Side side)
+QImage MarginLine::of(const QImage& band, Side side, qreal shortestRun)
 {
     if (band.isNull())
         return {};
@@ -53,6 +55,24 @@ QImage MarginLine::of(const QImage& band, Side side)
         colours[size_t(along)] = edge;
         steady[size_t(along)] = holds;
         anySteady = anySteady || holds;
+    }
+    // A stroke of text cut by the edge along its length (一) is steady across the band but
+    // thin: only a run of steady lines of one colour as long as `shortestRun` is a ground or a bar.
+    const int shortest = std::max(1, int(std::lround(shortestRun * image.devicePixelRatio())));
+    anySteady = false;
+    for (int start = 0; start < length;) {
+        if (!steady[size_t(start)]) {
+            ++start;
+            continue;
+        }
+        int end = start + 1;
+        while (end < length && steady[size_t(end)] && near(colours[size_t(end)], colours[size_t(end - 1)]))
+            ++end;
+        const bool longEnough = end - start >= shortest || (start == 0 && end == length);
+        for (int along = start; along < end; ++along)
+            steady[size_t(along)] = longEnough;
+        anySteady = anySteady || longEnough;
+        start = end;
     }
     if (!anySteady)
         return {};

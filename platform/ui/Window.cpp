@@ -88,8 +88,11 @@ bool onMadeUpScreen()
 // framed yet: a window opened that much smaller than the screen's room fits with its frame.
 // Once the frame is known the window is fitted to it (Window::keepFrameOnScreen).
 constexpr QSize kFrameRoom(16, 40);
-// How far in from each edge of the content the margin beside it looks at what is drawn.
+// How far in from each edge of the content the margin beside it looks at what is drawn, and how
+// long a stretch of one colour along the edge must be to go on across the margin (a bar, a
+// ground; not a stroke of text).
 constexpr qreal kEdgeBandPoints = 8;
+constexpr qreal kSteadyRunPoints = 12;
 
 QSize roomInside(const QSize& available, const QSize& frame)
 {
@@ -415,13 +418,12 @@ void Window::readContentEdges()
     }
     // A band of a few points along each edge, read as it is drawn now.
     const int band = std::clamp(int(std::lround(kEdgeBandPoints * pixelsPerPoint())), 1, std::min(content.width(), content.height()));
-    const auto read = [this](const QRect& area) { return grab(area).toImage(); };
-    const Edges edges{MarginLine::of(read(QRect(content.left(), content.top(), band, content.height())), MarginLine::Side::Left),
-                      MarginLine::of(read(QRect(content.right() + 1 - band, content.top(), band, content.height())),
-                                     MarginLine::Side::Right),
-                      MarginLine::of(read(QRect(content.left(), content.top(), content.width(), band)), MarginLine::Side::Top),
-                      MarginLine::of(read(QRect(content.left(), content.bottom() + 1 - band, content.width(), band)),
-                                     MarginLine::Side::Bottom)};
+    const qreal run = kSteadyRunPoints * pixelsPerPoint();
+    const auto line = [this, run](const QRect& area, MarginLine::Side side) { return MarginLine::of(grab(area).toImage(), side, run); };
+    const Edges edges{line(QRect(content.left(), content.top(), band, content.height()), MarginLine::Side::Left),
+                      line(QRect(content.right() + 1 - band, content.top(), band, content.height()), MarginLine::Side::Right),
+                      line(QRect(content.left(), content.top(), content.width(), band), MarginLine::Side::Top),
+                      line(QRect(content.left(), content.bottom() + 1 - band, content.width(), band), MarginLine::Side::Bottom)};
     if (edges.left == m_edges.left && edges.right == m_edges.right && edges.top == m_edges.top && edges.bottom == m_edges.bottom)
         return;
     m_edges = edges;

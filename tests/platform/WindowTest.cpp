@@ -178,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomCase{"Narrow", QSize(300, 1000), QSize(300, 533)}),
     [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+// Where the window opens is the window manager's choice: the app gives it a size and no
+// position of its own (a position set by the app is one a window manager keeps, and at 0,0 it
+// put the title bar above the screen), whatever size it is given later.
+class WindowPlace : public corvex::test::ScreenTest {};
+
+TEST_F(WindowPlace, TheWindowHasNoPositionOfItsOwn)
+{
+    ASSERT_TRUE(window()->isVisible());
+    EXPECT_FALSE(window()->testAttribute(Qt::WA_Moved)) << "the window was placed by the app when it opened";
+    window()->resize(540, 960);
+    window()->setFrame(window()->bounds());
+    corvex::test::processEvents(10);
+    EXPECT_FALSE(window()->testAttribute(Qt::WA_Moved)) << "the window was placed by the app when its size changed";
+}
+
 // The margins of a window wider than the layout go on as the content's edges look now: after
 // every change of what is shown (a view over the screen taken away or hidden, a screen gone
 // back from), not only after a resize or an overlay.
