@@ -156,6 +156,11 @@ void ParagraphTextView::touchesMoved(const QPointF& point)
     update();
 }
 
+bool ParagraphTextView::keepsDrag(const QPointF& travel) const
+{
+    return TextSelection::runsAlongLines(travel);
+}
+
 void ParagraphTextView::touchesCancelled()
 {
     if (!m_selection->isEmpty()) {

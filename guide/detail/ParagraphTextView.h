@@ -33,8 +33,9 @@ public:
     // Width: the widest line; height: lines × line height.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const override;
 
-    // A drag along the text selects it; the gestures around it still take the drags that go
-    // their way (a swipe to the left opens the remote panel), which end the selection.
+    // A drag along the text from left to right selects it, whatever gestures the page around
+    // it has; those still take the drags that go another way (a swipe to the left opens the
+    // remote panel, a drag up or down moves the list), which end the selection.
     [[nodiscard]] QString selectedText() const;
 
 protected:
@@ -42,6 +43,7 @@ protected:
     void touchesBegan(const QPointF& point) override;
     void touchesMoved(const QPointF& point) override;
     void touchesCancelled() override;
+    [[nodiscard]] bool keepsDrag(const QPointF& travel) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -337,6 +337,11 @@ void Label::touchesMoved(const QPointF& point)
     update();
 }
 
+bool Label::keepsDrag(const QPointF& travel) const
+{
+    return m_selection ? TextSelection::runsAlongLines(travel) : View::keepsDrag(travel);
+}
+
 void Label::touchesCancelled()
 {
     if (m_selection && !m_selection->isEmpty()) {

@@ -76,9 +76,11 @@ public:
     static void drawText(QPainter& painter, const QSizeF& size, const QString& text, const TextStyle& style,
                          const QColor& color);
 
-    // Text a user reads (a post, a programme's description): a drag along it selects, a double
-    // click takes it whole and Ctrl+C copies the selection. A list around it still takes the
-    // drags that go its way (a vertical list the drags up or down), which end the selection.
+    // Text a user reads (a post, a programme's description): a drag along it from left to right
+    // selects, wherever the text lies (a page that turns sideways, a side drawer around it leave
+    // that drag to it), a double click takes it whole and Ctrl+C copies the selection. The screen
+    // around it still takes the drags that go another way (a list the drags up or down, a swipe
+    // to the left), which end the selection.
     void setSelectable(bool selectable);
     [[nodiscard]] bool isSelectable() const { return m_selection != nullptr; }
     [[nodiscard]] QString selectedText() const;
@@ -92,6 +94,7 @@ protected:
     void touchesBegan(const QPointF& point) override;
     void touchesMoved(const QPointF& point) override;
     void touchesCancelled() override;
+    [[nodiscard]] bool keepsDrag(const QPointF& travel) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

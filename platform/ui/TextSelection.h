@@ -30,6 +30,15 @@ public:
     // The same lines from their texts alone, each drawn at a left edge in a box of its own.
     static QList<Line> linesAt(const QString& whole, const QStringList& texts, const QList<QRectF>& boxes);
 
+    // Whether a drag gone `travel` (in points) so far runs along the lines, from left to right:
+    // the drag that selects, which the text keeps from the gestures of the screen around it (a
+    // swipe to the left, a drag up or down stay theirs; so does a click that barely moved).
+    [[nodiscard]] static bool runsAlongLines(const QPointF& travel)
+    {
+        constexpr qreal kSlop = 4;
+        return travel.x() > kSlop && travel.x() >= qAbs(travel.y());
+    }
+
     // The position in the whole text nearest the point.
     [[nodiscard]] qsizetype positionAt(const QPointF& point) const;
     void begin(const QPointF& point);

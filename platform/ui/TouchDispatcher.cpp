@@ -37,12 +37,13 @@ bool simultaneous(GestureRecognizer* a, GestureRecognizer* b)
     return b->delegate() && b->delegate()->gestureRecognizerShouldRecognizeSimultaneously(b, a);
 }
 
-// Whether the touch began on a view inside `owner` (a recogniser's view) that follows the finger
-// itself, or on one of its parts (a cell's label).
-bool beganOnFollower(View* touched, const View* owner)
+// Whether the touch began on a view inside `owner` (a recogniser's view) that keeps a drag gone
+// `travel` so far (one that follows the finger itself, text selected along its lines), or on
+// one of its parts (a cell's label).
+bool beganOnKeeper(View* touched, const View* owner, const QPointF& travel)
 {
     for (QWidget* w = touched; w && w != owner; w = w->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(w); view && view->followsTouchItself())
+        if (auto* view = qobject_cast<View*>(w); view && view->keepsDrag(travel))
             return true;
     }
     return false;
@@ -104,6 +105,8 @@ void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
             return;
         finish();
         m_down = true;
+        m_pressPoint = point;
+        m_lastPoint = point;
         m_topLevel = topLevel;
         QWidget* target = topLevel->childAt(pixels.toPoint());
         m_target = target ? target : topLevel;
@@ -134,6 +137,7 @@ void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
     if (type == QEvent::MouseMove) {
         if (!(mouse->buttons() & Qt::LeftButton))
             return;
+        m_lastPoint = point;
         const auto active = m_active;
         for (const auto& r : active) {
             if (r)
@@ -144,6 +148,7 @@ void TouchDispatcher::dispatch(QWidget* topLevel, QMouseEvent* mouse)
     }
     if (mouse->button() != Qt::LeftButton)
         return;
+    m_lastPoint = point;
     const auto active = m_active;
     for (const auto& r : active) {
         if (r)
@@ -197,7 +202,7 @@ void TouchDispatcher::resolve()
                 changed = true;
                 continue;
             }
-            if (beganOnFollower(touchedView(), r->view())) {
+            if (beganOnKeeper(touchedView(), r->view(), m_lastPoint - m_pressPoint)) {
                 r->fail();
                 changed = true;
                 continue;

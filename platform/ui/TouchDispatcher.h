@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class GestureRecognizer;
@@ -40,4 +41,7 @@ private:
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_topLevel;
     bool m_down = false;
+    // Where the current touch began and where it is now, in the window's points.
+    QPointF m_pressPoint;
+    QPointF m_lastPoint;
 };

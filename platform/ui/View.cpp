@@ -155,10 +155,17 @@ void View::applyGeometry(const QRectF& frame)
     const QSizeF oldSize = m_presented.size();
     const bool resized = frame.size() != oldSize;
     m_presented = frame;
-    if (auto* superview = qobject_cast<View*>(parentWidget()))
+    if (auto* superview = qobject_cast<View*>(parentWidget())) {
         setGeometry(superview->pixelsOfSubview(frame));
-    else
-        setGeometry(scaledPixels(frame, s_pixelsPerPoint, QPointF()));
+    } else if (const QRect pixels = scaledPixels(frame, s_pixelsPerPoint, QPointF());
+               parentWidget() || !pixels.topLeft().isNull() || testAttribute(Qt::WA_Moved)) {
+        setGeometry(pixels);
+    } else {
+        // A top-level view at the origin (the window) is given its size only: a position set by
+        // the app is one the window manager must keep, and it would put the frame's title bar
+        // above the screen. Where the window goes is the window manager's to choose.
+        resize(pixels.size());
+    }
     updateOpaque();
     if (resized)
         runLayout(oldSize);
@@ -217,6 +224,9 @@ void View::attach(View* view, int index)
         Layout::resolve(this);
     if (moved)
         view->didMoveToSuperview();
+    // What the window shows changed: the margins beside its content follow it.
+    if (Window* window = view->hostWindow())
+        window->marginsMayHaveChanged();
     if (oldWindow != view->hostWindow()) {
         view->didMoveToWindow();
         for (QWidget* child : view->findChildren<QWidget*>()) {
@@ -268,6 +278,7 @@ void View::removeFromSuperview()
     setAttribute(Qt::WA_WState_Hidden, false);
     didMoveToSuperview();
     if (oldWindow) {
+        oldWindow->marginsMayHaveChanged();
         didMoveToWindow();
         for (QWidget* child : findChildren<QWidget*>()) {
             if (auto* v = qobject_cast<View*>(child))
@@ -388,7 +399,12 @@ void View::applyOpacity(qreal alpha)
 
 void View::setHidden(bool hidden)
 {
+    const bool changes = hidden != QWidget::isHidden();
     QWidget::setVisible(!hidden);
+    if (changes) {
+        if (Window* window = hostWindow())
+            window->marginsMayHaveChanged();
+    }
 }
 
 void View::setCornerRadius(qreal radius)

@@ -90,6 +90,15 @@ public:
     // gesture of a view around it (a list's or a pager's pan, a swipe, a tap) takes over a touch
     // that began on it or on one of its subviews, whichever way the finger first goes.
     [[nodiscard]] virtual bool followsTouchItself() const { return false; }
+    // Whether a drag that began on this view and has gone `travel` (in points) when a gesture
+    // around it would take it over stays this view's: text to read keeps a drag along its lines
+    // (its selection) and leaves the other ways to the screen around it. By default a view
+    // that follows the touch itself keeps every drag.
+    [[nodiscard]] virtual bool keepsDrag(const QPointF& travel) const
+    {
+        static_cast<void>(travel);
+        return followsTouchItself();
+    }
 
     // Layout: layoutSubviews runs when the size changes and after setNeedsLayout.
     virtual void layoutSubviews() {}

@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/MarginLine.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/StaticTextLine.h"
 #include "platform/ui/TouchDispatcher.h"
@@ -15,8 +16,10 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRegion>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QPixmap>
 #include <QPointer>
 
@@ -81,6 +84,21 @@ bool onMadeUpScreen()
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
+// The room a window manager's frame (a title bar, borders) may take around a window it has not
+// framed yet: a window opened that much smaller than the screen's room fits with its frame.
+// Once the frame is known the window is fitted to it (Window::keepFrameOnScreen).
+constexpr QSize kFrameRoom(16, 40);
+// How far in from each edge of the content the margin beside it looks at what is drawn, and how
+// long a stretch of one colour along the edge must be to go on across the margin (a bar, a
+// ground; not a stroke of text).
+constexpr qreal kEdgeBandPoints = 8;
+constexpr qreal kSteadyRunPoints = 12;
+
+QSize roomInside(const QSize& available, const QSize& frame)
+{
+    return QSize(std::max(1, available.width() - frame.width()), std::max(1, available.height() - frame.height()));
+}
+
 } // namespace
 
 Window::Window()
@@ -94,7 +112,8 @@ Window::Window()
     const QSizeF points = frame().size();
     setMinimumSize((points / 4).toSize());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    resize(screen && !onMadeUpScreen() ? openingSize(points, screen->availableGeometry().size()) : points.toSize());
+    resize(screen && !onMadeUpScreen() ? openingSize(points, roomInside(screen->availableGeometry().size(), kFrameRoom))
+                                       : points.toSize());
     fitContent();
     setBackgroundColor(Qt::black);
     m_statusBar = new StatusBarView();
@@ -117,6 +136,8 @@ Window::Window()
 
 Window::~Window()
 {
+    // The views that go with the window no longer change its margins.
+    m_closing = true;
     Application::shared().unregisterWindow(this);
     if (m_edgesTask)
         Scheduler::instance().cancel(m_edgesTask);
@@ -135,16 +156,10 @@ Window::~Window()
 void Window::makeKeyAndVisible()
 {
     Application::shared().setKeyWindow(this);
+    // The window manager frames and places it once it is shown; the frame is known only then.
+    m_awaitingFrame = !onMadeUpScreen();
     show();
-    // A window manager's frame around it counts too: the whole window stays within reach.
-    if (const QScreen* screen = this->screen(); screen && !onMadeUpScreen()) {
-        const QRect room = screen->availableGeometry();
-        const QRect outer = frameGeometry();
-        if (outer.width() > room.width() || outer.height() > room.height()) {
-            resize(openingSize(bounds().size(), room.size() - (outer.size() - size())));
-            move(room.topLeft());
-        }
-    }
+    keepFrameOnScreen();
     // The key window takes the keyboard, as a newly opened desktop window does.
     activateWindow();
     if (m_root && m_root->appearState() == ViewController::AppearState::Disappeared) {
@@ -376,7 +391,7 @@ void Window::updateStatusBarAppearance()
 
 void Window::marginsMayHaveChanged()
 {
-    if (contentPixels() == rect())
+    if (m_closing || contentPixels() == rect())
         return;
     if (!m_edgesQueued) {
         m_edgesQueued = true;
@@ -401,10 +416,17 @@ void Window::readContentEdges()
         m_edges = {};
         return;
     }
-    m_edges.left = grab(QRect(content.left(), content.top(), 1, content.height())).toImage();
-    m_edges.right = grab(QRect(content.right(), content.top(), 1, content.height())).toImage();
-    m_edges.top = grab(QRect(content.left(), content.top(), content.width(), 1)).toImage();
-    m_edges.bottom = grab(QRect(content.left(), content.bottom(), content.width(), 1)).toImage();
+    // A band of a few points along each edge, read as it is drawn now.
+    const int band = std::clamp(int(std::lround(kEdgeBandPoints * pixelsPerPoint())), 1, std::min(content.width(), content.height()));
+    const qreal run = kSteadyRunPoints * pixelsPerPoint();
+    const auto line = [this, run](const QRect& area, MarginLine::Side side) { return MarginLine::of(grab(area).toImage(), side, run); };
+    const Edges edges{line(QRect(content.left(), content.top(), band, content.height()), MarginLine::Side::Left),
+                      line(QRect(content.right() + 1 - band, content.top(), band, content.height()), MarginLine::Side::Right),
+                      line(QRect(content.left(), content.top(), content.width(), band), MarginLine::Side::Top),
+                      line(QRect(content.left(), content.bottom() + 1 - band, content.width(), band), MarginLine::Side::Bottom)};
+    if (edges.left == m_edges.left && edges.right == m_edges.right && edges.top == m_edges.top && edges.bottom == m_edges.bottom)
+        return;
+    m_edges = edges;
     update(QRegion(rect()) - content);
 }
 
@@ -449,6 +471,41 @@ void Window::resizeEvent(QResizeEvent* event)
     View::resizeEvent(event);
     fitContent();
     marginsMayHaveChanged();
+    keepFrameOnScreen();
+}
+
+void Window::moveEvent(QMoveEvent* event)
+{
+    View::moveEvent(event);
+    keepFrameOnScreen();
+}
+
+void Window::keepFrameOnScreen()
+{
+    if (!m_awaitingFrame || !isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    // Not framed yet: the window manager has not taken the window in (or there is none).
+    if (outer == geometry())
+        return;
+    m_awaitingFrame = false;
+    const QScreen* screen = this->screen();
+    if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect room = screen->availableGeometry();
+    if (room.contains(outer))
+        return;
+    // A frame larger than the room kept for it, or a window placed partly off the screen: the
+    // window shrinks to fit with its frame, and the frame is moved onto the screen.
+    const QSize frame = outer.size() - size();
+    const QSize fitting = openingSize(bounds().size(), roomInside(room.size(), frame)).boundedTo(size());
+    if (fitting != size())
+        resize(fitting);
+    QRect placed(outer.topLeft(), fitting + frame);
+    placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != outer.topLeft() && windowHandle())
+        windowHandle()->setFramePosition(placed.topLeft());
 }
 
 void Window::paintEvent(QPaintEvent* event)

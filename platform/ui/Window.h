@@ -22,7 +22,8 @@ public:
     static constexpr double kPresentDuration = 0.35;
 
     // A window of the phone screen's size in points (AppInfo::screenSize()), opened at one
-    // pixel a point, or smaller where the desktop's screen has not that much room.
+    // pixel a point, or smaller where the desktop's screen has not that much room with a window
+    // manager's frame around it. Where it opens is the window manager's choice.
     Window();
     ~Window() override;
 
@@ -45,6 +46,11 @@ public:
     // Applies the status bar answers of the visible screen.
     void updateStatusBarAppearance();
 
+    // What the window shows may look different at the content's edges now (a view added,
+    // removed, shown or hidden anywhere in it, a new screen, a new size): the margins beside the
+    // content are read again at the next turn and once a screen's slide or fade has ended.
+    void marginsMayHaveChanged();
+
     void layoutSubviews() override;
 
     // The size a window opens at on a desktop screen with `available` room: one pixel a point,
@@ -60,28 +66,33 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     [[nodiscard]] QPointF pixelOriginOfPoints() const override { return m_contentOrigin; }
 
 private:
     void raiseOverlays();
     // Fits the content to the window's size now: the scale and the margin.
     void fitContent();
-    // The content's edges may look different now (a new screen, an overlay, a new size): they are
-    // read again at the next turn and once the screen's slide or fade has ended.
-    void marginsMayHaveChanged();
     void readContentEdges();
+    // Once a window manager has framed the shown window: a frame that does not fit on the
+    // screen's room shrinks the window and is moved onto the screen (once, at the opening).
+    void keepFrameOnScreen();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
     QList<QPointer<View>> m_overlays;
     View* m_statusBar = nullptr;
     QPointF m_contentOrigin;
-    // The content's outermost lines of pixels (left and right columns, top and bottom rows),
-    // stretched across the margin beside them so the screen seems to go on.
+    // A line of pixels along each edge of the content (left and right columns, top and bottom
+    // rows), stretched across the margin beside it so the screen seems to go on: the colours
+    // its edge has where they hold steady a few points in, never the stripes text or a picture
+    // would make (MarginLine).
     struct Edges {
         QImage left, right, top, bottom;
     };
     Edges m_edges;
+    bool m_awaitingFrame = false;
+    bool m_closing = false;
     bool m_edgesQueued = false;
     quint64 m_edgesTask = 0;
 };

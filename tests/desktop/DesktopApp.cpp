@@ -307,6 +307,21 @@ bool DesktopApp::closeWindow() const
     return m_display.requestClose(QString::fromLatin1(kWindowClass));
 }
 
+std::optional<QMargins> DesktopApp::frameExtents() const
+{
+    return m_display.frameExtents(QString::fromLatin1(kWindowClass));
+}
+
+bool DesktopApp::setMaximised(bool maximised) const
+{
+    return m_display.setMaximised(QString::fromLatin1(kWindowClass), maximised);
+}
+
+bool DesktopApp::closeThroughWindowManager() const
+{
+    return m_display.closeThroughWindowManager(QString::fromLatin1(kWindowClass));
+}
+
 void DesktopApp::sendSignal(int signal) const
 {
     if (isRunning())

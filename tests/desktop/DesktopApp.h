@@ -3,6 +3,7 @@
 #include "tests/support/ProgressWait.h"
 
 #include <QList>
+#include <QMargins>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -91,6 +92,11 @@ public:
     bool resizeWindow(QSize size) const;
     // The close button of the window, as a window manager reports it.
     bool closeWindow() const;
+    // Under a window manager (VirtualDisplay::startWindowManager): the frame it drew around the
+    // window, or nothing before it framed it; its maximise and restore; its close.
+    [[nodiscard]] std::optional<QMargins> frameExtents() const;
+    bool setMaximised(bool maximised) const;
+    bool closeThroughWindowManager() const;
     void sendSignal(int signal) const;
     // The exit code once the app ended by itself (waited for while it gets on, given up once
     // nothing moved for `timeoutMs`); nothing for a crash or a hang.

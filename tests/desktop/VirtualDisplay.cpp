@@ -5,10 +5,13 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryFile>
+#include <QList>
+#include <QProcessEnvironment>
 #include <QThread>
 
 // Xlib's macros (None, Bool, Status...) clash with Qt's names: it comes last and stays in here.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
@@ -31,38 +34,96 @@ constexpr auto kWheelUp = "4";
 constexpr auto kWheelDown = "5";
 constexpr auto kNotchPause = "0.05";
 
-// The first viewable top-level window whose WM_CLASS instance is `instance`, or 0.
-Window findTopLevel(Display* display, const QByteArray& instance)
+// The first viewable window under `parent` whose WM_CLASS instance is `instance`, or 0: a
+// top-level window is the root's child, or lies inside the frame a window manager put around it.
+Window findTopLevelUnder(Display* display, Window parent, const QByteArray& instance, int depth)
 {
     Window root = 0;
-    Window parent = 0;
+    Window up = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        XClassHint hint{};
-        if (!XGetClassHint(display, children[i], &hint))
-            continue;
-        const bool matches = hint.res_name && instance == hint.res_name;
-        if (hint.res_name)
-            XFree(hint.res_name);
-        if (hint.res_class)
-            XFree(hint.res_class);
         XWindowAttributes attributes{};
-        if (matches && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            found = children[i];
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        XClassHint hint{};
+        if (XGetClassHint(display, children[i], &hint)) {
+            const bool matches = hint.res_name && instance == hint.res_name;
+            if (hint.res_name)
+                XFree(hint.res_name);
+            if (hint.res_class)
+                XFree(hint.res_class);
+            if (matches)
+                found = children[i];
+            continue; // a client's own windows hold no other client
+        }
+        if (depth > 0)
+            found = findTopLevelUnder(display, children[i], instance, depth - 1);
     }
     if (children)
         XFree(children);
     return found;
 }
 
+// A window manager's frame nests its client a level or two down.
+constexpr int kFrameDepth = 3;
+
+Window findTopLevel(Display* display, const QByteArray& instance)
+{
+    return findTopLevelUnder(display, DefaultRootWindow(display), instance, kFrameDepth);
+}
+
+// The 32-bit values of a window's property, or nothing when it has none of that type.
+std::optional<QList<long>> cardinals(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type, &actualType, &format, &count,
+                           &after, &data)
+            != Success
+        || !data)
+        return std::nullopt;
+    std::optional<QList<long>> values;
+    if (actualType == type && format == 32) {
+        values.emplace();
+        for (unsigned long i = 0; i < count; ++i)
+            values->append(reinterpret_cast<const long*>(data)[i]);
+    }
+    XFree(data);
+    return values;
+}
+
+// A message to the root window about `window`, as a pager or a task bar sends the window manager.
+bool askWindowManager(Display* display, Window window, const char* message, const QList<long>& data)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    for (int i = 0; i < data.size() && i < 5; ++i)
+        event.xclient.data.l[i] = data.at(i);
+    const Status sent = XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    return sent != 0;
+}
+
 } // namespace
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_windowManager && m_windowManager->state() != QProcess::NotRunning) {
+        m_windowManager->terminate();
+        if (!m_windowManager->waitForFinished(5000))
+            m_windowManager->kill();
+        m_windowManager->waitForFinished(2000);
+    }
     if (m_server && m_server->state() != QProcess::NotRunning) {
         m_server->terminate();
         if (!m_server->waitForFinished(5000))
@@ -245,11 +306,114 @@ std::optional<QRect> VirtualDisplay::windowPlace(const QString& windowClass) con
         return std::nullopt;
     std::optional<QRect> place;
     XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
     if (const Window window = findTopLevel(display, windowClass.toLocal8Bit());
-        window && XGetWindowAttributes(display, window, &attributes))
-        place = QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+        window && XGetWindowAttributes(display, window, &attributes)
+        && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        place = QRect(x, y, attributes.width, attributes.height);
     XCloseDisplay(display);
     return place;
+}
+
+bool VirtualDisplay::startWindowManager()
+{
+    // Its own settings folders: the road's window manager is the one installed, as it comes.
+    m_windowManagerHome = std::make_unique<QTemporaryDir>();
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    environment.insert(QStringLiteral("HOME"), m_windowManagerHome->path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_windowManagerHome->filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_windowManagerHome->filePath(QStringLiteral("cache")));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    m_windowManager->setProcessEnvironment(environment);
+    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager->waitForStarted(kStartSeconds * 1000)) {
+        m_problem = QStringLiteral("openbox did not start (is it installed? see scripts/install-deps)");
+        return false;
+    }
+    // Running once it holds the screen's window manager selection; waited for while it starts.
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display) {
+        m_problem = QStringLiteral("the display cannot be opened");
+        return false;
+    }
+    const Atom selection = XInternAtom(display, "WM_S0", False);
+    ProgressWait wait(kToolMs, kToolCapMs, {processSign(m_windowManager->processId(), kToolCpuStepMs)});
+    bool running = false;
+    while (!(running = XGetSelectionOwner(display, selection) != 0) && m_windowManager->state() == QProcess::Running
+           && wait.goesOn())
+        QThread::msleep(kToolPollMs / 4);
+    XCloseDisplay(display);
+    if (!running)
+        m_problem = QStringLiteral("openbox did not take the screen: ") + wait.why() + QLatin1Char(' ')
+            + QString::fromLocal8Bit(m_windowManager->readAll());
+    return running;
+}
+
+std::optional<QMargins> VirtualDisplay::frameExtents(const QString& windowClass) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return std::nullopt;
+    std::optional<QMargins> extents;
+    if (const Window window = findTopLevel(display, windowClass.toLocal8Bit())) {
+        if (const auto values = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL); values && values->size() == 4)
+            extents = QMargins(int(values->at(0)), int(values->at(2)), int(values->at(1)), int(values->at(3)));
+    }
+    XCloseDisplay(display);
+    return extents;
+}
+
+QRect VirtualDisplay::rootGeometry() const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return {};
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    QRect geometry;
+    if (XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border, &depth))
+        geometry = QRect(x, y, int(width), int(height));
+    XCloseDisplay(display);
+    return geometry;
+}
+
+bool VirtualDisplay::setMaximised(const QString& windowClass, bool maximised) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Window window = findTopLevel(display, windowClass.toLocal8Bit());
+    constexpr long kRemove = 0;
+    constexpr long kAdd = 1;
+    constexpr long kFromAPager = 2;
+    const bool asked = window
+        && askWindowManager(display, window, "_NET_WM_STATE",
+                            {maximised ? kAdd : kRemove, long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                             long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), kFromAPager});
+    XCloseDisplay(display);
+    return asked;
+}
+
+bool VirtualDisplay::closeThroughWindowManager(const QString& windowClass) const
+{
+    Display* display = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!display)
+        return false;
+    const Window window = findTopLevel(display, windowClass.toLocal8Bit());
+    constexpr long kFromAPager = 2;
+    const bool asked = window && askWindowManager(display, window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromAPager});
+    XCloseDisplay(display);
+    return asked;
 }
 
 QImage VirtualDisplay::grab(QRect area) const

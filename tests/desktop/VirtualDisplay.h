@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
 
 // A virtual X display of its own (Xvfb on a free display number) and the real input and output of
 // a user at it: clicks and drags through the XTest extension (xdotool), the window manager's close
-// request, and pictures of the screen (ImageMagick). Nothing here reaches into the app: what the
-// app does is seen from outside only.
+// request, and pictures of the screen (ImageMagick); and, for the roads that need one, a window
+// manager. Nothing here reaches into the app: what the app does is seen from outside only.
 class VirtualDisplay final {
 public:
     // The screen's size: a small desktop's.
@@ -52,8 +54,25 @@ public:
     // Gives that window a new size, as a window manager does when the user drags its corner.
     // False without such a window.
     bool resizeWindow(const QString& windowClass, QSize size) const;
-    // Where the top-level window of that WM_CLASS instance lies on the screen.
+    // Where the top-level window of that WM_CLASS instance lies on the screen (its own area, a
+    // window manager's frame around it not counted).
     [[nodiscard]] std::optional<QRect> windowPlace(const QString& windowClass) const;
+
+    // A small stacking window manager (openbox, from scripts/install-deps) on this display, as
+    // a user's desktop has: it frames, places, maximises, moves and closes windows. Started once
+    // it says so on the screen (it owns the screen's window manager selection); false (with the
+    // reason in problem()) when it cannot.
+    bool startWindowManager();
+    // The frame the window manager drew around that window (its _NET_FRAME_EXTENTS: the left,
+    // top, right and bottom widths), or nothing while it has not framed it.
+    [[nodiscard]] std::optional<QMargins> frameExtents(const QString& windowClass) const;
+    // The whole screen: the root window's geometry.
+    [[nodiscard]] QRect rootGeometry() const;
+    // Asks the window manager to maximise that window or to give it its size from before, as a
+    // task bar's or a title bar's button does (_NET_WM_STATE).
+    bool setMaximised(const QString& windowClass, bool maximised) const;
+    // Asks the window manager to close that window, as its close button does (_NET_CLOSE_WINDOW).
+    bool closeThroughWindowManager(const QString& windowClass) const;
     // A picture of the whole screen, also written to `path` when one is given.
     [[nodiscard]] QImage screenshot(const QString& path = QString()) const;
     // What the screen shows in `area` now, read straight from the X server (a few milliseconds,
@@ -65,6 +84,8 @@ private:
     bool runTool(const QString& program, const QStringList& arguments) const;
 
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QTemporaryDir> m_windowManagerHome;
     QString m_name;
     QString m_problem;
 };

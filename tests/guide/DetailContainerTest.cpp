@@ -29,6 +29,8 @@
 #include "tests/guide/GuideScreenFixture.h"
 #include "tests/support/ScreenLint.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -569,6 +571,38 @@ INSTANTIATE_TEST_SUITE_P(
                                          return middleShown(infos ? infos->tableView() : nullptr, window);
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The introduction is text to read inside the real detail page too: a drag along it from left
+// to right selects its first characters (neither the side drawer around the page nor its
+// pages take that drag) and Ctrl+C copies them; a swipe to the left over it still opens the
+// remote panel (DetailPanelSwipe).
+TEST_F(DetailTest, ADragAlongTheIntroductionSelectsItsStartAndCtrlCCopiesIt)
+{
+    Detail* detail = open(channelOf(1, 101));
+    ASSERT_TRUE(detail);
+    auto* live = qobject_cast<LiveDetailsViewController*>(detail->viewControllers().value(0));
+    ASSERT_TRUE(live);
+    ProgramInfosView* infos = live->itemView()->pgmInfosView();
+    ParagraphTextView* text = infos ? infos->mDetails() : nullptr;
+    ASSERT_TRUE(text && text->isVisible());
+    const QString whole = text->text();
+    ASSERT_GT(whole.size(), 4);
+    const QRect onScreen = QRect(text->mapTo(window(), QPoint(0, 0)), text->size()) & window()->rect();
+    ASSERT_GT(onScreen.height(), 10) << "the introduction is not on screen";
+    const int line = onScreen.top() + std::min(onScreen.height() / 2, 8);
+    const QList<ViewController*> screens = navigation->viewControllers();
+    QGuiApplication::clipboard()->clear();
+
+    driver().drag(QPointF(onScreen.left() + 1, line), QPointF(onScreen.center().x(), line), 10, corvex::test::DragRelease::AfterRest);
+    corvex::test::advance(1);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(copied.isEmpty()) << "the drag selected nothing";
+    EXPECT_LT(copied.size(), whole.size()) << "half a line took the whole text";
+    EXPECT_TRUE(whole.startsWith(copied)) << copied.toStdString();
+    EXPECT_FALSE(drawer->isSideOpen()) << "the drag opened a side of the drawer";
+    EXPECT_EQ(navigation->viewControllers(), screens) << "the drag went back from the detail";
+}
 
 // A user who never swiped there learns of the panel from the tab at the page's edge: on screen,
 // at the right edge, in reach, and a tap on it opens the panel.

@@ -33,6 +33,10 @@
 #include "tests/news/NewsScreenFixture.h"
 #include "tests/support/ScreenTest.h"
 
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +215,35 @@ TEST_F(ReviewInTheDetailTest, ASentReviewComesFirstInTheProgrammesPosts)
     EXPECT_EQ(posts.first()->nameLabel()->text(), QStringLiteral("张伟"));
     EXPECT_TRUE(posts.first()->textLabelView()->text().contains(review)) << posts.first()->textLabelView()->text().toStdString();
     corvex::test::grabPng(window(), QStringLiteral("ReviewInTheDetail"));
+}
+
+// A post is text to read inside the real detail page too: a drag along its text from left to
+// right selects its first characters (the side drawer around the page does not take that drag)
+// and Ctrl+C copies them.
+TEST_F(ReviewInTheDetailTest, ADragAlongAPostSelectsItsStartAndCtrlCCopiesIt)
+{
+    DetailTabBarViewController* detail = openDetail();
+    ASSERT_TRUE(detail);
+    auto* drawer = qobject_cast<SideDrawerController*>(navigation->topViewController());
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(driver().tap(barButton(detail, QStringLiteral("微博"))));
+    ASSERT_TRUE(waitUntil([&] { return !shownPosts().isEmpty(); }));
+    advance(1.0);
+    Label* text = shownPosts().first()->textLabelView();
+    const QString whole = text->text();
+    ASSERT_GT(whole.size(), 2);
+    const QRect onScreen = QRect(text->mapTo(window(), QPoint(0, 0)), text->size()) & window()->rect();
+    ASSERT_GT(onScreen.height(), 8) << "the post's text is not on screen";
+    const int line = onScreen.top() + std::min(onScreen.height() / 2, 8);
+    QGuiApplication::clipboard()->clear();
+
+    const qreal firstTwo = QFontMetricsF(text->font()).horizontalAdvance(whole.left(2));
+    driver().drag(QPointF(onScreen.left() + 1, line), QPointF(onScreen.left() + firstTwo + 1, line), 10,
+                  corvex::test::DragRelease::AfterRest);
+    advance(1.0);
+    driver().pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.left(2)) << "the drag did not select the post's first two characters";
+    EXPECT_FALSE(drawer->isSideOpen()) << "the drag opened a side of the drawer";
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // The window at sizes other than the phone's: the layout (in points) is drawn as large as fits
 // with its proportions kept, centred, the margin in the screen's colour; a tap, a drag and the
-// wheel land on what is drawn under them. And the strip at the top shows the clock's time.
+// wheel land on what is drawn under them; the margin follows what is shown after every change,
+// without stripes of text cut by the content's edge. And the strip at the top shows the clock's
+// time.
 // Driven through real mouse events on the window; the sizes are what a user's window manager
 // gives the window.
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenTypes.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
@@ -16,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 using corvex::test::DragRelease;
 
@@ -169,6 +177,157 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomCase{"LaptopAt200", QSize(960, 510), QSize(286, 510)},
                       RoomCase{"Narrow", QSize(300, 1000), QSize(300, 533)}),
     [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// Where the window opens is the window manager's choice: the app gives it a size and no
+// position of its own (a position set by the app is one a window manager keeps, and at 0,0 it
+// put the title bar above the screen), whatever size it is given later.
+class WindowPlace : public corvex::test::ScreenTest {};
+
+TEST_F(WindowPlace, TheWindowHasNoPositionOfItsOwn)
+{
+    ASSERT_TRUE(window()->isVisible());
+    EXPECT_FALSE(window()->testAttribute(Qt::WA_Moved)) << "the window was placed by the app when it opened";
+    window()->resize(540, 960);
+    window()->setFrame(window()->bounds());
+    corvex::test::processEvents(10);
+    EXPECT_FALSE(window()->testAttribute(Qt::WA_Moved)) << "the window was placed by the app when its size changed";
+}
+
+// The margins of a window wider than the layout go on as the content's edges look now: after
+// every change of what is shown (a view over the screen taken away or hidden, a screen gone
+// back from), not only after a resize or an overlay.
+const QColor kCoverColour(60, 60, 60);
+const QSize kWideWindow(900, 600);
+
+struct MarginChangeCase {
+    const char* name;
+    // Shows a screen of kScreenColour with something of kCoverColour over its whole width in the
+    // window, and returns what the user does to take that away again.
+    std::function<std::function<void(corvex::test::ScreenDriver&)>(Window*)> show;
+};
+
+class WindowMargins : public corvex::test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window()->resize(kWideWindow);
+        settle();
+    }
+
+    static void settle()
+    {
+        corvex::test::processEvents(10);
+        corvex::test::advance(1);
+        corvex::test::processEvents(10);
+    }
+
+    // The margin's colour beside the content's middle, left and right.
+    [[nodiscard]] std::pair<QColor, QColor> marginsBesideTheMiddle() const
+    {
+        const QImage picture = window()->grab().toImage();
+        const int y = picture.height() / 2;
+        return {picture.pixelColor(4, y), picture.pixelColor(picture.width() - 5, y)};
+    }
+};
+
+class WindowMarginChange : public WindowMargins, public ::testing::WithParamInterface<MarginChangeCase> {};
+
+TEST_P(WindowMarginChange, TheMarginsFollowWhatIsShownAfterTheChange)
+{
+    const auto change = GetParam().show(window());
+    settle();
+    ASSERT_NE(window()->contentPixels(), window()->rect()) << "no margin beside the content";
+    EXPECT_EQ(marginsBesideTheMiddle(), std::make_pair(kCoverColour, kCoverColour)) << "the margins do not follow what came on screen";
+    change(driver());
+    settle();
+    (void)corvex::test::grabPng(window(), QStringLiteral("window-margins-%1").arg(QString::fromLatin1(GetParam().name)));
+    EXPECT_EQ(marginsBesideTheMiddle(), std::make_pair(kScreenColour, kScreenColour)) << "the margins keep what has gone";
+}
+
+View* screenOfColour(Window* window, const QColor& colour)
+{
+    auto* screen = new View(window->bounds());
+    screen->setBackgroundColor(colour);
+    window->addSubview(screen);
+    return screen;
+}
+
+View* coverOver(View* screen)
+{
+    // As the accessory chooser lies over the home: a view of the screen's own, not an overlay.
+    auto* cover = new View(screen->bounds());
+    cover->setBackgroundColor(kCoverColour);
+    screen->addSubview(cover);
+    return cover;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowMarginChange,
+    ::testing::Values(MarginChangeCase{"ACoverTakenAway",
+                                       [](Window* window) -> std::function<void(corvex::test::ScreenDriver&)> {
+                                           View* cover = coverOver(screenOfColour(window, kScreenColour));
+                                           return [cover](corvex::test::ScreenDriver&) {
+                                               cover->removeFromSuperview();
+                                               cover->deleteLater();
+                                           };
+                                       }},
+                      MarginChangeCase{"ACoverHidden",
+                                       [](Window* window) -> std::function<void(corvex::test::ScreenDriver&)> {
+                                           View* cover = coverOver(screenOfColour(window, kScreenColour));
+                                           return [cover](corvex::test::ScreenDriver&) { cover->setHidden(true); };
+                                       }},
+                      MarginChangeCase{"BackFromAPushedScreen",
+                                       [](Window* window) -> std::function<void(corvex::test::ScreenDriver&)> {
+                                           auto* home = new ViewController;
+                                           home->view()->setBackgroundColor(kScreenColour);
+                                           auto* navigation = new NavigationController(home);
+                                           window->setRootViewController(navigation);
+                                           auto* detail = new ViewController;
+                                           detail->view()->setBackgroundColor(kCoverColour);
+                                           navigation->pushViewController(detail, true);
+                                           // Escape goes back, as the screen's back button does.
+                                           return [](corvex::test::ScreenDriver& driver) { driver.pressKey(Qt::Key_Escape); };
+                                       }}),
+    [](const ::testing::TestParamInfo<MarginChangeCase>& info) { return std::string(info.param.name); });
+
+// Text cut by the content's edge draws no stripes across the margin: the margin beside it goes on
+// in the ground the text lies on.
+TEST_F(WindowMargins, TextCutByTheContentsEdgeLeavesNoStripesInTheMargin)
+{
+    View* screen = screenOfColour(window(), kScreenColour);
+    const QRectF cutOnTheLeft(-150, 300, 300, 60);
+    const QRectF cutOnTheRight(225, 400, 300, 60);
+    for (const QRectF& frame : {cutOnTheLeft, cutOnTheRight}) {
+        auto* text = new Label(frame);
+        text->setFont(boldSystemFont(40));
+        text->setTextColor(Qt::black);
+        text->setText(QStringLiteral("一二三四五六七八九十"));
+        screen->addSubview(text);
+    }
+    settle();
+    const QImage picture = window()->grab().toImage();
+    (void)corvex::test::grabPng(window(), QStringLiteral("window-margins-cut-text"));
+    const QRect content = window()->contentPixels();
+    const auto dark = [](const QColor& colour) { return colour.lightness() < 100; };
+    const struct {
+        const char* side;
+        int edge;
+        int margin;
+        QRectF frame;
+    } sides[] = {{"left", content.left(), content.left() / 2, cutOnTheLeft},
+                 {"right", content.right(), (content.right() + picture.width()) / 2, cutOnTheRight}};
+    for (const auto& side : sides) {
+        const int top = window()->pixelsFromPoint(side.frame.topLeft()).toPoint().y();
+        const int bottom = window()->pixelsFromPoint(side.frame.bottomLeft()).toPoint().y();
+        int textAtTheEdge = 0;
+        for (int y = top; y < bottom; ++y) {
+            textAtTheEdge += dark(picture.pixelColor(side.edge, y)) ? 1 : 0;
+            ASSERT_EQ(picture.pixelColor(side.margin, y), kScreenColour) << "a stripe in the " << side.side << " margin at y " << y;
+        }
+        EXPECT_GT(textAtTheEdge, 0) << "no text cut by the " << side.side << " edge: the case shows nothing";
+    }
+}
 
 // The strip at the top: the local time on the app's clock, and nothing made up beside it.
 class StatusStrip : public corvex::test::ScreenTest {
