@@ -151,7 +151,8 @@ bool LocalNotificationCenter::save() const
     const bool written = result.written();
     if (!written) {
         qCWarning(lcPlatformCore, "The reminders file %s could not be written (%s).", qPrintable(path), qPrintable(result.error));
-        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kWriteFailedNotification), path);
+        NotificationCenter::defaultCenter().postNotificationName(
+            QLatin1String(result.diskFull() ? kDiskFullNotification : kWriteFailedNotification), path);
     }
     return written;
 }
