@@ -5,6 +5,9 @@
 #include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
@@ -149,4 +152,64 @@ TEST_F(AppDelegateTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirFile)
     }
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
     EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(file))) << told.first().toStdString();
+}
+
+namespace {
+
+// No file of this process may grow while it lives: the system refuses each write past the
+// limit (EFBIG) as it refuses one on a full disk, and this process goes on.
+class NoRoomForWrites {
+public:
+    NoRoomForWrites()
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit none = m_before;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForWrites()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    NoRoomForWrites(const NoRoomForWrites&) = delete;
+    NoRoomForWrites& operator=(const NoRoomForWrites&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
+
+// A reservation's reminder the disk has no room for: the reminders file keeps what it held byte
+// for byte, and the user hears once, in the words of the other full-disk notices, that the
+// reservation was not made.
+TEST_F(AppDelegateTest, RemindersAFullDiskRefusesAreToldOnceAsAFullDisk)
+{
+    markLaunchedBefore();
+    launch();
+    LocalNotificationCenter& center = LocalNotificationCenter::instance();
+    const QDateTime later = Scheduler::instance().currentDateTime().addDays(1);
+    ASSERT_FALSE(center.schedule({QString(), later, QStringLiteral("《新闻联播》"), {}}).isEmpty());
+    QFile file(center.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const NoRoomForWrites full;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_TRUE(center.schedule({QString(), later.addSecs(attempt), QStringLiteral("《天气预报》"), {}}).isEmpty());
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().contains(QStringLiteral("节目提醒")))
+            told << alert->message();
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("存储空间已满：节目提醒未能保存，刚才的预约更改未能完成，请清理空间后再试。")});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(center.scheduled().size(), 1);
 }
