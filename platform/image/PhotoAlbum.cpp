@@ -55,8 +55,10 @@ bool PhotoAlbum::isAvailable() const
     return QFileInfo(m_folder).isWritable();
 }
 
-QString PhotoAlbum::saveImage(const QImage& image) const
+QString PhotoAlbum::saveImage(const QImage& image, bool* diskFull) const
 {
+    if (diskFull)
+        *diskFull = false;
     if (image.isNull() || !isAvailable())
         return {};
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -73,6 +75,8 @@ QString PhotoAlbum::saveImage(const QImage& image) const
     // A photo for the user to open elsewhere: readable as the user's other files are.
     if (const WholeFile::Result result = WholeFile::write(path, jpeg, WholeFile::Readers::AsBefore); !result.written()) {
         qCWarning(lcPlatformImage, "The photo could not be saved to %s: %s", qPrintable(path), qPrintable(result.error));
+        if (diskFull)
+            *diskFull = result.diskFull();
         return {};
     }
     return path;

@@ -4,9 +4,7 @@
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "tests/support/NoRoomForWrites.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -154,35 +152,6 @@ TEST_F(AppDelegateTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirFile)
     EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(file))) << told.first().toStdString();
 }
 
-namespace {
-
-// No file of this process may grow while it lives: the system refuses each write past the
-// limit (EFBIG) as it refuses one on a full disk, and this process goes on.
-class NoRoomForWrites {
-public:
-    NoRoomForWrites()
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        rlimit none = m_before;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoRoomForWrites()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    NoRoomForWrites(const NoRoomForWrites&) = delete;
-    NoRoomForWrites& operator=(const NoRoomForWrites&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-};
-
-} // namespace
-
 // A reservation's reminder the disk has no room for: the reminders file keeps what it held byte
 // for byte, and the user hears once, in the words of the other full-disk notices, that the
 // reservation was not made.
@@ -198,7 +167,7 @@ TEST_F(AppDelegateTest, RemindersAFullDiskRefusesAreToldOnceAsAFullDisk)
     const QByteArray before = file.readAll();
     file.close();
     {
-        const NoRoomForWrites full;
+        const corvex::test::NoRoomForWrites full;
         for (int attempt = 0; attempt < 3; ++attempt)
             EXPECT_TRUE(center.schedule({QString(), later.addSecs(attempt), QStringLiteral("《天气预报》"), {}}).isEmpty());
     }
