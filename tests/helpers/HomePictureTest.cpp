@@ -25,15 +25,15 @@ TEST_F(HomePictureTest, ARecordAFullDiskCannotTakeLeavesTheOneBefore)
         disk.fill();
         // A link long enough to need pages of its own.
         const HomePicture next(QUrl(QStringLiteral("http://127.0.0.1/ad/next.jpg")),
-                               QUrl(QStringLiteral("http://127.0.0.1/ad/") + QString(20000, QLatin1Char('n'))));
+                               QUrl(QStringLiteral("http://127.0.0.1/ad/") + QString(3000, QLatin1Char('n'))));
         seen << QStringLiteral("second %1").arg(next.archive());
         seen << QStringLiteral("kept %1").arg(!before.isEmpty() && file.open(QIODevice::ReadOnly) && file.readAll() == before);
         const auto read = HomePicture::unarchive();
         seen << QStringLiteral("read %1").arg(read ? read->pictureURL().toString() : QStringLiteral("nothing"));
         return seen;
     });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("first 1"), QStringLiteral("second 0"), QStringLiteral("kept 1"),
-                                  QStringLiteral("read http://127.0.0.1/ad/kept.jpg")}));
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("first 1"), QStringLiteral("second 0"), QStringLiteral("kept 1"),
+                                  QStringLiteral("read http://127.0.0.1/ad/kept.jpg")}).join(u'|').toStdString());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Each writer of the platform on a disk that fills up between two writes: the second is
-// refused and told to its caller, and the file of the first is there byte for byte.
+// refused and told to its caller, and the file of the first is there byte for byte. The second
+// write is a few kilobytes: more than the disk has left, less than a buffered writer holds until
+// its commit, where a commit that answers true on a full disk would pass unseen.
 #include "platform/core/AppInfo.h"
 #include "platform/core/LocalNotificationCenter.h"
 #include "platform/core/NotificationCenter.h"
@@ -29,7 +31,7 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Noise, so that its JPEG takes many pages of the disk.
+// Noise, so that its JPEG takes pages of the disk.
 QImage noise(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
@@ -70,9 +72,9 @@ TEST_P(FullDiskWriter, IsRefusedAndToldAndKeepsTheFileBefore)
                            names.join(QLatin1Char(','))};
     });
     ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
-    EXPECT_EQ(lines.at(0), QStringLiteral("told 1"));
+    EXPECT_EQ(lines.at(0).toStdString(), "told 1");
     EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("kept 1 "))) << lines.at(1).toStdString();
-    EXPECT_EQ(lines.at(2), c.namesAfter.join(QLatin1Char(',')));
+    EXPECT_EQ(lines.at(2).toStdString(), c.namesAfter.join(QLatin1Char(',')).toStdString());
 }
 
 QString smallDisk(const QString& dataRoot)
@@ -114,7 +116,7 @@ QString firstPropertyList(const QString& folder)
 
 bool secondPropertyList(const QString& folder)
 {
-    return !writePropertyListFile(QVariantMap{{QStringLiteral("name"), QString(20000, QLatin1Char('n'))}},
+    return !writePropertyListFile(QVariantMap{{QStringLiteral("name"), QString(5000, QLatin1Char('n'))}},
                                   folder + QStringLiteral("/accounts.plist"));
 }
 
@@ -128,7 +130,7 @@ QString firstPhoto(const QString& folder)
 
 bool secondPhoto(const QString& folder)
 {
-    return PhotoAlbum(folder).saveImage(noise(300)).isEmpty();
+    return PhotoAlbum(folder).saveImage(noise(60)).isEmpty();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,9 +65,9 @@ TEST_F(WholeFileTest, AFullDiskLeavesTheOldFileByteForByteAndIsToldAsFull)
         seen << QStringLiteral("with room %1, now %2").arg(outcomeName(WholeFile::write(path, after))).arg(contentOf(path) == after);
         return seen;
     });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("first written"), QStringLiteral("second disk full, told 1"),
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("first written"), QStringLiteral("second disk full, told 1"),
                                   QStringLiteral("kept 1"), QStringLiteral("beside it: kept.json"),
-                                  QStringLiteral("with room written, now 1")}));
+                                  QStringLiteral("with room written, now 1")}).join(u'|').toStdString());
 }
 
 // A file written for the first time on a full disk is not left behind empty.
@@ -81,7 +81,7 @@ TEST_F(WholeFileTest, ANewFileOnAFullDiskIsNotMadeAtAll)
         seen << QStringLiteral("exists %1, beside it: %2").arg(QFileInfo::exists(path)).arg(entriesOf(small.folder()));
         return seen;
     });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("disk full"), QStringLiteral("exists 0, beside it: ")}));
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("disk full"), QStringLiteral("exists 0, beside it: ")}).join(u'|').toStdString());
 }
 
 // A line that does not fit is taken back off the end: the journal holds its earlier lines only,
@@ -102,9 +102,9 @@ TEST_F(WholeFileTest, AnAppendTheDiskCannotTakeIsTakenBackWhole)
         seen << QStringLiteral("now %1").arg(contentOf(path) == first + line);
         return seen;
     });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("written"), QStringLiteral("disk full"),
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("written"), QStringLiteral("disk full"),
                                   QStringLiteral("kept 1 (%1 bytes)").arg(first.size()), QStringLiteral("written"),
-                                  QStringLiteral("now 1")}));
+                                  QStringLiteral("now 1")}).join(u'|').toStdString());
 }
 
 // Not a full disk: a file where the folder should be. Told as a failure of another kind.

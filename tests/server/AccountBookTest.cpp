@@ -649,7 +649,9 @@ TEST_F(LoginTest, AFullDiskRefusesWhatItCannotKeepAndLosesNothingKeptBefore)
             auto server = std::make_unique<StandInServer>();
             server->setStateDir(folder);
             AccountOperations::install(*server);
-            return server->start() ? std::move(server) : nullptr;
+            if (!server->start())
+                server.reset();
+            return server;
         };
         const auto answerOf = [&client](const StandInServer& at, const QString& query) {
             corvex::test::advance(1.0); // apart, as one client's registrations may be
@@ -695,8 +697,8 @@ TEST_F(LoginTest, AFullDiskRefusesWhatItCannotKeepAndLosesNothingKeptBefore)
         return seen;
     });
     const QString told = QStringLiteral("5 服务器暂时无法保存，请稍后再试");
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("kept 1"), QStringLiteral("third ") + told, QStringLiteral("fourth ") + told,
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("kept 1"), QStringLiteral("third ") + told, QStringLiteral("fourth ") + told,
                                   QStringLiteral("fifth ") + told, QStringLiteral("profile ") + told, QStringLiteral("file kept 1"),
                                   QStringLiteral("login before 0"), QStringLiteral("login journaled 0"), QStringLiteral("login third 1"),
-                                  QStringLiteral("nickname journaled"), QStringLiteral("third again 0")}));
+                                  QStringLiteral("nickname journaled"), QStringLiteral("third again 0")}).join(u'|').toStdString());
 }

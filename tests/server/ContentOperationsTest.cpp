@@ -297,8 +297,8 @@ TEST_F(ContentOperationsTest, AReviewAFullDiskCannotTakeIsRefusedAndTheKeptOnesS
         target = &server;
         return seen;
     });
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("first 200"), QStringLiteral("second 500 评论发表失败，请稍后再试"),
-                                  QStringLiteral("kept 1"), QStringLiteral("listed 好看")}));
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("first 200"), QStringLiteral("second 500 评论发表失败，请稍后再试"),
+                                  QStringLiteral("kept 1"), QStringLiteral("listed 好看")}).join(u'|').toStdString());
 }
 
 TEST_F(ContentOperationsTest, EverySampleNewsItemOpensItsOwnArticle)
