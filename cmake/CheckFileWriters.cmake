@@ -33,6 +33,10 @@ foreach(rel IN LISTS sources)
     continue()
   endif()
   file(READ "${ROOT}/${rel}" text)
+  # Only a source naming one of the ways is read line by line.
+  if(NOT text MATCHES "QSaveFile|QTemporaryFile|QImageWriter|fstream|fopen|O_(WRONLY|RDWR|CREAT|APPEND|TRUNC)|::(WriteOnly|ReadWrite|Append|Truncate)|copy|save[ \t]*\\(")
+    continue()
+  endif()
   # CMake's lists would split at these; none of them matters to what is looked for.
   string(REGEX REPLACE "[][;\\]" " " text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
