@@ -19,7 +19,7 @@ include("${ROOT}/cmake/Floors.cmake")
 
 # Shared helpers, the lint of all screens, the desktop roads, the stand-in server, the startup
 # yardstick, the module entry check, and the sample trees of the build's checks.
-set(non_floor support lint desktop server startup modules depth floors logs teardown idioms sizes)
+set(non_floor support lint desktop server startup modules depth floors logs teardown idioms sizes writers)
 
 # Lines of a file, numbered from 1 (the characters CMake reads in a list set aside).
 function(numbered_lines path out)

@@ -2,11 +2,11 @@
 
 #include "helpers/HelpersLog.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/WholeFile.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -82,14 +82,12 @@ std::optional<HomePicture> HomePicture::initWithCoder(const QVariant& archive)
 
 bool HomePicture::archive() const
 {
-    QDir().mkpath(Dir());
-    QSaveFile file(ArchiveURL());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&file);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kArchiveVersion);
     out << QVariant(encodeWithCoder());
-    return out.status() == QDataStream::Ok && file.commit();
+    // A full disk leaves the picture kept before as it was.
+    return out.status() == QDataStream::Ok && WholeFile::write(ArchiveURL(), bytes).written();
 }
 
 std::optional<HomePicture> HomePicture::unarchive()

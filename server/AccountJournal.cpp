@@ -1,11 +1,12 @@
 #include "server/AccountJournal.h"
 
+#include "platform/core/WholeFile.h"
+#include "server/ServerLog.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-
-#include <unistd.h>
 
 #include <utility>
 
@@ -42,18 +43,16 @@ AccountJournal::Replay AccountJournal::read() const
 
 bool AccountJournal::append(const QJsonObject& entry) const
 {
-    QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (m_path.isEmpty())
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     // After a line cut short, the new one starts on a line of its own.
-    if (file.size() > 0) {
-        QFile tail(m_path);
-        if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
-            line.prepend('\n');
-    }
-    return file.write(line) == line.size() && file.flush() && ::fdatasync(file.handle()) == 0;
+    if (QFile tail(m_path); tail.open(QIODevice::ReadOnly) && tail.size() > 0 && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
+        line.prepend('\n');
+    const WholeFile::Result result = WholeFile::append(m_path, line);
+    if (!result.written())
+        qCWarning(lcServer).noquote() << "The account journal" << m_path << "cannot take a line:" << result.error;
+    return result.written();
 }
 
 qint64 AccountJournal::size() const

@@ -1,6 +1,7 @@
 #include "server/AccountOperations.h"
 
 #include "platform/core/Scheduler.h"
+#include "platform/core/WholeFile.h"
 #include "server/AccountJournal.h"
 #include "server/LoginThrottle.h"
 #include "server/RegistrationThrottle.h"
@@ -17,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUuid>
 
@@ -49,6 +49,13 @@ constexpr int kKeyRounds = 600000;
 constexpr int kLegacyKeyRounds = 10000;
 // For tests only: fewer rounds, so that the many logins of a test run stay quick.
 constexpr auto kKeyRoundsVariable = "CORVEX_SERVER_KEY_ROUNDS";
+// Answered when the state folder cannot take a change (a full disk): nothing was made or changed.
+constexpr int kNotKeptCode = 5;
+constexpr auto kNotKeptMessage = "服务器暂时无法保存，请稍后再试";
+
+// Whether an answer may go out when its change could not be written: an account or a profile
+// the next start would not know is refused; a new session of a known account is kept in memory.
+enum class Keeping { Required, InMemory };
 
 struct Account {
     qint64 uid = 0;
@@ -200,7 +207,7 @@ public:
             it->passwordKey = newerKey;
             it->keyRounds = m_keyRounds;
         }
-        return jsonAnswer(loginAnswer(*it));
+        return jsonAnswer(loginAnswer(*it, Keeping::InMemory).value_or(QJsonObject()));
     }
 
     StandInResponse registration(const StandInRequest& request)
@@ -231,7 +238,12 @@ public:
             return refusal(2, "该用户名已被注册");
         account.uid = m_nextUid++;
         m_accounts.insert(user, account);
-        return jsonAnswer(loginAnswer(account));
+        const std::optional<QJsonObject> answer = loginAnswer(account, Keeping::Required);
+        if (!answer) {
+            m_accounts.remove(user);
+            return refusal(kNotKeptCode, kNotKeptMessage);
+        }
+        return jsonAnswer(*answer);
     }
 
     StandInResponse binding(const StandInRequest& request)
@@ -253,8 +265,14 @@ public:
             account.nickname = request.queryValue(QStringLiteral("nickname"));
             account.profile.insert(QStringLiteral("face_url"), request.queryValue(QStringLiteral("face")));
             it = m_accounts.insert(key, account);
+            const std::optional<QJsonObject> answer = loginAnswer(*it, Keeping::Required);
+            if (!answer) {
+                m_accounts.erase(it);
+                return StandInResponse::json(QStringLiteral("\"%1\"").arg(QString::fromUtf8(kNotKeptMessage)).toUtf8());
+            }
+            return jsonAnswer(*answer);
         }
-        return jsonAnswer(loginAnswer(*it));
+        return jsonAnswer(loginAnswer(*it, Keeping::InMemory).value_or(QJsonObject()));
     }
 
     StandInResponse userInfo(const StandInRequest& request)
@@ -277,6 +295,7 @@ public:
         if (!found)
             return jsonAnswer({{QStringLiteral("error"), QStringLiteral("未登录或登录已过期")}});
         Account& account = m_accounts[found->user];
+        const Account before = account;
         for (const char* field : {"phone", "email", "truename", "address", "postcode"}) {
             const QString name = QString::fromLatin1(field);
             if (request.fields.contains(name))
@@ -284,7 +303,10 @@ public:
         }
         if (request.fields.contains(QStringLiteral("nickname")))
             account.nickname = request.fields.value(QStringLiteral("nickname"));
-        record(account);
+        if (!record(account)) {
+            account = before;
+            return refusal(kNotKeptCode, kNotKeptMessage);
+        }
         return jsonAnswer({{QStringLiteral("code"), 0}, {QStringLiteral("msg"), QStringLiteral("保存成功")}});
     }
 
@@ -304,16 +326,26 @@ private:
         return m_server.baseUrl() + QStringLiteral("/static/avatar/%1.png").arg(account.uid);
     }
 
-    QJsonObject loginAnswer(const Account& account)
+    // A new session for the account, recorded with it; none when the keeping is required and
+    // the record could not be written (the session is taken back then).
+    std::optional<QJsonObject> loginAnswer(const Account& account, Keeping keeping)
     {
         const QString session = QUuid::createUuid().toString(QUuid::Id128);
         m_sessions.insert(sessionKey(session), account.user);
         QStringList& latest = m_sessionsOf[account.user];
+        const QStringList before = latest;
         latest.append(sessionKey(session));
         while (latest.size() > AccountOperations::kSessionsPerAccount)
             m_sessions.remove(latest.takeFirst());
-        record(account);
-        return {{QStringLiteral("code"), 0},
+        if (!record(account) && keeping == Keeping::Required) {
+            m_sessions.remove(sessionKey(session));
+            if (before.isEmpty())
+                m_sessionsOf.remove(account.user);
+            else
+                latest = before;
+            return std::nullopt;
+        }
+        return QJsonObject{{QStringLiteral("code"), 0},
                 {QStringLiteral("uid"), account.uid},
                 {QStringLiteral("user_name"), account.user},
                 {QStringLiteral("nickname"), account.nickname},
@@ -499,42 +531,43 @@ private:
 
     // One account's change, appended to the journal; the account file is written whole only
     // once the journal has grown past it, so a new account does not rewrite all the others each
-    // time. Where the journal cannot be written, the file is written whole.
-    void record(const Account& account)
+    // time. Where the journal cannot be written, the file is written whole. False when the change
+    // is in neither (a full disk): the caller takes it back and refuses. Without a state folder,
+    // or with a damaged file that could not be moved aside, nothing is written and that is no
+    // failure of this change.
+    bool record(const Account& account)
     {
         if (m_file.isEmpty() || !m_saving)
-            return;
+            return true;
         if (!m_journal.append(entryOf(account))) {
             qCWarning(lcServer).noquote() << "The account journal" << m_journal.path() << "cannot be written: the account file is written whole.";
-            save();
-            return;
+            return save();
         }
+        // Once in the journal the change is kept, whether this fold succeeds or not.
         if (m_journal.size() > std::max(kJournalFoldBytes, QFileInfo(m_file).size()))
             save();
+        return true;
     }
 
-    void save() const
+    // The account file written whole; the journal is emptied only once the file holds it all, so
+    // a failed write (a full disk) leaves both the old file and the journal as they were.
+    bool save() const
     {
         if (m_file.isEmpty() || !m_saving)
-            return;
+            return true;
         QJsonArray accounts;
         for (const Account& account : m_accounts)
             accounts.append(entryOf(account));
-        QDir().mkpath(QFileInfo(m_file).absolutePath());
-        QSaveFile file(m_file);
-        if (!file.open(QIODevice::WriteOnly)) {
-            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
-            return;
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson());
-        if (!file.commit()) {
-            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << file.errorString();
-            return;
+        const QByteArray bytes =
+            QJsonDocument(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("nextUid"), m_nextUid}}).toJson();
+        if (const WholeFile::Result result = WholeFile::write(m_file, bytes); !result.written()) {
+            qCWarning(lcServer).noquote() << "The account file" << m_file << "cannot be written:" << result.error;
+            return false;
         }
         // Everything the journal held is in the file now; kept, it would be replayed again
         // harmlessly, since each line replaces its account whole.
         m_journal.remove();
+        return true;
     }
 
     std::mutex m_mutex;

@@ -1,12 +1,12 @@
 #include "server/ReviewBook.h"
 
+#include "platform/core/WholeFile.h"
 #include "server/ServerLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 namespace {
@@ -43,11 +43,9 @@ bool ReviewBook::add(const QString& pid, QJsonObject post)
         reviews.removeLast();
     if (m_dir.isEmpty())
         return true;
-    QSaveFile file(fileOf(pid));
-    if (!QDir().mkpath(m_dir) || !file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(reviews).toJson()) < 0
-        || !file.commit()) {
+    if (const WholeFile::Result result = WholeFile::write(fileOf(pid), QJsonDocument(reviews).toJson()); !result.written()) {
         qCWarning(lcServer).noquote() << "The reviews of programme" << pid << "cannot be written to" << fileOf(pid) << ":"
-                                      << file.errorString();
+                                      << result.error;
         reviews = before;
         return false;
     }

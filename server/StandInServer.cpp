@@ -2,6 +2,7 @@
 
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/WholeFile.h"
 #include "server/ClientChecks.h"
 #include "server/HeadGatedServer.h"
 #include "server/StandInCipher.h"
@@ -663,13 +664,13 @@ std::optional<QStringList> StandInServer::writePushSamples(const QString& dir) c
     const QDir samples(m_dataDir + QStringLiteral("/push"));
     for (const QString& name : samples.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile in(samples.filePath(name));
-        QFile out(QDir(dir).filePath(name));
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!in.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QByteArray payload = withBaseUrl(in.readAll());
-        if (out.write(payload) != payload.size())
+        const QString out = QDir(dir).filePath(name);
+        // Read by whoever sends the pushes: as any file of theirs.
+        if (!WholeFile::write(out, withBaseUrl(in.readAll()), WholeFile::Readers::AsBefore).written())
             return std::nullopt;
-        written << out.fileName();
+        written << out;
     }
     return written;
 }

@@ -24,6 +24,7 @@ constexpr auto kPreferencesNotWritten = "设置无法保存：无法写入文件
 constexpr auto kRemindersMovedAside = "节目提醒文件已损坏，已另存备份：已按保存的预约重新安排提醒。";
 constexpr auto kRemindersNotSaved = "节目提醒文件无法读取：本次的预约提醒不会保存。";
 constexpr auto kRemindersNotWritten = "节目提醒无法保存：无法写入 %1，刚才的预约更改未能完成。";
+constexpr auto kRemindersDiskFull = "存储空间已满：节目提醒未能保存，刚才的预约更改未能完成，请清理空间后再试。";
 
 } // namespace
 
@@ -56,6 +57,9 @@ StoreProblemNotice::StoreProblemNotice(QObject* parent)
                            tell(QString::fromUtf8(kRemindersNotWritten)
                                     .arg(QDir::toNativeSeparators(notification.object.toString())));
                        });
+    // And one the full disk refused, in the words of the other full-disk notices.
+    center.addObserver(this, QString::fromLatin1(LocalNotificationCenter::kDiskFullNotification),
+                       [this](const Notification&) { tell(QString::fromUtf8(kRemindersDiskFull)); });
     // A reminders file that could not be read is told once; the reminders of the stored
     // reservations are scheduled again at the launch.
     const LocalNotificationCenter& reminders = LocalNotificationCenter::instance();

@@ -34,6 +34,8 @@ constexpr auto kTitleFormat = "%1/%2";
 constexpr auto kSaveFailedTitle = "无法访问相册";
 constexpr auto kSaveFailedFormat = "请在iPhone的\"设置-隐私-照片\"中允许%1访问你的照片.";
 constexpr auto kSavedMessage = "图片保存成功！";
+constexpr auto kSaveFullTitle = "保存失败";
+constexpr auto kSaveFullMessage = "存储空间已满：图片未能保存，请清理空间后再试。";
 constexpr auto kOkButton = "确定";
 constexpr auto kSharePrefix = "图集：";
 constexpr auto kPhotoShareSuffix = "&is_photo=1";
@@ -297,8 +299,13 @@ void LumoPhotoScrollViewController::saveImage()
     LumoPhotoView* page = m_pageViews.value(m_currentIndex);
     if (m_photoCount == 0 || !page)
         return;
-    if (!album.isAvailable() || album.saveImage(page->getImage().toImage()).isEmpty()) {
-        showAlert(localizedString(kSaveFailedTitle), localizedString(kSaveFailedFormat).arg(Utils::appName()));
+    bool diskFull = false;
+    if (!album.isAvailable() || album.saveImage(page->getImage().toImage(), &diskFull).isEmpty()) {
+        // A full disk is no question of the album's permission: the user is told to make room.
+        if (diskFull)
+            showAlert(localizedString(kSaveFullTitle), localizedString(kSaveFullMessage));
+        else
+            showAlert(localizedString(kSaveFailedTitle), localizedString(kSaveFailedFormat).arg(Utils::appName()));
         return;
     }
     showAlert(QString(), localizedString(kSavedMessage));

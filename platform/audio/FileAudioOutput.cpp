@@ -3,13 +3,13 @@
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/WholeFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <mutex>
@@ -25,11 +25,9 @@ struct FileAudioOutput::Folder {
     QString write(const QByteArray& image)
     {
         std::lock_guard lock(mutex);
-        if (!QDir().mkpath(path))
-            return {};
         const QString file = QDir(path).filePath(QStringLiteral("ir-%1.wav").arg(next, 5, 10, QLatin1Char('0')));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
+        // Played by whatever reads the folder: readable as the user's other files are.
+        if (!WholeFile::write(file, image, WholeFile::Readers::AsBefore).written())
             return {};
         ++next;
         playing.append(file);

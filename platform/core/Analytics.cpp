@@ -2,10 +2,9 @@
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -101,10 +100,7 @@ void Analytics::write(const char* kind, const QString& eventId, const QString& l
                           + flatten(label);
     std::lock_guard lock(m_mutex);
     m_recorded.append(entry);
-    QFile log(logPath());
-    QDir().mkpath(QFileInfo(log).absolutePath());
-    if (!log.open(QIODevice::Append | QIODevice::Text))
-        return;
     const QString time = Scheduler::instance().currentDateTime().toString(QString::fromLatin1(kTimeFormat));
-    log.write((time + QLatin1Char('\t') + entry + QLatin1Char('\n')).toUtf8());
+    // A line the disk cannot take is left out of the log; the events stay counted in memory.
+    [[maybe_unused]] const auto appended = WholeFile::append(logPath(), (time + QLatin1Char('\t') + entry + QLatin1Char('\n')).toUtf8());
 }

@@ -1,5 +1,8 @@
 #include "platform/core/AppInfo.h"
 
+#include "platform/core/CoreLog.h"
+#include "platform/core/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -159,10 +162,9 @@ QString AppInfo::identifierForVendor() const
         file.close();
     }
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    // Sent with every request: nobody else on the machine reads it.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(made.toLatin1());
-    }
+    // Sent with every request: nobody else on the machine reads it. One that cannot be kept (a
+    // full disk) is made anew at the next start, as on a first one.
+    if (const WholeFile::Result result = WholeFile::write(path, made.toLatin1()); !result.written())
+        qCWarning(lcPlatformCore, "The vendor identifier could not be kept: %s", qPrintable(result.error));
     return made;
 }

@@ -5,6 +5,7 @@
 #include "platform/core/CoreLog.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -147,24 +147,20 @@ bool LocalNotificationCenter::save() const
 {
     std::lock_guard lock(m_mutex);
     const QString path = filePath();
-    bool written = false;
+    WholeFile::Result result{WholeFile::Outcome::Failed, QStringLiteral("a file that could not be read is kept in its place")};
     if (!m_writeRefused) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile file(path);
         const QJsonObject root{{QStringLiteral("badge"), m_badge},
                                {QStringLiteral("scheduled"), toJson(m_scheduled)},
                                {QStringLiteral("delivered"), toJson(m_delivered)},
                                {QStringLiteral("missed"), toJson(m_missed)}};
-        if (file.open(QIODevice::WriteOnly)) {
-            const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
-            // What the user reserved is the user's own: readable by nobody else.
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            written = file.write(bytes) == bytes.size() && file.commit();
-        }
+        // What the user reserved is the user's own: readable by nobody else.
+        result = WholeFile::write(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
     }
+    const bool written = result.written();
     if (!written) {
-        qCWarning(lcPlatformCore, "The reminders file %s could not be written.", qPrintable(path));
-        NotificationCenter::defaultCenter().postNotificationName(QLatin1String(kWriteFailedNotification), path);
+        qCWarning(lcPlatformCore, "The reminders file %s could not be written (%s).", qPrintable(path), qPrintable(result.error));
+        NotificationCenter::defaultCenter().postNotificationName(
+            QLatin1String(result.diskFull() ? kDiskFullNotification : kWriteFailedNotification), path);
     }
     return written;
 }

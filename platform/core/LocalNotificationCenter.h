@@ -33,13 +33,15 @@ struct ScheduledNotification {
 // A file that is there but cannot be read whole (cut short, emptied, no file at all) is never
 // written over: it is moved aside, renamed with the date and time next to where it was, the
 // notifications start empty, and movedAsidePath() says where it went so the app can tell the
-// user. A write that fails posts kWriteFailedNotification (with the file's path).
+// user. A write that fails posts kWriteFailedNotification (with the file's path), or
+// kDiskFullNotification when the disk had no room for it; the file keeps what it held before.
 class LocalNotificationCenter final {
 public:
     static constexpr auto kFileName = "local-notifications.json";
     static constexpr auto kWriteFailedNotification = "LocalNotificationsWriteFailedNotification";
     // Reminders were found long past their time while the app runs: see missed().
     static constexpr auto kMissedNotification = "LocalNotificationsMissedNotification";
+    static constexpr auto kDiskFullNotification = "LocalNotificationsDiskFullNotification";
     using Handler = std::function<void(const ScheduledNotification& notification)>;
 
     [[nodiscard]] static LocalNotificationCenter& instance();

@@ -1,8 +1,9 @@
 #include "platform/core/PropertyList.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QXmlStreamReader>
@@ -260,9 +261,5 @@ QByteArray writePropertyList(const QVariant& value)
 
 bool writePropertyListFile(const QVariant& value, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(writePropertyList(value));
-    return file.commit();
+    return WholeFile::write(path, writePropertyList(value), WholeFile::Readers::AsBefore).written();
 }

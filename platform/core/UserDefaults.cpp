@@ -5,18 +5,14 @@
 #include "platform/core/CoreLog.h"
 #include "platform/core/LenientNumber.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -25,59 +21,14 @@ namespace {
 constexpr quint32 kFileMagic = 0x43564446; // "CVDF"
 constexpr quint32 kFileVersion = 1;
 
-enum class WriteResult { Written, DiskFull, Failed };
-
-// The system's answer to the last failed call: no room left on the disk (or in the user's share
-// of it, or for a file of that size).
-WriteResult failure()
+// The preferences as the file holds them: a header naming the format, then the values.
+QByteArray fileBytes(const QVariantMap& values)
 {
-    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? WriteResult::DiskFull : WriteResult::Failed;
-}
-
-// The file a link at the path leads to, through every link on the way (the path itself when it
-// is no link); a rename over the link would leave the file it leads to behind, unchanged.
-QString writtenFile(const QString& path)
-{
-    constexpr int kMaxLinks = 40; // as the system's own bound on a chain of links
-    QString file = path;
-    for (int links = 0; links < kMaxLinks; ++links) {
-        const QFileInfo info(file);
-        if (!info.isSymLink())
-            break;
-        file = info.symLinkTarget();
-    }
-    return file;
-}
-
-// Whole file to a temporary file, then renamed over the old one: a write that fails halfway
-// leaves the old file as it was.
-WriteResult writeFile(const QString& linkOrFile, const QVariantMap& values)
-{
-    const QString path = writtenFile(linkOrFile);
-    const QFileInfo info(path);
-    errno = 0;
-    if (!QDir().mkpath(info.absolutePath()))
-        return failure();
-    // QTemporaryFile is created with owner-only permissions, so the secrets never sit in a
-    // readable file, not even for a moment.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.defaults-XXXXXX"));
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        return failure();
-    {
-        QDataStream out(&temp);
-        out.setVersion(QDataStream::Qt_6_4);
-        out << kFileMagic << kFileVersion << values;
-        if (out.status() != QDataStream::Ok)
-            return failure();
-    }
-    if (!temp.flush())
-        return failure();
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return failure();
-    temp.setAutoRemove(false);
-    return WriteResult::Written;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kFileMagic << kFileVersion << values;
+    return bytes;
 }
 
 // Quitting writes what is pending in the shared instance in use.
@@ -358,21 +309,22 @@ bool UserDefaults::writePending()
         values = m_values;
         m_dirty = false;
     }
-    const WriteResult result = m_writeRefused ? WriteResult::Failed : writeFile(m_path, values);
-    if (result == WriteResult::Written)
+    // The secrets in it are the user's own: the file is readable by nobody else.
+    const WholeFile::Result result = m_writeRefused ? WholeFile::Result{} : WholeFile::write(m_path, fileBytes(values));
+    if (result.written())
         return true;
     {
         std::lock_guard lock(m_mutex);
         m_dirty = true; // tried again with the next change, synchronize or quit
     }
-    if (result == WriteResult::DiskFull) {
+    if (result.diskFull()) {
         qCWarning(lcPlatformCore) << "The user defaults could not be written: the disk is full.";
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kDiskFullNotification), m_path);
     } else if (!m_writeRefused) {
         // A folder that may not be written (read-only media, a file in its place): the user is
         // told, or every change is lost without a word when the app ends.
         qCWarning(lcPlatformCore, "The user defaults could not be written to %s: %s", qPrintable(m_path),
-                  std::strerror(errno));
+                  qPrintable(result.error));
         NotificationCenter::defaultCenter().postNotificationName(QString::fromLatin1(kWriteFailedNotification), m_path);
     } else {
         qCWarning(lcPlatformCore) << "The user defaults could not be written.";

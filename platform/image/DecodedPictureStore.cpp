@@ -1,10 +1,11 @@
 #include "platform/image/DecodedPictureStore.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -101,13 +102,8 @@ bool DecodedPictureStore::write(const QFileInfo& source, const QImage& image) co
     header.format = plain.format();
     header.bytesPerLine = int(plain.bytesPerLine());
     header.dataBytes = plain.sizeInBytes();
-    if (!QDir().mkpath(m_folder))
-        return false;
-    // Written whole under another name and then renamed, so a reader never sees half a file.
-    QSaveFile file(filePath(source, plain.size()));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(reinterpret_cast<const char*>(&header), sizeof header);
-    file.write(reinterpret_cast<const char*>(plain.constBits()), header.dataBytes);
-    return file.commit();
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(plain.constBits()), header.dataBytes);
+    // Written whole, so a reader never sees half a file, and a full disk leaves the old one.
+    return WholeFile::write(filePath(source, plain.size()), bytes).written();
 }

@@ -3,6 +3,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/WholeFile.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QtDebug>
 
 namespace {
@@ -117,10 +117,8 @@ void ImageCache::storeImage(const QByteArray& encoded, const QUrl& url)
     if (image.isNull())
         return;
     m_memory.insert(keyFor(url), new QImage(image), costOf(image));
-    QDir().mkpath(diskCachePath());
-    QSaveFile file(filePathFor(url));
-    if (file.open(QIODevice::WriteOnly) && file.write(encoded) == encoded.size())
-        file.commit();
+    // A picture the disk cannot take is fetched again next time; the one in memory serves now.
+    [[maybe_unused]] const auto stored = WholeFile::write(filePathFor(url), encoded);
 }
 
 void ImageCache::removeFromMemory(const QUrl& url)

@@ -1,11 +1,13 @@
 #include "platform/image/PhotoAlbum.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/WholeFile.h"
+#include "platform/image/ImageLog.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <memory>
@@ -53,8 +55,10 @@ bool PhotoAlbum::isAvailable() const
     return QFileInfo(m_folder).isWritable();
 }
 
-QString PhotoAlbum::saveImage(const QImage& image) const
+QString PhotoAlbum::saveImage(const QImage& image, bool* diskFull) const
 {
+    if (diskFull)
+        *diskFull = false;
     if (image.isNull() || !isAvailable())
         return {};
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
@@ -64,10 +68,16 @@ QString PhotoAlbum::saveImage(const QImage& image) const
         if (!QFileInfo::exists(path))
             break;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", kJpegQuality))
         return {};
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&file, "JPEG", kJpegQuality) || !file.commit())
+    // A photo for the user to open elsewhere: readable as the user's other files are.
+    if (const WholeFile::Result result = WholeFile::write(path, jpeg, WholeFile::Readers::AsBefore); !result.written()) {
+        qCWarning(lcPlatformImage, "The photo could not be saved to %s: %s", qPrintable(path), qPrintable(result.error));
+        if (diskFull)
+            *diskFull = result.diskFull();
         return {};
+    }
     return path;
 }

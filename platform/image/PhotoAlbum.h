@@ -21,8 +21,9 @@ public:
     [[nodiscard]] QString folder() const { return m_folder; }
     // Whether the folder exists or can be made, and can be written.
     [[nodiscard]] bool isAvailable() const;
-    // Writes the picture as a new JPEG file; its path, or empty when it could not be written.
-    QString saveImage(const QImage& image) const;
+    // Writes the picture as a new JPEG file; its path, or empty when it could not be written
+    // (and then, when given, `diskFull` says whether the disk had no room for it).
+    QString saveImage(const QImage& image, bool* diskFull = nullptr) const;
 
 private:
     QString m_folder;

@@ -1,16 +1,13 @@
 #include "platform/store/StoreFiles.h"
 
 #include "platform/core/BrokenFile.h"
+#include "platform/core/WholeFile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,13 +49,7 @@ bool StoreFiles::ensureOwnerOnlyFolder(const QString& folder)
 
 bool StoreFiles::ensureOwnerOnlyFile(const QString& path)
 {
-    if (QFileInfo::exists(path))
-        return true;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno == EEXIST;
-    ::close(fd);
-    return true;
+    return QFileInfo::exists(path) || WholeFile::create(path);
 }
 
 bool StoreFiles::isReadOnlyFile(const QString& path)
@@ -114,17 +105,17 @@ QString StoreFiles::readableCopyOfLog(const QString& emptied)
         if (bigEndian32(frame.constData()) == 1)
             firstPage = frame.mid(kWalFrameHeaderBytes);
     }
+    // The copy's log is the log as it stands, byte for byte.
+    const QByteArray wholeLog = log.seek(0) ? log.readAll() : QByteArray();
     log.close();
+    if (wholeLog.size() < kWalHeaderBytes)
+        return {};
     const QString copy = emptied + QStringLiteral(".salvage");
     removeCopy(copy);
-    QFile store(copy);
-    if (!store.open(QIODevice::WriteOnly) || store.write(firstPage) != pageSize)
+    if (!WholeFile::write(copy, firstPage).written() || !WholeFile::write(copy + QStringLiteral("-wal"), wholeLog).written()) {
+        removeCopy(copy);
         return {};
-    store.close();
-    if (!QFile::copy(emptied + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
-        return {};
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(copy + QStringLiteral("-wal"), QFile::ReadOwner | QFile::WriteOwner);
+    }
     return copy;
 }
 
@@ -141,7 +132,5 @@ QString StoreFiles::openMarkerPath(const QString& path)
 
 void StoreFiles::createMarker(const QString& marker)
 {
-    const int fd = ::open(QFile::encodeName(marker).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    [[maybe_unused]] const bool made = WholeFile::create(marker);
 }

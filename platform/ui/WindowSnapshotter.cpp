@@ -1,22 +1,20 @@
 #include "platform/ui/WindowSnapshotter.h"
 
+#include "platform/core/WholeFile.h"
 #include "platform/ui/ViewDescription.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 WindowSnapshotter::WindowSnapshotter(QWidget* window, QString filePath, QObject* parent)
     : QObject(parent)
@@ -107,18 +105,15 @@ bool WindowSnapshotter::snapshot()
     if (!pictureChanged && !descriptionChanged)
         return false;
     if (pictureChanged && !m_path.isEmpty()) {
-        const QString temp = m_path + QStringLiteral(".part.png");
-        if (!image.save(temp, "PNG"))
-            return false;
-        // Replaced in one step: a reader never finds the file missing or half written.
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(m_path).toStdString(), error);
-        if (error)
+        QByteArray png;
+        QBuffer buffer(&png);
+        // Replaced whole in one step: a reader never finds the file missing or half written.
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")
+            || !WholeFile::write(m_path, png, WholeFile::Readers::AsBefore).written())
             return false;
     }
     if (descriptionChanged) {
-        QSaveFile out(m_descriptionPath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
+        if (!WholeFile::write(m_descriptionPath, json, WholeFile::Readers::AsBefore).written())
             return false;
         m_lastDescription = json;
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
 #include "tests/news/NewsScreenFixture.h"
+#include "tests/support/NoRoomForWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,20 @@ TEST_F(PhotoGalleryTest, UnwritableAlbumIsReported)
     ASSERT_TRUE(driver().tap(gallery->saveButton()));
     EXPECT_TRUE(lastAlertMessage().startsWith(QStringLiteral("无法访问相册|请在iPhone的\"设置-隐私-照片\"中允许")))
         << lastAlertMessage().toStdString();
+}
+
+// A disk with no room for the picture: the user is told to make room, not to allow the album,
+// and no empty picture is left in it.
+TEST_F(PhotoGalleryTest, ASaveTheDiskHasNoRoomForIsToldAsAFullDisk)
+{
+    auto* gallery = showPictures(2);
+    ASSERT_TRUE(QDir().mkpath(albumFolder()));
+    {
+        const corvex::test::NoRoomForWrites full;
+        ASSERT_TRUE(driver().tap(gallery->saveButton()));
+    }
+    EXPECT_EQ(lastAlertMessage(), QStringLiteral("保存失败|存储空间已满：图片未能保存，请清理空间后再试。"));
+    EXPECT_TRUE(QDir(albumFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PhotoGalleryTest, DoubleTapZoomsAroundThePointAndAPageChangeUnzooms)

@@ -3,6 +3,7 @@
 #include "server/LoginThrottle.h"
 #include "server/RegistrationThrottle.h"
 #include "tests/server/RawClient.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -726,3 +727,70 @@ INSTANTIATE_TEST_SUITE_P(Tails, DamagedJournalTest,
                                            DamagedJournal{"ALineOfNoJson", "garbage\n{\"uid\":3001,\"user\":\"after\"}\n", true},
                                            DamagedJournal{"AnEntryOfWrongTypes", "{\"uid\":\"x\",\"user\":5}\n", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The state folder on a disk that fills up: registrations and a profile change the folder cannot
+// take are refused (nothing a restart would not know is answered as made), the account file is
+// left byte for byte, and after a restart every account made before is there.
+TEST_F(LoginTest, AFullDiskRefusesWhatItCannotKeepAndLosesNothingKeptBefore)
+{
+    const QString folder = dataRoot() + QStringLiteral("/small-disk");
+    const QStringList lines = corvex::test::SmallDisk::run(folder, [&folder](corvex::test::SmallDisk& disk) {
+        QStringList seen;
+        QNetworkAccessManager client;
+        const auto startOn = [&folder] {
+            auto server = std::make_unique<StandInServer>();
+            server->setStateDir(folder);
+            AccountOperations::install(*server);
+            if (!server->start())
+                server.reset();
+            return server;
+        };
+        const auto answerOf = [&client](const StandInServer& at, const QString& query) {
+            corvex::test::advance(1.0); // apart, as one client's registrations may be
+            const QJsonObject answer = getJson(client, at, query);
+            return QStringLiteral("%1 %2").arg(answer.value("code").toInt(-1)).arg(answer.value("error").toString()).trimmed();
+        };
+        const auto registration = [](const char* user) { return QStringLiteral("c=register&user=%1&pwd=%2").arg(user, kDigestOf123456); };
+        const QString file = QDir(folder).filePath(QStringLiteral("accounts.json"));
+        // Each start folds the journal into the account file: "before" and "journaled" reach it
+        // by the two restarts.
+        QString session;
+        for (const char* user : {"before", "journaled"}) {
+            const auto server = startOn();
+            if (!server)
+                return QStringList{QStringLiteral("no server")};
+            corvex::test::advance(1.0);
+            session = getJson(client, *server, registration(user)).value("cookie_auth").toString();
+            server->stop();
+        }
+        const auto server = startOn();
+        if (!server)
+            return QStringList{QStringLiteral("no server")};
+        const QByteArray kept = readAll(file);
+        seen << QStringLiteral("kept %1").arg(kept.contains("\"journaled\""));
+        disk.fill();
+        for (const char* user : {"third", "fourth", "fifth"})
+            seen << QStringLiteral("%1 %2").arg(user, answerOf(*server, registration(user)));
+        seen << QStringLiteral("profile %1").arg(answerOf(*server, QStringLiteral("c=update_userinfo&uid=%1&nickname=renamed").arg(session)));
+        seen << QStringLiteral("file kept %1").arg(readAll(file) == kept);
+        server->stop();
+        disk.release();
+
+        const auto again = startOn();
+        if (!again)
+            return seen << QStringLiteral("no server after the restart");
+        for (const char* user : {"before", "journaled", "third"}) {
+            const QString login = QStringLiteral("c=login&user=%1&pwd=%2").arg(user, kDigestOf123456);
+            seen << QStringLiteral("login %1 %2").arg(user, answerOf(*again, login).section(QLatin1Char(' '), 0, 0));
+        }
+        seen << QStringLiteral("nickname %1").arg(getJson(client, *again, QStringLiteral("c=user_info&uid=") + session).value("nickname").toString());
+        seen << QStringLiteral("third again %1").arg(answerOf(*again, registration("third")));
+        again->stop();
+        return seen;
+    });
+    const QString told = QStringLiteral("5 服务器暂时无法保存，请稍后再试");
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("kept 1"), QStringLiteral("third ") + told, QStringLiteral("fourth ") + told,
+                                  QStringLiteral("fifth ") + told, QStringLiteral("profile ") + told, QStringLiteral("file kept 1"),
+                                  QStringLiteral("login before 0"), QStringLiteral("login journaled 0"), QStringLiteral("login third 1"),
+                                  QStringLiteral("nickname journaled"), QStringLiteral("third again 0")}).join(u'|').toStdString());
+}

@@ -2,6 +2,7 @@
 #include "platform/core/Scheduler.h"
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -266,6 +267,38 @@ TEST_F(ContentOperationsTest, AReviewThatCannotBeKeptIsRefused)
         EXPECT_NE(post.toObject().value("topic_text").toString(), QString("好看"));
     kept.stop();
     target = &server;
+}
+
+// The state folder on a disk that fills up: a review it cannot take is refused, and the reviews
+// kept before stay in their file byte for byte, for the next start to list.
+TEST_F(ContentOperationsTest, AReviewAFullDiskCannotTakeIsRefusedAndTheKeptOnesStay)
+{
+    const QString folder = dataRoot() + QStringLiteral("/small-disk");
+    const QStringList lines = corvex::test::SmallDisk::run(folder, [this, &folder](corvex::test::SmallDisk& disk) {
+        StandInServer kept;
+        kept.setStateDir(folder);
+        ContentOperations::install(kept);
+        if (!kept.start())
+            return QStringList{QStringLiteral("no server")};
+        target = &kept;
+        const QString file = folder + QStringLiteral("/reviews/42.json");
+        const QString session = sampleSession();
+        QStringList seen{QStringLiteral("first %1").arg(sendComment("uid=" + session, false).status)};
+        QFile before(file);
+        const QByteArray reviews = before.open(QIODevice::ReadOnly) ? before.readAll() : QByteArray();
+        before.close();
+        disk.fill();
+        const Reply refused = sendComment("uid=" + session, false);
+        seen << QStringLiteral("second %1 %2").arg(refused.status).arg(refused.json.object().value("error").toString());
+        QFile after(file);
+        seen << QStringLiteral("kept %1").arg(!reviews.isEmpty() && after.open(QIODevice::ReadOnly) && after.readAll() == reviews);
+        seen << QStringLiteral("listed %1").arg(postsOf("42").first().toObject().value("topic_text").toString());
+        kept.stop();
+        target = &server;
+        return seen;
+    });
+    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("first 200"), QStringLiteral("second 500 评论发表失败，请稍后再试"),
+                                  QStringLiteral("kept 1"), QStringLiteral("listed 好看")}).join(u'|').toStdString());
 }
 
 TEST_F(ContentOperationsTest, EverySampleNewsItemOpensItsOwnArticle)

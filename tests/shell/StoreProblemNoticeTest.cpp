@@ -4,6 +4,7 @@
 #include "guide/reservations/DetailsSetting.h"
 #include "guide/reservations/PlatformReminderScheduler.h"
 #include "guide/reservations/ReminderScheduler.h"
+#include "tests/support/NoRoomForWrites.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -151,4 +152,35 @@ TEST_F(StoreProblemNoticeTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirF
     }
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
     EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(file))) << told.first().toStdString();
+}
+
+// A reservation's reminder the disk has no room for: the reminders file keeps what it held byte
+// for byte, and the user hears once, in the words of the other full-disk notices, that the
+// reservation was not made.
+TEST_F(AppDelegateTest, RemindersAFullDiskRefusesAreToldOnceAsAFullDisk)
+{
+    markLaunchedBefore();
+    launch();
+    LocalNotificationCenter& center = LocalNotificationCenter::instance();
+    const QDateTime later = Scheduler::instance().currentDateTime().addDays(1);
+    ASSERT_FALSE(center.schedule({QString(), later, QStringLiteral("《新闻联播》"), {}}).isEmpty());
+    QFile file(center.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    {
+        const corvex::test::NoRoomForWrites full;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_TRUE(center.schedule({QString(), later.addSecs(attempt), QStringLiteral("《天气预报》"), {}}).isEmpty());
+    }
+    processEvents();
+    QStringList told;
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().contains(QStringLiteral("节目提醒")))
+            told << alert->message();
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("存储空间已满：节目提醒未能保存，刚才的预约更改未能完成，请清理空间后再试。")});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(center.scheduled().size(), 1);
 }
