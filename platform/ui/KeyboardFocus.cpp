@@ -1,11 +1,15 @@
 #include "platform/ui/KeyboardFocus.h"
 
+#include "platform/core/Scheduler.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/GestureKeys.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
@@ -40,6 +44,14 @@ constexpr qreal kBackdropShare = 0.5;
 constexpr qreal kSidewaysWeight = 2;
 // A slider's thumb moves this share of its track for each press of an arrow.
 constexpr qreal kSliderStep = 0.1;
+// A key's press stays held this much longer than the long press it stands for takes.
+constexpr double kHoldMargin = 0.05;
+// After what had the focus went, the focus is put back this often, for this many times, until
+// what covered the control it goes back to has gone (a screen sliding out).
+constexpr double kSettleStep = 0.05;
+constexpr int kSettleTries = 40;
+// This many controls left under what came over them are remembered.
+constexpr qsizetype kBehindKept = 8;
 
 // A control of the window and the part of it that shows, in the window's coordinates.
 struct Shown {
@@ -49,7 +61,7 @@ struct Shown {
 
 Window* windowOf(QWindow* handle)
 {
-    if (!handle || !handle->handle())
+    if (!handle->handle())
         return nullptr;
     QWidget* top = QWidget::find(handle->winId());
     return qobject_cast<Window*>(top);
@@ -74,6 +86,8 @@ bool takesFocus(const View* view, const QSizeF& windowSize)
         return true;
     if (const auto* text = qobject_cast<const TextView*>(view))
         return text->isEditable();
+    if (KeyCommands::hasActions(view))
+        return true;
     const QSizeF size = view->frame().size();
     return answersTap(view) && size.width() * size.height() < kBackdropShare * windowSize.width() * windowSize.height();
 }
@@ -85,12 +99,40 @@ bool reachable(Window* window, const View* view, const QRectF& shown)
     return top == view || (top && view->isAncestorOf(top));
 }
 
+// The enabled control of a row or an item that a tap in its middle would press (a row that is
+// one big button), or null: the row is then that control's stop, not one more that looks the
+// same.
+View* middleControl(Window* window, const View* cell, const QRectF& shown)
+{
+    if (!qobject_cast<const TableViewCell*>(cell) && !qobject_cast<const CollectionViewCell*>(cell))
+        return nullptr;
+    for (QWidget* w = window->childAt(shown.center().toPoint()); w && w != cell; w = w->parentWidget()) {
+        if (auto* control = qobject_cast<Control*>(w); control && control->isEnabled())
+            return control;
+    }
+    return nullptr;
+}
+
+// Whether something else lies over the view's middle (another screen, an alert, a chooser).
+bool covered(View* view)
+{
+    QWidget* top = view->window();
+    QWidget* atMiddle = top->childAt(view->mapTo(top, view->rect().center()));
+    return atMiddle != view && !view->isAncestorOf(atMiddle);
+}
+
+// A list's letter index and the like: a second way to what the ring reaches already.
+bool outOfOrder(const QWidget* widget)
+{
+    return widget->property(KeyboardFocus::kOutOfOrder).toBool();
+}
+
 // The child as a widget a tap could reach with what is under it, or null: not a widget, a window
 // of its own, hidden, faded out, or a view that takes no touches (and so none for its subviews).
 QWidget* seenChild(QObject* child)
 {
     auto* sub = qobject_cast<QWidget*>(child);
-    if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+    if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents) || outOfOrder(sub))
         return nullptr;
     auto* view = qobject_cast<View*>(sub);
     return view && view->presentedAlpha() < kFaded ? nullptr : sub;
@@ -107,7 +149,7 @@ void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& 
         const QRectF place(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()));
         const QRectF shown = clip & place;
         if (view && shown.width() >= kLeastShown && shown.height() >= kLeastShown
-            && takesFocus(view, window->bounds().size()) && reachable(window, view, shown))
+            && takesFocus(view, window->bounds().size()) && reachable(window, view, shown) && !middleControl(window, view, shown))
             found.append(Shown{view, shown});
         // Children are clipped to their parent: nothing inside shows outside it.
         if (!shown.isEmpty())
@@ -131,11 +173,17 @@ void collectScrolled(Window* window, QWidget* widget, QList<Shown>& found)
 }
 
 // The view `way` from `here` among `candidates`, a step aside counting more than a step
-// forward; null when none lies that way.
+// forward; null when none lies that way. What lies across from `here` (a key beside it on its
+// line, for a step sideways) comes before anything off that line, however near.
 View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRectF& here, bool vertical, bool forward)
 {
+    const auto across = [&](const QRectF& rect) {
+        return vertical ? rect.left() < here.right() && rect.right() > here.left()
+                        : rect.top() < here.bottom() && rect.bottom() > here.top();
+    };
     View* best = nullptr;
     qreal bestScore = std::numeric_limits<qreal>::max();
+    bool bestAcross = false;
     for (const Shown& other : candidates) {
         const QPointF c = other.rect.center();
         qreal ahead = 0;
@@ -147,20 +195,20 @@ View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRe
         if (other.view == from || ahead <= 0)
             continue;
         const qreal score = ahead + kSidewaysWeight * std::abs(aside);
-        if (score < bestScore) {
+        const bool isAcross = across(other.rect);
+        if ((isAcross && !bestAcross) || (isAcross == bestAcross && score < bestScore)) {
             best = other.view;
             bestScore = score;
+            bestAcross = isAcross;
         }
     }
     return best;
 }
 
-QList<Shown> shownControls(Window* window)
+// Reading order: lines from the top, a line holding what starts beside its first view (by its
+// middle), each line from the left.
+QList<Shown> readingOrder(QList<Shown> found)
 {
-    QList<Shown> found;
-    collect(window, window, QRectF(window->rect()), found);
-    // Reading order: lines from the top, a line holding what starts beside its first view (by
-    // its middle), each line from the left.
     std::stable_sort(found.begin(), found.end(), [](const Shown& a, const Shown& b) { return a.rect.top() < b.rect.top(); });
     QList<Shown> ordered;
     for (qsizetype start = 0; start < found.size();) {
@@ -176,6 +224,13 @@ QList<Shown> shownControls(Window* window)
     return ordered;
 }
 
+QList<Shown> shownControls(Window* window)
+{
+    QList<Shown> found;
+    collect(window, window, QRectF(window->rect()), found);
+    return readingOrder(found);
+}
+
 qsizetype indexOf(const QList<Shown>& shown, const View* view)
 {
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -183,6 +238,19 @@ qsizetype indexOf(const QList<Shown>& shown, const View* view)
             return i;
     }
     return -1;
+}
+
+// The controls on view with the focused one among them where it lies, when it still shows in the
+// window though it no longer counts (a category's button disabled once it was chosen): Tab and
+// the arrows go on from there.
+QList<Shown> withFocused(Window* window, const QList<Shown>& shown, View* focused)
+{
+    if (!focused || indexOf(shown, focused) >= 0 || !focused->isVisible() || focused->window() != window->window()
+        || covered(focused))
+        return shown;
+    QList<Shown> all = shown;
+    all.append(Shown{focused, QRectF(focused->mapTo(window, QPointF(0, 0)), QSizeF(focused->size()))});
+    return readingOrder(all);
 }
 
 template <typename T>
@@ -316,17 +384,27 @@ View* KeyboardFocus::editedView(Window* window)
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every object's events pass here, some while the object is being destroyed: nothing is cast
+    // before its kind is known, and the focused view is recognised by its address alone.
     const auto type = event->type();
+    if (type == QEvent::Hide && watched == m_focusedAddress) {
+        settleSoon();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
         return false;
     // Only what reaches a native window: the same event passed on to a widget comes here again.
-    Window* window = windowOf(qobject_cast<QWindow*>(watched));
+    if (!watched->isWindowType())
+        return false;
+    Window* window = windowOf(static_cast<QWindow*>(watched));
     if (!window)
         return false;
     if (type == QEvent::MouseButtonPress) {
         // The mouse took over: the drawn focus is the keyboard's.
-        if (!m_pressing)
+        if (!m_pressing) {
+            m_behind.clear();
             focus(nullptr);
+        }
         return false;
     }
     return handleKey(window, static_cast<QKeyEvent*>(event));
@@ -334,12 +412,15 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
     // Content of another kind (a web page's engine) has keys of its own.
     QWidget* focusWidget = QApplication::focusWidget();
     View* edited = editedView(window);
     if (focusWidget && focusWidget->window() == window && !edited && !qobject_cast<View*>(focusWidget))
+        return false;
+    settle();
+    if (!edited && m_focused && handleGestureKey(window, key))
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool shift = key->modifiers() & Qt::ShiftModifier;
     switch (key->key()) {
@@ -384,14 +465,38 @@ bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
     }
 }
 
+bool KeyboardFocus::handleGestureKey(Window* window, QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const int code = key->key();
+    if ((code == Qt::Key_Menu && modifiers == Qt::NoModifier) || (code == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (!key->isAutoRepeat())
+            hold(window, m_focused, key->timestamp());
+        return true;
+    }
+    if (code == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        if (!key->isAutoRepeat()) {
+            if (View* after = GestureKeys::remove(m_focused))
+                focus(after);
+        }
+        return true;
+    }
+    if ((code == Qt::Key_Up || code == Qt::Key_Down) && modifiers == Qt::AltModifier) {
+        if (View* after = GestureKeys::move(m_focused, code == Qt::Key_Up ? GestureKeys::Way::Earlier : GestureKeys::Way::Later))
+            focus(after);
+        return true;
+    }
+    return false;
+}
+
 void KeyboardFocus::tab(Window* window, Step step)
 {
-    const QList<Shown> shown = shownControls(window);
-    if (shown.isEmpty())
-        return;
     View* from = editedView(window);
     if (!from)
         from = m_focused;
+    const QList<Shown> shown = withFocused(window, shownControls(window), from);
+    if (shown.isEmpty())
+        return;
     const qsizetype at = indexOf(shown, from);
     qsizetype next = 0;
     if (at < 0)
@@ -415,13 +520,19 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
     // In a list or a grid the next row or item may lie out of view: it is brought in first.
     if (auto* row = enclosing<TableViewCell>(from, window)) {
         auto* table = enclosing<TableView>(row, window);
-        const auto path = table ? table->indexPathForCell(row) : std::nullopt;
-        if (const auto next = path && vertical ? neighbourRow(table, *path, forward) : std::nullopt) {
-            table->scrollRectToVisible(table->rectForRow(*next), false);
-            if (TableViewCell* cell = table->cellForRow(*next)) {
-                focus(cell);
-                return;
-            }
+        auto path = table ? table->indexPathForCell(row) : std::nullopt;
+        // Rows that are no choice (a heading drawn as a row) take no touches and are passed over.
+        while (path && vertical && (path = neighbourRow(table, *path, forward))) {
+            table->scrollRectToVisible(table->rectForRow(*path), false);
+            TableViewCell* cell = table->cellForRow(*path);
+            if (!cell)
+                break;
+            if (!cell->isUserInteractionEnabled())
+                continue;
+            const QRectF place(cell->mapTo(window, QPointF(0, 0)), QSizeF(cell->size()));
+            View* control = middleControl(window, cell, place);
+            focus(control ? control : cell);
+            return;
         }
     } else if (auto* item = enclosing<CollectionViewCell>(from, window)) {
         auto* grid = enclosing<CollectionView>(item, window);
@@ -437,7 +548,7 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
     // Elsewhere (or past a list's end) the nearest control that way among those on view; past
     // the edge of a scroll view around it (a panel's key area), the nearest one it holds out of
     // view, which then scrolls in.
-    const QList<Shown> shown = shownControls(window);
+    const QList<Shown> shown = withFocused(window, shownControls(window), from);
     const qsizetype at = indexOf(shown, from);
     if (at < 0)
         return;
@@ -468,6 +579,40 @@ void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
     if (sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp))
         sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, timestamp);
     m_pressing = false;
+    // The press may have drawn the list anew (a mark set on its row): the focus stays on it.
+    settle();
+}
+
+void KeyboardFocus::hold(Window* window, View* view, ulong timestamp)
+{
+    const QList<Shown> shown = shownControls(window);
+    const qsizetype at = indexOf(shown, view);
+    if (at < 0 || Scheduler::instance().isScheduled(m_holdTask))
+        return;
+    // Only where a long press would see the press: elsewhere a held press is a slow tap.
+    double duration = -1;
+    for (QWidget* w = view; w && duration < 0 && w != window; w = w->parentWidget()) {
+        auto* around = qobject_cast<View*>(w);
+        for (GestureRecognizer* recognizer : around ? around->gestureRecognizers() : QList<GestureRecognizer*>()) {
+            if (auto* longPress = qobject_cast<LongPressGestureRecognizer*>(recognizer); longPress && longPress->isEnabled())
+                duration = std::max(duration, longPress->minimumPressDuration());
+        }
+    }
+    if (duration < 0)
+        return;
+    QPointer<QWidget> top = window->window();
+    const QPointF point = window->mapTo(top, shown.at(at).rect.center());
+    m_pressing = true;
+    const bool sent = sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp);
+    m_pressing = false;
+    if (!sent)
+        return;
+    m_holdTask = Scheduler::instance().after(duration + kHoldMargin, [this, top, point, timestamp, duration] {
+        const auto held = ulong(timestamp + qRound(1000 * (duration + kHoldMargin)));
+        if (top)
+            sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, held);
+        settle();
+    });
 }
 
 void KeyboardFocus::slide(Slider* slider, bool forward, ulong timestamp)
@@ -494,11 +639,27 @@ void KeyboardFocus::focus(View* view)
 {
     if (view == m_focused && (!view || (m_ring && m_ring->surrounded() == view)))
         return;
+    // The control left under what came over it is where the focus goes back to.
+    for (qsizetype i = 0; view && i < m_behind.size(); ++i) {
+        if (m_behind.at(i).view == view) {
+            m_behind.resize(i);
+            break;
+        }
+    }
+    if (view && m_focused && m_focused != view && m_focused->isVisible() && covered(m_focused)) {
+        m_behind.append(Behind{m_focused, m_place});
+        if (m_behind.size() > kBehindKept)
+            m_behind.removeFirst();
+    }
+    disconnect(m_focusedGone);
     m_focused = view;
+    m_focusedAddress = view;
+    m_place = view ? FocusPlace::of(view) : FocusPlace();
     if (!view) {
         delete m_ring;
         return;
     }
+    m_focusedGone = connect(view, &QObject::destroyed, this, &KeyboardFocus::settleSoon);
     // Text takes the typing; anything else takes it from the text that had it.
     if (auto* field = qobject_cast<TextField*>(view))
         field->becomeFirstResponder();
@@ -521,4 +682,48 @@ void KeyboardFocus::focus(View* view)
     if (!m_ring)
         m_ring = new FocusRing();
     m_ring->surround(view);
+}
+
+bool KeyboardFocus::settle()
+{
+    // Nothing to put back after a press of the mouse took the focus away.
+    if (!m_focusedAddress)
+        return true;
+    if (m_focused && m_focused->isVisible() && (m_place.isEmpty() || m_place.holds(m_focused)))
+        return true;
+    // The list was drawn anew: the same item, wherever it went.
+    if (View* again = m_place.find()) {
+        focus(again);
+        return true;
+    }
+    if (m_focused && m_focused->isVisible())
+        return true;
+    // What had the focus went away with what it lay on: back to the control that had it before.
+    while (!m_behind.isEmpty()) {
+        const Behind& last = m_behind.last();
+        View* view = last.view && last.view->isVisible() ? last.view.data() : last.place.find();
+        if (!view) {
+            m_behind.removeLast();
+            continue;
+        }
+        if (covered(view))
+            return false;
+        m_behind.removeLast();
+        focus(view);
+        return true;
+    }
+    return true;
+}
+
+void KeyboardFocus::settleSoon()
+{
+    m_settleTries = kSettleTries;
+    if (Scheduler::instance().isScheduled(m_settleTask))
+        return;
+    const auto tick = [this](const auto& self) -> void {
+        if (settle() || --m_settleTries <= 0)
+            return;
+        m_settleTask = Scheduler::instance().after(kSettleStep, [self] { self(self); });
+    };
+    m_settleTask = Scheduler::instance().after(kSettleStep, [tick] { tick(tick); });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ui/FocusPlace.h"
 #include "platform/ui/FocusRing.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -27,10 +29,21 @@ class Window;
 // leaves it. Keys inside other content (a web page) are left alone, and so is every key while
 // nothing has the focus, so Enter on an alert and Escape work as before. A press of the mouse
 // takes the drawn focus away: it shows only for the keyboard.
+//
+// What only a gesture reaches has a key: the context-menu key or Shift+F10 holds a press on the
+// focused view as long as a long press takes, Delete deletes the focused item where the screen
+// deletes (a row's swipe to delete, an item's own delete), and Alt+Up and Alt+Down move it one
+// place in its list. The focus stays on its item when the list is drawn anew (a press that
+// changed a row), and when what covered the focused view goes away (a screen, an alert, a
+// chooser) it goes back to the control that had it before.
 class KeyboardFocus final : public QObject {
     Q_OBJECT
 
 public:
+    // The property that takes a view and what it holds out of the keyboard's order: a second way
+    // to what the ring reaches already (a list's letter index).
+    static constexpr const char* kOutOfOrder = "keyboardOutOfOrder";
+
     // Listens at the application for the keys that reach a window; once.
     static void install();
 
@@ -50,15 +63,40 @@ private:
     static KeyboardFocus& shared();
 
     bool handleKey(Window* window, QKeyEvent* key);
+    // The keys that stand for a gesture; false when the key is none of them.
+    bool handleGestureKey(Window* window, QKeyEvent* key);
     void tab(Window* window, Step step);
     void arrow(Window* window, Way way, ulong timestamp);
     void press(Window* window, View* view, ulong timestamp);
     void slide(Slider* slider, bool forward, ulong timestamp);
+    // A press held on the view for as long as the long press that would see it takes.
+    void hold(Window* window, View* view, ulong timestamp);
     void focus(View* view);
+    // Puts the focus back where it belongs after what had it went: on the same item of a list
+    // drawn anew, else on the newest control left under something that has gone. False while that
+    // control is still covered (what covered it is on its way out).
+    bool settle();
+    // The same once the window had its say, again for a while until it holds.
+    void settleSoon();
     // The view whose text has the keyboard now (a text field being edited), or null.
     [[nodiscard]] static View* editedView(Window* window);
 
+    // A view that had the focus until something came over it, and where it sat.
+    struct Behind {
+        QPointer<View> view;
+        FocusPlace place;
+    };
+
     QPointer<View> m_focused;
+    // The focused view's address, only ever compared: an event of an object being destroyed
+    // names it when no cast may touch it any more.
+    const QObject* m_focusedAddress = nullptr;
+    QMetaObject::Connection m_focusedGone;
+    FocusPlace m_place;
+    QList<Behind> m_behind;
     QPointer<FocusRing> m_ring;
+    quint64 m_settleTask = 0;
+    int m_settleTries = 0;
+    quint64 m_holdTask = 0;
     bool m_pressing = false;
 };
