@@ -58,6 +58,10 @@ View* GestureKeys::move(View* focused, Way way)
     if (!row)
         return nullptr;
     const IndexPath to = IndexPath::forRow(row->path.row + (way == Way::Earlier ? -1 : 1), row->path.section);
+    // A row that may not move (one kept first) keeps its place: nothing moves over it.
+    TableViewDataSource* rows = row->table->dataSource();
+    if (!rows || to.row < 0 || to.row >= row->table->numberOfRows(to.section) || !rows->canMoveRow(row->table, to))
+        return nullptr;
     // Where the focus was in the row, to find it again in the row's new place.
     const FocusPlace place = FocusPlace::of(focused);
     if (!row->table->moveRowByUser(row->path, to))

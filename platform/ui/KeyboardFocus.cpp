@@ -476,8 +476,12 @@ bool KeyboardFocus::handleGestureKey(Window* window, QKeyEvent* key)
     }
     if (code == Qt::Key_Delete && modifiers == Qt::NoModifier) {
         if (!key->isAutoRepeat()) {
-            if (View* after = GestureKeys::remove(m_focused))
+            // The focus goes to what confirms (a row's delete button), and back to the row once
+            // that is gone.
+            if (View* after = GestureKeys::remove(m_focused); after && after != m_focused) {
+                m_behind.append(Behind{m_focused, m_place});
                 focus(after);
+            }
         }
         return true;
     }
@@ -700,8 +704,13 @@ bool KeyboardFocus::settle()
         return true;
     // What had the focus went away with what it lay on: back to the control that had it before.
     while (!m_behind.isEmpty()) {
+        // A row's cell may show another row by now: a row is found again by its place.
         const Behind& last = m_behind.last();
-        View* view = last.view && last.view->isVisible() ? last.view.data() : last.place.find();
+        View* view = nullptr;
+        if (!last.place.isEmpty())
+            view = last.place.find();
+        else if (last.view && last.view->isVisible())
+            view = last.view;
         if (!view) {
             m_behind.removeLast();
             continue;
