@@ -78,6 +78,8 @@ bool answersTap(const View* view)
 // or a grid is not itself one: its rows and items are.
 bool takesFocus(const View* view, const QSizeF& windowSize)
 {
+    if (view->property(KeyboardFocus::kOwnOrder).toBool())
+        return true;
     if (qobject_cast<const ScrollView*>(view))
         return false;
     if (const auto* control = qobject_cast<const Control*>(view))
@@ -151,8 +153,9 @@ void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& 
         if (view && shown.width() >= kLeastShown && shown.height() >= kLeastShown
             && takesFocus(view, window->bounds().size()) && reachable(window, view, shown) && !middleControl(window, view, shown))
             found.append(Shown{view, shown});
-        // Children are clipped to their parent: nothing inside shows outside it.
-        if (!shown.isEmpty())
+        // Children are clipped to their parent: nothing inside shows outside it. Content with an
+        // order of its own is one stop.
+        if (!shown.isEmpty() && !(view && view->property(KeyboardFocus::kOwnOrder).toBool()))
             collect(window, sub, shown, found);
     }
 }
@@ -507,7 +510,28 @@ void KeyboardFocus::tab(Window* window, Step step)
         next = step == Step::Next ? 0 : shown.size() - 1;
     else
         next = (at + (step == Step::Next ? 1 : shown.size() - 1)) % shown.size();
-    focus(shown.at(next).view);
+    View* to = shown.at(next).view;
+    if (to->property(kOwnOrder).toBool())
+        enter(to, step);
+    else
+        focus(to);
+}
+
+void KeyboardFocus::enter(View* view, Step step)
+{
+    focus(view);
+    // The content draws its own focus on its element: no ring round the whole of it.
+    delete m_ring;
+    view->setFocus(step == Step::Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void KeyboardFocus::ownOrderEnded(View* view, bool forward)
+{
+    KeyboardFocus& keyboard = shared();
+    auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
+    if (!window || keyboard.m_focused != view)
+        return;
+    keyboard.tab(window, forward ? Step::Next : Step::Previous);
 }
 
 void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
@@ -654,6 +678,11 @@ void KeyboardFocus::focus(View* view)
         m_behind.append(Behind{m_focused, m_place});
         if (m_behind.size() > kBehindKept)
             m_behind.removeFirst();
+    }
+    // The keys go back from content with an order of its own (a web page) to the app's controls.
+    if (m_focused && m_focused != view && m_focused->property(kOwnOrder).toBool()) {
+        if (QWidget* inside = QApplication::focusWidget(); inside && (inside == m_focused || m_focused->isAncestorOf(inside)))
+            inside->clearFocus();
     }
     disconnect(m_focusedGone);
     m_focused = view;

@@ -43,6 +43,10 @@ public:
     // The property that takes a view and what it holds out of the keyboard's order: a second way
     // to what the ring reaches already (a list's letter index).
     static constexpr const char* kOutOfOrder = "keyboardOutOfOrder";
+    // The property that makes a view one stop whose content has a keyboard order of its own (a
+    // web page): Tab reaching it gives the content the keys, with which it walks its own order,
+    // until it tells ownOrderEnded().
+    static constexpr const char* kOwnOrder = "keyboardOwnOrder";
 
     // Listens at the application for the keys that reach a window; once.
     static void install();
@@ -51,6 +55,9 @@ public:
     [[nodiscard]] static View* focusedView();
     // The controls of the window that Tab goes through, in its order.
     [[nodiscard]] static QList<View*> order(Window* window);
+    // The content of `view` (of kOwnOrder) passed its last stop (forward) or its first: Tab goes
+    // on from the view to the next control, or Shift+Tab to the one before.
+    static void ownOrderEnded(View* view, bool forward);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +79,8 @@ private:
     // A press held on the view for as long as the long press that would see it takes.
     void hold(Window* window, View* view, ulong timestamp);
     void focus(View* view);
+    // Gives the content of a view of kOwnOrder the keys, at its first stop or its last.
+    void enter(View* view, Step step);
     // Puts the focus back where it belongs after what had it went: on the same item of a list
     // drawn anew, else on the newest control left under something that has gone. False while that
     // control is still covered (what covered it is on its way out).
