@@ -25,7 +25,7 @@ protected:
     {
         QString id;
         bool done = false;
-        page->evaluateJavaScript(QStringLiteral("document.hasFocus() && document.activeElement ? document.activeElement.id : ''"),
+        page->evaluateJavaScript(QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
                                  [&](const QVariant& value) {
                                      id = value.toString();
                                      done = true;
