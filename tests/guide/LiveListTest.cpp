@@ -277,21 +277,27 @@ TEST_F(LiveTest, AfterEnterOnACategoryTheArrowsGoOnAlongTheBar)
     chooseOperator();
     loadSampleTable();
     show();
-    View* liked = page->categoryButton(-1);
-    ASSERT_NE(liked, nullptr);
-    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != liked; ++i)
+    // The bar's buttons on view, from the left.
+    QList<View*> bar;
+    for (View* stop : KeyboardFocus::order(window())) {
+        if (stop->name().startsWith(QStringLiteral("category")))
+            bar.append(stop);
+    }
+    std::sort(bar.begin(), bar.end(), [this](View* a, View* b) { return a->mapTo(window(), QPoint(0, 0)).x() < b->mapTo(window(), QPoint(0, 0)).x(); });
+    ASSERT_GE(bar.size(), 3);
+    View* chosen = bar.at(1);
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != chosen; ++i)
         driver().pressKey(Qt::Key_Tab);
-    ASSERT_EQ(KeyboardFocus::focusedView(), liked);
+    ASSERT_EQ(KeyboardFocus::focusedView(), chosen);
     driver().pressKey(Qt::Key_Return);
     settle();
-    ASSERT_EQ(page->currentCategoryId(), -1);
+    ASSERT_EQ(page->categoryButton(page->currentCategoryId()), chosen);
+    ASSERT_FALSE(chosen->isEnabled()) << "the chosen category's button";
     driver().pressKey(Qt::Key_Left);
-    View* left = KeyboardFocus::focusedView();
-    ASSERT_NE(left, liked) << "Left did nothing after Enter";
-    EXPECT_TRUE(page->categoryButton(page->currentCategoryId()) != left);
-    EXPECT_LT(left->mapTo(window(), QPoint(0, 0)).x(), liked->mapTo(window(), QPoint(0, 0)).x());
+    EXPECT_EQ(KeyboardFocus::focusedView(), bar.at(0)) << "Left did nothing after Enter";
+    // Right passes the chosen one over: a tap on it would do nothing.
     driver().pressKey(Qt::Key_Right);
-    EXPECT_EQ(KeyboardFocus::focusedView(), liked) << "back on the chosen one";
+    EXPECT_EQ(KeyboardFocus::focusedView(), bar.at(2));
 }
 
 TEST_F(LiveTest, AnEmptyFavouritesPageShowsTheIntroduction)
