@@ -5,10 +5,12 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/FocusMemory.h"
 #include "platform/ui/GestureKeys.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/KeyCommands.h"
+#include "platform/ui/ListNeighbours.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -50,8 +52,6 @@ constexpr double kHoldMargin = 0.05;
 // what covered the control it goes back to has gone (a screen sliding out).
 constexpr double kSettleStep = 0.05;
 constexpr int kSettleTries = 40;
-// This many controls left under what came over them are remembered.
-constexpr qsizetype kBehindKept = 8;
 
 // A control of the window and the part of it that shows, in the window's coordinates.
 struct Shown {
@@ -113,14 +113,6 @@ View* middleControl(Window* window, const View* cell, const QRectF& shown)
             return control;
     }
     return nullptr;
-}
-
-// Whether something else lies over the view's middle (another screen, an alert, a chooser).
-bool covered(View* view)
-{
-    QWidget* top = view->window();
-    QWidget* atMiddle = top->childAt(view->mapTo(top, view->rect().center()));
-    return atMiddle != view && !view->isAncestorOf(atMiddle);
 }
 
 // A list's letter index and the like: a second way to what the ring reaches already.
@@ -249,7 +241,7 @@ qsizetype indexOf(const QList<Shown>& shown, const View* view)
 QList<Shown> withFocused(Window* window, const QList<Shown>& shown, View* focused)
 {
     if (!focused || indexOf(shown, focused) >= 0 || !focused->isVisible() || focused->window() != window->window()
-        || covered(focused))
+        || FocusMemory::isCovered(focused))
         return shown;
     QList<Shown> all = shown;
     all.append(Shown{focused, QRectF(focused->mapTo(window, QPointF(0, 0)), QSizeF(focused->size()))});
@@ -264,66 +256,6 @@ T* enclosing(QWidget* widget, const QWidget* stop)
             return found;
     }
     return nullptr;
-}
-
-// The row above or below in a list, across its sections; none past its ends.
-std::optional<IndexPath> neighbourRow(const TableView* table, const IndexPath& path, bool down)
-{
-    if (down) {
-        if (path.row + 1 < table->numberOfRows(path.section))
-            return IndexPath::forRow(path.row + 1, path.section);
-        for (int section = path.section + 1; section < table->numberOfSections(); ++section) {
-            if (table->numberOfRows(section) > 0)
-                return IndexPath::forRow(0, section);
-        }
-        return std::nullopt;
-    }
-    if (path.row > 0)
-        return IndexPath::forRow(path.row - 1, path.section);
-    for (int section = path.section - 1; section >= 0; --section) {
-        if (const int rows = table->numberOfRows(section); rows > 0)
-            return IndexPath::forRow(rows - 1, section);
-    }
-    return std::nullopt;
-}
-
-// The item a way from `path` in a grid: the next or previous one sideways, and up or down the
-// nearest line's item closest under or over it.
-std::optional<IndexPath> neighbourItem(const CollectionView* grid, const IndexPath& path, bool vertical, bool forward)
-{
-    QList<IndexPath> all;
-    for (int section = 0; section < grid->numberOfSections(); ++section) {
-        for (int item = 0; item < grid->numberOfItems(section); ++item)
-            all.append(IndexPath::forItem(item, section));
-    }
-    const qsizetype at = all.indexOf(path);
-    if (at < 0)
-        return std::nullopt;
-    if (!vertical) {
-        const qsizetype next = forward ? at + 1 : at - 1;
-        return next >= 0 && next < all.size() ? std::optional(all.at(next)) : std::nullopt;
-    }
-    const QRectF from = grid->frameForItem(path);
-    std::optional<IndexPath> best;
-    qreal bestLine = std::numeric_limits<qreal>::max();
-    qreal bestSide = std::numeric_limits<qreal>::max();
-    for (const IndexPath& other : all) {
-        const QRectF frame = grid->frameForItem(other);
-        if (frame.isNull())
-            continue;
-        const bool beyond = forward ? frame.center().y() > from.bottom() : frame.center().y() < from.top();
-        if (!beyond)
-            continue;
-        const qreal line = std::abs(frame.center().y() - from.center().y());
-        const qreal side = std::abs(frame.center().x() - from.center().x());
-        // Lines compare by a whole point, so the items of one line meet as equals.
-        if (std::round(line) < std::round(bestLine) || (std::round(line) == std::round(bestLine) && side < bestSide)) {
-            best = other;
-            bestLine = line;
-            bestSide = side;
-        }
-    }
-    return best;
 }
 
 // One mouse event through the native window of `top`, as the mouse's own come: the gestures of
@@ -405,7 +337,7 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress) {
         // The mouse took over: the drawn focus is the keyboard's.
         if (!m_pressing) {
-            m_behind.clear();
+            m_memory.forget();
             focus(nullptr);
         }
         return false;
@@ -482,7 +414,7 @@ bool KeyboardFocus::handleGestureKey(Window* window, QKeyEvent* key)
             // The focus goes to what confirms (a row's delete button), and back to the row once
             // that is gone.
             if (View* after = GestureKeys::remove(m_focused); after && after != m_focused) {
-                m_behind.append(Behind{m_focused, m_place});
+                m_memory.leaveFor(m_focused);
                 focus(after);
             }
         }
@@ -550,7 +482,7 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
         auto* table = enclosing<TableView>(row, window);
         auto path = table ? table->indexPathForCell(row) : std::nullopt;
         // Rows that are no choice (a heading drawn as a row) take no touches and are passed over.
-        while (path && vertical && (path = neighbourRow(table, *path, forward))) {
+        while (path && vertical && (path = ListNeighbours::row(table, *path, forward))) {
             table->scrollRectToVisible(table->rectForRow(*path), false);
             TableViewCell* cell = table->cellForRow(*path);
             if (!cell)
@@ -565,7 +497,7 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
     } else if (auto* item = enclosing<CollectionViewCell>(from, window)) {
         auto* grid = enclosing<CollectionView>(item, window);
         const auto path = grid ? grid->indexPathForCell(item) : std::nullopt;
-        if (const auto next = path ? neighbourItem(grid, *path, vertical, forward) : std::nullopt) {
+        if (const auto next = path ? ListNeighbours::item(grid, *path, vertical, forward) : std::nullopt) {
             grid->scrollToItem(*next, false);
             if (CollectionViewCell* cell = grid->cellForItem(*next)) {
                 focus(cell);
@@ -590,8 +522,13 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
         collectScrolled(window, scroll->contentView(), inside);
         next = nearestTowards(inside, from, here, vertical, forward);
     }
-    if (next)
-        focus(next);
+    if (!next)
+        return;
+    focus(next);
+    // One that could not be brought where a tap reaches it (under a bar, past where its list
+    // scrolls) is no place for the focus: it stays where it was, drawn.
+    if (indexOf(shownControls(window), next) < 0)
+        focus(from);
 }
 
 void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
@@ -668,17 +605,7 @@ void KeyboardFocus::focus(View* view)
     if (view == m_focused && (!view || (m_ring && m_ring->surrounded() == view)))
         return;
     // The control left under what came over it is where the focus goes back to.
-    for (qsizetype i = 0; view && i < m_behind.size(); ++i) {
-        if (m_behind.at(i).view == view) {
-            m_behind.resize(i);
-            break;
-        }
-    }
-    if (view && m_focused && m_focused != view && m_focused->isVisible() && covered(m_focused)) {
-        m_behind.append(Behind{m_focused, m_place});
-        if (m_behind.size() > kBehindKept)
-            m_behind.removeFirst();
-    }
+    m_memory.moved(m_focused, view);
     // The keys go back from content with an order of its own (a web page) to the app's controls.
     if (m_focused && m_focused != view && m_focused->property(kOwnOrder).toBool()) {
         if (QWidget* inside = QApplication::focusWidget(); inside && (inside == m_focused || m_focused->isAncestorOf(inside)))
@@ -687,7 +614,6 @@ void KeyboardFocus::focus(View* view)
     disconnect(m_focusedGone);
     m_focused = view;
     m_focusedAddress = view;
-    m_place = view ? FocusPlace::of(view) : FocusPlace();
     if (!view) {
         delete m_ring;
         return;
@@ -722,35 +648,10 @@ bool KeyboardFocus::settle()
     // Nothing to put back after a press of the mouse took the focus away.
     if (!m_focusedAddress)
         return true;
-    if (m_focused && m_focused->isVisible() && (m_place.isEmpty() || m_place.holds(m_focused)))
-        return true;
-    // The list was drawn anew: the same item, wherever it went.
-    if (View* again = m_place.find()) {
-        focus(again);
-        return true;
-    }
-    if (m_focused && m_focused->isVisible())
-        return true;
-    // What had the focus went away with what it lay on: back to the control that had it before.
-    while (!m_behind.isEmpty()) {
-        // A row's cell may show another row by now: a row is found again by its place.
-        const Behind& last = m_behind.last();
-        View* view = nullptr;
-        if (!last.place.isEmpty())
-            view = last.place.find();
-        else if (last.view && last.view->isVisible())
-            view = last.view;
-        if (!view) {
-            m_behind.removeLast();
-            continue;
-        }
-        if (covered(view))
-            return false;
-        m_behind.removeLast();
-        focus(view);
-        return true;
-    }
-    return true;
+    const FocusMemory::Answer answer = m_memory.settle(m_focused);
+    if (answer.kind == FocusMemory::Answer::Kind::MovesTo)
+        focus(answer.view);
+    return answer.kind != FocusMemory::Answer::Kind::Waits;
 }
 
 void KeyboardFocus::settleSoon()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FocusPlace.h"
+#include "platform/ui/FocusMemory.h"
 #include "platform/ui/FocusRing.h"
 
 #include <QList>
@@ -90,19 +90,12 @@ private:
     // The view whose text has the keyboard now (a text field being edited), or null.
     [[nodiscard]] static View* editedView(Window* window);
 
-    // A view that had the focus until something came over it, and where it sat.
-    struct Behind {
-        QPointer<View> view;
-        FocusPlace place;
-    };
-
     QPointer<View> m_focused;
     // The focused view's address, only ever compared: an event of an object being destroyed
     // names it when no cast may touch it any more.
     const QObject* m_focusedAddress = nullptr;
     QMetaObject::Connection m_focusedGone;
-    FocusPlace m_place;
-    QList<Behind> m_behind;
+    FocusMemory m_memory;
     QPointer<FocusRing> m_ring;
     quint64 m_settleTask = 0;
     int m_settleTries = 0;
