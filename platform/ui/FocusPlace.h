@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 #include <optional>
 
-class ScrollView;
 class View;
 
 // Where the keyboard's focus sits in a list or a grid, so that it is found again once the list

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "tests/panels/PanelFixture.h"
 
 #include <gtest/gtest.h>
