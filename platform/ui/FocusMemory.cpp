@@ -24,7 +24,8 @@ void FocusMemory::moved(View* from, View* to)
             break;
         }
     }
-    if (to && from && from != to && from->isVisible() && isCovered(from)) {
+    // Left under another screen (hidden once that one is in) or something over it.
+    if (to && from && from != to && (!from->isVisible() || isCovered(from))) {
         m_behind.append(Behind{from, m_place});
         if (m_behind.size() > kBehindKept)
             m_behind.removeFirst();
@@ -52,16 +53,13 @@ FocusMemory::Answer FocusMemory::settle(View* focused)
     while (!m_behind.isEmpty()) {
         // A row's cell may show another row by now: a row is found again by its place.
         const Behind& last = m_behind.last();
-        View* view = nullptr;
-        if (!last.place.isEmpty())
-            view = last.place.find();
-        else if (last.view && last.view->isVisible())
-            view = last.view;
+        View* view = last.place.isEmpty() ? last.view.data() : last.place.find();
         if (!view) {
             m_behind.removeLast();
             continue;
         }
-        if (isCovered(view))
+        // Its screen is still on its way back (hidden, or under the one sliding out).
+        if (!view->isVisible() || isCovered(view))
             return {Answer::Kind::Waits, nullptr};
         m_behind.removeLast();
         return {Answer::Kind::MovesTo, view};

@@ -114,7 +114,9 @@ bool FocusPlace::holds(const View* view) const
     if (!m_list || !view || !view->isVisible())
         return false;
     View* cell = cellAt(m_path);
-    return cell && (cell == view || cell->isAncestorOf(view)) && follow(cell) == view;
+    // The same cell at the same row may show another item by now (one moved up into it).
+    return cell && (cell == view || cell->isAncestorOf(view)) && follow(cell) == view
+           && rowText(cell, view == cell ? nullptr : view) == m_text;
 }
 
 View* FocusPlace::follow(View* cell) const

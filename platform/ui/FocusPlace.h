@@ -23,7 +23,8 @@ public:
     [[nodiscard]] static FocusPlace of(View* view);
 
     [[nodiscard]] bool isEmpty() const { return !m_list; }
-    // Whether the view still sits at this place: shown in the cell of the same row.
+    // Whether the view still sits at this place: shown in the cell of the same row, which says
+    // the same.
     [[nodiscard]] bool holds(const View* view) const;
     // The view at this place now: in the shown row that says the same, the nearest to the old
     // row, else in the row at the old place; the row's cell itself when it holds no such view.

@@ -36,11 +36,11 @@ public:
             names << QStringLiteral("频道%1").arg(i);
         table->registerCell(QStringLiteral("row"), [this] {
             auto* cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
-            auto* button = new Button(QRectF(300, 4, 60, 36));
+            auto* button = new Button(QRectF(0, 0, 60, 36));
             button->setName(QStringLiteral("rowButton"));
             button->setBackgroundColor(QColor(230, 230, 230));
             button->addTarget(ControlEvent::TouchUpInside, [this, cell](Control*) { pressed(cell); });
-            cell->contentView()->addSubview(button);
+            cell->setAccessoryView(button);
             return cell;
         });
         table->setDataSource(this);
@@ -53,7 +53,7 @@ public:
         const QString& name = names.at(path.row);
         cell->textLabel()->setText(name);
         cell->setName(name);
-        cell->contentView()->findChild<Button*>()->setTitle(marked.contains(name) ? QStringLiteral("♥") : QStringLiteral("♡"));
+        static_cast<Button*>(cell->accessoryView())->setTitle(marked.contains(name) ? QStringLiteral("♥") : QStringLiteral("♡"));
         return cell;
     }
 
@@ -98,7 +98,7 @@ TEST_P(RedrawnList, ThePressedItemKeepsTheFocus)
     processEvents();
     const auto buttonOfRow = [&](int row) {
         TableViewCell* cell = table->cellForRow(IndexPath::forRow(row, 0));
-        return cell ? cell->contentView()->findChild<Button*>() : nullptr;
+        return cell ? cell->accessoryView() : nullptr;
     };
     const QString item = rows.names.at(GetParam().from);
     ASSERT_TRUE(tabTo(buttonOfRow(GetParam().from)));
