@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemColors.h"
 
@@ -126,6 +127,17 @@ void OrderViewController::buildCells()
     const auto add = [this](const NewsCategory& category, TouchView::Fixing fixing, Section section) {
         auto* cell = new TouchView(category, fixing, m_cells);
         cell->setName(QStringLiteral("cell%1").arg(category.cid));
+        if (fixing == TouchView::Fixing::Movable) {
+            QPointer<OrderViewController> self(this);
+            KeyCommands::setAction(cell, KeyCommands::Command::MoveEarlier, [self, cell] {
+                if (self)
+                    self->shift(cell, -1);
+            });
+            KeyCommands::setAction(cell, KeyCommands::Command::MoveLater, [self, cell] {
+                if (self)
+                    self->shift(cell, 1);
+            });
+        }
         m_cells->append(cell, section);
         view()->addSubview(cell);
     };
@@ -134,6 +146,17 @@ void OrderViewController::buildCells()
     for (const NewsCategory& category : std::as_const(m_hiddenCategories))
         add(category, TouchView::Fixing::Movable, Section::More);
     m_cells->place();
+}
+
+void OrderViewController::shift(TouchView* cell, int by)
+{
+    const Section section = cell->section();
+    const qsizetype to = m_cells->indexOf(cell) + by;
+    const qsizetype first = section == Section::Subscribed ? m_cells->fixedCount() : 0;
+    if (to < first || to >= m_cells->list(section).size())
+        return;
+    m_cells->move(cell, section, to);
+    m_cells->layOut();
 }
 
 void OrderViewController::viewDidAppear(bool animated)

@@ -17,7 +17,8 @@ class OrderCells;
 // programme's categories and "更多频道" with the hidden ones, as grids of cells that are dragged
 // or tapped between the two; the fixed categories stay in front. The arrangement lives only in
 // the editor's cell lists: nothing stores it and nothing reads it back. The corner button closes
-// the editor. The grids and titles are laid out for the editor's width (titleX,
+// the editor. Alt+Up and Alt+Down move the cell with the keyboard's focus one place within its
+// section. The grids and titles are laid out for the editor's width (titleX,
 // OrderGrid::Columns::forWidth).
 class OrderViewController final : public ViewController {
     Q_OBJECT
@@ -59,6 +60,9 @@ private:
     void buildTitles();
     void buildCells();
     [[nodiscard]] TouchView::Fixing fixingOf(const NewsCategory& category) const;
+    // Moves a cell `by` places within its section, as a drag there would: never before the fixed
+    // cells nor past either end.
+    void shift(TouchView* cell, int by);
     void layOutForWidth();
 
     QList<NewsCategory> m_categories;

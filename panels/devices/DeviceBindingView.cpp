@@ -172,3 +172,9 @@ TableViewCell* DeviceBindingView::cellForRow(TableView*, const IndexPath& indexP
 {
     return m_marrCells.value(indexPath.row);
 }
+
+void DeviceBindingView::didSelectRow(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRow(indexPath, false);
+    selectedTV(m_marrSelectedButtons.value(indexPath.row));
+}

@@ -17,7 +17,8 @@ class TableViewCell;
 
 // The overlay that lists the user's TV remotes so that one of them can be bound into a box
 // remote: a title, one row per TV remote with a round mark (one marked at a time) and "确定",
-// or an explanation when there is no TV remote. Reads the TV remotes once, when made; confirming
+// or an explanation when there is no TV remote. A row is marked by a tap on its mark or anywhere
+// else on it. Reads the TV remotes once, when made; confirming
 // hands the marked remote's local id (null when none is marked) to the finished block.
 class DeviceBindingView final : public View, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     // TableViewDataSource.
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    // TableViewDelegate: a tap anywhere on a row (Space or Enter on it) marks its TV as its round
+    // mark does.
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 private:
     void buildList();

@@ -26,6 +26,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
@@ -320,6 +321,13 @@ void RCHomeViewController::fillCell(RCDeviceCollectionViewCell* cell, const Devi
     cell->deleteButton()->setHidden(!isEditing());
     std::weak_ptr<RemoteDevice> weakDevice = device;
     cell->setDeleteBlock([self, weakDevice](RCDeviceCollectionViewCell*) {
+        if (self)
+            if (auto remote = weakDevice.lock())
+                self->showDeleteConfirmation(remote);
+    });
+    // Delete on the remote with the keyboard's focus asks as its delete badge does, in the edit
+    // mode or not.
+    KeyCommands::setAction(cell, KeyCommands::Command::Delete, [self, weakDevice] {
         if (self)
             if (auto remote = weakDevice.lock())
                 self->showDeleteConfirmation(remote);

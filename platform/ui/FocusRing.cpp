@@ -3,11 +3,13 @@
 #include "platform/ui/View.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +18,14 @@ namespace {
 constexpr qreal kBandWidth = 3;
 constexpr qreal kHairline = 1;
 const QColor kBandColor(255, 176, 0);
+// On an edge of amber or orange (a hue this far from the band's, this saturated and bright) the
+// band is blue instead.
+const QColor kBandOnAmberColor(0, 92, 230);
+constexpr int kAmberHueReach = 30;
+constexpr qreal kAmberLeastSaturation = 0.45;
+constexpr qreal kAmberLeastValue = 0.55;
+// The edge read for the view's look: the strip the band covers.
+constexpr int kEdgeDepth = 5;
 const QColor kOuterColor(0, 0, 0, 140);
 const QColor kInnerColor(255, 255, 255, 220);
 
@@ -26,6 +36,7 @@ void FocusRing::surround(View* view)
     if (m_view)
         m_view->removeEventFilter(this);
     m_view = view;
+    m_viewAddress = view;
     if (!view) {
         hide();
         setParent(nullptr);
@@ -38,7 +49,43 @@ void FocusRing::surround(View* view)
     setObjectName(QStringLiteral("focusRing"));
     view->installEventFilter(this);
     follow();
+    chooseBand();
     show();
+}
+
+void FocusRing::chooseBand()
+{
+    m_band = kBandColor;
+    if (!m_view || m_view->width() <= 2 * kEdgeDepth || m_view->height() <= 2 * kEdgeDepth)
+        return;
+    // The view as it draws itself, without the ring.
+    const bool shown = isVisible();
+    hide();
+    const QImage look = m_view->grab().toImage();
+    if (shown)
+        show();
+    qint64 red = 0;
+    qint64 green = 0;
+    qint64 blue = 0;
+    qint64 weight = 0;
+    for (int y = 0; y < look.height(); ++y) {
+        for (int x = 0; x < look.width(); ++x) {
+            if (x >= kEdgeDepth && x < look.width() - kEdgeDepth && y >= kEdgeDepth && y < look.height() - kEdgeDepth)
+                continue;
+            const QColor pixel = look.pixelColor(x, y);
+            red += pixel.red() * pixel.alpha();
+            green += pixel.green() * pixel.alpha();
+            blue += pixel.blue() * pixel.alpha();
+            weight += pixel.alpha();
+        }
+    }
+    if (weight == 0)
+        return;
+    const QColor edge(int(red / weight), int(green / weight), int(blue / weight));
+    const int hueGap = std::abs(edge.hsvHue() - kBandColor.hsvHue());
+    if (edge.hsvHue() >= 0 && hueGap <= kAmberHueReach && edge.hsvSaturationF() >= kAmberLeastSaturation
+        && edge.valueF() >= kAmberLeastValue)
+        m_band = kBandOnAmberColor;
 }
 
 void FocusRing::follow()
@@ -53,8 +100,9 @@ void FocusRing::follow()
 bool FocusRing::eventFilter(QObject* watched, QEvent* event)
 {
     // A view may change size while it has the focus (a cell laid out again), and a subview added
-    // later would lie over the ring.
-    if (watched != m_view)
+    // later would lie over the ring. The view is known by its address: its events come here
+    // while it is being destroyed too, when it may no longer be taken for a view.
+    if (watched != m_viewAddress)
         return false;
     if (event->type() == QEvent::Resize)
         follow();
@@ -88,6 +136,6 @@ void FocusRing::paintEvent(QPaintEvent*)
         painter.strokePath(path, QPen(color, width));
     };
     stroke(0, kHairline, kOuterColor);
-    stroke(kHairline, kBandWidth, kBandColor);
+    stroke(kHairline, kBandWidth, m_band.isValid() ? m_band : kBandColor);
     stroke(kHairline + kBandWidth, kHairline, kInnerColor);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,13 @@ protected:
 private:
     void follow();
     [[nodiscard]] bool covered() const;
+    // The band's colour for the view's own look: amber, or blue where the view's edge is of an
+    // amber or orange of its own (a button drawn in orange) and amber would hardly show.
+    void chooseBand();
 
     QPointer<View> m_view;
+    // The surrounded view's address, only ever compared: the events of a view being destroyed
+    // still pass the filter after it stopped being a view.
+    const QObject* m_viewAddress = nullptr;
+    QColor m_band;
 };

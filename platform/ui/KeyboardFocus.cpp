@@ -1,11 +1,17 @@
 #include "platform/ui/KeyboardFocus.h"
 
+#include "platform/core/Scheduler.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EdgeInsets.h"
+#include "platform/ui/FocusMemory.h"
+#include "platform/ui/GestureKeys.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/KeyCommands.h"
+#include "platform/ui/ListNeighbours.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TableView.h"
@@ -43,6 +49,12 @@ constexpr qreal kSidewaysWeight = 2;
 constexpr qreal kSliderStep = 0.1;
 // One notch of a mouse wheel, in its eighths of a degree.
 constexpr int kWheelNotch = 120;
+// A key's press stays held this much longer than the long press it stands for takes.
+constexpr double kHoldMargin = 0.05;
+// After what had the focus went, the focus is put back this often, for this many times, until
+// what covered the control it goes back to has gone (a screen sliding out).
+constexpr double kSettleStep = 0.05;
+constexpr int kSettleTries = 40;
 
 // A control of the window and the part of it that shows, in the window's coordinates.
 struct Shown {
@@ -52,7 +64,7 @@ struct Shown {
 
 Window* windowOf(QWindow* handle)
 {
-    if (!handle || !handle->handle())
+    if (!handle->handle())
         return nullptr;
     QWidget* top = QWidget::find(handle->winId());
     return qobject_cast<Window*>(top);
@@ -87,6 +99,8 @@ bool madeOfTappableParts(const View* view)
 // are), but a strip of pictures that answers a tap (a carousel) is.
 bool takesFocus(const View* view, const QSizeF& windowSize)
 {
+    if (view->property(KeyboardFocus::kOwnOrder).toBool())
+        return true;
     if (const auto* scroll = qobject_cast<const ScrollView*>(view)) {
         if (turnsPages(scroll))
             return true;
@@ -99,6 +113,8 @@ bool takesFocus(const View* view, const QSizeF& windowSize)
         return true;
     if (const auto* text = qobject_cast<const TextView*>(view))
         return text->isEditable();
+    if (KeyCommands::hasActions(view))
+        return true;
     const QSizeF size = view->frame().size();
     return answersTap(view) && size.width() * size.height() < kBackdropShare * windowSize.width() * windowSize.height();
 }
@@ -153,12 +169,32 @@ bool reachable(Window* window, const View* view, const QRectF& shown)
     return top == view || (top && view->isAncestorOf(top));
 }
 
+// The enabled control of a row or an item that a tap in its middle would press (a row that is
+// one big button), or null: the row is then that control's stop, not one more that looks the
+// same.
+View* middleControl(Window* window, const View* cell, const QRectF& shown)
+{
+    if (!qobject_cast<const TableViewCell*>(cell) && !qobject_cast<const CollectionViewCell*>(cell))
+        return nullptr;
+    for (QWidget* w = window->childAt(shown.center().toPoint()); w && w != cell; w = w->parentWidget()) {
+        if (auto* control = qobject_cast<Control*>(w); control && control->isEnabled())
+            return control;
+    }
+    return nullptr;
+}
+
+// A list's letter index and the like: a second way to what the ring reaches already.
+bool outOfOrder(const QWidget* widget)
+{
+    return widget->property(KeyboardFocus::kOutOfOrder).toBool();
+}
+
 // The child as a widget a tap could reach with what is under it, or null: not a widget, a window
 // of its own, hidden, faded out, or a view that takes no touches (and so none for its subviews).
 QWidget* seenChild(QObject* child)
 {
     auto* sub = qobject_cast<QWidget*>(child);
-    if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents))
+    if (!sub || sub->isWindow() || sub->isHidden() || sub->testAttribute(Qt::WA_TransparentForMouseEvents) || outOfOrder(sub))
         return nullptr;
     auto* view = qobject_cast<View*>(sub);
     return view && view->presentedAlpha() < kFaded ? nullptr : sub;
@@ -175,10 +211,11 @@ void collect(Window* window, QWidget* widget, const QRectF& clip, QList<Shown>& 
         const QRectF place(sub->mapTo(window, QPointF(0, 0)), QSizeF(sub->size()));
         const QRectF shown = clip & place;
         if (view && shown.width() >= kLeastShown && shown.height() >= kLeastShown
-            && takesFocus(view, window->bounds().size()) && reachable(window, view, shown))
+            && takesFocus(view, window->bounds().size()) && reachable(window, view, shown) && !middleControl(window, view, shown))
             found.append(Shown{view, shown});
-        // Children are clipped to their parent: nothing inside shows outside it.
-        if (!shown.isEmpty())
+        // Children are clipped to their parent: nothing inside shows outside it. Content with an
+        // order of its own is one stop.
+        if (!shown.isEmpty() && !(view && view->property(KeyboardFocus::kOwnOrder).toBool()))
             collect(window, sub, shown, found);
     }
 }
@@ -199,11 +236,17 @@ void collectScrolled(Window* window, QWidget* widget, QList<Shown>& found)
 }
 
 // The view `way` from `here` among `candidates`, a step aside counting more than a step
-// forward; null when none lies that way.
+// forward; null when none lies that way. What lies across from `here` (a key beside it on its
+// line, for a step sideways) comes before anything off that line, however near.
 View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRectF& here, bool vertical, bool forward)
 {
+    const auto across = [&](const QRectF& rect) {
+        return vertical ? rect.left() < here.right() && rect.right() > here.left()
+                        : rect.top() < here.bottom() && rect.bottom() > here.top();
+    };
     View* best = nullptr;
     qreal bestScore = std::numeric_limits<qreal>::max();
+    bool bestAcross = false;
     for (const Shown& other : candidates) {
         const QPointF c = other.rect.center();
         qreal ahead = 0;
@@ -215,20 +258,20 @@ View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRe
         if (other.view == from || ahead <= 0)
             continue;
         const qreal score = ahead + kSidewaysWeight * std::abs(aside);
-        if (score < bestScore) {
+        const bool isAcross = across(other.rect);
+        if ((isAcross && !bestAcross) || (isAcross == bestAcross && score < bestScore)) {
             best = other.view;
             bestScore = score;
+            bestAcross = isAcross;
         }
     }
     return best;
 }
 
-QList<Shown> shownControls(Window* window)
+// Reading order: lines from the top, a line holding what starts beside its first view (by its
+// middle), each line from the left.
+QList<Shown> readingOrder(QList<Shown> found)
 {
-    QList<Shown> found;
-    collect(window, window, QRectF(window->rect()), found);
-    // Reading order: lines from the top, a line holding what starts beside its first view (by
-    // its middle), each line from the left.
     std::stable_sort(found.begin(), found.end(), [](const Shown& a, const Shown& b) { return a.rect.top() < b.rect.top(); });
     QList<Shown> ordered;
     for (qsizetype start = 0; start < found.size();) {
@@ -244,6 +287,13 @@ QList<Shown> shownControls(Window* window)
     return ordered;
 }
 
+QList<Shown> shownControls(Window* window)
+{
+    QList<Shown> found;
+    collect(window, window, QRectF(window->rect()), found);
+    return readingOrder(found);
+}
+
 qsizetype indexOf(const QList<Shown>& shown, const View* view)
 {
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -251,6 +301,19 @@ qsizetype indexOf(const QList<Shown>& shown, const View* view)
             return i;
     }
     return -1;
+}
+
+// The controls on view with the focused one among them where it lies, when it still shows in the
+// window though it no longer counts (a category's button disabled once it was chosen): Tab and
+// the arrows go on from there.
+QList<Shown> withFocused(Window* window, const QList<Shown>& shown, View* focused)
+{
+    if (!focused || indexOf(shown, focused) >= 0 || !focused->isVisible() || focused->window() != window->window()
+        || FocusMemory::isCovered(focused))
+        return shown;
+    QList<Shown> all = shown;
+    all.append(Shown{focused, QRectF(focused->mapTo(window, QPointF(0, 0)), QSizeF(focused->size()))});
+    return readingOrder(all);
 }
 
 template <typename T>
@@ -261,66 +324,6 @@ T* enclosing(QWidget* widget, const QWidget* stop)
             return found;
     }
     return nullptr;
-}
-
-// The row above or below in a list, across its sections; none past its ends.
-std::optional<IndexPath> neighbourRow(const TableView* table, const IndexPath& path, bool down)
-{
-    if (down) {
-        if (path.row + 1 < table->numberOfRows(path.section))
-            return IndexPath::forRow(path.row + 1, path.section);
-        for (int section = path.section + 1; section < table->numberOfSections(); ++section) {
-            if (table->numberOfRows(section) > 0)
-                return IndexPath::forRow(0, section);
-        }
-        return std::nullopt;
-    }
-    if (path.row > 0)
-        return IndexPath::forRow(path.row - 1, path.section);
-    for (int section = path.section - 1; section >= 0; --section) {
-        if (const int rows = table->numberOfRows(section); rows > 0)
-            return IndexPath::forRow(rows - 1, section);
-    }
-    return std::nullopt;
-}
-
-// The item a way from `path` in a grid: the next or previous one sideways, and up or down the
-// nearest line's item closest under or over it.
-std::optional<IndexPath> neighbourItem(const CollectionView* grid, const IndexPath& path, bool vertical, bool forward)
-{
-    QList<IndexPath> all;
-    for (int section = 0; section < grid->numberOfSections(); ++section) {
-        for (int item = 0; item < grid->numberOfItems(section); ++item)
-            all.append(IndexPath::forItem(item, section));
-    }
-    const qsizetype at = all.indexOf(path);
-    if (at < 0)
-        return std::nullopt;
-    if (!vertical) {
-        const qsizetype next = forward ? at + 1 : at - 1;
-        return next >= 0 && next < all.size() ? std::optional(all.at(next)) : std::nullopt;
-    }
-    const QRectF from = grid->frameForItem(path);
-    std::optional<IndexPath> best;
-    qreal bestLine = std::numeric_limits<qreal>::max();
-    qreal bestSide = std::numeric_limits<qreal>::max();
-    for (const IndexPath& other : all) {
-        const QRectF frame = grid->frameForItem(other);
-        if (frame.isNull())
-            continue;
-        const bool beyond = forward ? frame.center().y() > from.bottom() : frame.center().y() < from.top();
-        if (!beyond)
-            continue;
-        const qreal line = std::abs(frame.center().y() - from.center().y());
-        const qreal side = std::abs(frame.center().x() - from.center().x());
-        // Lines compare by a whole point, so the items of one line meet as equals.
-        if (std::round(line) < std::round(bestLine) || (std::round(line) == std::round(bestLine) && side < bestSide)) {
-            best = other;
-            bestLine = line;
-            bestSide = side;
-        }
-    }
-    return best;
 }
 
 // One mouse event through the native window of `top`, as the mouse's own come: the gestures of
@@ -384,17 +387,27 @@ View* KeyboardFocus::editedView(Window* window)
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every object's events pass here, some while the object is being destroyed: nothing is cast
+    // before its kind is known, and the focused view is recognised by its address alone.
     const auto type = event->type();
+    if (type == QEvent::Hide && watched == m_focusedAddress) {
+        settleSoon();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
         return false;
     // Only what reaches a native window: the same event passed on to a widget comes here again.
-    Window* window = windowOf(qobject_cast<QWindow*>(watched));
+    if (!watched->isWindowType())
+        return false;
+    Window* window = windowOf(static_cast<QWindow*>(watched));
     if (!window)
         return false;
     if (type == QEvent::MouseButtonPress) {
         // The mouse took over: the drawn focus is the keyboard's.
-        if (!m_pressing)
+        if (!m_pressing) {
+            m_memory.forget();
             focus(nullptr);
+        }
         return false;
     }
     return handleKey(window, static_cast<QKeyEvent*>(event));
@@ -402,12 +415,15 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
     // Content of another kind (a web page's engine) has keys of its own.
     QWidget* focusWidget = QApplication::focusWidget();
     View* edited = editedView(window);
     if (focusWidget && focusWidget->window() == window && !edited && !qobject_cast<View*>(focusWidget))
+        return false;
+    settle();
+    if (!edited && m_focused && handleGestureKey(window, key))
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool shift = key->modifiers() & Qt::ShiftModifier;
     switch (key->key()) {
@@ -466,21 +482,70 @@ bool KeyboardFocus::handleKey(Window* window, QKeyEvent* key)
     }
 }
 
+bool KeyboardFocus::handleGestureKey(Window* window, QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const int code = key->key();
+    if ((code == Qt::Key_Menu && modifiers == Qt::NoModifier) || (code == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        if (!key->isAutoRepeat())
+            hold(window, m_focused, key->timestamp());
+        return true;
+    }
+    if (code == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        if (!key->isAutoRepeat()) {
+            // The focus goes to what confirms (a row's delete button), and back to the row once
+            // that is gone.
+            if (View* after = GestureKeys::remove(m_focused); after && after != m_focused) {
+                m_memory.leaveFor(m_focused);
+                focus(after);
+            }
+        }
+        return true;
+    }
+    if ((code == Qt::Key_Up || code == Qt::Key_Down) && modifiers == Qt::AltModifier) {
+        if (View* after = GestureKeys::move(m_focused, code == Qt::Key_Up ? GestureKeys::Way::Earlier : GestureKeys::Way::Later))
+            focus(after);
+        return true;
+    }
+    return false;
+}
+
 void KeyboardFocus::tab(Window* window, Step step)
 {
-    const QList<Shown> shown = shownControls(window);
-    if (shown.isEmpty())
-        return;
     View* from = editedView(window);
     if (!from)
         from = m_focused;
+    const QList<Shown> shown = withFocused(window, shownControls(window), from);
+    if (shown.isEmpty())
+        return;
     const qsizetype at = indexOf(shown, from);
     qsizetype next = 0;
     if (at < 0)
         next = step == Step::Next ? 0 : shown.size() - 1;
     else
         next = (at + (step == Step::Next ? 1 : shown.size() - 1)) % shown.size();
-    focus(shown.at(next).view);
+    View* to = shown.at(next).view;
+    if (to->property(kOwnOrder).toBool())
+        enter(to, step);
+    else
+        focus(to);
+}
+
+void KeyboardFocus::enter(View* view, Step step)
+{
+    focus(view);
+    // The content draws its own focus on its element: no ring round the whole of it.
+    delete m_ring;
+    view->setFocus(step == Step::Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void KeyboardFocus::ownOrderEnded(View* view, bool forward)
+{
+    KeyboardFocus& keyboard = shared();
+    auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
+    if (!window || keyboard.m_focused != view)
+        return;
+    keyboard.tab(window, forward ? Step::Next : Step::Previous);
 }
 
 void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
@@ -497,18 +562,24 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
     // In a list or a grid the next row or item may lie out of view: it is brought in first.
     if (auto* row = enclosing<TableViewCell>(from, window)) {
         auto* table = enclosing<TableView>(row, window);
-        const auto path = table ? table->indexPathForCell(row) : std::nullopt;
-        if (const auto next = path && vertical ? neighbourRow(table, *path, forward) : std::nullopt) {
-            table->scrollRectToVisible(table->rectForRow(*next), false);
-            if (TableViewCell* cell = table->cellForRow(*next)) {
-                focus(cell);
-                return;
-            }
+        auto path = table ? table->indexPathForCell(row) : std::nullopt;
+        // Rows that are no choice (a heading drawn as a row) take no touches and are passed over.
+        while (path && vertical && (path = ListNeighbours::row(table, *path, forward))) {
+            table->scrollRectToVisible(table->rectForRow(*path), false);
+            TableViewCell* cell = table->cellForRow(*path);
+            if (!cell)
+                break;
+            if (!cell->isUserInteractionEnabled())
+                continue;
+            const QRectF place(cell->mapTo(window, QPointF(0, 0)), QSizeF(cell->size()));
+            View* control = middleControl(window, cell, place);
+            focus(control ? control : cell);
+            return;
         }
     } else if (auto* item = enclosing<CollectionViewCell>(from, window)) {
         auto* grid = enclosing<CollectionView>(item, window);
         const auto path = grid ? grid->indexPathForCell(item) : std::nullopt;
-        if (const auto next = path ? neighbourItem(grid, *path, vertical, forward) : std::nullopt) {
+        if (const auto next = path ? ListNeighbours::item(grid, *path, vertical, forward) : std::nullopt) {
             grid->scrollToItem(*next, false);
             if (CollectionViewCell* cell = grid->cellForItem(*next)) {
                 focus(cell);
@@ -519,7 +590,7 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
     // Elsewhere (or past a list's end) the nearest control that way among those on view; past
     // the edge of a scroll view around it (a panel's key area), the nearest one it holds out of
     // view, which then scrolls in.
-    const QList<Shown> shown = shownControls(window);
+    const QList<Shown> shown = withFocused(window, shownControls(window), from);
     const qsizetype at = indexOf(shown, from);
     if (at < 0)
         return;
@@ -533,8 +604,13 @@ void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)
         collectScrolled(window, scroll->contentView(), inside);
         next = nearestTowards(inside, from, here, vertical, forward);
     }
-    if (next)
-        focus(next);
+    if (!next)
+        return;
+    focus(next);
+    // One that could not be brought where a tap reaches it (under a bar, past where its list
+    // scrolls) is no place for the focus: it stays where it was, drawn.
+    if (indexOf(shownControls(window), next) < 0)
+        focus(from);
 }
 
 void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
@@ -554,6 +630,40 @@ void KeyboardFocus::press(Window* window, View* view, ulong timestamp)
     if (sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp))
         sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, timestamp);
     m_pressing = false;
+    // The press may have drawn the list anew (a mark set on its row): the focus stays on it.
+    settle();
+}
+
+void KeyboardFocus::hold(Window* window, View* view, ulong timestamp)
+{
+    const QList<Shown> shown = shownControls(window);
+    const qsizetype at = indexOf(shown, view);
+    if (at < 0 || Scheduler::instance().isScheduled(m_holdTask))
+        return;
+    // Only where a long press would see the press: elsewhere a held press is a slow tap.
+    double duration = -1;
+    for (QWidget* w = view; w && duration < 0 && w != window; w = w->parentWidget()) {
+        auto* around = qobject_cast<View*>(w);
+        for (GestureRecognizer* recognizer : around ? around->gestureRecognizers() : QList<GestureRecognizer*>()) {
+            if (auto* longPress = qobject_cast<LongPressGestureRecognizer*>(recognizer); longPress && longPress->isEnabled())
+                duration = std::max(duration, longPress->minimumPressDuration());
+        }
+    }
+    if (duration < 0)
+        return;
+    QPointer<QWidget> top = window->window();
+    const QPointF point = window->mapTo(top, shown.at(at).rect.center());
+    m_pressing = true;
+    const bool sent = sendMouse(top, QEvent::MouseButtonPress, point, Qt::LeftButton, timestamp);
+    m_pressing = false;
+    if (!sent)
+        return;
+    m_holdTask = Scheduler::instance().after(duration + kHoldMargin, [this, top, point, timestamp, duration] {
+        const auto held = ulong(timestamp + qRound(1000 * (duration + kHoldMargin)));
+        if (top)
+            sendMouse(top, QEvent::MouseButtonRelease, point, Qt::NoButton, held);
+        settle();
+    });
 }
 
 void KeyboardFocus::slide(Slider* slider, bool forward, ulong timestamp)
@@ -580,11 +690,21 @@ void KeyboardFocus::focus(View* view)
 {
     if (view == m_focused && (!view || (m_ring && m_ring->surrounded() == view)))
         return;
+    // The control left under what came over it is where the focus goes back to.
+    m_memory.moved(m_focused, view);
+    // The keys go back from content with an order of its own (a web page) to the app's controls.
+    if (m_focused && m_focused != view && m_focused->property(kOwnOrder).toBool()) {
+        if (QWidget* inside = QApplication::focusWidget(); inside && (inside == m_focused || m_focused->isAncestorOf(inside)))
+            inside->clearFocus();
+    }
+    disconnect(m_focusedGone);
     m_focused = view;
+    m_focusedAddress = view;
     if (!view) {
         delete m_ring;
         return;
     }
+    m_focusedGone = connect(view, &QObject::destroyed, this, &KeyboardFocus::settleSoon);
     // Text takes the typing; anything else takes it from the text that had it.
     if (auto* field = qobject_cast<TextField*>(view))
         field->becomeFirstResponder();
@@ -607,4 +727,28 @@ void KeyboardFocus::focus(View* view)
     if (!m_ring)
         m_ring = new FocusRing();
     m_ring->surround(view);
+}
+
+bool KeyboardFocus::settle()
+{
+    // Nothing to put back after a press of the mouse took the focus away.
+    if (!m_focusedAddress)
+        return true;
+    const FocusMemory::Answer answer = m_memory.settle(m_focused);
+    if (answer.kind == FocusMemory::Answer::Kind::MovesTo)
+        focus(answer.view);
+    return answer.kind != FocusMemory::Answer::Kind::Waits;
+}
+
+void KeyboardFocus::settleSoon()
+{
+    m_settleTries = kSettleTries;
+    if (Scheduler::instance().isScheduled(m_settleTask))
+        return;
+    const auto tick = [this](const auto& self) -> void {
+        if (settle() || --m_settleTries <= 0)
+            return;
+        m_settleTask = Scheduler::instance().after(kSettleStep, [self] { self(self); });
+    };
+    m_settleTask = Scheduler::instance().after(kSettleStep, [tick] { tick(tick); });
 }

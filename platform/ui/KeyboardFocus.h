@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ui/FocusMemory.h"
 #include "platform/ui/FocusRing.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -30,10 +32,25 @@ class Window;
 // leaves it. Keys inside other content (a web page) are left alone, and so is every key while
 // nothing has the focus, so Enter on an alert and Escape work as before. A press of the mouse
 // takes the drawn focus away: it shows only for the keyboard.
+//
+// What only a gesture reaches has a key: the context-menu key or Shift+F10 holds a press on the
+// focused view as long as a long press takes, Delete deletes the focused item where the screen
+// deletes (a row's swipe to delete, an item's own delete), and Alt+Up and Alt+Down move it one
+// place in its list. The focus stays on its item when the list is drawn anew (a press that
+// changed a row), and when what covered the focused view goes away (a screen, an alert, a
+// chooser) it goes back to the control that had it before.
 class KeyboardFocus final : public QObject {
     Q_OBJECT
 
 public:
+    // The property that takes a view and what it holds out of the keyboard's order: a second way
+    // to what the ring reaches already (a list's letter index).
+    static constexpr const char* kOutOfOrder = "keyboardOutOfOrder";
+    // The property that makes a view one stop whose content has a keyboard order of its own (a
+    // web page): Tab reaching it gives the content the keys, with which it walks its own order,
+    // until it tells ownOrderEnded().
+    static constexpr const char* kOwnOrder = "keyboardOwnOrder";
+
     // Listens at the application for the keys that reach a window; once.
     static void install();
 
@@ -41,6 +58,9 @@ public:
     [[nodiscard]] static View* focusedView();
     // The controls of the window that Tab goes through, in its order.
     [[nodiscard]] static QList<View*> order(Window* window);
+    // The content of `view` (of kOwnOrder) passed its last stop (forward) or its first: Tab goes
+    // on from the view to the next control, or Shift+Tab to the one before.
+    static void ownOrderEnded(View* view, bool forward);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,15 +73,35 @@ private:
     static KeyboardFocus& shared();
 
     bool handleKey(Window* window, QKeyEvent* key);
+    // The keys that stand for a gesture; false when the key is none of them.
+    bool handleGestureKey(Window* window, QKeyEvent* key);
     void tab(Window* window, Step step);
     void arrow(Window* window, Way way, ulong timestamp);
     void press(Window* window, View* view, ulong timestamp);
     void slide(Slider* slider, bool forward, ulong timestamp);
+    // A press held on the view for as long as the long press that would see it takes.
+    void hold(Window* window, View* view, ulong timestamp);
     void focus(View* view);
+    // Gives the content of a view of kOwnOrder the keys, at its first stop or its last.
+    void enter(View* view, Step step);
+    // Puts the focus back where it belongs after what had it went: on the same item of a list
+    // drawn anew, else on the newest control left under something that has gone. False while that
+    // control is still covered (what covered it is on its way out).
+    bool settle();
+    // The same once the window had its say, again for a while until it holds.
+    void settleSoon();
     // The view whose text has the keyboard now (a text field being edited), or null.
     [[nodiscard]] static View* editedView(Window* window);
 
     QPointer<View> m_focused;
+    // The focused view's address, only ever compared: an event of an object being destroyed
+    // names it when no cast may touch it any more.
+    const QObject* m_focusedAddress = nullptr;
+    QMetaObject::Connection m_focusedGone;
+    FocusMemory m_memory;
     QPointer<FocusRing> m_ring;
+    quint64 m_settleTask = 0;
+    int m_settleTries = 0;
+    quint64 m_holdTask = 0;
     bool m_pressing = false;
 };

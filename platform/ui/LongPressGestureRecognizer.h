@@ -12,6 +12,7 @@ public:
     ~LongPressGestureRecognizer() override;
 
     void setMinimumPressDuration(double seconds) { m_duration = seconds; }
+    [[nodiscard]] double minimumPressDuration() const { return m_duration; }
 
 protected:
     void began(const QPointF& point, qint64 timeMs) override;

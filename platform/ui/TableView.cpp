@@ -3,6 +3,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -455,6 +456,9 @@ void TableView::refreshIndex()
     m_indexView = new View();
     m_indexView->setName(QStringLiteral("sectionIndex"));
     m_indexView->setParent(this); // stays put while the content scrolls
+    // The letters jump to rows the keyboard reaches by itself (Tab, the arrows): they are no
+    // stops of its own.
+    m_indexView->setProperty(KeyboardFocus::kOutOfOrder, true);
     const qreal step = std::min<qreal>(16, (bounds().height() - 20) / titles.size());
     const qreal top = (bounds().height() - step * titles.size()) / 2;
     m_indexView->setFrame(QRectF(bounds().width() - kIndexWidth, 0, kIndexWidth, bounds().height()));

@@ -138,6 +138,8 @@ void StartingEngineBackend::start()
     m_engine->setRequestHeaderRule([this](const QUrl& url) { return requestHeadersFor(url); });
     m_engine->setClient(this);
     if (QWidget* view = m_engine->widget()) {
+        // The keyboard's focus given to the place goes on to the engine's page.
+        widget()->setFocusProxy(view);
         view->setParent(widget());
         view->setGeometry(m_place->rect());
         view->show();
@@ -358,4 +360,10 @@ void StartingEngineBackend::backendTitleChanged(const QString& title)
 {
     if (client())
         client()->backendTitleChanged(title);
+}
+
+void StartingEngineBackend::backendPassedFocusOn(bool forward)
+{
+    if (client())
+        client()->backendPassedFocusOn(forward);
 }

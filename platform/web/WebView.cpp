@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/ui/BackNavigation.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/web/StartingEngineBackend.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/WebViewBackendFactory.h"
@@ -25,7 +26,11 @@ WebView::WebView(const QRectF& frame)
     m_backend->setClient(this);
     // The engine takes every key and button it is given, Escape and the back button too.
     BackNavigation::goBackBefore(this);
+    // One stop of the keyboard, whose page walks its own links and fields: Tab hands it the keys
+    // and it hands them back past its last one.
+    setProperty(KeyboardFocus::kOwnOrder, true);
     if (QWidget* page = m_backend->widget()) {
+        setFocusProxy(page);
         page->setParent(this);
         page->setGeometry(rect());
         page->show();
@@ -190,4 +195,9 @@ void WebView::backendTitleChanged(const QString& title)
 {
     if (m_delegate)
         m_delegate->webViewTitleChanged(this, title);
+}
+
+void WebView::backendPassedFocusOn(bool forward)
+{
+    KeyboardFocus::ownOrderEnded(this, forward);
 }

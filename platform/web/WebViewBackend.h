@@ -76,6 +76,9 @@ public:
         // A load that stopped before finishing; a stop or an interrupted load is kCancelled.
         virtual void backendDidFailLoad(const WebError& error) = 0;
         virtual void backendTitleChanged(const QString& /*title*/) {}
+        // Tab passed the page's last focusable element (forward) or Shift+Tab its first: the
+        // keyboard leaves the page for the controls around it.
+        virtual void backendPassedFocusOn(bool /*forward*/) {}
     };
 
     using ScriptCallback = std::function<void(const QVariant& result)>;

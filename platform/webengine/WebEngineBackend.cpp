@@ -4,6 +4,7 @@
 #include "platform/webengine/WebEngineLog.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
@@ -131,6 +132,29 @@ QWebEngineProfile* sharedProfile()
 
 } // namespace
 
+// The page's view, which tells the backend when Tab leaves the page's last focusable element
+// (or Shift+Tab its first): the engine hands the focus to the next widget then, and the app's
+// keyboard, not the widgets' own focus chain, decides what that is.
+class PageFocusView final : public QWebEngineView {
+public:
+    explicit PageFocusView(WebEngineBackend* backend)
+        : m_backend(backend)
+    {
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (!m_backend || !m_backend->client())
+            return QWebEngineView::focusNextPrevChild(next);
+        m_backend->client()->backendPassedFocusOn(next);
+        return true;
+    }
+
+private:
+    QPointer<WebEngineBackend> m_backend;
+};
+
 class WebEnginePage final : public QWebEnginePage {
 public:
     WebEnginePage(WebEngineBackend* backend, QObject* parent)
@@ -219,7 +243,7 @@ void WebEngineBackend::removeAllData()
 QWidget* WebEngineBackend::widget()
 {
     if (!m_view) {
-        auto* view = new QWebEngineView();
+        auto* view = new PageFocusView(this);
         m_page = new WebEnginePage(this, view);
         // A failed load leaves the page as it was; the screen says what went wrong.
         m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
@@ -228,6 +252,8 @@ QWidget* WebEngineBackend::widget()
         view->setPage(m_page);
         // The engine draws into a texture: its view joins the window only between two events.
         m_view = m_host ? m_host(view) : view;
+        if (m_view != view)
+            m_view->setFocusProxy(view);
         connect(m_page, &QWebEnginePage::loadingChanged, this,
                 [this](const QWebEngineLoadingInfo& info) { handleLoading(info); });
         connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {

@@ -223,6 +223,9 @@ TableViewCell* RCBrandSelectViewController::cellForRow(TableView* tableView, con
     if (!cell)
         cell = new RCBrandTableViewCell();
     const DeviceBrandModel& brand = m_sections.at(indexPath.section).at(indexPath.row);
+    // A heading row is no choice: it takes no touches (a tap on it reaches the list, which passes
+    // it over) and so no stop of the keyboard either.
+    cell->setUserInteractionEnabled(!brand.isHeaderRow());
     if (brand.isHeaderRow()) {
         cell->textLabel()->setTextColor(kHeaderRowColor);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);

@@ -9,9 +9,12 @@
 #include "platform/ui/TextField.h"
 #include "tests/account/AccountScreenTest.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -63,6 +66,29 @@ TEST_F(LoginKeyboard, TabGoesFromTheNameToThePasswordToTheButtonAndSpaceLogsIn)
     EXPECT_EQ(login->passwordField()->text(), QStringLiteral("123456"));
     driver().pressKey(Qt::Key_Space);
     EXPECT_TRUE(waitUntil([&] { return SessionManager::sharedSession().isLogin(); }));
+}
+
+// The ring against the orange of 登录 and of the agreement's box: its band must stand apart from
+// the control's own colour just inside it.
+TEST_F(LoginKeyboard, TheRingStandsOutOnTheOrangeButtonAndTheAgreementBox)
+{
+    for (View* control : {static_cast<View*>(login->loginButton()), login->view()->window()->findChild<View*>(QStringLiteral("checkBtn"))}) {
+        ASSERT_NE(control, nullptr);
+        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != control; ++i)
+            driver().pressKey(Qt::Key_Tab);
+        ASSERT_EQ(KeyboardFocus::focusedView(), control);
+        processEvents();
+        const QImage picture = window()->grab().toImage();
+        const qreal scale = View::pixelsPerPoint();
+        const int middleX = control->width() / 2;
+        const QColor band = picture.pixelColor(control->mapTo(window(), QPoint(middleX, int(2 * scale))));
+        const QColor inside = picture.pixelColor(control->mapTo(window(), QPoint(middleX, int(7 * scale))));
+        const int apart = std::abs(band.red() - inside.red()) + std::abs(band.green() - inside.green())
+                          + std::abs(band.blue() - inside.blue());
+        EXPECT_GT(apart, 200) << control->name().toStdString() << ": band " << band.name().toStdString() << " on "
+                              << inside.name().toStdString();
+    }
+    corvex::test::grabPng(window(), QStringLiteral("account-login-keyboard-focus"));
 }
 
 } // namespace

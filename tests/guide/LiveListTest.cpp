@@ -16,6 +16,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -240,6 +241,63 @@ TEST_F(LiveTest, LocalListsShownChannelsByNumberAndLikedOnesAreAlsoFavourites)
     selectCategory(-1);
     EXPECT_EQ(shownIds(), (QList<qint64>{20}));
     EXPECT_FALSE(page->favoriteIntroView());
+}
+
+// By the keyboard each row is its three buttons, the middle one (the programme) standing for the
+// row: the row itself is no stop of its own that would look the same.
+TEST_F(LiveTest, EachRowIsOneStopPerButtonAndNoneForTheRowItself)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    ChannelItemView* first = row(0);
+    ASSERT_NE(first, nullptr);
+    QWidget* cell = first->parentWidget();
+    while (cell && !qobject_cast<TableViewCell*>(cell))
+        cell = cell->parentWidget();
+    ASSERT_NE(cell, nullptr);
+    QList<View*> inRow;
+    for (View* stop : KeyboardFocus::order(window())) {
+        if (stop == cell || cell->isAncestorOf(stop))
+            inRow.append(stop);
+    }
+    EXPECT_EQ(inRow, (QList<View*>{first->epgButton(), first->actionBtn(), first->rcButton()}));
+    // The arrows go from a row's programme to the next row's.
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != first->actionBtn(); ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), first->actionBtn());
+    driver().pressKey(Qt::Key_Down);
+    EXPECT_EQ(KeyboardFocus::focusedView(), row(1)->actionBtn());
+}
+
+// Enter on a category button chooses it (which disables it, as the chosen one); the arrows then
+// go on from it along the bar at once.
+TEST_F(LiveTest, AfterEnterOnACategoryTheArrowsGoOnAlongTheBar)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    // The bar's buttons on view, from the left.
+    QList<View*> bar;
+    for (View* stop : KeyboardFocus::order(window())) {
+        if (stop->name().startsWith(QStringLiteral("category")))
+            bar.append(stop);
+    }
+    std::sort(bar.begin(), bar.end(), [this](View* a, View* b) { return a->mapTo(window(), QPoint(0, 0)).x() < b->mapTo(window(), QPoint(0, 0)).x(); });
+    ASSERT_GE(bar.size(), 3);
+    View* chosen = bar.at(1);
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != chosen; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), chosen);
+    driver().pressKey(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(page->categoryButton(page->currentCategoryId()), chosen);
+    ASSERT_FALSE(chosen->isEnabled()) << "the chosen category's button";
+    driver().pressKey(Qt::Key_Left);
+    EXPECT_EQ(KeyboardFocus::focusedView(), bar.at(0)) << "Left did nothing after Enter";
+    // Right passes the chosen one over: a tap on it would do nothing.
+    driver().pressKey(Qt::Key_Right);
+    EXPECT_EQ(KeyboardFocus::focusedView(), bar.at(2));
 }
 
 TEST_F(LiveTest, AnEmptyFavouritesPageShowsTheIntroduction)

@@ -20,6 +20,7 @@
 #include "platform/image/ImageCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NibRegistry.h"
@@ -698,6 +699,40 @@ TEST_F(NewsListScreenTest, EscapeWhileARowsPageSlidesInGoesBackOnceItIsIn)
         advance(1.0);
         EXPECT_EQ(navigation->topViewController(), list) << "the page of row " << row << " stayed";
     }
+}
+
+// By the keyboard: Space on a row opens its article, and Escape from the article gives the focus
+// back to that row, drawn, so Tab goes on from it.
+TEST_F(NewsListScreenTest, EscapeFromAnArticleGivesTheFocusBackToItsRow)
+{
+    setPage(2, 0, range(1, 10));
+    NewsListViewController* screen = showList(kThreeCategories, 1);
+    ASSERT_TRUE(waitUntil([&] { return rowsOf(screen, 1) == 5; }));
+    ViewController* list = navigation->topViewController();
+    TableView* table = screen->tableAt(1);
+    View* row = table->cellForRow(IndexPath{0, 2});
+    ASSERT_NE(row, nullptr);
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != row; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), row);
+    driver().pressKey(Qt::Key_Space);
+    advance(1.0);
+    ASSERT_TRUE(waitForTouches());
+    ASSERT_NE(navigation->topViewController(), list) << "Space opened no article";
+    // Round the article's own controls.
+    driver().pressKey(Qt::Key_Tab);
+    driver().pressKey(Qt::Key_Tab);
+    ASSERT_NE(KeyboardFocus::focusedView(), row);
+    driver().pressKey(Qt::Key_Escape);
+    for (int frame = 0; frame < 50; ++frame)
+        advance(0.02);
+    ASSERT_EQ(navigation->topViewController(), list);
+    EXPECT_EQ(KeyboardFocus::focusedView(), table->cellForRow(IndexPath{0, 2}));
+    const QWidget* ring = window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    driver().pressKey(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardFocus::focusedView(), table->cellForRow(IndexPath{0, 3})) << "Tab goes on from the row";
 }
 
 TEST_F(NewsListScreenTest, TheDetailsNewsPageIsTheNewsList)

@@ -406,6 +406,35 @@ TEST_F(OrderEditorTest, DraggingWithinTheSubscribedSectionReorders)
     expectLaidOut(editor);
 }
 
+TEST_F(OrderEditorTest, AltArrowsMoveTheFocusedCellWithinItsSectionNeverBeforeTheFixedOnes)
+{
+    OrderViewController* editor = showEditor(5, 2);
+    TouchView* cell = editor->subscribedCells()[3];
+    // The cells are stops of the keyboard: Tab reaches this one.
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != cell; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), cell);
+    const auto step = [&](Qt::Key key) {
+        driver().pressKey(key, Qt::AltModifier);
+        advance(OrderCells::kLayoutDuration + 0.1);
+        return namesOf(editor->subscribedCells());
+    };
+    EXPECT_EQ(step(Qt::Key_Down), (QStringList{shownName(0), shownName(1), shownName(2), shownName(4), shownName(3)}));
+    EXPECT_EQ(step(Qt::Key_Down), (QStringList{shownName(0), shownName(1), shownName(2), shownName(4), shownName(3)}))
+        << "the last stays last";
+    step(Qt::Key_Up);
+    step(Qt::Key_Up);
+    EXPECT_EQ(step(Qt::Key_Up), (QStringList{shownName(0), shownName(1), shownName(3), shownName(2), shownName(4)}))
+        << "never before the two fixed ones";
+    EXPECT_EQ(KeyboardFocus::focusedView(), cell) << "the focus went with the cell";
+    expectLaidOut(editor);
+    EXPECT_TRUE(editor->moreCells().size() == 2) << "the other section is left alone";
+    // Space does what a tap does: into the other section.
+    driver().pressKey(Qt::Key_Space);
+    advance(OrderCells::kLayoutDuration + 0.1);
+    EXPECT_EQ(namesOf(editor->moreCells()).last(), shownName(3));
+}
+
 TEST_F(OrderEditorTest, ACellCaughtOnItsWayFollowsTheFingerNotItsOldAnimation)
 {
     OrderViewController* editor = showEditor(8, 2);

@@ -11,6 +11,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -135,6 +136,26 @@ TEST_F(AirConditionTest, TheFirstOpeningShowsOnCoolingAt26AndStoresTheFirstSaveF
     EXPECT_TRUE(panel->mainKeys().isEmpty());
     EXPECT_FALSE(panel->otherKeysView());
     EXPECT_EQ(panel->otherKeyView()->frame().height(), 0);
+}
+
+// By the keyboard, a step sideways from the rocker's halves goes to the power key beside them,
+// not up to the function row, and back.
+TEST_F(AirConditionTest, SidewaysFromTheRockerTheArrowsGoToThePowerKeyBeside)
+{
+    storeAc(kAllModeKeys);
+    open();
+    for (View* half : {static_cast<View*>(panel->tempAddSubButton()->addButton()), static_cast<View*>(panel->tempAddSubButton()->subButton())}) {
+        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != half; ++i)
+            driver().pressKey(Qt::Key_Tab);
+        ASSERT_EQ(KeyboardFocus::focusedView(), half);
+        driver().pressKey(Qt::Key_Right);
+        EXPECT_EQ(KeyboardFocus::focusedView(), panel->powerButton())
+            << half->name().toStdString() << " went to " << (KeyboardFocus::focusedView() ? KeyboardFocus::focusedView()->name().toStdString() : "nothing");
+    }
+    driver().pressKey(Qt::Key_Left);
+    const View* back = KeyboardFocus::focusedView();
+    EXPECT_TRUE(back && panel->tempAddSubButton()->isAncestorOf(back)) << "back to the rocker";
+    EXPECT_TRUE(recorder.codes().isEmpty()) << "moving the focus sends nothing";
 }
 
 // The extra-keys row is never filled on this panel, so it is made only when asked for: then in

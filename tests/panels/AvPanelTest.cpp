@@ -7,9 +7,11 @@
 #include "panels/devices/TvRemoteBinding.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "tests/panels/PanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,34 @@ TEST_F(AvPanelTest, TheOverlayOpensUnderTheTopGroupAndASecondTapHidesItKeepingTh
     ASSERT_EQ(overlay(), shown);
     EXPECT_TRUE(shown->selectedButtons().at(1)->isSelected());
     EXPECT_TRUE(recorder.codes().isEmpty());
+}
+
+// By the keyboard a row of the overlay is one more stop beside its mark: Space on it marks its
+// TV as the mark does, and Enter on 确定 binds it.
+TEST_F(AvPanelTest, SpaceOnATvRowMarksItAndEnterOnTheConfirmationBindsIt)
+{
+    storeTv(QStringLiteral("客厅电视"), {"power", "signal"}, QStringLiteral("8001"));
+    const auto bedroom = storeTv(QStringLiteral("卧室电视"), {"power", "signal"}, QStringLiteral("8002"));
+    open({"power"});
+    tapTvPower();
+    DeviceBindingView* shown = overlay();
+    ASSERT_TRUE(shown);
+    View* row = shown->tableView()->cellForRow(IndexPath::forRow(1, 0));
+    ASSERT_NE(row, nullptr);
+    const auto tabTo = [&](const View* view) {
+        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != view; ++i)
+            driver().pressKey(Qt::Key_Tab);
+        return KeyboardFocus::focusedView() == view;
+    };
+    ASSERT_TRUE(tabTo(row));
+    driver().pressKey(Qt::Key_Space);
+    EXPECT_TRUE(shown->selectedButtons().at(1)->isSelected());
+    EXPECT_FALSE(shown->selectedButtons().at(0)->isSelected());
+    EXPECT_EQ(shown->bindingDeviceId(), bedroom->localDevice_id());
+    ASSERT_TRUE(tabTo(shown->confirmButton()));
+    driver().pressKey(Qt::Key_Return);
+    EXPECT_FALSE(overlay());
+    EXPECT_EQ(stored(QStringLiteral("avtvpower")), QStringLiteral("8002 power"));
 }
 
 TEST_F(AvPanelTest, ConfirmingTheSecondTvBindsItsPlainCodesAndTheKeySendsAtOnce)

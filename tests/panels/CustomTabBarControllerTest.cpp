@@ -7,6 +7,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MoreEditController.h"
 #include "platform/ui/MoreListController.h"
@@ -390,6 +391,39 @@ TEST_F(MoreListTest, TheEditScreenMovesModulePagesAndTheirOrderIsStored)
     EXPECT_EQ(orderOf(kSecondGrid), 4);
     EXPECT_EQ(titles(tabs->viewControllers()).value(1), QStringLiteral("互动竞猜"));
     EXPECT_TRUE(tabs->isMoreListShown());
+}
+
+TEST_F(MoreListTest, SpaceOnARowsUpKeepsTheFocusOnThatPageAsItRises)
+{
+    MoreEditController* edit = openEditScreen();
+    ASSERT_TRUE(edit);
+    const QString quiz = QStringLiteral("互动竞猜");
+    // The row showing the quiz now, and whether the focus lies in it.
+    const auto quizRow = [&]() -> TableViewCell* {
+        for (TableViewCell* cell : edit->tableView()->visibleCells()) {
+            if (cell->textLabel()->text() == quiz)
+                return cell;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(quizRow() && quizRow()->accessoryView());
+    View* up = quizRow()->accessoryView();
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != up; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), up);
+    for (int step = 0; step < 3; ++step) {
+        driver().pressKey(Qt::Key_Space);
+        corvex::test::advance(0.5);
+        View* focused = KeyboardFocus::focusedView();
+        TableViewCell* row = quizRow();
+        ASSERT_TRUE(focused && row && (focused == row || row->isAncestorOf(focused))) << "step " << step;
+    }
+    // Second under the settings tab, whose place is fixed: its row has no ↑ and the row itself
+    // keeps the focus.
+    EXPECT_EQ(KeyboardFocus::focusedView(), quizRow());
+    ASSERT_TRUE(driver().tapText(QString::fromUtf8(MoreEditController::kDoneTitle)));
+    corvex::test::advance(1);
+    EXPECT_EQ(orderOf(kQuiz), 0);
 }
 
 // The user's way through the edit screen, with the list's helpers.

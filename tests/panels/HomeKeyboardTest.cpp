@@ -1,6 +1,8 @@
 // The home and a remote's panel reached by the keyboard alone, through real key events on the
 // window: Tab shows a drawn focus on the home, Space opens the remote it rests on, and on the
-// panel Space on a key sends that key's own code, out as a WAV file.
+// panel Space on a key sends that key's own code, out as a WAV file. The context-menu key opens
+// the edit mode a long press opens, whose badge deletes the remote, and Delete asks as the badge
+// does.
 #include "engine/CXDeviceType.h"
 #include "engine/RemoteDevice.h"
 #include "engine/Zappomaticus.h"
@@ -12,6 +14,8 @@
 #include "panels/home/RCHomeViewController.h"
 #include "platform/audio/FileAudioOutput.h"
 #include "platform/core/Scoped.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NavigationController.h"
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using corvex::test::advance;
 
@@ -169,6 +174,59 @@ TEST_F(HomeKeyboard, TabShowsTheFocusAndSpaceOpensTheRemoteItRestsOnThenSendsAKe
     QFile file(QDir(folder.path()).filePath(files.first()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().mid(44), dataWithFSK(keyCode(kTvKeys.indexOf(QStringLiteral("ok")))));
+}
+
+struct MenuKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class HomeContextMenu : public HomeKeyboard, public ::testing::WithParamInterface<MenuKey> { };
+
+TEST_P(HomeContextMenu, OpensTheEditModeWhoseBadgeDeletesTheRemoteOnConfirmation)
+{
+    tabUntil([](View* v) { return qobject_cast<RCDeviceCollectionViewCell*>(v) != nullptr; });
+    ASSERT_NE(qobject_cast<RCDeviceCollectionViewCell*>(KeyboardFocus::focusedView()), nullptr);
+    const int before = home->collectionView()->numberOfItems(0);
+    driver().pressKey(GetParam().key, GetParam().modifiers);
+    advance(1);
+    ASSERT_TRUE(home->isEditing()) << "what a long press opens";
+    auto* cell = qobject_cast<RCDeviceCollectionViewCell*>(KeyboardFocus::focusedView());
+    ASSERT_NE(cell, nullptr) << "the focus stayed on the remote through the grid drawn anew";
+    ASSERT_FALSE(cell->deleteButton()->isHidden());
+    tabUntil([cell](View* v) { return v == cell->deleteButton(); });
+    ASSERT_EQ(KeyboardFocus::focusedView(), cell->deleteButton());
+    driver().pressKey(Qt::Key_Space);
+    advance(1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(home->collectionView()->numberOfItems(0), before) << "nothing deleted before the confirmation";
+    // Enter confirms: the alert's last button, 确定.
+    driver().pressKey(Qt::Key_Return);
+    advance(1);
+    EXPECT_EQ(home->collectionView()->numberOfItems(0), before - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HomeContextMenu,
+                         ::testing::Values(MenuKey{"context_menu_key", Qt::Key_Menu, Qt::NoModifier},
+                                           MenuKey{"shift_f10", Qt::Key_F10, Qt::ShiftModifier}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HomeKeyboard, DeleteOnARemoteAsksAsItsBadgeDoesAndEscapeKeepsIt)
+{
+    tabUntil([](View* v) { return qobject_cast<RCDeviceCollectionViewCell*>(v) != nullptr; });
+    View* cell = KeyboardFocus::focusedView();
+    ASSERT_NE(qobject_cast<RCDeviceCollectionViewCell*>(cell), nullptr);
+    const int before = home->collectionView()->numberOfItems(0);
+    driver().pressKey(Qt::Key_Delete);
+    advance(1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1) << "asked, outside the edit mode too";
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("确认要删除此遥控器吗"));
+    driver().pressKey(Qt::Key_Escape);
+    advance(1);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(home->collectionView()->numberOfItems(0), before);
+    EXPECT_EQ(KeyboardFocus::focusedView(), cell) << "the focus is still on the remote";
 }
 
 } // namespace

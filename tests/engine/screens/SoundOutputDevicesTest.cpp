@@ -10,6 +10,7 @@
 #include "platform/core/Scoped.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -420,5 +421,47 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChooserLeaves,
                                            LeaveCase{"pick_mouse_back", true, true, ChooserMode::Pick},
                                            LeaveCase{"help_escape", false, false, ChooserMode::Help}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// By the keyboard: a key pressed with Space brings the chooser up (no accessory); its ✕ pressed
+// with Space takes it away, and the focus is back on that key, so Tab goes on from there.
+TEST_F(ChooserTest, ClosedByTheKeyboardItGivesTheFocusBackToTheKeyThatBroughtIt)
+{
+    const corvex::Scoped<AccessoryChooserFactory> factory(SoundOutputDevices::factory());
+    RDConnectionManager& manager = RDConnectionManager::sharedManager();
+    manager.setup();
+    auto* screen = new ViewController();
+    window()->setRootViewController(screen);
+    QList<Button*> keys;
+    for (int i = 0; i < 3; ++i) {
+        auto* key = new Button(QRectF(20, 150 + i * 80, 150, 44));
+        key->setName(QStringLiteral("key%1").arg(i));
+        key->setTitle(key->name());
+        key->addTarget(ControlEvent::TouchUpInside, [&manager](Control*) { manager.sendCMD(QStringLiteral("1,38000,1,1")); });
+        screen->view()->addSubview(key);
+        keys.append(key);
+    }
+    advance(0);
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != keys.at(1); ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), keys.at(1));
+    driver().pressKey(Qt::Key_Space);
+    advance(0);
+    AccessoryChooser* shown = manager.soundDevices();
+    ASSERT_TRUE(shown && shown->isShown());
+    auto* chooserScreen = dynamic_cast<SoundOutputDevices*>(shown);
+    ASSERT_NE(chooserScreen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("list_connects")).isEmpty(); }));
+    corvex::test::processEvents(50);
+    Button* close = chooserScreen->closeButton();
+    for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && KeyboardFocus::focusedView() != close; ++i)
+        driver().pressKey(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardFocus::focusedView(), close) << "the chooser's ✕";
+    driver().pressKey(Qt::Key_Space);
+    advance(1);
+    EXPECT_FALSE(shown->isShown());
+    EXPECT_EQ(KeyboardFocus::focusedView(), keys.at(1));
+    driver().pressKey(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardFocus::focusedView(), keys.at(2));
+}
 
 } // namespace
