@@ -1,4 +1,5 @@
 // The stand-in server as its own program, for running the app against it.
+#include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/StopSignals.h"
 #include "server/CodeLibraryOperations.h"
@@ -13,9 +14,14 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvex-server"));
+    // The stand-in is built and installed with the app: it tells the app's version.
+    const AppInfo& info = AppInfo::instance();
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1 (%2)").arg(info.shortVersion(), info.buildVersion()));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in of the content and IR code library server"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: any free one, printed)."),
                                         QStringLiteral("port"), QStringLiteral("8787"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of sample answers."), QStringLiteral("dir"),

@@ -37,6 +37,7 @@
 #include "platform/ui/SideDrawerController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,6 +53,10 @@ constexpr auto kPushChannel = "Develop channel";
 constexpr double kNarrowLeftSize = 90.0;
 constexpr double kMiddleLeftSize = 100.0;
 constexpr double kWideLeftSize = 120.0;
+// A start that found no server asks again: soon (a server started beside the app may listen a
+// moment later), then less and less often.
+constexpr double kFirstInitRetry = 1.0;
+constexpr double kLongestInitRetry = 30.0;
 
 UserDefaults& defaults()
 {
@@ -283,8 +288,32 @@ void AppDelegate::requestInit()
     appInitHelper().requestInit([this, alive](bool) {
         if (!alive.lock())
             return;
+        const bool reached = appInitHelper().didInitReachServer();
+        if (reached)
+            m_initRetryDelay = 0.0;
+        else
+            requestInitAgainLater();
+        if (m_homeBuilt) {
+            // Asked again once the home is there: the advert is fetched for the next start's
+            // splash, not shown.
+            if (reached)
+                adViewController()->requestSplash({});
+            return;
+        }
         requestEnter();
         requestAD();
+    });
+}
+
+void AppDelegate::requestInitAgainLater()
+{
+    if (Scheduler::instance().isScheduled(m_initRetry))
+        return;
+    m_initRetryDelay = m_initRetryDelay <= 0.0 ? kFirstInitRetry : std::min(2.0 * m_initRetryDelay, kLongestInitRetry);
+    std::weak_ptr<bool> alive = m_alive;
+    m_initRetry = Scheduler::instance().after(m_initRetryDelay, [this, alive] {
+        if (alive.lock())
+            requestInit();
     });
 }
 

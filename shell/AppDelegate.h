@@ -85,6 +85,8 @@ public:
     void showDefaultScreen();
     void showGuideView();
     void tryBusinessAuth();
+    // Sends the init request (the store's version check follows its answer). One that found no
+    // server is sent again, and with it the advert's request, until one reaches it.
     void requestInit();
     bool requestEnter();
     void cancelEnterRequest();
@@ -139,6 +141,7 @@ private:
     void keepAdViewController();
     // The home in the drawer's centre, on view: the menu closed, a page opened from it gone.
     void bringHomeToFront();
+    void requestInitAgainLater();
     // The scan handed over last, on the home (brought to the front); nothing before the home.
     void actOnHandedOverScan();
 
@@ -158,5 +161,7 @@ private:
     bool m_homeBuilt = false;
     HandedOverScan m_handedOverScan;
     QList<Scheduler::TaskId> m_enterTasks;
+    Scheduler::TaskId m_initRetry = 0;
+    double m_initRetryDelay = 0.0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -54,6 +54,16 @@ bool HandOver::admits(const QByteArray& received, const AppDelegate& delegate)
     return delegate.hasRoomForHandedOverScan();
 }
 
+QStringList HandOver::toldAfterHandOver(const QByteArray& message, const QStringList& kept)
+{
+    QStringList told;
+    told << (message.isEmpty() ? QStringLiteral("The app already runs for this data folder: its window was brought to the front.")
+                               : QStringLiteral("Handed over to the running app."));
+    if (!kept.isEmpty())
+        told << QStringLiteral("Not handed over (the running app keeps its own): %1").arg(kept.join(QStringLiteral(", ")));
+    return told;
+}
+
 void HandOver::deliver(const QByteArray& received, AppDelegate& delegate)
 {
     const std::optional<Content> content = read(received);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,6 +29,10 @@ public:
     // Whether the running app can take the line now: one that carries a QR code or a link to read
     // needs room among the scans waiting; anything else is always taken.
     [[nodiscard]] static bool admits(const QByteArray& received, const AppDelegate& delegate);
+    // What a later start tells its user once the running app took its line (`message`, empty when
+    // it had nothing to hand over and only brought the app to the front), with the options it
+    // was given that the running app does not take (`kept`): a line each, only what happened.
+    [[nodiscard]] static QStringList toldAfterHandOver(const QByteArray& message, const QStringList& kept);
     // Acts on a received line in the running app; what it cannot take is logged.
     static void deliver(const QByteArray& received, AppDelegate& delegate);
 };

@@ -248,7 +248,7 @@ int InitApplicationHelper::compareVersions(const QString& left, const QString& r
 
 void InitApplicationHelper::checkUpdate()
 {
-    if (AppConfigure::distChannel() != QLatin1String(kStoreChannel))
+    if (AppConfigure::distChannel() != QLatin1String(kStoreChannel) || m_storeAnswered || m_storeLookupPending)
         return;
     QString base = config(Configuration::kStoreLookupBaseUrl);
     if (base.isEmpty())
@@ -272,6 +272,7 @@ void InitApplicationHelper::checkUpdate()
             if (!alive.lock())
                 return;
             m_storeLookupPending = false;
+            m_storeAnswered = true;
             handleStoreAnswer(answer);
         },
         [this, alive](HTTPDataTask*, const HTTPError&) {
@@ -329,8 +330,13 @@ void InitApplicationHelper::alertViewClickedButtonAtIndex(AlertView* alert, int 
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     const QUrl page = QUrl(base).resolved(QUrl(QStringLiteral("us/app/id%1?ls=1&mt=8").arg(AppConfigure::storeId())));
-    if (!UrlOpener::instance().openURL(page))
-        HudView::showWaring(localizedString(QString::fromUtf8(kNoBrowser)).arg(page.toString()));
+    // The desktop's opener tells later whether a browser took the page; the app may be closing
+    // by then.
+    std::weak_ptr<bool> alive = m_alive;
+    UrlOpener::instance().openURL(page, [alive, page](bool taken) {
+        if (!taken && alive.lock())
+            HudView::showWaring(localizedString(QString::fromUtf8(kNoBrowser)).arg(page.toString()));
+    });
 }
 
 void InitApplicationHelper::requestInit(std::function<void(bool stored)> complete)
@@ -341,15 +347,22 @@ void InitApplicationHelper::requestInit(std::function<void(bool stored)> complet
     m_initRequesting = true;
     RequestHelper::shareRequestHelper().requestSystemInit(
         [this, alive, complete = std::move(complete)](bool ok, const RequestAnswer& answer) {
-            if (alive.lock())
-                handleInitAnswer(ok, ok ? answer.value() : QJsonValue(), complete);
+            if (!alive.lock())
+                return;
+            // Only these failures are the server's absence; a refusal or a wrong answer came from it.
+            const std::optional<HTTPError>& error = answer.error();
+            const bool reached = ok || !error
+                                 || (error->kind != HTTPError::Kind::Transport && error->kind != HTTPError::Kind::TimedOut);
+            handleInitAnswer(ok, ok ? answer.value() : QJsonValue(), reached, complete);
         });
 }
 
-void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete)
+void InitApplicationHelper::handleInitAnswer(bool ok, const QJsonValue& answer, bool reachedServer,
+                                             const std::function<void(bool)>& complete)
 {
     m_initialRequestDone = true;
     m_initRequesting = false;
+    m_initReachedServer = reachedServer;
     if (!ok || !answer.isObject()) {
         if (complete)
             complete(false);

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] QString analyticsKey() const { return m_analyticsKey; }
     // Set once the init request has answered, successfully or not.
     [[nodiscard]] bool wasInitialRequestDone() const { return m_initialRequestDone; }
+    // Whether the last init request reached the server (any answer, a refusal too); false when it
+    // found no server (nothing listening, no connection, no answer in time) or none was sent.
+    [[nodiscard]] bool didInitReachServer() const { return m_initReachedServer; }
     // While the init request or the store's version lookup after it is on its way, an update
     // offer may still come: what would show beside it waits.
     [[nodiscard]] bool isUpdateCheckPending() const { return m_initRequesting || m_storeLookupPending; }
@@ -65,7 +68,8 @@ public:
 
     // Asks the app store for the newest version (store editions only) and offers the update
     // when the local version is older. The lookup runs off the main thread's way; the alert
-    // shows on the main thread.
+    // shows on the main thread. Once the store has answered, later calls ask nothing (a user who
+    // declined the offer is not asked again in this run); one that found no store is asked again.
     void checkUpdate();
     // Compares versions the way people read them: digit runs as numbers ("3.9" < "3.10").
     [[nodiscard]] static int compareVersions(const QString& left, const QString& right);
@@ -85,7 +89,7 @@ public:
 private:
     // Tells the user a store that holds no remotes although the app has run lost them.
     static void tellIfRemotesWereLost();
-    void handleInitAnswer(bool ok, const QJsonValue& answer, const std::function<void(bool)>& complete);
+    void handleInitAnswer(bool ok, const QJsonValue& answer, bool reachedServer, const std::function<void(bool)>& complete);
 
     void handleStoreAnswer(const QJsonValue& answer);
     void showUpdateOffer(const QJsonObject& latest);
@@ -93,7 +97,9 @@ private:
     QString m_analyticsKey;
     bool m_initialRequestDone = false;
     bool m_initRequesting = false;
+    bool m_initReachedServer = false;
     bool m_storeLookupPending = false;
+    bool m_storeAnswered = false;
     QPointer<AlertView> m_updateAlert;
     bool m_updateOfferHeld = false;
     // The store's newest entry, kept while the offer is held.

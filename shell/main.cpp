@@ -182,9 +182,8 @@ std::optional<int> takeDataFolderOrHandOver(SingleInstance& instance, const Star
     case SingleInstance::Claim::Running:
         break;
     case SingleInstance::Claim::HandedOver:
-        std::printf("Handed over to the running app.\n");
-        if (const QStringList kept = optionsNotHandedOver(line); !kept.isEmpty())
-            std::printf("Not handed over (the running app keeps its own): %s\n", qPrintable(kept.join(QStringLiteral(", "))));
+        for (const QString& told : HandOver::toldAfterHandOver(message, optionsNotHandedOver(line)))
+            std::printf("%s\n", qPrintable(told));
         return kHandedOverStatus;
     case SingleInstance::Claim::Refused:
     case SingleInstance::Claim::Failed:

@@ -11,13 +11,13 @@
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "engine/screens/CorvexSDK.h"
 #include "guide/GuideInstall.h"
-#include "guide/GuideLog.h"
 #include "guide/live/ChannelItemView.h"
 #include "guide/live/LiveRules.h"
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/models/ProgrammeDetailRegistry.h"
 #include "guide/reservations/ShareSheet.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
+#include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/UserDefaults.h"
@@ -109,7 +109,8 @@ void LiveViewController::viewDidLoad()
         m_categories << CategoryModel{localizedString(entry.name), entry.id};
 
     // switchAction: the page opens on the stored category.
-    qCInfo(lcGuide) << "event" << kAnalyticsEvent;
+    // Counted in the analytics log, not told on the terminal.
+    Analytics::instance().event(QString::fromLatin1(kAnalyticsEvent));
     m_currentCategoryId = m_channelCategoryId;
     buildCategoryBar();
     buildPagedArea();

@@ -45,11 +45,14 @@ void MailComposer::compose(const QString& subject, const QString& body, const QS
             completion(*m_scripted);
         return;
     }
-    const bool opened = UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, format));
-    // No program took the address: the desktop has no mail program set up, which is what the
-    // app asks before it composes; later mails are not tried again in this run.
-    if (!opened)
-        m_canSendMail = false;
-    if (completion)
-        completion(opened ? Result::Saved : Result::Failed);
+    // The desktop's opener answers later: a composer gone by then has nothing to note.
+    std::weak_ptr<bool> alive = m_alive;
+    UrlOpener::instance().openURL(mailtoUrl(subject, body, recipients, format), [alive, this, completion](bool opened) {
+        // No program took the address: the desktop has no mail program set up, which is what the
+        // app asks before it composes; later mails are not tried again in this run.
+        if (!opened && alive.lock())
+            m_canSendMail = false;
+        if (completion)
+            completion(opened ? Result::Saved : Result::Failed);
+    });
 }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The mail composer of a desktop: a "mailto:" address (subject, plain body, recipients) handed to
@@ -29,7 +30,8 @@ public:
     // The "mailto:" address of a mail; an HTML body is reduced to its text.
     [[nodiscard]] static QUrl mailtoUrl(const QString& subject, const QString& body, const QStringList& recipients,
                                         BodyFormat format = BodyFormat::PlainText);
-    // Opens the mail through the URL opener and reports the result once.
+    // Opens the mail through the URL opener and reports the result once, when the opener has told
+    // whether a program took it (later, for the desktop's).
     void compose(const QString& subject, const QString& body, const QStringList& recipients, BodyFormat format,
                  const Completion& completion);
 
@@ -39,4 +41,5 @@ public:
 private:
     bool m_canSendMail = true;
     std::optional<Result> m_scripted;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -137,9 +137,24 @@ private:
 
 } // namespace
 
+QByteArray WebEngine::chromiumFlags(const QByteArray& usersFlags)
+{
+    // Fatal errors only (the engine's levels: 0 info, 1 warnings, 2 errors, 3 fatal).
+    static constexpr auto kQuietLevel = "--log-level=3";
+    const QByteArray trimmed = usersFlags.trimmed();
+    if (trimmed.isEmpty())
+        return QByteArray(kQuietLevel);
+    for (const QByteArray& flag : trimmed.split(' ')) {
+        if (flag.startsWith("--log-level") || flag.startsWith("--enable-logging"))
+            return trimmed;
+    }
+    return trimmed + ' ' + kQuietLevel;
+}
+
 void WebEngine::prepareBeforeApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", chromiumFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")));
 }
 
 void WebEngine::registerAppSchemes(const QList<QByteArray>& appUrlSchemes)

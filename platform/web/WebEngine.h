@@ -15,8 +15,12 @@ struct WebError;
 class WebEngine final {
 public:
     // Before the application object: the engine shares the window system's OpenGL contexts,
-    // which can only be asked for then.
+    // which can only be asked for then, and its own log is kept to fatal errors (its GPU
+    // process's complaints as a page goes at the end would otherwise reach the terminal).
     static void prepareBeforeApplication();
+    // The engine's command-line flags: the user's own (QTWEBENGINE_CHROMIUM_FLAGS) and the quiet
+    // log level, unless the user chose a level.
+    [[nodiscard]] static QByteArray chromiumFlags(const QByteArray& usersFlags);
     // The app's URL schemes that a page may answer through: kept here and registered by the
     // module as it loads, before the engine's first page (the engine only takes schemes before
     // that). Navigations to them reach the client's decision and are never loaded.

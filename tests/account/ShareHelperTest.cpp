@@ -3,12 +3,14 @@
 #include "account/ShareHelper.h"
 #include "platform/ui/ActionSheet.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/FakeDesktopOpener.h"
 
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
 using corvex::test::advance;
+using corvex::test::FakeDesktopOpener;
 
 namespace {
 
@@ -73,6 +75,34 @@ TEST_F(ShareHelperTest, MailOpensTheDesktopsMailProgramAndReportsSuccess)
     EXPECT_TRUE(QUrlQuery(mailto).queryItemValue("body", QUrl::FullyDecoded).contains("http://x.example.org/p"));
     EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8("分享成功")});
 }
+
+// Mail through the desktop's own opener: the share is told done only when a program took it.
+struct DesktopMailRow {
+    const char* name;
+    int openerStatus;
+    const char* shown;
+};
+
+class DesktopMailTest : public ShareHelperTest, public ::testing::WithParamInterface<DesktopMailRow> {};
+
+TEST_P(DesktopMailTest, TheShareEndsAsTheDesktopsOpenerTold)
+{
+    const FakeDesktopOpener desktop(GetParam().openerStatus);
+    corvex::Scoped<UrlOpener> desktopOpener;
+    helper.sharedWithTitle("A", QStringLiteral("B"), "http://x.example.org/p", QImage());
+    advance(0.5);
+    choose(SocialPlatform::Mail);
+    // The clock stands while the opener runs: a still running opener would count as taken.
+    ASSERT_TRUE(corvex::test::waitWithProgress([] { return !alertMessages().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QString::fromUtf8(GetParam().shown)});
+    ASSERT_EQ(desktop.addresses().size(), 1);
+    EXPECT_TRUE(desktop.addresses().first().startsWith("mailto:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, DesktopMailTest,
+                         ::testing::Values(DesktopMailRow{"MailProgramTookIt", 0, "分享成功"},
+                                           DesktopMailRow{"NoMailProgram", 3, "分享失败：没有可以发送邮件的程序"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ShareStateRow {
     const char* name;

@@ -10,6 +10,7 @@
 #include "guide/live/RCWIFITitleView.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
 #include "guide/schedule/WeekDayView.h"
+#include "platform/core/Analytics.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
@@ -28,6 +29,7 @@
 #include "server/StandInSwitches.h"
 #include "setup/channels/ProviderFinderRegistry.h"
 #include "tests/guide/GuideScreenFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,6 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Stored, LiveOpening,
                          ::testing::Values(OpeningCase{"Nothing", std::nullopt, 3}, OpeningCase{"Recent", 0, 3},
                                            OpeningCase{"Satellite", 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Opening the list is counted for the analytics, and a normal run's terminal hears nothing of it.
+TEST_F(LiveTest, OpeningTheListIsCountedWithoutALogLine)
+{
+    const corvex::test::LogCapture log;
+    show();
+    EXPECT_TRUE(log.categoriesOf(QStringLiteral("Live_listin")).isEmpty()) << log.all().toStdString();
+    EXPECT_TRUE(Analytics::instance().events().contains(QStringLiteral("Live_listin")));
+}
 
 TEST_F(LiveTest, WithoutOperatorTheChooserLeadsToADownloadedLocalList)
 {

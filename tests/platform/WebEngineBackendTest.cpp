@@ -515,3 +515,25 @@ TEST_F(WebEngineBackendTest, AStopBeforeTheLoadStartedStopsItUntold)
 }
 
 } // namespace
+
+struct FlagsCase {
+    const char* name;
+    const char* users;
+    const char* passed;
+};
+
+class WebEngineFlags : public ::testing::TestWithParam<FlagsCase> {};
+
+// The engine's own log stays off the terminal unless the user asked for it.
+TEST_P(WebEngineFlags, KeepTheUsersAndAddTheQuietLogLevel)
+{
+    EXPECT_EQ(WebEngine::chromiumFlags(GetParam().users), QByteArray(GetParam().passed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebEngineFlags,
+    ::testing::Values(FlagsCase{"None", "", "--log-level=3"}, FlagsCase{"Blank", "  ", "--log-level=3"},
+                      FlagsCase{"Others", "--disable-gpu --no-zygote", "--disable-gpu --no-zygote --log-level=3"},
+                      FlagsCase{"UsersLevel", "--log-level=0", "--log-level=0"},
+                      FlagsCase{"UsersLogging", "--enable-logging=stderr --v=1", "--enable-logging=stderr --v=1"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@
 #include "server/ContentOperations.h"
 #include "server/StandInServer.h"
 #include "tests/account/AccountRegistrations.h"
+#include "tests/support/FakeDesktopOpener.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -287,6 +288,25 @@ TEST_F(InitApplicationHelperTest, UpdateWithoutABrowserSaysSoOnScreen)
     const QString page = QStringLiteral("%1/us/app/id%2?ls=1&mt=8").arg(server.baseUrl(), AppConfigure::storeId());
     EXPECT_EQ(UrlOpener::instance().opened(), QList<QUrl>{QUrl(page)});
     EXPECT_NE(driver().findByText(QStringLiteral("无法打开浏览器，请在浏览器中打开：") + page), nullptr);
+}
+
+// The desktop's own opener, which finds no browser: its status says so, later, and the window
+// tells the user with the address.
+TEST_F(InitApplicationHelperTest, UpdateOnADesktopWhoseOpenerFindsNoBrowserSaysSoOnScreen)
+{
+    const corvex::test::FakeDesktopOpener noBrowser(3);
+    corvex::Scoped<UrlOpener> desktop;
+    storeAnswers(QStringLiteral("4.0"), QStringLiteral("3.9"));
+    answerInit(QJsonObject{{"sys_time", serverClock(0)}});
+    EXPECT_EQ(init(), true);
+    ASSERT_TRUE(waitUntil([] { return !updateAlerts().isEmpty(); }));
+
+    ASSERT_TRUE(driver().tapText(QStringLiteral("更新")));
+
+    const QString page = QStringLiteral("%1/us/app/id%2?ls=1&mt=8").arg(server.baseUrl(), AppConfigure::storeId());
+    const QString told = QStringLiteral("无法打开浏览器，请在浏览器中打开：") + page;
+    EXPECT_TRUE(corvex::test::waitWithProgress([&] { return driver().findByText(told) != nullptr; }));
+    EXPECT_EQ(noBrowser.addresses(), QStringList{QUrl(page).toString(QUrl::FullyEncoded)});
 }
 
 TEST_F(InitApplicationHelperTest, CancellingTheUpdateOpensNothingAndAFailedInitStillChecks)

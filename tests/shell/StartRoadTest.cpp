@@ -322,3 +322,46 @@ TEST_F(StartRoadTest, AStoreEmptiedBesideItsLogKeepsItsRemotesAndIsToldOnce)
     EXPECT_EQ(kept.size(), 2) << kept.join(u' ').toStdString(); // the emptied file and its log
     corvex::test::grabPng(delegate->window(), QStringLiteral("StoreEmptiedBesideItsLogTold"));
 }
+
+// `make run` may start the app a moment before its server listens: the start does not stay half
+// done. The init, the advert and the store's version lookup are asked again until the server
+// answers, and the update offer comes on the home then.
+TEST_F(StartRoadTest, AServerThatListensLateStillGetsTheStartsRequestsAndTheUpdateOfferComes)
+{
+    const quint16 port = server.port();
+    server.stop();
+    markLaunchedBefore();
+    launch();
+    ASSERT_TRUE(corvex::test::waitWithProgress([&] {
+        return delegate->appInitHelper().wasInitialRequestDone() && !delegate->appInitHelper().isUpdateCheckPending();
+    }));
+    EXPECT_FALSE(delegate->appInitHelper().didInitReachServer());
+    // The home comes by its own clock; a few more tries find nobody meanwhile.
+    for (int step = 0; step < 20; ++step) {
+        advance(0.5);
+        corvex::test::processEvents(20);
+    }
+    ASSERT_TRUE(homeShown());
+    EXPECT_FALSE(updateOfferShown());
+
+    ASSERT_TRUE(server.start(port));
+    const auto asked = [&] {
+        return answered(QStringLiteral("init")) > 0 && !server.requestsFor(QStringLiteral("home_pic")).isEmpty()
+               && !server.storeLookups().isEmpty();
+    };
+    // Each try goes out by the clock and is answered over real HTTP with the clock still.
+    for (int step = 0; step < 60 && !(asked() && updateOfferShown()); ++step) {
+        advance(1.0);
+        ASSERT_TRUE(corvex::test::waitWithProgress([&] { return !delegate->appInitHelper().isUpdateCheckPending(); }));
+        corvex::test::processEvents(20);
+    }
+    EXPECT_TRUE(asked()) << "init " << answered(QStringLiteral("init")) << ", advert "
+                         << server.requestsFor(QStringLiteral("home_pic")).size() << ", store " << server.storeLookups().size();
+    EXPECT_TRUE(delegate->appInitHelper().didInitReachServer());
+    EXPECT_TRUE(updateOfferShown()) << "the update offer did not come once the server answered";
+    EXPECT_TRUE(homeShown());
+    const int inits = int(server.requestsFor(QStringLiteral("init")).size());
+    advance(120.0);
+    processEvents(50);
+    EXPECT_EQ(server.requestsFor(QStringLiteral("init")).size(), inits) << "asked again after the server answered";
+}
