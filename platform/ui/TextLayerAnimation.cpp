@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kTextFrameInterval = 1.0 / 60.0;
 
 } // namespace
 
@@ -47,7 +47,7 @@ void TextLayerAnimation::start()
     m_animation->setCurrentTime(0);
     if (m_layer)
         m_layer->setCenter(QPointF(m_animation->startValue().toReal(), m_layer->center().y()));
-    m_tick = Scheduler::instance().every(kFrameInterval, [this] { step(); });
+    m_tick = Scheduler::instance().every(kTextFrameInterval, [this] { step(); });
 }
 
 void TextLayerAnimation::step()

@@ -83,7 +83,7 @@ std::ostream& operator<<(std::ostream& out, const LongMessage& row)
     return out << row.name;
 }
 
-class LongAlertTest : public ScreenViewsTest, public ::testing::WithParamInterface<LongMessage> {};
+class LongAlertTest : public ScreenViewsFixture, public ::testing::WithParamInterface<LongMessage> {};
 
 TEST_P(LongAlertTest, KeepsItsButtonsInTheWindowAndAnswersTheKeys)
 {

@@ -22,7 +22,7 @@ TEST_F(SegmentedControlTest, SegmentedControlSelectsTheTouchedSegment)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(ScreenViewsTest, EachSegmentIsAStopOfTheKeyboardAndSpaceChoosesIt)
+TEST_F(SegmentedControlTest, EachSegmentIsAStopOfTheKeyboardAndSpaceChoosesIt)
 {
     auto* segments = new SegmentedControl({QStringLiteral("我的频道"), QStringLiteral("全部频道"), QStringLiteral("搜索")},
                                           QRectF(20, 100, 300, 30));

@@ -163,7 +163,7 @@ struct InFrontRow {
     const char* menuRow; // null: the menu itself stays open
 };
 
-class ProgrammePushOverTheDrawer : public RunningPushTest,
+class ProgrammePushOverTheDrawer : public RunningPushFixture,
                                    protected ProgrammeDetailOnHome,
                                    public ::testing::WithParamInterface<InFrontRow> {
 protected:
@@ -171,7 +171,7 @@ protected:
     {
         installHome();
         installShell(); // the drawer's menu
-        RunningPushTest::SetUp();
+        RunningPushFixture::SetUp();
     }
 };
 

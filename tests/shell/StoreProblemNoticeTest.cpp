@@ -157,7 +157,7 @@ TEST_F(StoreProblemNoticeTest, RemindersThatCannotBeWrittenAreToldOnceWithTheirF
 // A reservation's reminder the disk has no room for: the reminders file keeps what it held byte
 // for byte, and the user hears once, in the words of the other full-disk notices, that the
 // reservation was not made.
-TEST_F(AppDelegateTest, RemindersAFullDiskRefusesAreToldOnceAsAFullDisk)
+TEST_F(StoreProblemNoticeTest, RemindersAFullDiskRefusesAreToldOnceAsAFullDisk)
 {
     markLaunchedBefore();
     launch();
