@@ -16,7 +16,8 @@
 // hands out a new session id ("cookie_auth"), which the profile operations take as `uid`. An
 // account keeps its latest kSessionsPerAccount sessions: a login beyond them ends the oldest, as
 // if it had expired, so that a server running for months does not keep every session it handed
-// out.
+// out. A new account or a profile change the state folder cannot take (a full disk) is refused
+// (code 5) and taken back, so nothing a restart would not find is answered as made.
 class AccountOperations final {
 public:
     static constexpr auto kSampleUser = "zhangwei";

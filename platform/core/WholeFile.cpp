@@ -148,7 +148,11 @@ WholeFile::Result WholeFile::append(const QString& path, const QByteArray& bytes
     if (!QDir().mkpath(folder))
         return wholeFileFailure(QStringLiteral("cannot make the folder ") + folder);
     const QByteArray encoded = QFile::encodeName(target);
-    const int descriptor = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kWholeFileOwnerOnly);
+    int descriptor = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // A file this append makes is removed again when its first line cannot be written.
+    const bool made = descriptor < 0 && errno == ENOENT;
+    if (made)
+        descriptor = ::open(encoded.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, kWholeFileOwnerOnly);
     if (descriptor < 0)
         return wholeFileFailure(QStringLiteral("cannot open ") + target);
     struct stat before {};
@@ -160,7 +164,9 @@ WholeFile::Result WholeFile::append(const QString& path, const QByteArray& bytes
     if (!writeEveryByte(descriptor, bytes) || ::fdatasync(descriptor) != 0) {
         Result result = wholeFileFailure(QStringLiteral("cannot append to ") + target);
         // Cutting back frees what the part written took, so it cannot itself want room.
-        if (::ftruncate(descriptor, before.st_size) == 0)
+        if (made)
+            ::unlink(encoded.constData());
+        else if (::ftruncate(descriptor, before.st_size) == 0)
             ::fdatasync(descriptor);
         ::close(descriptor);
         return result;

@@ -42,6 +42,7 @@ public:
     [[nodiscard]] static bool create(const QString& path);
 
     // Appends the bytes at the end of the file (made, for the user alone, when missing) and syncs
-    // them. On a failure the file is cut back to the size it had: a line is in it whole or not at all.
+    // them. On a failure the file is cut back to the size it had (or removed again when this
+    // append made it): a line is in it whole or not at all.
     [[nodiscard]] static Result append(const QString& path, const QByteArray& bytes);
 };

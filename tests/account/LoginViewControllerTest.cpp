@@ -10,11 +10,14 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SideDrawerController.h"
+#include "server/AccountOperations.h"
 #include "tests/account/AccountScreenTest.h"
+#include "tests/support/NoRoomForWrites.h"
 #include "tests/support/ScreenDriver.h"
 
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -243,6 +246,31 @@ TEST_F(LoginViewControllerTest, RegisteringANewNameLogsInWithoutASuccessOverlay)
     EXPECT_NE(overlay().kind(), ProgressOverlay::Kind::Success);
     EXPECT_EQ(loginNotifications, 1);
     EXPECT_EQ(drawer->centerViewController(), home.data());
+}
+
+// The server's state folder has no room for the new account: the user reads the server's refusal,
+// nobody is logged in, and the name was not taken.
+TEST_F(LoginViewControllerTest, RegisteringWhereTheServerHasNoRoomShowsItsRefusalAndLogsNobodyIn)
+{
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    server.setStateDir(state.path());
+    AccountOperations::install(server);
+    showInDrawer();
+    fill("lisi2026", "abcdef");
+    {
+        const corvex::test::NoRoomForWrites full;
+        tapAndWait(login->registButton(), [&] { return overlay().kind() == ProgressOverlay::Kind::Error; });
+    }
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("服务器暂时无法保存，请稍后再试"));
+    EXPECT_FALSE(SessionManager::sharedSession().isLogin());
+    EXPECT_EQ(loginNotifications, 0);
+    // The login's own answer, not the refusal still shown.
+    const qsizetype logins = server.requestsFor(QStringLiteral("login")).size();
+    tapAndWait(login->loginButton(), [&] { return server.requestsFor(QStringLiteral("login")).size() > logins
+                                                  && overlay().kind() == ProgressOverlay::Kind::Error
+                                                  && overlay().status() != QString::fromUtf8("服务器暂时无法保存，请稍后再试"); });
+    EXPECT_EQ(overlay().status(), QString::fromUtf8("用户名或密码错误"));
 }
 
 SocialUser weiboUser(const QDateTime& expiry)

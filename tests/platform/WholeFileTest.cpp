@@ -70,18 +70,20 @@ TEST_F(WholeFileTest, AFullDiskLeavesTheOldFileByteForByteAndIsToldAsFull)
                                   QStringLiteral("with room written, now 1")}).join(u'|').toStdString());
 }
 
-// A file written for the first time on a full disk is not left behind empty.
+// A file written or appended to for the first time on a full disk is not left behind empty.
 TEST_F(WholeFileTest, ANewFileOnAFullDiskIsNotMadeAtAll)
 {
     const QStringList lines = SmallDisk::run(disk(), [](SmallDisk& small) {
         const QString path = small.folder() + QStringLiteral("/new.json");
+        const QString journal = small.folder() + QStringLiteral("/new.journal");
         small.fill();
         QStringList seen;
         seen << outcomeName(WholeFile::write(path, QByteArray(5000, 'n')));
-        seen << QStringLiteral("exists %1, beside it: %2").arg(QFileInfo::exists(path)).arg(entriesOf(small.folder()));
+        seen << outcomeName(WholeFile::append(journal, QByteArray(5000, 'j')));
+        seen << QStringLiteral("beside it: %1").arg(entriesOf(small.folder()));
         return seen;
     });
-    EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("disk full"), QStringLiteral("exists 0, beside it: ")}).join(u'|').toStdString());
+    EXPECT_EQ(lines.join(u'|').toStdString(), "disk full|disk full|beside it: ");
 }
 
 // A line that does not fit is taken back off the end: the journal holds its earlier lines only,

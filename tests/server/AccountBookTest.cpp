@@ -772,6 +772,13 @@ TEST_F(LoginTest, AFullDiskRefusesWhatItCannotKeepAndLosesNothingKeptBefore)
         for (const char* user : {"third", "fourth", "fifth"})
             seen << QStringLiteral("%1 %2").arg(user, answerOf(*server, registration(user)));
         seen << QStringLiteral("profile %1").arg(answerOf(*server, QStringLiteral("c=update_userinfo&uid=%1&nickname=renamed").arg(session)));
+        // A linked account's first binding makes an account too; its refusal is the binding's own
+        // form of answer, a quoted message.
+        corvex::test::RawClient binding(server->port());
+        binding.send(QByteArray("GET ") + StandInServer::kEndpointPath
+                     + "?m=live&c=binding&type=2&user=social1&token=anything&nickname=x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        waitUntil([&binding] { return !binding.stillOpen(); }, 30000);
+        seen << QStringLiteral("binding %1").arg(QString::fromUtf8(binding.body()));
         seen << QStringLiteral("file kept %1").arg(readAll(file) == kept);
         server->stop();
         disk.release();
@@ -790,7 +797,8 @@ TEST_F(LoginTest, AFullDiskRefusesWhatItCannotKeepAndLosesNothingKeptBefore)
     });
     const QString told = QStringLiteral("5 服务器暂时无法保存，请稍后再试");
     EXPECT_EQ(lines.join(u'|').toStdString(), (QStringList{QStringLiteral("kept 1"), QStringLiteral("third ") + told, QStringLiteral("fourth ") + told,
-                                  QStringLiteral("fifth ") + told, QStringLiteral("profile ") + told, QStringLiteral("file kept 1"),
+                                  QStringLiteral("fifth ") + told, QStringLiteral("profile ") + told,
+                                  QStringLiteral("binding \"服务器暂时无法保存，请稍后再试\""), QStringLiteral("file kept 1"),
                                   QStringLiteral("login before 0"), QStringLiteral("login journaled 0"), QStringLiteral("login third 1"),
                                   QStringLiteral("nickname journaled"), QStringLiteral("third again 0")}).join(u'|').toStdString());
 }
