@@ -26,6 +26,7 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Configuration.h"
 #include "platform/core/LocalNotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/PushClient.h"
 #include "platform/core/UrlHandBacks.h"
 #include "platform/core/UserDefaults.h"

@@ -39,7 +39,7 @@ TEST_P(LockProblemWindowTest, SaysWhatIsWrongWithThePathAndClosesWithEnter)
     EXPECT_FALSE(window->text().contains(QStringLiteral("handed over"), Qt::CaseInsensitive));
     EXPECT_EQ(window->detailedText(), QStringLiteral("Permission denied"));
     QTest::keyClick(window->windowHandle(), Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return !window || !window->isVisible(); }, 5000));
+    EXPECT_TRUE(corvex::test::waitUntil([&] { return !window || !window->isVisible(); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Claims, LockProblemWindowTest,

@@ -154,8 +154,9 @@ TEST_F(MissedReminderTest, OneTheClockJumpsOverWhileTheAppRunsSaysWhenItsProgram
     advance(3.0);
     ASSERT_TRUE(homeShown());
     advance(1.0);
-    while (AlertView* shown = alertTitled(QStringLiteral("提醒")))
-        ASSERT_TRUE(driver().tapAlertButton(shown, 0));
+    // The two missed at the start, each answered from the top.
+    while (!AlertView::visibleAlerts().isEmpty())
+        ASSERT_TRUE(driver().tapAlertButton(AlertView::visibleAlerts().last(), 0));
     const QDateTime now = Scheduler::instance().currentDateTime();
     ASSERT_FALSE(LocalNotificationCenter::instance().schedule(reminder(QStringLiteral("tonight"), now.addSecs(600), kSoonText)).isEmpty());
 
