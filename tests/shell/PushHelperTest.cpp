@@ -3,6 +3,8 @@
 #include "tests/shell/AppDelegateFixture.h"
 #include "tests/support/ScreenTest.h"
 
+#include <ostream>
+
 using corvex::test::advance;
 using corvex::test::processEvents;
 using corvex::test::waitUntil;
@@ -162,6 +164,11 @@ struct InFrontRow {
     const char* name;
     const char* menuRow; // null: the menu itself stays open
 };
+
+void PrintTo(const InFrontRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ProgrammePushOverTheDrawer : public RunningPushFixture,
                                    protected ProgrammeDetailOnHome,
