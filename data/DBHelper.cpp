@@ -157,6 +157,12 @@ ChannelPtr DBHelper::channelWithCid(const QVariant& cid)
     return channelWithCid(cid, 0);
 }
 
+ChannelPtr DBHelper::channelOfAnyOperatorWithCid(const QVariant& cid)
+{
+    const auto rows = fetch<Channel>(Predicate::equal(QStringLiteral("cid"), cid), {}, 1);
+    return rows.isEmpty() ? nullptr : rows.first();
+}
+
 QList<ChannelPtr> DBHelper::channelWithIds(const QVariantList& ids, qint64 providerId)
 {
     return fetch<Channel>(Predicate::in(QStringLiteral("cid"), ids)

@@ -72,6 +72,9 @@ public:
     // --- Channel lookups ---
     [[nodiscard]] ChannelPtr channelWithCid(const QVariant& cid, qint64 providerId);
     [[nodiscard]] ChannelPtr channelWithCid(const QVariant& cid);
+    // A stored row of the channel, whatever its operator (the first in stored order); null when
+    // no operator's table has it. For what every operator's row shares, such as the name.
+    [[nodiscard]] ChannelPtr channelOfAnyOperatorWithCid(const QVariant& cid);
     // Every row of the channel, whatever its operator, in stored order; ok tells whether the
     // store could be read.
     [[nodiscard]] QList<ChannelPtr> channelWithIds(const QVariantList& ids, qint64 providerId);

@@ -3,7 +3,6 @@
 #include "kit/ScreenMetrics.h"
 #include "engine/screens/CXPlaceholderViewController.h"
 #include "guide/detail/DetailTabBarViewController.h"
-#include "guide/models/OperatorChannelTable.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/StringTable.h"
 #include "platform/ui/NavigationController.h"
@@ -38,11 +37,11 @@ SideDrawerController* DetailControllerAdapter::pushDetailViewController(ViewCont
     ViewController* side = SceneRegistry::instance().controllerFromNib(QString::fromLatin1(kSidePanelNib));
     if (!side)
         side = new CXPlaceholderViewController(localizedString(QString::fromUtf8(kSidePanelPlaceholder)));
-    // A channel the operator does not carry has no number of the operator's to send.
-    const bool notCarried = OperatorChannelTable::lacksChannel(channel.cid, provider);
-    side->setProperty(kRemoteIdProperty, QVariant::fromValue(notCarried ? quint64(0) : channel.controlId));
-    if (notCarried)
-        side->setProperty(kNotCarriedTextProperty, OperatorChannelTable::notCarriedText(channel.name, *provider));
+    // The panel finds the operator's number when its switch is tapped: the opener's may be old.
+    side->setProperty(kRemoteIdProperty, QVariant::fromValue(qint64(channel.controlId)));
+    side->setProperty(kChannelIdProperty, QVariant::fromValue(channel.cid));
+    side->setProperty(kChannelNameProperty, channel.name);
+    side->setProperty(kOperatorProperty, provider ? provider->toJsonText() : QString());
 
     auto* tabs = new DetailTabBarViewController(channel);
     tabs->setIsNeedEPG(isNeedEPG);

@@ -17,9 +17,13 @@ class ViewController;
 class DetailControllerAdapter {
 public:
     static constexpr auto kSidePanelNib = "DetailRightSideViewController";
-    // The side panel learns the channel's control number through this property.
+    // The side panel learns the channel through these properties: the number the opener knew,
+    // the channel's id and name and the opener's operator (JSON text), from which it finds the
+    // number of the current operator when its switch is tapped.
     static constexpr auto kRemoteIdProperty = "remoteId";
-    static constexpr auto kNotCarriedTextProperty = "notCarriedText";
+    static constexpr auto kChannelIdProperty = "channelId";
+    static constexpr auto kChannelNameProperty = "channelName";
+    static constexpr auto kOperatorProperty = "openerOperator";
 
     // The visible strip of the detail while the side panel is open: 227 points on a screen
     // 320 wide, 293 on one 414 wide, the drawer's own default elsewhere.
@@ -29,7 +33,8 @@ public:
     bool isNeedEPG = false;
     // Handed on to the sharing helper, where the programme information reads it.
     bool isNeedChannel = false;
-    // The operator whose stored channel rows the live detail page's favourite button uses.
+    // The operator of the opener: whose stored channel rows the live detail page's favourite
+    // button uses, and whose numbers a switch keys when the current remote has no operator.
     std::optional<ProviderModel> provider;
 
     // Pushes the detail of the channel's programme from the opener; the drawer that was pushed,

@@ -1,9 +1,11 @@
 #include "guide/detail/DetailRightSideViewController.h"
 
+#include "helpers/ProviderModel.h"
 #include "kit/ScreenMetrics.h"
 #include "engine/RDeviceLocalControl.h"
 #include "engine/screens/CXHudView.h"
 #include "engine/screens/CorvexSDK.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/StringTable.h"
@@ -11,6 +13,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -178,17 +182,19 @@ void DetailRightSideViewController::rdSoundClick()
 
 void DetailRightSideViewController::remoteProgramClick()
 {
-    if (!m_notCarriedText.isEmpty()) {
-        CXHudView::showErrorMessage(m_notCarriedText);
+    const OperatorChannelTable::Switch now = OperatorChannelTable::switchFor(
+        m_channelId, m_channelName, quint64(std::max<qint64>(0, m_remoteId)), ProviderModel::fromJsonText(m_openerOperator));
+    if (now.kind == OperatorChannelTable::Switch::Kind::NotCarried) {
+        CXHudView::showErrorMessage(now.notCarriedText);
         return;
     }
     // Whatever the number, 0 included: the channel the detail was opened for. Sent codes show
     // nothing of their own, so the panel says what went; without a remote the engine says so
     // over the whole window.
     const bool hasRemote = RDeviceLocalControl::sharedManager().device() != nullptr;
-    CorvexSDK::changeChannel(unsigned(m_remoteId));
+    CorvexSDK::changeChannel(unsigned(now.number));
     if (hasRemote)
-        showProgramFeedback(localizedString(QString::fromUtf8(kProgramFeedback)).arg(m_remoteId));
+        showProgramFeedback(localizedString(QString::fromUtf8(kProgramFeedback)).arg(now.number));
 }
 
 void DetailRightSideViewController::showProgramFeedback(const QString& text)

@@ -10,18 +10,20 @@
 
 // The remote side panel in the right side of the programme detail's drawer: five keys acting on
 // the TV through the current remote (back, volume up, volume down, mute, and switching to the
-// detail's channel by its control number, 0 included; a channel the remote's operator does not
-// carry is not switched to, the switch says so over the window). Without a current remote the engine says
-// "请选择遥控器" and nothing is sent. A switch that sent its codes says so on the panel itself,
-// just above its key ("换台 12"), for a few seconds. Registered as the nib
-// "DetailRightSideViewController".
+// detail's channel). The switch keys the number the current operator's stored table holds for
+// the channel at the moment of the tap (OperatorChannelTable), else the number the opener handed
+// over, 0 included; a channel the operator does not carry is not switched to, the switch says so
+// over the window. Without a current remote the engine says "请选择遥控器" and nothing is sent.
+// A switch that sent its codes says so on the panel itself, just above its key ("换台 12"), for a
+// few seconds. Registered as the nib "DetailRightSideViewController".
 class DetailRightSideViewController final : public ViewController {
     Q_OBJECT
-    // The adapter hands the channel's control number over by this name.
+    // The adapter hands the channel over by these names: the number the opener knew, the
+    // channel's id and name, and the opener's operator (its JSON text; empty for none).
     Q_PROPERTY(qint64 remoteId READ remoteId WRITE setRemoteId)
-    // And, when the remote's operator does not carry the channel, what the switch says instead
-    // of sending a number that is not the operator's.
-    Q_PROPERTY(QString notCarriedText READ notCarriedText WRITE setNotCarriedText)
+    Q_PROPERTY(quint64 channelId READ channelId WRITE setChannelId)
+    Q_PROPERTY(QString channelName READ channelName WRITE setChannelName)
+    Q_PROPERTY(QString openerOperator READ openerOperator WRITE setOpenerOperator)
 
 public:
     static constexpr auto kNibName = "DetailRightSideViewController";
@@ -35,8 +37,12 @@ public:
 
     void setRemoteId(qint64 remoteId) { m_remoteId = remoteId; }
     [[nodiscard]] qint64 remoteId() const { return m_remoteId; }
-    void setNotCarriedText(const QString& text) { m_notCarriedText = text; }
-    [[nodiscard]] QString notCarriedText() const { return m_notCarriedText; }
+    void setChannelId(quint64 cid) { m_channelId = cid; }
+    [[nodiscard]] quint64 channelId() const { return m_channelId; }
+    void setChannelName(const QString& name) { m_channelName = name; }
+    [[nodiscard]] QString channelName() const { return m_channelName; }
+    void setOpenerOperator(const QString& json) { m_openerOperator = json; }
+    [[nodiscard]] QString openerOperator() const { return m_openerOperator; }
 
     // The nib's actions.
     void rdBackClick();
@@ -67,7 +73,9 @@ private:
     void placeProgramFeedback();
 
     qint64 m_remoteId = 0;
-    QString m_notCarriedText;
+    quint64 m_channelId = 0;
+    QString m_channelName;
+    QString m_openerOperator;
     QPointer<Button> m_back;
     QPointer<Button> m_volumeUp;
     QPointer<Button> m_volumeDown;

@@ -11,8 +11,10 @@
 #include "guide/GuideInstall.h"
 #include "guide/GuideLog.h"
 #include "guide/detail/ButtomToolView.h"
+#include "guide/detail/DetailControllerAdapter.h"
 #include "guide/detail/DetailPageRegistry.h"
 #include "guide/detail/LiveDetailPage.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "guide/reservations/ShareSheet.h"
 #include "guide/schedule/ChannelEPG.h"
 #include "guide/schedule/ChannelEPGForIphoneViewController.h"
@@ -22,6 +24,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SideDrawerController.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -225,6 +228,22 @@ void DetailTabBarViewController::showLoadFailure()
         });
 }
 
+QString DetailTabBarViewController::storedChannelName(quint64 cid) const
+{
+    // Channel rows are kept per operator: the current one's first, then the opener's, then any
+    // operator's (a channel the current operator does not carry keeps its name).
+    DBHelper& db = DBHelper::instance();
+    const QVariant id = QVariant::fromValue(cid);
+    for (const std::optional<ProviderModel>& provider : {OperatorChannelTable::currentOperator(std::nullopt), m_provider}) {
+        if (!provider)
+            continue;
+        if (const ChannelPtr stored = db.channelWithCid(id, provider->prov_id); stored && !stored->name().isEmpty())
+            return stored->name();
+    }
+    const ChannelPtr stored = db.channelOfAnyOperatorWithCid(id);
+    return stored ? stored->name() : QString();
+}
+
 void DetailTabBarViewController::adoptRecordsChannel()
 {
     m_scheduleChannel = m_channelModel;
@@ -238,10 +257,8 @@ void DetailTabBarViewController::adoptRecordsChannel()
         m_scheduleChannel.cid = cid;
         m_scheduleChannel.name = JsonLenient::textValue(item.value(QLatin1String("channel_name")));
         m_scheduleChannel.icon = JsonLenient::textValue(item.value(QLatin1String("channel_icon")));
-        if (m_scheduleChannel.name.isEmpty()) {
-            if (const ChannelPtr stored = DBHelper::instance().channelWithCid(QVariant::fromValue(cid)))
-                m_scheduleChannel.name = stored->name();
-        }
+        if (m_scheduleChannel.name.isEmpty())
+            m_scheduleChannel.name = storedChannelName(cid);
         return;
     }
 }
@@ -257,6 +274,19 @@ void DetailTabBarViewController::reloadSubViews()
     share.setupChannelModel(m_channelModel);
     setupButtomToolView();
     setupDetailViewControllers();
+    handRecordsChannelToSidePanel();
+}
+
+void DetailTabBarViewController::handRecordsChannelToSidePanel()
+{
+    if (m_channelModel.cid != 0 || m_scheduleChannel.cid == 0)
+        return;
+    SideDrawerController* drawer = sideDrawerController();
+    ViewController* panel = drawer ? drawer->rightViewController() : nullptr;
+    if (!panel)
+        return;
+    panel->setProperty(DetailControllerAdapter::kChannelIdProperty, QVariant::fromValue(m_scheduleChannel.cid));
+    panel->setProperty(DetailControllerAdapter::kChannelNameProperty, m_scheduleChannel.name);
 }
 
 void DetailTabBarViewController::setupButtomToolView()
@@ -294,7 +324,9 @@ void DetailTabBarViewController::setupDetailViewControllers()
     if (livePage) {
         livePage->setLivePgm(m_livePgm);
         livePage->setIsHaveLiveVideo(isHaveLiveVideo());
-        livePage->setupChannelDatas(m_channelModel);
+        // A detail opened by its programme alone (a push) switches to, reserves and likes the
+        // record's channel.
+        livePage->setupChannelDatas(m_channelModel.cid != 0 ? m_channelModel : m_scheduleChannel);
         livePage->setProvider(m_provider);
     }
 

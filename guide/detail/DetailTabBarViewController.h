@@ -97,6 +97,10 @@ private:
     // The channel of the schedule: the detail's own, or without one the first one the record
     // names (its name from the record or a stored channel row); the page itself keeps none.
     void adoptRecordsChannel();
+    // The name of a stored row of the channel, the current operator's first; empty when none.
+    [[nodiscard]] QString storedChannelName(quint64 cid) const;
+    // A detail opened without a channel: the side panel's switch takes the record's.
+    void handRecordsChannelToSidePanel();
     void showLoadFailure();
     void setTabBarHidden(bool hidden);
     void post(const char* name);

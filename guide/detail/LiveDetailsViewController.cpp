@@ -430,7 +430,7 @@ void LiveDetailsViewController::reloadLiveMenuView()
     favourite->setSelected(row && row->status() == kStatusFavourite);
     // A switch that could not say which number to send is not offered; one to a channel the
     // operator does not carry is, and says so.
-    remoteButton()->setHidden(switchNumber() == 0 && !OperatorChannelTable::lacksChannel(m_channel.cid, m_provider));
+    remoteButton()->setHidden(currentSwitch().kind == OperatorChannelTable::Switch::Kind::Unknown);
 
     const QString& start = m_livePgm->broadcast_time;
     m_lblShowing->showShowing(start, m_livePgm->curr_duration, Scheduler::instance().currentDateTime());
@@ -605,28 +605,31 @@ QString LiveDetailsViewController::switchingText(const QString& channelName, qui
     return localizedString(kSwitchingFormat).arg(channelName).arg(controlId);
 }
 
-quint64 LiveDetailsViewController::switchNumber() const
+OperatorChannelTable::Switch LiveDetailsViewController::currentSwitch() const
 {
-    if (m_channel.controlId != 0 || m_channel.cid == 0)
-        return m_channel.controlId;
-    // Opened from a hot section or a schedule row without the number: the operator's own table
-    // has it when the channel is in it.
-    const ChannelPtr row = DBHelper::instance().channelWithCid(m_channel.cid, providerId());
-    return row && row->controlId() > 0 ? quint64(row->controlId()) : 0;
+    // Asked at each use: the channel editor and the operator's choice may have changed the
+    // number since the opener handed its own over (a reservation keeps the one of its day).
+    OperatorChannelTable::Switch now = OperatorChannelTable::switchFor(m_channel.cid, m_channel.name, m_channel.controlId, m_provider);
+    // The menu's switch keys no channel 0.
+    if (now.kind == OperatorChannelTable::Switch::Kind::Send && now.number == 0)
+        now.kind = OperatorChannelTable::Switch::Kind::Unknown;
+    return now;
 }
 
 void LiveDetailsViewController::rcAction()
 {
-    // Whatever number the opener handed over, it is not one of the operator's.
-    if (OperatorChannelTable::lacksChannel(m_channel.cid, m_provider)) {
-        showRCStatusView(OperatorChannelTable::notCarriedText(m_channel.name, *m_provider));
+    const OperatorChannelTable::Switch now = currentSwitch();
+    switch (now.kind) {
+    case OperatorChannelTable::Switch::Kind::NotCarried:
+        showRCStatusView(now.notCarriedText);
+        return;
+    case OperatorChannelTable::Switch::Kind::Unknown:
+        return;
+    case OperatorChannelTable::Switch::Kind::Send:
+        CorvexSDK::changeChannel(unsigned(now.number));
+        showRCStatusView(switchingText(m_channel.name, now.number));
         return;
     }
-    const quint64 number = switchNumber();
-    if (number == 0)
-        return;
-    CorvexSDK::changeChannel(unsigned(number));
-    showRCStatusView(switchingText(m_channel.name, number));
 }
 
 void LiveDetailsViewController::showRCStatusView(const QString& text)

@@ -12,6 +12,7 @@
 #include "guide/detail/RemotePanelTab.h"
 #include "guide/detail/ShowingTimeLabel.h"
 #include "guide/detail/SwitchStatusLabel.h"
+#include "guide/models/OperatorChannelTable.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -34,8 +35,9 @@
 // the detail's bottom bar hides.
 //
 // Reads the stored channel row (favourite) and reservation rows, writes the channel's status and
-// reservations (through DetailsSetting), sends the channel's control number to the current
-// remote (or says the remote's operator does not carry the channel), and posts "showWeiboBarrageView" {"isBarrage": bool} to the Weibo list. Takes the
+// reservations (through DetailsSetting), sends the number the current operator's stored table holds
+// for the channel at the moment of the tap to the current remote, whatever number the opener
+// handed over (or says the operator does not carry the channel; OperatorChannelTable), and posts "showWeiboBarrageView" {"isBarrage": bool} to the Weibo list. Takes the
 // container's "LDC*" notifications. The review composer opens through LiveReviewLauncher, only for
 // a logged-in user (after a login when needed).
 class LiveDetailsViewController final : public BaseViewController, public LiveDetailPage {
@@ -149,9 +151,8 @@ private:
     void setDrawerPanning(bool on);
     void showAlert(const QString& message);
     [[nodiscard]] qint64 providerId() const;
-    // The number the switch sends: the channel's own, else the one of the operator's stored
-    // table; 0 when neither knows it.
-    [[nodiscard]] quint64 switchNumber() const;
+    // What the switch does now: the current operator's number of the channel, or why none.
+    [[nodiscard]] OperatorChannelTable::Switch currentSwitch() const;
 
     std::shared_ptr<LiveProgram> m_livePgm = std::make_shared<LiveProgram>();
     bool m_isHaveLiveVideo = false;

@@ -407,20 +407,18 @@ void PGMViewController::loadChannelList()
         return;
     }
     if (m_currentCategoryId == kLocalCategory) {
-        if (currentList().isEmpty()) {
+        if (needsReading(kLocalCategory)) {
             QList<ChannelPtr> local;
             if (AppConfigure::isCooperateProvider())
                 local = db.localCooperativePrograms();
             else
                 local = db.localPGMsWithProvider(chosen->prov_id).value_or(QList<ChannelPtr>());
-            local = shownChannels(local);
-            if (!local.isEmpty())
-                m_channels.insert(kLocalCategory, local);
+            keepList(kLocalCategory, shownChannels(local));
         }
     } else if (m_currentCategoryId == kFavoriteCategory) {
-        m_channels.insert(kFavoriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
-    } else if (currentList().isEmpty()) {
-        m_channels.insert(m_currentCategoryId, shownChannels(db.channelListWithPGMCid(m_currentCategoryId, chosen->prov_id)));
+        keepList(kFavoriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
+    } else if (needsReading(m_currentCategoryId)) {
+        keepList(m_currentCategoryId, shownChannels(db.channelListWithPGMCid(m_currentCategoryId, chosen->prov_id)));
     }
     reloadCurTable();
     CXHudView::sharedHud().hideLoadingViewInView(view());

@@ -326,19 +326,17 @@ void LiveViewController::loadLivingChannelList()
         runOperatorFlow();
         return;
     }
-    if (currentList().isEmpty()) {
+    if (needsReading(m_currentCategoryId)) {
         DBHelper& db = DBHelper::instance();
         if (m_currentCategoryId == kRecentCategory) {
-            const auto recent = db.recentChannelsWithProvider(chosen->prov_id);
-            if (recent && !recent->isEmpty())
-                m_channels.insert(kRecentCategory, *recent);
+            keepList(kRecentCategory, db.recentChannelsWithProvider(chosen->prov_id).value_or(QList<ChannelPtr>()));
         } else if (m_currentCategoryId == kFavouriteCategory) {
-            m_channels.insert(kFavouriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
+            keepList(kFavouriteCategory, db.favorChannelsWithProviderId(chosen->prov_id));
         } else {
             const auto list = fetchTagList(m_currentCategoryId, *chosen);
             if (!list)
                 return;
-            m_channels.insert(m_currentCategoryId, *list);
+            keepList(m_currentCategoryId, *list);
         }
     }
     reloadCurTable();
@@ -468,7 +466,7 @@ void LiveViewController::saveRecent(const Channel& channel)
     if (!chosen)
         return;
     DBHelper::instance().saveRecentChannel(channel.cid(), chosen->prov_id, Scheduler::instance().currentDateTime());
-    m_channels.remove(kRecentCategory);
+    markStale(kRecentCategory);
 }
 
 void LiveViewController::enterEPGViewController(Button* sender)

@@ -106,7 +106,18 @@ ScrollView* OperatorChannelsViewController::makeRootWithCategoryBar(const QStrin
 void OperatorChannelsViewController::viewWillAppear(bool animated)
 {
     CXModViewController::viewWillAppear(animated);
-    m_channels.clear();
+    m_freshCategories.clear();
+}
+
+bool OperatorChannelsViewController::needsReading(qint64 categoryId) const
+{
+    return !m_freshCategories.contains(categoryId) || m_channels.value(categoryId).isEmpty();
+}
+
+void OperatorChannelsViewController::keepList(qint64 categoryId, const QList<ChannelPtr>& list)
+{
+    m_channels.insert(categoryId, list);
+    m_freshCategories.insert(categoryId);
 }
 
 void OperatorChannelsViewController::viewDidAppear(bool animated)
@@ -308,6 +319,7 @@ void OperatorChannelsViewController::reloadChannelList()
     m_providerRead = false;
     m_provider.reset();
     m_channels.clear();
+    m_freshCategories.clear();
     // The operator may have been chosen on another page (the tab next door, the settings).
     if (provider())
         showNoOperatorHint(false);

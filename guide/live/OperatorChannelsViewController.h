@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -45,8 +46,10 @@ public:
 
     ~OperatorChannelsViewController() override;
 
-    // Forgets the cached lists: what was edited elsewhere meanwhile (a channel hidden or shown
-    // again, liked, renumbered) shows as the channel table now says.
+    // Has the cached lists read again: what was edited elsewhere meanwhile (a channel hidden or
+    // shown again, liked, renumbered) shows as the channel table now says. Until a list is read
+    // again the old one stays: a layout on an emptied list would lose the place the user
+    // scrolled to.
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -107,6 +110,13 @@ protected:
     // Queues a channel whose programme has ended for the next refresh.
     void queueForRefresh(qint64 cid);
     [[nodiscard]] View* makeFavoriteIntroView() const;
+    // Whether a category's list is to be read from the store: it is empty, or it was cached
+    // before the page last came back or was marked stale.
+    [[nodiscard]] bool needsReading(qint64 categoryId) const;
+    // Caches a category's list as just read.
+    void keepList(qint64 categoryId, const QList<ChannelPtr>& list);
+    // Has a category's list read again at its next load, showing the old one until then.
+    void markStale(qint64 categoryId) { m_freshCategories.remove(categoryId); }
     void showSwitchingStrip(const QString& name, quint64 controlId);
     void openProgrammeDetail(const Channel& channel);
     // Leaves the remote's tab container, or this page when it stands alone.
@@ -117,6 +127,8 @@ protected:
     QList<CategoryModel> m_categories;
     qint64 m_currentCategoryId = 0;
     QHash<qint64, QList<ChannelPtr>> m_channels;
+    // The categories whose cached list was read during this appearance.
+    QSet<qint64> m_freshCategories;
     QPointer<RCWIFITitleView> m_titleView;
     QPointer<ScrollView> m_categoryView;
     QPointer<View> m_vFavIntro;

@@ -2,7 +2,8 @@
 // switch (its digits and OK as WAV images), a programme reserved from a channel's schedule and
 // its reminder once the clock reaches it (the app started again on a clock the road sets), and
 // the operator's longest category flung through to its end. And drags that start on a row's or a
-// card's buttons: they scroll and page, and send and open nothing.
+// card's buttons: they scroll and page, and send and open nothing. And a reserved programme's
+// channel renumbered in 频道管理: 换台 in its detail from 预约节目 sends the new number.
 #include "tests/desktop/DesktopRoads.h"
 
 #include <QDateTime>
@@ -66,6 +67,17 @@ constexpr int kFullPage = 6;
 constexpr int kMostCategories = 8;
 constexpr int kMostGridCategories = 14;
 const QString kNoChannels = QStringLiteral("暂无频道");
+// The road of a renumbered channel: 华数电视 numbers CCTV-2 财经 2; the editor makes it 14.
+const QString kNumberingOperator = QStringLiteral("华数电视");
+const QString kNumberingFirstLocal = QStringLiteral("杭州综合");
+const QString kRenumbered = QStringLiteral("CCTV-2 财经");
+const QString kNewNumber = QStringLiteral("14");
+const QString kMoreTab = QStringLiteral("更多");
+const QString kRemoteSettings = QStringLiteral("遥控设置");
+const QString kChannelManager = QStringLiteral("频道管理");
+const QString kReservations = QStringLiteral("预约节目");
+constexpr int kEditorRow = 50;
+constexpr int kPickerColumns = 3;
 // A page without channels says so at once: a page with rows is told by no such word this long.
 constexpr int kEmptyPageMs = 1500;
 
@@ -256,6 +268,48 @@ QString waitForChange(const DesktopApp& app, const std::function<QString()>& rea
     return now;
 }
 
+// The editor's view named `name` on the row whose label reads `rowText`.
+std::optional<ShownView> inEditorRow(const DesktopApp& app, const QString& rowText, const QString& name)
+{
+    const QList<ShownView> shown = app.views();
+    std::optional<ShownView> label;
+    for (const ShownView& view : shown) {
+        if (view.text == rowText && view.className == QLatin1String("Label"))
+            label = view;
+    }
+    if (!label)
+        return std::nullopt;
+    for (const ShownView& view : shown) {
+        const int middle = view.place.center().y();
+        if (view.name == name && middle >= label->place.top() - kEditorRow / 4 && middle < label->place.top() + kEditorRow)
+            return view;
+    }
+    return std::nullopt;
+}
+
+// The number picker's digit labels of one column (0: the hundreds), from the top down.
+QList<ShownView> pickerColumn(const DesktopApp& app, int column)
+{
+    QList<ShownView> digits;
+    for (const ShownView& view : app.views()) {
+        if (view.className == QLatin1String("Label") && view.text.size() == 1 && view.text.at(0).isDigit() && view.place.top() > kWindowHeight / 2)
+            digits << view;
+    }
+    QList<int> lefts;
+    for (const ShownView& view : digits) {
+        if (!lefts.contains(view.place.left()))
+            lefts << view.place.left();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    QList<ShownView> chosen;
+    for (const ShownView& view : digits) {
+        if (lefts.size() == kPickerColumns && view.place.left() == lefts.at(column))
+            chosen << view;
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const ShownView& a, const ShownView& b) { return a.place.top() < b.place.top(); });
+    return chosen;
+}
+
 struct StoredReminder {
     QDateTime fireDate;
     QString text;
@@ -343,6 +397,121 @@ protected:
         }
     }
 };
+
+// A programme of CCTV-2 财经 reserved from its schedule, then the channel renumbered in
+// 遥控设置 → 频道管理 (2 → 14): 换台 in the reservation's detail (预约节目 → its tile) sends the
+// new number's two digits and OK, not the number the reservation was made with.
+TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
+{
+    const QString root = laterStartDataRoot(QStringLiteral("guide-renumbered"));
+    ASSERT_FALSE(root.isEmpty());
+    DesktopApp& app = startApp(root, QStringLiteral("guide-renumbered"));
+    ASSERT_NO_FATAL_FAILURE(settleTheHome(app));
+    const auto box = app.waitForText(kBox);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(app.tap(*box));
+
+    // The box's OK key, twice (a key's image may alternate): what a switch ends with.
+    QList<QByteArray> okImages;
+    const auto ok = app.waitForName(QStringLiteral("okButton"));
+    ASSERT_TRUE(ok) << "no OK key on the box's panel";
+    for (int press = 0; press < 2; ++press) {
+        const QStringList before = sentSounds(root);
+        ASSERT_TRUE(app.tap(*ok));
+        const QStringList codes = waitForCodes(app, root, before, 1);
+        ASSERT_EQ(codes.size(), 1);
+        okImages << contentOf(codes.first());
+    }
+
+    // The live list on 华数电视, the channel's schedule, a programme still to come reserved.
+    const auto provider = tapUntil(app, hasText(kLiveTab), hasText(kNumberingOperator));
+    ASSERT_TRUE(provider) << "no operator to choose";
+    ASSERT_TRUE(app.tap(*provider));
+    ASSERT_TRUE(app.waitForText(kNumberingFirstLocal)) << "no channels of " << kNumberingOperator.toStdString();
+    ASSERT_TRUE(tapUntil(app, hasName(QStringLiteral("category1")), hasNameAndText(QStringLiteral("titleLabel"), kRenumbered)))
+        << "no " << kRenumbered.toStdString() << " under 央视";
+    const auto schedule = inLiveRow(app, kRenumbered, QStringLiteral("epgButton"));
+    ASSERT_TRUE(schedule);
+    ASSERT_TRUE(app.tap(*schedule));
+    ASSERT_TRUE(topmostWhenStill(app, QStringLiteral("time"))) << "the schedule never stood still";
+    std::optional<ShownView> order = firstReservableLater(app, std::chrono::minutes(1));
+    if (!order)
+        order = reservableTomorrow(app);
+    if (!order) {
+        // Sunday after the evening's last programme began: nothing of the week is left to reserve.
+        std::cout << "No programme left this week to reserve: the renumbered reservation is not walked." << std::endl;
+        app.sendSignal(SIGTERM);
+        EXPECT_EQ(app.waitForExit(kExitMs), 0);
+        return;
+    }
+    ASSERT_TRUE(app.tap(*order));
+    ASSERT_TRUE(app.waitForText(kReservationDone)) << "no word of the reservation";
+    const auto answer = app.waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
+    ASSERT_TRUE(answer);
+    ASSERT_TRUE(app.tap(*answer));
+    ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
+    ASSERT_TRUE(app.waitForText(kNumberingFirstLocal)) << "Escape does not leave the schedule";
+
+    // 更多 → 遥控设置 → 频道管理: the channel's number set to 14 on the picker.
+    const auto settings = tapUntil(app, hasText(kMoreTab), hasText(kRemoteSettings));
+    ASSERT_TRUE(settings) << "the 更多 tab does not open";
+    ASSERT_TRUE(app.tap(*settings));
+    const auto manager = app.waitForText(kChannelManager);
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(app.tap(*manager));
+    ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("editItem")))) << "no channel editor";
+    ASSERT_TRUE(app.waitForText(kRenumbered));
+    const auto number = inEditorRow(app, kRenumbered, QStringLiteral("numButton"));
+    ASSERT_TRUE(number) << "no number button on the row of " << kRenumbered.toStdString();
+    ASSERT_TRUE(app.tap(*number));
+    ASSERT_TRUE(app.waitForName(QStringLiteral("pickerTitle"))) << "no number picker";
+    ASSERT_TRUE(app.waitFor([](const ShownView& view) { return view.text == QLatin1String("4"); })) << "the picker's digits do not show";
+    for (int column = 0; column < kPickerColumns; ++column) {
+        const QString digit = QStringLiteral("0%1").arg(kNewNumber).right(kPickerColumns).mid(column, 1);
+        const QList<ShownView> digits = pickerColumn(app, column);
+        const auto it = std::find_if(digits.cbegin(), digits.cend(), hasText(digit));
+        ASSERT_NE(it, digits.cend()) << "no " << digit.toStdString() << " in the picker's column " << column;
+        ASSERT_TRUE(app.tap(*it));
+        QThread::msleep(300);
+    }
+    const auto confirm = app.waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(app.tap(*confirm));
+    ASSERT_TRUE(app.waitUntilGone(hasName(QStringLiteral("pickerTitle")))) << "确定 leaves the picker up";
+    ASSERT_TRUE(app.waitFor([&](const ShownView&) {
+        const auto shown = inEditorRow(app, kRenumbered, QStringLiteral("numButton"));
+        return shown && shown->text == kNewNumber;
+    })) << "the new number does not show on the row";
+    lookAt(QStringLiteral("guide-renumbered-editor"));
+
+    // Back to 遥控设置 → 预约节目 → the reservation's tile → 换台 in its detail.
+    const auto back = app.waitForName(QStringLiteral("backItem"));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(app.tap(*back));
+    const auto reservations = app.waitForText(kReservations);
+    ASSERT_TRUE(reservations) << "no " << kReservations.toStdString() << " in 遥控设置";
+    ASSERT_TRUE(app.tap(*reservations));
+    const auto tile = app.waitForName(QStringLiteral("detailButton"));
+    ASSERT_TRUE(tile) << "no reserved programme";
+    const auto still = app.atRest(*tile);
+    ASSERT_TRUE(still);
+    ASSERT_TRUE(app.tap(*still));
+    const auto remote = app.waitForName(QStringLiteral("remoteButton"));
+    ASSERT_TRUE(remote) << "the reservation's detail offers no 换台";
+    const auto remoteStill = app.atRest(*remote);
+    ASSERT_TRUE(remoteStill);
+    lookAt(QStringLiteral("guide-renumbered-detail"));
+    const QStringList before = sentSounds(root);
+    ASSERT_TRUE(app.tap(*remoteStill));
+    const QStringList codes = waitForCodesToSettle(app, root, before, kNewNumber.size() + 1);
+    ASSERT_EQ(codes.size(), kNewNumber.size() + 1) << "换台 sent " << codes.size() << " codes, not those of " << kNewNumber.toStdString();
+    EXPECT_NE(contentOf(codes.at(0)), contentOf(codes.at(1))) << "1 and 4 sent the same code";
+    EXPECT_TRUE(okImages.contains(contentOf(codes.last()))) << "the switch does not end with OK";
+    EXPECT_TRUE(app.waitForText(QStringLiteral("正在换台：%1 %2").arg(kRenumbered, kNewNumber))) << "the detail does not say the new number";
+    lookAt(QStringLiteral("guide-renumbered-switched"));
+    app.sendSignal(SIGTERM);
+    EXPECT_EQ(app.waitForExit(kExitMs), 0);
+}
 
 TEST_F(GuideRoad, TheLiveListSwitchesReservesRemindsAndFlingsThroughItsLongestCategory)
 {

@@ -767,3 +767,49 @@ TEST_F(LoneWeekDay, ADayWithoutDelegateOnlyColoursItselfWhenTapped)
 }
 
 } // namespace
+
+// Scrolled down a category, into a row's schedule and back: the list is where the user left it,
+// and shows what the channel editor changed meanwhile (here a row's new number).
+TEST_F(LiveTest, BackFromAScheduleTheListKeepsItsPlaceAndShowsTheEditorsChanges)
+{
+    chooseOperator();
+    loadSampleTable();
+    show();
+    selectCategory(2);
+    TableView* table = page->tableForCategory(2);
+    ASSERT_TRUE(table);
+    ASSERT_GT(table->contentSize().height(), table->bounds().height() + LiveViewController::kRowHeight) << "the category does not scroll";
+    const QPointF middle = table->mapTo(window(), QPointF(table->bounds().width() / 2, table->bounds().height() / 2));
+    driver().drag(middle, middle - QPointF(0, 2.5 * LiveViewController::kRowHeight), 10, corvex::test::DragRelease::AfterRest);
+    settle();
+    const qreal scrolled = table->contentOffset().y();
+    ASSERT_GT(scrolled, LiveViewController::kRowHeight) << "the drag did not scroll the list";
+
+    // A row on view whose schedule is opened, and one the editor renumbers meanwhile.
+    const std::optional<IndexPath> onView = table->indexPathForRowAtPoint(QPointF(10, scrolled + table->bounds().height() / 2));
+    ASSERT_TRUE(onView);
+    const IndexPath shown = *onView;
+    TableViewCell* cell = table->cellForRow(shown);
+    ASSERT_TRUE(cell);
+    auto* row = qobject_cast<ChannelItemView*>(cell->contentView()->viewWithTag(LiveViewController::kRowViewTag));
+    ASSERT_TRUE(row);
+    const qint64 renumbered = page->currentList().at(shown.row)->cid();
+    ASSERT_TRUE(driver().tap(row->epgButton()));
+    ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
+    corvex::test::advance(1.0);
+    const ChannelPtr edited = DBHelper::instance().channelWithCid(renumbered, kOperator);
+    ASSERT_TRUE(edited);
+    edited->setControlId(77);
+    DBHelper::instance().saveContext();
+
+    driver().pressMouseBackButton();
+    corvex::test::advance(1.0);
+    settle();
+    ASSERT_EQ(navigation->topViewController(), page);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), scrolled) << "the list lost its place";
+    TableViewCell* again = table->cellForRow(shown);
+    ASSERT_TRUE(again) << "the row is no longer on view";
+    auto* rowAgain = qobject_cast<ChannelItemView*>(again->contentView()->viewWithTag(LiveViewController::kRowViewTag));
+    ASSERT_TRUE(rowAgain);
+    EXPECT_EQ(rowAgain->channelNumLabel()->text(), QStringLiteral("77")) << "the editor's number does not show";
+}
