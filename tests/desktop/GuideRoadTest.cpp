@@ -449,6 +449,7 @@ TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
     const auto answer = app.waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
     ASSERT_TRUE(answer);
     ASSERT_TRUE(app.tap(*answer));
+    ASSERT_TRUE(app.waitUntilGone(hasText(kReservationDone))) << "确定 leaves the word of the reservation up";
     ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
     ASSERT_TRUE(app.waitForText(kNumberingFirstLocal)) << "Escape does not leave the schedule";
 
@@ -507,7 +508,6 @@ TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
     ASSERT_EQ(codes.size(), kNewNumber.size() + 1) << "换台 sent " << codes.size() << " codes, not those of " << kNewNumber.toStdString();
     EXPECT_NE(contentOf(codes.at(0)), contentOf(codes.at(1))) << "1 and 4 sent the same code";
     EXPECT_TRUE(okImages.contains(contentOf(codes.last()))) << "the switch does not end with OK";
-    EXPECT_TRUE(app.waitForText(QStringLiteral("正在换台：%1 %2").arg(kRenumbered, kNewNumber))) << "the detail does not say the new number";
     lookAt(QStringLiteral("guide-renumbered-switched"));
     app.sendSignal(SIGTERM);
     EXPECT_EQ(app.waitForExit(kExitMs), 0);

@@ -743,12 +743,14 @@ TEST_F(DetailTest, PngOfTheDetailWithTheSidePanelOpen)
 namespace {
 
 // A detail opened by its programme alone, as the programme push opens it: its schedule (节目单)
-// is the channel the record names first, or is not offered when the record names none.
+// is the channel the record names first, or is not offered when the record names none. A record
+// that gives the channel no name has it titled by the current remote's operator's table.
 struct ProgrammeAloneCase {
     const char* name;
     quint64 pid;
     quint64 scheduleChannel; // 0: no schedule offered
     const char* channelName;
+    qint64 remotesOperator = 0; // its table stored and a remote of it current; 0: none
 };
 
 class ProgrammeAlone : public DetailTest, public ::testing::WithParamInterface<ProgrammeAloneCase> {
@@ -761,6 +763,21 @@ protected:
 TEST_P(ProgrammeAlone, OffersTheScheduleOfTheRecordsChannelOrNone)
 {
     const ProgrammeAloneCase& c = GetParam();
+    if (c.remotesOperator != 0) {
+        bool stored = false;
+        RequestHelper::shareRequestHelper().requestLivingChannelListWithProvider(c.remotesOperator, [&](const RequestAnswer& answer) {
+            if (answer.isArray())
+                DBHelper::instance().updateChannelList(answer.array(), quint64(c.remotesOperator));
+            stored = true;
+        });
+        ASSERT_TRUE(corvex::test::waitUntil([&] { return stored; }, 60000));
+        ProviderModel provider = corvex::test::huashu();
+        provider.prov_id = c.remotesOperator;
+        const auto box = saveRemote(1, QJsonObject{{QStringLiteral("ok"), key(QStringLiteral("1,38000,99"))}});
+        box->setSource(provider.toJsonText());
+        box->save();
+        RDeviceLocalControl::sharedManager().setDevice(box);
+    }
     ProgrammeDetailRegistry::Request request;
     request.channel.pid = c.pid;
     ProgrammeDetailRegistry::instance().pushDetailViewController(opener, request, false);
@@ -797,5 +814,7 @@ TEST_P(ProgrammeAlone, OffersTheScheduleOfTheRecordsChannelOrNone)
 
 INSTANTIATE_TEST_SUITE_P(Records, ProgrammeAlone,
                          ::testing::Values(ProgrammeAloneCase{"NamingChannels", 5001, 11, "北京卫视"},
-                                           ProgrammeAloneCase{"NamingNone", 777, 0, ""}),
+                                           ProgrammeAloneCase{"NamingNone", 777, 0, ""},
+                                           ProgrammeAloneCase{"NamelessChannelOfTheRemotesOperator", 201, 2, "CCTV-2 财经",
+                                                              corvex::test::kHangzhouOperator}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -860,25 +860,30 @@ TEST_F(LiveTest, BackFromAScheduleTheListKeepsItsPlaceAndShowsTheEditorsChanges)
     const IndexPath shown = *onView;
     TableViewCell* cell = table->cellForRow(shown);
     ASSERT_TRUE(cell);
-    auto* row = qobject_cast<ChannelItemView*>(cell->contentView()->viewWithTag(LiveViewController::kRowViewTag));
-    ASSERT_TRUE(row);
+    auto* onScreen = qobject_cast<ChannelItemView*>(cell->contentView()->viewWithTag(LiveViewController::kRowViewTag));
+    ASSERT_TRUE(onScreen);
     const qint64 renumbered = page->currentList().at(shown.row)->cid();
-    ASSERT_TRUE(driver().tap(row->epgButton()));
+    ASSERT_TRUE(driver().tap(onScreen->epgButton()));
     ASSERT_TRUE(corvex::test::waitUntil([&] { return navigation->viewControllers().size() == 2; }));
     corvex::test::advance(1.0);
+    // The schedule asks for its day under an overlay that holds taps until the answer.
+    ASSERT_TRUE(corvex::test::waitUntil([] { return !ProgressOverlay::shared().isVisible(); }));
     const ChannelPtr edited = DBHelper::instance().channelWithCid(renumbered, kOperator);
     ASSERT_TRUE(edited);
     edited->setControlId(77);
     DBHelper::instance().saveContext();
 
-    driver().pressMouseBackButton();
+    auto* schedule = qobject_cast<ChannelEPGForIphoneViewController*>(navigation->topViewController());
+    ASSERT_TRUE(schedule);
+    ASSERT_TRUE(driver().tap(schedule->baseBackButton()));
     corvex::test::advance(1.0);
     settle();
     ASSERT_EQ(navigation->topViewController(), page);
     EXPECT_DOUBLE_EQ(table->contentOffset().y(), scrolled) << "the list lost its place";
-    TableViewCell* again = table->cellForRow(shown);
-    ASSERT_TRUE(again) << "the row is no longer on view";
-    auto* rowAgain = qobject_cast<ChannelItemView*>(again->contentView()->viewWithTag(LiveViewController::kRowViewTag));
+    // The list is read again: the renumbered channel moved to its new place by number.
+    const QList<qint64> ids = shownIds();
+    ASSERT_EQ(ids.last(), renumbered) << "the list was not read again";
+    ChannelItemView* rowAgain = row(int(ids.size()) - 1);
     ASSERT_TRUE(rowAgain);
     EXPECT_EQ(rowAgain->channelNumLabel()->text(), QStringLiteral("77")) << "the editor's number does not show";
 }
