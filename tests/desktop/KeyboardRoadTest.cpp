@@ -59,6 +59,10 @@ const QString kBox = QStringLiteral("客厅机顶盒");
 const QString kMoreTab = QStringLiteral("更多");
 const QString kRemoteSettings = QStringLiteral("遥控设置");
 const QString kChannelManager = QStringLiteral("频道管理");
+const QString kOperatorSheet = QStringLiteral("所在地电视运营商选择");
+const QString kOperator = QStringLiteral("华数电视");
+// The operator sheet comes a moment after the page that asks for it.
+constexpr int kSheetMs = 5000;
 // The box's tabs past the first: 节目遥控, 频道遥控, 热门栏目 and 更多.
 constexpr int kBoxTabs = 5;
 // Escape presses that lead home from the deepest screen of the road, and some to spare.
@@ -73,10 +77,14 @@ std::optional<ShownView> ringOf(const QList<ShownView>& shown)
     return ring == shown.crend() ? std::nullopt : std::optional(*ring);
 }
 
-// Whether the ring goes round the view: it holds the view's middle and is not much larger than
-// it (a row round its title, not a whole list).
-bool rounds(const ShownView& ring, const ShownView& view)
+// What the ring goes round: the view found itself (a button, a tab: the ring lies inside it), or
+// the view that holds what was found (a row round its title).
+enum class Round { Itself, Holder };
+
+bool rounds(const ShownView& ring, const ShownView& view, Round round)
 {
+    if (round == Round::Itself)
+        return view.place.adjusted(-2, -2, 2, 2).contains(ring.place);
     return ring.place.contains(view.place.center()) && ring.place.height() < 3 * view.place.height() + 100;
 }
 
@@ -84,14 +92,14 @@ enum class Way { Forward, Back };
 
 // Presses Tab (or Shift+Tab) until the ring goes round a view that `target` finds, waiting after
 // each press until the ring has moved; fails when Tab never gets there.
-void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
+void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what, Round round,
            Way way = Way::Forward)
 {
     std::optional<ShownView> ring;
     for (int presses = 0; presses <= kMostTabs; ++presses) {
         const QList<ShownView> shown = app.views();
         ring = ringOf(shown);
-        if (ring && std::any_of(shown.cbegin(), shown.cend(), [&](const ShownView& view) { return target(view) && rounds(*ring, view); }))
+        if (ring && std::any_of(shown.cbegin(), shown.cend(), [&](const ShownView& view) { return target(view) && rounds(*ring, view, round); }))
             return;
         ASSERT_TRUE(app.pressKey(way == Way::Forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab")));
         const std::optional<ShownView> before = ring;
@@ -107,9 +115,9 @@ void tabTo(const DesktopApp& app, const std::function<bool(const ShownView&)>& t
 
 // Tab to the view, then Space on it.
 void pressWithKeys(const DesktopApp& app, const std::function<bool(const ShownView&)>& target, const QString& what,
-                   Way way = Way::Forward)
+                   Round round, Way way = Way::Forward)
 {
-    ASSERT_NO_FATAL_FAILURE(tabTo(app, target, what, way));
+    ASSERT_NO_FATAL_FAILURE(tabTo(app, target, what, round, way));
     ASSERT_TRUE(app.pressKey(QStringLiteral("space")));
 }
 
@@ -129,7 +137,7 @@ TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChann
     const QString root = freshDataRoot(QStringLiteral("keys-first-run"));
     DesktopApp& app = startApp(root, QStringLiteral("keys-first-run"));
     ASSERT_TRUE(app.waitFor(isGuide)) << "no welcome guide\n" << app.output().toStdString();
-    ASSERT_NO_FATAL_FAILURE(tabTo(app, hasName(kGuideScroll), QStringLiteral("the guide's pages")));
+    ASSERT_NO_FATAL_FAILURE(tabTo(app, hasName(kGuideScroll), QStringLiteral("the guide's pages"), Round::Itself));
     ASSERT_TRUE(app.pressKey(QStringLiteral("space")));
     lookAt(QStringLiteral("keyboard-guide-turned"));
     ASSERT_TRUE(app.waitUntilGone(isGuide)) << "the guide does not end on its last page, turned by Space";
@@ -140,10 +148,10 @@ TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChann
     while (!chooserAnswered && wait.goesOn()) {
         const QList<ShownView> shown = app.views();
         if (std::any_of(shown.cbegin(), shown.cend(), isButton(kUpdateCancel))) {
-            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel));
+            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel, Round::Itself));
             ASSERT_TRUE(app.waitUntilGone(hasText(kUpdateTitle))) << "Space on 取消 leaves the offer up";
         } else if (std::any_of(shown.cbegin(), shown.cend(), hasText(kFirstAccessory))) {
-            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kFirstAccessory), kFirstAccessory));
+            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kFirstAccessory), kFirstAccessory, Round::Holder));
             ASSERT_TRUE(app.waitUntilGone(hasText(kChooserTitle))) << "Space on the accessory leaves the chooser up";
             chooserAnswered = true;
         }
@@ -151,19 +159,19 @@ TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChann
     }
     ASSERT_TRUE(chooserAnswered) << "the accessory chooser never came: " << wait.why().toStdString();
     if (app.showsText(kUpdateTitle)) {
-        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel));
+        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, isButton(kUpdateCancel), kUpdateCancel, Round::Itself));
         ASSERT_TRUE(app.waitUntilGone(hasText(kUpdateTitle)));
     }
     ASSERT_TRUE(app.waitFor(isHomeButton));
 
-    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kBox), kBox));
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kBox), kBox, Round::Holder));
     ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("tab1")))) << "Space on " << kBox.toStdString() << " opens no tabs";
     lookAt(QStringLiteral("keyboard-box"));
     for (int tab = 1; tab < kBoxTabs; ++tab) {
         const QString name = QStringLiteral("tab%1").arg(tab);
         const QList<ShownView> before = app.views();
         // The bar is read last: from the panel's keys Shift+Tab reaches it first.
-        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(name), name, tab == 1 ? Way::Back : Way::Forward));
+        ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(name), name, Round::Itself, tab == 1 ? Way::Back : Way::Forward));
         // The tab's page comes in place of the one before.
         ProgressWait turn = app.progressWait();
         bool changed = false;
@@ -176,14 +184,21 @@ TEST_F(DesktopRoads, TheKeyboardAloneWalksTheFirstRunAcrossTheBoxsTabsToItsChann
             });
         }
         EXPECT_TRUE(changed) << "Space on " << name.toStdString() << " shows no other page";
+        // A box without an operator asks for one on its first page of programmes: picked with
+        // the keys, from the sheet that holds the focus while it is up.
+        if (tab == 1 && app.waitForText(kOperatorSheet, kSheetMs)) {
+            ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kOperator), kOperator, Round::Holder));
+            ASSERT_TRUE(app.waitUntilGone(hasText(kOperatorSheet))) << "Space on " << kOperator.toStdString() << " leaves the sheet up";
+        }
         lookAt(QStringLiteral("keyboard-box-%1").arg(name));
     }
     ASSERT_TRUE(app.waitForText(kRemoteSettings)) << kMoreTab.toStdString() << " does not list " << kRemoteSettings.toStdString();
-    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kRemoteSettings), kRemoteSettings));
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kRemoteSettings), kRemoteSettings, Round::Holder));
     ASSERT_TRUE(app.waitForText(kChannelManager));
-    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kChannelManager), kChannelManager));
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasText(kChannelManager), kChannelManager, Round::Holder));
     ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("segment2")))) << "no channel manager with its segments";
-    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(QStringLiteral("segment2")), QStringLiteral("搜索")));
+    lookAt(QStringLiteral("keyboard-channel-manager"));
+    ASSERT_NO_FATAL_FAILURE(pressWithKeys(app, hasName(QStringLiteral("segment2")), QStringLiteral("搜索"), Round::Itself));
     ASSERT_TRUE(app.waitFor(hasName(QStringLiteral("searchField")))) << "Space on 搜索 does not show the search";
     lookAt(QStringLiteral("keyboard-channel-search"));
 

@@ -257,12 +257,8 @@ protected:
     // The picture of the bar's tab at index: the middle of the tab.
     [[nodiscard]] View* tabPicture(int index) const
     {
-        TabBar* bar = tabs->tabBar();
-        for (auto* picture : bar->findChildren<ImageView*>(Qt::FindDirectChildrenOnly)) {
-            if (bar->itemRect(index).contains(picture->frame().center()))
-                return picture;
-        }
-        return nullptr;
+        View* tab = tabs->tabBar()->tabView(index);
+        return tab ? tab->findChild<ImageView*>() : nullptr;
     }
 
     CustomTabBarController* tabs = nullptr;
