@@ -18,14 +18,17 @@ namespace {
 constexpr qreal kBandWidth = 3;
 constexpr qreal kHairline = 1;
 const QColor kBandColor(255, 176, 0);
-// On an edge of amber or orange (a hue this far from the band's, this saturated and bright) the
-// band is blue instead.
+// On an edge of amber or orange (pixels of a hue this far from the band's, this saturated and
+// bright) the band is blue instead.
 const QColor kBandOnAmberColor(0, 92, 230);
 constexpr int kAmberHueReach = 30;
 constexpr qreal kAmberLeastSaturation = 0.45;
 constexpr qreal kAmberLeastValue = 0.55;
-// The edge read for the view's look: the strip the band covers.
+// The edge read for the view's look: the strip the band covers, where at least this share of what
+// the view draws there (pixels at least this opaque) is amber or orange.
 constexpr int kEdgeDepth = 5;
+constexpr qreal kAmberLeastShare = 0.3;
+constexpr int kLeastDrawnAlpha = 128;
 const QColor kOuterColor(0, 0, 0, 140);
 const QColor kInnerColor(255, 255, 255, 220);
 
@@ -64,27 +67,24 @@ void FocusRing::chooseBand()
     const QImage look = m_view->grab().toImage();
     if (shown)
         show();
-    qint64 red = 0;
-    qint64 green = 0;
-    qint64 blue = 0;
-    qint64 weight = 0;
+    // The share of the edge's drawn pixels that are amber or orange.
+    qint64 drawn = 0;
+    qint64 amber = 0;
     for (int y = 0; y < look.height(); ++y) {
         for (int x = 0; x < look.width(); ++x) {
             if (x >= kEdgeDepth && x < look.width() - kEdgeDepth && y >= kEdgeDepth && y < look.height() - kEdgeDepth)
                 continue;
             const QColor pixel = look.pixelColor(x, y);
-            red += pixel.red() * pixel.alpha();
-            green += pixel.green() * pixel.alpha();
-            blue += pixel.blue() * pixel.alpha();
-            weight += pixel.alpha();
+            if (pixel.alpha() < kLeastDrawnAlpha)
+                continue;
+            ++drawn;
+            const int hue = pixel.hsvHue();
+            if (hue >= 0 && std::abs(hue - kBandColor.hsvHue()) <= kAmberHueReach && pixel.hsvSaturationF() >= kAmberLeastSaturation
+                && pixel.valueF() >= kAmberLeastValue)
+                ++amber;
         }
     }
-    if (weight == 0)
-        return;
-    const QColor edge(int(red / weight), int(green / weight), int(blue / weight));
-    const int hueGap = std::abs(edge.hsvHue() - kBandColor.hsvHue());
-    if (edge.hsvHue() >= 0 && hueGap <= kAmberHueReach && edge.hsvSaturationF() >= kAmberLeastSaturation
-        && edge.valueF() >= kAmberLeastValue)
+    if (drawn > 0 && amber >= kAmberLeastShare * drawn)
         m_band = kBandOnAmberColor;
 }
 

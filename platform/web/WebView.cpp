@@ -9,8 +9,25 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
+
+namespace {
+
+// Focuses the page's first (%1 = 0) or last (1) element that Tab reaches in it, in the page's
+// order: links, buttons and fields that show and are not disabled, those of a positive tab index
+// first.
+constexpr auto kFocusPageEnd =
+    "(function(last){var all=Array.prototype.slice.call(document.querySelectorAll("
+    "'a[href],button,input,select,textarea,[tabindex]')).filter(function(e){"
+    "return e.tabIndex>=0&&!e.disabled&&e.getClientRects().length>0;});"
+    "var ranked=all.filter(function(e){return e.tabIndex>0;}).sort(function(a,b){return a.tabIndex-b.tabIndex;})"
+    ".concat(all.filter(function(e){return e.tabIndex===0;}));"
+    "var e=last?ranked[ranked.length-1]:ranked[0];if(e){e.focus();}return !!e;})(%1)";
+
+} // namespace
 
 WebView::WebView(const QRectF& frame)
     : View(frame)
@@ -53,6 +70,13 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         // The engine makes the widget that takes the input once it draws its first page.
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watchWheel(child);
+    } else if (event->type() == QEvent::FocusIn && m_backend) {
+        // Tab brought the keys here: the page's first focusable element takes them (its last
+        // for Shift+Tab), as the next element after the controls before the page.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            m_backend->evaluateJavaScript(QString::fromLatin1(kFocusPageEnd).arg(reason == Qt::TabFocusReason ? 0 : 1),
+                                          [](const QVariant&) {});
     } else if (event->type() == QEvent::Wheel && m_backend && !m_backend->pageScrollsItself()) {
         if (auto* from = qobject_cast<QWidget*>(watched); from && passWheelOn(from, *static_cast<QWheelEvent*>(event)))
             return true;

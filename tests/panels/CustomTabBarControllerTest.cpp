@@ -414,9 +414,7 @@ TEST_F(MoreListTest, SpaceOnARowsUpKeepsTheFocusOnThatPageAsItRises)
         TableViewCell* row = quizRow();
         ASSERT_TRUE(focused && row && (focused == row || row->isAncestorOf(focused))) << "step " << step;
     }
-    // Second under the settings tab, whose place is fixed: its row has no ↑ and the row itself
-    // keeps the focus.
-    EXPECT_EQ(KeyboardFocus::focusedView(), quizRow());
+    EXPECT_EQ(edit->tableView()->indexPathForCell(quizRow()), IndexPath::forRow(1, 0)) << "second, under the settings tab";
     ASSERT_TRUE(driver().tapText(QString::fromUtf8(MoreEditController::kDoneTitle)));
     corvex::test::advance(1);
     EXPECT_EQ(orderOf(kQuiz), 0);

@@ -8,7 +8,9 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "tests/platform/KeyboardScreenTest.h"
 
+#include <QApplication>
 #include <QVariant>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,11 @@ TEST_F(WebKeyboardTest, TabWalksThePagesOwnLinksAndLeavesItPastTheLast)
     ASSERT_TRUE(waitWithProgress([&] { return !page->isLoading(); }));
 
     EXPECT_EQ(walk(2), QStringList({QStringLiteral("above"), QStringLiteral("page")}));
+    {
+        QWidget* f = QApplication::focusWidget();
+        std::cerr << "focus " << (f ? f->metaObject()->className() : "none") << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") << std::endl;
+        for (QWidget* w = page; w; w = w->focusProxy()) std::cerr << " proxy " << w->metaObject()->className() << std::endl;
+    }
     ASSERT_TRUE(waitWithProgress([&] { return activeId() == QStringLiteral("share"); })) << "the page's first link";
     driver().pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitWithProgress([&] { return activeId() == QStringLiteral("login"); }));
