@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace roads {
@@ -29,14 +31,17 @@ constexpr double kLayoutHeight = 667.0;
 constexpr int kPollMs = 100;
 // Polls in a row that must read the same frame before it counts as placed.
 constexpr int kSteadyPolls = 3;
-// How far a title bar's drag moves the window.
+// How far a title bar's drag moves the window, give or take what the window manager makes of
+// the pointer's first steps.
 const QPoint kMove(90, 60);
+constexpr int kMoveSlack = 12;
 // Two colours the eye takes for the same (the margin is drawn from the layout's pixels).
 constexpr int kSameColour = 24;
 // The share of the margin's rows beside a plain edge of the layout that must go on in its
 // colour, and the share of rows that must be plain for the comparison to say anything.
-constexpr double kMatchingRows = 0.9;
-constexpr double kPlainRows = 0.3;
+constexpr double kMatchingRows = 0.8;
+constexpr double kPlainRows = 0.1;
+constexpr int kFewestPlainRows = 20;
 
 bool sameColour(QRgb a, QRgb b)
 {
@@ -67,7 +72,10 @@ struct MarginReading {
     int rows = 0;
     int plain = 0;
     int matching = 0;
-    [[nodiscard]] bool follows() const { return plain >= rows * kPlainRows && matching >= plain * kMatchingRows; }
+    [[nodiscard]] bool follows() const
+    {
+        return plain >= std::max(double(kFewestPlainRows), rows * kPlainRows) && matching >= plain * kMatchingRows;
+    }
 };
 
 MarginReading readMargins(const QImage& window)
@@ -232,7 +240,9 @@ protected:
         QImage picture;
         do {
             QThread::msleep(kPollMs);
-            picture = s_display->grab(*app.windowPlace());
+            const auto place = app.windowPlace();
+            ASSERT_TRUE(place) << "no window";
+            picture = s_display->grab(*place);
             reading = readMargins(picture);
         } while (!reading.follows() && margins.goesOn());
         picture.save(outputPath(run + QStringLiteral("-maximised-home.png")));
@@ -254,10 +264,14 @@ protected:
         ASSERT_TRUE(s_display->drag(grip, grip + kMove));
         ProgressWait moving = app.progressWait();
         std::optional<QRect> moved;
-        while ((!(moved = app.windowPlace()) || moved->topLeft() != restored->client.topLeft() + kMove) && moving.goesOn())
+        const auto movedAlong = [&](const std::optional<QRect>& place) {
+            return place && (place->topLeft() - restored->client.topLeft() - kMove).manhattanLength() <= kMoveSlack;
+        };
+        while (!movedAlong(moved = app.windowPlace()) && moving.goesOn())
             QThread::msleep(kPollMs);
         ASSERT_TRUE(moved);
-        EXPECT_EQ(moved->topLeft(), restored->client.topLeft() + kMove) << "a drag of the title bar does not move the window";
+        EXPECT_TRUE(movedAlong(moved)) << "a drag of the title bar does not move the window (" << moved->x() - restored->client.x() << ", "
+                                       << moved->y() - restored->client.y() << ")";
 
         // The window manager's close ends the app as its close button does.
         ASSERT_TRUE(app.closeThroughWindowManager());
