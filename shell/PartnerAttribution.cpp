@@ -120,6 +120,12 @@ bool PartnerAttribution::startProcess(const QUrl& page)
 
 void PartnerAttribution::takeAnswer(const QUrl& url)
 {
+    // An answer after the time was up (a web engine slow to start on a busy machine): the start
+    // went on without it, and it is this page's own, nothing to tell anyone about.
+    if (!m_awaiting) {
+        drop();
+        return;
+    }
     emit answered(url);
     // The page has answered: its view, and the engine's page and renderer with it (or the helper
     // process), go now rather than whenever the page's own load ends.

@@ -36,20 +36,20 @@ public:
         ::dup2(fd, STDERR_FILENO);
         ::close(fd);
     }
-    ~TerminalCapture() { restore(); }
+    ~TerminalCapture() { handBack(); }
     TerminalCapture(const TerminalCapture&) = delete;
     TerminalCapture& operator=(const TerminalCapture&) = delete;
 
     // Gives the terminal back and returns what reached it.
     QByteArray end()
     {
-        restore();
+        handBack();
         QFile file(m_file);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private:
-    void restore()
+    void handBack()
     {
         if (m_out < 0)
             return;
@@ -66,6 +66,35 @@ private:
     QString m_file;
     int m_out = -1;
     int m_err = -1;
+};
+
+// Environment variables set (or unset, given nothing) while it lives; the earlier values come back.
+class EnvironmentFor final {
+public:
+    explicit EnvironmentFor(const QList<std::pair<QByteArray, std::optional<QByteArray>>>& values)
+    {
+        for (const auto& [key, value] : values) {
+            m_earlier.append({key, qEnvironmentVariableIsSet(key) ? std::optional<QByteArray>(qgetenv(key)) : std::nullopt});
+            if (value)
+                qputenv(key, *value);
+            else
+                qunsetenv(key);
+        }
+    }
+    ~EnvironmentFor()
+    {
+        for (const auto& [key, value] : m_earlier) {
+            if (value)
+                qputenv(key, *value);
+            else
+                qunsetenv(key);
+        }
+    }
+    EnvironmentFor(const EnvironmentFor&) = delete;
+    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+private:
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> m_earlier;
 };
 
 class UrlOpenerTest : public corvex::test::AppTest {
@@ -124,13 +153,10 @@ TEST_F(UrlOpenerTest, AnOpenerStillRunningHasHandedTheAddressToItsProgram)
 
 TEST_F(UrlOpenerTest, NoOpenerOnThePathTakesNothing)
 {
-    const QByteArray path = qgetenv("PATH");
     QTemporaryDir empty;
-    qputenv("PATH", empty.path().toUtf8());
+    const EnvironmentFor noOpener({{"PATH", empty.path().toUtf8()}});
     UrlOpener opener;
-    const std::optional<bool> taken = open(opener, QUrl(QStringLiteral("https://example.org/")));
-    qputenv("PATH", path);
-    EXPECT_EQ(taken, false);
+    EXPECT_EQ(open(opener, QUrl(QStringLiteral("https://example.org/"))), false);
 }
 
 TEST_F(UrlOpenerTest, AnInvalidAddressIsNeitherHandedOverNorTaken)
@@ -151,32 +177,20 @@ TEST_F(UrlOpenerTest, TheRealOpenerWithoutAnyProgramTakesNothing)
         GTEST_SKIP() << "xdg-open is not installed (scripts/install-deps installs xdg-utils)";
     // A desktop of nothing: no desktop named, no associations, no browser, only the system's tools.
     QTemporaryDir home;
-    const QStringList names{"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                            "BROWSER", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "DISPLAY",
-                            "WAYLAND_DISPLAY", "PATH"};
-    QList<std::pair<QByteArray, std::optional<QByteArray>>> kept;
-    for (const QString& name : names) {
-        const QByteArray key = name.toLatin1();
-        kept.append({key, qEnvironmentVariableIsSet(key) ? std::optional<QByteArray>(qgetenv(key)) : std::nullopt});
-        qunsetenv(key);
-    }
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_DATA_DIRS", home.filePath("system").toUtf8());
-    qputenv("XDG_CONFIG_DIRS", home.filePath("system-config").toUtf8());
-    qputenv("PATH", "/usr/bin:/bin");
+    const EnvironmentFor nothingSetUp({{"XDG_CURRENT_DESKTOP", std::nullopt}, {"DESKTOP_SESSION", std::nullopt},
+                                       {"KDE_FULL_SESSION", std::nullopt}, {"GNOME_DESKTOP_SESSION_ID", std::nullopt},
+                                       {"BROWSER", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"XDG_CONFIG_HOME", home.filePath("config").toUtf8()},
+                                       {"XDG_DATA_HOME", home.filePath("data").toUtf8()},
+                                       {"XDG_DATA_DIRS", home.filePath("system").toUtf8()},
+                                       {"XDG_CONFIG_DIRS", home.filePath("system-config").toUtf8()},
+                                       {"PATH", QByteArray("/usr/bin:/bin")}});
 
     UrlOpener opener;
     TerminalCapture terminal;
     const std::optional<bool> mail = open(opener, QUrl(QStringLiteral("mailto:a@example.org?subject=x")));
     const std::optional<bool> page = open(opener, QUrl(QStringLiteral("https://example.org/")));
     const QByteArray printed = terminal.end();
-    for (const auto& [key, value] : kept) {
-        if (value)
-            qputenv(key, *value);
-        else
-            qunsetenv(key);
-    }
 
     EXPECT_EQ(mail, false);
     EXPECT_EQ(page, false);

@@ -2,6 +2,7 @@
 // answer through the app's scheme (the test engine, the real web engine, the helper process and
 // children standing in for it), and the init the launch sends after it.
 #include "tests/shell/AppDelegateFixture.h"
+#include "tests/support/LogCapture.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -136,6 +137,24 @@ TEST_F(AttributionTest, WithoutAnAnswerTheInitGoesOutAfterFiveSecondsAndLaterUrl
     delegate->openURL(QUrl(QStringLiteral("zappomaticus:?x=p1")));
     processEvents(100);
     EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+}
+
+// A page slower than its time (the engine's start on a busy machine) answers after the init went
+// out: the answer is dropped with the page, without a word on the terminal.
+TEST_F(AttributionTest, AnAnswerOfThePageAfterItsTimeIsDroppedQuietly)
+{
+    auto* engine = qobject_cast<WebViewTestBackend*>(delegate->attribution().page()->backend());
+    ASSERT_NE(engine, nullptr);
+    advance(PartnerAttribution::kAnswerWait);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsFor(QStringLiteral("init")).isEmpty(); }));
+    const corvex::test::LogCapture log;
+    engine->simulateNavigation(WebNavigationAction{QUrl(QStringLiteral("zappomaticus:?x=p1"))});
+    processEvents(100);
+    EXPECT_EQ(delegate->attribution().page(), nullptr);
+    EXPECT_TRUE(server.requestsFor(QStringLiteral("auth")).isEmpty());
+    const auto shells = std::count_if(log.messages().cbegin(), log.messages().cend(),
+                                      [](const auto& message) { return message.category == QStringLiteral("corvex.shell"); });
+    EXPECT_EQ(shells, 0) << log.all().toStdString();
 }
 
 TEST_F(AttributionTest, TheHiddenPageAnswerReachesTheUrlEntry)
