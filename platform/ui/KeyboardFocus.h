@@ -25,11 +25,11 @@ class Window;
 // so it does exactly what a tap does, once. The arrow keys move the focus through a list's rows
 // and a grid's items, bringing the next one into view, and elsewhere to the nearest control that
 // way; sideways on a slider they drag its thumb a tenth of its track (Space leaves it alone). A
-// paged view (a guide's pages, a carousel) is focused as a whole: the arrows along its pages,
-// Page Up, Page Down and Space turn them as a swipe does, and Enter presses it only where it
-// answers a tap itself (a carousel's picture). A
-// text field or text view that has the focus keeps its Space, Enter and arrows; Tab still
-// leaves it. Keys inside other content (a web page) are left alone, and so is every key while
+// paged view (a guide's pages, a carousel) is one stop: the arrows along its pages, Page Up, Page
+// Down and Space turn them as a swipe does (past its last page an arrow goes on to the next
+// control that way), and Enter presses it only where it answers a tap itself (a carousel's
+// picture). A text field or text view that has the focus keeps its Space, Enter and arrows; Tab
+// still leaves it. Keys inside other content (a web page) are left alone, and so is every key while
 // nothing has the focus, so Enter on an alert and Escape work as before. A press of the mouse
 // takes the drawn focus away: it shows only for the keyboard.
 //

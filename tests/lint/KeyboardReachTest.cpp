@@ -24,14 +24,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <set>
-#include <tuple>
 
 namespace corvex::test {
 namespace {
