@@ -420,6 +420,22 @@ void RequestHelper::failWithoutSending(const ContentRequest& request, const HTTP
     Scheduler::instance().runOnMain([error, done = std::move(done)] { done(RequestAnswer::failure(error)); });
 }
 
+bool RequestHelper::isNewFailure(const QString& operation, const QString& description)
+{
+    std::lock_guard lock(m_failuresMutex);
+    const auto last = m_lastFailures.constFind(operation);
+    if (last != m_lastFailures.cend() && *last == description)
+        return false;
+    m_lastFailures.insert(operation, description);
+    return true;
+}
+
+void RequestHelper::forgetFailure(const QString& operation)
+{
+    std::lock_guard lock(m_failuresMutex);
+    m_lastFailures.remove(operation);
+}
+
 void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion done)
 {
     QList<HTTPFilePart> files;
@@ -427,9 +443,11 @@ void RequestHelper::start(const ContentRequest& request, AnswerOrErrorCompletion
         files.append(HTTPFilePart{file.name, file.fileName, file.contentType, file.content});
     // Only the operation's name goes to the log: the URL carries digests, tokens and the session id.
     RequestHead::shareRequestHead().send(request.method(), request.urlString(), request.fields(), files,
-                                         [operation = request.operation(), done](const QJsonValue& answer,
-                                                                                 const std::optional<HTTPError>& error) {
-                                             if (error)
+                                         [this, operation = request.operation(), done](const QJsonValue& answer,
+                                                                                       const std::optional<HTTPError>& error) {
+                                             if (!error)
+                                                 forgetFailure(operation);
+                                             else if (isNewFailure(operation, error->localizedDescription))
                                                  qCInfo(lcData) << "content request" << operation
                                                                    << "failed:" << error->localizedDescription;
                                              if (!done)

@@ -8,11 +8,13 @@
 #include "data/records/UserModel.h"
 #include "platform/net/HTTPError.h"
 
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // The app's one client for the content server. Every request operation sends exactly one
@@ -125,5 +127,12 @@ private:
 
     void start(const ContentRequest& request, AnswerOrErrorCompletion done);
     static void failWithoutSending(const ContentRequest& request, const HTTPError& error, AnswerOrErrorCompletion done);
+    // Whether a failure is worth a log line: not when the same request last failed the same way
+    // (a start that asks an absent server again every half minute). An answer forgets the failure.
+    bool isNewFailure(const QString& operation, const QString& description);
+    void forgetFailure(const QString& operation);
+
+    std::mutex m_failuresMutex;
+    QHash<QString, QString> m_lastFailures;
 
 };

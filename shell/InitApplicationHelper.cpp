@@ -276,9 +276,13 @@ void InitApplicationHelper::checkUpdate()
             handleStoreAnswer(answer);
         },
         [this, alive](HTTPDataTask*, const HTTPError&) {
-            qCInfo(lcShell) << "store lookup failed";
-            if (alive.lock())
-                m_storeLookupPending = false;
+            if (!alive.lock())
+                return;
+            // Told once: a start without its server asks again every half minute.
+            if (!m_storeLookupFailureTold)
+                qCInfo(lcShell) << "store lookup failed";
+            m_storeLookupFailureTold = true;
+            m_storeLookupPending = false;
         });
 }
 

@@ -100,6 +100,7 @@ private:
     bool m_initReachedServer = false;
     bool m_storeLookupPending = false;
     bool m_storeAnswered = false;
+    bool m_storeLookupFailureTold = false;
     QPointer<AlertView> m_updateAlert;
     bool m_updateOfferHeld = false;
     // The store's newest entry, kept while the offer is held.

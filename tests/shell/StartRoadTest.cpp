@@ -1,6 +1,7 @@
 // The start road of a new user and of a later start: the guide, the splash, the accessory
 // chooser, the update offer and the missed reminders in the order a user meets them.
 #include "tests/shell/AppDelegateFixture.h"
+#include "tests/support/LogCapture.h"
 
 using corvex::test::advance;
 using corvex::test::processEvents;
@@ -331,6 +332,7 @@ TEST_F(StartRoadTest, AServerThatListensLateStillGetsTheStartsRequestsAndTheUpda
     const quint16 port = server.port();
     server.stop();
     markLaunchedBefore();
+    const corvex::test::LogCapture log;
     launch();
     ASSERT_TRUE(corvex::test::waitWithProgress([&] {
         return delegate->appInitHelper().wasInitialRequestDone() && !delegate->appInitHelper().isUpdateCheckPending();
@@ -343,6 +345,9 @@ TEST_F(StartRoadTest, AServerThatListensLateStillGetsTheStartsRequestsAndTheUpda
     }
     ASSERT_TRUE(homeShown());
     EXPECT_FALSE(updateOfferShown());
+    // Asked again and again, the absent server is told once on the terminal.
+    EXPECT_EQ(log.categoriesOf(QStringLiteral("\"init\" failed")).size(), 1) << log.all().toStdString();
+    EXPECT_EQ(log.categoriesOf(QStringLiteral("store lookup failed")).size(), 1) << log.all().toStdString();
 
     ASSERT_TRUE(server.start(port));
     const auto asked = [&] {
