@@ -539,13 +539,13 @@ void KeyboardFocus::enter(View* view, Step step)
     view->setFocus(step == Step::Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-void KeyboardFocus::ownOrderEnded(View* view, bool forward)
+void KeyboardFocus::ownOrderEnded(View* view, Step step)
 {
     KeyboardFocus& keyboard = shared();
     auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
     if (!window || keyboard.m_focused != view)
         return;
-    keyboard.tab(window, forward ? Step::Next : Step::Previous);
+    keyboard.tab(window, step);
 }
 
 void KeyboardFocus::arrow(Window* window, Way way, ulong timestamp)

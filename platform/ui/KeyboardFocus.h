@@ -29,9 +29,10 @@ class Window;
 // Down and Space turn them as a swipe does (past its last page an arrow goes on to the next
 // control that way), and Enter presses it only where it answers a tap itself (a carousel's
 // picture). A text field or text view that has the focus keeps its Space, Enter and arrows; Tab
-// still leaves it. Keys inside other content (a web page) are left alone, and so is every key while
-// nothing has the focus, so Enter on an alert and Escape work as before. A press of the mouse
-// takes the drawn focus away: it shows only for the keyboard.
+// still leaves it. A web page is one stop: Tab gives it the keys, it walks its own links and
+// fields with them and hands them back past its last one. Keys inside it are left alone, and so
+// is every key while nothing has the focus, so Enter on an alert and Escape work as before. A
+// press of the mouse takes the drawn focus away: it shows only for the keyboard.
 //
 // What only a gesture reaches has a key: the context-menu key or Shift+F10 holds a press on the
 // focused view as long as a long press takes, Delete deletes the focused item where the screen
@@ -43,6 +44,9 @@ class KeyboardFocus final : public QObject {
     Q_OBJECT
 
 public:
+    // Which way Tab goes: Tab, or Shift+Tab.
+    enum class Step { Next, Previous };
+
     // The property that takes a view and what it holds out of the keyboard's order: a second way
     // to what the ring reaches already (a list's letter index).
     static constexpr const char* kOutOfOrder = "keyboardOutOfOrder";
@@ -58,15 +62,14 @@ public:
     [[nodiscard]] static View* focusedView();
     // The controls of the window that Tab goes through, in its order.
     [[nodiscard]] static QList<View*> order(Window* window);
-    // The content of `view` (of kOwnOrder) passed its last stop (forward) or its first: Tab goes
-    // on from the view to the next control, or Shift+Tab to the one before.
-    static void ownOrderEnded(View* view, bool forward);
+    // The content of `view` (of kOwnOrder) passed its last stop (Next) or its first (Previous):
+    // the focus goes on from the view to the next control, or to the one before.
+    static void ownOrderEnded(View* view, Step step);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Step { Next, Previous };
     enum class Way { Up, Down, Left, Right };
 
     KeyboardFocus();

@@ -362,8 +362,8 @@ void StartingEngineBackend::backendTitleChanged(const QString& title)
         client()->backendTitleChanged(title);
 }
 
-void StartingEngineBackend::backendPassedFocusOn(bool forward)
+void StartingEngineBackend::backendPassedFocusOn(WebFocusWay way)
 {
     if (client())
-        client()->backendPassedFocusOn(forward);
+        client()->backendPassedFocusOn(way);
 }

@@ -77,7 +77,7 @@ private:
     void backendDidFinishLoad() override;
     void backendDidFailLoad(const WebError& error) override;
     void backendTitleChanged(const QString& title) override;
-    void backendPassedFocusOn(bool forward) override;
+    void backendPassedFocusOn(WebFocusWay way) override;
     // Tells the client, on the next turn, that a load was asked for before the engine started.
     void tellLoadStarted();
     void dropUntoldStart();

@@ -221,7 +221,7 @@ void WebView::backendTitleChanged(const QString& title)
         m_delegate->webViewTitleChanged(this, title);
 }
 
-void WebView::backendPassedFocusOn(bool forward)
+void WebView::backendPassedFocusOn(WebFocusWay way)
 {
-    KeyboardFocus::ownOrderEnded(this, forward);
+    KeyboardFocus::ownOrderEnded(this, way == WebFocusWay::Next ? KeyboardFocus::Step::Next : KeyboardFocus::Step::Previous);
 }

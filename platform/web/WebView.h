@@ -84,7 +84,7 @@ private:
     void backendDidFinishLoad() override;
     void backendDidFailLoad(const WebError& error) override;
     void backendTitleChanged(const QString& title) override;
-    void backendPassedFocusOn(bool forward) override;
+    void backendPassedFocusOn(WebFocusWay way) override;
 
     QPointer<WebViewBackend> m_backend;
     WebViewDelegate* m_delegate = nullptr;

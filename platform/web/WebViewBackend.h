@@ -31,6 +31,9 @@ struct WebNavigationAction {
     QUrl frameOrigin = QUrl();
 };
 
+// Which way the keyboard's focus left a page: past its last element, or before its first.
+enum class WebFocusWay { Next, Previous };
+
 // A load the app starts itself: the address and the header fields added to that one request.
 struct WebLoadRequest {
     QUrl url;
@@ -76,9 +79,9 @@ public:
         // A load that stopped before finishing; a stop or an interrupted load is kCancelled.
         virtual void backendDidFailLoad(const WebError& error) = 0;
         virtual void backendTitleChanged(const QString& /*title*/) {}
-        // Tab passed the page's last focusable element (forward) or Shift+Tab its first: the
-        // keyboard leaves the page for the controls around it.
-        virtual void backendPassedFocusOn(bool /*forward*/) {}
+        // Tab passed the page's last focusable element (Next) or Shift+Tab its first (Previous):
+        // the keyboard leaves the page for the controls around it.
+        virtual void backendPassedFocusOn(WebFocusWay /*way*/) {}
     };
 
     using ScriptCallback = std::function<void(const QVariant& result)>;

@@ -147,7 +147,7 @@ protected:
     {
         if (!m_backend || !m_backend->client())
             return QWebEngineView::focusNextPrevChild(next);
-        m_backend->client()->backendPassedFocusOn(next);
+        m_backend->client()->backendPassedFocusOn(next ? WebFocusWay::Next : WebFocusWay::Previous);
         return true;
     }
 

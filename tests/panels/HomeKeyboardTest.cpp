@@ -229,4 +229,22 @@ TEST_F(HomeKeyboard, DeleteOnARemoteAsksAsItsBadgeDoesAndEscapeKeepsIt)
     EXPECT_EQ(KeyboardFocus::focusedView(), cell) << "the focus is still on the remote";
 }
 
+// Down from the grid's last cell leaves the focus where a tap reaches it and its ring shows: on a
+// control below if one shows, else where it was.
+TEST_F(HomeKeyboard, DownFromTheLastCellKeepsADrawnFocus)
+{
+    tabUntil([](View* v) { return qobject_cast<RCAddDeviceCollectionViewCell*>(v) != nullptr; });
+    View* last = KeyboardFocus::focusedView();
+    ASSERT_NE(qobject_cast<RCAddDeviceCollectionViewCell*>(last), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        driver().pressKey(Qt::Key_Down);
+        View* focused = KeyboardFocus::focusedView();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(KeyboardFocus::order(window()).contains(focused)) << "press " << i << ": " << focused->name().toStdString();
+        const QWidget* ring = window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->parentWidget(), focused);
+    }
+}
+
 } // namespace

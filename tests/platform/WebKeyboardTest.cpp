@@ -8,9 +8,7 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "tests/platform/KeyboardScreenTest.h"
 
-#include <QApplication>
 #include <QVariant>
-#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +21,14 @@ using corvex::test::waitWithProgress;
 class WebKeyboardTest : public KeyboardScreenTest {
 protected:
     // The id of the page's element with the focus, empty for none.
-    QString activeId()
+    QString activeId() { return run(QStringLiteral("document.activeElement ? document.activeElement.id : ''")); }
+
+    // What a script in the page answers, as text.
+    QString run(const QString& script)
     {
         QString id;
         bool done = false;
-        page->evaluateJavaScript(QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
+        page->evaluateJavaScript(script,
                                  [&](const QVariant& value) {
                                      id = value.toString();
                                      done = true;
@@ -52,14 +53,9 @@ TEST_F(WebKeyboardTest, TabWalksThePagesOwnLinksAndLeavesItPastTheLast)
     add(namedButton(QStringLiteral("below"), QRectF(20, 480, 150, 44)));
     page->loadHTMLString(QStringLiteral("<html><body><p>竞猜</p><a id='share' href='#share'>分享给朋友</a><br>"
                                         "<a id='login' href='#login'>登录后参与竞猜</a></body></html>"));
-    ASSERT_TRUE(waitWithProgress([&] { return !page->isLoading(); }));
+    ASSERT_TRUE(waitWithProgress([&] { return run(QStringLiteral("document.links.length")) == QStringLiteral("2"); }));
 
     EXPECT_EQ(walk(2), QStringList({QStringLiteral("above"), QStringLiteral("page")}));
-    {
-        QWidget* f = QApplication::focusWidget();
-        std::cerr << "focus " << (f ? f->metaObject()->className() : "none") << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") << std::endl;
-        for (QWidget* w = page; w; w = w->focusProxy()) std::cerr << " proxy " << w->metaObject()->className() << std::endl;
-    }
     ASSERT_TRUE(waitWithProgress([&] { return activeId() == QStringLiteral("share"); })) << "the page's first link";
     driver().pressKey(Qt::Key_Tab);
     ASSERT_TRUE(waitWithProgress([&] { return activeId() == QStringLiteral("login"); }));
