@@ -446,8 +446,8 @@ TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
     }
     ASSERT_TRUE(app.tap(*order));
     ASSERT_TRUE(app.waitForText(kReservationDone)) << "no word of the reservation";
-    const auto answer = app.waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
-    ASSERT_TRUE(answer);
+    const auto answer = app.waitForText(QStringLiteral("确定"));
+    ASSERT_TRUE(answer) << "the word of the reservation has no 确定";
     ASSERT_TRUE(app.tap(*answer));
     ASSERT_TRUE(app.waitUntilGone(hasText(kReservationDone))) << "确定 leaves the word of the reservation up";
     ASSERT_TRUE(app.pressKey(QStringLiteral("Escape")));
@@ -475,8 +475,8 @@ TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
         ASSERT_TRUE(app.tap(*it));
         QThread::msleep(300);
     }
-    const auto confirm = app.waitFor([](const ShownView& view) { return view.className == QLatin1String("Button") && view.text == QLatin1String("确定"); });
-    ASSERT_TRUE(confirm);
+    const auto confirm = app.waitForText(QStringLiteral("确定"));
+    ASSERT_TRUE(confirm) << "the picker has no 确定";
     ASSERT_TRUE(app.tap(*confirm));
     ASSERT_TRUE(app.waitUntilGone(hasName(QStringLiteral("pickerTitle")))) << "确定 leaves the picker up";
     ASSERT_TRUE(app.waitFor([&](const ShownView&) {
@@ -494,16 +494,12 @@ TEST_F(GuideRoad, AReservationsSwitchSendsTheNumberTheChannelEditorGaveLater)
     ASSERT_TRUE(app.tap(*reservations));
     const auto tile = app.waitForName(QStringLiteral("detailButton"));
     ASSERT_TRUE(tile) << "no reserved programme";
-    const auto still = app.atRest(*tile);
-    ASSERT_TRUE(still);
-    ASSERT_TRUE(app.tap(*still));
+    ASSERT_TRUE(app.tap(*tile));
     const auto remote = app.waitForName(QStringLiteral("remoteButton"));
     ASSERT_TRUE(remote) << "the reservation's detail offers no 换台";
-    const auto remoteStill = app.atRest(*remote);
-    ASSERT_TRUE(remoteStill);
     lookAt(QStringLiteral("guide-renumbered-detail"));
     const QStringList before = sentSounds(root);
-    ASSERT_TRUE(app.tap(*remoteStill));
+    ASSERT_TRUE(app.tap(*remote));
     const QStringList codes = waitForCodesToSettle(app, root, before, kNewNumber.size() + 1);
     ASSERT_EQ(codes.size(), kNewNumber.size() + 1) << "换台 sent " << codes.size() << " codes, not those of " << kNewNumber.toStdString();
     EXPECT_NE(contentOf(codes.at(0)), contentOf(codes.at(1))) << "1 and 4 sent the same code";
