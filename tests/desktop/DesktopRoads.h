@@ -395,7 +395,9 @@ protected:
     {
         const QImage screen = s_display->screenshot();
         ASSERT_FALSE(screen.isNull()) << "no screenshot";
-        const QImage window = screen.copy(0, 0, kWindowWidth, kWindowHeight);
+        // Where the app's window lies: at the screen's corner, or where a window manager put it.
+        const auto place = s_display->windowPlace(QStringLiteral("corvex"));
+        const QImage window = screen.copy(QRect(place ? place->topLeft() : QPoint(0, 0), QSize(kWindowWidth, kWindowHeight)));
         window.save(outputPath(name + QStringLiteral(".png")));
         const QRgb first = window.pixel(0, 0);
         bool varied = false;
