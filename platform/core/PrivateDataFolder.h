@@ -6,15 +6,14 @@
 // every request, reservations, cached pictures): nobody else on the machine may read it. From the
 // start on, what the app makes is private (folders 0700, files 0600), and what an earlier run (or
 // an older version) left more open is closed at the start.
-class PrivateDataFolder final {
-public:
-    PrivateDataFolder() = delete;
+namespace PrivateDataFolder {
 
-    // Every file and folder this process makes from now on is its user's alone (the process's
-    // file mode mask shuts out group and others); answers the mask it had.
-    static unsigned makeNewFilesPrivate();
-    // Makes the folder when it is missing and takes every right of group and others from it and
-    // from everything in it this user owns, however deep. A root that is a link stands for the
-    // folder it names; the links inside are not followed: what one leads to outside is not the app's. Answers how many entries were closed.
-    static int closeToOthers(const QString& root);
-};
+// Every file and folder this process makes from now on is its user's alone (the process's
+// file mode mask shuts out group and others); answers the mask it had.
+unsigned makeNewFilesPrivate();
+// Makes the folder when it is missing and takes every right of group and others from it and
+// from everything in it this user owns, however deep. A root that is a link stands for the
+// folder it names; the links inside are not followed: what one leads to outside is not the app's. Answers how many entries were closed.
+int closeToOthers(const QString& root);
+
+} // namespace PrivateDataFolder

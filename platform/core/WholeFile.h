@@ -13,36 +13,35 @@
 // The system's file calls answer errors directly here (a buffered QFile or QSaveFile can report
 // success while its last bytes never reached the disk), so nothing else in the tree writes a file:
 // the test `file_writers` (cmake/CheckFileWriters.cmake) names a source that does.
-class WholeFile final {
-public:
-    WholeFile() = delete;
+namespace WholeFile {
 
-    // Who may read the file written: the user alone (anything of the user's own: preferences,
-    // reminders, accounts), or as the file already there allows (others as the umask says when
-    // the file is new: pictures saved for the user to open elsewhere).
-    enum class Readers { Owner, AsBefore };
+// Who may read the file written: the user alone (anything of the user's own: preferences,
+// reminders, accounts), or as the file already there allows (others as the umask says when
+// the file is new: pictures saved for the user to open elsewhere).
+enum class Readers { Owner, AsBefore };
 
-    // DiskFull: no room left on the disk, in the user's share of it, or for a file that size.
-    enum class Outcome { Written, DiskFull, Failed };
+// DiskFull: no room left on the disk, in the user's share of it, or for a file that size.
+enum class Outcome { Written, DiskFull, Failed };
 
-    struct Result {
-        Outcome outcome = Outcome::Failed;
-        QString error; // the system's words, for the log; empty when written
-        [[nodiscard]] bool written() const { return outcome == Outcome::Written; }
-        [[nodiscard]] bool diskFull() const { return outcome == Outcome::DiskFull; }
-    };
-
-    // Writes the bytes as the whole file at the path, making its folder when missing. On any
-    // failure the file at the path is as it was (or still missing) and nothing is left beside it.
-    [[nodiscard]] static Result write(const QString& path, const QByteArray& bytes, Readers readers = Readers::Owner);
-
-    // Makes an empty file for the user alone where there is none (a store's file before the
-    // database opens it, a marker); one already there, or made at the same moment by another
-    // process, is left as it is. False when there is none and none could be made.
-    [[nodiscard]] static bool create(const QString& path);
-
-    // Appends the bytes at the end of the file (made, for the user alone, when missing) and syncs
-    // them. On a failure the file is cut back to the size it had (or removed again when this
-    // append made it): a line is in it whole or not at all.
-    [[nodiscard]] static Result append(const QString& path, const QByteArray& bytes);
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    QString error; // the system's words, for the log; empty when written
+    [[nodiscard]] bool written() const { return outcome == Outcome::Written; }
+    [[nodiscard]] bool diskFull() const { return outcome == Outcome::DiskFull; }
 };
+
+// Writes the bytes as the whole file at the path, making its folder when missing. On any
+// failure the file at the path is as it was (or still missing) and nothing is left beside it.
+[[nodiscard]] Result write(const QString& path, const QByteArray& bytes, Readers readers = Readers::Owner);
+
+// Makes an empty file for the user alone where there is none (a store's file before the
+// database opens it, a marker); one already there, or made at the same moment by another
+// process, is left as it is. False when there is none and none could be made.
+[[nodiscard]] bool create(const QString& path);
+
+// Appends the bytes at the end of the file (made, for the user alone, when missing) and syncs
+// them. On a failure the file is cut back to the size it had (or removed again when this
+// append made it): a line is in it whole or not at all.
+[[nodiscard]] Result append(const QString& path, const QByteArray& bytes);
+
+} // namespace WholeFile

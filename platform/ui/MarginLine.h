@@ -9,15 +9,14 @@
 // along its length) the steady colour nearest along the edge. Stretched across the margin it
 // continues the screen's grounds and bars, and never draws text cut by the edge out into
 // stripes.
-class MarginLine final {
-public:
-    enum class Side { Left, Right, Top, Bottom };
+namespace MarginLine {
 
-    MarginLine() = delete;
+enum class Side { Left, Right, Top, Bottom };
 
-    // `band`: the content's pixels along `side`, the edge itself its outermost line; a colour
-    // holds steady where it does across the band for at least `shortestRun` (in the band's
-    // device-independent pixels) along the edge. A column (left, right) or a row (top, bottom)
-    // of the band's length; null when nothing along the edge holds steady.
-    [[nodiscard]] static QImage of(const QImage& band, Side side, qreal shortestRun);
-};
+// `band`: the content's pixels along `side`, the edge itself its outermost line; a colour
+// holds steady where it does across the band for at least `shortestRun` (in the band's
+// device-independent pixels) along the edge. A column (left, right) or a row (top, bottom)
+// of the band's length; null when nothing along the edge holds steady.
+[[nodiscard]] QImage of(const QImage& band, Side side, qreal shortestRun);
+
+} // namespace MarginLine
