@@ -268,6 +268,12 @@ View* nearestTowards(const QList<Shown>& candidates, const View* from, const QRe
     return best;
 }
 
+// Whether `outer` holds `inner` as a view holds what lies inside it, not as a line's neighbour.
+bool holds(const QRectF& outer, const QRectF& inner)
+{
+    return outer.contains(inner.center()) && outer.height() > 2 * inner.height();
+}
+
 // Reading order: lines from the top, a line holding what starts beside its first view (by its
 // middle), each line from the left.
 QList<Shown> readingOrder(QList<Shown> found)
@@ -275,6 +281,13 @@ QList<Shown> readingOrder(QList<Shown> found)
     std::stable_sort(found.begin(), found.end(), [](const Shown& a, const Shown& b) { return a.rect.top() < b.rect.top(); });
     QList<Shown> ordered;
     for (qsizetype start = 0; start < found.size();) {
+        // A stop that holds the next ones (a paged view around its page's rows) is a line of its
+        // own: its height would draw all it holds into one line, read column by column.
+        if (start + 1 < found.size() && holds(found.at(start).rect, found.at(start + 1).rect)) {
+            ordered.append(found.at(start));
+            ++start;
+            continue;
+        }
         const qreal lineBottom = found.at(start).rect.bottom();
         qsizetype end = start + 1;
         while (end < found.size() && found.at(end).rect.center().y() < lineBottom)
@@ -537,6 +550,7 @@ void KeyboardFocus::enter(View* view, Step step)
     // The content draws its own focus on its element: no ring round the whole of it.
     delete m_ring;
     view->setFocus(step == Step::Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    view->keysEntered(step == Step::Previous);
 }
 
 void KeyboardFocus::ownOrderEnded(View* view, Step step)

@@ -90,6 +90,10 @@ public:
     // gesture of a view around it (a list's or a pager's pan, a swipe, a tap) takes over a touch
     // that began on it or on one of its subviews, whichever way the finger first goes.
     [[nodiscard]] virtual bool followsTouchItself() const { return false; }
+    // Content with a focus order of its own (a web page) was given the keys by Tab, or by
+    // Shift+Tab when `last`: it puts its own focus on its first element (its last). Called by
+    // the keyboard itself, so it does not wait for a window the system made active.
+    virtual void keysEntered(bool /*last*/) {}
     // Whether a drag that began on this view and has gone `travel` (in points) when a gesture
     // around it would take it over stays this view's: text to read keeps a drag along its lines
     // (its selection) and leaves the other ways to the screen around it. By default a view

@@ -9,7 +9,6 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
@@ -70,13 +69,6 @@ bool WebView::eventFilter(QObject* watched, QEvent* event)
         // The engine makes the widget that takes the input once it draws its first page.
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             watchWheel(child);
-    } else if (event->type() == QEvent::FocusIn && m_backend) {
-        // Tab brought the keys here: the page's first focusable element takes them (its last
-        // for Shift+Tab), as the next element after the controls before the page.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            m_backend->evaluateJavaScript(QString::fromLatin1(kFocusPageEnd).arg(reason == Qt::TabFocusReason ? 0 : 1),
-                                          [](const QVariant&) {});
     } else if (event->type() == QEvent::Wheel && m_backend && !m_backend->pageScrollsItself()) {
         if (auto* from = qobject_cast<QWidget*>(watched); from && passWheelOn(from, *static_cast<QWheelEvent*>(event)))
             return true;
@@ -219,6 +211,14 @@ void WebView::backendTitleChanged(const QString& title)
 {
     if (m_delegate)
         m_delegate->webViewTitleChanged(this, title);
+}
+
+void WebView::keysEntered(bool last)
+{
+    // Tab brought the keys here: the page's first focusable element takes them (its last for
+    // Shift+Tab), as the next element after the controls before the page.
+    if (m_backend)
+        m_backend->evaluateJavaScript(QString::fromLatin1(kFocusPageEnd).arg(last ? 1 : 0), [](const QVariant&) {});
 }
 
 void WebView::backendPassedFocusOn(WebFocusWay way)

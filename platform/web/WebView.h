@@ -68,6 +68,7 @@ public:
 
     [[nodiscard]] WebViewBackend* backend() const { return m_backend; }
     void layoutSubviews() override;
+    void keysEntered(bool last) override;
 
 protected:
     void pixelScaleChanged() override;

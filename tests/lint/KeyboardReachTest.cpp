@@ -57,7 +57,10 @@ const QList<LeftOut>& leftOut()
         {"*", "*/m_details", "a programme's text, selectable: a press begins a selection, the text does nothing on a tap"},
         {"*", "*/lm_details", "a programme's text, selectable: a press begins a selection, the text does nothing on a tap"},
         {"LiveViewController", "*/list2/*TableViewCell",
-         "pending: a live row and its main button are two stops that look the same; they become one in another change"},
+         "a live row is one stop: the main button over its middle; the row itself chooses nothing on a tap"},
+        {"*", "*/sectionIndex/*",
+         "a list's letter index jumps to a section: a second way to rows that Tab and the arrows reach, kept out of the "
+         "Tab order"},
     };
     return list;
 }

@@ -10,6 +10,8 @@
 
 #include <QVariant>
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +46,10 @@ TEST_F(WebKeyboardTest, TabWalksThePagesOwnLinksAndLeavesItPastTheLast)
 {
     if (!WebEngine::isAvailable())
         GTEST_SKIP() << "built without QtWebEngine";
+    // Under the virtual X display the engine's page never takes the element focus the script
+    // gives it (the window is no active one there); the offscreen run drives the same engine.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "the page takes no element focus in an inactive X window";
     corvex::Scoped<WebViewBackendFactory> engine(
         std::make_shared<WebViewBackendFactory>([]() -> WebViewBackend* { return WebEngine::makeBackend(); }));
     add(namedButton(QStringLiteral("above"), QRectF(20, 80, 150, 44)));
