@@ -8,9 +8,8 @@
 #include "platform/web/WebViewBackendFactory.h"
 #include "tests/platform/KeyboardScreenTest.h"
 
-#include <QVariant>
-
 #include <QGuiApplication>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
