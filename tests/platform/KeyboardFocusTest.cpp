@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/KeyboardScreenTest.h"
 #include "tests/support/ScreenTest.h"
 #include "tests/support/TextRows.h"
 
@@ -74,32 +75,9 @@ private:
     int m_count;
 };
 
-class KeyboardFocusTest : public corvex::test::ScreenTest {
+class KeyboardFocusTest : public KeyboardScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        screen = new ViewController();
-        screen->view()->setBackgroundColor(Qt::white);
-        window()->setRootViewController(screen);
-    }
-
-    View* add(View* view)
-    {
-        screen->view()->addSubview(view);
-        return view;
-    }
-
-    // The names the focus rests on after each of `presses` presses of the key.
-    QStringList walk(int presses, Qt::Key key = Qt::Key_Tab, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QStringList names;
-        for (int i = 0; i < presses; ++i) {
-            driver().pressKey(key, modifiers);
-            names << focusedName();
-        }
-        return names;
-    }
+    using KeyboardScreenTest::tabTo;
 
     // Presses Tab until the focus rests on the view of that name, at most once round the
     // screen; false when it never does.
@@ -109,8 +87,6 @@ protected:
             walk(1);
         return focusedName() == name;
     }
-
-    ViewController* screen = nullptr;
 };
 
 // A screen whose controls were made in another order than they read, beside controls a tap
