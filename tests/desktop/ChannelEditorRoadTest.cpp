@@ -35,7 +35,6 @@ const QString kConfirm = QStringLiteral("确定");
 // Unused numbers, one the other's digits reversed: the digits sent show the order as well.
 const QString kTappedNumber = QStringLiteral("14");
 const QString kWheeledNumber = QStringLiteral("41");
-constexpr int kPickerColumns = 3;
 constexpr int kWheelToTop = 12;
 // Channel states in the store.
 constexpr int kLikedState = 1;
@@ -108,28 +107,6 @@ protected:
     static constexpr int kEditorRow = 50;
     static constexpr int kLiveRow = 90;
 
-    // The picker's digit labels of one column (0: the hundreds), from the top down.
-    static QList<ShownView> pickerColumn(const DesktopApp& app, int column)
-    {
-        QList<ShownView> digits;
-        for (const ShownView& view : app.views()) {
-            if (view.className == QLatin1String("Label") && view.text.size() == 1 && view.text.at(0).isDigit() && view.place.top() > kWindowHeight / 2)
-                digits << view;
-        }
-        QList<int> lefts;
-        for (const ShownView& view : digits) {
-            if (!lefts.contains(view.place.left()))
-                lefts << view.place.left();
-        }
-        std::sort(lefts.begin(), lefts.end());
-        QList<ShownView> chosen;
-        for (const ShownView& view : digits) {
-            if (lefts.size() == kPickerColumns && view.place.left() == lefts.at(column))
-                chosen << view;
-        }
-        std::sort(chosen.begin(), chosen.end(), [](const ShownView& a, const ShownView& b) { return a.place.top() < b.place.top(); });
-        return chosen;
-    }
 
     // Opens the channel's number picker from its row.
     void openPicker(const DesktopApp& app, const QString& channel)

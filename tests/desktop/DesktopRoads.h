@@ -95,6 +95,30 @@ inline bool isGuide(const ShownView& view)
 inline constexpr int kWindowWidth = 375;
 inline constexpr int kWindowHeight = 667;
 inline constexpr int kExitMs = 15000;
+// The number picker's columns, and the digit labels of one of them (0: the hundreds), from the
+// top down.
+inline constexpr int kPickerColumns = 3;
+inline QList<ShownView> pickerColumn(const DesktopApp& app, int column)
+{
+    QList<ShownView> digits;
+    for (const ShownView& view : app.views()) {
+        if (view.className == QLatin1String("Label") && view.text.size() == 1 && view.text.at(0).isDigit() && view.place.top() > kWindowHeight / 2)
+            digits << view;
+    }
+    QList<int> lefts;
+    for (const ShownView& view : digits) {
+        if (!lefts.contains(view.place.left()))
+            lefts << view.place.left();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    QList<ShownView> chosen;
+    for (const ShownView& view : digits) {
+        if (lefts.size() == kPickerColumns && view.place.left() == lefts.at(column))
+            chosen << view;
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const ShownView& a, const ShownView& b) { return a.place.top() < b.place.top(); });
+    return chosen;
+}
 // An 8-bit WAV sample at rest.
 inline constexpr char kSilentSample = char(0x80);
 // The loading sign goes once the page is on view, unless the app is still busy loading it.

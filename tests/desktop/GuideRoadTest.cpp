@@ -77,7 +77,6 @@ const QString kRemoteSettings = QStringLiteral("遥控设置");
 const QString kChannelManager = QStringLiteral("频道管理");
 const QString kReservations = QStringLiteral("预约节目");
 constexpr int kEditorRow = 50;
-constexpr int kPickerColumns = 3;
 // A page without channels says so at once: a page with rows is told by no such word this long.
 constexpr int kEmptyPageMs = 1500;
 
@@ -287,28 +286,6 @@ std::optional<ShownView> inEditorRow(const DesktopApp& app, const QString& rowTe
     return std::nullopt;
 }
 
-// The number picker's digit labels of one column (0: the hundreds), from the top down.
-QList<ShownView> pickerColumn(const DesktopApp& app, int column)
-{
-    QList<ShownView> digits;
-    for (const ShownView& view : app.views()) {
-        if (view.className == QLatin1String("Label") && view.text.size() == 1 && view.text.at(0).isDigit() && view.place.top() > kWindowHeight / 2)
-            digits << view;
-    }
-    QList<int> lefts;
-    for (const ShownView& view : digits) {
-        if (!lefts.contains(view.place.left()))
-            lefts << view.place.left();
-    }
-    std::sort(lefts.begin(), lefts.end());
-    QList<ShownView> chosen;
-    for (const ShownView& view : digits) {
-        if (lefts.size() == kPickerColumns && view.place.left() == lefts.at(column))
-            chosen << view;
-    }
-    std::sort(chosen.begin(), chosen.end(), [](const ShownView& a, const ShownView& b) { return a.place.top() < b.place.top(); });
-    return chosen;
-}
 
 struct StoredReminder {
     QDateTime fireDate;
