@@ -75,19 +75,7 @@ private:
     int m_count;
 };
 
-class KeyboardFocusTest : public KeyboardScreenTest {
-protected:
-    using KeyboardScreenTest::tabTo;
-
-    // Presses Tab until the focus rests on the view of that name, at most once round the
-    // screen; false when it never does.
-    bool tabTo(const QString& name)
-    {
-        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && focusedName() != name; ++i)
-            walk(1);
-        return focusedName() == name;
-    }
-};
+using KeyboardFocusTest = KeyboardScreenTest;
 
 // A screen whose controls were made in another order than they read, beside controls a tap
 // cannot reach: disabled, hidden, inside a view that takes no touches, under another view, or on

@@ -63,5 +63,14 @@ protected:
         return KeyboardFocus::focusedView() == view;
     }
 
+    // Presses Tab until the focus rests on the view of that name, at most once round the
+    // screen; false when it never does.
+    bool tabTo(const QString& name)
+    {
+        for (qsizetype i = 0, n = KeyboardFocus::order(window()).size(); i <= n && focusedName() != name; ++i)
+            walk(1);
+        return focusedName() == name;
+    }
+
     ViewController* screen = nullptr;
 };
