@@ -66,25 +66,6 @@ QHash<QString, StoredChannel> storedChannels(const QString& dataRoot)
     return channels;
 }
 
-// A view of the row whose label reads `rowText`: the view named `name` level with it.
-std::optional<ShownView> inRow(const DesktopApp& app, const QString& rowText, const QString& name, int rowHeight)
-{
-    const QList<ShownView> shown = app.views();
-    std::optional<ShownView> label;
-    for (const ShownView& view : shown) {
-        if (view.text == rowText && view.className == QLatin1String("Label"))
-            label = view;
-    }
-    if (!label)
-        return std::nullopt;
-    for (const ShownView& view : shown) {
-        const int middle = view.place.center().y();
-        if (view.name == name && middle >= label->place.top() - rowHeight / 4 && middle < label->place.top() + rowHeight)
-            return view;
-    }
-    return std::nullopt;
-}
-
 // The editor's channel names from the top down.
 QStringList editorOrder(const DesktopApp& app)
 {

@@ -95,6 +95,24 @@ inline bool isGuide(const ShownView& view)
 inline constexpr int kWindowWidth = 375;
 inline constexpr int kWindowHeight = 667;
 inline constexpr int kExitMs = 15000;
+// A view of the row whose label reads `rowText`: the view named `name` level with it.
+inline std::optional<ShownView> inRow(const DesktopApp& app, const QString& rowText, const QString& name, int rowHeight)
+{
+    const QList<ShownView> shown = app.views();
+    std::optional<ShownView> label;
+    for (const ShownView& view : shown) {
+        if (view.text == rowText && view.className == QLatin1String("Label"))
+            label = view;
+    }
+    if (!label)
+        return std::nullopt;
+    for (const ShownView& view : shown) {
+        const int middle = view.place.center().y();
+        if (view.name == name && middle >= label->place.top() - rowHeight / 4 && middle < label->place.top() + rowHeight)
+            return view;
+    }
+    return std::nullopt;
+}
 // The number picker's columns, and the digit labels of one of them (0: the hundreds), from the
 // top down.
 inline constexpr int kPickerColumns = 3;

@@ -270,20 +270,7 @@ QString waitForChange(const DesktopApp& app, const std::function<QString()>& rea
 // The editor's view named `name` on the row whose label reads `rowText`.
 std::optional<ShownView> inEditorRow(const DesktopApp& app, const QString& rowText, const QString& name)
 {
-    const QList<ShownView> shown = app.views();
-    std::optional<ShownView> label;
-    for (const ShownView& view : shown) {
-        if (view.text == rowText && view.className == QLatin1String("Label"))
-            label = view;
-    }
-    if (!label)
-        return std::nullopt;
-    for (const ShownView& view : shown) {
-        const int middle = view.place.center().y();
-        if (view.name == name && middle >= label->place.top() - kEditorRow / 4 && middle < label->place.top() + kEditorRow)
-            return view;
-    }
-    return std::nullopt;
+    return inRow(app, rowText, name, kEditorRow);
 }
 
 
